@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/crypto/Sha256Hasher.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -33,6 +36,35 @@ TEST(CryptoDigest, Sha256HashesBinaryWithZeroBytes) {
     std::vector<uint8_t> bytes = {'a', 0, 'b'};
     EXPECT_EQ(Crypto::sha256(bytes), Crypto::sha256(std::string("a\0b", 3)));
     EXPECT_NE(Crypto::sha256(bytes), Crypto::sha256("a"));
+}
+
+TEST(CryptoDigest, Sha256InPiecesMatchesWhole) {
+    std::string text(200000, '\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + (i >> 9));
+    Sha256Hasher hasher;
+    // Uneven pieces, including empty ones, across block boundaries.
+    size_t at = 0;
+    for (size_t piece : {size_t(0), size_t(1), size_t(63), size_t(64), size_t(65), size_t(0), size_t(100000)}) {
+        EXPECT_TRUE(hasher.update(std::string_view(text).substr(at, piece)));
+        at += piece;
+    }
+    EXPECT_TRUE(hasher.update(std::string_view(text).substr(at)));
+    EXPECT_EQ(hasher.finish(), Crypto::sha256(text));
+    // finish() starts over.
+    hasher.update("abc");
+    EXPECT_EQ(Crypto::hex_encode(hasher.finish()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    std::filesystem::path dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "crypto";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "hashed.bin", std::ios::binary) << text;
+    EXPECT_EQ(Sha256Hasher::of_file((dir / "hashed.bin").string()), Crypto::sha256(text));
+    std::ofstream(dir / "empty.bin", std::ios::binary).flush();
+    EXPECT_EQ(Crypto::hex_encode(Sha256Hasher::of_file((dir / "empty.bin").string())),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+
+    LogCapture log;
+    EXPECT_TRUE(Sha256Hasher::of_file((dir / "missing.bin").string()).empty());
+    EXPECT_EQ(log.errors_and_warnings(), 1u);
 }
 
 TEST(CryptoDigest, HmacSha256Rfc4231Vectors) {
