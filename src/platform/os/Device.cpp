@@ -1,20 +1,17 @@
 #include "platform/os/Device.h"
 
-#include <fcntl.h>
 #include <sched.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -58,27 +55,6 @@ std::string usable_machine_id(const std::string& path) {
     if (!all_hex(id, 32) || id == std::string(32, '0')) return {};
     std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return id;
-}
-
-bool write_id_file(const std::filesystem::path& path, const std::string& id) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::string tmp = path.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        Log::warn(TAG, "cannot write ", tmp, ": ", std::strerror(errno));
-        return false;
-    }
-    std::string text = id + "\n";
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::warn(TAG, "cannot write ", path.string(), ": ", std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 int64_t cgroup_memory_limit() {
@@ -141,7 +117,9 @@ std::string Device::device_id(const std::string& fallback_folder, const std::str
     if (random.empty()) return {};
     std::string id = Crypto::hex_encode(random);
     // Still usable for this run when it cannot be kept.
-    write_id_file(file, id);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    AtomicFile::write(file, id + "\n", AtomicFile::PRIVATE_MODE);
     return id;
 }
 
