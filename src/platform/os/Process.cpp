@@ -286,7 +286,13 @@ bool Process::kill_process(int pid, std::chrono::milliseconds grace) {
         return false;
     }
     if (grace.count() <= 0) return true;
-    if (wait_exit(pid, grace) >= 0 || !is_alive(pid)) return true;
+    // is_alive also reaps a child of ours, keeping its exit code.
+    auto deadline = std::chrono::steady_clock::now() + grace;
+    while (is_alive(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!is_alive(pid)) return true;
     if (::kill(pid, SIGKILL) != 0 && errno != ESRCH) {
         Log::warn(TAG, "cannot kill process ", pid, ": ", std::strerror(errno));
         return false;
