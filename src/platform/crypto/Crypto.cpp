@@ -212,7 +212,7 @@ bool add_alt_name(X509* cert, const std::string& host) {
 }
 
 // Builds and signs the certificate; returns its PEM or empty with `why` set.
-std::string build_cert(const CertSpec& spec, EVP_PKEY* key, std::string& why) {
+std::string build_cert(const CertRequest& request, EVP_PKEY* key, std::string& why) {
     std::unique_ptr<X509, X509Free> cert(X509_new());
     if (!cert || !X509_set_version(cert.get(), X509_VERSION_3)) { why = ssl_error(); return {}; }
 
@@ -230,28 +230,28 @@ std::string build_cert(const CertSpec& spec, EVP_PKEY* key, std::string& why) {
 
     ASN1_TIME* start = X509_getm_notBefore(cert.get());
     ASN1_TIME* end = X509_getm_notAfter(cert.get());
-    if (spec.not_before.empty()) {
+    if (request.not_before.empty()) {
         if (!X509_gmtime_adj(start, 0)) { why = ssl_error(); return {}; }
-    } else if (!set_time(start, spec.not_before)) {
-        why = "bad start time '" + spec.not_before + "'";
+    } else if (!set_time(start, request.not_before)) {
+        why = "bad start time '" + request.not_before + "'";
         return {};
     }
-    if (spec.not_after.empty()) {
-        if (spec.days < 1 || spec.days > 36500) { why = "days out of range"; return {}; }
+    if (request.not_after.empty()) {
+        if (request.days < 1 || request.days > 36500) { why = "days out of range"; return {}; }
         struct tm start_tm {};
         if (!ASN1_TIME_to_tm(start, &start_tm)) { why = ssl_error(); return {}; }
         time_t start_time = timegm(&start_tm);
-        if (!X509_time_adj_ex(end, spec.days, 0, &start_time)) { why = ssl_error(); return {}; }
-    } else if (!set_time(end, spec.not_after)) {
-        why = "bad end time '" + spec.not_after + "'";
+        if (!X509_time_adj_ex(end, request.days, 0, &start_time)) { why = ssl_error(); return {}; }
+    } else if (!set_time(end, request.not_after)) {
+        why = "bad end time '" + request.not_after + "'";
         return {};
     }
     if (ASN1_TIME_compare(start, end) >= 0) { why = "certificate ends before it starts"; return {}; }
 
     X509_NAME* name = X509_get_subject_name(cert.get());
-    if (!add_name_entry(name, "CN", spec.host) ||
-        (!spec.organization.empty() && !add_name_entry(name, "O", spec.organization)) ||
-        (!spec.country.empty() && !add_name_entry(name, "C", spec.country)) ||
+    if (!add_name_entry(name, "CN", request.host) ||
+        (!request.organization.empty() && !add_name_entry(name, "O", request.organization)) ||
+        (!request.country.empty() && !add_name_entry(name, "C", request.country)) ||
         !X509_set_issuer_name(cert.get(), name)) {
         why = "bad subject (" + ssl_error() + ")";
         return {};
@@ -262,7 +262,7 @@ std::string build_cert(const CertSpec& spec, EVP_PKEY* key, std::string& why) {
         !add_conf_ext(cert.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment") ||
         !add_conf_ext(cert.get(), NID_ext_key_usage, "serverAuth") ||
         !add_conf_ext(cert.get(), NID_subject_key_identifier, "hash") ||
-        !add_alt_name(cert.get(), spec.host)) {
+        !add_alt_name(cert.get(), request.host)) {
         why = "cannot add extensions (" + ssl_error() + ")";
         return {};
     }
@@ -465,25 +465,25 @@ std::string Crypto::public_key_pem(std::string_view key_pem) {
 
 bool Crypto::make_self_signed_cert(const std::string& host, const std::string& key_path,
                                    const std::string& cert_path, int days) {
-    CertSpec spec;
-    spec.host = host;
-    spec.days = days;
-    return make_self_signed_cert(spec, key_path, cert_path);
+    CertRequest request;
+    request.host = host;
+    request.days = days;
+    return make_self_signed_cert(request, key_path, cert_path);
 }
 
-bool Crypto::make_self_signed_cert(const CertSpec& spec, const std::string& key_path,
+bool Crypto::make_self_signed_cert(const CertRequest& request, const std::string& key_path,
                                    const std::string& cert_path) {
-    if (!valid_host(spec.host)) {
-        Log::error(TAG, "certificate refused: bad host name '", spec.host, "'");
+    if (!valid_host(request.host)) {
+        Log::error(TAG, "certificate refused: bad host name '", request.host, "'");
         return false;
     }
-    if (!spec.country.empty() &&
-        (spec.country.size() != 2 || !std::isalpha(static_cast<unsigned char>(spec.country[0])) ||
-         !std::isalpha(static_cast<unsigned char>(spec.country[1])))) {
-        Log::error(TAG, "certificate refused: country must be two letters, got '", spec.country, "'");
+    if (!request.country.empty() &&
+        (request.country.size() != 2 || !std::isalpha(static_cast<unsigned char>(request.country[0])) ||
+         !std::isalpha(static_cast<unsigned char>(request.country[1])))) {
+        Log::error(TAG, "certificate refused: country must be two letters, got '", request.country, "'");
         return false;
     }
-    if (spec.organization.size() > 64) {
+    if (request.organization.size() > 64) {
         Log::error(TAG, "certificate refused: organisation over 64 characters");
         return false;
     }
@@ -492,7 +492,7 @@ bool Crypto::make_self_signed_cert(const CertSpec& spec, const std::string& key_
         return false;
     }
 
-    std::string key_pem = generate_rsa_key(spec.key_bits);
+    std::string key_pem = generate_rsa_key(request.key_bits);
     if (key_pem.empty()) return false;
     std::string why;
     PkeyPtr key = load_rsa_key(key_pem, true, why);
@@ -500,7 +500,7 @@ bool Crypto::make_self_signed_cert(const CertSpec& spec, const std::string& key_
         Log::error(TAG, "certificate failed: ", why);
         return false;
     }
-    std::string cert_pem = build_cert(spec, key.get(), why);
+    std::string cert_pem = build_cert(request, key.get(), why);
     if (cert_pem.empty()) {
         Log::error(TAG, "certificate failed: ", why);
         return false;

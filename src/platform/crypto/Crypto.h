@@ -20,7 +20,7 @@ namespace qel {
 // What goes into a self-signed certificate. Times are UTC in the form
 // "YYYYMMDDHHMMSS"; when not_before is empty the certificate starts now, when
 // not_after is empty it ends `days` after its start.
-struct CertSpec {
+struct CertRequest {
     std::string host;          // subject CN and the subjectAltName entry
     std::string organization;  // subject O, left out when empty
     std::string country;       // subject C (two letters), left out when empty
@@ -80,7 +80,7 @@ public:
     // stay untouched when anything fails.
     static bool make_self_signed_cert(const std::string& host, const std::string& key_path,
                                       const std::string& cert_path, int days);
-    static bool make_self_signed_cert(const CertSpec& spec, const std::string& key_path,
+    static bool make_self_signed_cert(const CertRequest& request, const std::string& key_path,
                                       const std::string& cert_path);
 
     static std::string hex_encode(ByteView bytes);  // lower-case

@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 over data that arrives in pieces (a downloaded pack, a file read
+// SHA-256 over data that arrives bit by bit (a downloaded pack, a file read
 // in blocks), so large inputs never need to sit in memory whole.
 //
 //   Sha256Hasher h;

@@ -38,15 +38,15 @@ TEST(CryptoDigest, Sha256HashesBinaryWithZeroBytes) {
     EXPECT_NE(Crypto::sha256(bytes), Crypto::sha256("a"));
 }
 
-TEST(CryptoDigest, Sha256InPiecesMatchesWhole) {
+TEST(CryptoDigest, Sha256InChunksMatchesWhole) {
     std::string text(200000, '\0');
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + (i >> 9));
     Sha256Hasher hasher;
-    // Uneven pieces, including empty ones, across block boundaries.
+    // Uneven chunks, including empty ones, across block boundaries.
     size_t at = 0;
-    for (size_t piece : {size_t(0), size_t(1), size_t(63), size_t(64), size_t(65), size_t(0), size_t(100000)}) {
-        EXPECT_TRUE(hasher.update(std::string_view(text).substr(at, piece)));
-        at += piece;
+    for (size_t chunk : {size_t(0), size_t(1), size_t(63), size_t(64), size_t(65), size_t(0), size_t(100000)}) {
+        EXPECT_TRUE(hasher.update(std::string_view(text).substr(at, chunk)));
+        at += chunk;
     }
     EXPECT_TRUE(hasher.update(std::string_view(text).substr(at)));
     EXPECT_EQ(hasher.finish(), Crypto::sha256(text));

@@ -128,13 +128,13 @@ TEST_F(SelfSignedCert, WritesMatchingKeyAndCertificateForTheHost) {
 }
 
 TEST_F(SelfSignedCert, FixedSubjectAndValidity) {
-    CertSpec spec;
-    spec.host = "localhost";
-    spec.organization = "Test Org";
-    spec.country = "GB";
-    spec.not_before = "20260101000000";
-    spec.not_after = "20360101000000";
-    ASSERT_TRUE(Crypto::make_self_signed_cert(spec, _key, _cert));
+    CertRequest request;
+    request.host = "localhost";
+    request.organization = "Test Org";
+    request.country = "GB";
+    request.not_before = "20260101000000";
+    request.not_after = "20360101000000";
+    ASSERT_TRUE(Crypto::make_self_signed_cert(request, _key, _cert));
     CertPtr cert = parse_cert(read_file(_cert));
     ASSERT_TRUE(cert);
     EXPECT_EQ(subject_of(cert.get()), "/CN=localhost/O=Test Org/C=GB");
@@ -174,32 +174,32 @@ TEST_F(SelfSignedCert, ReplacesOlderFiles) {
 TEST_F(SelfSignedCert, RefusalsLeaveOlderFilesIntact) {
     write_file(_key, "old key");
     write_file(_cert, "old cert");
-    auto spec_for = [](std::string host) {
-        CertSpec s;
+    auto request_for = [](std::string host) {
+        CertRequest s;
         s.host = std::move(host);
         return s;
     };
-    CertSpec bad_country = spec_for("localhost");
+    CertRequest bad_country = request_for("localhost");
     bad_country.country = "GBR";
-    CertSpec bad_time = spec_for("localhost");
+    CertRequest bad_time = request_for("localhost");
     bad_time.not_before = "2026-01-01";
-    CertSpec backwards = spec_for("localhost");
+    CertRequest backwards = request_for("localhost");
     backwards.not_before = "20360101000000";
     backwards.not_after = "20260101000000";
-    CertSpec bad_days = spec_for("localhost");
+    CertRequest bad_days = request_for("localhost");
     bad_days.days = 0;
-    CertSpec small_key = spec_for("localhost");
+    CertRequest small_key = request_for("localhost");
     small_key.key_bits = 256;
 
-    struct Case { const char* what; CertSpec spec; };
+    struct Case { const char* what; CertRequest request; };
     const Case cases[] = {
-        {"empty host", spec_for("")},
+        {"empty host", request_for("")},
         // A comma would add a second subjectAltName entry if the name went
         // through configuration text.
-        {"host with a comma", spec_for("localhost,DNS:evil.example")},
-        {"host with a slash", spec_for("a/b")},
-        {"host with a space", spec_for("a b")},
-        {"host too long", spec_for(std::string(65, 'a'))},
+        {"host with a comma", request_for("localhost,DNS:evil.example")},
+        {"host with a slash", request_for("a/b")},
+        {"host with a space", request_for("a b")},
+        {"host too long", request_for(std::string(65, 'a'))},
         {"three-letter country", bad_country},
         {"malformed time", bad_time},
         {"ends before it starts", backwards},
@@ -208,7 +208,7 @@ TEST_F(SelfSignedCert, RefusalsLeaveOlderFilesIntact) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        EXPECT_FALSE(Crypto::make_self_signed_cert(c.spec, _key, _cert)) << c.what;
+        EXPECT_FALSE(Crypto::make_self_signed_cert(c.request, _key, _cert)) << c.what;
         EXPECT_GE(log.errors_and_warnings(), 1u) << c.what;
     }
     LogCapture log;
