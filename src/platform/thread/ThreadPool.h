@@ -41,7 +41,8 @@ public:
         return handle;
     }
 
-    // Blocks until every submitted task has finished.
+    // Blocks until every submitted task has finished. Never call it from a
+    // task of the same pool: it would wait for itself.
     void wait_all();
 
     size_t workers() const { return _threads.size(); }
