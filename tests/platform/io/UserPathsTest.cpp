@@ -105,6 +105,13 @@ TEST_F(UserPathsTest, OverridePackShadowsContentAndListingsMerge) {
               (std::vector<std::string>{"A.json", "a2.json", "b.json", "c.json"}));
     EXPECT_EQ(UserPaths::list("Spells", Files::Kind::FOLDERS), (std::vector<std::string>{"Sub"}));
     EXPECT_EQ(UserPaths::list("Extra"), (std::vector<std::string>{"only.json"}));
+    write_text(root / "Spells/notes.JSON", "");
+    write_text(root / "Spells/readme.txt", "");
+    write_text(root / "Spells/json", "");
+    EXPECT_EQ(UserPaths::files("Spells", "json"),
+              (std::vector<std::string>{"A.json", "a2.json", "b.json", "c.json", "notes.JSON"}));
+    EXPECT_EQ(UserPaths::files("Spells", ".TXT"), (std::vector<std::string>{"readme.txt"}));
+    EXPECT_EQ(UserPaths::folders("Spells"), (std::vector<std::string>{"Sub"}));
     EXPECT_TRUE(UserPaths::list("Nowhere").empty());
 
     // A path that escapes is refused in both places, even when the file exists.
