@@ -97,6 +97,15 @@ bool ConfigFile::load(const std::filesystem::path& path) {
 
 bool ConfigFile::save() const { return save(_path); }
 
+bool ConfigFile::edit(const std::filesystem::path& path, const std::function<void(ConfigFile&)>& change) {
+    ConfigFile cfg;
+    // An unusable file has been kept aside by load: starting from empty then
+    // loses nothing.
+    cfg.load(path);
+    change(cfg);
+    return cfg.save(path);
+}
+
 bool ConfigFile::save(const std::filesystem::path& path) const {
     if (path.empty()) {
         Log::error("CONFIG ", "save without a path");

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ public:
     bool save() const;
     bool save(const std::filesystem::path& path) const;
     const std::filesystem::path& path() const { return _path; }
+
+    // The shared-file pattern: load the whole file, let `change` edit it,
+    // write it back whole, so keys that belong to other parts of the game
+    // survive. False when the save fails (the file on disk is then as it was).
+    static bool edit(const std::filesystem::path& path, const std::function<void(ConfigFile&)>& change);
 
     // The text form, for callers that store it elsewhere (encrypted files).
     std::string to_text() const;

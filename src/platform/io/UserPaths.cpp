@@ -155,4 +155,23 @@ std::vector<std::string> UserPaths::list(std::string_view content_folder, Files:
     return names;
 }
 
+std::vector<std::string> UserPaths::files(std::string_view content_folder, std::string_view extension) {
+    std::vector<std::string> names = list(content_folder, Files::Kind::FILES);
+    if (!extension.empty() && extension[0] == '.') extension.remove_prefix(1);
+    if (extension.empty()) return names;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::erase_if(names, [&](const std::string& name) {
+        size_t dot = name.rfind('.');
+        if (dot == std::string::npos || name.size() - dot - 1 != extension.size()) return true;
+        for (size_t i = 0; i < extension.size(); ++i)
+            if (lower(name[dot + 1 + i]) != lower(extension[i])) return true;
+        return false;
+    });
+    return names;
+}
+
+std::vector<std::string> UserPaths::folders(std::string_view content_folder) {
+    return list(content_folder, Files::Kind::FOLDERS);
+}
+
 }  // namespace qel

@@ -48,6 +48,11 @@ public:
     // Names in a content folder of the content root and the override pack
     // together, each once, sorted ignoring case.
     static std::vector<std::string> list(std::string_view content_folder, Files::Kind kind = Files::Kind::ANY);
+    // The files of a content folder, only those whose extension ("json" or
+    // ".json") matches ignoring case when one is given; sorted ignoring case.
+    static std::vector<std::string> files(std::string_view content_folder, std::string_view extension = {});
+    // The subfolders of a content folder, sorted ignoring case.
+    static std::vector<std::string> folders(std::string_view content_folder);
 
     // `relative` joined to `base` when it is a relative path with no ".."
     // step, no root, no backslash and no NUL; nothing otherwise

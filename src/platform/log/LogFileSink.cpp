@@ -52,14 +52,17 @@ bool LogFileSink::install() {
     if (installed()) return true;
     std::error_code ec;
     if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), ec);
-    if (!_open(false)) return false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_open(false)) return false;
+    }
     _sink_id = Log::add_sink([this](LogLevel level, std::string_view line) { write(level, line); });
     return true;
 }
 
 void LogFileSink::uninstall() {
     if (_sink_id < 0) return;
-    Log::remove_sink(_sink_id);
+    Log::remove_sink(_sink_id);  // after this returns, Log calls the sink no more
     _sink_id = -1;
 }
 
@@ -75,6 +78,7 @@ void LogFileSink::_rotate() {
 }
 
 void LogFileSink::write(LogLevel level, std::string_view line) {
+    std::lock_guard<std::mutex> lock(_mutex);
     if (_fd < 0) return;
     std::string text;
     text.reserve(line.size() + 10);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 #include "platform/log/Log.h"
@@ -35,7 +36,8 @@ public:
     void uninstall();
     bool installed() const { return _sink_id >= 0; }
 
-    // What the installed sink does with each line; callable directly too.
+    // What the installed sink does with each line; callable directly too,
+    // from any thread.
     void write(LogLevel level, std::string_view line);
 
     const std::filesystem::path& path() const { return _path; }
@@ -46,6 +48,7 @@ private:
     bool _open(bool truncate);
     void _rotate();
 
+    std::mutex _mutex;
     std::filesystem::path _path;
     uint64_t _rotate_bytes;
     uint64_t _size = 0;

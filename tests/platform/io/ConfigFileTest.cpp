@@ -160,4 +160,13 @@ TEST(ConfigFile, EditingKeepsOrderAndRefusesUnreadableNames) {
     EXPECT_EQ(cfg.to_text(), "[b]\nx=5\nw=6\n");
 }
 
+TEST(ConfigFile, EditKeepsOtherKeysOfTheSharedFile) {
+    TempFolder dir;
+    auto path = dir / "settings.cfg";
+    ASSERT_TRUE(ConfigFile::edit(path, [](ConfigFile& c) { c.set_bool("audio", "whoosh", false); }));
+    ASSERT_TRUE(ConfigFile::edit(path, [](ConfigFile& c) { c.set_real("audio", "music", 0.25); }));
+    ASSERT_TRUE(ConfigFile::edit(path, [](ConfigFile& c) { c.set_ints("keys", "fire", {32}); }));
+    EXPECT_EQ(read_text(path), "[audio]\nwhoosh=false\nmusic=0.25\n\n[keys]\nfire=[32]\n");
+}
+
 }  // namespace qel

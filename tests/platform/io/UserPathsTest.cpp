@@ -1,6 +1,7 @@
 #include "platform/io/UserPaths.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,24 @@ namespace {
 // Restores the process-wide path settings and environment after each test.
 class UserPathsTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        for (const char* name : {"QEL_USER_DIR", "XDG_DATA_HOME", "HOME"}) {
+            const char* v = std::getenv(name);
+            _saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
     void TearDown() override {
         UserPaths::set_user_dir({});
         UserPaths::set_content_root({});
         UserPaths::set_override_pack({});
-        ::unsetenv("QEL_USER_DIR");
+        for (const auto& [name, value] : _saved) {
+            if (value) ::setenv(name, value->c_str(), 1);
+            else ::unsetenv(name);
+        }
     }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
 };
 
 }  // namespace
@@ -92,6 +105,13 @@ TEST_F(UserPathsTest, OverridePackShadowsContentAndListingsMerge) {
               (std::vector<std::string>{"A.json", "a2.json", "b.json", "c.json"}));
     EXPECT_EQ(UserPaths::list("Spells", Files::Kind::FOLDERS), (std::vector<std::string>{"Sub"}));
     EXPECT_EQ(UserPaths::list("Extra"), (std::vector<std::string>{"only.json"}));
+    write_text(root / "Spells/notes.JSON", "");
+    write_text(root / "Spells/readme.txt", "");
+    write_text(root / "Spells/json", "");
+    EXPECT_EQ(UserPaths::files("Spells", "json"),
+              (std::vector<std::string>{"A.json", "a2.json", "b.json", "c.json", "notes.JSON"}));
+    EXPECT_EQ(UserPaths::files("Spells", ".TXT"), (std::vector<std::string>{"readme.txt"}));
+    EXPECT_EQ(UserPaths::folders("Spells"), (std::vector<std::string>{"Sub"}));
     EXPECT_TRUE(UserPaths::list("Nowhere").empty());
 
     // A path that escapes is refused in both places, even when the file exists.
