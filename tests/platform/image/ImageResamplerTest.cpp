@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qel {
@@ -33,7 +34,50 @@ int64_t hash_of(const Image& img) {
     return h.finish();
 }
 
+// The bilinear filter exactly as Image.h documents it, one pixel at a time.
+Image reference_bilinear(const Image& src, int w, int h) {
+    auto axis = [](int x, int s, int d, int& i0, int& i1, int64_t& f) {
+        const int64_t num = (2 * int64_t{x} + 1) * s - d, den = 2 * int64_t{d};
+        i0 = 0;
+        f = 0;
+        if (num > 0) {
+            i0 = static_cast<int>(num / den);
+            f = ((num % den) * 256 + den / 2) / den;
+        }
+        i0 = std::min(i0, s - 1);
+        i1 = std::min(i0 + 1, s - 1);
+    };
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        int y0, y1;
+        int64_t fy;
+        axis(y, src.height(), h, y0, y1, fy);
+        for (int x = 0; x < w; ++x) {
+            int x0, x1;
+            int64_t fx;
+            axis(x, src.width(), w, x0, x1, fx);
+            const Color8 p00 = src.get_pixel(x0, y0), p10 = src.get_pixel(x1, y0);
+            const Color8 p01 = src.get_pixel(x0, y1), p11 = src.get_pixel(x1, y1);
+            auto ch = [&](uint8_t Color8::*c) {
+                const int64_t top = (p00.*c) * (256 - fx) + (p10.*c) * fx;
+                const int64_t bottom = (p01.*c) * (256 - fx) + (p11.*c) * fx;
+                return static_cast<uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
+            };
+            out.set_pixel(x, y, {ch(&Color8::r), ch(&Color8::g), ch(&Color8::b), ch(&Color8::a)});
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST(ImageResampler, BilinearMatchesTheDocumentedFormula) {
+    const Image src = pattern_image(23, 17);
+    for (auto [w, h] : {std::pair{46, 34}, std::pair{11, 8}, std::pair{60, 5}, std::pair{7, 51}, std::pair{1, 1},
+                        std::pair{24, 17}, std::pair{23, 100}, std::pair{3, 2}}) {
+        EXPECT_EQ(src.resized(w, h, Interpolation::BILINEAR), reference_bilinear(src, w, h)) << w << "x" << h;
+    }
+}
 
 TEST(ImageResampler, NearestPicksThePixelUnderEachCentre) {
     EXPECT_EQ(reds(row_of({10, 20}).resized(4, 1, Interpolation::NEAREST)), (std::vector<int>{10, 10, 20, 20}));
