@@ -3,6 +3,7 @@
 #include "platform/det/DetValue.h"
 #include "platform/log/Log.h"
 
+#define XXH_STATIC_LINKING_ONLY  // the state layout, to hold it inline
 #include <xxhash.h>
 
 #include <cstring>
@@ -10,12 +11,13 @@
 namespace qel {
 
 namespace {
-XXH64_state_t* state_of(void* p) { return static_cast<XXH64_state_t*>(p); }
+static_assert(sizeof(XXH64_state_t) <= 96 && alignof(XXH64_state_t) <= 8, "grow DetHasher::_state");
+XXH64_state_t* state_of(unsigned char* p) { return reinterpret_cast<XXH64_state_t*>(p); }
 }  // namespace
 
-DetHasher::DetHasher() : _state(XXH64_createState()) { _reset(); }
+DetHasher::DetHasher() { _reset(); }
 
-DetHasher::~DetHasher() { XXH64_freeState(state_of(_state)); }
+DetHasher::~DetHasher() = default;
 
 void DetHasher::_reset() {
     XXH64_reset(state_of(_state), 0);

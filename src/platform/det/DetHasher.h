@@ -74,7 +74,9 @@ private:
     void _flush();
 
     static constexpr size_t BUFFER_SIZE = 256;
-    void* _state = nullptr;  // XXH64_state_t, kept out of this header
+    // Room for an XXH64_state_t (checked where it is used), held inline so a
+    // hasher costs no allocation: the shared sequence is reseeded every tick.
+    alignas(8) unsigned char _state[96];
     uint8_t _buffer[BUFFER_SIZE];
     size_t _used = 0;
     int _depth = 0;

@@ -43,21 +43,6 @@ Image Image::from_rgba(int width, int height, std::vector<uint8_t> bytes) {
     return image;
 }
 
-Color8 Image::get_pixel(int x, int y) const {
-    if (!in_bounds(x, y)) return {};
-    const uint8_t* p = _pixels.data() + _offset(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
-
-void Image::set_pixel(int x, int y, Color8 color) {
-    if (!in_bounds(x, y)) return;
-    uint8_t* p = _pixels.data() + _offset(x, y);
-    p[0] = color.r;
-    p[1] = color.g;
-    p[2] = color.b;
-    p[3] = color.a;
-}
-
 void Image::fill(Color8 color) { fill_rect(rect(), color); }
 
 void Image::fill_rect(RectI area, Color8 color) {

@@ -44,8 +44,19 @@ public:
     const std::vector<uint8_t>& bytes() const { return _pixels; }
 
     bool in_bounds(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
-    Color8 get_pixel(int x, int y) const;
-    void set_pixel(int x, int y, Color8 color);
+    Color8 get_pixel(int x, int y) const {
+        if (!in_bounds(x, y)) return {};
+        const uint8_t* p = _pixels.data() + _offset(x, y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void set_pixel(int x, int y, Color8 color) {
+        if (!in_bounds(x, y)) return;
+        uint8_t* p = _pixels.data() + _offset(x, y);
+        p[0] = color.r;
+        p[1] = color.g;
+        p[2] = color.b;
+        p[3] = color.a;
+    }
 
     void fill(Color8 color);
     void fill_rect(RectI rect, Color8 color);

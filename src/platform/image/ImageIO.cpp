@@ -4,14 +4,11 @@
 #include "platform/image/WebpCodec.h"
 #include "platform/log/Log.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstring>
+#include <optional>
 
 namespace qel {
 
@@ -29,48 +26,14 @@ Image ImageIO::decode(std::span<const uint8_t> bytes, const ImageLimits& limits)
 }
 
 Image ImageIO::load(const std::string& path, const ImageLimits& limits) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        Log::warn("Image: cannot read ", path, ": ", ec.message());
-        return {};
-    }
-    if (size > static_cast<uintmax_t>(MAX_FILE_BYTES)) {
-        Log::warn("Image: ", path, " is too large (", size, " bytes)");
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        Log::warn("Image: cannot read ", path);
-        return {};
-    }
+    const std::optional<std::string> text = Files::read(path, static_cast<size_t>(MAX_FILE_BYTES));
+    if (!text) return {};  // Files::read logged why
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text->data()), text->size());
     return decode_named(bytes, limits, path);
 }
 
 bool ImageIO::_write_atomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::warn("Image: cannot write ", tmp, ": ", std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
-    const int saved_errno = errno;
-    ::close(fd);
-    if (!written || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::warn("Image: cannot write ", path, ": ", std::strerror(written ? errno : saved_errno));
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, std::span<const uint8_t>(bytes));
 }
 
 bool ImageIO::save_png(const std::string& path, const Image& image) {

@@ -23,8 +23,8 @@ public:
     // too large or not a picture within the limits.
     static Image load(const std::string& path, const ImageLimits& limits = {});
 
-    // Written to "<path>.tmp" first and renamed over path, so an old file is
-    // never left half-written. False (and logged) on failure.
+    // Written atomically (AtomicFile): an old file is never left
+    // half-written. False (and one logged line) on failure.
     static bool save_png(const std::string& path, const Image& image);
     static bool save_webp(const std::string& path, const Image& image);
 

@@ -137,22 +137,46 @@ Image ImageResampler::_bilinear(const Image& src, int width, int height) {
     const std::vector<Tap> xt = bilinear_taps(src.width(), width);
     const std::vector<Tap> yt = bilinear_taps(src.height(), height);
     const size_t src_stride = static_cast<size_t>(src.width()) * 4;
-    const uint8_t* s = src.data();
+    const size_t row_len = static_cast<size_t>(width) * 4;
+
+    // The horizontal step of the documented formula, kept unrounded (at most
+    // 255 * 256, so 16 bits hold it) for the two source rows in use; an
+    // enlarged picture reuses each pair of rows for several output rows.
+    std::vector<uint16_t> rows[2] = {std::vector<uint16_t>(row_len), std::vector<uint16_t>(row_len)};
+    int held[2] = {-1, -1};
+    auto horizontal = [&](int sy, std::vector<uint16_t>& dst) {
+        const uint8_t* r = src.data() + static_cast<size_t>(sy) * src_stride;
+        uint16_t* d = dst.data();
+        for (int x = 0; x < width; ++x) {
+            const Tap& t = xt[static_cast<size_t>(x)];
+            const uint32_t fx = t.w1, gx = 256 - fx;
+            const uint8_t* a = r + static_cast<size_t>(t.i0) * 4;
+            const uint8_t* b = r + static_cast<size_t>(t.i1) * 4;
+            for (int c = 0; c < 4; ++c) *d++ = static_cast<uint16_t>(a[c] * gx + b[c] * fx);
+        }
+    };
+    auto slot_of = [&](int sy) { return held[0] == sy ? 0 : held[1] == sy ? 1 : -1; };
+
     uint8_t* d = out.data();
     for (int y = 0; y < height; ++y) {
         const Tap& ty = yt[static_cast<size_t>(y)];
-        const uint8_t* r0 = s + static_cast<size_t>(ty.i0) * src_stride;
-        const uint8_t* r1 = s + static_cast<size_t>(ty.i1) * src_stride;
+        int st = slot_of(ty.i0);
+        if (st < 0) {
+            st = slot_of(ty.i1) == 0 ? 1 : 0;  // never evict the other row in use
+            horizontal(ty.i0, rows[st]);
+            held[st] = ty.i0;
+        }
+        int sb = slot_of(ty.i1);
+        if (sb < 0) {
+            sb = 1 - st;
+            horizontal(ty.i1, rows[sb]);
+            held[sb] = ty.i1;
+        }
+        const uint16_t* top = rows[st].data();
+        const uint16_t* bottom = rows[sb].data();
         const uint32_t fy = ty.w1, gy = 256 - fy;
-        for (int x = 0; x < width; ++x) {
-            const Tap& tx = xt[static_cast<size_t>(x)];
-            const uint32_t fx = tx.w1, gx = 256 - fx;
-            const size_t o0 = static_cast<size_t>(tx.i0) * 4, o1 = static_cast<size_t>(tx.i1) * 4;
-            for (int c = 0; c < 4; ++c) {
-                const uint32_t top = r0[o0 + c] * gx + r0[o1 + c] * fx;
-                const uint32_t bottom = r1[o0 + c] * gx + r1[o1 + c] * fx;
-                *d++ = static_cast<uint8_t>((top * gy + bottom * fy + 32768) >> 16);
-            }
+        for (size_t i = 0; i < row_len; ++i) {
+            *d++ = static_cast<uint8_t>((top[i] * gy + bottom[i] * fy + 32768) >> 16);
         }
     }
     return out;

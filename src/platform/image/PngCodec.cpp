@@ -131,6 +131,10 @@ Image PngCodec::decode(std::span<const uint8_t> bytes, const ImageLimits& limits
     }
     // Our own limits are checked with a clear message; libpng's stay wide.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // Ancillary chunks (text, colour profiles) may be compressed too: bound
+    // what libpng allocates for any one of them and how many it keeps.
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_chunk_cache_max(png, 1000);
     const bool ok = run_decode(png, info, ctx);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {

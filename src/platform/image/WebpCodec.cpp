@@ -13,6 +13,19 @@ namespace qel {
 
 namespace {
 
+const char* status_text(VP8StatusCode status) {
+    switch (status) {
+    case VP8_STATUS_OUT_OF_MEMORY: return "out of memory";
+    case VP8_STATUS_INVALID_PARAM: return "invalid parameter";
+    case VP8_STATUS_BITSTREAM_ERROR: return "corrupt data";
+    case VP8_STATUS_UNSUPPORTED_FEATURE: return "unsupported feature";
+    case VP8_STATUS_SUSPENDED: return "suspended";
+    case VP8_STATUS_USER_ABORT: return "aborted";
+    case VP8_STATUS_NOT_ENOUGH_DATA: return "file is truncated";
+    default: return "unknown error";
+    }
+}
+
 std::vector<uint8_t> encode_with(const Image& image, bool lossless, float quality, int effort) {
     if (image.empty()) {
         Log::warn("WebP: cannot encode an empty picture");
@@ -71,7 +84,7 @@ Image WebpCodec::decode(std::span<const uint8_t> bytes, const ImageLimits& limit
     WebPBitstreamFeatures features;
     const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
     if (status != VP8_STATUS_OK) {
-        Log::warn(src, ": cannot read the header (status ", static_cast<int>(status), ")");
+        Log::warn(src, ": cannot read the header: ", status_text(status));
         return {};
     }
     if (features.has_animation) {

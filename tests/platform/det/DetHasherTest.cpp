@@ -94,7 +94,7 @@ TEST(DetHasher, StructureChangesTheHash) {
 TEST(DetHasher, StreamingEqualsTreeAcrossBufferBoundaries) {
     // Byte strings of sizes around the internal buffer, interleaved with
     // integers, so every flush path runs.
-    std::vector<uint8_t> data(5000);
+    std::vector<uint8_t> data(5010);  // room for the offsets below
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + 7);
     for (size_t size : {size_t{0}, size_t{1}, size_t{200}, size_t{246}, size_t{247}, size_t{255},
                         size_t{256}, size_t{257}, size_t{4999}}) {
