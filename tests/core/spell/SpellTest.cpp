@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "core/Spell.h"
+TEST(Spell, Builds) { qel::Spell s; EXPECT_EQ(s.damage_max, 50); }
