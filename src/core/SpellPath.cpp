@@ -14,10 +14,10 @@ std::optional<std::string> SpellPath::normalise(std::string_view path) {
     if (path.empty() || path.size() > MAX_LENGTH) return std::nullopt;
     for (char c : path) {
         auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) return std::nullopt;
+        // ':' would name a drive, a scheme ("res:") or a stream on some systems.
+        if (u < 0x20 || u == 0x7f || c == ':') return std::nullopt;
     }
     if (path.front() == '/' || path.front() == '\\') return std::nullopt;
-    if (path.size() >= 2 && path[1] == ':') return std::nullopt;  // "C:..." and "res:..."
     std::string out;
     out.reserve(path.size());
     size_t start = 0;

@@ -17,8 +17,8 @@ public:
     static constexpr size_t MAX_LENGTH = 1024;
 
     // "\" becomes "/", empty and "." segments go; nothing for an empty path, an
-    // absolute or drive path, a ".." segment, a NUL or other control character,
-    // or a path longer than MAX_LENGTH.
+    // absolute path, a ".." segment, a ":" (drives, schemes), a NUL or other
+    // control character, or a path longer than MAX_LENGTH.
     static std::optional<std::string> normalise(std::string_view path);
     // A normalised record path: the record extension is added when missing, so
     // "Spells/Book of Flame/Spells/napalm_drop" names napalm_drop.json.
