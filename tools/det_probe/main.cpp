@@ -2,14 +2,33 @@
 // one "name hash" line per area. The same source built by another compiler at
 // another optimisation level must print the same lines.
 
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 
-#include "ProbeHash.h"
 #include "core/DetMath.h"
+#include "platform/det/DetHasher.h"
+#include "platform/det/Pcg32.h"
+#include "world/ClassicRNG.h"
 
 namespace qel {
 namespace {
+
+// Every result goes into one list of the deterministic hash: reals as their
+// binary64 bit patterns, so any differing bit shows.
+class ProbeHash {
+public:
+    ProbeHash() { _h.begin_list(); }
+    void add_i64(int64_t v) { _h.add_int(v); }
+    void add_f64(double v) { _h.add_int(std::bit_cast<int64_t>(v)); }
+    uint64_t value() {
+        _h.end_list();
+        return static_cast<uint64_t>(_h.finish());
+    }
+
+private:
+    DetHasher _h;
+};
 
 // A fixed stream of arguments that covers every branch: tiny, kernel range,
 // reduced range, folded range, both signs.
@@ -32,9 +51,24 @@ private:
     uint64_t _s = 0x9E3779B97F4A7C15ULL;
 };
 
+// The shared sequence as the match installs it: PCG32 reseeded every tick
+// from the deterministic hash of [seed, tick].
+class PcgShared : public SharedRandom {
+public:
+    double randf() override { return gen.next_real(); }
+    Pcg32 gen;
+};
+
 uint64_t probe_detmath() {
     ProbeHash h;
     ArgStream args;
+    PcgShared shared;
+    DetMath::set_shared_random(&shared);
+    for (int64_t tick = 0; tick < 2000; ++tick) {
+        shared.gen.seed(static_cast<uint64_t>(DetHasher::hash_ints({20240611, tick})));
+        for (int i = 0; i < 10; ++i) h.add_f64(DetMath::randf_range(-37.5, 1e3 * static_cast<double>(i)));
+    }
+    DetMath::set_shared_random(nullptr);
     for (int i = 0; i < 200000; ++i) {
         const double a = args.next();
         const double b = args.next();
@@ -72,10 +106,30 @@ uint64_t probe_detmath() {
     return h.value();
 }
 
+// Both bounded rules, with powers of two and other bounds, over several
+// seeds and far past the first 256-word block.
+uint64_t probe_isaac() {
+    ProbeHash h;
+    static constexpr int32_t BOUNDS[] = {1, 2, 3, 7, 8, 64, 100, 255, 256, 1000, 1024, 65536, 99991, 1 << 30};
+    for (int64_t seed : {int64_t{0}, int64_t{1}, int64_t{12345}, int64_t{-7}, int64_t{4000000000}}) {
+        for (int64_t salt : {int64_t{-1}, int64_t{-2}, int64_t{-7}}) {
+            ClassicRNG rng(seed, salt);
+            for (int i = 0; i < 3000; ++i) {
+                const int32_t bound = BOUNDS[i % 14];
+                h.add_i64(rng.next_int());
+                h.add_i64(rng.next_bounded(bound));
+                h.add_i64(rng.next_bounded_fast(bound));
+            }
+        }
+    }
+    return h.value();
+}
+
 }  // namespace
 }  // namespace qel
 
 int main() {
     std::printf("detmath %016" PRIx64 "\n", qel::probe_detmath());
+    std::printf("isaac %016" PRIx64 "\n", qel::probe_isaac());
     return 0;
 }
