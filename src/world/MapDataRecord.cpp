@@ -42,7 +42,7 @@ bool refuse(const std::string& why) {
 
 }  // namespace
 
-std::optional<MapDataRecord> MapDataRecord::from_json(const nlohmann::json& j) {
+std::optional<MapDataRecord> MapDataRecord::from_json(const nlohmann::json& j, bool require_version) {
     if (!j.is_object()) {
         refuse("not an object");
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<MapDataRecord> MapDataRecord::from_json(const nlohmann::json& j) {
     MapDataRecord r;
     const auto version = whole(j, "version");
     r.version = version ? static_cast<int>(*version) : 0;
-    if (r.version != VERSION) {
+    if (require_version && r.version != VERSION) {
         Log::warn("[map_data] ", "Unsupported map data version");
         return std::nullopt;
     }

@@ -45,7 +45,9 @@ struct MapDataRecord {
     // Reads a record with the defaults of missing or ill-formed keys. Nothing
     // when the record is not an object, its version is not 1, or a value is
     // out of bounds; the reason is logged.
-    static std::optional<MapDataRecord> from_json(const nlohmann::json& j);
+    // require_version false checks the bounds and forms only (records of the
+    // registry's own table and of apply_to_generator).
+    static std::optional<MapDataRecord> from_json(const nlohmann::json& j, bool require_version = true);
     // Classic records carry "use_classic" and no "height_map"; height-list
     // records the reverse.
     nlohmann::json to_json() const;
