@@ -1,0 +1,187 @@
+#pragma once
+// The map object of a match: turns map settings into the arena picture and
+// hands it to the destructible terrain.
+//
+// Routes (generate_map): the art-file builder when its files are present and
+// no custom settings apply; Sky Castles towers or platforms; custom towers;
+// otherwise the height route: classic heights and their extras, the render
+// pipeline (shape, overlays, textures, edges, bridge, decorations, palette
+// snap) and custom cave lines. Every classic draw comes from the map's
+// ClassicRNG in a fixed order; everything on the way is integer or DetMath,
+// so every peer builds the same bytes.
+//
+// Pictures and map data records from other peers are bounded before they are
+// used, and a bad one is refused whole, leaving the current map as it was.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/image/Image.h"
+#include "platform/scene/Node.h"
+#include "world/CaveLine.h"
+#include "world/ClassicRNG.h"
+#include "world/ClassicTerrainGen.h"
+#include "world/CustomTerrain.h"
+#include "world/IslandStamps.h"
+#include "world/MapDataRecord.h"
+#include "world/MapPalette.h"
+#include "world/RgbaView.h"
+#include "world/SurfaceStamps.h"
+#include "world/TowerPoint.h"
+
+namespace qel {
+
+class MapGenerator : public Node {
+public:
+    static constexpr int TILE_SIZE = 32;
+    // Classic map type -> art map type of the art files.
+    static constexpr int MAP_TYPE_TO_ART_TYPE[11] = {3, 0, 6, 1, 4, 5, 6, 7, 8, 2, 9};
+    static constexpr const char* PALETTE_DUMP_PATH = "shaders/Color Palettes.txt";
+    static constexpr const char* PRERENDERED_ROOT = "Map Assets/PreRendered/";
+    static constexpr const char* DEFAULT_DOODAD_PATH = "Map Assets/Maps/Levels/Grassy_Hills/Doodads/";
+    static constexpr const char* DAMAGE_CUTOUT_PATH = "Damage Cutout/damage_90_pixels.png";
+    // Encoded pictures from outside larger than this are refused unread.
+    static constexpr size_t MAX_PICTURE_BYTES = size_t(64) << 20;
+
+    explicit MapGenerator(std::string name = "Map");
+    ~MapGenerator() override;
+
+    // --- settings (per-map scenes override these) -------------------------
+    int map_width = 60;
+    int map_height = 30;
+    int64_t map_seed = 12345;
+    bool use_classic_generation = true;
+    int classic_terrain_type = 0;
+    bool force_seed = false;
+    std::string map_look;
+    int border_padding = 77;
+    int terrain_width = 50;
+    int terrain_height = 30;
+    bool auto_center = true;
+    int terrain_offset_x = 0;
+    Image dirt_texture, grass_texture, slope_texture;
+    bool enable_grass = true, enable_edge_grass = true, enable_underhang_dirt = true;
+    double grass_vertical_offset = 0.0;
+    double grass_horizontal_offset = 0.0;
+    double edge_grass_inset = 0.0;
+    int grass_top_nudge_px = 1;
+    int underhang_nudge_px = 5;
+    Image damage_cutout_texture;
+    bool enable_doodads = true;
+    int min_total_doodads = 8, max_total_doodads = 12;
+    std::string doodad_path;
+    bool quantize_to_palette = true;
+    // Edge curves and corner radii (carried by the map data record).
+    double top_left_curve = 0.0, bottom_left_curve = 0.0;
+    double top_right_curve = 0.0, bottom_right_curve = 0.0;
+    double curve_intensity = 1.0;
+    double left_curve_start = 0.0, right_curve_start = 0.0;
+    int top_left_radius = 0, top_right_radius = 0;
+    // Custom terrain, cave lines and towers; off with their defaults.
+    bool use_custom_terrain = false;
+    CustomTerrain::Settings custom;
+    std::vector<std::optional<CaveLine>> cave_lines;
+    std::vector<std::optional<TowerPoint>> tower_points;
+
+    // Where packaged files are read from ("Map Assets/...", "shaders/...").
+    std::filesystem::path content_root = "content";
+
+    // --- working state -----------------------------------------------------
+    Image terrain_image;
+    std::vector<int32_t> height_map;        // tile rows per terrain column
+    std::vector<int32_t> pixel_height_map;  // surface y per sample
+
+    // --- seams to neighbours that are built elsewhere -----------------------
+    // Creates the destructible terrain from the finished picture; without it
+    // the generator keeps the picture only (tools, tests, headless checks).
+    std::function<void(MapGenerator&, Image&)> init_pixel_terrain;
+    // Digs into the destructible terrain when one exists.
+    std::function<void(MapGenerator&, double x, double y, double radius)> dig_pixel_terrain;
+    // The art-file builder; when unset or it reports false the generator
+    // builds on its own routes.
+    std::function<bool(MapGenerator&)> build_original_map;
+    // The doodad pass of the render (organic layer, structure layer, base scan).
+    std::function<void(MapGenerator&, Image& organic, Image& structures, const Image& scan)> doodad_pass;
+
+    // --- operations --------------------------------------------------------
+    void generate_map();
+    void generate_from_height_map(const std::vector<int32_t>& heights);
+    // False (and nothing changed) for a record that is refused.
+    bool import_map_data(const nlohmann::json& record);
+    // The current settings as a record (classic or height-list).
+    MapDataRecord export_map_data() const;
+    bool load_texture_map(const std::string& path, int target_width = 0, int target_height = 0);
+    bool load_terrain_from_png_bytes(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> get_terrain_png_bytes() const;
+    int find_surface_y(int x_tile) const;
+    int get_surface_y(int x_tile) const { return find_surface_y(x_tile); }
+    void destroy_terrain_circle(double x, double y, double radius) { destroy_terrain(x, y, radius); }
+    void destroy_terrain(double x, double y, double radius);
+    void quantize_doodad_image_to_palette(Image& picture);
+    // Developer aid: writes the picture as "generated_map_<date>.png" into
+    // folder; the path written, or "" on failure.
+    std::string save_map_to_png(const std::filesystem::path& folder);
+
+    bool has_pixel_terrain() const { return _has_pixel_terrain; }
+    bool is_displayed() const { return _displayed; }
+    const std::vector<std::vector<int32_t>>& cave_layers() const { return _cave_layers; }
+    const std::vector<IslandStamps::Stamp>& stalagmite_data() const { return _stalagmite_data; }
+    const std::vector<IslandStamps::Decoration>& crystal_decorations() const { return _crystal_decorations; }
+    const ClassicTerrainGen::MosMeta& mos_meta() const { return _mos_meta; }
+    const std::optional<ClassicRNG>& classic_rng() const { return _classic_rng; }
+    // Doodad pictures by file name (without extension), and the whole-number names.
+    const std::map<std::string, Image>& doodads() const { return _doodads; }
+    const std::vector<int>& doodad_numbers() const { return _doodad_numbers; }
+    // A packaged picture under content_root; empty when missing.
+    Image load_packaged_picture(const std::string& rel) const;
+
+private:
+    void _generate_classic_height_map();
+    void _render_terrain_to_image();
+    void _generate_sky_castles_terrain();
+    void _generate_custom_towers_image();
+    void _apply_terrain_image(Image image);
+    void _generate_height_map_from_image();
+    void _display_terrain();
+    void _make_pixel_terrain();
+    void _clear();
+    void _load_doodads();
+    void _load_damage_cutout();
+    void _apply_damage_cutout(double x, double y);
+    void _stamp_edge_curves(const RgbaView& view);
+    void _draw_bridge(const RgbaView& view);
+    RgbaView _doodad_by_index(int index);
+    int _fill_margin() const;
+
+    const MapPalette::Palette& _get_map_palette(const std::string& folder);
+    const MapPalette::BucketTable& _get_wja_table(const std::string& folder);
+    void _quantize_to_map_palette(Image& image);
+    void _quantize_doodads_wja(Image& layer);
+
+    std::vector<std::vector<int32_t>> _cave_layers;
+    std::vector<IslandStamps::Stamp> _stalagmite_data;
+    std::vector<IslandStamps::Decoration> _crystal_decorations;
+    ClassicTerrainGen::MosMeta _mos_meta;
+    std::optional<ClassicRNG> _classic_rng;
+    Image _base_terrain_scan;
+    std::map<std::string, Image> _doodads;
+    std::vector<int> _doodad_numbers;
+    Image _plank;
+    bool _plank_tried = false;
+    bool _displayed = false;
+    bool _has_pixel_terrain = false;
+
+    std::map<std::string, MapPalette::Palette> _palettes;
+    std::map<std::string, MapPalette::BucketTable> _wja_tables;
+    std::optional<std::map<std::string, MapPalette::Palette>> _palette_dump;
+};
+
+}  // namespace qel

@@ -1,0 +1,76 @@
+// Writes the arena of a classic map type and seed to a PNG, so a person can
+// look at what the generator builds.
+//
+//   qel-map-png <type 0..10> <seed> <out.png> [--content <dir>] [--preview]
+//
+// With --content the map's textures, doodads and palette are read from that
+// folder (as the game does); without it the bare land shape is drawn.
+// --preview writes the arena over a plain sky instead of transparency.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/image/ImageIO.h"
+#include "platform/log/Log.h"
+#include "world/MapGenerator.h"
+#include "world/MapRegistry.h"
+
+using namespace qel;
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <type 0..10> <seed> <out.png> [--content <dir>] [--preview]\n", argv[0]);
+        return 2;
+    }
+    char* end = nullptr;
+    const long type = std::strtol(argv[1], &end, 10);
+    if (*end != '\0' || type < 0 || type > 10) {
+        std::fprintf(stderr, "type must be 0..10\n");
+        return 2;
+    }
+    const long long seed = std::strtoll(argv[2], &end, 10);
+    if (*end != '\0') {
+        std::fprintf(stderr, "seed must be a whole number\n");
+        return 2;
+    }
+    const std::string out = argv[3];
+    std::string content = "/nonexistent-qel-content";
+    bool preview = false;
+    for (int i = 4; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--content" && i + 1 < argc) content = argv[++i];
+        else if (arg == "--preview") preview = true;
+    }
+
+    MapRegistry& registry = MapRegistry::instance();
+    registry.content_root = content;
+    // Sky Castles Platforms shares the Sky Castles entry.
+    const int entry_type = type == 6 ? 2 : static_cast<int>(type);
+    nlohmann::json record;
+    for (const auto& e : registry.maps()) {
+        if (e.classic_type == entry_type) {
+            registry.current_map_name = e.name;
+            record = e.data;
+        }
+    }
+    record["seed"] = seed;
+    record["classic_type"] = type;
+
+    MapGenerator gen;
+    gen.content_root = content;
+    if (!registry.apply_to_generator(gen, record) || gen.terrain_image.empty()) {
+        std::fprintf(stderr, "no arena was built\n");
+        return 1;
+    }
+    Image picture = gen.terrain_image;
+    if (preview) {
+        Image sky(picture.width(), picture.height(), Color8{78, 120, 120, 255});
+        sky.blend_rect(picture, picture.rect(), 0, 0);
+        picture = std::move(sky);
+    }
+    if (!ImageIO::save_png(out, picture)) return 1;
+    std::printf("%s: type %ld seed %lld, %dx%d\n", out.c_str(), type, seed, gen.terrain_image.width(),
+                gen.terrain_image.height());
+    return 0;
+}
