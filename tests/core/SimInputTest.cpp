@@ -1,0 +1,303 @@
+#include "core/SimInput.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/CommandCleaner.h"
+#include "core/WorldClick.h"
+#include "platform/log/Log.h"
+
+namespace qel {
+namespace {
+
+using nlohmann::json;
+
+class FakeDevice : public InputDevice {
+public:
+    bool defines(std::string_view a) const override { return !undefined.count(std::string(a)); }
+    bool is_down(std::string_view a) const override { return down.count(std::string(a)) > 0; }
+    bool went_down(std::string_view a) const override { return pressed.count(std::string(a)) > 0; }
+    bool went_up(std::string_view a) const override { return released.count(std::string(a)) > 0; }
+    std::optional<Vec2> world_pointer() const override {
+        if (!in_tree) return std::nullopt;
+        return pointer;
+    }
+    std::set<std::string> down, pressed, released, undefined;
+    Vec2 pointer{0.0f, 0.0f};
+    bool in_tree = true;
+};
+
+class FakeTouch : public TouchSource {
+public:
+    bool take_fire() override { return fire; }
+    Vec2 pointer_world() override { return pointer; }
+    bool fire = false;
+    Vec2 pointer{};
+};
+
+class SimInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { SimInput::reset(); }
+    void TearDown() override { SimInput::reset(); }
+};
+
+TEST_F(SimInputTest, ActionBitsFollowTheTable) {
+    EXPECT_EQ(SimInput::_bit("move_left"), 1);
+    EXPECT_EQ(SimInput::_bit("fire"), 16);
+    EXPECT_EQ(SimInput::_bit("far_flash"), 1024);
+    EXPECT_EQ(SimInput::_bit("skip_turn"), 0);
+    EXPECT_EQ(SimInput::KEYBOARD_ACTIONS, 0x7FF & ~0x30);
+}
+
+TEST_F(SimInputTest, LiveSampleReadsDevicesAndRoundsThePointerHalfAwayFromZero) {
+    FakeDevice dev;
+    dev.down = {"move_left", "fire"};
+    dev.pressed = {"fire"};
+    dev.released = {"aim_up"};
+    dev.pointer = Vec2{10.5f, -2.5f};
+    SimInput::push("spell", json::array({3}));
+    SimInput::push("skip");
+    const json s = SimInput::live_sample(dev);
+    EXPECT_EQ(s, json::parse(R"([17, 16, 64, 11, -3, [["spell", [3]], ["skip", []]]])"));
+    EXPECT_TRUE(SimInput::queued().empty()) << "the queue empties into the sample";
+    EXPECT_EQ(SimInput::live_sample(dev)[5], json::array());
+}
+
+TEST_F(SimInputTest, LiveSampleMasking) {
+    FakeDevice dev;
+    dev.down = {"move_right", "fire", "cancel_aim", "far_flash"};
+    dev.pressed = {"move_right", "fire"};
+    dev.released = {"high_jump"};
+    dev.undefined = {"far_flash"};
+
+    // An action the bindings do not define is skipped even when reported down.
+    EXPECT_EQ(SimInput::live_sample(dev)[0], 2 | 16 | 32);
+
+    // The chat line blocks the keyboard; fire and cancel_aim still pass.
+    SimInput::keys_blocked = true;
+    json s = SimInput::live_sample(dev);
+    EXPECT_EQ(s[0], 16 | 32);
+    EXPECT_EQ(s[1], 16);
+    EXPECT_EQ(s[2], 0);
+    SimInput::keys_blocked = false;
+
+    // A swallowed click keeps fire held but not pressed, until fire goes up.
+    WorldClick::swallow();
+    s = SimInput::live_sample(dev);
+    EXPECT_EQ(s[0], 2 | 16 | 32);
+    EXPECT_EQ(s[1], 2);
+    WorldClick::clear_if_released(dev);
+    EXPECT_TRUE(WorldClick::is_swallowed()) << "fire is still held";
+    dev.down.erase("fire");
+    WorldClick::clear_if_released(dev);
+    EXPECT_FALSE(WorldClick::is_swallowed());
+    EXPECT_EQ(SimInput::live_sample(dev)[1], 2 | 16);
+
+    // Outside the scene tree the pointer is the origin.
+    dev.in_tree = false;
+    dev.pointer = Vec2{50.0f, 60.0f};
+    s = SimInput::live_sample(dev);
+    EXPECT_EQ(s[3], 0);
+    EXPECT_EQ(s[4], 0);
+}
+
+TEST_F(SimInputTest, TouchSourceReplacesTheDeviceFireBits) {
+    FakeDevice dev;
+    dev.down = {"fire", "move_left"};
+    dev.pressed = {"fire"};
+    dev.released = {"fire"};
+    dev.pointer = Vec2{1.0f, 1.0f};
+    FakeTouch t;
+    t.pointer = Vec2{300.4f, 200.6f};
+    SimInput::touch = &t;
+
+    json s = SimInput::live_sample(dev);  // touch up
+    EXPECT_EQ(s[0], 1);
+    EXPECT_EQ(s[1], 0);
+    EXPECT_EQ(s[2], 0);
+    EXPECT_EQ(s[3], 300);
+    EXPECT_EQ(s[4], 201);
+
+    t.fire = true;
+    s = SimInput::live_sample(dev);  // goes down
+    EXPECT_EQ(s[0], 1 | 16);
+    EXPECT_EQ(s[1], 16);
+    s = SimInput::live_sample(dev);  // stays down
+    EXPECT_EQ(s[1], 0);
+    t.fire = false;
+    s = SimInput::live_sample(dev);  // goes up
+    EXPECT_EQ(s[0], 1);
+    EXPECT_EQ(s[2], 16);
+}
+
+TEST_F(SimInputTest, ApplyMakesTheSampleCurrent) {
+    LogCapture log;
+    ASSERT_TRUE(SimInput::apply(json::parse(R"([3, 16, 0, 120, -40, [["skip", []]]])")));
+    EXPECT_TRUE(SimInput::is_action_pressed("move_left"));
+    EXPECT_TRUE(SimInput::is_action_pressed("move_right"));
+    EXPECT_FALSE(SimInput::is_action_pressed("fire"));
+    EXPECT_TRUE(SimInput::is_action_just_pressed("fire"));
+    EXPECT_FALSE(SimInput::is_action_pressed("no_such_action"));
+    EXPECT_EQ(SimInput::mouse(), (Vec2{120.0f, -40.0f}));
+    EXPECT_EQ(SimInput::commands(), json::parse(R"([["skip", []]])"));
+    EXPECT_EQ(SimInput::idle_sample(), json::parse("[0, 0, 0, 120, -40, []]"));
+
+    // The seventh field of the lockstep layer changes nothing.
+    ASSERT_TRUE(SimInput::apply(json::parse(R"([3, 16, 0, 120, -40, [["skip", []]], 1])")));
+    EXPECT_EQ(SimInput::held(), 3);
+    EXPECT_EQ(SimInput::commands().size(), 1u);
+    EXPECT_EQ(log.errors_and_warnings(), 0u);
+}
+
+TEST_F(SimInputTest, WorldClickIsTakenOncePerTick) {
+    SimInput::apply(json::parse("[16, 16, 0, 0, 0, []]"));
+    EXPECT_TRUE(SimInput::world_click());
+    SimInput::take_click();
+    EXPECT_FALSE(SimInput::world_click());
+    SimInput::apply(json::parse("[16, 16, 0, 0, 0, []]"));
+    EXPECT_TRUE(SimInput::world_click()) << "a new sample starts untaken";
+    SimInput::apply(json::parse("[16, 0, 0, 0, 0, []]"));
+    EXPECT_FALSE(SimInput::world_click()) << "held is not a click";
+}
+
+// Samples from peers and replays: every bad field is repaired, the rest is
+// applied, and one line is logged per sample.
+TEST_F(SimInputTest, ApplyRepairsOutsideSamplesFieldByField) {
+    struct Case {
+        const char* sample;
+        int64_t held, pressed, released;
+        float x, y;
+        size_t commands;
+        bool clean;
+    };
+    const Case cases[] = {
+        {R"([1, 2, 4, 10, 20, []])", 1, 2, 4, 10, 20, 0, true},
+        {R"([1, 2, 4, 10.5, 20, []])", 1, 2, 4, 10.5f, 20, 0, true},
+        {R"([1, 2, 4, 10, 20])", 1, 2, 4, 10, 20, 0, true},            // five fields: no commands
+        {R"([5])", 5, 0, 0, 7, 8, 0, false},                            // short: pointer kept
+        {R"([])", 0, 0, 0, 7, 8, 0, false},
+        {R"({"held": 1})", 0, 0, 0, 7, 8, 0, false},                   // not an array
+        {R"("junk")", 0, 0, 0, 7, 8, 0, false},
+        {R"([1.5, "x", null, 10, 20, []])", 0, 0, 0, 10, 20, 0, false},  // wrong types
+        {R"([4096, -1, 18446744073709551615, 10, 20, []])", 0, 2047, 2047, 10, 20, 0, false},
+        {R"([0, 0, 0, "left", [1], []])", 0, 0, 0, 7, 8, 0, false},
+        {R"([0, 0, 0, 1e300, -1e300, []])", 0, 0, 0, 1920 + 4096, -4096, 0, false},
+        {R"([0, 0, 0, -5000, 99999, []])", 0, 0, 0, -4096, 960 + 4096, 0, false},
+        {R"([0, 0, 0, 6016, -4096, []])", 0, 0, 0, 6016, -4096, 0, true},  // on the bound
+        {R"([0, 0, 0, 1, 1, {"a": 1}])", 0, 0, 0, 1, 1, 0, false},
+        {R"([0, 0, 0, 1, 1, [["skip", []], "skip", ["cast"], [1, []], ["cast", [1, "2", 3]],
+             ["cast", [1, 2, 3]], ["spell", {"slot": 1}]]])", 0, 0, 0, 1, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SimInput::reset();
+        SimInput::set_arena_size(1920, 960);
+        ASSERT_TRUE(SimInput::apply(json::parse("[0, 0, 0, 7, 8, []]")));
+        LogCapture log;
+        const json sample = json::parse(c.sample);
+        EXPECT_EQ(SimInput::apply(sample), c.clean) << c.sample;
+        EXPECT_EQ(SimInput::held(), c.held) << c.sample;
+        EXPECT_EQ(SimInput::pressed(), c.pressed) << c.sample;
+        EXPECT_EQ(SimInput::released(), c.released) << c.sample;
+        EXPECT_EQ(SimInput::mouse(), (Vec2{c.x, c.y})) << c.sample;
+        EXPECT_EQ(SimInput::commands().size(), c.commands) << c.sample;
+        EXPECT_EQ(log.errors_and_warnings(), c.clean ? 0u : 1u) << c.sample;
+    }
+}
+
+TEST_F(SimInputTest, CommandListIsBounded) {
+    json cmds = json::array();
+    for (int i = 0; i < 100; ++i) cmds.push_back(json::array({"skip", json::array()}));
+    LogCapture log;
+    EXPECT_FALSE(SimInput::apply(json::array({0, 0, 0, 0, 0, cmds})));
+    EXPECT_EQ(SimInput::commands().size(), SimInput::MAX_COMMANDS);
+    EXPECT_EQ(log.errors_and_warnings(), 1u);
+}
+
+TEST_F(SimInputTest, LocalAndReceivedPointersClampTheSameWay) {
+    SimInput::set_arena_size(1920, 960);
+    FakeDevice dev;
+    dev.pointer = Vec2{-90000.4f, 7000.6f};
+    const json local = SimInput::live_sample(dev);
+    EXPECT_EQ(local[3], -4096);
+    EXPECT_EQ(local[4], 960 + 4096);
+    LogCapture log;
+    EXPECT_TRUE(SimInput::apply(local)) << "a local sample is already in bounds";
+    const Vec2 here = SimInput::mouse();
+    SimInput::apply(json::array({0, 0, 0, -90000, 7001, json::array()}));
+    EXPECT_EQ(SimInput::mouse(), here) << "a peer's raw pointer lands on the same value";
+
+    // Without an arena the pointer still has a bound.
+    SimInput::set_arena_size(0, 0);
+    SimInput::apply(json::array({0, 0, 0, 1e12, -1e12, json::array()}));
+    EXPECT_EQ(SimInput::mouse(), (Vec2{static_cast<float>(SimInput::POINTER_LIMIT),
+                                       static_cast<float>(-SimInput::POINTER_LIMIT)}));
+}
+
+TEST_F(SimInputTest, DropQueuedEmptiesTheQueue) {
+    SimInput::push("cycle");
+    SimInput::push("cast", json::array({1, 2, 3}));
+    SimInput::drop_queued();
+    FakeDevice dev;
+    EXPECT_EQ(SimInput::live_sample(dev)[5], json::array());
+}
+
+TEST(CommandCleaner, KeepsOnlyCommandsAPeerMayGive) {
+    const json in = json::parse(R"([
+        ["cycle", [1, 2]],
+        ["skip", []],
+        ["timeout", []],
+        ["spell", [2.9]],
+        ["spell", []],
+        ["cast", [10, 20, 900]],
+        ["cast", [10.7, -20.2, -5, 3, 4]],
+        ["cast", [1, 2]],
+        ["cast", [1, "2", 3]],
+        ["resign", [2]],
+        ["resign", [3]],
+        ["resign", [4]],
+        ["forfeit", [1]],
+        ["teleport", [0, 0]],
+        "skip",
+        [7, []]
+    ])");
+    LogCapture log;
+    const json out = CommandCleaner::sanitize_commands(in, 2, 3, [](int s) { return s == 4; });
+    EXPECT_EQ(out, json::parse(R"([
+        ["cycle", []],
+        ["skip", []],
+        ["timeout", []],
+        ["spell", [2]],
+        ["cast", [10, 20, 600]],
+        ["cast", [10, -20, 0, 3, 4]],
+        ["resign", [2]],
+        ["resign", [4]]
+    ])"));
+    // spell [], cast [1,2], cast with a string, resign 3, forfeit, teleport, "skip", [7, []]
+    EXPECT_EQ(log.count(LogLevel::WARN), 8u);
+    EXPECT_TRUE(log.contains("A player's batch carried a command it may not give: teleport"));
+    EXPECT_TRUE(log.contains("may not give: forfeit"));
+}
+
+TEST(CommandCleaner, ForfeitPassesOnlyFromTheHost) {
+    const json in = json::parse(R"([["forfeit", [3]]])");
+    LogCapture log;
+    EXPECT_EQ(CommandCleaner::sanitize_commands(in, 0, 1), in);
+    EXPECT_EQ(CommandCleaner::sanitize_commands(in, 3, 2), json::array());
+    EXPECT_EQ(CommandCleaner::sanitize_commands(json::parse(R"([["forfeit", []]])"), 0, 1), json::array());
+    EXPECT_EQ(log.count(LogLevel::WARN), 2u);
+}
+
+TEST(CommandCleaner, LogLinesStayBoundedAndPrintable) {
+    const json in = json::array({json::array({std::string(500, 'x') + "\n\x01", json::array()})});
+    LogCapture log;
+    EXPECT_EQ(CommandCleaner::sanitize_commands(in, 0, 2), json::array());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_LT(log.lines()[0].text.size(), 120u);
+    EXPECT_EQ(log.lines()[0].text.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qel

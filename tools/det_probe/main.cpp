@@ -1,0 +1,135 @@
+// Determinism probe: runs long fixed sequences of simulation code and prints
+// one "name hash" line per area. The same source built by another compiler at
+// another optimisation level must print the same lines.
+
+#include <bit>
+#include <cinttypes>
+#include <cstdio>
+
+#include "core/DetMath.h"
+#include "platform/det/DetHasher.h"
+#include "platform/det/Pcg32.h"
+#include "world/ClassicRNG.h"
+
+namespace qel {
+namespace {
+
+// Every result goes into one list of the deterministic hash: reals as their
+// binary64 bit patterns, so any differing bit shows.
+class ProbeHash {
+public:
+    ProbeHash() { _h.begin_list(); }
+    void add_i64(int64_t v) { _h.add_int(v); }
+    void add_f64(double v) { _h.add_int(std::bit_cast<int64_t>(v)); }
+    uint64_t value() {
+        _h.end_list();
+        return static_cast<uint64_t>(_h.finish());
+    }
+
+private:
+    DetHasher _h;
+};
+
+// A fixed stream of arguments that covers every branch: tiny, kernel range,
+// reduced range, folded range, both signs.
+class ArgStream {
+public:
+    double next() {
+        _s = _s * 6364136223846793005ULL + 1442695040888963407ULL;
+        const uint64_t r = _s >> 11;
+        const double unit = static_cast<double>(r) * (1.0 / 9007199254740992.0);
+        const int bucket = static_cast<int>((_s >> 3) & 7);
+        static constexpr double SCALE[8] = {1e-9, 0.8, 3.2, 50.0, 2000.0, 999999.0, 3e6, 1e12};
+        return (unit * 2.0 - 1.0) * SCALE[bucket];
+    }
+    int64_t next_int() {
+        _s = _s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int64_t>(_s >> 33) - (int64_t{1} << 30);
+    }
+
+private:
+    uint64_t _s = 0x9E3779B97F4A7C15ULL;
+};
+
+// The shared sequence as the match installs it: PCG32 reseeded every tick
+// from the deterministic hash of [seed, tick].
+class PcgShared : public SharedRandom {
+public:
+    double randf() override { return gen.next_real(); }
+    Pcg32 gen;
+};
+
+uint64_t probe_detmath() {
+    ProbeHash h;
+    ArgStream args;
+    PcgShared shared;
+    DetMath::set_shared_random(&shared);
+    for (int64_t tick = 0; tick < 2000; ++tick) {
+        shared.gen.seed(static_cast<uint64_t>(DetHasher::hash_ints({20240611, tick})));
+        for (int i = 0; i < 10; ++i) h.add_f64(DetMath::randf_range(-37.5, 1e3 * static_cast<double>(i)));
+    }
+    DetMath::set_shared_random(nullptr);
+    for (int i = 0; i < 200000; ++i) {
+        const double a = args.next();
+        const double b = args.next();
+        h.add_f64(DetMath::sin(a));
+        h.add_f64(DetMath::cos(a));
+        h.add_f64(DetMath::atan2(a, b));
+        h.add_f64(DetMath::atan(b));
+        h.add_f64(DetMath::wrapf(a, -3.0, 7.5));
+        const Vec2 v{static_cast<float>(a), static_cast<float>(b)};
+        const Vec2 n = DetMath::norm(v);
+        const Vec2 r = DetMath::rotated(v, b);
+        h.add_f64(n.x);
+        h.add_f64(n.y);
+        h.add_f64(r.x);
+        h.add_f64(r.y);
+        h.add_f64(DetMath::vlen(v));
+        h.add_f64(DetMath::dist(v, r));
+        h.add_f64(DetMath::dot(v, r));
+        h.add_f64(DetMath::angle(r));
+        const int64_t ia = args.next_int() >> (i & 15);  // drawn in order: argument
+        const int64_t ib = args.next_int() >> (i & 7);   // order is unspecified
+        h.add_i64(DetMath::hypot16(ia, ib));
+    }
+    // Chained use: each result feeds the next call, the way movement code does.
+    double x = 0.1;
+    Vec2 p{3.0f, -2.0f};
+    for (int i = 0; i < 100000; ++i) {
+        x = DetMath::wrapf(x + DetMath::sin(x * 3.1) * 2.7 + DetMath::atan2(p.y, p.x), -10.0, 10.0);
+        p = DetMath::rotated(DetMath::norm(p), x);
+        p = Vec2{p.x * 17.5f, p.y * 17.5f};
+        h.add_f64(x);
+        h.add_f64(p.x);
+        h.add_f64(p.y);
+    }
+    return h.value();
+}
+
+// Both bounded rules, with powers of two and other bounds, over several
+// seeds and far past the first 256-word block.
+uint64_t probe_isaac() {
+    ProbeHash h;
+    static constexpr int32_t BOUNDS[] = {1, 2, 3, 7, 8, 64, 100, 255, 256, 1000, 1024, 65536, 99991, 1 << 30};
+    for (int64_t seed : {int64_t{0}, int64_t{1}, int64_t{12345}, int64_t{-7}, int64_t{4000000000}}) {
+        for (int64_t salt : {int64_t{-1}, int64_t{-2}, int64_t{-7}}) {
+            ClassicRNG rng(seed, salt);
+            for (int i = 0; i < 3000; ++i) {
+                const int32_t bound = BOUNDS[i % 14];
+                h.add_i64(rng.next_int());
+                h.add_i64(rng.next_bounded(bound));
+                h.add_i64(rng.next_bounded_fast(bound));
+            }
+        }
+    }
+    return h.value();
+}
+
+}  // namespace
+}  // namespace qel
+
+int main() {
+    std::printf("detmath %016" PRIx64 "\n", qel::probe_detmath());
+    std::printf("isaac %016" PRIx64 "\n", qel::probe_isaac());
+    return 0;
+}
