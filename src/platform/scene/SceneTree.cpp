@@ -15,14 +15,16 @@ constexpr int MAX_FLUSH_ROUNDS = 1000;
 
 }  // namespace
 
-SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) {
+SceneTree::SceneTree() : _root(std::make_unique<Node>("root")), _sequences(std::make_unique<SequenceRunner>()) {
     _root->_propagate_enter(this);
     _root->_propagate_ready();
 }
 
 SceneTree::~SceneTree() {
-    // Leave the tree with every hook before anything is destroyed, so exit
-    // hooks still see a whole tree.
+    // Sequences go first (their frames may point at nodes); then the tree is
+    // left with every hook before anything is destroyed, so exit hooks still
+    // see a whole tree.
+    _sequences.reset();
     _root->_propagate_exit();
     _deferred.clear();
     _frees.clear();
@@ -71,22 +73,26 @@ void SceneTree::run_frame(double wall_delta) {
 
 void SceneTree::run_frame_ticks(int ticks, double wall_delta) {
     if (!(wall_delta >= 0.0) || !std::isfinite(wall_delta)) wall_delta = 0.0;
+    _sequences->begin_frame();
     for (int i = 0; i < ticks; ++i) run_tick();
     ++_frame_count;
     const double delta = wall_delta * _time_scale;
     if (_order_dirty) _rebuild_order();
     _run_list(_frame_list, false, delta);
+    _sequences->end_frame(delta);
     _flush();
     apply_pending_scene_change();
 }
 
 void SceneTree::run_tick() {
     _in_tick = true;
+    ++_tick_count;
+    _sequences->begin_tick();
     if (_order_dirty) _rebuild_order();
     const double step = fixed_step();
     _run_list(_fixed_list, true, step);
     _fixed_time += step;
-    ++_tick_count;
+    _sequences->end_tick(step);
     _in_tick = false;
     _flush();
     tick_finished.emit();

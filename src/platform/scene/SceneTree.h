@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/SequenceRunner.h"
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/Signal.h"
 
@@ -57,6 +58,7 @@ public:
     double time_scale() const { return _time_scale; }
     void set_max_steps_per_frame(int steps);
     int max_steps_per_frame() const { return _max_steps; }
+    // Ticks begun so far: inside a tick's callbacks, the number of that tick.
     std::int64_t tick_count() const { return _tick_count; }
     std::int64_t frame_count() const { return _frame_count; }
     bool in_tick() const { return _in_tick; }
@@ -127,6 +129,14 @@ public:
     // Applies a pending scene change now (drivers call it; tests may too).
     void apply_pending_scene_change();
 
+    // --- sequences --------------------------------------------------------
+    // Coroutine scripts; their tick waits advance after the fixed callbacks
+    // of each tick, their frame waits after the frame callbacks.
+    SequenceRunner& sequences() { return *_sequences; }
+    bool start_sequence(Sequence sequence, Node* owner = nullptr) {
+        return _sequences->start(std::move(sequence), owner);
+    }
+
     // --- events -----------------------------------------------------------
     Signal<Node*> node_added;    // every node entering the tree, parent first
     Signal<Node*> node_removed;  // every node leaving it, children first
@@ -163,6 +173,7 @@ private:
     friend class Node;
 
     std::unique_ptr<Node> _root;
+    std::unique_ptr<SequenceRunner> _sequences;
     int _fixed_rate = DEFAULT_FIXED_RATE;
     double _time_scale = 1.0;
     int _max_steps = DEFAULT_MAX_STEPS;
