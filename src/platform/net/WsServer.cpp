@@ -1,0 +1,434 @@
+#include "platform/net/WsServer.h"
+
+#include <deque>
+#include <unordered_map>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include "platform/log/Log.h"
+
+namespace qel {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// One accepted connection. The stream type differs between plain and TLS;
+// everything else is shared in this base.
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(std::shared_ptr<WsServer::Impl> server, WsServer::ConnId id) : _server(std::move(server)), _id(id) {}
+    virtual ~Session() = default;
+
+    virtual void start() = 0;
+    virtual void cut() = 0;
+
+    bool open() const { return _open && !_closing; }
+    size_t waiting() const { return _waiting; }
+
+    bool send(std::string_view data, bool binary, size_t soft_limit) {
+        if (!open()) return false;
+        if (_waiting > 0 && _waiting + data.size() > soft_limit) return false;
+        _queue.push_back({std::string(data), binary});
+        _waiting += data.size();
+        if (!_writing) write_next();
+        return true;
+    }
+
+    void close(uint16_t code, std::string_view reason) {
+        if (_closed || _closing) return;
+        if (!_open) {
+            cut();
+            return;
+        }
+        _closing = true;
+        _close_code = code;
+        _close_reason = std::string(reason);
+        if (!_writing) send_close();
+    }
+
+    void pause() { _paused = true; }
+    void resume() {
+        if (!_paused) return;
+        _paused = false;
+        if (_open && !_reading) read_next();
+    }
+
+protected:
+    struct Out {
+        std::string data;
+        bool binary;
+    };
+
+    virtual void async_write(const Out& out, std::function<void(beast::error_code)> done) = 0;
+    virtual void async_read(std::function<void(beast::error_code, bool binary)> done) = 0;
+    virtual void async_close(websocket::close_reason reason, std::function<void(beast::error_code)> done) = 0;
+    virtual std::string take_read() = 0;
+
+    void opened();
+    void fail();
+
+    void read_next() {
+        if (_closed || _paused || _reading) return;
+        _reading = true;
+        auto self = shared_from_this();
+        async_read([self](beast::error_code ec, bool binary) {
+            self->_reading = false;
+            if (ec) {
+                self->fail();
+                return;
+            }
+            self->deliver(self->take_read(), binary);
+            self->read_next();
+        });
+    }
+
+    void write_next() {
+        if (_closed) return;
+        if (_queue.empty()) {
+            _writing = false;
+            if (_closing) send_close();
+            return;
+        }
+        _writing = true;
+        auto self = shared_from_this();
+        async_write(_queue.front(), [self](beast::error_code ec) {
+            if (self->_closed) return;
+            self->_waiting -= self->_queue.front().data.size();
+            self->_queue.pop_front();
+            if (ec) {
+                self->fail();
+                return;
+            }
+            if (self->_queue.empty()) {
+                self->_writing = false;
+                if (self->_closing) {
+                    self->send_close();
+                    return;
+                }
+                self->drained();
+                return;
+            }
+            self->write_next();
+        });
+    }
+
+    void send_close() {
+        if (_close_sent || _closed) return;
+        _close_sent = true;
+        auto self = shared_from_this();
+        websocket::close_reason why(static_cast<websocket::close_code>(_close_code));
+        why.reason = _close_reason;
+        async_close(why, [self](beast::error_code) {
+            // The read loop ends when the peer answers the close (or the
+            // timeout of the close handshake cuts it).
+            if (!self->_reading) self->fail();
+        });
+    }
+
+    void deliver(std::string data, bool binary);
+    void drained();
+
+    std::shared_ptr<WsServer::Impl> _server;
+    WsServer::ConnId _id;
+    bool _open = false;
+    bool _closing = false;
+    bool _close_sent = false;
+    bool _closed = false;
+    bool _reading = false;
+    bool _writing = false;
+    bool _paused = false;
+    uint16_t _close_code = 1000;
+    std::string _close_reason;
+    std::deque<Out> _queue;
+    size_t _waiting = 0;
+};
+
+template <class WsStream>
+class SessionOf : public Session {
+public:
+    template <class... Args>
+    SessionOf(std::shared_ptr<WsServer::Impl> server, WsServer::ConnId id, const WsServerOptions& options,
+              Args&&... args)
+        : Session(std::move(server), id), _ws(std::forward<Args>(args)...), _options(options) {}
+
+    void start() override;
+
+    void cut() override {
+        beast::error_code ec;
+        beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ec);
+        beast::get_lowest_layer(_ws).socket().close(ec);
+        fail();
+    }
+
+protected:
+    void start_websocket() {
+        auto self = std::static_pointer_cast<SessionOf>(shared_from_this());
+        beast::get_lowest_layer(_ws).expires_never();
+        websocket::stream_base::timeout timeouts{};
+        timeouts.handshake_timeout = _options.handshake_timeout;
+        timeouts.idle_timeout = websocket::stream_base::none();
+        timeouts.keep_alive_pings = false;
+        _ws.set_option(timeouts);
+        _ws.read_message_max(_options.max_message_bytes);
+        _ws.write_buffer_bytes(_options.write_buffer_bytes);
+        _ws.auto_fragment(false);
+        _ws.async_accept([self](beast::error_code ec) {
+            if (ec) {
+                self->fail();
+                return;
+            }
+            self->opened();
+            self->read_next();
+        });
+    }
+
+    void async_write(const Out& out, std::function<void(beast::error_code)> done) override {
+        _ws.binary(out.binary);
+        _ws.async_write(asio::buffer(out.data),
+                        [done = std::move(done)](beast::error_code ec, size_t) { done(ec); });
+    }
+    void async_read(std::function<void(beast::error_code, bool)> done) override {
+        _ws.async_read(_buffer, [this, done = std::move(done)](beast::error_code ec, size_t) {
+            done(ec, !ec && _ws.got_binary());
+        });
+    }
+    void async_close(websocket::close_reason reason, std::function<void(beast::error_code)> done) override {
+        _ws.async_close(reason, std::move(done));
+    }
+    std::string take_read() override {
+        std::string text = beast::buffers_to_string(_buffer.data());
+        _buffer.consume(_buffer.size());
+        return text;
+    }
+
+    WsStream _ws;
+    WsServerOptions _options;
+    beast::flat_buffer _buffer;
+};
+
+using PlainWs = websocket::stream<beast::tcp_stream>;
+using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+template <>
+void SessionOf<PlainWs>::start() {
+    start_websocket();
+}
+
+template <>
+void SessionOf<TlsWs>::start() {
+    auto self = std::static_pointer_cast<SessionOf>(shared_from_this());
+    beast::get_lowest_layer(_ws).expires_after(_options.handshake_timeout);
+    _ws.next_layer().async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
+        if (ec) {
+            self->fail();
+            return;
+        }
+        self->start_websocket();
+    });
+}
+
+}  // namespace
+
+class WsServer::Impl : public std::enable_shared_from_this<WsServer::Impl> {
+public:
+    Impl(asio::io_context& io, Events& events, WsServerOptions options)
+        : io(io), events(events), options(options), acceptor(io) {}
+
+    void accept_next() {
+        acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
+            self->accepted(ec, std::move(socket));
+        });
+    }
+
+    void accepted(beast::error_code ec, tcp::socket socket) {
+        if (stopping || !acceptor.is_open()) return;
+        if (!ec) take(std::move(socket));
+        accept_next();
+    }
+
+    void take(tcp::socket socket) {
+        beast::error_code ec;
+        tcp::endpoint remote = socket.remote_endpoint(ec);
+        if (ec) return;
+        std::string ip = remote.address().to_string();
+        if (ip.rfind("::ffff:", 0) == 0) ip = ip.substr(7);
+        ConnId id = events.on_accept(ip);
+        if (id == 0) {
+            socket.shutdown(tcp::socket::shutdown_both, ec);
+            socket.close(ec);
+            return;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        std::shared_ptr<Session> session;
+        if (tls) {
+            session = std::make_shared<SessionOf<TlsWs>>(shared_from_this(), id, options,
+                                                         beast::tcp_stream(std::move(socket)), *tls);
+        } else {
+            session = std::make_shared<SessionOf<PlainWs>>(shared_from_this(), id, options,
+                                                           beast::tcp_stream(std::move(socket)));
+        }
+        sessions[id] = session;
+        session->start();
+    }
+
+    Session* find(ConnId id) const {
+        auto it = sessions.find(id);
+        return it == sessions.end() ? nullptr : it->second.get();
+    }
+
+    asio::io_context& io;
+    Events& events;
+    WsServerOptions options;
+    tcp::acceptor acceptor;
+    std::unique_ptr<ssl::context> tls;
+    std::unordered_map<ConnId, std::shared_ptr<Session>> sessions;
+    bool stopping = false;
+};
+
+void Session::opened() {
+    _open = true;
+    if (!_server->stopping) _server->events.on_open(_id);
+}
+
+void Session::deliver(std::string data, bool binary) {
+    if (!_server->stopping) _server->events.on_message(_id, std::move(data), binary);
+}
+
+void Session::drained() {
+    if (!_server->stopping) _server->events.on_drained(_id);
+}
+
+void Session::fail() {
+    if (_closed) return;
+    _closed = true;
+    _open = false;
+    _queue.clear();
+    _waiting = 0;
+    auto keep = shared_from_this();
+    if (_server->stopping) return;
+    _server->sessions.erase(_id);
+    _server->events.on_closed(_id);
+}
+
+WsServer::WsServer(asio::io_context& io, Events& events, WsServerOptions options)
+    : _impl(std::make_shared<Impl>(io, events, options)) {}
+
+WsServer::~WsServer() {
+    // Handlers still queued on the loop keep their sessions (and this state)
+    // alive; once stopping is set they call nobody back.
+    stop_listening();
+    _impl->stopping = true;
+    auto sessions = std::move(_impl->sessions);
+    _impl->sessions.clear();
+    for (auto& entry : sessions) entry.second->cut();
+}
+
+bool WsServer::use_tls(const std::string& key_path, const std::string& cert_path, std::string* error) {
+    auto context = std::make_unique<ssl::context>(ssl::context::tls_server);
+    beast::error_code ec;
+    context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                             ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use,
+                         ec);
+    if (!ec) context->use_certificate_chain_file(cert_path, ec);
+    if (!ec) context->use_private_key_file(key_path, ssl::context::pem, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        return false;
+    }
+    if (SSL_CTX_check_private_key(context->native_handle()) != 1) {
+        if (error) *error = "the key does not match the certificate";
+        return false;
+    }
+    _impl->tls = std::move(context);
+    return true;
+}
+
+bool WsServer::secure() const {
+    return _impl->tls != nullptr;
+}
+
+bool WsServer::listen(uint16_t port, std::string* error) {
+    beast::error_code ec;
+    auto& acceptor = _impl->acceptor;
+    // Dual-stack first; fall back to IPv4 where IPv6 is missing.
+    tcp::endpoint endpoint(tcp::v6(), port);
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) {
+        acceptor.set_option(asio::ip::v6_only(false), ec);
+        ec = {};
+    } else {
+        ec = {};
+        endpoint = tcp::endpoint(tcp::v4(), port);
+        acceptor.open(endpoint.protocol(), ec);
+    }
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        beast::error_code ignored;
+        acceptor.close(ignored);
+        return false;
+    }
+    _impl->accept_next();
+    return true;
+}
+
+uint16_t WsServer::port() const {
+    beast::error_code ec;
+    auto endpoint = _impl->acceptor.local_endpoint(ec);
+    return ec ? 0 : endpoint.port();
+}
+
+void WsServer::stop_listening() {
+    beast::error_code ec;
+    if (_impl->acceptor.is_open()) _impl->acceptor.close(ec);
+}
+
+bool WsServer::send(ConnId id, std::string_view data, bool binary, size_t soft_limit) {
+    Session* session = _impl->find(id);
+    return session && session->send(data, binary, soft_limit);
+}
+
+size_t WsServer::waiting_bytes(ConnId id) const {
+    Session* session = _impl->find(id);
+    return session ? session->waiting() : 0;
+}
+
+bool WsServer::is_open(ConnId id) const {
+    Session* session = _impl->find(id);
+    return session && session->open();
+}
+
+void WsServer::close(ConnId id, uint16_t code, std::string_view reason) {
+    if (Session* session = _impl->find(id)) session->close(code, reason);
+}
+
+void WsServer::abort(ConnId id) {
+    if (Session* session = _impl->find(id)) session->cut();
+}
+
+void WsServer::pause_reading(ConnId id) {
+    if (Session* session = _impl->find(id)) session->pause();
+}
+
+void WsServer::resume_reading(ConnId id) {
+    if (Session* session = _impl->find(id)) session->resume();
+}
+
+size_t WsServer::connection_count() const {
+    return _impl->sessions.size();
+}
+
+}  // namespace qel

@@ -1,0 +1,47 @@
+#pragma once
+// Options of the lobby server process, from its command line.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+struct LobbyConfig {
+    enum class Command { NONE, SET_ROLE, RESET_PASSWORD, MAKE_CERT };
+
+    static constexpr uint16_t DEFAULT_PORT = 9080;
+    static constexpr int64_t DEFAULT_MAX_CLIENTS = 2048;
+    static constexpr int DEFAULT_HASH_ROUNDS = 600000;
+
+    uint16_t port = DEFAULT_PORT;
+    std::string public_host;
+    int64_t max_clients = DEFAULT_MAX_CLIENTS;
+    bool player_hosted = false;
+    int64_t max_matches = -1;  // -1: from memory and processors
+    std::filesystem::path data_dir;
+    std::string tls_key;
+    std::string tls_cert;
+    std::string game_pack;
+
+    Command command = Command::NONE;
+    std::vector<std::string> command_args;  // always two entries, "" when missing
+
+    // Not on the command line: settings for tests and tools that run the
+    // server in their own process.
+    int hash_rounds = DEFAULT_HASH_ROUNDS;  // PBKDF2 rounds for new passwords
+    int hash_threads = 0;                   // 0: from the processor count
+    size_t out_soft = 1 << 19;              // bytes left waiting in one socket
+    size_t out_max = 1 << 25;               // bytes the server queues for one connection
+    std::chrono::milliseconds handshake_timeout{10000};
+    int per_address_max = 16;               // connections at once from one address
+
+    // Reads the options; unknown arguments are skipped, a leading "--"
+    // separator is accepted. The data folder defaults to "server" in the
+    // user data folder.
+    static LobbyConfig from_args(const std::vector<std::string>& args);
+};
+
+}  // namespace qel

@@ -1,0 +1,172 @@
+#pragma once
+// The lobby server: one event loop that runs the sockets, the hashing
+// completions and a fixed-rate pass (60 a second, 125 while a relay room is
+// open). A pass handles every connection's waiting messages in connection
+// order, each message whole before the next, so handlers need no locks.
+// Password hashes run on worker threads; while one runs for a connection, that
+// connection's later messages wait for it.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/net/WsServer.h"
+#include "server/AccountStore.h"
+#include "server/Client.h"
+#include "server/LobbyConfig.h"
+
+namespace boost::asio {
+class io_context;
+}
+
+namespace qel {
+
+class LobbyAccounts;
+class LobbySocial;
+class PasswordHasher;
+
+class LobbyServer : private WsServer::Events {
+public:
+    static constexpr int PROTOCOL_VERSION = 1;
+    static constexpr int LOOP_HZ = 60;
+    static constexpr int RELAY_HZ = 125;
+    static constexpr size_t TEXT_LIMIT = 12000;
+    static constexpr size_t REPORT_MAX_CHARS = 200000;
+    static constexpr const char* MOTD = "Welcome to Qel!";
+    // Inbound cap of the framing layer, in bytes: holds a log report of the
+    // largest accepted size.
+    static constexpr size_t INBOUND_MAX_BYTES = 1 << 18;
+    // Messages read ahead per connection before its reading pauses.
+    static constexpr size_t INBOX_MAX = 64;
+
+    explicit LobbyServer(LobbyConfig config);
+    ~LobbyServer() override;
+    LobbyServer(const LobbyServer&) = delete;
+    LobbyServer& operator=(const LobbyServer&) = delete;
+
+    // Start-up after the one-shot commands: TLS, accounts, listening. Prints
+    // the start-up lines; on failure prints the error and returns false.
+    bool start();
+    // Runs the loop until stop() (callable from any thread).
+    void run();
+    void stop();
+
+    uint16_t port() const { return _port; }
+    bool secure() const;
+    const LobbyConfig& config() const { return _config; }
+
+    // Counters for tools, readable from any thread.
+    uint64_t passes() const { return _passes.load(); }
+    int hashes_in_flight() const;
+
+    // Operations the handlers share.
+    void send(Client& c, const nlohmann::json& msg);
+    void put(Client& c, std::string data, bool binary);
+    void broadcast(const nlohmann::json& msg);
+    void error(Client& c, const std::string& reason);
+    void notice(Client& c, const std::string& text);
+    Client* find_client(uint64_t id);
+    // The connection logged in under an account, or null.
+    Client* client_of(std::string_view name);
+    std::map<uint64_t, std::unique_ptr<Client>>& clients() { return _clients; }
+    void index_name(const std::string& lower, uint64_t id) { _name_index[lower] = id; }
+    void unindex_name(const std::string& lower, uint64_t id);
+    void close_connection(Client& c, uint16_t code, std::string_view reason);
+
+    AccountStore& store() { return _store; }
+    LobbyAccounts& accounts() { return *_accounts; }
+    LobbySocial& social() { return *_social; }
+    PasswordHasher& hasher() { return *_hasher; }
+    // Saves accounts; when that fails, tells c (when given) and leaves the
+    // retry to the loop.
+    bool save(Client* c, const std::vector<std::string>& names);
+
+    std::string game_address(const std::string& ip) const;
+    bool near(const Client& c) const;
+
+    // Handled in one place for every later service: they are inert until
+    // those services exist.
+    bool has_listing(const Client& c) const;
+    bool in_queue(const Client& c) const;
+    bool in_ranked_match(const Client& c) const;
+    nlohmann::json games_list() const;
+    nlohmann::json tuning() const { return _tuning; }
+    void leave_services(Client& c, bool may_rejoin);
+    void offer_rejoin(Client& c);
+    void broadcast_games();
+
+    // The connection's messages after a finished hash.
+    void resume(uint64_t id);
+
+private:
+    // Transport events.
+    WsServer::ConnId on_accept(const std::string& ip) override;
+    void on_open(WsServer::ConnId id) override;
+    void on_message(WsServer::ConnId id, std::string data, bool binary) override;
+    void on_closed(WsServer::ConnId id) override;
+    void on_drained(WsServer::ConnId id) override;
+
+    void _schedule_pass();
+    void _pass();
+    void _poll(uint64_t id);
+    void _handle_inbox(uint64_t id);
+    void _read_text(Client& c, const std::string& text);
+    void _dispatch(Client& c, const std::string& type, const nlohmann::json& msg);
+    void _dispatch_logged_in(Client& c, const std::string& type, const nlohmann::json& msg);
+    bool _write(Client& c, const std::string& data, bool binary);
+    void _flush(Client& c);
+    void _drop(uint64_t id);
+    void _on_hello(Client& c, const nlohmann::json& msg);
+    void _on_queue_leave(Client& c);
+
+    // Later services: the games directory and relay rooms, rejoining, log
+    // reports, ranked play, arena runs, match processes, hotfixes and update
+    // offers, achievements and trophies. Until they exist these do nothing.
+    void _on_relay_frame(Client& c, const std::string& frame);
+    void _on_match_process_message(Client& c, const std::string& type, const nlohmann::json& msg);
+    void _on_log_report(Client& c, const nlohmann::json& msg);
+    void _on_patch_get(Client& c, const nlohmann::json& msg);
+    void _on_match_login(Client& c, const nlohmann::json& msg);
+    void _offer_update(Client& c);
+    void _on_games_message(Client& c, const std::string& type, const nlohmann::json& msg);
+    void _on_relay_message(Client& c, const std::string& type, const nlohmann::json& msg);
+    void _on_rejoin_decline(Client& c);
+    void _on_ranked_message(Client& c, const std::string& type, const nlohmann::json& msg);
+    void _on_arena_message(Client& c, const std::string& type, const nlohmann::json& msg);
+    void _on_tune(Client& c, const nlohmann::json& msg);
+    void _on_achievement_message(Client& c, const std::string& type, const nlohmann::json& msg);
+    void _pair_queue();
+    void _watch_matches();
+    void _check_tuning();
+
+    LobbyConfig _config;
+    std::unique_ptr<boost::asio::io_context> _io;
+    std::unique_ptr<WsServer> _ws;
+    struct Timer;
+    std::unique_ptr<Timer> _timer;
+    AccountStore _store;
+    std::unique_ptr<PasswordHasher> _hasher;
+    std::unique_ptr<LobbyAccounts> _accounts;
+    std::unique_ptr<LobbySocial> _social;
+
+    std::map<uint64_t, std::unique_ptr<Client>> _clients;
+    std::map<std::string, uint64_t> _name_index;
+    std::map<uint64_t, bool> _written;
+    uint64_t _next_id = 1;
+    uint16_t _port = 0;
+    int _rate = LOOP_HZ;
+    nlohmann::json _tuning = nlohmann::json::object();
+    std::atomic<uint64_t> _passes{0};
+    std::chrono::steady_clock::time_point _next_pass;
+    std::chrono::steady_clock::time_point _last_match_watch;
+    std::chrono::steady_clock::time_point _last_tuning_check;
+};
+
+}  // namespace qel

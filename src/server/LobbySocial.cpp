@@ -1,0 +1,390 @@
+#include "server/LobbySocial.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/log/Log.h"
+#include "server/Client.h"
+#include "server/LobbyServer.h"
+#include "server/LobbyText.h"
+
+namespace qel {
+
+using nlohmann::json;
+
+static const char* const OUTFIT_PARTS[] = {"robe", "head", "staff", "glove", "hat", "beard"};
+static const char* const OUTFIT_COLOURS[] = {"primary_color", "secondary_color", "hair_color", "skin_color"};
+
+namespace {
+
+json list_of(const json& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_array() ? *it : json::array();
+}
+
+bool list_has(const json& list, const std::string& name) {
+    for (const json& entry : list) {
+        if (entry.is_string() && entry.get<std::string>() == name) return true;
+    }
+    return false;
+}
+
+void list_remove(json& record, const char* key, const std::string& name) {
+    json kept = json::array();
+    for (const json& entry : list_of(record, key)) {
+        if (!(entry.is_string() && entry.get<std::string>() == name)) kept.push_back(entry);
+    }
+    record[key] = std::move(kept);
+}
+
+void list_add(json& record, const char* key, const std::string& name) {
+    json list = list_of(record, key);
+    if (!list_has(list, name)) list.push_back(name);
+    record[key] = std::move(list);
+}
+
+bool is_hex6(const json& value) {
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.size() != 6) return false;
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+    });
+}
+
+}  // namespace
+
+LobbySocial::LobbySocial(LobbyServer& server) : _server(server) {}
+
+std::string LobbySocial::display(const std::string& lower_name) {
+    const json* acc = _server.store().find(lower_name);
+    if (!acc) return lower_name;
+    std::string name = LobbyText::text_of(*acc, "name");
+    return name.empty() ? lower_name : name;
+}
+
+json LobbySocial::profile(const std::string& lower_name) {
+    const json* acc = _server.store().find(lower_name);
+    json empty = json::object();
+    const json& r = acc ? *acc : empty;
+    auto outfit = r.find("outfit");
+    return {{"name", display(lower_name)},
+            {"rating", LobbyText::int_of(r, "rating", 1500)},
+            {"games", LobbyText::int_of(r, "games")},
+            {"wins", LobbyText::int_of(r, "wins")},
+            {"losses", LobbyText::int_of(r, "losses")},
+            {"xp", LobbyText::int_of(r, "xp")},
+            {"outfit", outfit != r.end() && outfit->is_object() ? *outfit : json::object()},
+            {"role", LobbyText::text_of(r, "role")},
+            {"arena",
+             {{"rating", LobbyText::int_of(r, "arena_rating", 1500)},
+              {"games", LobbyText::int_of(r, "arena_games")},
+              {"wins", LobbyText::int_of(r, "arena_wins")},
+              {"losses", LobbyText::int_of(r, "arena_losses")},
+              {"streak", LobbyText::int_of(r, "arena_streak")},
+              {"best", LobbyText::int_of(r, "arena_best")}}}};
+}
+
+json LobbySocial::arena_run_of(const json& record) {
+    // Filled in by the arena runs; without a run the client gets {}.
+    auto it = record.find("arena_run");
+    if (it == record.end() || !it->is_object() || it->empty()) return json::object();
+    return json::object();
+}
+
+std::string LobbySocial::status_of(const Client& c) {
+    if (_server.has_listing(c)) return "hosting";
+    if (_server.in_queue(c)) return "searching";
+    if (_server.in_ranked_match(c)) return "ranked";
+    return "lobby";
+}
+
+json LobbySocial::_online_entries() {
+    json entries = json::object();
+    for (auto& [id, client] : _server.clients()) {
+        (void)id;
+        if (!client->logged_in() || client->match_id != 0) continue;
+        std::string lower = LobbyText::lower(client->user);
+        json entry = profile(lower);
+        entry["status"] = status_of(*client);
+        entries[lower] = std::move(entry);
+    }
+    return entries;
+}
+
+void LobbySocial::broadcast_online() {
+    json entries = _online_entries();
+    json set = json::array();
+    json gone = json::array();
+    std::map<std::string, json> now;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        auto before = _announced.find(it.key());
+        if (before == _announced.end() || before->second != it.value()) set.push_back(it.value());
+        now[it.key()] = it.value();
+    }
+    for (const auto& [key, entry] : _announced) {
+        if (!now.count(key)) gone.push_back(entry.value("name", key));
+    }
+    _announced = std::move(now);
+    if (set.empty() && gone.empty()) return;
+    json delta = {{"t", "online_delta"}, {"set", set}, {"gone", gone}};
+    for (auto& [id, client] : _server.clients()) {
+        (void)id;
+        if (client->logged_in() && client->has_list) _server.send(*client, delta);
+    }
+}
+
+void LobbySocial::send_online_list(Client& c) {
+    json users = json::array();
+    json entries = _online_entries();  // an object: keys come sorted
+    for (auto it = entries.begin(); it != entries.end(); ++it) users.push_back(it.value());
+    _server.send(c, {{"t", "online"}, {"users", users}});
+    c.has_list = true;
+}
+
+void LobbySocial::send_friends(Client& c) {
+    const json* acc = _server.store().find(c.user);
+    if (!acc) return;
+    struct Entry {
+        bool online;
+        std::string lower;
+        json value;
+    };
+    std::vector<Entry> friends;
+    for (const json& name : list_of(*acc, "friends")) {
+        if (!name.is_string()) continue;
+        std::string lower = LobbyText::lower(name.get<std::string>());
+        Client* other = _server.client_of(lower);
+        json entry = profile(lower);
+        entry["status"] = other ? status_of(*other) : "offline";
+        friends.push_back({other != nullptr, lower, std::move(entry)});
+    }
+    std::sort(friends.begin(), friends.end(), [](const Entry& a, const Entry& b) {
+        if (a.online != b.online) return a.online;
+        return a.lower < b.lower;
+    });
+    json list = json::array();
+    for (auto& entry : friends) list.push_back(std::move(entry.value));
+    auto names = [&](const char* key) {
+        json out = json::array();
+        for (const json& name : list_of(*acc, key)) {
+            if (name.is_string()) out.push_back(display(LobbyText::lower(name.get<std::string>())));
+        }
+        return out;
+    };
+    _server.send(c, {{"t", "friends"}, {"friends", list}, {"incoming", names("incoming")}, {"outgoing", names("outgoing")}});
+}
+
+void LobbySocial::push_friends_of(const std::string& lower_name) {
+    const json* acc = _server.store().find(lower_name);
+    if (!acc) return;
+    std::set<std::string> names;
+    for (const char* key : {"friends", "incoming", "outgoing"}) {
+        for (const json& name : list_of(*acc, key)) {
+            if (name.is_string()) names.insert(LobbyText::lower(name.get<std::string>()));
+        }
+    }
+    for (const auto& name : names) {
+        if (Client* other = _server.client_of(name)) send_friends(*other);
+    }
+}
+
+std::optional<std::string> LobbySocial::clean_chat(Client& c, const std::string& text) {
+    std::string line = LobbyText::without_controls(LobbyText::first(LobbyText::strip(text), CHAT_MAX));
+    if (line.empty()) return std::nullopt;
+    double now = LobbyText::unix_now();
+    c.chats.erase(std::remove_if(c.chats.begin(), c.chats.end(), [now](double t) { return now - t >= CHAT_WINDOW; }),
+                  c.chats.end());
+    if (c.chats.size() >= CHAT_BURST) {
+        _server.error(c, "Slow down a little.");
+        return std::nullopt;
+    }
+    c.chats.push_back(now);
+    return line;
+}
+
+json LobbySocial::_chat_line(const Client& from, const std::string& text) {
+    return {{"t", "chat"},
+            {"from", from.user},
+            {"text", text},
+            {"time", LobbyText::now_hhmm()},
+            {"ts", static_cast<int64_t>(LobbyText::unix_now())},
+            {"system", false}};
+}
+
+void LobbySocial::on_chat(Client& c, const json& msg) {
+    auto line = clean_chat(c, LobbyText::text_of(msg, "text"));
+    if (!line) return;
+    _server.broadcast(_chat_line(c, *line));
+}
+
+void LobbySocial::on_whisper(Client& c, const json& msg) {
+    std::string to = LobbyText::text_of(msg, "to");
+    Client* target = _server.client_of(LobbyText::strip(to));
+    if (!target) {
+        _server.error(c, (to.empty() ? std::string("Nobody") : to) + " is not online.");
+        return;
+    }
+    auto line = clean_chat(c, LobbyText::text_of(msg, "text"));
+    if (!line) return;
+    json out = _chat_line(c, *line);
+    out["to"] = target->user;
+    out["whisper"] = true;
+    _server.send(*target, out);
+    if (target != &c) _server.send(c, out);
+}
+
+void LobbySocial::on_profile(Client& c, const json& msg) {
+    std::string sent = LobbyText::text_of(msg, "user");
+    std::string lower = LobbyText::lower(LobbyText::strip(sent));
+    const json* acc = _server.store().find(lower);
+    if (!acc) {
+        _server.error(c, "There is no wendrel called " + LobbyText::first(sent, 20) + ".");
+        return;
+    }
+    json p = profile(lower);
+    Client* other = _server.client_of(lower);
+    p["status"] = other ? status_of(*other) : "offline";
+    p["rank"] = 0;  // rating rank, given by the ladders
+    p["since"] = LobbyText::first(LobbyText::text_of(*acc, "created"), 10);
+    auto field = [&](const char* key, json def) {
+        auto it = acc->find(key);
+        return it != acc->end() && it->type() == def.type() ? *it : def;
+    };
+    p["history"] = field("history", json::array());
+    p["achievements"] = field("ach", json::object());
+    p["ach_stats"] = field("ach_stats", json::object());
+    p["ach_best"] = field("ach_best", json::object());
+    p["trophies"] = field("trophies", json::array());
+    _server.send(c, {{"t", "profile"}, {"profile", p}});
+}
+
+void LobbySocial::on_friend_request(Client& c, const json& msg) {
+    std::string target_name = LobbyText::strip(LobbyText::text_of(msg, "user"));
+    std::string target = LobbyText::lower(target_name);
+    std::string me = LobbyText::lower(c.user);
+    json* theirs = _server.store().find(target);
+    json* mine = _server.store().find(me);
+    if (!theirs) return _server.error(c, "There's no wendrel called " + target_name + ".");
+    if (!mine) return;
+    if (target == me) return _server.error(c, "You can't add yourself.");
+    std::string stored = display(target);
+    if (list_has(list_of(*mine, "friends"), target)) return _server.notice(c, stored + " is already your friend.");
+    if (list_of(*mine, "friends").size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
+    if (list_has(list_of(*mine, "incoming"), target)) return _answer_request(c, target, true);
+    if (!list_has(list_of(*mine, "outgoing"), target)) {
+        list_add(*mine, "outgoing", target);
+        list_add(*theirs, "incoming", me);
+        _server.save(&c, {me, target});
+    }
+    _server.notice(c, "Friend request sent to " + stored + ".");
+    send_friends(c);
+    if (Client* other = _server.client_of(target)) {
+        _server.notice(*other, c.user + " wants to be your friend.");
+        send_friends(*other);
+    }
+}
+
+void LobbySocial::_answer_request(Client& c, const std::string& asker, bool accept) {
+    std::string me = LobbyText::lower(c.user);
+    json* theirs = _server.store().find(asker);
+    json* mine = _server.store().find(me);
+    if (!theirs || !mine) return;
+    if (!list_has(list_of(*mine, "incoming"), asker) && !list_has(list_of(*theirs, "outgoing"), me)) return;
+    list_remove(*mine, "incoming", asker);
+    list_remove(*theirs, "outgoing", me);
+    // Both may have asked each other; settle both directions.
+    list_remove(*mine, "outgoing", asker);
+    list_remove(*theirs, "incoming", me);
+    if (accept) {
+        list_add(*mine, "friends", asker);
+        list_add(*theirs, "friends", me);
+    }
+    _server.save(&c, {me, asker});
+    send_friends(c);
+    if (Client* other = _server.client_of(asker)) {
+        if (accept) _server.notice(*other, c.user + " accepted your friend request.");
+        send_friends(*other);
+    }
+}
+
+void LobbySocial::on_friend_respond(Client& c, const json& msg) {
+    std::string asker = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "user")));
+    _answer_request(c, asker, LobbyText::flag_of(msg, "accept"));
+}
+
+void LobbySocial::on_friend_remove(Client& c, const json& msg) {
+    std::string other_name = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "user")));
+    std::string me = LobbyText::lower(c.user);
+    json* mine = _server.store().find(me);
+    if (!mine) return;
+    for (const char* key : {"friends", "incoming", "outgoing"}) list_remove(*mine, key, other_name);
+    std::vector<std::string> changed = {me};
+    if (json* theirs = _server.store().find(other_name); theirs && other_name != me) {
+        for (const char* key : {"friends", "incoming", "outgoing"}) list_remove(*theirs, key, me);
+        changed.push_back(other_name);
+    }
+    _server.save(&c, changed);
+    send_friends(c);
+    if (Client* other = _server.client_of(other_name); other && other != &c) send_friends(*other);
+}
+
+json LobbySocial::clean_outfit(const json& outfit) {
+    json original = json::object();
+    auto sent = outfit.find("original");
+    if (sent != outfit.end() && sent->is_object()) {
+        for (const char* part : OUTFIT_PARTS) {
+            auto it = sent->find(part);
+            original[part] = it == sent->end() ? -1 : LobbyText::clamp_number(*it, -1, -1, 255);
+        }
+    }
+    json clean = {{"original", original}};
+    for (const char* key : OUTFIT_COLOURS) {
+        auto it = outfit.find(key);
+        if (it != outfit.end() && is_hex6(*it)) clean[key] = *it;
+    }
+    return clean;
+}
+
+void LobbySocial::on_set_outfit(Client& c, const json& msg) {
+    auto it = msg.find("outfit");
+    if (it == msg.end() || !it->is_object()) return;
+    std::string me = LobbyText::lower(c.user);
+    json* acc = _server.store().find(me);
+    if (!acc) return;
+    json clean = clean_outfit(*it);
+    if (acc->contains("outfit") && (*acc)["outfit"] == clean) return;
+    (*acc)["outfit"] = std::move(clean);
+    _server.save(&c, {me});
+    broadcast_online();
+    push_friends_of(me);
+}
+
+json LobbySocial::load_news() {
+    json fallback = json::array(
+        {{{"title", "Welcome to Qel!"}, {"body", "Find a ranked match on the Play tab, or host your own game."}, {"date", ""}}});
+    std::ifstream in(_server.store().data_dir() / "news.json", std::ios::binary);
+    if (!in) return fallback;
+    std::string text(NEWS_FILE_MAX + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > NEWS_FILE_MAX) {
+        Log::warn("NEWS ", "news.json is over ", NEWS_FILE_MAX, " bytes; showing the default news");
+        return fallback;
+    }
+    json all = LobbyText::parse(text);
+    if (!all.is_array()) return fallback;
+    json items = json::array();
+    for (size_t i = 0; i < all.size() && i < NEWS_MAX; ++i) {
+        const json& entry = all[i];
+        if (!entry.is_object()) continue;
+        items.push_back({{"title", LobbyText::first(LobbyText::text_of(entry, "title"), 80)},
+                         {"body", LobbyText::first(LobbyText::text_of(entry, "body"), 300)},
+                         {"date", LobbyText::first(LobbyText::text_of(entry, "date"), 20)}});
+    }
+    return items;
+}
+
+}  // namespace qel

@@ -1,0 +1,61 @@
+#pragma once
+// The social side of the lobby: chat and whispers, who is online (sent once
+// whole, then as deltas), friends and requests, profiles, the news and each
+// account's outfit as others see it.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+class LobbyServer;
+struct Client;
+
+class LobbySocial {
+public:
+    static constexpr size_t CHAT_MAX = 200;
+    static constexpr size_t CHAT_BURST = 5;        // lines per connection ...
+    static constexpr double CHAT_WINDOW = 5.0;     // ... in this many seconds
+    static constexpr size_t MAX_FRIENDS = 200;
+    static constexpr size_t NEWS_MAX = 8;
+    static constexpr size_t NEWS_FILE_MAX = 1 << 20;
+
+    explicit LobbySocial(LobbyServer& server);
+
+    void on_chat(Client& c, const nlohmann::json& msg);
+    void on_whisper(Client& c, const nlohmann::json& msg);
+    void on_profile(Client& c, const nlohmann::json& msg);
+    void on_friend_request(Client& c, const nlohmann::json& msg);
+    void on_friend_respond(Client& c, const nlohmann::json& msg);
+    void on_friend_remove(Client& c, const nlohmann::json& msg);
+    void on_set_outfit(Client& c, const nlohmann::json& msg);
+
+    void broadcast_online();
+    void send_online_list(Client& c);
+    void send_friends(Client& c);
+    void push_friends_of(const std::string& lower_name);
+
+    nlohmann::json profile(const std::string& lower_name);
+    std::string status_of(const Client& c);
+    std::string display(const std::string& lower_name);
+    nlohmann::json load_news();
+    nlohmann::json arena_run_of(const nlohmann::json& record);
+    // The line as it will be shown, or nothing when it is empty or the
+    // connection is over its rate (which it is told).
+    std::optional<std::string> clean_chat(Client& c, const std::string& text);
+
+    static nlohmann::json clean_outfit(const nlohmann::json& outfit);
+
+private:
+    nlohmann::json _online_entries();
+    nlohmann::json _chat_line(const Client& from, const std::string& text);
+    void _answer_request(Client& c, const std::string& asker_lower, bool accept);
+
+    LobbyServer& _server;
+    std::map<std::string, nlohmann::json> _announced;
+};
+
+}  // namespace qel
