@@ -1,0 +1,84 @@
+#pragma once
+// Units as solid bodies of pixels, tested the way terrain is: a wendrel or
+// minion is a disc (right and lower edges excluded, so radius 16 spans 32
+// pixels), or its mover's tower silhouette. Digs that reach a unit cut their
+// coarse disc of 2 x 2 cells out of its body; the holes last while the unit
+// stays on the same pixel and on the ground, so a shot that follows a dig
+// through the same spot passes where the ground and the body were both dug.
+//
+// Process-wide state: one match per process. The hole store keeps unit ids,
+// not pointers; a unit that is gone loses its record at the next tick.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/UnitSurface.h"
+#include "core/Vec2.h"
+
+namespace qel {
+
+class UnitMask {
+public:
+    struct Body {
+        // A tower body answers through its mover; otherwise a disc.
+        MoverSurface* tower = nullptr;
+        double cx = 0.0;
+        double cy = 0.0;
+        double r = 0.0;
+    };
+    using Bodies = std::vector<Body>;
+
+    struct Cell {
+        int64_t gx;
+        int64_t gy;
+        int64_t r;
+        bool operator==(const Cell&) const = default;
+    };
+    struct HoleRecord {
+        uint64_t unit = 0;
+        Vec2i at;
+        std::vector<Cell> cells;
+    };
+
+    static constexpr double DEFAULT_RADIUS = 16.0;
+
+    static bool under_water(const UnitSurface* u);
+    static bool faded(const UnitSurface* u);
+    static Vec2 centre(const UnitSurface& u);
+    static double radius_of(const UnitSurface& u);
+    static bool in_disc(double ox, double oy, double r);
+
+    static Bodies discs(const MatchSurface& game, const UnitSurface* skip = nullptr);
+    static bool solid(const Bodies& bodies, double x, double y);
+    static bool holds(const UnitSurface& u, double x, double y);
+    static UnitSurface* unit_at(const MatchSurface& game, double x, double y,
+                                const UnitSurface* skip = nullptr);
+
+    static void set_game(MatchSurface* game);
+    static MatchSurface* game() { return _game; }
+    static void dug_here(Vec2 center, int64_t radius);
+    static void dug(MatchSurface* game, Vec2 center, int64_t radius);
+    static void restamp_moved();
+    static void restamp_all();
+    static bool has_holes(const UnitSurface& u);
+    static bool hollow_cell(Vec2i at, int64_t cell_x, int64_t cell_y);
+    // Whether the record of one unit holds the point.
+    static bool _hollow(uint64_t unit, double x, double y);
+
+    static const std::map<uint64_t, HoleRecord>& records() { return _holes; }
+
+    // A match controller being destroyed unregisters itself.
+    static void _forget_game(const MatchSurface* game);
+
+private:
+    static bool _in_holes(Vec2i at, double x, double y);
+    static bool _record_holds(const HoleRecord& rec, double x, double y);
+    static UnitSurface* _find(const MatchSurface& game, uint64_t id);
+    static Vec2i _centre_i(const UnitSurface& u);
+
+    static MatchSurface* _game;
+    static std::map<uint64_t, HoleRecord> _holes;
+};
+
+}  // namespace qel
