@@ -246,6 +246,10 @@ TEST_F(LobbyGamesTest, RoomEntryRules) {
     auto thirteenth = player("Peer13", "127.0.3.1");
     thirteenth->send({{"t", "relay_join"}, {"room", room}});
     EXPECT_EQ(thirteenth->wait_for("relay_ok|relay_fail")["t"], "relay_fail");
+    for (auto& p : peers) {
+        p->send({{"t", "relay_leave"}});
+        p->settle();
+    }
     peers.clear();
 
     // Another build is told which one the host runs.
