@@ -158,8 +158,10 @@ def _arcane(c):
     c.add(f, "arcane_tower", tower(
         c, b, "Arcane Tower", 25, 40, 64, "spire", spell_id=2, spell_name="Arcane Tower", tower_absorbs_arcane=True),
         "Raise a slender tower of arcane crystal around yourself. It drinks arcane blasts.", "tower")
+    # The energiser and the glyph ring are cast at the caster but dispatched by
+    # their own flags, which a self-cast flag would shadow.
     c.add(f, "arcane_energizer", self_cast(
-        b, spell_id=3, spell_name="Arcane Energizer", applies_buff=True, buff_aura_script="energiser",
+        b, spell_id=3, spell_name="Arcane Energizer", is_self_cast=False, applies_buff=True, buff_aura_script="energiser",
         buff_duration_turns=3, buff_damage_bonus=5, cooldown_turns=4),
         "Charge yourself with arcane power: your arcane spells and glyphs hit harder and wider for three turns.",
         "star")
@@ -183,10 +185,10 @@ def _arcane(c):
     glyph_blast = c.add(f, "arcane_glyph_blast", child(
         b, BALL, (15, 30), 36, 120, orb, spell_name="Arcane Glyph Blast", trail_enabled=False))
     c.add(f, "arcane_glyph", self_cast(
-        b, spell_id=8, spell_name="Arcane Glyph", is_glyph=True, secondary_spell=glyph_blast, cooldown_turns=2),
+        b, spell_id=8, spell_name="Arcane Glyph", is_self_cast=False, is_glyph=True, secondary_spell=glyph_blast, cooldown_turns=2),
         "Draw a ring of glyphs around yourself. Foes that come close set them off.", "glyph")
     c.add(f, "arcane_sigil", targeted(
-        b, spell_id=9, spell_name="Arcane Sigil", is_glyph=True, secondary_spell=glyph_blast, cooldown_turns=3),
+        b, spell_id=9, spell_name="Arcane Sigil", secondary_spell=glyph_blast, cooldown_turns=3),
         "Place three glyphs at the spot you click.", "glyph")
     c.add(f, "arcane_flash", bolt(
         b, (40, 70), 60, 260, orb, spell_id=10, spell_name="Arcane Flash", behavior_script="arcane_flash_behavior",
@@ -655,9 +657,12 @@ def _underdark(c):
     c.add(f, "swarm_bite", melee(
         b, 15, 24, 60, 0, "bite_behavior", spell_id=131, spell_name="Swarm Bite", damage_min=10),
         "A cloud of tiny bites.", "fist")
+    rot = c.add(f, "zombie_breath_bolt", child(
+        b, BOLT, (8, 16), 24, 70, dark_bolt, spell_name="Rotten Bolt", gravity_strength=0.0, base_speed=600.0))
     c.add(f, "zombie_breath", bolt(
         b, (15, 30), 32, 110, dark_bolt, speed=600.0, spell_id=136, spell_name="Zombie Breath",
-        behavior_script="zombie_breath_behavior", behavior_owns_movement=True, behavior_draws_visual=True),
+        behavior_script="zombie_breath_behavior", behavior_owns_movement=True, behavior_draws_visual=True,
+        secondary_spell=rot, secondary_count=3),
         "Three rotten bolts.", "breath")
 
 
@@ -771,7 +776,7 @@ def _nature(c):
     c.add(f, "vine_bridge", bolt(
         b, (0, 0), 8, 0, c.texture("Vine Tip", "orb", col, (6, 6)), speed=400.0, spell_id=87,
         spell_name="Vine Bridge", behavior_script="vine_bridge_behavior", behavior_draws_visual=True,
-        creates_terrain=True, terrain_damage=False, cooldown_turns=2),
+        terrain_damage=False, cooldown_turns=2),
         "Grow a bridge of vines along your aim. Not while flying.", "bridge")
     c.add(f, "entangle", ball(
         b, (10, 20), 30, 60, c.texture("Entangle Seed", "thorn", col, (10, 10)), spell_id=88, spell_name="Entangle",
@@ -855,10 +860,11 @@ def _seas(c):
         "A ball of water that splashes into droplets.", "ball")
     big = c.add(f, "maelstrom_drop", child(
         b, BALL, (5, 12), 18, 70, c.texture("Big Droplet", "drop", col, (8, 11)), spell_name="Maelstrom Drop",
-        behavior_script="big_droplet_behavior", trail_enabled=False))
+        behavior_script="big_droplet_behavior", bounce_enabled=True, bounce_count=1, trail_enabled=False))
     c.add(f, "maelstrom", aerial(
         b, spell_id=97, spell_name="Maelstrom", behavior_script="maelstrom_behavior", behavior_owns_movement=True,
-        behavior_draws_visual=True, tertiary_spell=big, damage_min=10, damage_max=25, explosion_radius=40,
+        behavior_draws_visual=True, is_overhead_emitter=True, emitter_persists=True, persistent_lifetime_turns=3,
+        tertiary_spell=big, damage_min=10, damage_max=25, explosion_radius=40,
         knockback_force=150, cooldown_turns=4),
         "A whirlpool rises from the bottom of the land under the point you aim at and spits water for three turns.",
         "whirl")
@@ -1117,7 +1123,8 @@ def _smoke(c):
         behavior_script="shuriken_spin", cast_sound=snd, trail_enabled=False),
         desc="A dagger of Shadow Rain.", catalogue=False)
     c.add(f, "shadow_rain", aerial(
-        b, spell_id=203, spell_name="Shadow Rain", behavior_script="shadow_rain_behavior", behavior_draws_visual=True,
+        b, spell_id=203, spell_name="Shadow Rain", behavior_script="shadow_rain_behavior", behavior_owns_movement=True,
+        behavior_draws_visual=True,
         secondary_spell=dagger, secondary_count=16, damage_min=0, damage_max=0, cast_sound=snd, cooldown_turns=6),
         "Sixteen daggers rain down around the point you aim at.", "rain")
     c.add(f, "stab", melee(

@@ -119,8 +119,32 @@ const std::set<std::string>& owns_movement() {
         "conductor_rod_behavior", "oceans_fury_behavior", "chain_lightning_behavior", "thundershock_behavior",
         "storm_dragon_breath_behavior", "mega_boulder_behavior", "meteor_behavior", "cog_fall_behavior",
         "comet_behavior", "hook_behavior", "rift_behavior", "sky_ray_behavior", "arcane_arrow_flight",
-        "maelstrom_behavior", "fissure_behavior",
+        "maelstrom_behavior", "fissure_behavior", "shadow_rain_behavior",
     };
+    return names;
+}
+
+// Behaviours that run an age machine on bounces: the host calls them on a
+// bounce only when the record bounces.
+const std::set<std::string>& bounce_driven() {
+    static const std::set<std::string> names = {"mechanical_bit_behavior", "pebble_behavior",
+                                                "clockwork_bomb_behavior", "ice_fragment_behavior",
+                                                "droplet_visual",          "big_droplet_behavior"};
+    return names;
+}
+
+// Behaviours that launch the record's secondary (or, for the maelstrom,
+// tertiary) record; without one they have nothing to fire.
+const std::set<std::string>& needs_secondary() {
+    static const std::set<std::string> names = {
+        "snowball_behavior", "cuckoo_clock_behavior", "mechanical_arrow_behavior", "water_ball_behavior",
+        "vine_whip_behavior", "arcane_arrow_carrier", "napalm_launcher", "sylph_arrow_carrier", "brine_bolt_behavior",
+        "pebble_shot_carrier", "zombie_breath_behavior", "deluge_behavior", "storm_behavior", "blizzard_behavior",
+        "rising_star_behavior", "english_summer_behavior", "conductor_rod_behavior", "oceans_fury_behavior",
+        "clockwork_bomb_behavior", "thorn_ball_behavior", "thorn_bomb_behavior", "thundershock_behavior",
+        "scatter_rock_behavior", "fissure_behavior", "frost_arrow_behavior", "sylph_arrow_behavior",
+        "ice_ball_behavior", "ice_bomb_behavior", "disruption_behavior", "flame_dragon_breath_behavior",
+        "frost_dragon_breath_behavior", "meteor_behavior", "shadow_rain_behavior", "comet_behavior"};
     return names;
 }
 
@@ -194,8 +218,21 @@ TEST_F(ShippedSpellContent, EveryRecordLoadsWholeAndEveryReferenceResolves) {
                 case SpellFieldKind::DEFLECTION_BEHAVIOR:
                 case SpellFieldKind::AURA_BEHAVIOR:
                     EXPECT_TRUE(known_behaviours().at(key).count(value.get<std::string>())) << where << " = " << value;
-                    if (key == "behavior_script" && owns_movement().count(value.get<std::string>())) {
-                        EXPECT_TRUE(spell->behavior_owns_movement) << where << " moves its projectile itself";
+                    if (key == "behavior_script") {
+                        const std::string name = value.get<std::string>();
+                        if (owns_movement().count(name)) {
+                            EXPECT_TRUE(spell->behavior_owns_movement) << where << " moves its projectile itself";
+                        }
+                        if (bounce_driven().count(name)) {
+                            EXPECT_TRUE(spell->bounce_enabled) << where << " runs on bounces";
+                        }
+                        if (needs_secondary().count(name)) {
+                            EXPECT_NE(spell->secondary_spell, nullptr) << where << " launches a secondary record";
+                        }
+                    }
+                    if (key == "behavior_script" && value == "maelstrom_behavior") {
+                        EXPECT_NE(spell->tertiary_spell, nullptr) << where << " drops its tertiary record";
+                        EXPECT_TRUE(spell->is_overhead_emitter && spell->emitter_persists) << where;
                     }
                     break;
                 default:
@@ -268,10 +305,12 @@ TEST_F(ShippedSpellContent, IdTablesOfTheMatchAgreeWithTheRecords) {
         {"bot sky volleys: is_sky_volley", {20, 21, 58, 61, 73}, [](const Spell& s) { return s.is_sky_volley; }},
         {"arrows: ARROW", {0, 13, 51, 110, 177}, category(SpellCategory::ARROW)},
         {"aimed point: AERIAL", {35, 93, 148, 150, 199, 203}, category(SpellCategory::AERIAL)},
-        {"SELF_CAST_IDS: is_self_cast",
+        // Cast by a confirming click at the caster: a self cast, or the buff
+        // and glyph ring whose own dispatch rows come after the self cast's.
+        {"SELF_CAST_IDS: cast at the caster",
          {3, 8, 11, 16, 26, 38, 39, 41, 45, 54, 69, 70, 71, 72, 82, 83, 95, 106, 109, 119, 120, 133, 134, 135, 139,
           153, 154, 171, 179, 196, 202},
-         [](const Spell& s) { return s.is_self_cast; }},
+         [](const Spell& s) { return s.is_self_cast || s.applies_buff || s.is_glyph; }},
         {"BOLT_STAR_SPELLS",
          {18, 24, 36, 37, 50, 86, 87, 102, 116, 121, 126, 127, 128, 129, 136, 149, 173, 176}, exists},
         {"SMALL_METER_SPELLS", {10, 123, 125, 137, 138, 155, 180, 195, 204}, exists},
@@ -306,6 +345,17 @@ TEST_F(ShippedSpellContent, IdTablesOfTheMatchAgreeWithTheRecords) {
                 EXPECT_TRUE(row.check(*s)) << row.table << ": " << spell_id << " " << s->spell_name;
             }
         }
+    }
+    // The cast dispatch takes the first flag that matches; a self cast would
+    // shadow every flag whose row comes after it.
+    for (const std::string& path : record_paths()) {
+        SpellPtr s = SpellLoader::fetch(path);
+        ASSERT_NE(s, nullptr);
+        if (!s->is_self_cast) continue;
+        EXPECT_FALSE(s->applies_buff || s->teleport_enabled || s->imp_destruction || s->creates_portal ||
+                     s->is_glyph || s->is_sky_volley || s->is_rain_spell || s->is_overhead_emitter ||
+                     s->recall_device || s->redo_spell || s->summon_creature || s->creates_terrain)
+            << path << " is a self cast that also asks for a later dispatch row";
     }
     // Ids of 160 and more have no classic cast sound of their own.
     for (const auto& [spell_id, s] : Loadout::catalog()) {
