@@ -88,6 +88,7 @@ void SceneTree::run_tick() {
     _in_tick = true;
     ++_tick_count;
     _sequences->begin_tick();
+    tick_started.emit();
     if (_order_dirty) _rebuild_order();
     const double step = fixed_step();
     _run_list(_fixed_list, true, step);

@@ -7,7 +7,8 @@
 // the per-frame callbacks run with the scaled frame delta, then the scene
 // change asked for during the frame happens.
 //
-// One tick (run_tick): fixed-rate callbacks of every node that can process,
+// One tick (run_tick): `tick_started` (input takes its per-tick snapshot
+// there), then the fixed-rate callbacks of every node that can process,
 // by priority (lower first) then tree order; then the fixed-clock services
 // (timers, tweens, sequences); then the deferred calls queued so far, in queue
 // order (calls they queue run in the same flush); then the queued frees.
@@ -140,6 +141,7 @@ public:
     // --- events -----------------------------------------------------------
     Signal<Node*> node_added;    // every node entering the tree, parent first
     Signal<Node*> node_removed;  // every node leaving it, children first
+    Signal<> tick_started;       // before a tick's fixed callbacks (input snapshots)
     Signal<> tick_finished;      // after a tick's flushes
     Signal<> scene_changed;
 
