@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -193,6 +196,44 @@ TEST(PixelTerrain, SurfaceNormals) {
     // Hollow pixels do not count.
     Terrain hollow(picture(32, 32, Color8{0, 0, 0, 254}));
     EXPECT_EQ(hollow.t.get_surface_normal(16, 16), (Vec2{0.0f, -1.0f}));
+}
+
+// The sums are rounded to a binary32 vector before its length and the
+// normalising are taken: the bits of the result depend on it (an optimiser
+// that keeps the binary64 sums gives a different last bit).
+TEST(PixelTerrain, SurfaceNormalRoundsTheSumsToBinary32First) {
+    Terrain tr(picture(24, 24));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if ((x * 7 + y * 13) % 5 < 2 || x * x + 3 * y > 200) tr.set(x, y, GRASS);
+    int checked = 0, differs_unrounded = 0;
+    for (int py = 0; py < 24; ++py) {
+        for (int px = 0; px < 24; ++px) {
+            double nx = 0.0, ny = 0.0;
+            for (int ox = -4; ox <= 4; ++ox) {
+                for (int oy = -4; oy <= 4; ++oy) {
+                    if ((ox == 0 && oy == 0) || !tr.t.is_solid(px + ox, py + oy)) continue;
+                    const double w = 1.0 / std::max(1.0, std::sqrt(static_cast<double>(ox * ox + oy * oy)));
+                    nx -= ox * w;
+                    ny -= oy * w;
+                }
+            }
+            volatile float fx = static_cast<float>(nx), fy = static_cast<float>(ny);
+            const double x = fx, y = fy, l2 = x * x + y * y;
+            if (l2 < 0.001) continue;
+            const double l = std::sqrt(l2);
+            volatile float ex = static_cast<float>(x / l), ey = static_cast<float>(y / l);
+            const double lu = std::sqrt(nx * nx + ny * ny);
+            volatile float ux = static_cast<float>(nx / lu), uy = static_cast<float>(ny / lu);
+            if (ux != ex || uy != ey) ++differs_unrounded;
+            const Vec2 n = tr.t.get_surface_normal(px, py);
+            EXPECT_EQ(std::bit_cast<uint32_t>(n.x), std::bit_cast<uint32_t>(static_cast<float>(ex))) << px << "," << py;
+            EXPECT_EQ(std::bit_cast<uint32_t>(n.y), std::bit_cast<uint32_t>(static_cast<float>(ey))) << px << "," << py;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_GT(differs_unrounded, 0) << "the fixture must tell the rounded sums from the unrounded ones";
 }
 
 TEST(PixelTerrain, MarkingAndFlushOrder) {
