@@ -24,7 +24,8 @@ function(qel_add_test name)
     QEL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
     QEL_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
 
 # qel_add_bench(<name> SOURCES ... [LIBS ...])
