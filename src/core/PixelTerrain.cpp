@@ -34,7 +34,7 @@ int64_t trunc_index(double v) {
 
 }  // namespace
 
-PixelTerrain::PixelTerrain() : Node("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
+PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
 PixelTerrain::~PixelTerrain() = default;
 
 void PixelTerrain::set_display(std::unique_ptr<TerrainDisplay> display) {
@@ -78,7 +78,10 @@ void PixelTerrain::_build_tiles() {
     _display->rebuild(chunk_cols, chunk_rows, CHUNK_SIZE);
     _display->set_effect(_effect, _effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
     _upload_all_chunks();
+    queue_redraw();
 }
+
+void PixelTerrain::on_draw(CanvasCommandList& canvas) { _display->record(canvas); }
 
 // --- queries --------------------------------------------------------------
 
@@ -268,6 +271,7 @@ nlohmann::json PixelTerrain::_fire_params() const {
 void PixelTerrain::_apply_effect(PaletteEffect effect) {
     _effect = effect;
     _display->set_effect(effect, effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
+    queue_redraw();
 }
 
 void PixelTerrain::set_neutral_palette(bool on) {
@@ -288,7 +292,10 @@ void PixelTerrain::set_fire_palette(bool on) {
 
 void PixelTerrain::set_fire_amount(double amount) {
     fire_amount = amount;
-    if (_effect == PaletteEffect::FIRE) _display->set_effect(PaletteEffect::FIRE, _fire_params());
+    if (_effect == PaletteEffect::FIRE) {
+        _display->set_effect(PaletteEffect::FIRE, _fire_params());
+        queue_redraw();
+    }
 }
 
 // --- edits ----------------------------------------------------------------
