@@ -5,6 +5,7 @@
 
 #include "core/DetMath.h"
 #include "core/HollowPass.h"
+#include "core/SimProfile.h"
 #include "core/TerrainTiles.h"
 #include "core/UnitMask.h"
 #include "platform/log/Log.h"
@@ -245,7 +246,10 @@ void PixelTerrain::_flush_dirty_chunks() {
     _dirty_set.clear();
     chunks_flushed.emit(keys);
     if (!terrain_image) return;
+    const bool profiling = SimProfile::on();
+    const int64_t start = profiling ? SimProfile::now_usec() : 0;
     for (const Vec2i& k : keys) _draw_tile(k);
+    if (profiling) SimProfile::add("  terrain redraw (inside others)", start);
 }
 
 void PixelTerrain::_draw_tile(Vec2i key) {
@@ -324,6 +328,8 @@ void PixelTerrain::_fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, C
 
 void PixelTerrain::destroy_circle(Vec2 center, double radius) {
     if (!terrain_image) return;
+    const bool profiling = SimProfile::on();
+    const int64_t start = profiling ? SimProfile::now_usec() : 0;
     const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
     int64_t r = trunc_index(radius);
     if (r > MAX_EDIT_RADIUS) {
@@ -390,6 +396,7 @@ void PixelTerrain::destroy_circle(Vec2 center, double radius) {
     UnitMask::dug_here(center, r);
     _mark_dirty_region(center, static_cast<double>(outer));
     _flush_dirty_chunks();
+    if (profiling) SimProfile::add("  terrain dig (inside others)", start);
 }
 
 void PixelTerrain::create_circle(Vec2 center, int radius, ColorF color) {

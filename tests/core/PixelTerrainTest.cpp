@@ -7,9 +7,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/HollowPass.h"
+#include "core/SimProfile.h"
 #include "core/TerrainTiles.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/log/Log.h"
@@ -629,6 +631,28 @@ TEST(PixelTerrain, PaletteEffectIsRecordedAsTheTilesMaterial) {
     t.update_drawing();
     EXPECT_TRUE(t.commands().of_kind<canvas::SetMaterial>().empty());
     EXPECT_EQ(t.commands().of_kind<canvas::TextureRect>().size(), 2u);
+}
+
+TEST(PixelTerrain, ProfilerTimesDigsAndRedraws) {
+    struct Sink : SimProfile::Sink {
+        bool on() const override { return running; }
+        void add(std::string_view label, int64_t since) override {
+            labels.emplace_back(label);
+            EXPECT_LE(since, SimProfile::now_usec());
+        }
+        bool running = true;
+        std::vector<std::string> labels;
+    } sink;
+    SimProfile::install(&sink);
+    Terrain tr(picture(64, 64, GRASS));
+    sink.labels.clear();
+    tr.t.destroy_circle(Vec2{30.0f, 30.0f}, 8.0);
+    EXPECT_EQ(sink.labels, (std::vector<std::string>{"  terrain redraw (inside others)",
+                                                     "  terrain dig (inside others)"}));
+    sink.running = false;
+    tr.t.destroy_circle(Vec2{30.0f, 30.0f}, 8.0);
+    EXPECT_EQ(sink.labels.size(), 2u);
+    SimProfile::install(nullptr);
 }
 
 TEST(HollowPass, CellRules) {
