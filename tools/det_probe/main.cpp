@@ -215,8 +215,14 @@ uint64_t probe_terrain() {
 }  // namespace qel
 
 int main() {
-    std::printf("detmath %016" PRIx64 "\n", qel::probe_detmath());
-    std::printf("isaac %016" PRIx64 "\n", qel::probe_isaac());
-    std::printf("terrain %016" PRIx64 "\n", qel::probe_terrain());
+    const uint64_t detmath = qel::probe_detmath();
+    const uint64_t isaac = qel::probe_isaac();
+    const uint64_t terrain = qel::probe_terrain();
+    std::printf("detmath %016" PRIx64 "\n", detmath);
+    std::printf("isaac %016" PRIx64 "\n", isaac);
+    std::printf("terrain %016" PRIx64 "\n", terrain);
+    const int64_t all = qel::DetHasher::hash_ints(
+        {static_cast<int64_t>(detmath), static_cast<int64_t>(isaac), static_cast<int64_t>(terrain)});
+    std::printf("probe %016" PRIx64 "\n", static_cast<uint64_t>(all));
     return 0;
 }
