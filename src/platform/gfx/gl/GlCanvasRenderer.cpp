@@ -166,7 +166,8 @@ bool GlCanvasRenderer::begin_target(TextureHandle target, std::optional<Color> c
         return false;
     }
     flush();
-    _stats.uploaded_bytes += _cache.sync();
+    _stats = {};
+    _stats.uploaded_bytes = _cache.sync();
     _to_screen = false;
     _width = it->second.width;
     _height = it->second.height;
@@ -519,9 +520,9 @@ void GlCanvasRenderer::_draw_command(const CanvasCommand& command, ListState& st
                 CanvasTessellator(_geometry(s)).polygon(points_px(c.points), colors_tinted(c.colors), uvs);
             } else if constexpr (std::is_same_v<T, canvas::TextureRect>) {
                 if (!_textures.is_valid(c.texture)) return;
-                const Rect2 src_px = c.source ? *c.source
-                                              : Rect2{0, 0, static_cast<float>(_textures.width(c.texture)),
-                                                      static_cast<float>(_textures.height(c.texture))};
+                int tw = _textures.width(c.texture), th = _textures.height(c.texture);
+                _cache.size_of(c.texture, tw, th);  // render targets are larger than their registry stand-in
+                const Rect2 src_px = c.source ? *c.source : Rect2{0, 0, static_cast<float>(tw), static_cast<float>(th)};
                 Rect2 uv = uv_of(c.texture, src_px);
                 if (c.tile && src_px.size.x > 0 && src_px.size.y > 0)
                     uv.size = Vector2{uv.size.x * c.rect.size.x / src_px.size.x, uv.size.y * c.rect.size.y / src_px.size.y};
