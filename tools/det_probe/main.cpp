@@ -5,11 +5,14 @@
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 
 #include "core/DetMath.h"
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
+#include "platform/log/Log.h"
 #include "world/ClassicRNG.h"
+#include "world/WorldProbe.h"
 
 namespace qel {
 namespace {
@@ -131,5 +134,8 @@ uint64_t probe_isaac() {
 int main() {
     std::printf("detmath %016" PRIx64 "\n", qel::probe_detmath());
     std::printf("isaac %016" PRIx64 "\n", qel::probe_isaac());
+    // The arena builds log as they go; only the hash lines belong in the output.
+    qel::Log::set_console(false);
+    for (const std::string& line : qel::world_probe_lines()) std::printf("%s\n", line.c_str());
     return 0;
 }
