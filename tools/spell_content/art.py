@@ -158,14 +158,17 @@ def draw_tower(shape):
         cv.rect(w - 14, 6, w, 20, col)
         cv.poly([(w // 2 - 10, 20), (w // 2, 0), (w // 2 + 10, 20)], light)
         cv.rect(w // 2 - 5, h // 2, w // 2 + 5, h // 2 + 12, dark)
-    elif kind == "shrine":
-        # A shrine standing on its own pillar: the pedestal of the sanctuary
-        # silhouette is added by the tower shape, below the picture.
-        cv.rect(w // 2 - 8, 40, w // 2 + 8, h, dark)
-        cv.poly([(4, 40), (w // 2, 6), (w - 4, 40)], col)
-        cv.rect(8, 36, w - 8, 44, col)
-        cv.disc(w // 2, 24, 6, light)
-        cv.rect(w // 2 - 18, h - 8, w // 2 + 18, h, col)
+    elif kind == "flower":
+        # The sanctuary: a great flower on its stalk. The game sets it on a
+        # pedestal of its own (the tower shape's composite), so the picture
+        # only needs the flower and a foot to stand on.
+        cv.rect(w // 2 - 4, h // 2, w // 2 + 4, h, dark)
+        cv.ellipse(w // 2 - 14, h // 2 + 14, 12, 5, col)
+        cv.ellipse(w // 2 + 14, h // 2 + 8, 12, 5, col)
+        for dx, dy in ((0, -18), (18, -4), (11, 16), (-11, 16), (-18, -4)):
+            cv.disc(w // 2 + dx, 28 + dy, 12, (250, 170, 200))
+        cv.disc(w // 2, 28, 10, (255, 230, 120))
+        cv.rect(w // 2 - 16, h - 6, w // 2 + 16, h, dark)
     elif kind == "clock":
         cv.rect(4, 16, w - 4, h - 8, col)
         cv.poly([(2, 16), (w // 2, 0), (w - 2, 16)], dark)

@@ -166,7 +166,7 @@ def _arcane(c):
         "Charge yourself with arcane power: your arcane spells and glyphs hit harder and wider for three turns.",
         "star")
     c.add(f, "arcane_gate", targeted(
-        b, spell_id=4, spell_name="Arcane Gate", cooldown_turns=2, cast_sound=sound("arcane_gate")),
+        b, spell_id=4, spell_name="Arcane Gate", cooldown_turns=2),
         "Step through a gate to any clear spot you click. From under the water it works even while recharging, "
         "for a third of your health.", "gate")
     c.add(f, "arcane_portal", targeted(
@@ -798,7 +798,7 @@ def _nature(c):
         b, 31, 90, 48, (lash, bloom, seed), spell_id=90, spell_name="Summon Man-Trap", cooldown_turns=4),
         "Call a man-trap that lashes with vines and blooms into bombs.", "minion")
     c.add(f, "sanctuary", tower(
-        c, b, "Sanctuary", 75, 64, 80, "shrine", spell_id=91, spell_name="Sanctuary", tower_cleanses_buffs=True),
+        c, b, "Sanctuary", 75, 80, 80, "flower", spell_id=91, spell_name="Sanctuary", tower_cleanses_buffs=True),
         "A shrine on a pedestal. Around it, curses and clouds are lifted for five turns.", "tower")
     volley = f + "volley"
     c.add(f, "summon_elves", summon(
