@@ -409,7 +409,7 @@ def _storm(c):
         "Fire ten bolts of lightning in a straight line, one after another.", "bolt")
     c.add(f, "shock_bomb", bomb(
         b, (25, 50), 50, 180, c.texture("Shock Bomb", "bomb", col, (14, 14)), spell_id=37, spell_name="Shock Bomb",
-        chain_lightning=True, chain_count=3, chain_radius=160.0, cooldown_turns=2),
+        behavior_script="shock_bomb_explosion", chain_lightning=True, chain_count=3, chain_radius=160.0, cooldown_turns=2),
         "A bomb that bursts into lightning which jumps to three more targets.", "bomb")
     c.add(f, "wind_shield", self_cast(
         b, SHIELD, spell_id=38, spell_name="Wind Shield", is_deflection_shield=True, deflection_follows_caster=True,
@@ -691,11 +691,12 @@ def _overlight(c):
         "Rays of light fall from the sky across the spot you click.", "ray")
     c.add(f, "light_bolt", bolt(
         b, (15, 35), 32, 120, light, speed=800.0, spell_id=74, spell_name="Light Bolt", light_damage=True,
-        light_glow_mode=1, light_glow_radius=16.0),
+        behavior_script="light_glow", light_glow_mode=0, light_glow_radius=16.0, light_glow_core=4.0,
+        light_trail=True),
         "A bolt of pure light.", "bolt")
     beam = c.add(f, "star_beam", child(
         b, BOLT, (6, 14), 22, 60, ray, spell_name="Star Beam", light_damage=True, gravity_strength=0.0,
-        trail_enabled=False))
+        behavior_script="light_glow", light_glow_mode=1, light_glow_radius=12.0, trail_enabled=False))
     finale = c.add(f, "star_finale", child(
         b, BALL, (20, 40), 60, 200, light, spell_name="Star Finale", light_damage=True))
     c.add(f, "rising_star", aerial(
