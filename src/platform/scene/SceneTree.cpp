@@ -102,9 +102,10 @@ void SceneTree::run_tick() {
 void SceneTree::_run_list(std::vector<Node*>& list, bool fixed, double delta) {
     // Entries of nodes that leave the tree meanwhile are nulled by
     // _on_node_exiting; nodes that join wait for the next rebuild.
+    // The pause state is read per node: a callback may pause the tree.
     for (std::size_t i = 0; i < list.size(); ++i) {
         Node* n = list[i];
-        if (!n || !n->can_process()) continue;
+        if (!n || !process_mode_runs(n->_resolved_mode, _paused)) continue;
         if (fixed) {
             if (n->_fixed_process) n->on_fixed_process(delta);
         } else {
