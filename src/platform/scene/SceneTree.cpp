@@ -88,8 +88,8 @@ void SceneTree::run_tick() {
     _in_tick = true;
     ++_tick_count;
     _sequences->begin_tick();
-    tick_started.emit();
     if (_order_dirty) _rebuild_order();
+    tick_started.emit();  // after the order is fixed: what it adds runs next tick
     const double step = fixed_step();
     _run_list(_fixed_list, true, step);
     _fixed_time += step;
