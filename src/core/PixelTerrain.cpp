@@ -86,21 +86,6 @@ void PixelTerrain::on_draw(CanvasCommandList& canvas) { _display->record(canvas)
 
 // --- queries --------------------------------------------------------------
 
-uint8_t* PixelTerrain::_px(int x, int y) const {
-    return terrain_image->data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-}
-
-bool PixelTerrain::is_solid(int x, int y) const {
-    if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
-    const uint8_t a = _px(x, y)[3];
-    return a != 0 && a != HOLLOW_ALPHA;
-}
-
-bool PixelTerrain::is_drawn(int x, int y) const {
-    if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
-    return _px(x, y)[3] != 0;
-}
-
 const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) {
     static const std::vector<Vec2i> EMPTY;
     if (radius > MAX_EDIT_RADIUS) {

@@ -86,8 +86,15 @@ public:
     Signal<const std::vector<Vec2i>&> chunks_flushed;
 
     // --- queries ----------------------------------------------------------
-    bool is_solid(int x, int y) const;
-    bool is_drawn(int x, int y) const;
+    bool is_solid(int x, int y) const {
+        if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
+        const uint8_t a = _px(x, y)[3];
+        return a != 0 && a != HOLLOW_ALPHA;
+    }
+    bool is_drawn(int x, int y) const {
+        if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
+        return _px(x, y)[3] != 0;
+    }
     const std::vector<Vec2i>& get_circle_outline(int radius);
     bool is_solid_circle(int cx, int cy, int radius);
     bool is_solid_rect_fill(int cx, int cy, int w, int h, int step = 2) const;
@@ -124,7 +131,10 @@ protected:
     void on_draw(CanvasCommandList& canvas) override;
 
 private:
-    uint8_t* _px(int x, int y) const;
+    uint8_t* _px(int x, int y) const {
+        return terrain_image->data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
     void _build_tiles();
     void _draw_tile(Vec2i key);
     void _apply_effect(PaletteEffect effect);
