@@ -271,12 +271,11 @@ void PixelTerrain::set_neutral_palette(bool on) {
 void PixelTerrain::set_fire_palette(bool on) {
     if (on == fire_palette) return;
     fire_palette = on;
-    if (on) {
-        if (_effect != PaletteEffect::NONE) fire_over_neutral = true;
-        _apply_effect(PaletteEffect::FIRE);
-    } else if (_effect == PaletteEffect::FIRE) {
-        _apply_effect(PaletteEffect::NONE);
-    }
+    // Turning it off only clears the flag: nothing does so during a match,
+    // and the effect, once on, stays for the match.
+    if (!on) return;
+    if (_effect != PaletteEffect::NONE) fire_over_neutral = true;
+    _apply_effect(PaletteEffect::FIRE);
 }
 
 void PixelTerrain::set_fire_amount(double amount) {

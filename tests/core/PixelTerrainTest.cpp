@@ -592,6 +592,14 @@ TEST(PixelTerrain, PaletteEffects) {
     tr.t.set_neutral_palette(true);  // some effect is on: nothing happens
     EXPECT_EQ(tiles.effect(), PaletteEffect::FIRE);
     EXPECT_EQ(tr.at(0, 0), EMPTY) << "effects never change the picture";
+
+    // Fire straight from no effect is not over the neutral one.
+    Terrain plain(picture(16, 16));
+    plain.t.set_fire_palette(true);
+    EXPECT_FALSE(plain.t.fire_over_neutral);
+    EXPECT_EQ(plain.tiles().effect_params(), (nlohmann::json{{"amount", 1.0}, {"over_neutral", false}}));
+    plain.t.set_fire_palette(true);  // unchanged: nothing happens
+    EXPECT_EQ(plain.tiles().effect(), PaletteEffect::FIRE);
 }
 
 TEST(PixelTerrain, PaletteEffectIsRecordedAsTheTilesMaterial) {
