@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -709,6 +710,26 @@ TEST(HollowPass, OddEdgesAndUnchangedPictures) {
     EXPECT_FALSE(HollowPass::run(green, 1));
     EXPECT_EQ(green, before);
 }
+
+#ifdef QEL_DEVELOPER_BUILD
+// QEL_BLACK_CELL replaces the level: level 2 raises both limits (8 and 4).
+TEST(HollowPass, BlackCellSwitch) {
+    Image img(2, 2, Color8{0, 0, 0, 255});
+    img.set_pixel(0, 0, Color8{5, 0, 0, 255});  // >= 4: not black at level 1
+    Image copy = img;
+    HollowPass::run(img);
+    EXPECT_EQ(img.get_pixel(0, 0).a, 255);
+    ::setenv("QEL_BLACK_CELL", "2", 1);
+    EXPECT_EQ(HollowPass::level(), 2);
+    HollowPass::run(copy);
+    EXPECT_EQ(copy.get_pixel(0, 0).a, 254);
+    LogCapture log;
+    ::setenv("QEL_BLACK_CELL", "lots", 1);
+    EXPECT_EQ(HollowPass::level(), HollowPass::BLACK_CELL_LEVEL);
+    EXPECT_EQ(log.errors_and_warnings(), 1u);
+    ::unsetenv("QEL_BLACK_CELL");
+}
+#endif
 
 }  // namespace
 }  // namespace qel
