@@ -6,12 +6,15 @@
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
+#include "platform/log/Log.h"
 #include "world/ClassicRNG.h"
+#include "world/WorldProbe.h"
 
 namespace qel {
 namespace {
@@ -224,5 +227,8 @@ int main() {
     const int64_t all = qel::DetHasher::hash_ints(
         {static_cast<int64_t>(detmath), static_cast<int64_t>(isaac), static_cast<int64_t>(terrain)});
     std::printf("probe %016" PRIx64 "\n", static_cast<uint64_t>(all));
+    // The arena builds log as they go; only the hash lines belong in the output.
+    qel::Log::set_console(false);
+    for (const std::string& line : qel::world_probe_lines()) std::printf("%s\n", line.c_str());
     return 0;
 }
