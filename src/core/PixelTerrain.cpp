@@ -86,7 +86,7 @@ void PixelTerrain::on_draw(CanvasCommandList& canvas) { _display->record(canvas)
 
 // --- queries --------------------------------------------------------------
 
-const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) {
+const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) const {
     static const std::vector<Vec2i> EMPTY;
     if (radius > MAX_EDIT_RADIUS) {
         Log::warn("PixelTerrain: circle outline of radius ", radius, " refused");
@@ -110,7 +110,7 @@ const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) {
     return _outlines.emplace(radius, std::move(pts)).first->second;
 }
 
-bool PixelTerrain::is_solid_circle(int cx, int cy, int radius) {
+bool PixelTerrain::is_solid_circle(int cx, int cy, int radius) const {
     for (const Vec2i& p : get_circle_outline(radius)) {
         if (is_solid(cx + p.x, cy + p.y)) return true;
     }

@@ -95,8 +95,9 @@ public:
         if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
         return _px(x, y)[3] != 0;
     }
-    const std::vector<Vec2i>& get_circle_outline(int radius);
-    bool is_solid_circle(int cx, int cy, int radius);
+    // The outline cache is the only state a query touches.
+    const std::vector<Vec2i>& get_circle_outline(int radius) const;
+    bool is_solid_circle(int cx, int cy, int radius) const;
     bool is_solid_rect_fill(int cx, int cy, int w, int h, int step = 2) const;
     int64_t count_solid_rect_fill(int cx, int cy, int w, int h, int step = 2) const;
     Vec2 get_surface_normal(int x, int y) const;
@@ -146,7 +147,7 @@ private:
     std::unique_ptr<TerrainDisplay> _display;
     std::vector<Vec2i> _dirty;
     std::set<Vec2i> _dirty_set;
-    std::map<int, std::vector<Vec2i>> _outlines;
+    mutable std::map<int, std::vector<Vec2i>> _outlines;
     PaletteEffect _effect = PaletteEffect::NONE;
 };
 
