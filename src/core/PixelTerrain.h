@@ -60,7 +60,8 @@ public:
     void init_from_image(std::shared_ptr<Image> image) { init_from_image(std::move(image), InitOptions{}); }
     static void hollow_image(Image& img);
 
-    // The tile display; headless terrains start with a TerrainTiles.
+    // The tile display: a TerrainTiles on the shared texture registry unless
+    // replaced (null puts the default back).
     void set_display(std::unique_ptr<TerrainDisplay> display);
     TerrainDisplay* display() const { return _display.get(); }
 
