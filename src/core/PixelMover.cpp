@@ -299,20 +299,79 @@ void PixelMover::_do_tick() {
 
 // --- cells of the round body ---------------------------------------------------
 
+namespace {
+
+// Whether any pixel of the 2 x 2 cell at pixel (x, y) is solid: the rule of
+// PixelTerrain::is_solid (alpha neither 0 nor hollow; nothing outside the
+// picture), read from the picture in one go because the cell tests are the
+// hottest loop of a tick.
+bool cell_has_solid(const PixelTerrain& t, int64_t x, int64_t y) {
+    const Image* img = t.terrain_image.get();
+    if (img == nullptr || img->width() != t.width || img->height() != t.height) {
+        return t.is_solid(static_cast<int>(x), static_cast<int>(y)) ||
+               t.is_solid(static_cast<int>(x + 1), static_cast<int>(y)) ||
+               t.is_solid(static_cast<int>(x), static_cast<int>(y + 1)) ||
+               t.is_solid(static_cast<int>(x + 1), static_cast<int>(y + 1));
+    }
+    const int64_t w = t.width, h = t.height;
+    const uint8_t* data = img->data();
+    for (int64_t j = 0; j < 2; ++j) {
+        const int64_t py = y + j;
+        if (py < 0 || py >= h) continue;
+        for (int64_t i = 0; i < 2; ++i) {
+            const int64_t px = x + i;
+            if (px < 0 || px >= w) continue;
+            const uint8_t a = data[static_cast<size_t>((py * w + px) * 4 + 3)];
+            if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool PixelMover::_cell_solid(int64_t gx, int64_t gy, bool with_units) const {
     if (const PixelTerrain* t = _terrain()) {
-        const int x = static_cast<int>(2 * gx), y = static_cast<int>(2 * gy);
-        if (t->is_solid(x, y) || t->is_solid(x + 1, y) || t->is_solid(x, y + 1) || t->is_solid(x + 1, y + 1))
-            return true;
+        if (cell_has_solid(*t, 2 * gx, 2 * gy)) return true;
     }
     if (static_cast<double>(2 * gy + 1) > water_floor_y + 2.0 * radius) return true;
     return with_units && _unit_cell(gx, gy);
 }
 
-bool PixelMover::_unit_cell(int64_t gx, int64_t gy) const {
-    const double x0 = static_cast<double>(2 * gx), y0 = static_cast<double>(2 * gy);
+void PixelMover::_gather_near(int64_t gx0, int64_t gy0, int64_t gx1, int64_t gy1) const {
+    _near.clear();
+    // Pixel box of the cells asked about, and of what each other body can
+    // claim, both with a margin: a body outside can claim none of the cells.
+    const double qx0 = static_cast<double>(2 * gx0) - 2, qx1 = static_cast<double>(2 * gx1 + 1) + 2;
+    const double qy0 = static_cast<double>(2 * gy0) - 2, qy1 = static_cast<double>(2 * gy1 + 1) + 2;
     for (const PixelMover* o : _registry()) {
         if (_skips(o)) continue;
+        double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+        if (o->tower_shape) {
+            o->_tower_origin(o->pos_x, o->pos_y, x0, y0);
+            x1 = x0 + o->tower_shape->size;
+            y1 = y0 + o->tower_shape->size;
+        } else if (o->use_rect_collision) {
+            const double oy = o->pos_y + o->rect_y_offset;
+            x0 = o->pos_x - o->rect_w / 2.0;
+            x1 = o->pos_x + o->rect_w / 2.0;
+            y0 = oy - o->rect_h / 2.0;
+            y1 = oy + o->rect_h / 2.0;
+        } else {
+            const double reach = static_cast<int>(o->player_collision_radius) + 6.0;
+            x0 = o->pos_x - reach;
+            x1 = o->pos_x + reach;
+            y0 = o->pos_y - reach;
+            y1 = o->pos_y + reach;
+        }
+        // Written so that a NaN position counts as near: the exact test decides.
+        if (!(x1 < qx0) && !(x0 > qx1) && !(y1 < qy0) && !(y0 > qy1)) _near.push_back(o);
+    }
+}
+
+bool PixelMover::_unit_cell(int64_t gx, int64_t gy) const {
+    const double x0 = static_cast<double>(2 * gx), y0 = static_cast<double>(2 * gy);
+    for (const PixelMover* o : _near) {
         if (o->tower_shape) {
             if (o->_tower_holds(x0, y0) || o->_tower_holds(x0 + 1, y0) || o->_tower_holds(x0, y0 + 1) ||
                 o->_tower_holds(x0 + 1, y0 + 1))
@@ -337,6 +396,7 @@ bool PixelMover::_unit_cell(int64_t gx, int64_t gy) const {
 bool PixelMover::_cells_hit(int64_t cx, int64_t cy, bool with_units) const {
     const RoundBodyCells& body = _body();
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
+    if (with_units) _gather_near(l, t, l + body.side - 1, t + body.side - 1);
     for (int i : body.rim) {
         const RoundBodyCells::Block& b = body.all[static_cast<size_t>(i)];
         if (_cell_solid(l + b.bx, t + b.by, with_units)) return true;
@@ -347,6 +407,7 @@ bool PixelMover::_cells_hit(int64_t cx, int64_t cy, bool with_units) const {
 bool PixelMover::_cells_ground(int64_t cx, int64_t cy, bool with_units, int64_t min_y) const {
     const RoundBodyCells& body = _body();
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r + 1) >> 1;
+    if (with_units) _gather_near(l, t, l + body.side - 1, t + body.side - 1);
     for (int i : body.bottom) {
         const RoundBodyCells::Block& b = body.all[static_cast<size_t>(i)];
         if (2 * b.by + 2 - body.r < min_y) continue;
@@ -373,6 +434,7 @@ bool PixelMover::_unit_at(double x, double y) const {
 bool PixelMover::_unit_touching() const {
     const RoundBodyCells& body = _body();
     const int64_t l = (floor_i(pos_x) - body.r) >> 1, t = (floor_i(pos_y) - body.r) >> 1;
+    _gather_near(l - 1, t - 1, l + body.side, t + body.side);
     static constexpr int NB[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int i : body.rim) {
         const RoundBodyCells::Block& b = body.all[static_cast<size_t>(i)];
@@ -599,6 +661,7 @@ PixelMover::Overlap PixelMover::_overlap16(int64_t ox, int64_t oy, int64_t cx, i
     const RoundBodyCells& body = _body();
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
     const int64_t ol = (ox - body.r) >> 1, ot = (oy - body.r) >> 1;
+    _gather_near(l, t, l + body.side - 1, t + body.side - 1);
     Overlap out;
     int64_t sx = 0, sy = 0;
     for (const RoundBodyCells::Block& b : body.all) {
@@ -622,6 +685,7 @@ bool PixelMover::_newly_covers(int64_t ox, int64_t oy, int64_t cx, int64_t cy) c
     const RoundBodyCells& body = _body();
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
     const int64_t ol = (ox - body.r) >> 1, ot = (oy - body.r) >> 1;
+    _gather_near(l, t, l + body.side - 1, t + body.side - 1);
     for (const RoundBodyCells::Block& b : body.all) {
         const int64_t gx = l + b.bx, gy = t + b.by;
         if (body.has_block(gx - ol, gy - ot)) continue;

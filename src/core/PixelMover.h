@@ -150,7 +150,10 @@ private:
     const RoundBodyCells& _collision_cells() const;
     bool _skips(const PixelMover* other) const;
 
-    // Cells of the round body.
+    // Cells of the round body. The cell loops first gather the other bodies
+    // that can reach their cells (_gather_near), so a cell test skips every
+    // body that is far away; the answers are the same as over the registry.
+    void _gather_near(int64_t gx0, int64_t gy0, int64_t gx1, int64_t gy1) const;
     bool _cell_solid(int64_t gx, int64_t gy, bool with_units) const;
     bool _unit_cell(int64_t gx, int64_t gy) const;
     bool _cells_ground(int64_t cx, int64_t cy, bool with_units, int64_t min_y) const;
@@ -194,6 +197,7 @@ private:
     PixelMoverSurface _surface;
     mutable const RoundBodyCells* _cells = nullptr;
     mutable const RoundBodyCells* _pcr_cells = nullptr;
+    mutable std::vector<const PixelMover*> _near;
     bool _warned_no_terrain = false;
 };
 

@@ -63,6 +63,21 @@ TEST(MoverAirborne, FastFallStopsOnTheGroundWithoutBounce) {
     EXPECT_GT(m.pos_y + 16, 298.0);
 }
 
+// Dark outline art is hollow: drawn, but no body meets it.
+TEST(MoverAirborne, FallsThroughHollowArtOntoLand) {
+    MoverArena arena(200, 300);
+    arena.floor_at(250);
+    arena.image->fill_rect({0, 100, 200, 10}, Color8{0, 0, 0, 255});
+    PixelTerrain* t = arena.build();
+    ASSERT_FALSE(t->is_solid(50, 104));
+    ASSERT_TRUE(t->is_drawn(50, 104));
+    PixelMover m;
+    m.init(t);
+    m.set_position(100, 60);
+    ASSERT_GT(test::ticks_until_rest(m), 0);
+    EXPECT_NEAR(m.pos_y + 16, 250.0, 2.0);
+}
+
 // A jump from flat ground: 65 steps up and back down to the start height,
 // 2 px a step sideways, then the landing search stops it on the ground.
 TEST(MoverAirborne, JumpLandsWhereTheArcReturns) {
