@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "core/FolderContentDir.h"
+#include "core/DetMath.h"
 #include "core/MapTiles.h"
+#include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "core/Water.h"
 #include "core/WaterRules.h"
@@ -129,6 +131,33 @@ TEST(WaterRules, TooSmallSheetKeepsThePatch) {
     LogCapture log;
     EXPECT_FALSE(WaterRules::set_ice_sheet(Image(64, 16)));
     EXPECT_EQ(log.count(LogLevel::WARN), 1u);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+// A unit that cannot swim goes down at SINK_SPEED with its mover stopped,
+// one controller tick at a time, until the rules report it sunk out.
+TEST(WaterRules, SinkingUnitIsReportedSunkOut) {
+    Water water;
+    water.update_dimensions(60, 30);  // surface 928, floor 960
+    PixelMover m;
+    m.set_position(500, 930);  // just under the surface
+    m.vel_y = 3;
+    int ticks = 0;
+    while (!WaterRules::is_sunk_out(DetMath::make(m.pos_x, m.pos_y), m.radius, water, 1920) && ticks < 1000) {
+        ASSERT_TRUE(WaterRules::is_submerged(DetMath::make(m.pos_x, m.pos_y), water));
+        m.set_position(m.pos_x, m.pos_y + WaterRules::SINK_SPEED * (1.0 / 60.0));
+        m.vel_x = 0;
+        m.vel_y = 0;
+        ++ticks;
+    }
+    // From 930 to a bottom of 960 + 128: 142 px at 50/60 px a tick.
+    EXPECT_EQ(ticks, 171);
+    EXPECT_GE(m.pos_y + m.radius, 960.0 + WaterRules::SUNK_BELOW_FLOOR);
 }
 
 }  // namespace
