@@ -88,6 +88,7 @@ Vec2 MountRules::seat_centre(const RidingUnit& mount, const RidingUnit& rider) {
 }
 
 void MountRules::seat(RidingUnit& rider, RidingUnit& mount) {
+    if (&rider == &mount) return;
     if (rider.is_mounted() && rider.mount() == &mount) return;
     if (rider.is_mounted()) unseat(&rider);
     RidingUnit* other = mount.rider();

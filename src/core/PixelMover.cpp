@@ -202,6 +202,12 @@ void PixelMover::set_tower_mask(TowerShapePtr shape) {
         Log::warn("PixelMover: tower silhouette missing; body unchanged");
         return;
     }
+    // A silhouette without a set pixel would meet nothing and stand on
+    // nothing: the body would drop through the arena.
+    if (shape->points.empty()) {
+        Log::warn("PixelMover: tower silhouette has no opaque pixel; body unchanged");
+        return;
+    }
     set_tower_shape(shape->size, shape->size);
     tower_shape = std::move(shape);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/PixelMover.h"
 #include "core/mover/MoverArena.h"
@@ -14,32 +15,33 @@ namespace {
 using test::MoverArena;
 using test::TICK_60;
 
+// Standing unfrozen on flat ground: the first step does not move, the next
+// ones fall 4/16, 8/16, 12/16 px until a new cell row meets the ground, and
+// that step lands the body a fraction lower than it stood and freezes it.
 TEST(MoverAirborne, StandingBodyComesToRestAFractionLower) {
     MoverArena arena(200, 200);
     arena.floor_at(100);
     PixelMover m;
     m.init(arena.build());
-    m.set_position(100, 100 - 16 - 1);  // feet one pixel above the floor line
-    // Settle once, then stand the body up again where it rested.
-    ASSERT_GT(test::ticks_until_rest(m), 0);
-    const double rest_y = m.pos_y;
-    m.frozen = false;
-    m.on_ground = false;
-    const double ys[] = {rest_y, rest_y, rest_y + 0.25, rest_y + 0.75};
-    m._do_tick();  // zero velocity: no move
-    EXPECT_EQ(m.pos_y, ys[0]);
-    EXPECT_EQ(m.vel_y, 0.25);
-    int steps = 1;
-    while (!m.frozen && steps < 10) {
+    // Centre 85: the body's cells end at row 99 and the ground test, laid one
+    // pixel lower, meets row 100. One more pixel down is a new cell row.
+    m.set_position(100, 85);
+    m._check_ground();
+    ASSERT_TRUE(m.on_ground);
+    std::vector<double> ys = {m.pos_y};
+    while (!m.frozen && ys.size() < 12) {
         m._do_tick();
-        ++steps;
+        ys.push_back(m.pos_y);
     }
-    EXPECT_TRUE(m.frozen);
-    EXPECT_LE(steps, 6);
-    EXPECT_GE(m.pos_y, rest_y);
-    EXPECT_LT(m.pos_y, rest_y + 2.0);
+    ASSERT_TRUE(m.frozen);
+    ASSERT_GE(ys.size(), 4u);
+    EXPECT_EQ(ys[1], ys[0]);
+    for (size_t k = 2; k + 1 < ys.size(); ++k) EXPECT_DOUBLE_EQ(ys[k] - ys[k - 1], 0.25 * static_cast<double>(k - 1));
+    EXPECT_GE(ys.back(), ys[ys.size() - 2]);
+    EXPECT_LT(ys.back() - ys[0], 2.0);
     EXPECT_TRUE(m.ran_airborne);
     EXPECT_EQ(m.vel_y, 0.0);
+    EXPECT_FALSE(m._is_jump);
 }
 
 TEST(MoverAirborne, FastFallStopsOnTheGroundWithoutBounce) {

@@ -185,8 +185,10 @@ TEST(PixelMoverOps, TowerBodiesAndBadShapes) {
     m.set_tower_shape(-3, 10);
     EXPECT_EQ(m.rect_w, 40);
     m.set_tower_mask(nullptr);
+    m.set_tower_mask(TowerShape::for_texture(Image(10, 10)));  // no opaque pixel
     EXPECT_FALSE(m.has_silhouette());
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(m.rect_w, 40);
+    EXPECT_EQ(log.count(LogLevel::WARN), 4u);  // one of them from the blank picture
 
     m.frozen = true;
     m.clear_tower_shape();

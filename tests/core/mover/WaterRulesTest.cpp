@@ -133,12 +133,6 @@ TEST(WaterRules, TooSmallSheetKeepsThePatch) {
     EXPECT_EQ(log.count(LogLevel::WARN), 1u);
 }
 
-}  // namespace
-}  // namespace qel
-
-namespace qel {
-namespace {
-
 // A unit that cannot swim goes down at SINK_SPEED with its mover stopped,
 // one controller tick at a time, until the rules report it sunk out.
 TEST(WaterRules, SinkingUnitIsReportedSunkOut) {
