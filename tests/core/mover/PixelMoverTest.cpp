@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/PixelMover.h"
+#include "core/TowerShape.h"
 #include "core/mover/MoverArena.h"
 #include "platform/log/Log.h"
 
@@ -195,6 +196,28 @@ TEST(PixelMoverOps, TowerBodiesAndBadShapes) {
     EXPECT_FALSE(m.use_rect_collision);
     EXPECT_EQ(m.rect_h, 0);
     EXPECT_TRUE(m.frozen);
+}
+
+// The face the unit mask reads: radius, the tower test at the mover's place,
+// and the airborne mark it clears every tick.
+TEST(PixelMoverOps, SurfaceForTheUnitMask) {
+    PixelMover m;
+    m.radius = 20;
+    MoverSurface* s = m.surface();
+    EXPECT_EQ(s->radius(), 20.0);
+    EXPECT_FALSE(s->has_tower_shape());
+    m.set_tower_mask(TowerShape::for_texture(Image(10, 10, Color8{1, 2, 3, 255})));
+    m.set_position(100, 50);
+    ASSERT_TRUE(s->has_tower_shape());
+    // Origin (100 - 5, 50 + 20 - 10): the square spans x 95..104, y 60..69.
+    EXPECT_TRUE(s->tower_holds(95, 60));
+    EXPECT_TRUE(s->tower_holds(104.5, 69.5));
+    EXPECT_FALSE(s->tower_holds(94.9, 60));
+    EXPECT_FALSE(s->tower_holds(100, 70));
+    m.ran_airborne = true;
+    EXPECT_TRUE(s->ran_airborne());
+    s->clear_ran_airborne();
+    EXPECT_FALSE(m.ran_airborne);
 }
 
 // A body with no terrain takes the sub-stepped path: it falls, says so once
