@@ -8,6 +8,7 @@
 
 #include "core/MountRules.h"
 #include "core/PixelMover.h"
+#include "core/mover/MoverArena.h"
 
 namespace qel {
 namespace {
@@ -211,6 +212,32 @@ TEST(MountRules, SeatPlaceAndUnseat) {
     MountRules::unseat(&recall);
     EXPECT_EQ(mount.rider(), nullptr);
     EXPECT_FALSE(recall.mover()->frozen);
+}
+
+// A blow throws the rider off: unseated, knocked, it flies free of the
+// mount and lands on the ground by itself.
+TEST(MountRules, ThrownOffRiderLandsOnTheGround) {
+    test::MoverArena arena(400, 300);
+    arena.floor_at(250);
+    PixelTerrain* t = arena.build();
+    FakeUnit mount = minion(MountRules::PEGASUS, 0, {200, 150}, 64);
+    FakeUnit w = wendrel(0, {200, 100});
+    PixelMover& m = *w.mover();
+    m.init(t);
+    MountRules::seat(w, mount);
+    for (int i = 0; i < 30; ++i) {
+        m.update(test::TICK_60);  // a seated rider is frozen: it does not move
+        MountRules::place(mount);
+    }
+    EXPECT_EQ(w.position(), MountRules::seat_centre(mount, w));
+
+    MountRules::unseat(&w);
+    m.check_should_fall();
+    m.knock(3, -2);
+    ASSERT_NE(test::ticks_until_rest(m), -1);
+    EXPECT_GT(m.pos_x, 215.0);
+    EXPECT_NEAR(m.pos_y + m.radius, 250.0, 2.0);
+    EXPECT_FALSE(w.is_mounted());
 }
 
 TEST(MountRules, JumpOff) {
