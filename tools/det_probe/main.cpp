@@ -19,6 +19,8 @@
 #include "world/ClassicRNG.h"
 #include "world/WorldProbe.h"
 
+#include "MoverProbe.h"
+
 namespace qel {
 namespace {
 
@@ -306,13 +308,15 @@ int main() {
     const uint64_t isaac = qel::probe_isaac();
     const uint64_t terrain = qel::probe_terrain();
     const uint64_t unitmask = qel::probe_unitmask();
+    const uint64_t mover = qel::probe_mover();
     std::printf("detmath %016" PRIx64 "\n", detmath);
     std::printf("isaac %016" PRIx64 "\n", isaac);
     std::printf("terrain %016" PRIx64 "\n", terrain);
     std::printf("unitmask %016" PRIx64 "\n", unitmask);
+    std::printf("mover %016" PRIx64 "\n", mover);
     const int64_t all = qel::DetHasher::hash_ints(
         {static_cast<int64_t>(detmath), static_cast<int64_t>(isaac), static_cast<int64_t>(terrain),
-         static_cast<int64_t>(unitmask)});
+         static_cast<int64_t>(unitmask), static_cast<int64_t>(mover)});
     std::printf("probe %016" PRIx64 "\n", static_cast<uint64_t>(all));
     // The arena builds log as they go; only the hash lines belong in the output.
     qel::Log::set_console(false);
