@@ -11,6 +11,10 @@
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
 #include "world/CaveShapes.h"
+#include "world/MapPrebuild.h"
+#include "world/OriginalArt.h"
+#include "world/OriginalMap.h"
+#include "world/SmokePalette.h"
 #include "world/RopeBridge.h"
 #include "world/SkyCastles.h"
 #include "world/TerrainColumns.h"
@@ -65,7 +69,8 @@ void MapGenerator::generate_map() {
     _clear();
 
     const bool custom_lists = use_custom_terrain || !tower_points.empty() || cave_lines.size() >= 2;
-    if (use_classic_generation && !custom_lists && build_original_map && build_original_map(*this)) {
+    if (use_classic_generation && !custom_lists && allow_art_files && OriginalArt::available(content_root) &&
+        _build_original_map()) {
         return;
     }
     if (use_classic_generation && classic_terrain_type == ClassicTerrainGen::ASHEN_SHRINES) {
@@ -87,6 +92,34 @@ void MapGenerator::generate_map() {
     }
     _display_terrain();
     _make_pixel_terrain();
+}
+
+bool MapGenerator::_build_original_map() {
+    const int type = classic_terrain_type;
+    const int art = (type >= 0 && type <= 10) ? MAP_TYPE_TO_ART_TYPE[type] : 3;
+    height_map.clear();
+    pixel_height_map.clear();
+    if (auto pre = MapPrebuild::take(type, map_seed, map_look)) {
+        terrain_image = std::move(pre->image);
+        terrain_image_hollowed = pre->hollowed;
+        original_doodads_placed = 0;
+        Log::info("[generate_map] original build: type ", type, " seed ", map_seed, ", built in the waiting room");
+    } else {
+        const auto res = OriginalArt::resources(content_root);
+        if (!res) return false;
+        const auto clouds = OriginalArt::dodozazoz_clouds(content_root);
+        const OriginalMap::Result r =
+            OriginalMap::build(*res, *clouds, art, map_seed, ClassicTerrainGen::size_override());
+        if (r.w <= 0) return false;
+        terrain_image = OriginalArt::to_image(r.s4.px, r.w, r.h, SmokePalette::palette_for(*res, art, map_look));
+        terrain_image_hollowed = false;
+        original_doodads_placed = static_cast<int>(r.doodads.size());
+        Log::info("[generate_map] original build: type ", type, " seed ", map_seed, ", ", r.doodads.size(),
+                  " doodads");
+    }
+    _display_terrain();
+    _make_pixel_terrain();
+    return true;
 }
 
 void MapGenerator::_generate_classic_height_map() {
@@ -509,6 +542,7 @@ void MapGenerator::_clear() {
     _classic_rng.reset();
     _base_terrain_scan = Image();
     terrain_image = Image();
+    terrain_image_hollowed = false;
     _displayed = false;
     _has_pixel_terrain = false;
 }

@@ -105,9 +105,14 @@ public:
     std::function<void(MapGenerator&, Image&)> init_pixel_terrain;
     // Digs into the destructible terrain when one exists.
     std::function<void(MapGenerator&, double x, double y, double radius)> dig_pixel_terrain;
-    // The art-file builder; when unset or it reports false the generator
-    // builds on its own routes.
-    std::function<bool(MapGenerator&)> build_original_map;
+    // Developer and test switch: false builds classic types on the
+    // generator's own route even when the art files are present.
+    bool allow_art_files = true;
+    // True when terrain_image came from the prebuild with the terrain's
+    // hollow pass already run; the terrain set-up then skips its own pass.
+    bool terrain_image_hollowed = false;
+    // Doodads placed by the last art-file build.
+    int original_doodads_placed = 0;
     // The doodad pass of the render (organic layer, structure layer, base scan).
     std::function<void(MapGenerator&, Image& organic, Image& structures, const Image& scan)> doodad_pass;
 
@@ -144,6 +149,7 @@ public:
     Image load_packaged_picture(const std::string& rel) const;
 
 private:
+    bool _build_original_map();
     void _generate_classic_height_map();
     void _render_terrain_to_image();
     void _generate_sky_castles_terrain();
