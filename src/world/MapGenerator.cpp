@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "world/CaveShapes.h"
 #include "world/MapPrebuild.h"
+#include "world/MapRegistry.h"
 #include "world/OriginalArt.h"
 #include "world/OriginalMap.h"
 #include "world/SmokePalette.h"
@@ -567,7 +568,12 @@ void MapGenerator::_load_doodads() {
     _load_damage_cutout();
     _doodads.clear();
     _doodad_numbers.clear();
-    std::string folder = doodad_path.empty() ? std::string(DEFAULT_DOODAD_PATH) : doodad_path;
+    std::string folder = doodad_path;
+    if (folder.empty()) {
+        const auto assets = MapRegistry::instance().get_map_assets(MapRegistry::instance().current_map_name);
+        if (auto it = assets.find("doodad_path"); it != assets.end() && it->is_string()) folder = it->get<std::string>();
+    }
+    if (folder.empty()) folder = DEFAULT_DOODAD_PATH;
     for (const std::string& name : Files::list(content_root / folder, Files::Kind::FILES)) {
         if (name.size() < 5 || name.starts_with("Map Doodads")) continue;
         std::string lower = name.substr(name.size() - 4);

@@ -136,6 +136,6 @@ int main() {
     std::printf("isaac %016" PRIx64 "\n", qel::probe_isaac());
     // The arena builds log as they go; only the hash lines belong in the output.
     qel::Log::set_console(false);
-    for (const std::string& line : qel::world_probe_lines()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
     return 0;
 }
