@@ -173,7 +173,7 @@ public:
         auto self = shared_from_this();
         uint64_t gen = generation;
         lowest().expires_after(options.handshake_timeout);
-        lowest().async_connect(results, [self, gen](beast::error_code ec, const tcp::endpoint&) {
+        auto connected = [self, gen](beast::error_code ec) {
             if (gen != self->generation) return;
             if (ec) return self->fail("could not connect: " + ec.message());
             beast::error_code ignored;
@@ -191,7 +191,21 @@ public:
             } else {
                 self->upgrade();
             }
-        });
+        };
+        if (options.local_address.empty()) {
+            lowest().async_connect(results, [connected](beast::error_code ec, const tcp::endpoint&) { connected(ec); });
+            return;
+        }
+        // A chosen source address: one socket, bound before it connects.
+        beast::error_code ec;
+        auto local = asio::ip::make_address(options.local_address, ec);
+        if (ec || results.empty()) return fail("could not use the local address " + options.local_address);
+        tcp::endpoint remote = results.begin()->endpoint();
+        auto& socket = lowest().socket();
+        socket.open(remote.protocol(), ec);
+        if (!ec) socket.bind(tcp::endpoint(local, 0), ec);
+        if (ec) return fail("could not bind " + options.local_address + ": " + ec.message());
+        lowest().async_connect(remote, connected);
     }
 
     void upgrade() {

@@ -32,6 +32,9 @@ struct WsClientOptions {
     // Socket receive buffer; 0 keeps the system's. Small values make a client
     // that stops reading fill up quickly (used to test back-pressure).
     int receive_buffer_bytes = 0;
+    // Source address to connect from ("" lets the system choose); lets tests
+    // stand for clients at different addresses over loopback.
+    std::string local_address;
 };
 
 class WsClient {

@@ -1,0 +1,234 @@
+#include "server/LobbyHarness.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "server/LobbyCommands.h"
+#include "server/ServerPlatform.h"
+
+namespace qel::test {
+
+namespace fs = std::filesystem;
+
+fs::path fresh_dir(const std::string& name) {
+    static std::atomic<int> counter{0};
+    fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "server" /
+                   (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir.parent_path(), ec);
+    return dir;
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+json read_json(const fs::path& path) {
+    return json::parse(read_text(path), nullptr, false);
+}
+
+LobbyHarness::LobbyHarness(const std::string& name) {
+    config.data_dir = fresh_dir(name);
+    config.port = 0;
+    config.hash_rounds = 1000;
+    config.hash_threads = 2;
+}
+
+LobbyHarness::~LobbyHarness() {
+    stop();
+}
+
+void LobbyHarness::use_tls() {
+    LobbyCommands::prepare_data_dir(config);
+    std::string why;
+    ServerPlatform::make_self_signed_cert("127.0.0.1", config.data_dir / "key.pem", config.data_dir / "cert.pem", &why);
+    config.tls_key = (config.data_dir / "key.pem").string();
+    config.tls_cert = (config.data_dir / "cert.pem").string();
+}
+
+std::string LobbyHarness::cert_pem() const {
+    return read_text(config.data_dir / "cert.pem");
+}
+
+bool LobbyHarness::start() {
+    LobbyCommands::prepare_data_dir(config);
+    _server = std::make_unique<LobbyServer>(config);
+    if (!_server->start()) {
+        _server.reset();
+        return false;
+    }
+    _thread = std::thread([this] { _server->run(); });
+    return true;
+}
+
+void LobbyHarness::stop() {
+    if (!_server) return;
+    _server->stop();
+    if (_thread.joinable()) _thread.join();
+    _server.reset();
+}
+
+void LobbyHarness::restart() {
+    stop();
+    start();
+}
+
+std::string LobbyHarness::url(const std::string& host) const {
+    return std::string(config.tls_key.empty() ? "ws://" : "wss://") + host + ":" + std::to_string(port()) + "/";
+}
+
+void LobbyHarness::write_account(const json& record) {
+    std::string lower = record.value("name", "");
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    write_text(config.data_dir / "accounts" / (AccountStore::encode_name(lower) + ".json"), record.dump(1, '\t'));
+}
+
+json LobbyHarness::account_file(const std::string& lower_name) const {
+    return read_json(config.data_dir / "accounts" / (AccountStore::encode_name(lower_name) + ".json"));
+}
+
+bool Peer::connect(const std::string& url, WsClientOptions options) {
+    if (!ws.connect(url, options)) return false;
+    if (!(ws.wait_until([&] { return ws.is_open() || ws.is_closed(); }, 5s) && ws.is_open())) return false;
+    // As the game does: "hello" first, so every peer carries the same build.
+    send({{"t", "hello"}, {"build", build}, {"version", "1.0"}});
+    welcome = wait_for("welcome");
+    return !welcome.is_discarded();
+}
+
+// The client's loop runs only when asked; a poll hands the message to the
+// socket now, so a test that then waits on another peer is not left waiting.
+void Peer::send(const json& msg) {
+    ws.send_text(msg.dump());
+    ws.poll();
+}
+
+void Peer::send_raw(const std::string& text) {
+    ws.send_text(text);
+    ws.poll();
+}
+
+bool Peer::_take(json* out) {
+    auto& inbox = ws.inbox();
+    if (inbox.empty()) return false;
+    *out = json::parse(inbox.front().data, nullptr, false);
+    inbox.pop_front();
+    return true;
+}
+
+// type may list several, split by '|'.
+static bool type_matches(const json& msg, const std::string& type) {
+    std::string t = msg.is_object() ? msg.value("t", "") : "";
+    size_t start = 0;
+    while (start <= type.size()) {
+        size_t bar = type.find('|', start);
+        if (bar == std::string::npos) bar = type.size();
+        if (type.compare(start, bar - start, t) == 0) return true;
+        start = bar + 1;
+    }
+    return false;
+}
+
+json Peer::wait_for(const std::string& type, std::chrono::milliseconds timeout) {
+    for (size_t i = 0; i < seen.size(); ++i) {
+        if (type_matches(seen[i], type)) {
+            json found = seen[i];
+            seen.erase(seen.begin() + static_cast<long>(i));
+            return found;
+        }
+    }
+    json found(json::value_t::discarded);
+    ws.wait_until(
+        [&] {
+            json msg;
+            while (_take(&msg)) {
+                if (type_matches(msg, type)) {
+                    found = std::move(msg);
+                    return true;
+                }
+                seen.push_back(std::move(msg));
+            }
+            return ws.is_closed();
+        },
+        timeout);
+    return found;
+}
+
+std::vector<json> Peer::settle() {
+    send({{"t", "hello"}, {"build", build}, {"version", "1.0"}});
+    std::vector<json> before;
+    bool got = false;
+    ws.wait_until(
+        [&] {
+            json msg;
+            while (_take(&msg)) {
+                if (msg.is_object() && msg.value("t", "") == "welcome") {
+                    got = true;
+                    return true;
+                }
+                before.push_back(std::move(msg));
+            }
+            return ws.is_closed();
+        },
+        5s);
+    std::vector<json> all = std::move(seen);
+    seen.clear();
+    all.insert(all.end(), before.begin(), before.end());
+    return all;
+}
+
+bool Peer::wait_closed(std::chrono::milliseconds timeout) {
+    return ws.wait_until(
+        [&] {
+            ws.inbox().clear();
+            return ws.is_closed();
+        },
+        timeout);
+}
+
+json Peer::register_user(const std::string& user, const std::string& pass, bool remember) {
+    send({{"t", "register"}, {"user", user}, {"pass", pass}, {"remember", remember}});
+    return wait_for("auth_ok|auth_error");
+}
+
+json Peer::login(const std::string& user, const std::string& pass, bool remember) {
+    send({{"t", "login"}, {"user", user}, {"pass", pass}, {"remember", remember}});
+    return wait_for("auth_ok|auth_error");
+}
+
+std::vector<json> of_type(const std::vector<json>& messages, const std::string& type) {
+    std::vector<json> out;
+    for (const auto& msg : messages) {
+        if (msg.is_object() && msg.value("t", "") == type) out.push_back(msg);
+    }
+    return out;
+}
+
+std::unique_ptr<Peer> LobbyTest::peer(const std::string& from, WsClientOptions options) {
+    auto p = std::make_unique<Peer>();
+    options.local_address = from;
+    if (!lobby.config.tls_cert.empty() && options.pinned_cert_pem.empty()) options.pinned_cert_pem = lobby.cert_pem();
+    EXPECT_TRUE(p->connect(lobby.url(), options)) << p->ws.error();
+    return p;
+}
+
+std::unique_ptr<Peer> LobbyTest::player(const std::string& name, const std::string& from) {
+    auto p = peer(from);
+    json ok = p->register_user(name);
+    EXPECT_EQ(ok.value("t", ""), "auth_ok") << name << ": " << ok.dump();
+    p->settle();
+    return p;
+}
+
+}  // namespace qel::test
