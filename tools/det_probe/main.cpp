@@ -320,6 +320,6 @@ int main() {
     std::printf("probe %016" PRIx64 "\n", static_cast<uint64_t>(all));
     // The arena builds log as they go; only the hash lines belong in the output.
     qel::Log::set_console(false);
-    for (const std::string& line : qel::world_probe_lines()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
     return 0;
 }
