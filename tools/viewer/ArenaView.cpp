@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "TileTextureDisplay.h"
 #include "core/PixelTerrain.h"
+#include "core/TerrainTiles.h"
+#include "platform/input/Key.h"
+#include "platform/input/MouseButton.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
 #include "world/MapGenerator.h"
@@ -14,21 +16,20 @@ namespace qel {
 ArenaView::ArenaView(TextureRegistry& textures) : Node2D("ArenaView"), _textures(textures) {
     _camera = make_child<Camera2D>();
     _terrain = make_child<PixelTerrain>();
-    auto display = std::make_unique<TileTextureDisplay>(textures);
+    auto display = std::make_unique<TerrainTiles>(textures);
     _display = display.get();
     _terrain->set_display(std::move(display));
 }
 
 ArenaView::~ArenaView() = default;
 
-int ArenaView::tile_uploads() const { return _display->tile_uploads(); }
+int ArenaView::tile_uploads() const { return static_cast<int>(_display->total_uploads()); }
 
 bool ArenaView::load_image(Image picture) {
     if (picture.empty()) return false;
     _terrain->init_from_image(std::make_shared<Image>(std::move(picture)));
     _camera->set_position({_terrain->width / 2.0f, _terrain->height / 2.0f});
     _camera->make_current();
-    queue_redraw();
     return true;
 }
 
@@ -74,8 +75,6 @@ void ArenaView::fit_to(Vector2 viewport) {
     _camera->set_position({_terrain->width / 2.0f, _terrain->height / 2.0f});
 }
 
-void ArenaView::on_draw(CanvasCommandList& canvas) { _display->draw(canvas); }
-
 void ArenaView::dig_at_world(Vector2 world) {
     _terrain->destroy_circle(Vec2{world.x, world.y}, DIG_RADIUS);
 }
@@ -90,25 +89,23 @@ void ArenaView::_zoom_about(Vector2 screen, float factor) {
     _camera->set_position(_camera->position() + (before - after));
 }
 
-void ArenaView::handle(const DeviceInput& input) {
-    if (const auto* b = std::get_if<MouseButtonInput>(&input)) {
-        if (b->button == MOUSE_LEFT && b->pressed) dig_at_screen({b->x, b->y});
-        if (b->button == MOUSE_RIGHT || b->button == MOUSE_MIDDLE) _dragging = b->pressed;
-    } else if (const auto* w = std::get_if<MouseWheelInput>(&input)) {
-        if (w->steps_y != 0) _zoom_about({w->x, w->y}, w->steps_y > 0 ? 1.25f : 0.8f);
-    } else if (const auto* m = std::get_if<MouseMotionInput>(&input)) {
-        if (_dragging)
-            _camera->set_position(_camera->position() - Vector2{m->relative_x, m->relative_y} / _camera->zoom().x);
-    } else if (const auto* k = std::get_if<KeyInput>(&input)) {
+void ArenaView::handle(const InputEvent& input) {
+    if (const MouseButtonInput* b = input.as_mouse_button()) {
+        if (b->button == MouseButton::LEFT && b->pressed) dig_at_screen(b->position);
+        if (b->button == MouseButton::RIGHT || b->button == MouseButton::MIDDLE) _dragging = b->pressed;
+        if (b->pressed && (b->button == MouseButton::WHEEL_UP || b->button == MouseButton::WHEEL_DOWN))
+            _zoom_about(b->position, b->button == MouseButton::WHEEL_UP ? 1.25f : 0.8f);
+    } else if (const MouseMotionInput* m = input.as_mouse_motion()) {
+        if (_dragging) _camera->set_position(_camera->position() - m->relative / _camera->zoom().x);
+    } else if (const KeyInput* k = input.as_key()) {
         if (!k->pressed) return;
         const float step = PAN_STEP / _camera->zoom().x;
         Vector2 move;
-        // Arrow keys by their place (USB HID usages, as physical codes are numbered).
-        switch (k->physical_code) {
-            case 80: move = {-step, 0}; break;
-            case 79: move = {step, 0}; break;
-            case 82: move = {0, -step}; break;
-            case 81: move = {0, step}; break;
+        switch (k->physical) {
+            case Key::LEFT: move = {-step, 0}; break;
+            case Key::RIGHT: move = {step, 0}; break;
+            case Key::UP: move = {0, -step}; break;
+            case Key::DOWN: move = {0, step}; break;
             default: break;
         }
         _camera->set_position(_camera->position() + move);

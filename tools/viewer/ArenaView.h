@@ -1,5 +1,6 @@
 #pragma once
-// The viewer's scene: an arena picture as a pixel terrain under a camera.
+// The viewer's scene: an arena picture as a pixel terrain (which draws its
+// own tiles) under a camera.
 // The mouse wheel zooms about the pointer, a right or middle drag and the
 // arrow keys pan, and a left click digs a disc where it points.
 
@@ -9,13 +10,13 @@
 #include "platform/gfx/Camera2D.h"
 #include "platform/gfx/Node2D.h"
 #include "platform/image/Image.h"
-#include "platform/input/sdl/DeviceInput.h"
+#include "platform/input/InputEvent.h"
 
 namespace qel {
 
 class PixelTerrain;
 class TextureRegistry;
-class TileTextureDisplay;
+class TerrainTiles;
 
 class ArenaView : public Node2D {
 public:
@@ -34,7 +35,7 @@ public:
 
     // Zooms so the whole arena fits a viewport of this size.
     void fit_to(Vector2 viewport);
-    void handle(const DeviceInput& input);
+    void handle(const InputEvent& input);
     // Digs at a point of the viewport (window units).
     void dig_at_screen(Vector2 screen);
     void dig_at_world(Vector2 world);
@@ -43,16 +44,13 @@ public:
     PixelTerrain* terrain() const { return _terrain; }
     int tile_uploads() const;
 
-protected:
-    void on_draw(CanvasCommandList& canvas) override;
-
 private:
     void _zoom_about(Vector2 screen, float factor);
 
     TextureRegistry& _textures;
     Camera2D* _camera = nullptr;
     PixelTerrain* _terrain = nullptr;
-    TileTextureDisplay* _display = nullptr;
+    TerrainTiles* _display = nullptr;
     bool _dragging = false;
 };
 

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     FrameDriver driver(tree);
     while (window.poll_events([&](const SDL_Event& e) {
         reader.set_window_size(window.width(), window.height());
-        for (const DeviceInput& in : reader.read(e)) view->handle(in);
+        for (const InputEvent& in : reader.read(e)) view->handle(in);
     })) {
         driver.frame();
         const Vector2 viewport{static_cast<float>(window.width()), static_cast<float>(window.height())};

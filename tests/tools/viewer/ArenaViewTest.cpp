@@ -6,6 +6,7 @@
 #include "ArenaView.h"
 #include "RenderFixture.h"
 #include "core/PixelTerrain.h"
+#include "platform/input/MouseButton.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/scene/SceneTree.h"
 
@@ -32,12 +33,7 @@ TEST_F(ArenaViewTest, ClickDigsADiscThatShowsOnTheNextFrame) {
     EXPECT_TRUE(pixel_near(renderer->read_pixels(), int(at.x), int(at.y), 255, 255, 255));
 
     const int uploads = view->tile_uploads();
-    MouseButtonInput click;
-    click.button = MOUSE_LEFT;
-    click.pressed = true;
-    click.x = at.x;
-    click.y = at.y;
-    view->handle(click);
+    view->handle(InputEvent::mouse_button(MouseButton::LEFT, true, at));
     EXPECT_FALSE(view->terrain()->is_solid(400, 600));
     EXPECT_GT(view->tile_uploads(), uploads);
     EXPECT_LE(view->tile_uploads() - uploads, 4);  // a 24-pixel disc touches at most four tiles
@@ -61,11 +57,7 @@ TEST_F(ArenaViewTest, WheelZoomKeepsThePointUnderThePointer) {
     const Vector2 pointer{100, 80};
     const Vector2 before = view->camera()->screen_to_world(pointer);
     const float zoom = view->camera()->zoom().x;
-    MouseWheelInput wheel;
-    wheel.steps_y = 1;
-    wheel.x = pointer.x;
-    wheel.y = pointer.y;
-    view->handle(wheel);
+    view->handle(InputEvent::mouse_button(MouseButton::WHEEL_UP, true, pointer));
     EXPECT_FLOAT_EQ(view->camera()->zoom().x, zoom * 1.25f);
     const Vector2 after = view->camera()->screen_to_world(pointer);
     EXPECT_NEAR(after.x, before.x, 0.01f);
