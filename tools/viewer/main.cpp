@@ -9,21 +9,16 @@
 // --dig digs at a world point before the first frame; --screenshot draws
 // one frame, saves it and quits (for scripted runs).
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ArenaView.h"
-#include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/TextureRegistry.h"
-#include "platform/gfx/gl/GlCanvasRenderer.h"
-#include "platform/gfx/gl/GlWindow.h"
+#include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
-#include "platform/input/sdl/SdlInputReader.h"
-#include "platform/scene/FrameDriver.h"
+#include "platform/input/InputRouter.h"
 #include "platform/scene/SceneTree.h"
 
 using namespace qel;
@@ -55,34 +50,30 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    GlWindow window;
+    SceneTree tree;
+    GlFrameLoop loop(tree);
     WindowSettings settings;
     settings.title = "Qel arena viewer";
     settings.hidden = !screenshot.empty();
-    if (!window.open(settings)) return 1;
-    GlCanvasRenderer renderer;
-    if (!renderer.init()) return 1;
+    if (!loop.open(settings)) return 1;
+    loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
 
-    SceneTree tree;
     auto* view = tree.root()->make_child<ArenaView>(TextureRegistry::shared());
     if (!(type >= 0 ? view->load_map(type, seed, content) : view->load_png(png))) return 1;
+    GlWindow& window = loop.window();
     view->fit_to({static_cast<float>(window.width()), static_cast<float>(window.height())});
     for (Vector2 d : digs) view->dig_at_world(d);
 
-    SdlInputReader reader;
-    FrameDriver driver(tree);
-    while (window.poll_events([&](const SDL_Event& e) {
-        reader.set_window_size(window.width(), window.height());
-        for (const InputEvent& in : reader.read(e)) view->handle(in);
-    })) {
-        driver.frame();
-        const Vector2 viewport{static_cast<float>(window.width()), static_cast<float>(window.height())};
-        renderer.set_content_scale(static_cast<float>(window.pixel_width()) / window.width());
-        const CanvasFrame frame = CanvasFrameBuilder::build(tree, viewport);
-        renderer.begin_screen(window.pixel_width(), window.pixel_height(), Color(0.31f, 0.47f, 0.47f));
-        renderer.draw_frame(frame);
-        if (!screenshot.empty()) return ImageIO::save_png(screenshot, renderer.read_pixels()) ? 0 : 1;
-        window.swap();
+    // The view takes the input no other handler took.
+    auto* router = tree.root()->make_child<InputRouter>();
+    router->add_pre_widget_hook([view](InputEvent& e) { view->handle(e); }, view);
+    loop.set_router(router);
+    if (!screenshot.empty()) {
+        loop.capture_next_frame();
+        loop.frame(1.0 / 60);
+        return ImageIO::save_png(screenshot, loop.captured()) ? 0 : 1;
+    }
+    while (loop.frame()) {
     }
     return 0;
 }
