@@ -1,6 +1,8 @@
 #include "platform/gfx/CanvasFrameBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gfx/Camera2D.h"
 #include "platform/gfx/CanvasItem.h"
@@ -26,10 +28,12 @@ struct Walk {
     std::int64_t order = 0;
 
     void visit(Node* node, const CanvasLayer* layer, const Inherited* from_parent) {
-        if (auto* l = dynamic_cast<CanvasLayer*>(node)) layer = l;
         Inherited mine;
         const Inherited* to_children = nullptr;
-        if (auto* item = dynamic_cast<CanvasItem*>(node)) {
+        auto* item = dynamic_cast<CanvasItem*>(node);
+        if (!item)
+            if (auto* l = dynamic_cast<CanvasLayer*>(node)) layer = l;
+        if (item) {
             const bool chain_visible = from_parent ? from_parent->visible : (!layer || layer->is_visible());
             mine.visible = item->is_visible() && chain_visible;
             const Transform2D local = item->local_transform();
@@ -75,11 +79,32 @@ CanvasFrame CanvasFrameBuilder::build(SceneTree& tree, Vector2 viewport_size) {
     }
     Walk walk{frame};
     walk.visit(tree.root(), nullptr, nullptr);
-    std::stable_sort(frame.items.begin(), frame.items.end(), [](const CanvasDrawItem& a, const CanvasDrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.z != b.z) return a.z < b.z;
-        return a.order < b.order;
-    });
+    // Items were listed in tree order: a stable sort on layer and z keeps
+    // that order for ties. Small keys are sorted, then the items moved once.
+    struct Key {
+        int layer;
+        int z;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(frame.items.size());
+    bool sorted = true;
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+        const CanvasDrawItem& d = frame.items[i];
+        const Key k{d.layer, d.z, static_cast<std::uint32_t>(i)};
+        if (!keys.empty() && (k.layer < keys.back().layer || (k.layer == keys.back().layer && k.z < keys.back().z)))
+            sorted = false;
+        keys.push_back(k);
+    }
+    if (!sorted) {
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.layer != b.layer ? a.layer < b.layer : a.z < b.z;
+        });
+        std::vector<CanvasDrawItem> ordered;
+        ordered.reserve(keys.size());
+        for (const Key& k : keys) ordered.push_back(frame.items[k.index]);
+        frame.items.swap(ordered);
+    }
     return frame;
 }
 

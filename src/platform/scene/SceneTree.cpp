@@ -88,8 +88,8 @@ void SceneTree::run_tick() {
     _in_tick = true;
     ++_tick_count;
     _sequences->begin_tick();
-    tick_started.emit();
     if (_order_dirty) _rebuild_order();
+    tick_started.emit();  // after the order is fixed: what it adds runs next tick
     const double step = fixed_step();
     _run_list(_fixed_list, true, step);
     _fixed_time += step;
@@ -102,9 +102,10 @@ void SceneTree::run_tick() {
 void SceneTree::_run_list(std::vector<Node*>& list, bool fixed, double delta) {
     // Entries of nodes that leave the tree meanwhile are nulled by
     // _on_node_exiting; nodes that join wait for the next rebuild.
+    // The pause state is read per node: a callback may pause the tree.
     for (std::size_t i = 0; i < list.size(); ++i) {
         Node* n = list[i];
-        if (!n || !n->can_process()) continue;
+        if (!n || !process_mode_runs(n->_resolved_mode, _paused)) continue;
         if (fixed) {
             if (n->_fixed_process) n->on_fixed_process(delta);
         } else {
