@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/gfx/CanvasLayer.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/DefaultTheme.h"
@@ -451,7 +452,11 @@ void Control::_layout_children(const std::optional<Rect2>& parent_clip) {
     const bool managing = dynamic_cast<Container*>(this) != nullptr;
     for (const auto& child : children()) {
         auto* c = dynamic_cast<Control*>(child.get());
-        if (!c || !c->is_visible()) continue;
+        if (!c) {
+            _layout_detached(child.get());
+            continue;
+        }
+        if (!c->is_visible()) continue;
         if (c->is_top_level()) {
             c->_place_from_anchors(c->_parent_size());
             c->_layout_children(std::nullopt);
@@ -461,6 +466,18 @@ void Control::_layout_children(const std::optional<Rect2>& parent_clip) {
         std::optional<Rect2> child_clip;
         if (clip) child_clip = Rect2(clip->position - c->_position, clip->size);
         c->_layout_children(child_clip);
+    }
+}
+
+void Control::_layout_detached(Node* node) {
+    if (auto* layer = dynamic_cast<CanvasLayer*>(node); layer && !layer->is_visible()) return;
+    if (auto* item = dynamic_cast<CanvasItem*>(node); item && !item->is_visible()) return;
+    for (const auto& child : node->children()) {
+        if (auto* c = dynamic_cast<Control*>(child.get())) {
+            if (c->is_visible()) c->update_layout();
+        } else {
+            _layout_detached(child.get());
+        }
     }
 }
 

@@ -224,6 +224,9 @@ private:
     void _theme_changed_recursive();
     void _place_from_anchors(Vector2 parent_size);
     void _layout_children(const std::optional<Rect2>& parent_clip);
+    // Lays out the controls found under a node that is not a control (a
+    // canvas layer, a plain node): each is placed against the viewport.
+    static void _layout_detached(Node* node);
     void _set_clip(std::optional<Rect2> clip);
     void _set_hovered(bool h);
     void _focus_changed(bool focused);

@@ -77,21 +77,9 @@ void UiViewport::set_content_scale(const ContentScale& scale) {
 
 void UiViewport::update_layout() {
     if (!tree()) return;
-    const std::function<void(Node*)> walk = [&](Node* n) {
-        for (const auto& child : n->children()) {
-            Node* c = child.get();
-            if (auto* layer = dynamic_cast<CanvasLayer*>(c); layer && !layer->is_visible()) continue;
-            if (auto* control = dynamic_cast<Control*>(c)) {
-                if (control->is_visible()) control->update_layout();
-                continue;
-            }
-            if (auto* item = dynamic_cast<CanvasItem*>(c); item && !item->is_visible()) continue;
-            walk(c);
-        }
-    };
     for (int pass = 0; pass < MAX_LAYOUT_PASSES; ++pass) {
         const long epoch = s_min_size_epoch;
-        walk(tree()->root());
+        Control::_layout_detached(tree()->root());
         if (epoch == s_min_size_epoch) break;
     }
 }
