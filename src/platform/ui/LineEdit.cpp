@@ -329,7 +329,9 @@ void LineEdit::_update_ime_rect() {
     if (!vp) return;
     const Rect2 area = _content_rect();
     const float x = area.position.x + _prefix_width(_caret) - _scroll;
-    vp->start_text_input({global_position() + Vector2{x, area.position.y}, {1.0f, area.size.y}});
+    const float line = _font().metrics().line_height();
+    const float top = area.position.y + std::floor((area.size.y - line) * 0.5f);
+    vp->start_text_input({global_position() + Vector2{x, top}, {1.0f, line}});
 }
 
 // --- geometry ---------------------------------------------------------------------
