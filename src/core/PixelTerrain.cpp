@@ -5,6 +5,7 @@
 
 #include "core/DetMath.h"
 #include "core/HollowPass.h"
+#include "core/SimProfile.h"
 #include "core/TerrainTiles.h"
 #include "core/UnitMask.h"
 #include "platform/log/Log.h"
@@ -34,7 +35,7 @@ int64_t trunc_index(double v) {
 
 }  // namespace
 
-PixelTerrain::PixelTerrain() : Node("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
+PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
 PixelTerrain::~PixelTerrain() = default;
 
 void PixelTerrain::set_display(std::unique_ptr<TerrainDisplay> display) {
@@ -78,7 +79,10 @@ void PixelTerrain::_build_tiles() {
     _display->rebuild(chunk_cols, chunk_rows, CHUNK_SIZE);
     _display->set_effect(_effect, _effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
     _upload_all_chunks();
+    queue_redraw();
 }
+
+void PixelTerrain::on_draw(CanvasCommandList& canvas) { _display->record(canvas); }
 
 // --- queries --------------------------------------------------------------
 
@@ -242,7 +246,10 @@ void PixelTerrain::_flush_dirty_chunks() {
     _dirty_set.clear();
     chunks_flushed.emit(keys);
     if (!terrain_image) return;
+    const bool profiling = SimProfile::on();
+    const int64_t start = profiling ? SimProfile::now_usec() : 0;
     for (const Vec2i& k : keys) _draw_tile(k);
+    if (profiling) SimProfile::add("  terrain redraw (inside others)", start);
 }
 
 void PixelTerrain::_draw_tile(Vec2i key) {
@@ -268,6 +275,7 @@ nlohmann::json PixelTerrain::_fire_params() const {
 void PixelTerrain::_apply_effect(PaletteEffect effect) {
     _effect = effect;
     _display->set_effect(effect, effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
+    queue_redraw();
 }
 
 void PixelTerrain::set_neutral_palette(bool on) {
@@ -288,7 +296,10 @@ void PixelTerrain::set_fire_palette(bool on) {
 
 void PixelTerrain::set_fire_amount(double amount) {
     fire_amount = amount;
-    if (_effect == PaletteEffect::FIRE) _display->set_effect(PaletteEffect::FIRE, _fire_params());
+    if (_effect == PaletteEffect::FIRE) {
+        _display->set_effect(PaletteEffect::FIRE, _fire_params());
+        queue_redraw();
+    }
 }
 
 // --- edits ----------------------------------------------------------------
@@ -317,6 +328,8 @@ void PixelTerrain::_fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, C
 
 void PixelTerrain::destroy_circle(Vec2 center, double radius) {
     if (!terrain_image) return;
+    const bool profiling = SimProfile::on();
+    const int64_t start = profiling ? SimProfile::now_usec() : 0;
     const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
     int64_t r = trunc_index(radius);
     if (r > MAX_EDIT_RADIUS) {
@@ -383,6 +396,7 @@ void PixelTerrain::destroy_circle(Vec2 center, double radius) {
     UnitMask::dug_here(center, r);
     _mark_dirty_region(center, static_cast<double>(outer));
     _flush_dirty_chunks();
+    if (profiling) SimProfile::add("  terrain dig (inside others)", start);
 }
 
 void PixelTerrain::create_circle(Vec2 center, int radius, ColorF color) {

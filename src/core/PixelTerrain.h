@@ -13,6 +13,10 @@
 // The terrain holds the very picture handed to it (shared, never copied):
 // the match hashes it, the minimap copies it, the replay player writes into
 // it and then marks and flushes.
+//
+// Drawing: each tile is a texture updated when its tile is flushed; the
+// recorded canvas commands (one rectangle per tile, the palette effect's
+// material) change only when the grid is rebuilt or the effect changes.
 
 #include <map>
 #include <memory>
@@ -25,12 +29,12 @@
 #include "core/Vec2.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/Image.h"
-#include "platform/scene/Node.h"
+#include "platform/gfx/CanvasItem.h"
 #include "platform/scene/Signal.h"
 
 namespace qel {
 
-class PixelTerrain : public Node {
+class PixelTerrain : public CanvasItem {
 public:
     static constexpr int CHUNK_SIZE = 128;
     static constexpr uint8_t HOLLOW_ALPHA = 254;
@@ -114,6 +118,10 @@ public:
     void stamp_image(const Image* source, Vec2 center, double stamp_scale = 1.0);
     void stamp_image_at(const Image* source, Vec2i top_left);
     void erase_mask(const Bitmap* mask, Vec2i top_left);
+
+protected:
+    // The tiles, as the display records them (layer 0, nearest sampling).
+    void on_draw(CanvasCommandList& canvas) override;
 
 private:
     uint8_t* _px(int x, int y) const;

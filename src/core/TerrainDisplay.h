@@ -1,13 +1,15 @@
 #pragma once
 // How the terrain's 128-pixel tiles reach the screen. The terrain tells its
 // display when the tile grid is rebuilt, when a tile must show its region of
-// the picture again, and which palette effect applies to every tile. The GL
-// backend implements it with one texture per tile; headless runs use
-// TerrainTiles, which records the same calls and draws nothing.
+// the picture again, and which palette effect applies to every tile; when the
+// terrain is drawn, the display records its tiles into the canvas.
+// TerrainTiles is the display of every run: one texture per tile, updated per
+// changed tile, drawn as one textured rectangle each.
 
 #include <nlohmann/json.hpp>
 
 #include "core/Vec2.h"
+#include "platform/gfx/CanvasCommandList.h"
 #include "platform/image/Image.h"
 #include "platform/image/RectI.h"
 
@@ -27,6 +29,8 @@ public:
     // The effect on every tile, with its named parameters ("amount",
     // "over_neutral" for fire); NONE drops the current one.
     virtual void set_effect(PaletteEffect effect, const nlohmann::json& params) = 0;
+    // The drawing of every tile, in world pixels.
+    virtual void record(CanvasCommandList& canvas) const = 0;
 };
 
 }  // namespace qel

@@ -1,21 +1,32 @@
 #include "core/TerrainTiles.h"
 
+#include "platform/log/Log.h"
+
 namespace qel {
 
-void TerrainTiles::rebuild(int cols, int rows, int tile_size) {
+TerrainTiles::TerrainTiles(TextureRegistry& textures) : _textures(textures) {}
+
+TerrainTiles::~TerrainTiles() { _release_all(); }
+
+void TerrainTiles::_release_all() {
+    for (const Tile& t : _tiles) {
+        if (t.texture.valid()) _textures.release(t.texture);
+    }
     _tiles.clear();
+}
+
+void TerrainTiles::rebuild(int cols, int rows, int tile_size) {
+    _release_all();
     _draw_log.clear();
     _cols = cols > 0 ? cols : 0;
     _rows = rows > 0 ? rows : 0;
-    _tile_size = tile_size;
     _tiles.reserve(static_cast<size_t>(_cols) * static_cast<size_t>(_rows));
     for (int r = 0; r < _rows; ++r) {
         for (int c = 0; c < _cols; ++c) {
             Tile t;
             t.key = Vec2i{c, r};
             t.region = RectI{c * tile_size, r * tile_size, tile_size, tile_size};
-            t.texture = _next_texture++;
-            _tiles.push_back(std::move(t));
+            _tiles.push_back(t);
         }
     }
 }
@@ -25,11 +36,29 @@ const TerrainTiles::Tile* TerrainTiles::tile(Vec2i key) const {
     return &_tiles[static_cast<size_t>(key.y) * static_cast<size_t>(_cols) + static_cast<size_t>(key.x)];
 }
 
+const Image* TerrainTiles::tile_pixels(Vec2i key) const {
+    const Tile* t = tile(key);
+    return t != nullptr && t->texture.valid() ? _textures.pixels(t->texture) : nullptr;
+}
+
 void TerrainTiles::draw_tile(Vec2i key, const Image& picture, RectI region) {
     Tile* t = const_cast<Tile*>(tile(key));
-    if (t == nullptr) return;
+    if (t == nullptr || region.w <= 0 || region.h <= 0) return;
+    const Image part = picture.sub_image(region);
+    // The texture keeps the tile's size; only a changed size makes a new one.
+    const bool same_size = t->texture.valid() && _textures.width(t->texture) == region.w &&
+                           _textures.height(t->texture) == region.h;
+    if (same_size) {
+        _textures.update_region(t->texture, 0, 0, part);
+    } else {
+        if (t->texture.valid()) _textures.release(t->texture);
+        t->texture = _textures.create(part);
+        if (!t->texture.valid()) {
+            Log::error("TerrainTiles: no texture for tile (", key.x, ", ", key.y, ")");
+            return;
+        }
+    }
     t->region = region;
-    t->picture = picture.sub_image(region);
     ++t->uploads;
     ++_total_uploads;
     _draw_log.push_back(key);
@@ -40,13 +69,40 @@ void TerrainTiles::set_effect(PaletteEffect effect, const nlohmann::json& params
     _params = params.is_object() ? params : nlohmann::json::object();
 }
 
-std::vector<TerrainTiles::DrawCommand> TerrainTiles::record() const {
-    std::vector<DrawCommand> out;
-    out.reserve(_tiles.size());
-    for (const Tile& t : _tiles) {
-        out.push_back(DrawCommand{t.texture, t.region, 0, true, _effect});
+void TerrainTiles::set_effect_shaders(ShaderHandle neutral, ShaderHandle fire) {
+    _neutral_shader = neutral;
+    _fire_shader = fire;
+}
+
+std::optional<ShaderMaterial> TerrainTiles::effect_material() const {
+    const ShaderHandle shader = _effect == PaletteEffect::NEUTRAL ? _neutral_shader
+                                : _effect == PaletteEffect::FIRE  ? _fire_shader
+                                                                  : ShaderHandle{};
+    if (!shader.valid()) return std::nullopt;
+    ShaderMaterial m;
+    m.shader = shader;
+    if (_effect == PaletteEffect::FIRE) {
+        const nlohmann::json& amount = _params.contains("amount") ? _params["amount"] : nlohmann::json();
+        const nlohmann::json& over = _params.contains("over_neutral") ? _params["over_neutral"] : nlohmann::json();
+        m.set_param("amount", amount.is_number() ? amount.get<float>() : 0.0f);
+        m.set_param("over_neutral", over.is_boolean() && over.get<bool>() ? 1 : 0);
     }
-    return out;
+    return m;
+}
+
+void TerrainTiles::record(CanvasCommandList& canvas) const {
+    const std::optional<ShaderMaterial> material = effect_material();
+    if (material) canvas.set_material(*material);
+    TextureDrawOptions nearest;
+    nearest.filter = TextureFilter::NEAREST;
+    for (const Tile& t : _tiles) {
+        if (!t.texture.valid()) continue;
+        canvas.draw_texture_rect(t.texture,
+                                 Rect2{static_cast<float>(t.region.x), static_cast<float>(t.region.y),
+                                       static_cast<float>(t.region.w), static_cast<float>(t.region.h)},
+                                 nearest);
+    }
+    if (material) canvas.clear_material();
 }
 
 }  // namespace qel

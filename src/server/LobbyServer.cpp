@@ -30,6 +30,8 @@ LobbyServer::LobbyServer(LobbyConfig config)
     WsServerOptions options;
     options.max_message_bytes = INBOUND_MAX_BYTES;
     options.handshake_timeout = _config.handshake_timeout;
+    options.socket_receive_bytes = 1 << 18;
+    options.socket_send_bytes = 1 << 20;
     _ws = std::make_unique<WsServer>(*_io, static_cast<WsServer::Events&>(*this), options);
     _timer = std::make_unique<Timer>(*_io);
     _hasher = std::make_unique<PasswordHasher>(*_io, _config.hash_threads);

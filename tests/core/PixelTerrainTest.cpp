@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/HollowPass.h"
+#include "core/SimProfile.h"
 #include "core/TerrainTiles.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -84,9 +90,44 @@ TEST(PixelTerrain, TileGrid) {
         const TerrainTiles::Tile* last = tiles.tile(Vec2i{c.cols - 1, c.rows - 1});
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->region, (RectI{(c.cols - 1) * 128, (c.rows - 1) * 128, c.last_w, c.last_h}));
-        EXPECT_EQ(last->picture.width(), c.last_w);
-        EXPECT_EQ(tiles.record().size(), tiles.tiles().size());
+        ASSERT_NE(tiles.tile_pixels(last->key), nullptr);
+        EXPECT_EQ(tiles.tile_pixels(last->key)->width(), c.last_w);
+        EXPECT_EQ(tiles.tile_pixels(last->key)->height(), c.last_h);
     }
+}
+
+// The terrain draws one nearest-sampled rectangle per tile at its place in
+// the world; a dig updates the changed tile's texture in place and records
+// nothing new.
+TEST(PixelTerrain, TilesAreRecordedAsCanvasCommands) {
+    TextureRegistry textures;
+    PixelTerrain t;
+    t.set_display(std::make_unique<TerrainTiles>(textures));
+    t.init_from_image(picture(300, 130, GRASS));
+    ASSERT_TRUE(t.update_drawing());
+    const auto rects = t.commands().of_kind<canvas::TextureRect>();
+    ASSERT_EQ(rects.size(), 6u);  // 3 x 2 tiles
+    EXPECT_EQ(rects[0]->rect, (Rect2{0, 0, 128, 128}));
+    EXPECT_EQ(rects[2]->rect, (Rect2{256, 0, 44, 128}));
+    EXPECT_EQ(rects[5]->rect, (Rect2{256, 128, 44, 2}));
+    for (const canvas::TextureRect* r : rects) {
+        EXPECT_EQ(r->filter, TextureFilter::NEAREST);
+        EXPECT_TRUE(textures.is_valid(r->texture));
+    }
+    EXPECT_EQ(textures.count(), 6u);
+    EXPECT_EQ(t.z_index(), 0);
+
+    for (TextureHandle h : textures.dirty_textures()) textures.take_dirty(h);
+    t.destroy_circle(Vec2{200.0f, 60.0f}, 10.0);
+    EXPECT_FALSE(t.redraw_pending()) << "texture contents change, the commands do not";
+    ASSERT_EQ(textures.dirty_textures(), (std::vector<TextureHandle>{rects[1]->texture}));
+    EXPECT_EQ(textures.pixels(rects[1]->texture)->get_pixel(200 - 128, 60).a, 0);
+
+    // A new picture frees the old tiles.
+    t.init_from_image(picture(100, 100, GRASS));
+    EXPECT_EQ(textures.count(), 1u);
+    t.set_display(nullptr);
+    EXPECT_EQ(textures.count(), 0u) << "the replaced display frees its textures";
 }
 
 TEST(PixelTerrain, InitRunsTheHollowPassUnlessAlreadyHollowed) {
@@ -195,6 +236,44 @@ TEST(PixelTerrain, SurfaceNormals) {
     EXPECT_EQ(hollow.t.get_surface_normal(16, 16), (Vec2{0.0f, -1.0f}));
 }
 
+// The sums are rounded to a binary32 vector before its length and the
+// normalising are taken: the bits of the result depend on it (an optimiser
+// that keeps the binary64 sums gives a different last bit).
+TEST(PixelTerrain, SurfaceNormalRoundsTheSumsToBinary32First) {
+    Terrain tr(picture(24, 24));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if ((x * 7 + y * 13) % 5 < 2 || x * x + 3 * y > 200) tr.set(x, y, GRASS);
+    int checked = 0, differs_unrounded = 0;
+    for (int py = 0; py < 24; ++py) {
+        for (int px = 0; px < 24; ++px) {
+            double nx = 0.0, ny = 0.0;
+            for (int ox = -4; ox <= 4; ++ox) {
+                for (int oy = -4; oy <= 4; ++oy) {
+                    if ((ox == 0 && oy == 0) || !tr.t.is_solid(px + ox, py + oy)) continue;
+                    const double w = 1.0 / std::max(1.0, std::sqrt(static_cast<double>(ox * ox + oy * oy)));
+                    nx -= ox * w;
+                    ny -= oy * w;
+                }
+            }
+            volatile float fx = static_cast<float>(nx), fy = static_cast<float>(ny);
+            const double x = fx, y = fy, l2 = x * x + y * y;
+            if (l2 < 0.001) continue;
+            const double l = std::sqrt(l2);
+            volatile float ex = static_cast<float>(x / l), ey = static_cast<float>(y / l);
+            const double lu = std::sqrt(nx * nx + ny * ny);
+            volatile float ux = static_cast<float>(nx / lu), uy = static_cast<float>(ny / lu);
+            if (ux != ex || uy != ey) ++differs_unrounded;
+            const Vec2 n = tr.t.get_surface_normal(px, py);
+            EXPECT_EQ(std::bit_cast<uint32_t>(n.x), std::bit_cast<uint32_t>(static_cast<float>(ex))) << px << "," << py;
+            EXPECT_EQ(std::bit_cast<uint32_t>(n.y), std::bit_cast<uint32_t>(static_cast<float>(ey))) << px << "," << py;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_GT(differs_unrounded, 0) << "the fixture must tell the rounded sums from the unrounded ones";
+}
+
 TEST(PixelTerrain, MarkingAndFlushOrder) {
     Terrain tr(picture(1920, 960));
     struct Case {
@@ -241,7 +320,7 @@ TEST(PixelTerrain, EventComesBeforeTheRedraw) {
     EXPECT_EQ(tr.uploads_at_event[0], before);
     EXPECT_EQ(tr.tiles().total_uploads(), before + 1);
     // The redrawn tile shows the dug picture.
-    EXPECT_EQ(tr.tiles().tile(Vec2i{1, 0})->picture.get_pixel(200 - 128, 100).a, 0);
+    EXPECT_EQ(tr.tiles().tile_pixels(Vec2i{1, 0})->get_pixel(200 - 128, 100).a, 0);
 }
 
 TEST(PixelTerrain, DigRimEraseAndHollowMask) {
@@ -513,6 +592,67 @@ TEST(PixelTerrain, PaletteEffects) {
     tr.t.set_neutral_palette(true);  // some effect is on: nothing happens
     EXPECT_EQ(tiles.effect(), PaletteEffect::FIRE);
     EXPECT_EQ(tr.at(0, 0), EMPTY) << "effects never change the picture";
+}
+
+TEST(PixelTerrain, PaletteEffectIsRecordedAsTheTilesMaterial) {
+    TextureRegistry textures;
+    auto display = std::make_unique<TerrainTiles>(textures);
+    TerrainTiles& tiles = *display;
+    const ShaderHandle neutral{7}, fire{9};
+    tiles.set_effect_shaders(neutral, fire);
+    PixelTerrain t;
+    t.set_display(std::move(display));
+    t.init_from_image(picture(200, 100));
+    t.update_drawing();
+    EXPECT_TRUE(t.commands().of_kind<canvas::SetMaterial>().empty());
+
+    t.set_neutral_palette(true);
+    ASSERT_TRUE(t.update_drawing());
+    auto mats = t.commands().of_kind<canvas::SetMaterial>();
+    ASSERT_EQ(mats.size(), 2u);  // on before the tiles, off after them
+    ASSERT_TRUE(mats[0]->material);
+    EXPECT_EQ(mats[0]->material->shader, neutral);
+    EXPECT_FALSE(mats[1]->material);
+    EXPECT_TRUE(std::holds_alternative<canvas::SetMaterial>(t.commands().commands().front()));
+
+    t.set_fire_amount(0.0);
+    t.set_fire_palette(true);
+    t.set_fire_amount(0.5);
+    ASSERT_TRUE(t.update_drawing());
+    mats = t.commands().of_kind<canvas::SetMaterial>();
+    ASSERT_TRUE(mats[0]->material);
+    EXPECT_EQ(mats[0]->material->shader, fire);
+    EXPECT_EQ(*mats[0]->material->param("amount"), ShaderParam{0.5f});
+    EXPECT_EQ(*mats[0]->material->param("over_neutral"), ShaderParam{1});
+
+    // Without the effect's shader the tiles are drawn plain.
+    tiles.set_effect_shaders({}, {});
+    t.queue_redraw();
+    t.update_drawing();
+    EXPECT_TRUE(t.commands().of_kind<canvas::SetMaterial>().empty());
+    EXPECT_EQ(t.commands().of_kind<canvas::TextureRect>().size(), 2u);
+}
+
+TEST(PixelTerrain, ProfilerTimesDigsAndRedraws) {
+    struct Sink : SimProfile::Sink {
+        bool on() const override { return running; }
+        void add(std::string_view label, int64_t since) override {
+            labels.emplace_back(label);
+            EXPECT_LE(since, SimProfile::now_usec());
+        }
+        bool running = true;
+        std::vector<std::string> labels;
+    } sink;
+    SimProfile::install(&sink);
+    Terrain tr(picture(64, 64, GRASS));
+    sink.labels.clear();
+    tr.t.destroy_circle(Vec2{30.0f, 30.0f}, 8.0);
+    EXPECT_EQ(sink.labels, (std::vector<std::string>{"  terrain redraw (inside others)",
+                                                     "  terrain dig (inside others)"}));
+    sink.running = false;
+    tr.t.destroy_circle(Vec2{30.0f, 30.0f}, 8.0);
+    EXPECT_EQ(sink.labels.size(), 2u);
+    SimProfile::install(nullptr);
 }
 
 TEST(HollowPass, CellRules) {

@@ -9,22 +9,8 @@
 namespace qel::test {
 namespace {
 
-class LobbyAccountsTest : public ::testing::Test {
+class LobbyAccountsTest : public LobbyTest {
 protected:
-    LobbyHarness lobby{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-
-    void SetUp() override {}
-    void start() { ASSERT_TRUE(lobby.start()); }
-
-    // A connection from the given loopback source address.
-    std::unique_ptr<Peer> peer(const std::string& from = "127.0.0.1") {
-        auto p = std::make_unique<Peer>();
-        WsClientOptions options;
-        options.local_address = from;
-        EXPECT_TRUE(p->connect(lobby.url(), options)) << p->ws.error();
-        return p;
-    }
-
     // An account record as an older server wrote it.
     json old_record(const std::string& name, const std::string& password, int iterations, const std::string& role = "") {
         std::string salt = ServerPlatform::random_bytes(16);

@@ -100,15 +100,23 @@ json LobbyHarness::account_file(const std::string& lower_name) const {
 
 bool Peer::connect(const std::string& url, WsClientOptions options) {
     if (!ws.connect(url, options)) return false;
-    return ws.wait_until([&] { return ws.is_open() || ws.is_closed(); }, 5s) && ws.is_open();
+    if (!(ws.wait_until([&] { return ws.is_open() || ws.is_closed(); }, 5s) && ws.is_open())) return false;
+    // As the game does: "hello" first, so every peer carries the same build.
+    send({{"t", "hello"}, {"build", build}, {"version", "1.0"}});
+    welcome = wait_for("welcome");
+    return !welcome.is_discarded();
 }
 
+// The client's loop runs only when asked; a poll hands the message to the
+// socket now, so a test that then waits on another peer is not left waiting.
 void Peer::send(const json& msg) {
     ws.send_text(msg.dump());
+    ws.poll();
 }
 
 void Peer::send_raw(const std::string& text) {
     ws.send_text(text);
+    ws.poll();
 }
 
 bool Peer::_take(json* out) {
@@ -158,7 +166,7 @@ json Peer::wait_for(const std::string& type, std::chrono::milliseconds timeout) 
 }
 
 std::vector<json> Peer::settle() {
-    send({{"t", "hello"}, {"build", "probe"}});
+    send({{"t", "hello"}, {"build", build}, {"version", "1.0"}});
     std::vector<json> before;
     bool got = false;
     ws.wait_until(
@@ -205,6 +213,22 @@ std::vector<json> of_type(const std::vector<json>& messages, const std::string& 
         if (msg.is_object() && msg.value("t", "") == type) out.push_back(msg);
     }
     return out;
+}
+
+std::unique_ptr<Peer> LobbyTest::peer(const std::string& from, WsClientOptions options) {
+    auto p = std::make_unique<Peer>();
+    options.local_address = from;
+    if (!lobby.config.tls_cert.empty() && options.pinned_cert_pem.empty()) options.pinned_cert_pem = lobby.cert_pem();
+    EXPECT_TRUE(p->connect(lobby.url(), options)) << p->ws.error();
+    return p;
+}
+
+std::unique_ptr<Peer> LobbyTest::player(const std::string& name, const std::string& from) {
+    auto p = peer(from);
+    json ok = p->register_user(name);
+    EXPECT_EQ(ok.value("t", ""), "auth_ok") << name << ": " << ok.dump();
+    p->settle();
+    return p;
 }
 
 }  // namespace qel::test

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/net/WsClient.h"
@@ -74,6 +75,8 @@ public:
     json register_user(const std::string& user, const std::string& pass = "secret1", bool remember = false);
     json login(const std::string& user, const std::string& pass = "secret1", bool remember = false);
 
+    std::string build = "test";  // sent in "hello"
+    json welcome;
     std::vector<json> seen;  // messages taken while waiting for another type
     WsClient ws;
 
@@ -83,5 +86,17 @@ private:
 
 // Returns the messages of one type among a list.
 std::vector<json> of_type(const std::vector<json>& messages, const std::string& type);
+
+// A test with its own server (data folder named after the test).
+class LobbyTest : public ::testing::Test {
+protected:
+    LobbyHarness lobby{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+
+    void start() { ASSERT_TRUE(lobby.start()); }
+    // A connection from the given loopback source address.
+    std::unique_ptr<Peer> peer(const std::string& from = "127.0.0.1", WsClientOptions options = {});
+    // A connection logged in under a new account.
+    std::unique_ptr<Peer> player(const std::string& name, const std::string& from = "127.0.0.1");
+};
 
 }  // namespace qel::test

@@ -270,6 +270,10 @@ public:
             return;
         }
         socket.set_option(tcp::no_delay(true), ec);
+        if (options.socket_receive_bytes > 0)
+            socket.set_option(asio::socket_base::receive_buffer_size(options.socket_receive_bytes), ec);
+        if (options.socket_send_bytes > 0)
+            socket.set_option(asio::socket_base::send_buffer_size(options.socket_send_bytes), ec);
         std::shared_ptr<Session> session;
         if (tls) {
             session = std::make_shared<SessionOf<TlsWs>>(shared_from_this(), id, options,

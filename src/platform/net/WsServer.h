@@ -27,6 +27,11 @@ struct WsServerOptions {
     size_t max_message_bytes = 1 << 18;     // inbound cap per message
     size_t write_buffer_bytes = 1 << 20;    // frame buffer of the WebSocket writer
     std::chrono::milliseconds handshake_timeout{10000};  // TLS and WebSocket handshakes each
+    // Kernel socket buffers of each connection; 0 keeps the system's. A
+    // bounded send buffer keeps the owner's back-pressure honest: what the
+    // kernel cannot take shows up as waiting bytes.
+    int socket_receive_bytes = 0;
+    int socket_send_bytes = 0;
 };
 
 class WsServer {

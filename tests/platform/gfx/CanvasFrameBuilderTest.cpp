@@ -97,5 +97,42 @@ TEST(CanvasFrameBuilder, WorldItemsGoThroughTheCameraLayersDoNotUnlessTheyFollow
     EXPECT_EQ(icon_item.transform.xform({}), Vector2(15, 15));
 }
 
+TEST(CanvasFrameBuilder, InheritedStateMatchesWhatEachItemReports) {
+    SceneTree tree;
+    auto* a = tree.root()->make_child<Box>("A", 3);
+    a->set_position({10, 20});
+    a->set_rotation(0.3f);
+    a->set_scale({2, 1});
+    a->set_modulate({0.5f, 1, 1, 1});
+    auto* b = a->make_child<Box>("B", 2);
+    b->set_position({-4, 7});
+    b->set_modulate({1, 0.5f, 1, 1});
+    auto* c = b->make_child<Box>("C", -9);
+    c->set_z_as_relative(false);
+    c->set_rotation(-1.1f);
+    auto* d = c->make_child<Box>("D", CanvasItem::Z_MAX);
+    d->set_top_level(true);
+    d->set_position({1, 1});
+    Node* plain = d->make_child<Node>("Plain");
+    auto* e = plain->make_child<Box>("E", 1);
+    e->set_position({5, 5});
+    auto* hud = tree.root()->make_child<CanvasLayer>(1, "Hud");
+    auto* f = hud->make_child<Box>("F");
+    f->make_child<Box>("G")->set_position({3, 0});
+
+    const CanvasFrame frame = CanvasFrameBuilder::build(tree, {640, 480});
+    ASSERT_EQ(frame.items.size(), 7u);
+    for (const auto& item : frame.items) {
+        const CanvasItem* ci = item.item;
+        SCOPED_TRACE(ci->name());
+        const Transform2D base = ci->canvas_layer() ? ci->canvas_layer()->transform() : frame.world_view;
+        const Transform2D want = base * ci->global_transform();
+        EXPECT_NEAR(item.transform.xform({1, 2}).x, want.xform({1, 2}).x, 1e-4f);
+        EXPECT_NEAR(item.transform.xform({1, 2}).y, want.xform({1, 2}).y, 1e-4f);
+        EXPECT_EQ(item.modulate, ci->draw_modulate());
+        EXPECT_EQ(item.z, ci->effective_z());
+    }
+}
+
 }  // namespace
 }  // namespace qel

@@ -1,0 +1,24 @@
+#pragma once
+// Lines for the determinism probe: "name hash" over one arena of each
+// classic type. Two builds of the program (other
+// compiler, other optimisation level) must print the same lines.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class Image;
+
+// Hash of a terrain picture: [width, height, pixel bytes] through the
+// deterministic hash.
+int64_t world_picture_hash(const Image& picture);
+
+// The arena of a classic type and seed built on the generator's own routes,
+// without packaged files (so the result does not depend on content).
+int64_t world_arena_hash(int classic_type, int64_t seed);
+
+std::vector<std::string> world_probe_lines();
+
+}  // namespace qel
