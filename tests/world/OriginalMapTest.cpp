@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/PixelTerrain.h"
 #include "platform/log/Log.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/MapGenerator.h"
@@ -278,7 +279,13 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
         fore.generate_map();
         EXPECT_FALSE(log.contains("built in the waiting room"));
     }
-    EXPECT_EQ(gen.terrain_image, fore.terrain_image);
+    // The prebuild ran the terrain's hollow pass on its worker; the
+    // foreground picture gets it from the terrain set-up.
+    EXPECT_TRUE(gen.terrain_image_hollowed);
+    EXPECT_FALSE(fore.terrain_image_hollowed);
+    Image hollowed = fore.terrain_image;
+    PixelTerrain::hollow_image(hollowed);
+    EXPECT_EQ(gen.terrain_image, hollowed);
 
     // A replaced build keeps only the second picture.
     MapPrebuild::start(QEL_CONTENT_DIR, 9, 1);
@@ -286,7 +293,14 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
     EXPECT_FALSE(MapPrebuild::take(9, 1));
     const auto second = MapPrebuild::take(9, 2);
     ASSERT_TRUE(second);
-    EXPECT_EQ(world_picture_hash(second->image), world_original_hash(QEL_CONTENT_DIR, 9, 2));
+    MapGenerator caves;
+    caves.content_root = QEL_CONTENT_DIR;
+    caves.classic_terrain_type = 9;
+    caves.map_seed = 2;
+    caves.force_seed = true;
+    caves.generate_map();
+    PixelTerrain::hollow_image(caves.terrain_image);
+    EXPECT_EQ(second->image, caves.terrain_image);
 
     // The key carries the size override.
     ClassicTerrainGen::set_size_override(1280, 480);
