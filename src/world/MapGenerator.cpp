@@ -589,6 +589,19 @@ void MapGenerator::_load_doodads() {
         if (_doodads.find(key) == _doodads.end()) _doodad_order.push_back(key);
         _doodads[key] = std::move(img);
     }
+    if (_doodads.empty()) {
+        // The named set the fallback placement knows, from the Grassy Hills folder.
+        static constexpr std::pair<const char*, const char*> NAMED[] = {
+            {"tree", "treegrassy.png"},     {"bigtree", "bigtreegrassy.png"}, {"bush", "bushgrassy.png"},
+            {"hut", "hutgrassy.png"},       {"castle", "castlegrassy.png"},   {"tower", "towergrassy.png"},
+            {"fence", "fencegrassy.png"},   {"signpost", "signpostgrassy.png"}};
+        for (const auto& [key, file] : NAMED) {
+            Image img = load_packaged_picture(std::string(DEFAULT_DOODAD_PATH) + file);
+            if (img.empty()) continue;
+            _doodad_order.push_back(key);
+            _doodads[key] = std::move(img);
+        }
+    }
     for (const auto& [name, img] : _doodads) {
         if (is_whole_number(name)) _doodad_numbers.push_back(std::stoi(name));
     }

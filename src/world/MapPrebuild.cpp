@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/PixelTerrain.h"
 #include "platform/log/Log.h"
 #include "platform/thread/ThreadPool.h"
 #include "world/ClassicTerrainGen.h"
@@ -20,7 +21,6 @@ struct State {
     std::string key;
     std::optional<MapPrebuild::Picture> image;
     std::future<void> task;
-    std::function<void(Image&)> hollow;
     std::unique_ptr<ThreadPool> pool;
 };
 
@@ -32,12 +32,6 @@ State& state() {
 std::string size_text(std::pair<int32_t, int32_t> s) { return std::to_string(s.first) + "x" + std::to_string(s.second); }
 
 }  // namespace
-
-void MapPrebuild::set_hollow_pass(std::function<void(Image&)> pass) {
-    wait();
-    std::lock_guard g(state().lock);
-    state().hollow = std::move(pass);
-}
 
 std::string MapPrebuild::key_for(int classic_type, int64_t seed, const std::string& look) {
     return std::to_string(classic_type) + ":" + std::to_string(seed) + ":" +
@@ -56,15 +50,10 @@ std::optional<MapPrebuild::Picture> MapPrebuild::build(const std::filesystem::pa
     if (r.w <= 0) return std::nullopt;
     Picture pic;
     pic.image = OriginalArt::to_image(r.s4.px, r.w, r.h, SmokePalette::palette_for(*res, art, look));
-    std::function<void(Image&)> hollow;
-    {
-        std::lock_guard g(state().lock);
-        hollow = state().hollow;
-    }
-    if (hollow) {
-        hollow(pic.image);
-        pic.hollowed = true;
-    }
+    // The terrain's hollow pass, here on the worker; the terrain set-up
+    // skips its own pass for a picture marked so.
+    PixelTerrain::hollow_image(pic.image);
+    pic.hollowed = true;
     return pic;
 }
 

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,13 +23,8 @@ class MapPrebuild {
 public:
     struct Picture {
         Image image;
-        bool hollowed = false;  // the terrain's hollow pass already ran
+        bool hollowed = false;  // the terrain's hollow pass already ran (always, once built)
     };
-
-    // The terrain's hollow pass, run on the worker after the picture is made.
-    // Unset: the picture is handed over un-hollowed and the terrain runs the
-    // pass itself, with the same result.
-    static void set_hollow_pass(std::function<void(Image&)> pass);
 
     static std::string key_for(int classic_type, int64_t seed, const std::string& look);
 

@@ -51,7 +51,8 @@ OriginalMap::Result OriginalMap::build(const OriginalArt::Resources& res, const 
 }
 
 OriginalMap::Shape OriginalMap::shape(const OriginalArt::Resources& res, int t, int64_t seed, Size override_size) {
-    const auto [w, h] = size_of(t, override_size);
+    const auto wh = size_of(t, override_size);
+    const int32_t w = wh.first, h = wh.second;
     if (t == OriginalArt::DODOZAZOZ) return AshenShrinesGen::shape(w, h, seed);
     const int gen = (t >= 0 && t <= 9 && GEN_TYPE[t] >= 0) ? GEN_TYPE[t] : 0;
     auto prof = ClassicTerrainGen::generate_with_rng(gen, w, h, seed);

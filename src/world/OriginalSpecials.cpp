@@ -35,7 +35,7 @@ const OriginalCanvas::Quantiser& quant_of(const OriginalArt::Resources& res, int
 
 OriginalMap::Result OriginalSpecials::sky_castles(const OriginalArt::Resources& res, int64_t seed,
                                                   OriginalMap::Size size) {
-    const auto [w, h] = size;
+    const int32_t w = size.first, h = size.second;
     ClassicRNG R(seed, -1);
     auto F = [&R](int64_t n) { return int64_t(R.next_bounded_fast(int32_t(n))); };
     const auto& quant = quant_of(res, 48, 6);
@@ -135,7 +135,7 @@ std::vector<uint32_t> OriginalSpecials::plank(const OriginalArt::Resources& res)
 
 OriginalMap::Result OriginalSpecials::rod_or_areririd(const OriginalArt::Resources& res, int64_t seed,
                                                       OriginalMap::Size size) {
-    const auto [w, h] = size;
+    const int32_t w = size.first, h = size.second;
     ClassicRNG R(seed, -1);
     auto F = [&R](int64_t n) { return int64_t(R.next_bounded_fast(int32_t(n))); };
     std::vector<int64_t> a(20);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/PixelTerrain.h"
 #include "platform/log/Log.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/MapGenerator.h"
@@ -12,6 +13,7 @@
 #include "world/OriginalCanvas.h"
 #include "world/OriginalMap.h"
 #include "world/OriginalMath.h"
+#include "world/OriginalRaster.h"
 #include "world/OriginalSpecials.h"
 #include "world/SmokePalette.h"
 #include "world/WorldProbe.h"
@@ -278,7 +280,13 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
         fore.generate_map();
         EXPECT_FALSE(log.contains("built in the waiting room"));
     }
-    EXPECT_EQ(gen.terrain_image, fore.terrain_image);
+    // The prebuild ran the terrain's hollow pass on its worker; the
+    // foreground picture gets it from the terrain set-up.
+    EXPECT_TRUE(gen.terrain_image_hollowed);
+    EXPECT_FALSE(fore.terrain_image_hollowed);
+    Image hollowed = fore.terrain_image;
+    PixelTerrain::hollow_image(hollowed);
+    EXPECT_EQ(gen.terrain_image, hollowed);
 
     // A replaced build keeps only the second picture.
     MapPrebuild::start(QEL_CONTENT_DIR, 9, 1);
@@ -286,7 +294,14 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
     EXPECT_FALSE(MapPrebuild::take(9, 1));
     const auto second = MapPrebuild::take(9, 2);
     ASSERT_TRUE(second);
-    EXPECT_EQ(world_picture_hash(second->image), world_original_hash(QEL_CONTENT_DIR, 9, 2));
+    MapGenerator caves;
+    caves.content_root = QEL_CONTENT_DIR;
+    caves.classic_terrain_type = 9;
+    caves.map_seed = 2;
+    caves.force_seed = true;
+    caves.generate_map();
+    PixelTerrain::hollow_image(caves.terrain_image);
+    EXPECT_EQ(second->image, caves.terrain_image);
 
     // The key carries the size override.
     ClassicTerrainGen::set_size_override(1280, 480);
@@ -299,6 +314,37 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
     ASSERT_TRUE(small);
     EXPECT_EQ(small->image.width(), 1280);
     EXPECT_FALSE(MapPrebuild::take(4, 4));  // nothing started
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(OriginalRaster, DiscSpansAndBakedDiscs) {
+    EXPECT_EQ(OriginalRaster::disc_spans(-3), OriginalRaster::disc_spans(3));
+    EXPECT_EQ(OriginalRaster::disc_spans(0), (std::vector<std::array<int, 3>>{{0, 0, 0}}));
+    const auto r1 = OriginalRaster::disc_spans(1);
+    ASSERT_EQ(r1.size(), 3u);
+    EXPECT_EQ(r1[0], (std::array<int, 3>{-1, -1, 1}));
+
+    OriginalRaster::Disc solid;
+    solid.radius = 2;
+    solid.r = 1.0f;
+    solid.g = 0.5f;
+    solid.b = 0.0f;
+    const Image one = OriginalRaster::bake_discs({solid}, 9, 9, 4, 4);
+    EXPECT_EQ(one.get_pixel(4, 4), (Color8{255, 128, 0, 255}));
+    EXPECT_EQ(one.get_pixel(0, 0).a, 0);
+
+    OriginalRaster::Disc half = solid;
+    half.alpha = 128;
+    OriginalRaster::Disc other = half;
+    other.cx = 1;
+    const Image two = OriginalRaster::bake_discs({half, other}, 9, 9, 4, 4);
+    EXPECT_EQ(two.get_pixel(4, 4), (Color8{255, 128, 0, 191}));  // covered twice: alpha 0.75
+    EXPECT_EQ(two.get_pixel(7, 4).a, 128);                        // only the second disc
 }
 
 }  // namespace
