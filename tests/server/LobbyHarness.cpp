@@ -94,6 +94,16 @@ void LobbyHarness::write_account(const json& record) {
     write_text(config.data_dir / "accounts" / (AccountStore::encode_name(lower) + ".json"), record.dump(1, '\t'));
 }
 
+json LobbyHarness::account(const std::string& name, const json& extra) {
+    std::string salt = ServerPlatform::random_bytes(16);
+    json record = {{"name", name},
+                   {"salt", ServerPlatform::base64_encode(salt)},
+                   {"hash", ServerPlatform::base64_encode(ServerPlatform::pbkdf2_sha256("secret1", salt, 1000, 32))},
+                   {"iterations", 1000}};
+    record.update(extra);
+    return record;
+}
+
 json LobbyHarness::account_file(const std::string& lower_name) const {
     return read_json(config.data_dir / "accounts" / (AccountStore::encode_name(lower_name) + ".json"));
 }

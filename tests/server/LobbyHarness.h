@@ -50,6 +50,8 @@ public:
     std::string cert_pem() const;
     // Writes an account file the way the server does.
     void write_account(const json& record);
+    // An account record whose password is the peers' default, "secret1".
+    static json account(const std::string& name, const json& extra = json::object());
     json account_file(const std::string& lower_name) const;
 
 private:
