@@ -258,14 +258,18 @@ const std::vector<ThemeRef>& Control::_themes() const {
     return _theme_chain;
 }
 
-void Control::_theme_changed_recursive() {
+void Control::_refresh_theme() {
     _theme_chain_valid = false;
     _min_cache.reset();
     queue_redraw();
     _on_theme_changed();
+    update_minimum_size();
+}
+
+void Control::_theme_changed_recursive() {
+    _refresh_theme();
     for (const auto& child : children())
         if (auto* c = dynamic_cast<Control*>(child.get())) c->_theme_changed_recursive();
-    update_minimum_size();
 }
 
 #define QEL_OVERRIDE_SETTER(fn, field, T)                                 \

@@ -227,6 +227,7 @@ private:
     // its parent changes.
     const std::vector<ThemeRef>& _themes() const;
     void _theme_changed_recursive();
+    void _refresh_theme();
     void _place_from_anchors(Vector2 parent_size);
     void _layout_children(const std::optional<Rect2>& parent_clip);
     // Lays out the controls found under a node that is not a control (a
