@@ -247,13 +247,29 @@ void Control::set_theme_type_variation(std::string variation) {
     _theme_changed_recursive();
 }
 
-void Control::_theme_changed_recursive() {
+const std::vector<ThemeRef>& Control::_themes() const {
+    if (!_theme_chain_valid || _theme_chain_parent != parent()) {
+        _theme_chain.clear();
+        for (const Control* c = this; c; c = c->parent_control())
+            if (c->_theme) _theme_chain.push_back(c->_theme);
+        _theme_chain_parent = parent();
+        _theme_chain_valid = true;
+    }
+    return _theme_chain;
+}
+
+void Control::_refresh_theme() {
+    _theme_chain_valid = false;
     _min_cache.reset();
     queue_redraw();
     _on_theme_changed();
+    update_minimum_size();
+}
+
+void Control::_theme_changed_recursive() {
+    _refresh_theme();
     for (const auto& child : children())
         if (auto* c = dynamic_cast<Control*>(child.get())) c->_theme_changed_recursive();
-    update_minimum_size();
 }
 
 #define QEL_OVERRIDE_SETTER(fn, field, T)                                 \
@@ -297,9 +313,8 @@ const T* Control::_lookup(std::string_view name, std::string_view type, Getter g
         }
         return nullptr;
     };
-    for (const Control* c = this; c; c = c->parent_control())
-        if (c->_theme)
-            if (const T* v = search(*c->_theme)) return v;
+    for (const ThemeRef& theme : _themes())
+        if (const T* v = search(*theme)) return v;
     if (const Theme* project = Theme::project_theme())
         if (const T* v = search(*project)) return v;
     return search(DefaultTheme::get());
@@ -357,16 +372,16 @@ bool Control::has_theme_stylebox(std::string_view name, std::string_view type) c
 }
 
 FontHandle Control::get_theme_default_font() const {
-    for (const Control* c = this; c; c = c->parent_control())
-        if (c->_theme && c->_theme->has_default_font()) return c->_theme->default_font();
+    for (const ThemeRef& theme : _themes())
+        if (theme->has_default_font()) return theme->default_font();
     if (const Theme* project = Theme::project_theme(); project && project->has_default_font())
         return project->default_font();
     return DefaultTheme::get().default_font();
 }
 
 int Control::get_theme_default_font_size() const {
-    for (const Control* c = this; c; c = c->parent_control())
-        if (c->_theme && c->_theme->default_font_size() > 0) return c->_theme->default_font_size();
+    for (const ThemeRef& theme : _themes())
+        if (theme->default_font_size() > 0) return theme->default_font_size();
     if (const Theme* project = Theme::project_theme(); project && project->default_font_size() > 0)
         return project->default_font_size();
     return DefaultTheme::get().default_font_size();
@@ -505,6 +520,7 @@ void Control::_draw_text_line(CanvasCommandList& canvas, Vector2 baseline_left, 
 }
 
 void Control::on_enter_tree() {
+    _theme_chain_valid = false;
     _min_cache.reset();
     _on_theme_changed();
     queue_redraw();

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/CanvasItem.h"
 #include "platform/gfx/Rect2.h"
@@ -221,7 +222,12 @@ private:
     struct Overrides;
     template <typename T, typename Getter>
     const T* _lookup(std::string_view name, std::string_view type, Getter get) const;
+    // The themes of this control and its ancestors, nearest first. Kept
+    // until the theme of one of them changes, the control enters a tree or
+    // its parent changes.
+    const std::vector<ThemeRef>& _themes() const;
     void _theme_changed_recursive();
+    void _refresh_theme();
     void _place_from_anchors(Vector2 parent_size);
     void _layout_children(const std::optional<Rect2>& parent_clip);
     // Lays out the controls found under a node that is not a control (a
@@ -257,6 +263,9 @@ private:
     ThemeRef _theme;
     std::string _variation;
     std::unique_ptr<Overrides> _overrides;
+    mutable std::vector<ThemeRef> _theme_chain;
+    mutable const Node* _theme_chain_parent = nullptr;
+    mutable bool _theme_chain_valid = false;
 
     std::array<NodeRef<Control>, 4> _neighbor;
     NodeRef<Control> _focus_next;

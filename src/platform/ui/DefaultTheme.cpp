@@ -131,7 +131,8 @@ void DefaultTheme::_build(Theme& t) {
     t.set_color("font_hover_color", "PopupMenu", bright);
     t.set_color("font_disabled_color", "PopupMenu", dim);
     t.set_constant("v_separation", "PopupMenu", 4);
-    t.set_constant("h_margin", "PopupMenu", 6);
+    t.set_constant("item_start_padding", "PopupMenu", 6);
+    t.set_constant("item_end_padding", "PopupMenu", 6);
 
     t.set_stylebox("background", "ProgressBar", flat({0.09f, 0.09f, 0.11f}, 3.0f, 0.0f, 0.0f));
     t.set_stylebox("fill", "ProgressBar", flat(accent, 3.0f, 0.0f, 0.0f));

@@ -137,9 +137,9 @@ Vector2 PopupMenu::_minimum_size() const {
         width = std::max(width, font.width(item.text));
         height += _row_height();
     }
-    const float margin = static_cast<float>(get_theme_constant("h_margin"));
+    const float pads = static_cast<float>(get_theme_constant("item_start_padding") + get_theme_constant("item_end_padding"));
     const float check = any_check ? std::ceil(font.metrics().line_height()) : 0.0f;
-    return Vector2{std::ceil(width) + 2.0f * margin + check, height} + get_theme_stylebox("panel")->minimum_size();
+    return Vector2{std::ceil(width) + pads + check, height} + get_theme_stylebox("panel")->minimum_size();
 }
 
 void PopupMenu::activate_item(int index) {
@@ -204,7 +204,7 @@ void PopupMenu::_draw(CanvasCommandList& canvas) {
     get_theme_stylebox("panel")->draw(canvas, {{}, size()});
     const TextFont font = _font();
     const FontMetrics m = font.metrics();
-    const float margin = static_cast<float>(get_theme_constant("h_margin"));
+    const float margin = static_cast<float>(get_theme_constant("item_start_padding"));
     const bool any_check = std::any_of(_items.begin(), _items.end(), [](const Item& it) { return it.checkable; });
     const float check = any_check ? std::ceil(m.line_height()) : 0.0f;
     TextStyle style;

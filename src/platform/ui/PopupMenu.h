@@ -7,7 +7,8 @@
 //
 // Theme ("PopupMenu"): boxes "panel", "hover", "separator"; colours
 // "font_color", "font_hover_color", "font_disabled_color"; constants
-// "v_separation" (added to each row's text height) and "h_margin".
+// "v_separation" (added to each row's text height), "item_start_padding"
+// and "item_end_padding" (left and right of an item's text).
 
 #include <string>
 #include <vector>

@@ -9,6 +9,20 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 
+// cos and sin of k / detail of a quarter turn, k = 0..detail, made once per
+// detail: boxes are drawn often and their corners never change shape.
+const std::vector<Vector2>& quarter_arc(int detail) {
+    static std::vector<Vector2> tables[65];
+    std::vector<Vector2>& t = tables[detail];
+    if (t.empty()) {
+        for (int k = 0; k <= detail; ++k) {
+            const float a = 0.5f * PI * static_cast<float>(k) / static_cast<float>(detail);
+            t.push_back({std::cos(a), std::sin(a)});
+        }
+    }
+    return t;
+}
+
 std::array<float, 4> clamp_radii(Rect2 r, const std::array<float, 4>& radii) {
     const float limit = std::max(0.0f, std::min(r.size.x, r.size.y) * 0.5f);
     std::array<float, 4> out{};
@@ -43,13 +57,21 @@ std::vector<Vector2> StyleBoxFlat::rounded_outline(Rect2 r, const std::array<flo
                                 {x1 - rad[1], y0 + rad[1]},
                                 {x1 - rad[2], y1 - rad[2]},
                                 {x0 + rad[3], y1 - rad[3]}};
-    const float starts[4] = {PI, 1.5f * PI, 0.0f, 0.5f * PI};
+    // Each corner's arc is the quarter turn rotated by a multiple of 90
+    // degrees: (c, s) becomes (-c, -s), (s, -c), (c, s), (-s, c).
+    const std::vector<Vector2>& arc = quarter_arc(detail);
     std::vector<Vector2> pts;
     pts.reserve(static_cast<std::size_t>(4 * (detail + 1)));
     for (int c = 0; c < 4; ++c) {
-        for (int k = 0; k <= detail; ++k) {
-            const float a = starts[c] + 0.5f * PI * static_cast<float>(k) / static_cast<float>(detail);
-            pts.push_back({centres[c].x + std::cos(a) * rad[c], centres[c].y + std::sin(a) * rad[c]});
+        for (const Vector2& u : arc) {
+            Vector2 d;
+            switch (c) {
+                case 0: d = {-u.x, -u.y}; break;
+                case 1: d = {u.y, -u.x}; break;
+                case 2: d = {u.x, u.y}; break;
+                default: d = {-u.y, u.x}; break;
+            }
+            pts.push_back({centres[c].x + d.x * rad[c], centres[c].y + d.y * rad[c]});
         }
     }
     return pts;

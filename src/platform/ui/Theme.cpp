@@ -119,6 +119,11 @@ void Theme::for_each_stylebox(
         for (const auto& [name, box] : items.styleboxes) fn(type, name, box);
 }
 
+void Theme::for_each_font_size(const std::function<void(const std::string&, const std::string&, int)>& fn) const {
+    for (const auto& [type, items] : _types)
+        for (const auto& [name, size] : items.font_sizes) fn(type, name, size);
+}
+
 std::vector<std::string> Theme::stylebox_names(std::string_view type) const {
     std::vector<std::string> names;
     if (const TypeItems* t = _find(type))

@@ -63,6 +63,8 @@ public:
     void for_each_stylebox(const std::function<void(const std::string& type, const std::string& name,
                                                     const StyleBoxRef& box)>& fn) const;
     std::vector<std::string> stylebox_names(std::string_view type) const;
+    // Every font size entry, by type then name (for rescaling a theme).
+    void for_each_font_size(const std::function<void(const std::string& type, const std::string& name, int size)>& fn) const;
     std::vector<std::string> types() const;
 
     // The project theme, consulted after every theme of the tree (null: none).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gfx/Vector2.h"
+#include "platform/input/InputEvent.h"  // KeyModifiers
 
 namespace qel {
 
@@ -21,14 +22,6 @@ enum class UiKey : std::uint16_t {
 };
 
 enum class PointerButton : std::uint8_t { NONE = 0, LEFT = 1, RIGHT = 2, MIDDLE = 3 };
-
-struct KeyModifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-    bool meta = false;
-    bool operator==(const KeyModifiers&) const = default;
-};
 
 struct UiEvent {
     enum class Kind : std::uint8_t {

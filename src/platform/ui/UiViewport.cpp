@@ -60,10 +60,23 @@ void UiViewport::set_window_size(Vector2 pixels) {
         Log::warn("UI ", "window size ", pixels.x, " x ", pixels.y, " ignored");
         return;
     }
+    const bool resized = !(pixels == _window_size);
     _window_size = pixels;
     const Vector2 before = _mapping.logical_size;
     _mapping = _scale.map(_window_size);
+    if (resized) window_resized.emit(_window_size);
     if (!(before == _mapping.logical_size)) size_changed.emit(_mapping.logical_size);
+}
+
+void UiViewport::refresh_themes() {
+    if (!tree()) return;
+    const std::function<void(Node*)> walk = [&](Node* n) {
+        for (const auto& child : n->children()) {
+            if (auto* c = dynamic_cast<Control*>(child.get())) c->_refresh_theme();
+            walk(child.get());
+        }
+    };
+    walk(tree()->root());
 }
 
 void UiViewport::set_content_scale(const ContentScale& scale) {

@@ -58,7 +58,12 @@ public:
     const ContentScale& content_scale() const { return _scale; }
     const ContentScale::Mapping& mapping() const { return _mapping; }
     Vector2 logical_size() const { return _mapping.logical_size; }
-    Signal<Vector2> size_changed;  // the new logical size
+    Signal<Vector2> size_changed;    // the new logical size
+    Signal<Vector2> window_resized;  // the new window size in pixels
+    // Themes are shared values: after changing one in place (retinting,
+    // rescaling its fonts), call this so every control drops what it
+    // measured and redraws.
+    void refresh_themes();
 
     // --- layout and events ------------------------------------------------
     // Lays out every control whose parent is not a control (and every top

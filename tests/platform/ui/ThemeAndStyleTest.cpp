@@ -81,6 +81,25 @@ TEST_F(Themes, ThemeChangesReachTheSizesBelow) {
     EXPECT_EQ(column->size(), Vector2(36, 20));
 }
 
+TEST_F(Themes, ChangingASharedThemeInPlaceReachesControlsOnRefresh) {
+    auto shared = std::make_shared<Theme>();
+    shared->set_default_font_size(10);
+    screen->set_theme(shared);
+    auto* label = add<Label>("abc");
+    layout();
+    EXPECT_EQ(label->size(), Vector2(18, 10));
+    // Rescaling every font size entry, as a text-scale change does.
+    shared->set_font_size("font_size", "Label", 20);
+    std::vector<std::string> sizes;
+    shared->for_each_font_size([&](const std::string& type, const std::string& name, int size) {
+        sizes.push_back(type + "/" + name + "=" + std::to_string(size));
+    });
+    EXPECT_EQ(sizes, (std::vector<std::string>{"Label/font_size=20"}));
+    vp->refresh_themes();
+    layout();
+    EXPECT_EQ(label->size(), Vector2(36, 20));
+}
+
 TEST(ThemeData, KeepsMetadataAndListsItsStyleBoxesInOrder) {
     Theme theme;
     theme.set_meta("squared", true);
