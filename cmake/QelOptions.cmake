@@ -24,6 +24,11 @@ endif()
 # everywhere (clang contracts by default); no fast-math; SSE2 maths (the x86-64
 # default, stated so a 32-bit build cannot silently fall back to x87).
 add_compile_options(-ffp-contract=off -fno-fast-math)
+# g++ 12's SLP vectoriser drops the rounding of a pair of doubles to binary32
+# vector components when they are widened again, so g++ -O2 and clang differ.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-tree-slp-vectorize)
+endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()

@@ -11,10 +11,11 @@ function(qel_add_library name)
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
 endfunction()
 
-# qel_add_test(<name> SOURCES ... [LIBS ...])
-# A GoogleTest executable; every test case becomes a CTest test.
+# qel_add_test(<name> SOURCES ... [LIBS ...] [LAUNCHER script])
+# A GoogleTest executable; every test case becomes a CTest test. A launcher
+# runs the program (listing and every case), e.g. to give it a display.
 function(qel_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LAUNCHER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
@@ -23,8 +24,12 @@ function(qel_add_test name)
     QEL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QEL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
     QEL_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
+  if(T_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${T_LAUNCHER})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
 
 # qel_add_bench(<name> SOURCES ... [LIBS ...])

@@ -3,6 +3,7 @@
 qel_add_library(qel_core_spell
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BehaviorRegistry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BookColours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FolderContentDir.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Loadout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpellFields.cpp

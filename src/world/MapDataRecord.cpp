@@ -141,9 +141,11 @@ nlohmann::json MapDataRecord::to_json() const {
         {"top_left_radius", top_left_radius},
         {"top_right_radius", top_right_radius},
     };
+    // The type also steers the height route (margins, palette), so a
+    // height-list record carries it too and rebuilds the same arena.
+    j["classic_type"] = classic_type;
     if (use_classic) {
         j["use_classic"] = true;
-        j["classic_type"] = classic_type;
     } else {
         j["height_map"] = height_map;
     }

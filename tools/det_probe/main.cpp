@@ -2,14 +2,24 @@
 // one "name hash" line per area. The same source built by another compiler at
 // another optimisation level must print the same lines.
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/DetMath.h"
+#include "core/PixelTerrain.h"
+#include "core/UnitMask.h"
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
+#include "platform/log/Log.h"
 #include "world/ClassicRNG.h"
+#include "world/WorldProbe.h"
+
+#include "MoverProbe.h"
 
 namespace qel {
 namespace {
@@ -125,11 +135,191 @@ uint64_t probe_isaac() {
     return h.value();
 }
 
+// A generated landscape: rolling ground of two colours over empty sky, with
+// dark outline cells along the surface for the hollow pass.
+std::shared_ptr<Image> probe_picture(int w, int h) {
+    auto img = std::make_shared<Image>(w, h);
+    ClassicRNG rng(777, -1);
+    int ground = h / 2;
+    for (int x = 0; x < w; ++x) {
+        ground = std::clamp(ground + rng.next_bounded(7) - 3, h / 4, h - 8);
+        for (int y = ground; y < h; ++y) {
+            const bool edge = y < ground + 2;
+            const uint8_t shade = static_cast<uint8_t>(rng.next_bounded_fast(64));
+            const Color8 c = edge ? Color8{static_cast<uint8_t>(shade & 1), 0, 0, 255}
+                                  : Color8{static_cast<uint8_t>(90 + shade), 140, 60, static_cast<uint8_t>(y % 97 == 0 ? 254 : 255)};
+            img->set_pixel(x, y, c);
+        }
+    }
+    return img;
+}
+
+// Digs, builds and stamps driven by ISAAC draws, with queries between them;
+// the hash takes every changed-tile list, every query answer and the final
+// picture bytes.
+uint64_t probe_terrain() {
+    ProbeHash h;
+    constexpr int W = 700, H = 390;
+    PixelTerrain terrain;
+    terrain.chunks_flushed.connect([&h](const std::vector<Vec2i>& keys) {
+        h.add_i64(static_cast<int64_t>(keys.size()));
+        for (const Vec2i& k : keys) h.add_i64(int64_t{k.x} * 1000 + k.y);
+    });
+    terrain.init_from_image(probe_picture(W, H));
+
+    Image stamp(33, 21);
+    for (int y = 0; y < 21; ++y) {
+        for (int x = 0; x < 33; ++x) {
+            stamp.set_pixel(x, y, Color8{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), 200,
+                                         static_cast<uint8_t>((x * y * 13) & 255)});
+        }
+    }
+    Bitmap mask(17, 9);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 17; ++x) mask.set_bit(x, y, (x + y) % 3 != 0);
+    }
+
+    ClassicRNG rng(2024, -3);
+    auto coord = [&rng](int span) { return static_cast<float>(rng.next_bounded(span + 80) - 40) + 0.37f; };
+    for (int i = 0; i < 600; ++i) {
+        const Vec2 at{coord(W), coord(H)};
+        const ColorF color{rng.next_bounded(256) / 255.0f, 0.25f, 0.75f, i % 5 == 0 ? 254.0f / 255.0f : 1.0f};
+        // Every draw into its own variable: argument order is unspecified.
+        const int kind = rng.next_bounded(9);
+        const int a = rng.next_bounded(600);
+        const int b = rng.next_bounded(60);
+        const int c = rng.next_bounded(4);
+        switch (kind) {
+            case 0: case 1: case 2: terrain.destroy_circle(at, a / 10.0); break;
+            case 3: terrain.create_circle(at, a / 20, color); break;
+            case 4: terrain.create_rectangle(at, b, a / 20, color); break;
+            case 5: terrain.create_triangle(at, b, 1 + a / 15, color); break;
+            case 6: terrain.create_castle(at, 20 + b, 10 + a / 15, 1 + c, color); break;
+            case 7: terrain.stamp_image(&stamp, at, 0.25 + (a % 12) * 0.25); break;
+            default:
+                if (i % 2 == 0) {
+                    terrain.stamp_image_at(&stamp, Vec2i{static_cast<int>(at.x), static_cast<int>(at.y)});
+                } else {
+                    terrain.erase_mask(&mask, Vec2i{static_cast<int>(at.x), static_cast<int>(at.y)});
+                }
+        }
+        const int qx = rng.next_bounded(W);
+        const int qy = rng.next_bounded(H);
+        const Vec2 n = terrain.get_surface_normal(qx, qy);
+        h.add_f64(n.x);
+        h.add_f64(n.y);
+        h.add_i64(terrain.find_surface_y_px(qx));
+        h.add_i64(terrain.count_solid_rect_fill(qx, qy, 14, 22, 2));
+        h.add_i64(terrain.is_solid_rect_fill(qx, qy, 14, 22, 4) ? 1 : 0);
+        h.add_i64(terrain.is_solid_circle(qx, qy, 3 + i % 20) ? 1 : 0);
+    }
+    PixelTerrain::hollow_image(*terrain.terrain_image);
+    const Image& img = *terrain.terrain_image;
+    h.add_i64(DetHasher::hash_bytes(std::span<const uint8_t>(img.data(), img.byte_size())));
+    return h.value();
+}
+
+// Units as pixel bodies: twelve units drift with real positions, digs cut
+// holes in them, the tick's restamp drops holes of those that moved, and
+// point tests read bodies and holes.
+class ProbeMover : public MoverSurface {
+public:
+    double radius() const override { return r; }
+    bool has_tower_shape() const override { return false; }
+    bool tower_holds(double, double) const override { return false; }
+    bool ran_airborne() const override { return airborne; }
+    void clear_ran_airborne() override { airborne = false; }
+    double r = 16.0;
+    bool airborne = false;
+};
+
+class ProbeUnit : public UnitSurface {
+public:
+    uint64_t unit_id() const override { return id; }
+    Vec2 position() const override { return pos; }
+    std::optional<int> creature_size() const override { return size; }
+    MoverSurface* mover() const override { return &mov; }
+    uint64_t id = 0;
+    Vec2 pos;
+    std::optional<int> size;
+    mutable ProbeMover mov;
+};
+
+class ProbeMatch : public MatchSurface {
+public:
+    int seat_count() const override { return 6; }
+    UnitSurface* player(int seat) const override { return &units[static_cast<size_t>(seat)]; }
+    bool player_dead(int seat) const override { return seat == 4; }
+    size_t creature_count() const override { return 6; }
+    UnitSurface* creature(size_t i) const override { return &units[6 + i]; }
+    int64_t sim_frame() const override { return frame; }
+    mutable std::array<ProbeUnit, 12> units;
+    int64_t frame = 0;
+};
+
+uint64_t probe_unitmask() {
+    ProbeHash h;
+    ProbeMatch match;
+    for (size_t i = 0; i < match.units.size(); ++i) {
+        ProbeUnit& u = match.units[i];
+        u.id = i + 1;
+        u.pos = Vec2{40.0f + 55.3f * static_cast<float>(i), 200.0f + 7.1f * static_cast<float>(i % 3)};
+        if (i >= 6) u.size = 20 + static_cast<int>(i) * 6;
+        u.mov.r = 10.0 + static_cast<double>(i);
+    }
+    UnitMask::set_game(&match);
+    ClassicRNG rng(99, -5);
+    for (int tick = 0; tick < 3000; ++tick) {
+        match.frame = tick;
+        UnitMask::restamp_moved();
+        for (size_t i = 0; i < match.units.size(); ++i) {
+            ProbeUnit& u = match.units[i];
+            const int step = rng.next_bounded(5);
+            if (step == 0) {
+                const double a = static_cast<double>(tick) * 0.05 + static_cast<double>(i);
+                u.pos = DetMath::make(u.pos.x + DetMath::cos(a) * 1.3, u.pos.y + DetMath::sin(a) * 0.7);
+            }
+            u.mov.airborne = step == 1 && (tick % 7) == 0;
+        }
+        const int dx = rng.next_bounded(760);
+        const int dy = rng.next_bounded(120);
+        const int r = rng.next_bounded(40);
+        UnitMask::dug(&match, Vec2{static_cast<float>(dx) - 30.5f, static_cast<float>(dy) + 150.25f}, r);
+        const UnitMask::Bodies bodies = UnitMask::discs(match);
+        for (int q = 0; q < 8; ++q) {
+            const int qx = rng.next_bounded(720);
+            const int qy = rng.next_bounded(90);
+            const double x = static_cast<double>(qx) + 0.5, y = static_cast<double>(qy) + 160.0;
+            h.add_i64(UnitMask::solid(bodies, x, y) ? 1 : 0);
+            const UnitSurface* hit = UnitMask::unit_at(match, x, y);
+            h.add_i64(hit != nullptr ? static_cast<int64_t>(hit->unit_id()) : -1);
+        }
+        for (const ProbeUnit& u : match.units) h.add_i64(UnitMask::has_holes(u) ? 1 : 0);
+    }
+    UnitMask::set_game(nullptr);
+    return h.value();
+}
+
 }  // namespace
 }  // namespace qel
 
 int main() {
-    std::printf("detmath %016" PRIx64 "\n", qel::probe_detmath());
-    std::printf("isaac %016" PRIx64 "\n", qel::probe_isaac());
+    const uint64_t detmath = qel::probe_detmath();
+    const uint64_t isaac = qel::probe_isaac();
+    const uint64_t terrain = qel::probe_terrain();
+    const uint64_t unitmask = qel::probe_unitmask();
+    const uint64_t mover = qel::probe_mover();
+    std::printf("detmath %016" PRIx64 "\n", detmath);
+    std::printf("isaac %016" PRIx64 "\n", isaac);
+    std::printf("terrain %016" PRIx64 "\n", terrain);
+    std::printf("unitmask %016" PRIx64 "\n", unitmask);
+    std::printf("mover %016" PRIx64 "\n", mover);
+    const int64_t all = qel::DetHasher::hash_ints(
+        {static_cast<int64_t>(detmath), static_cast<int64_t>(isaac), static_cast<int64_t>(terrain),
+         static_cast<int64_t>(unitmask), static_cast<int64_t>(mover)});
+    std::printf("probe %016" PRIx64 "\n", static_cast<uint64_t>(all));
+    // The arena builds log as they go; only the hash lines belong in the output.
+    qel::Log::set_console(false);
+    for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -30,6 +30,7 @@ Node::~Node() {
         _tree->_on_node_exiting(this);
         _tree = nullptr;
     }
+    _child_by_name.clear();
     _children.clear();
 }
 
@@ -37,6 +38,10 @@ void Node::set_name(std::string name) {
     name = clean_name(std::move(name));
     if (_parent) name = _parent->_unique_child_name(std::move(name), this);
     if (name == _name) return;
+    if (_parent) {
+        _parent->_child_by_name.erase(_name);
+        _parent->_child_by_name.emplace(name, this);
+    }
     _name = std::move(name);
     renamed.emit();
 }
@@ -53,20 +58,31 @@ int Node::index_in_parent() const {
     return -1;
 }
 
-std::string Node::_unique_child_name(std::string wanted, const Node* except) const {
+std::string Node::_unique_child_name(std::string wanted, const Node* except) {
     auto taken = [&](const std::string& n) {
-        for (const auto& c : _children)
-            if (c.get() != except && c->_name == n) return true;
-        return false;
+        auto it = _child_by_name.find(n);
+        return it != _child_by_name.end() && it->second != except;
     };
     if (!taken(wanted)) return wanted;
     // Strip a trailing number so "Puff2" clashing gives "Puff3", not "Puff22".
     std::size_t end = wanted.size();
     while (end > 0 && wanted[end - 1] >= '0' && wanted[end - 1] <= '9') --end;
     std::string stem = end > 0 ? wanted.substr(0, end) : wanted;
-    for (int n = 2;; ++n) {
-        std::string candidate = stem + std::to_string(n);
-        if (!taken(candidate)) return candidate;
+    // A node renamed into a clash keeps its own numbered name of that stem.
+    if (except && except->_name.size() > stem.size() && except->_name.compare(0, stem.size(), stem) == 0 &&
+        std::all_of(except->_name.begin() + static_cast<std::ptrdiff_t>(stem.size()), except->_name.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+        return except->_name;
+    // Numbers go up per stem, so a thousand "Spark" children do not each
+    // try every number taken before them.
+    int& next = _next_suffix[stem];
+    if (next < 2) next = 2;
+    for (;; ++next) {
+        std::string candidate = stem + std::to_string(next);
+        if (!taken(candidate)) {
+            ++next;
+            return candidate;
+        }
     }
 }
 
@@ -85,6 +101,7 @@ Node* Node::add_child(std::unique_ptr<Node> child, int index) {
     }
     Node* raw = child.get();
     raw->_name = _unique_child_name(raw->_name, nullptr);
+    _child_by_name.emplace(raw->_name, raw);
     raw->_parent = this;
     std::size_t at = (index < 0 || static_cast<std::size_t>(index) > _children.size())
                          ? _children.size()
@@ -121,6 +138,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (at < 0) return nullptr;
     std::unique_ptr<Node> out = std::move(_children[static_cast<std::size_t>(at)]);
     _children.erase(_children.begin() + at);
+    if (auto it = _child_by_name.find(out->_name); it != _child_by_name.end() && it->second == out.get())
+        _child_by_name.erase(it);
     out->_parent = nullptr;
     out->_resolve_mode();
     _structure_changed();
@@ -138,9 +157,8 @@ bool Node::reparent(Node* new_parent, int index) {
 }
 
 Node* Node::find_child(std::string_view name) const {
-    for (const auto& c : _children)
-        if (c->_name == name) return c.get();
-    return nullptr;
+    auto it = _child_by_name.find(name);
+    return it == _child_by_name.end() ? nullptr : it->second;
 }
 
 Node* Node::get_node(std::string_view path) const {

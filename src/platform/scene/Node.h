@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -149,7 +150,7 @@ protected:
 private:
     friend class SceneTree;
 
-    std::string _unique_child_name(std::string wanted, const Node* except) const;
+    std::string _unique_child_name(std::string wanted, const Node* except);
     void _propagate_enter(SceneTree* tree);
     void _propagate_ready();
     void _propagate_exit();
@@ -159,6 +160,10 @@ private:
     std::string _name;
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
+    // Children by name (names are unique among siblings), and the next
+    // number to try per name stem when a name clashes.
+    std::map<std::string, Node*, std::less<>> _child_by_name;
+    std::map<std::string, int, std::less<>> _next_suffix;
     SceneTree* _tree = nullptr;
 
     std::vector<std::string> _groups;

@@ -89,6 +89,7 @@ void SceneTree::run_tick() {
     ++_tick_count;
     _sequences->begin_tick();
     if (_order_dirty) _rebuild_order();
+    tick_started.emit();  // after the order is fixed: what it adds runs next tick
     const double step = fixed_step();
     _run_list(_fixed_list, true, step);
     _fixed_time += step;
@@ -101,9 +102,10 @@ void SceneTree::run_tick() {
 void SceneTree::_run_list(std::vector<Node*>& list, bool fixed, double delta) {
     // Entries of nodes that leave the tree meanwhile are nulled by
     // _on_node_exiting; nodes that join wait for the next rebuild.
+    // The pause state is read per node: a callback may pause the tree.
     for (std::size_t i = 0; i < list.size(); ++i) {
         Node* n = list[i];
-        if (!n || !n->can_process()) continue;
+        if (!n || !process_mode_runs(n->_resolved_mode, _paused)) continue;
         if (fixed) {
             if (n->_fixed_process) n->on_fixed_process(delta);
         } else {
@@ -175,17 +177,31 @@ void SceneTree::_collect(Node* node, std::int64_t& index, std::vector<Node*>& fr
     for (const auto& c : node->children()) _collect(c.get(), index, frame, fixed);
 }
 
+void SceneTree::_sort_by_priority(std::vector<Node*>& list, std::vector<PriorityKey>& scratch) {
+    // The list is in tree order already: a stable sort on the priority alone
+    // keeps ties in tree order. Keys sit beside the pointers so comparing
+    // never reads the nodes themselves; most trees use few priorities, so
+    // an already sorted list is the common case.
+    scratch.clear();
+    scratch.reserve(list.size());
+    bool sorted = true;
+    for (Node* n : list) {
+        if (!scratch.empty() && n->_priority < scratch.back().priority) sorted = false;
+        scratch.push_back(PriorityKey{n->_priority, n});
+    }
+    if (sorted) return;
+    std::stable_sort(scratch.begin(), scratch.end(),
+                     [](const PriorityKey& a, const PriorityKey& b) { return a.priority < b.priority; });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = scratch[i].node;
+}
+
 void SceneTree::_rebuild_order() {
     _frame_list.clear();
     _fixed_list.clear();
     std::int64_t index = 0;
     _collect(_root.get(), index, _frame_list, _fixed_list);
-    auto by_priority = [](const Node* a, const Node* b) {
-        if (a->_priority != b->_priority) return a->_priority < b->_priority;
-        return a->_tree_index < b->_tree_index;
-    };
-    std::sort(_frame_list.begin(), _frame_list.end(), by_priority);
-    std::sort(_fixed_list.begin(), _fixed_list.end(), by_priority);
+    _sort_by_priority(_frame_list, _sort_scratch);
+    _sort_by_priority(_fixed_list, _sort_scratch);
     for (std::size_t i = 0; i < _frame_list.size(); ++i) _frame_list[i]->_frame_slot = static_cast<int>(i);
     for (std::size_t i = 0; i < _fixed_list.size(); ++i) _fixed_list[i]->_fixed_slot = static_cast<int>(i);
     for (auto& [name, group] : _groups) group.stale = true;
@@ -210,6 +226,7 @@ void SceneTree::_on_node_exiting(Node* node) {
         _fixed_list[static_cast<std::size_t>(node->_fixed_slot)] = nullptr;
     node->_frame_slot = -1;
     node->_fixed_slot = -1;
+    if (_broadcast_depth > 0) _exited_in_broadcast.push_back(node);
     for (const auto& g : node->_groups) _group_leave(node, g);
     node_removed.emit(node);
 }
@@ -230,18 +247,42 @@ void SceneTree::_group_leave(Node* node, const std::string& group) {
     if (members.empty()) _groups.erase(it);
 }
 
-std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) {
-    auto it = _groups.find(group);
-    if (it == _groups.end()) return {};
+const std::vector<Node*>& SceneTree::_sorted_members(Group& g) {
     if (_order_dirty) _rebuild_order();
-    Group& g = it->second;
     if (g.stale) {
         g.sorted = g.members;
         std::stable_sort(g.sorted.begin(), g.sorted.end(),
                          [](const Node* a, const Node* b) { return a->_tree_index < b->_tree_index; });
+        g.abilities.clear();
         g.stale = false;
     }
     return g.sorted;
+}
+
+std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) {
+    auto it = _groups.find(group);
+    if (it == _groups.end()) return {};
+    return _sorted_members(it->second);
+}
+
+std::vector<SceneTree::AbilityMember> SceneTree::_ability_members(std::string_view group, const std::type_info& type,
+                                                                  void* (*cast)(Node*)) {
+    auto it = _groups.find(group);
+    if (it == _groups.end()) return {};
+    Group& g = it->second;
+    const std::vector<Node*>& sorted = _sorted_members(g);
+    for (const AbilityList& list : g.abilities)
+        if (*list.type == type) return list.members;
+    AbilityList list{&type, {}};
+    for (Node* n : sorted)
+        if (void* ability = cast(n)) list.members.push_back(AbilityMember{n, ability});
+    g.abilities.push_back(std::move(list));
+    return g.abilities.back().members;
+}
+
+bool SceneTree::_exited_since(std::size_t from, const Node* node) const {
+    return std::find(_exited_in_broadcast.begin() + static_cast<std::ptrdiff_t>(from), _exited_in_broadcast.end(),
+                     node) != _exited_in_broadcast.end();
 }
 
 Node* SceneTree::first_node_in_group(std::string_view group) {

@@ -7,7 +7,8 @@
 // the per-frame callbacks run with the scaled frame delta, then the scene
 // change asked for during the frame happens.
 //
-// One tick (run_tick): fixed-rate callbacks of every node that can process,
+// One tick (run_tick): `tick_started` (input takes its per-tick snapshot
+// there), then the fixed-rate callbacks of every node that can process,
 // by priority (lower first) then tree order; then the fixed-clock services
 // (timers, tweens, sequences); then the deferred calls queued so far, in queue
 // order (calls they queue run in the same flush); then the queued frees.
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -91,20 +93,23 @@ public:
     std::size_t group_size(std::string_view group) const;
     bool has_group(std::string_view group) const { return group_size(group) > 0; }
     // Calls `fn(I&)` on every member (tree order) that offers the ability I.
-    // Members freed by an earlier call are skipped. Returns the calls made.
+    // Members that leave the tree (or are destroyed) during the broadcast
+    // are skipped; members that join first hear the next one. Returns the
+    // calls made. Which members offer I is worked out once and kept until
+    // the group or the tree order changes.
     template <typename I, typename F>
     int call_group(std::string_view group, F&& fn) {
-        std::vector<NodeRef<Node>> members;
-        for (Node* n : nodes_in_group(group)) members.emplace_back(n);
+        const std::vector<AbilityMember> members =
+            _ability_members(group, typeid(I), [](Node* n) -> void* { return dynamic_cast<I*>(n); });
+        ++_broadcast_depth;
+        const std::size_t exits_before = _exited_in_broadcast.size();
         int calls = 0;
-        for (const auto& ref : members) {
-            Node* n = ref.get();
-            if (!n || n->tree() != this) continue;
-            if (I* ability = dynamic_cast<I*>(n)) {
-                fn(*ability);
-                ++calls;
-            }
+        for (const AbilityMember& m : members) {
+            if (_exited_in_broadcast.size() != exits_before && _exited_since(exits_before, m.node)) continue;
+            fn(*static_cast<I*>(m.ability));
+            ++calls;
         }
+        if (--_broadcast_depth == 0) _exited_in_broadcast.clear();
         return calls;
     }
 
@@ -140,6 +145,7 @@ public:
     // --- events -----------------------------------------------------------
     Signal<Node*> node_added;    // every node entering the tree, parent first
     Signal<Node*> node_removed;  // every node leaving it, children first
+    Signal<> tick_started;       // before a tick's fixed callbacks (input snapshots)
     Signal<> tick_finished;      // after a tick's flushes
     Signal<> scene_changed;
 
@@ -150,17 +156,35 @@ public:
     void _queue_free(Node* node);
 
 private:
+    struct AbilityMember {
+        Node* node;
+        void* ability;  // the node as the interface asked for
+    };
+    struct AbilityList {
+        const std::type_info* type;
+        std::vector<AbilityMember> members;
+    };
     struct Group {
         std::vector<Node*> members;  // insertion order
         std::vector<Node*> sorted;   // tree order, rebuilt when stale
+        std::vector<AbilityList> abilities;  // dropped with `sorted`
         bool stale = true;
     };
+    const std::vector<Node*>& _sorted_members(Group& g);
+    std::vector<AbilityMember> _ability_members(std::string_view group, const std::type_info& type,
+                                                void* (*cast)(Node*));
+    bool _exited_since(std::size_t from, const Node* node) const;
     struct Deferred {
         std::shared_ptr<const ObjectLife> target;
         bool has_target = false;
         std::function<void()> fn;
     };
 
+    struct PriorityKey {
+        int priority;
+        Node* node;
+    };
+    static void _sort_by_priority(std::vector<Node*>& list, std::vector<PriorityKey>& scratch);
     static void _collect(Node* node, std::int64_t& index, std::vector<Node*>& frame, std::vector<Node*>& fixed);
     void _rebuild_order();
     void _run_list(std::vector<Node*>& list, bool fixed, double delta);
@@ -187,7 +211,13 @@ private:
     bool _order_dirty = true;
     std::vector<Node*> _frame_list;
     std::vector<Node*> _fixed_list;
+    std::vector<PriorityKey> _sort_scratch;
     std::map<std::string, Group, std::less<>> _groups;
+
+    // Nodes that left the tree while a broadcast runs: it skips them, also
+    // when a new node took the same address meanwhile.
+    int _broadcast_depth = 0;
+    std::vector<const Node*> _exited_in_broadcast;
 
     std::vector<Deferred> _deferred;
     std::vector<NodeRef<Node>> _frees;

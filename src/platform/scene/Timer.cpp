@@ -22,9 +22,10 @@ Timer::Timer(double wait_time, bool one_shot, Clock clock, std::string name)
 Timer* Timer::after(Node* owner, double seconds, std::function<void()> fn, Clock clock) {
     if (!owner) return nullptr;
     auto* t = owner->add(std::make_unique<Timer>(seconds, true, clock));
-    t->timeout.connect(t, [t, fn = std::move(fn)] {
+    t->timeout.connect(t, [self = ObjectRef<Timer>(t), fn = std::move(fn)] {
         if (fn) fn();
-        t->queue_free();
+        // `fn` may have freed the owner, and this timer with it.
+        if (Timer* timer = self.get()) timer->queue_free();
     });
     t->start();
     return t;

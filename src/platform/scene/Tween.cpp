@@ -71,23 +71,29 @@ double Tween::total_duration() const {
     return total;
 }
 
-void Tween::_run_step(Step& step, double elapsed) {
-    // Index loop: a callback may add tweeners to this very step.
-    for (std::size_t i = 0; i < step.tweeners.size(); ++i) {
-        Tweener& tw = *step.tweeners[i];
+bool Tween::_run_step(std::size_t index, double elapsed) {
+    ObjectRef<Tween> self = this;
+    // By index, fetching the step again after every call: a setter or
+    // callback may add tweeners (growing the step list), kill the tween or
+    // free it together with what it animates.
+    for (std::size_t i = 0; i < _steps[index].tweeners.size(); ++i) {
+        Tweener& tw = *_steps[index].tweeners[i];
         if (tw._done || elapsed + REACH_EPSILON < tw._delay) continue;
         const double local = std::max(0.0, elapsed - tw._delay);
         const bool final_write = local + REACH_EPSILON >= tw._duration;
+        if (final_write) tw._done = true;
         if (tw._apply) {
             const double t = final_write ? 1.0 : local / tw._duration;
             tw._apply(Easing::apply(tw._trans, tw._ease, t), final_write);
+            if (!self.is_valid()) return false;
         }
-        if (final_write) {
-            tw._done = true;
-            if (tw._callback) tw._callback();
+        if (final_write && tw._callback) {
+            tw._callback();
+            if (!self.is_valid()) return false;
         }
-        if (_finished) return;  // killed by a callback
+        if (_finished) return true;  // killed
     }
+    return true;
 }
 
 void Tween::advance(double delta) {
@@ -95,10 +101,9 @@ void Tween::advance(double delta) {
     _elapsed += delta;
     ObjectRef<Tween> self = this;
     while (_current < _steps.size()) {
-        Step& step = _steps[_current];
-        const double len = step.length();
-        _run_step(step, _elapsed);
-        if (!self.is_valid() || _finished) return;
+        if (!_run_step(_current, _elapsed) || _finished) return;
+        // Measured after the calls, which may have joined tweeners to it.
+        const double len = _steps[_current].length();
         if (_elapsed + REACH_EPSILON < len) return;
         _elapsed = std::max(0.0, _elapsed - len);  // the rest carries into the next step
         ++_current;

@@ -125,7 +125,8 @@ private:
         double length() const;
     };
     Tweener& _add(double duration);
-    void _run_step(Step& step, double elapsed);
+    // False when the tween was destroyed meanwhile.
+    bool _run_step(std::size_t index, double elapsed);
 
     Clock _clock;
     std::vector<Step> _steps;

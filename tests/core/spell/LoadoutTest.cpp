@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/BookColours.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "platform/log/Log.h"
@@ -72,6 +73,25 @@ TEST(Loadout, IdSchemeOfTheTwelveBooks) {
     EXPECT_EQ(Loadout::level_of(record(140)), 0);
     EXPECT_EQ(Loadout::slot_id(record(-7)), -1);
     EXPECT_EQ(Loadout::slot_id(SpellPtr()), -1);
+}
+
+TEST(BookColours, BookIdsAndAbilitiesTakeTheirBooksColour) {
+    struct Case {
+        int id, book;
+    };
+    // Book ids by range; abilities by their own table; 135 is an Overlight
+    // ability, not a book id; 140 and 2031 belong to no book.
+    const Case cases[] = {{0, 0},    {23, 1},  {119, 9},  {168, 10}, {203, 11}, {120, 0},  {127, 1},
+                          {135, 6},  {152, 3}, {181, 10}, {204, 11}, {140, -1}, {158, -1}, {2031, -1},
+                          {-1, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BookColours::book_of_spell(c.id), c.book) << c.id;
+        const BookColour want = c.book >= 0 ? BookColours::BOOK_COLOURS[static_cast<size_t>(c.book)]
+                                            : BookColours::FALLBACK;
+        EXPECT_EQ(BookColours::element_colour(c.id), want) << c.id;
+    }
+    EXPECT_EQ(BookColours::element_colour(12), (BookColour{255, 90, 42}));
+    EXPECT_EQ(BookColours::element_colour(157, BookColour{1, 2, 3}), (BookColour{1, 2, 3}));
 }
 
 TEST(Loadout, CheckKeepsPairsAndLevelThreeRules) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,31 @@ TEST(Node, NamesStayUniqueAmongSiblings) {
     second->set_name("Smoke");
     EXPECT_EQ(renamed, 1);
     EXPECT_EQ(parent.find_child("Smoke"), second);
+}
+
+TEST(Node, NameLookupFollowsAddsRenamesAndRemovals) {
+    Node parent("P");
+    std::vector<Node*> sparks;
+    for (int i = 0; i < 300; ++i) sparks.push_back(parent.make_child<Node>("Spark"));
+    std::set<std::string> names;
+    for (Node* s : sparks) {
+        names.insert(s->name());
+        EXPECT_EQ(parent.find_child(s->name()), s);
+    }
+    EXPECT_EQ(names.size(), sparks.size());
+
+    Node* first = sparks[0];
+    first->set_name("Ember");
+    EXPECT_EQ(parent.find_child("Spark"), nullptr);
+    EXPECT_EQ(parent.find_child("Ember"), first);
+    Node* again = parent.make_child<Node>("Spark");  // the freed name is free again
+    EXPECT_EQ(again->name(), "Spark");
+
+    std::unique_ptr<Node> out = parent.remove_child(parent.find_child("Ember"));
+    EXPECT_EQ(parent.find_child("Ember"), nullptr);
+    EXPECT_EQ(parent.make_child<Node>("Ember")->name(), "Ember");
+    EXPECT_FALSE(out->reparent(&parent));  // no parent to leave
+    EXPECT_EQ(parent.add_child(std::move(out))->name(), "Ember2");
 }
 
 TEST(Node, PathLookupAndSearch) {

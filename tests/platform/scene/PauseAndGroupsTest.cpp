@@ -215,5 +215,44 @@ TEST(Frames, FrameDeltaIsScaledWallTime) {
     EXPECT_EQ(tree.frame_count(), 2);
 }
 
+struct Other {
+    virtual ~Other() = default;
+    virtual void other() = 0;
+};
+struct Both : Listener, Other {
+    using Listener::Listener;
+    void other() override { log->push_back(name() + "!"); }
+};
+
+TEST(Groups, BroadcastSkipsMembersReplacedDuringItAndSeesLaterChanges) {
+    SceneTree tree;
+    std::vector<std::string> log;
+    auto* first = tree.root()->add(std::make_unique<Listener>("first", &log));
+    auto* second = tree.root()->add(std::make_unique<Listener>("second", &log));
+    auto* third = tree.root()->add(std::make_unique<Both>("third", &log));
+    for (Node* n : {static_cast<Node*>(first), static_cast<Node*>(second), static_cast<Node*>(third)})
+        n->add_to_group("g");
+
+    // The first call frees the second member at once and makes a new one
+    // right away (the allocator may well hand it the freed address).
+    tree.call_group<TurnListener>("g", [&](TurnListener& l) {
+        l.on_turn_start(1);
+        if (&l == static_cast<TurnListener*>(first)) {
+            second->free_now();
+            tree.root()->add(std::make_unique<Listener>("newcomer", &log))->add_to_group("g");
+        }
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"first1", "third1"}));
+
+    // Later broadcasts see the new member, other abilities are worked out
+    // separately, and leaving the group is seen at once.
+    log.clear();
+    tree.call_group<TurnListener>("g", [](TurnListener& l) { l.on_turn_start(2); });
+    EXPECT_EQ(tree.call_group<Other>("g", [](Other& o) { o.other(); }), 1);
+    first->remove_from_group("g");
+    tree.call_group<TurnListener>("g", [](TurnListener& l) { l.on_turn_start(3); });
+    EXPECT_EQ(log, (std::vector<std::string>{"first2", "third2", "newcomer2", "third!", "third3", "newcomer3"}));
+}
+
 }  // namespace
 }  // namespace qel

@@ -169,6 +169,46 @@ TEST(Tween, DiesWithItsOwnerAndStopsWhenKilled) {
     EXPECT_EQ(writes, 1);
 }
 
+TEST(Tween, CallbacksMayExtendTheTweenOrFreeWhatItAnimates) {
+    SceneTree tree;
+    Node* owner = tree.root()->make_child<Node>("Owner");
+    std::vector<double> values;
+    Tween* tw = Tween::create(owner, Clock::FIXED);
+    tw->tween_interval(2.0 / 60.0);
+    // Adding steps from a callback (the step list grows under the running step).
+    tw->tween_callback([&] {
+        for (int i = 0; i < 8; ++i) tw->tween_value<double>([&](const double& v) { values.push_back(v); }, i, i + 1, 0.0);
+    });
+    tree.run_frame_ticks(3, 0.0);
+    EXPECT_EQ(values, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    // A setter that frees the animated object (and the tween) at once.
+    Node* doomed = tree.root()->make_child<Node>("Doomed");
+    Tween* tw2 = Tween::create(doomed, Clock::FIXED);
+    int writes = 0;
+    tw2->tween_value<double>([&](const double&) {
+        ++writes;
+        doomed->free_now();
+    }, 0.0, 1.0, 1.0);
+    tw2->tween_value<double>([&](const double&) { ++writes; }, 0.0, 1.0, 1.0);
+    tree.run_frame_ticks(2, 0.0);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(tree.root()->find_child("Doomed"), nullptr);
+}
+
+TEST(Timer, AfterMayFreeItsOwnerAtOnce) {
+    SceneTree tree;
+    Node* owner = tree.root()->make_child<Node>("Owner");
+    int calls = 0;
+    Timer::after(owner, 1.0 / 60.0, [&] {
+        ++calls;
+        owner->free_now();
+    });
+    tree.run_frame_ticks(3, 0.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(tree.root()->child_count(), 0u);
+}
+
 TEST(Easing, CurvesKeepTheirEnds) {
     for (int tr = 0; tr <= static_cast<int>(Trans::BOUNCE); ++tr) {
         for (int e = 0; e <= static_cast<int>(Ease::OUT_IN); ++e) {

@@ -1,0 +1,543 @@
+#include "core/PixelTerrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DetMath.h"
+#include "core/HollowPass.h"
+#include "core/SimProfile.h"
+#include "core/TerrainTiles.h"
+#include "core/UnitMask.h"
+#include "platform/log/Log.h"
+
+namespace qel {
+
+namespace {
+
+// Keeps coordinates far from the integer limits before they are truncated;
+// nothing beyond this can touch a picture.
+constexpr double COORD_LIMIT = 1073741824.0;  // 2^30
+constexpr int64_t MAX_EDIT_SIZE = 65536;
+constexpr int MAX_STAMP_SIDE = 16384;
+constexpr int MAX_RIM_WIDTH = 64;
+
+int64_t trunc_coord(float v) {
+    double d = static_cast<double>(v);
+    if (!(d == d)) return 0;
+    d = std::clamp(d, -COORD_LIMIT, COORD_LIMIT);
+    return static_cast<int64_t>(d);  // toward zero
+}
+
+int64_t trunc_index(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int64_t>(std::clamp(v, -COORD_LIMIT, COORD_LIMIT));
+}
+
+}  // namespace
+
+PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
+PixelTerrain::~PixelTerrain() = default;
+
+void PixelTerrain::set_display(std::unique_ptr<TerrainDisplay> display) {
+    _display = display ? std::move(display) : std::make_unique<TerrainTiles>();
+    if (terrain_image) {
+        _build_tiles();
+        _apply_effect(_effect);
+    }
+}
+
+// --- set-up ---------------------------------------------------------------
+
+void PixelTerrain::init_from_image(std::shared_ptr<Image> image, const InitOptions& options) {
+    if (!image || image->empty()) {
+        Log::warn("PixelTerrain: init_from_image without a picture; terrain left as it was");
+        return;
+    }
+    terrain_image = std::move(image);
+    width = terrain_image->width();
+    height = terrain_image->height();
+    damage_cutout_image = options.cutout;
+    rim_upper_color = options.upper_color.to_bytes();
+    rim_lower_color = options.lower_color.to_bytes();
+    rim_width = options.rim_w;
+    if (rim_width < 0 || rim_width > MAX_RIM_WIDTH) {
+        Log::warn("PixelTerrain: rim width ", options.rim_w, " out of range; using ",
+                  std::clamp(options.rim_w, 0, MAX_RIM_WIDTH));
+        rim_width = std::clamp(options.rim_w, 0, MAX_RIM_WIDTH);
+    }
+    if (!options.hollowed) hollow_image(*terrain_image);
+    _dirty.clear();
+    _dirty_set.clear();
+    _build_tiles();
+}
+
+void PixelTerrain::hollow_image(Image& img) { HollowPass::run(img); }
+
+void PixelTerrain::_build_tiles() {
+    chunk_cols = (width + CHUNK_SIZE - 1) / CHUNK_SIZE;
+    chunk_rows = (height + CHUNK_SIZE - 1) / CHUNK_SIZE;
+    _display->rebuild(chunk_cols, chunk_rows, CHUNK_SIZE);
+    _display->set_effect(_effect, _effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
+    _upload_all_chunks();
+    queue_redraw();
+}
+
+void PixelTerrain::on_draw(CanvasCommandList& canvas) { _display->record(canvas); }
+
+// --- queries --------------------------------------------------------------
+
+const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) const {
+    static const std::vector<Vec2i> EMPTY;
+    if (radius > MAX_EDIT_RADIUS) {
+        Log::warn("PixelTerrain: circle outline of radius ", radius, " refused");
+        return EMPTY;
+    }
+    auto it = _outlines.find(radius);
+    if (it != _outlines.end()) return it->second;
+    std::vector<Vec2i> pts;
+    int x = radius, y = 0, d = 1 - radius;
+    while (x >= y) {
+        pts.insert(pts.end(), {Vec2i{x, y}, Vec2i{-x, y}, Vec2i{x, -y}, Vec2i{-x, -y},
+                               Vec2i{y, x}, Vec2i{-y, x}, Vec2i{y, -x}, Vec2i{-y, -x}});
+        y += 1;
+        if (d < 0) {
+            d += 2 * y + 1;
+        } else {
+            x -= 1;
+            d += 2 * (y - x) + 1;
+        }
+    }
+    return _outlines.emplace(radius, std::move(pts)).first->second;
+}
+
+bool PixelTerrain::is_solid_circle(int cx, int cy, int radius) const {
+    for (const Vec2i& p : get_circle_outline(radius)) {
+        if (is_solid(cx + p.x, cy + p.y)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The sample positions start + k*step (k >= 0) that are <= last, clipped to
+// [0, size): the first index and the count. Points outside the picture are
+// never solid, so skipping them changes no answer.
+struct Run {
+    int64_t first = 0;
+    int64_t count = 0;
+};
+Run clip_run(int64_t start, int64_t last, int64_t step, int64_t size) {
+    Run r;
+    if (last < start) return r;
+    int64_t k0 = 0;
+    if (start < 0) k0 = (-start + step - 1) / step;
+    const int64_t hi = std::min(last, size - 1);
+    const int64_t first = start + k0 * step;
+    if (first > hi) return r;
+    r.first = first;
+    r.count = (hi - first) / step + 1;
+    return r;
+}
+
+int64_t sane_step(int step) {
+    if (step >= 1) return step;
+    Log::warn("PixelTerrain: sample step ", step, " below 1; using 1");
+    return 1;
+}
+
+}  // namespace
+
+bool PixelTerrain::is_solid_rect_fill(int cx, int cy, int w, int h, int step) const {
+    if (!terrain_image) return false;
+    const int64_t s = sane_step(step);
+    const int64_t half_w = w / 2, half_h = h / 2;
+    const Run xs = clip_run(int64_t{cx} - half_w, int64_t{cx} + half_w, s, width);
+    const Run ys = clip_run(int64_t{cy} - half_h, int64_t{cy} + half_h, s, height);
+    for (int64_t j = 0; j < ys.count; ++j) {
+        const int y = static_cast<int>(ys.first + j * s);
+        for (int64_t i = 0; i < xs.count; ++i) {
+            if (is_solid(static_cast<int>(xs.first + i * s), y)) return true;
+        }
+    }
+    return false;
+}
+
+// Rows stop one below the test's bound: with step 1 or 2 the test's bottom
+// sample row is never counted. The mover's slope rules are tuned to this.
+int64_t PixelTerrain::count_solid_rect_fill(int cx, int cy, int w, int h, int step) const {
+    if (!terrain_image) return 0;
+    const int64_t s = sane_step(step);
+    const int64_t half_w = w / 2, half_h = h / 2;
+    const Run xs = clip_run(int64_t{cx} - half_w, int64_t{cx} + half_w, s, width);
+    const Run ys = clip_run(int64_t{cy} - half_h, int64_t{cy} + half_h - 1, s, height);
+    int64_t n = 0;
+    for (int64_t j = 0; j < ys.count; ++j) {
+        const int y = static_cast<int>(ys.first + j * s);
+        for (int64_t i = 0; i < xs.count; ++i) {
+            if (is_solid(static_cast<int>(xs.first + i * s), y)) ++n;
+        }
+    }
+    return n;
+}
+
+Vec2 PixelTerrain::get_surface_normal(int x, int y) const {
+    double nx = 0.0, ny = 0.0;
+    for (int ox = -4; ox <= 4; ++ox) {
+        for (int oy = -4; oy <= 4; ++oy) {
+            if (ox == 0 && oy == 0) continue;
+            if (!is_solid(x + ox, y + oy)) continue;
+            const double len = DetMath::sqrt(static_cast<double>(ox * ox + oy * oy));
+            const double weight = 1.0 / std::max(1.0, len);
+            nx -= ox * weight;
+            ny -= oy * weight;
+        }
+    }
+    const Vec2 v = DetMath::make(nx, ny);
+    if (DetMath::vlen2(v) < 0.001) return Vec2{0.0f, -1.0f};
+    return DetMath::norm(v);
+}
+
+int PixelTerrain::find_surface_y_px(int x) const {
+    if (!terrain_image || x < 0 || x >= width) return height;
+    for (int y = 0; y < height; ++y) {
+        if (_px(x, y)[3] != 0) return y;
+    }
+    return height;
+}
+
+// --- redraw ---------------------------------------------------------------
+
+void PixelTerrain::add_dirty_chunk(Vec2i key) {
+    if (_dirty_set.insert(key).second) _dirty.push_back(key);
+}
+
+void PixelTerrain::_mark_dirty_region(Vec2 center, double radius) {
+    if (chunk_cols <= 0 || chunk_rows <= 0) return;
+    const double x = center.x, y = center.y;
+    const int64_t c0 = std::max<int64_t>(0, trunc_index((x - radius) / CHUNK_SIZE));
+    const int64_t c1 = std::min<int64_t>(chunk_cols - 1, trunc_index((x + radius) / CHUNK_SIZE));
+    const int64_t r0 = std::max<int64_t>(0, trunc_index((y - radius) / CHUNK_SIZE));
+    const int64_t r1 = std::min<int64_t>(chunk_rows - 1, trunc_index((y + radius) / CHUNK_SIZE));
+    for (int64_t r = r0; r <= r1; ++r) {
+        for (int64_t c = c0; c <= c1; ++c) add_dirty_chunk(Vec2i{static_cast<int32_t>(c), static_cast<int32_t>(r)});
+    }
+}
+
+void PixelTerrain::_flush_dirty_chunks() {
+    if (_dirty.empty()) return;
+    // Taken out first: keys that a listener adds wait for the next flush.
+    const std::vector<Vec2i> keys = std::move(_dirty);
+    _dirty.clear();
+    _dirty_set.clear();
+    chunks_flushed.emit(keys);
+    if (!terrain_image) return;
+    const bool profiling = SimProfile::on();
+    const int64_t start = profiling ? SimProfile::now_usec() : 0;
+    for (const Vec2i& k : keys) _draw_tile(k);
+    if (profiling) SimProfile::add("  terrain redraw (inside others)", start);
+}
+
+void PixelTerrain::_draw_tile(Vec2i key) {
+    if (key.x < 0 || key.y < 0 || key.x >= chunk_cols || key.y >= chunk_rows) return;
+    const RectI region = RectI{key.x * CHUNK_SIZE, key.y * CHUNK_SIZE, CHUNK_SIZE, CHUNK_SIZE}.intersection(
+        RectI{0, 0, width, height});
+    _display->draw_tile(key, *terrain_image, region);
+}
+
+void PixelTerrain::_upload_all_chunks() {
+    if (!terrain_image) return;
+    for (int r = 0; r < chunk_rows; ++r) {
+        for (int c = 0; c < chunk_cols; ++c) _draw_tile(Vec2i{c, r});
+    }
+}
+
+// --- palette effects --------------------------------------------------------
+
+nlohmann::json PixelTerrain::_fire_params() const {
+    return nlohmann::json{{"amount", fire_amount}, {"over_neutral", fire_over_neutral}};
+}
+
+void PixelTerrain::_apply_effect(PaletteEffect effect) {
+    _effect = effect;
+    _display->set_effect(effect, effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
+    queue_redraw();
+}
+
+void PixelTerrain::set_neutral_palette(bool on) {
+    if (on == (_effect != PaletteEffect::NONE)) return;
+    _apply_effect(on ? PaletteEffect::NEUTRAL : PaletteEffect::NONE);
+}
+
+void PixelTerrain::set_fire_palette(bool on) {
+    if (on == fire_palette) return;
+    fire_palette = on;
+    // Turning it off only clears the flag: nothing does so during a match,
+    // and the effect, once on, stays for the match.
+    if (!on) return;
+    if (_effect != PaletteEffect::NONE) fire_over_neutral = true;
+    _apply_effect(PaletteEffect::FIRE);
+}
+
+void PixelTerrain::set_fire_amount(double amount) {
+    fire_amount = amount;
+    if (_effect == PaletteEffect::FIRE) {
+        _display->set_effect(PaletteEffect::FIRE, _fire_params());
+        queue_redraw();
+    }
+}
+
+// --- edits ----------------------------------------------------------------
+
+bool PixelTerrain::_bad_size(const char* what, int64_t value) const {
+    if (value >= -MAX_EDIT_SIZE && value <= MAX_EDIT_SIZE) return false;
+    Log::warn("PixelTerrain: ", what, " ", value, " out of range; edit refused");
+    return true;
+}
+
+void PixelTerrain::_fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color8 c) {
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, width - 1);
+    y1 = std::min<int64_t>(y1, height - 1);
+    for (int64_t y = y0; y <= y1; ++y) {
+        for (int64_t x = x0; x <= x1; ++x) {
+            uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+}
+
+void PixelTerrain::destroy_circle(Vec2 center, double radius) {
+    if (!terrain_image) return;
+    const bool profiling = SimProfile::on();
+    const int64_t start = profiling ? SimProfile::now_usec() : 0;
+    const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
+    int64_t r = trunc_index(radius);
+    if (r > MAX_EDIT_RADIUS) {
+        Log::warn("PixelTerrain: dig radius ", r, " clamped to ", MAX_EDIT_RADIUS);
+        r = MAX_EDIT_RADIUS;
+    }
+    const int64_t outer = r + rim_width;
+
+    // Rim: every pixel above the faintest edge alpha takes the rim colour,
+    // upper rows one colour, the centre row and below the other; hollow
+    // pixels stay hollow.
+    if (outer >= 0) {
+        const std::vector<int>& rows = DiscRows::half_widths(static_cast<int>(outer));
+        for (int64_t t = -outer; t <= outer; ++t) {
+            const int64_t y = cy + t;
+            if (y < 0 || y >= height) continue;
+            const int64_t w = rows[static_cast<size_t>(t + outer)];
+            const Color8 c = t < 0 ? rim_upper_color : rim_lower_color;
+            const int64_t x1 = std::min<int64_t>(width - 1, cx + w);
+            for (int64_t x = std::max<int64_t>(0, cx - w); x <= x1; ++x) {
+                uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
+                if (p[3] <= 25) continue;
+                const uint8_t a = p[3] == HOLLOW_ALPHA ? HOLLOW_ALPHA : c.a;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = a;
+            }
+        }
+    }
+
+    // Erase the disc itself.
+    if (r >= 0) {
+        const std::vector<int>& rows = DiscRows::half_widths(static_cast<int>(r));
+        for (int64_t t = -r; t <= r; ++t) {
+            const int64_t w = rows[static_cast<size_t>(t + r)];
+            _fill_block(cx - w, cy + t, cx + w, cy + t, Color8{0, 0, 0, 0});
+        }
+    }
+
+    // Hollow mask on the 2 x 2 cell grid: rim pixels that share a cell with
+    // the coarse disc become passable but stay visible.
+    const int64_t ccx = cx >> 1, ccy = cy >> 1, cr = r >> 1;
+    if (cr > 0) {
+        for (const DiscRows::Span& s : DiscRows::spans(static_cast<int>(cr))) {
+            const int64_t gy = ccy + s[0];
+            const int64_t gx0 = std::max<int64_t>(ccx + s[1], 0);
+            const int64_t gx1 = std::min<int64_t>(ccx + s[2], width / 2);
+            for (int64_t gx = gx0; gx <= gx1; ++gx) {
+                for (int64_t dy = 0; dy < 2; ++dy) {
+                    const int64_t y = 2 * gy + dy;
+                    if (y < 0 || y >= height) continue;
+                    for (int64_t dx = 0; dx < 2; ++dx) {
+                        const int64_t x = 2 * gx + dx;
+                        if (x >= width) continue;
+                        uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
+                        if (p[3] != 0 && p[3] != HOLLOW_ALPHA) p[3] = HOLLOW_ALPHA;
+                    }
+                }
+            }
+        }
+    }
+
+    UnitMask::dug_here(center, r);
+    _mark_dirty_region(center, static_cast<double>(outer));
+    _flush_dirty_chunks();
+    if (profiling) SimProfile::add("  terrain dig (inside others)", start);
+}
+
+void PixelTerrain::create_circle(Vec2 center, int radius, ColorF color) {
+    if (!terrain_image) return;
+    if (radius > MAX_EDIT_RADIUS) {
+        Log::warn("PixelTerrain: circle radius ", radius, " out of range; edit refused");
+        return;
+    }
+    const Color8 c = color.to_bytes();
+    const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y), r = radius;
+    for (int64_t oy = -r; oy <= r; ++oy) {
+        const int64_t y = cy + oy;
+        if (y < 0 || y >= height) continue;
+        for (int64_t ox = -r; ox <= r; ++ox) {
+            if (ox * ox + oy * oy <= r * r) _fill_block(cx + ox, y, cx + ox, y, c);
+        }
+    }
+    _mark_dirty_region(center, static_cast<double>(radius));
+    _flush_dirty_chunks();
+}
+
+void PixelTerrain::create_rectangle(Vec2 center, int rect_width, int rect_height, ColorF color) {
+    if (!terrain_image || _bad_size("rectangle width", rect_width) || _bad_size("rectangle height", rect_height)) return;
+    const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
+    const int64_t half_w = rect_width / 2, half_h = rect_height / 2;
+    _fill_block(cx - half_w, cy - half_h, cx + half_w, cy + half_h, color.to_bytes());
+    _mark_dirty_region(center, std::max(rect_width, rect_height) / 2.0 + 1);
+    _flush_dirty_chunks();
+}
+
+void PixelTerrain::create_triangle(Vec2 center, int base_width, int tri_height, ColorF color) {
+    if (!terrain_image || _bad_size("triangle base", base_width) || _bad_size("triangle height", tri_height)) return;
+    const Color8 c = color.to_bytes();
+    const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
+    const int64_t half_base = base_width / 2, th = tri_height;
+    for (int64_t k = 0; k < th; ++k) {
+        const int64_t y = cy - th / 2 + k;
+        if (y < 0 || y >= height) continue;
+        const int64_t hw = (half_base * k) / th;
+        _fill_block(cx - hw, y, cx + hw, y, c);
+    }
+    _mark_dirty_region(center, std::max(base_width, tri_height) / 2.0 + 1);
+    _flush_dirty_chunks();
+}
+
+void PixelTerrain::create_bridge(Vec2 center, int bridge_width, int bridge_thickness, ColorF color) {
+    if (!terrain_image || _bad_size("bridge width", bridge_width) || _bad_size("bridge thickness", bridge_thickness)) return;
+    const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
+    const int64_t half_w = bridge_width / 2, half_t = bridge_thickness / 2;
+    _fill_block(cx - half_w, cy - half_t, cx + half_w, cy + half_t, color.to_bytes());
+    _mark_dirty_region(center, bridge_width / 2.0 + 1);
+    _flush_dirty_chunks();
+}
+
+void PixelTerrain::create_castle(Vec2 center, int castle_width, int castle_height, int wall_thickness, ColorF color) {
+    if (!terrain_image || _bad_size("castle width", castle_width) || _bad_size("castle height", castle_height) ||
+        _bad_size("castle wall", wall_thickness)) {
+        return;
+    }
+    const Color8 c = color.to_bytes();
+    const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
+    const int64_t half_w = castle_width / 2, half_h = castle_height / 2, th = wall_thickness;
+    // Floor, then both walls: runs of th pixels along their length.
+    if (th > 0) {
+        _fill_block(cx - half_w, cy + half_h - (th - 1), cx + half_w, cy + half_h, c);
+        _fill_block(cx - half_w, cy - half_h, cx - half_w + (th - 1), cy + half_h, c);
+        _fill_block(cx + half_w - (th - 1), cy - half_h, cx + half_w, cy + half_h, c);
+    }
+    // Battlements rise from the top row of the walls; the last may reach past
+    // the right wall. A zero wall thickness has none (and no division by 0).
+    const int64_t bw = 2 * th, bh = 2 * th;
+    if (bw > 0) {
+        const int64_t n = castle_width / (2 * bw);
+        for (int64_t i = 0; i <= n; ++i) {
+            const int64_t bx = cx - half_w + i * 2 * bw;
+            _fill_block(bx, cy - half_h - (bh - 1), bx + bw - 1, cy - half_h, c);
+        }
+    }
+    _mark_dirty_region(center, std::max(castle_width, castle_height) / 2.0 + static_cast<double>(std::max<int64_t>(bh, 0)) + 1);
+    _flush_dirty_chunks();
+}
+
+void PixelTerrain::stamp_image(const Image* source, Vec2 center, double stamp_scale) {
+    if (!terrain_image || source == nullptr || source->empty()) return;
+    const double sw = std::trunc(source->width() * stamp_scale);
+    const double sh = std::trunc(source->height() * stamp_scale);
+    if (!(sw <= MAX_STAMP_SIDE && sh <= MAX_STAMP_SIDE)) {
+        Log::warn("PixelTerrain: stamp scale ", stamp_scale, " gives a picture too large; edit refused");
+        return;
+    }
+    const int scaled_w = static_cast<int>(sw), scaled_h = static_cast<int>(sh);
+    Image resized;
+    const Image* stamp = source;
+    if (stamp_scale != 1.0) {
+        if (scaled_w >= 1 && scaled_h >= 1) resized = source->resized(scaled_w, scaled_h, Interpolation::BILINEAR);
+        stamp = &resized;
+    }
+    const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
+    const int64_t ox = cx - stamp->width() / 2, oy = cy - stamp->height() / 2;
+    for (int j = 0; j < stamp->height(); ++j) {
+        const int64_t y = oy + j;
+        if (y < 0 || y >= height) continue;
+        for (int i = 0; i < stamp->width(); ++i) {
+            const int64_t x = ox + i;
+            if (x < 0 || x >= width) continue;
+            const uint8_t* s = stamp->data() + (static_cast<size_t>(j) * static_cast<size_t>(stamp->width()) + i) * 4;
+            if (s[3] < 26) continue;  // faint edges stay out of the ground
+            uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
+            p[0] = s[0];
+            p[1] = s[1];
+            p[2] = s[2];
+            p[3] = s[3];
+        }
+    }
+    _mark_dirty_region(center, std::max(scaled_w, scaled_h) / 2.0 + 1);
+    _flush_dirty_chunks();
+}
+
+void PixelTerrain::stamp_image_at(const Image* source, Vec2i top_left) {
+    if (!terrain_image || source == nullptr || source->empty()) return;
+    const int sw = source->width(), sh = source->height();
+    for (int j = 0; j < sh; ++j) {
+        const int64_t y = int64_t{top_left.y} + j;
+        if (y < 0 || y >= height) continue;
+        for (int i = 0; i < sw; ++i) {
+            const int64_t x = int64_t{top_left.x} + i;
+            if (x < 0 || x >= width) continue;
+            const uint8_t* s = source->data() + (static_cast<size_t>(j) * static_cast<size_t>(sw) + i) * 4;
+            if (s[3] == 0) continue;
+            uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
+            p[0] = s[0];
+            p[1] = s[1];
+            p[2] = s[2];
+            p[3] = s[3];
+        }
+    }
+    _mark_dirty_region(Vec2{static_cast<float>(top_left.x + sw / 2.0), static_cast<float>(top_left.y + sh / 2.0)},
+                       std::max(sw, sh) / 2.0 + 1);
+    _flush_dirty_chunks();
+}
+
+void PixelTerrain::erase_mask(const Bitmap* mask, Vec2i top_left) {
+    if (!terrain_image || mask == nullptr || mask->empty()) return;
+    const int mw = mask->width(), mh = mask->height();
+    for (int j = 0; j < mh; ++j) {
+        const int64_t y = int64_t{top_left.y} + j;
+        if (y < 0 || y >= height) continue;
+        for (int i = 0; i < mw; ++i) {
+            const int64_t x = int64_t{top_left.x} + i;
+            if (x < 0 || x >= width || !mask->get_bit(i, j)) continue;
+            uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
+            p[0] = p[1] = p[2] = p[3] = 0;
+        }
+    }
+    _mark_dirty_region(Vec2{static_cast<float>(top_left.x + mw / 2.0), static_cast<float>(top_left.y + mh / 2.0)},
+                       std::max(mw, mh) / 2.0 + 1);
+    _flush_dirty_chunks();
+}
+
+}  // namespace qel

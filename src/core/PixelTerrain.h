@@ -1,0 +1,155 @@
+#pragma once
+// The destructible landscape of a match: one RGBA picture, one pixel per
+// world pixel (x right, y down), shown as 128-pixel tiles.
+//
+// Pixel classes by alpha: 0 empty; 254 hollow (drawn, but passable for every
+// solidity test: the outlines of the art); anything else solid.
+//
+// Every edit runs inside a simulation tick, decides its pixels with integer
+// arithmetic, marks the tiles it touched and flushes them at once, so
+// chunks_flushed fires once per edit with the changed tile keys in marking
+// order, before the tiles are redrawn. The replay recorder listens to it.
+//
+// The terrain holds the very picture handed to it (shared, never copied):
+// the match hashes it, the minimap copies it, the replay player writes into
+// it and then marks and flushes.
+//
+// Drawing: each tile is a texture updated when its tile is flushed; the
+// recorded canvas commands (one rectangle per tile, the palette effect's
+// material) change only when the grid is rebuilt or the effect changes.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "core/ColorF.h"
+#include "core/DiscRows.h"
+#include "core/TerrainDisplay.h"
+#include "core/Vec2.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/Image.h"
+#include "platform/gfx/CanvasItem.h"
+#include "platform/scene/Signal.h"
+
+namespace qel {
+
+class PixelTerrain : public CanvasItem {
+public:
+    static constexpr int CHUNK_SIZE = 128;
+    static constexpr uint8_t HOLLOW_ALPHA = 254;
+    // Edits and outlines larger than this are refused: no rule digs or
+    // builds anything near it, and it bounds the work of a bad value.
+    static constexpr int MAX_EDIT_RADIUS = 4096;
+
+    struct InitOptions {
+        std::shared_ptr<Image> cutout;
+        ColorF upper_color{0.467f, 0.467f, 0.467f, 1.0f};
+        ColorF lower_color{1.0f, 1.0f, 1.0f, 1.0f};
+        int rim_w = 4;
+        // The picture already went through the hollow pass (the background
+        // map build tags it "hollowed"; the caller drops the tag).
+        bool hollowed = false;
+    };
+
+    PixelTerrain();
+    ~PixelTerrain() override;
+
+    // --- set-up -----------------------------------------------------------
+    void init_from_image(std::shared_ptr<Image> image, const InitOptions& options);
+    void init_from_image(std::shared_ptr<Image> image) { init_from_image(std::move(image), InitOptions{}); }
+    static void hollow_image(Image& img);
+
+    // The tile display: a TerrainTiles on the shared texture registry unless
+    // replaced (null puts the default back).
+    void set_display(std::unique_ptr<TerrainDisplay> display);
+    TerrainDisplay* display() const { return _display.get(); }
+
+    // --- fields -----------------------------------------------------------
+    std::shared_ptr<Image> terrain_image;
+    int width = 0;
+    int height = 0;
+    int chunk_cols = 0;
+    int chunk_rows = 0;
+    Color8 rim_upper_color{119, 119, 119, 255};
+    Color8 rim_lower_color{255, 255, 255, 255};
+    int rim_width = 4;
+    std::shared_ptr<Image> damage_cutout_image;
+    bool fire_palette = false;
+    double fire_amount = 1.0;
+    bool fire_over_neutral = false;
+
+    // Tile keys (col, row) waiting for a flush, in insertion order. Callers
+    // that wrote tiles themselves add keys and then call _flush_dirty_chunks.
+    const std::vector<Vec2i>& dirty_chunks() const { return _dirty; }
+    void add_dirty_chunk(Vec2i key);
+
+    Signal<const std::vector<Vec2i>&> chunks_flushed;
+
+    // --- queries ----------------------------------------------------------
+    bool is_solid(int x, int y) const {
+        if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
+        const uint8_t a = _px(x, y)[3];
+        return a != 0 && a != HOLLOW_ALPHA;
+    }
+    bool is_drawn(int x, int y) const {
+        if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
+        return _px(x, y)[3] != 0;
+    }
+    // The outline cache is the only state a query touches.
+    const std::vector<Vec2i>& get_circle_outline(int radius) const;
+    bool is_solid_circle(int cx, int cy, int radius) const;
+    bool is_solid_rect_fill(int cx, int cy, int w, int h, int step = 2) const;
+    int64_t count_solid_rect_fill(int cx, int cy, int w, int h, int step = 2) const;
+    Vec2 get_surface_normal(int x, int y) const;
+    int find_surface_y_px(int x) const;
+    static const std::vector<int>& disc_half_widths(int r) { return DiscRows::half_widths(r); }
+    static const std::vector<DiscRows::Span>& fill_circle_spans(int r) { return DiscRows::spans(r); }
+
+    // --- redraw -----------------------------------------------------------
+    void _mark_dirty_region(Vec2 center, double radius);
+    void _flush_dirty_chunks();
+    void _upload_all_chunks();
+
+    // --- palette effects (presentation only) -------------------------------
+    void set_neutral_palette(bool on);
+    void set_fire_palette(bool on);
+    void set_fire_amount(double amount);
+    PaletteEffect palette_effect() const { return _effect; }
+
+    // --- edits ------------------------------------------------------------
+    void destroy_circle(Vec2 center, double radius);
+    void create_circle(Vec2 center, int radius, ColorF color);
+    void create_rectangle(Vec2 center, int rect_width, int rect_height, ColorF color);
+    void create_triangle(Vec2 center, int base_width, int tri_height, ColorF color);
+    void create_bridge(Vec2 center, int bridge_width, int bridge_thickness, ColorF color);
+    void create_castle(Vec2 center, int castle_width, int castle_height, int wall_thickness, ColorF color);
+    void stamp_image(const Image* source, Vec2 center, double stamp_scale = 1.0);
+    void stamp_image_at(const Image* source, Vec2i top_left);
+    void erase_mask(const Bitmap* mask, Vec2i top_left);
+
+protected:
+    // The tiles, as the display records them (layer 0, nearest sampling).
+    void on_draw(CanvasCommandList& canvas) override;
+
+private:
+    uint8_t* _px(int x, int y) const {
+        return terrain_image->data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
+    void _build_tiles();
+    void _draw_tile(Vec2i key);
+    void _apply_effect(PaletteEffect effect);
+    nlohmann::json _fire_params() const;
+    // Writes one colour into the pixels of [x0, x1] x [y0, y1], clipped.
+    void _fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color8 c);
+    bool _bad_size(const char* what, int64_t value) const;
+
+    std::unique_ptr<TerrainDisplay> _display;
+    std::vector<Vec2i> _dirty;
+    std::set<Vec2i> _dirty_set;
+    mutable std::map<int, std::vector<Vec2i>> _outlines;
+    PaletteEffect _effect = PaletteEffect::NONE;
+};
+
+}  // namespace qel

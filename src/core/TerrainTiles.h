@@ -1,0 +1,76 @@
+#pragma once
+// The terrain's tile display: one texture per 128 x 128 tile (smaller at the
+// right and bottom edges) in a texture registry, replaced pixel for pixel
+// when its tile changes, so a backend uploads only the changed tiles. The
+// drawing is one nearest-sampled textured rectangle per tile, under the
+// palette effect's material when one is on.
+//
+// The effects' shader programs are data files of the game; whoever loads
+// them hands their handles in. Without a handle the effect and its
+// parameters are still kept (the minimap and tests read them) and the tiles
+// are drawn plain.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/TerrainDisplay.h"
+#include "platform/gfx/GfxHandles.h"
+#include "platform/gfx/ShaderMaterial.h"
+#include "platform/gfx/TextureRegistry.h"
+
+namespace qel {
+
+class TerrainTiles : public TerrainDisplay {
+public:
+    struct Tile {
+        Vec2i key;
+        RectI region;             // the part of the terrain picture it shows
+        TextureHandle texture;    // invalid until first drawn
+        int uploads = 0;
+    };
+
+    explicit TerrainTiles(TextureRegistry& textures = TextureRegistry::shared());
+    ~TerrainTiles() override;
+    TerrainTiles(const TerrainTiles&) = delete;
+    TerrainTiles& operator=(const TerrainTiles&) = delete;
+
+    void rebuild(int cols, int rows, int tile_size) override;
+    void draw_tile(Vec2i key, const Image& picture, RectI region) override;
+    void set_effect(PaletteEffect effect, const nlohmann::json& params) override;
+    void record(CanvasCommandList& canvas) const override;
+
+    void set_effect_shaders(ShaderHandle neutral, ShaderHandle fire);
+    // The material of the current effect; none while no effect is on or its
+    // shader is not known. Parameters: "amount" (float), "over_neutral" (0/1).
+    std::optional<ShaderMaterial> effect_material() const;
+
+    int cols() const { return _cols; }
+    int rows() const { return _rows; }
+    const std::vector<Tile>& tiles() const { return _tiles; }
+    const Tile* tile(Vec2i key) const;
+    // What the tile's texture holds, or null before its first draw.
+    const Image* tile_pixels(Vec2i key) const;
+    PaletteEffect effect() const { return _effect; }
+    const nlohmann::json& effect_params() const { return _params; }
+    int64_t total_uploads() const { return _total_uploads; }
+    // Keys in the order of their draws since the last clear_draw_log.
+    const std::vector<Vec2i>& draw_log() const { return _draw_log; }
+    void clear_draw_log() { _draw_log.clear(); }
+
+private:
+    void _release_all();
+
+    TextureRegistry& _textures;
+    int _cols = 0;
+    int _rows = 0;
+    std::vector<Tile> _tiles;
+    PaletteEffect _effect = PaletteEffect::NONE;
+    nlohmann::json _params = nlohmann::json::object();
+    ShaderHandle _neutral_shader;
+    ShaderHandle _fire_shader;
+    int64_t _total_uploads = 0;
+    std::vector<Vec2i> _draw_log;
+    std::vector<uint8_t> _scratch;
+};
+
+}  // namespace qel

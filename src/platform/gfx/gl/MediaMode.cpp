@@ -1,0 +1,29 @@
+#include "platform/gfx/gl/MediaMode.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace qel {
+
+namespace {
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
+bool MediaMode::headless_requested(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && std::string_view(argv[i]) == "--headless") return true;
+    return false;
+}
+
+bool MediaMode::display_available() {
+    return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY") || env_set("SDL_VIDEODRIVER");
+}
+
+bool MediaMode::wants_window(int argc, const char* const* argv) {
+    return !headless_requested(argc, argv) && display_available();
+}
+
+}  // namespace qel

@@ -1,0 +1,220 @@
+// The map generator node: pinned arenas of every classic type, the map data
+// record in and out, and refusal of bad records and pictures from peers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/image/PngCodec.h"
+#include "platform/log/Log.h"
+#include "world/ClassicTerrainGen.h"
+#include "world/MapGenerator.h"
+#include "world/WorldProbe.h"
+
+namespace qel {
+namespace {
+
+// No packaged files: the bare generator route, independent of content.
+constexpr const char* NO_CONTENT = "/nonexistent-qel-content";
+
+struct BareGenerator : MapGenerator {
+    BareGenerator() { content_root = NO_CONTENT; }
+};
+
+// Pinned hashes of the land of every classic type built by the generator's
+// own route. A change here changes the arenas every peer builds: look at the
+// pictures (tools/map_png) before re-pinning.
+TEST(MapGenerator, ClassicArenasArePinned) {
+    struct Case {
+        int type;
+        int64_t seed;
+        int64_t hash;
+    };
+    const Case cases[] = {
+        {0, 12345, 2484439447632726076},   {0, 7, -867637128195494957},
+        {1, 12345, -2460935022409541243},  {1, 7, -3509799030434047669},
+        {2, 12345, -6157174980358366575},  {2, 7, -5040663378612942810},
+        {3, 12345, 5596008128366382512},   {3, 7, -1891265592147533549},
+        {4, 12345, 6707303963495745508},   {4, 7, -3304368082250011174},
+        {5, 12345, 2566300030805564757},   {5, 7, -8540902741925946490},
+        {6, 12345, 740385123212889118},    {6, 7, 2575681896941479099},
+        {7, 12345, 3320215490491676765},   {7, 7, 1904629192738452750},
+        {8, 12345, -1190876805112608684},  {8, 7, 7984848329726430176},
+        {9, 12345, -5343565438048532378},  {9, 7, 3213171052946163050},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(world_arena_hash(c.type, c.seed), c.hash) << "type " << c.type << " seed " << c.seed;
+    }
+}
+
+TEST(MapGenerator, ArenaSizesFollowTheType) {
+    for (int type : {0, 4, 8, 9}) {
+        BareGenerator gen;
+        gen.classic_terrain_type = type;
+        gen.force_seed = true;
+        gen.generate_map();
+        const int w = type == 8 ? 3840 : 1920, h = type == 8 ? 480 : 960;
+        EXPECT_EQ(gen.terrain_image.width(), w) << type;
+        EXPECT_EQ(gen.terrain_image.height(), h) << type;
+        EXPECT_EQ(gen.map_width, w / 32);
+        EXPECT_EQ(gen.terrain_offset_x, 0);
+        EXPECT_EQ(static_cast<int>(gen.height_map.size()), w / 32);
+    }
+}
+
+TEST(MapGenerator, RecordRoundTripThroughJsonText) {
+    BareGenerator gen;
+    gen.map_width = 24;
+    gen.map_height = 10;
+    gen.terrain_offset_x = 0;
+    gen.top_left_curve = 0.3;
+    gen.bottom_left_curve = 0.5;
+    gen.use_classic_generation = false;
+    gen.generate_from_height_map({3, 3, 2, 2, 3, 4, 5, 4, 3, 2, 3, 4, 5, 5, 4, 3, 2, 2, 3, 4, 3, 2, 2, 3});
+    const int64_t built = world_picture_hash(gen.terrain_image);
+
+    const MapDataRecord out = gen.export_map_data();
+    const std::string text = out.to_json().dump();
+    // Numbers on the wire may come back as reals.
+    nlohmann::json wire = nlohmann::json::parse(text);
+    for (auto& [key, value] : wire.items()) {
+        if (value.is_number_integer()) value = static_cast<double>(value.get<int64_t>());
+    }
+    for (auto& v : wire["height_map"]) v = static_cast<double>(v.get<double>());
+
+    const auto back = MapDataRecord::from_json(wire);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->to_json(), out.to_json());
+
+    BareGenerator other;
+    ASSERT_TRUE(other.import_map_data(wire));
+    EXPECT_EQ(world_picture_hash(other.terrain_image), built);
+    EXPECT_EQ(other.map_width, 24);
+    EXPECT_EQ(other.top_left_curve, 0.3);
+}
+
+TEST(MapGenerator, RecordDefaultsAndVersion) {
+    const auto r = MapDataRecord::from_json({{"version", 1}, {"height_map", {1, 2}}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->classic_type, 5);
+    EXPECT_EQ(r->width, 60);
+    EXPECT_EQ(r->terrain_width, 60);  // the width read
+    EXPECT_EQ(r->seed, 12345);
+    EXPECT_FALSE(r->use_classic);
+
+    const auto narrow = MapDataRecord::from_json({{"version", 1}, {"width", 20}, {"height_map", {1}}});
+    ASSERT_TRUE(narrow);
+    EXPECT_EQ(narrow->terrain_width, 20);
+
+    LogCapture log;
+    EXPECT_FALSE(MapDataRecord::from_json({{"height_map", {1, 2}}}));
+    EXPECT_FALSE(MapDataRecord::from_json({{"version", 2}, {"height_map", {1, 2}}}));
+    EXPECT_TRUE(log.contains("Unsupported map data version"));
+}
+
+// A refused record leaves the generator's settings and its picture as they were.
+TEST(MapGenerator, BadRecordsAreRefusedWhole) {
+    BareGenerator gen;
+    gen.generate_from_height_map(std::vector<int32_t>(60, 10));
+    const int64_t before = world_picture_hash(gen.terrain_image);
+    const int width_before = gen.map_width;
+    const int64_t seed_before = gen.map_seed;
+
+    auto with = [](const char* key, nlohmann::json value) {
+        nlohmann::json r = {{"version", 1}, {"width", 30}, {"height", 20}, {"seed", 99},
+                            {"height_map", std::vector<int>(30, 5)}};
+        r[key] = std::move(value);
+        return r;
+    };
+    const nlohmann::json bad[] = {
+        nlohmann::json::array({1, 2}),
+        with("version", 0),
+        with("width", MapDataRecord::MAX_WIDTH_TILES + 1),
+        with("height", 0),
+        with("height", MapDataRecord::MAX_HEIGHT_TILES + 1),
+        with("terrain_width", 1 << 20),
+        with("height_map", std::vector<int>(MapDataRecord::MAX_WIDTH_TILES + 1, 5)),
+        with("height_map", nlohmann::json::array({1, "x", 3})),
+        with("height_map", nlohmann::json::array({1, 1e300})),
+        with("height_map", nlohmann::json::array()),
+        with("height_map", "not a list"),
+        with("curve_intensity", 1e9),
+        with("look", std::string(MapDataRecord::MAX_TEXT + 1, 'a')),
+    };
+    for (const auto& record : bad) {
+        LogCapture log;
+        EXPECT_FALSE(gen.import_map_data(record)) << record.dump().substr(0, 120);
+        EXPECT_GE(log.errors_and_warnings(), 1u);
+        EXPECT_EQ(gen.map_width, width_before);
+        EXPECT_EQ(gen.map_seed, seed_before);
+        EXPECT_EQ(world_picture_hash(gen.terrain_image), before);
+    }
+}
+
+TEST(MapGenerator, PicturesInAndOut) {
+    BareGenerator gen;
+    gen.force_seed = true;
+    gen.generate_map();
+    const std::vector<uint8_t> png = gen.get_terrain_png_bytes();
+    ASSERT_FALSE(png.empty());
+
+    BareGenerator other;
+    ASSERT_TRUE(other.load_terrain_from_png_bytes(png));
+    EXPECT_EQ(other.terrain_image, gen.terrain_image);
+    EXPECT_EQ(other.height_map.size(), 60u);
+
+    // Map size rounds up; a column without land gives map_height.
+    Image odd(1000, 70);
+    for (int x = 0; x < 1000; ++x) {
+        for (int y = 40; y < 70; ++y) odd.set_pixel(x, y, Color8{1, 2, 3, x < 500 ? uint8_t(255) : uint8_t(127)});
+    }
+    ASSERT_TRUE(other.load_terrain_from_png_bytes(PngCodec::encode(odd)));
+    EXPECT_EQ(other.map_width, 32);
+    EXPECT_EQ(other.map_height, 3);
+    EXPECT_EQ(other.height_map.front(), 1);
+    EXPECT_EQ(other.height_map.back(), 3);
+    EXPECT_EQ(other.find_surface_y(-1), 2);
+    EXPECT_EQ(MapGenerator().get_terrain_png_bytes().size(), 0u);
+}
+
+TEST(MapGenerator, BadPicturesKeepTheCurrentMap) {
+    BareGenerator gen;
+    gen.force_seed = true;
+    gen.generate_map();
+    const Image before = gen.terrain_image;
+    const int w = gen.map_width;
+
+    std::vector<uint8_t> riff_short = {'R', 'I', 'F', 'F', 1, 2, 3, 4};
+    std::vector<uint8_t> riff_junk = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'E', 'B', 'P', 0, 0};
+    std::vector<uint8_t> truncated = PngCodec::encode(Image(64, 64, Color8{9, 9, 9, 255}));
+    truncated.resize(truncated.size() / 2);
+    // A header that claims an arena far past the bound: refused before decoding.
+    std::vector<uint8_t> huge = PngCodec::encode(Image(4, 4, Color8{9, 9, 9, 255}));
+    const uint32_t big = MapDataRecord::MAX_WIDTH_PX + 1;
+    const uint8_t be[4] = {uint8_t(big >> 24), uint8_t(big >> 16), uint8_t(big >> 8), uint8_t(big)};
+    std::memcpy(huge.data() + 16, be, 4);
+
+    for (const auto& bytes : {riff_short, riff_junk, truncated, huge, std::vector<uint8_t>{}}) {
+        LogCapture log;
+        EXPECT_FALSE(gen.load_terrain_from_png_bytes(bytes));
+        EXPECT_TRUE(log.contains("Failed to load terrain from picture bytes"));
+        EXPECT_EQ(gen.terrain_image, before);
+        EXPECT_EQ(gen.map_width, w);
+    }
+}
+
+TEST(MapGenerator, SurfaceRowsOutsideTheTerrainColumns) {
+    BareGenerator gen;
+    gen.map_width = 10;
+    gen.map_height = 12;
+    gen.generate_from_height_map({4, 5, 6});
+    gen.terrain_offset_x = 2;
+    EXPECT_EQ(gen.find_surface_y(1), 11);
+    EXPECT_EQ(gen.find_surface_y(2), 4);
+    EXPECT_EQ(gen.find_surface_y(4), 6);
+    EXPECT_EQ(gen.find_surface_y(5), 11);
+}
+
+}  // namespace
+}  // namespace qel
