@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <ctime>
 
 #include "platform/image/ImageIO.h"
@@ -59,6 +60,24 @@ Image MapGenerator::load_packaged_picture(const std::string& rel) const {
 }
 
 // --- building -------------------------------------------------------------
+
+void MapGenerator::on_enter_tree() {
+    _load_damage_cutout();
+    MapRegistry& reg = MapRegistry::instance();
+    if (reg.has_meta(MapRegistry::GAME_SETTINGS)) return;
+    const nlohmann::json& rec = reg.current_map_data;
+    if (rec.is_object()) {
+        auto it = rec.find("prerendered_path");
+        if (it != rec.end() && it->is_string() && !it->get<std::string>().empty()) return;
+    }
+    if (waiting_for_host && waiting_for_host()) {
+        Log::info("Multiplayer client: waiting for map sync before generating");
+        return;
+    }
+    if (!force_seed) map_seed = static_cast<int64_t>(std::random_device{}());
+    Log::info("[MapGenerator] force_seed=", yes_no(force_seed), " seed=", map_seed);
+    generate_map();
+}
 
 void MapGenerator::generate_map() {
     Log::info("[generate_map] seed=", map_seed, " classic_type=", classic_terrain_type,

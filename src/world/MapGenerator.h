@@ -121,7 +121,15 @@ public:
     // Doodads placed by the last art-file build.
     int original_doodads_placed = 0;
 
+    // Bound by netplay: true while this machine has joined a game it does not
+    // host, so the map waits for the host's record instead of building.
+    std::function<bool()> waiting_for_host;
+
     // --- operations --------------------------------------------------------
+    // Entering the tree builds the map unless the match controller will:
+    // with "game_settings" handed over, a pre-rendered picture chosen, or a
+    // host to wait for.
+    void on_enter_tree() override;
     void generate_map();
     void generate_from_height_map(const std::vector<int32_t>& heights);
     // False (and nothing changed) for a record that is refused.

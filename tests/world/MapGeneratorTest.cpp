@@ -8,7 +8,9 @@
 
 #include "platform/image/PngCodec.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneTree.h"
 #include "world/ClassicTerrainGen.h"
+#include "world/MapRegistry.h"
 #include "world/MapGenerator.h"
 #include "world/WorldProbe.h"
 
@@ -246,6 +248,48 @@ TEST(MapGenerator, TerrainSharesThePictureAndDigsInPlace) {
     gen.generate_map();
     EXPECT_EQ(gen.child_count(), 1u);
     EXPECT_TRUE(gen.pixel_terrain->is_solid(x, y));
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(MapGenerator, EnteringTheTreeBuildsUnlessTheMatchWill) {
+    MapRegistry& reg = MapRegistry::instance();
+    reg.remove_meta(MapRegistry::GAME_SETTINGS);
+    reg.current_map_data = nlohmann::json::object();
+    auto make = [] {
+        auto gen = std::make_unique<MapGenerator>();
+        gen->content_root = "/nonexistent-qel-content";
+        gen->force_seed = true;
+        gen->map_seed = 5;
+        return gen;
+    };
+    {
+        SceneTree tree;
+        MapGenerator* gen = tree.root()->add(make());
+        ASSERT_NE(gen, nullptr);
+        EXPECT_TRUE(gen->has_pixel_terrain());
+        EXPECT_EQ(gen->map_seed, 5);
+    }
+    {
+        SceneTree tree;
+        auto g = make();
+        g->waiting_for_host = [] { return true; };
+        LogCapture log;
+        MapGenerator* gen = tree.root()->add(std::move(g));
+        EXPECT_FALSE(gen->has_pixel_terrain());
+        EXPECT_TRUE(log.contains("Multiplayer client: waiting for map sync before generating"));
+    }
+    reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
+    {
+        SceneTree tree;
+        MapGenerator* gen = tree.root()->add(make());
+        EXPECT_FALSE(gen->has_pixel_terrain());
+    }
+    reg.remove_meta(MapRegistry::GAME_SETTINGS);
 }
 
 }  // namespace
