@@ -346,3 +346,46 @@ TEST(OriginalRaster, DiscSpansAndBakedDiscs) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// Without pieces or texture the towers stand bare: walls 1..4 at their
+// edges, land between, 0 and 3 of the full height, the pairs beside them
+// adding up to it; and the missing pieces log once.
+TEST(OriginalSpecials, SkyCastleTowersWithoutArt) {
+    const OriginalArt::Resources none;
+    LogCapture log;
+    const auto r = OriginalSpecials::sky_castles(none, 99, {1920, 960});
+    EXPECT_EQ(log.count(LogLevel::WARN), 2u);  // the pieces and the texture
+    ASSERT_EQ(r.w, 1920);
+    auto height_at = [&](int x) {
+        int y = 0;
+        while (y < r.h && r.s4.at(x, y) == 0) ++y;
+        return r.h - y;
+    };
+    // Neighbours stand closer than a tower's width, so only the outer left
+    // walls (towers 1 and 4) keep index 1: land is written over walls.
+    std::vector<std::pair<int, int>> walls;  // column, height
+    int tallest = 0;
+    for (int x = 0; x < r.w; ++x) {
+        tallest = std::max(tallest, height_at(x));
+        if (r.s4.at(x, r.h - 2) == 1) walls.emplace_back(x, height_at(x));
+    }
+    const int top = std::max(960 - 384, 257);
+    EXPECT_EQ(tallest, top);
+    ASSERT_EQ(walls.size(), 2u);
+    for (const auto& [x, th] : walls) {
+        EXPECT_EQ(r.s4.at(x + 1, r.h - 2), 2);
+        EXPECT_EQ(r.s4.at(x + 2, r.h - 2), OriginalArt::LAND);
+    }
+    ClassicRNG R(99, -1);
+    for (int bound : {1920 / 2 - 510, 85, 85, 1920 / 2 - 510, 85, 85}) R.next_bounded_fast(bound);  // columns
+    const int th1 = 128 + R.next_bounded_fast(top - 256);
+    const int th4 = 128 + R.next_bounded_fast(top - 256);
+    EXPECT_EQ(walls[0].second, th1);
+    EXPECT_EQ(walls[1].second, th4);
+}
+
+}  // namespace
+}  // namespace qel
