@@ -389,3 +389,28 @@ TEST(OriginalSpecials, SkyCastleTowersWithoutArt) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// Every art type at the tutorial size and at a size far below the standard
+// one (bounds of draws go to 0 or below): the build ends with a picture of
+// that size and no unpainted land.
+TEST(OriginalMap, EveryTypeBuildsAtOtherSizes) {
+    const auto res = OriginalArt::resources(QEL_CONTENT_DIR);
+    ASSERT_TRUE(res);
+    const auto clouds = OriginalArt::dodozazoz_clouds(QEL_CONTENT_DIR);
+    const std::pair<int32_t, int32_t> sizes[] = {{1280, 480}, {300, 160}};
+    LogCapture quiet;
+    for (const auto& size : sizes) {
+        for (int t = 0; t <= 9; ++t) {
+            const auto r = OriginalMap::build(*res, *clouds, t, 4242, size);
+            EXPECT_EQ(r.w, size.first) << t;
+            EXPECT_EQ(r.h, size.second) << t;
+            EXPECT_EQ(std::count(r.s4.px.begin(), r.s4.px.end(), OriginalArt::LAND), 0) << t;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qel
