@@ -219,6 +219,27 @@ void GlCanvasRenderer::release_render_target(TextureHandle target) {
     _textures.release(target);
 }
 
+bool GlCanvasRenderer::copy_to_target(TextureHandle target) {
+    auto it = _targets.find(target.id);
+    if (it == _targets.end()) {
+        Log::warn("GFX ", "texture ", target.id, " is not a render target");
+        return false;
+    }
+    flush();
+    GLint current = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &current);
+    if (static_cast<unsigned>(current) == it->second.framebuffer) return false;  // onto itself
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(current));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, it->second.framebuffer);
+    // The window's rows run bottom first, a target's top first.
+    const int y0 = _to_screen ? _height : 0, y1 = _to_screen ? 0 : _height;
+    glBlitFramebuffer(0, y0, _width, y1, 0, 0, it->second.width, it->second.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
+    return true;
+}
+
 Image GlCanvasRenderer::read_pixels() {
     flush();
     Image out(_width, _height);

@@ -76,6 +76,11 @@ public:
     TextureHandle create_render_target(int width, int height);
     void release_render_target(TextureHandle target);
 
+    // Copies what the current target holds so far into a render target,
+    // scaled to its size, so later items can draw it as a texture (a
+    // backdrop, a frozen frame). False for a handle that is not a target.
+    bool copy_to_target(TextureHandle target);
+
     // What the current target holds now (top row first).
     Image read_pixels();
 
