@@ -355,7 +355,8 @@ void LobbyRanked::abandon_matches(uint64_t conn, bool away) {
         if (m->live && away) {
             if (other) {
                 _server.notice(*other, "Your opponent lost their connection. They have " +
-                                           std::to_string(REJOIN_SECONDS) + " seconds to come back.");
+                                           std::to_string(_server.config().rejoin_seconds) +
+                                           " seconds to come back.");
             }
             continue;
         }

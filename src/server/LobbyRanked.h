@@ -30,7 +30,6 @@ public:
     static constexpr int64_t XP_LOSS = 40;
     static constexpr size_t HISTORY_KEEP = 10;
     static constexpr double MATCH_MAX_SECONDS = 14400.0;
-    static constexpr int REJOIN_SECONDS = 180;
     static constexpr const char* RANKED_MAP = "Grassy Hills";
     static constexpr const char* ARENA_MAP = "Redur'o Dudizera";
 

@@ -30,7 +30,7 @@ bool LobbyRejoin::note_away(Client& c) {
     int64_t match = room_under_way(c.room);
     if (match == -1) return false;
     _away[LobbyText::lower(c.user)] = {c.room, LobbyText::unix_now(), match};
-    Log::info(c.user, " dropped from a game under way (room ", c.room, "): may rejoin for ", REJOIN_SECONDS, "s");
+    Log::info(c.user, " dropped from a game under way (room ", c.room, "): may rejoin for ", _server.config().rejoin_seconds, "s");
     return true;
 }
 
@@ -53,7 +53,7 @@ void LobbyRejoin::offer(Client& c) {
         title = listing->value("title", title);
         map = listing->value("map", "");
     }
-    double left = REJOIN_SECONDS - (LobbyText::unix_now() - away.at);
+    double left = _server.config().rejoin_seconds - (LobbyText::unix_now() - away.at);
     _server.send(c, {{"t", "rejoin_offer"},
                      {"room", away.room},
                      {"title", title},
@@ -129,7 +129,7 @@ void LobbyRejoin::watch() {
     double now = LobbyText::unix_now();
     std::vector<std::pair<std::string, Away>> expired;
     for (auto it = _away.begin(); it != _away.end();) {
-        if (now - it->second.at > REJOIN_SECONDS) {
+        if (now - it->second.at > _server.config().rejoin_seconds) {
             expired.push_back(*it);
             it = _away.erase(it);
         } else if (room_under_way(it->second.room) == -1) {

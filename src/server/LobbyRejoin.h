@@ -1,6 +1,7 @@
 #pragma once
 // Rejoining after a drop: a player who drops out of a game under way in a
-// relay room may come back within REJOIN_SECONDS and take up the same seat;
+// relay room may come back within the rejoin time (180 seconds unless set
+// otherwise) and take up the same seat;
 // a ranked match is forfeited when the player does not.
 
 #include <cstdint>
@@ -15,7 +16,6 @@ struct Client;
 
 class LobbyRejoin {
 public:
-    static constexpr int REJOIN_SECONDS = 180;
     static constexpr int64_t NOT_RANKED = -2;  // "match" of a game under way that is no ranked match
 
     struct Away {

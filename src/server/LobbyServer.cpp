@@ -179,7 +179,11 @@ void LobbyServer::_handle_inbox(uint64_t id) {
 }
 
 void LobbyServer::resume(uint64_t id) {
-    if (Client* c = find_client(id)) c->busy = false;
+    Client* c = find_client(id);
+    if (!c) return;
+    c->busy = false;
+    // What waited for the hash goes once its completion is done.
+    if (!c->inbox.empty()) boost::asio::post(*_io, [this, id] { _handle_inbox(id); });
 }
 
 void LobbyServer::_read_text(Client& c, const std::string& text) {
@@ -348,6 +352,14 @@ void LobbyServer::on_message(WsServer::ConnId id, std::string data, bool binary)
     Client* c = find_client(id);
     if (!c) return;
     c->inbox.push_back({std::move(data), binary});
+    // Handled as it arrives (still one at a time, on this one thread), so a
+    // relay frame or an answer does not wait for the next pass; the pass is
+    // left the timers, the pairing and whatever waited for a hash.
+    if (!c->busy && !c->closed) {
+        _handle_inbox(id);
+        c = find_client(id);
+        if (!c) return;
+    }
     if (c->inbox.size() >= INBOX_MAX && !c->reading_paused) {
         c->reading_paused = true;
         _ws->pause_reading(id);

@@ -1,8 +1,10 @@
 #pragma once
 // The lobby server: one event loop that runs the sockets, the hashing
 // completions and a fixed-rate pass (60 a second, 125 while a relay room is
-// open). A pass handles every connection's waiting messages in connection
-// order, each message whole before the next, so handlers need no locks.
+// open). Messages are handled on that one thread as they arrive, each whole
+// before the next and in arrival order per connection, so handlers need no
+// locks and a relay frame never waits for a pass. The pass runs the timers,
+// the ranked pairing and the drops of closed connections.
 // Password hashes run on worker threads; while one runs for a connection, that
 // connection's later messages wait for it.
 

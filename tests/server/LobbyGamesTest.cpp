@@ -8,6 +8,8 @@
 namespace qel::test {
 namespace {
 
+// A peer's messages reach the server on their own connection, so a test that
+// looks at another peer first settles the one that acted.
 class LobbyGamesTest : public LobbyTest {
 protected:
     // The games list that a peer got last, after whatever it was sent settles.
@@ -28,6 +30,7 @@ TEST_F(LobbyGamesTest, HostingUpdatingAndClosing) {
     auto other = player("Bob");
     host->send({{"t", "host_game"}, {"title", "   "}, {"players", 0}, {"max", 9}, {"port", 80}, {"private", true},
                 {"password", ""}, {"map", std::string(50, 'm')}});
+    host->settle();
     json games = last_games(*other);
     ASSERT_EQ(games.size(), 1u);
     const json g = games[0];
@@ -45,6 +48,7 @@ TEST_F(LobbyGamesTest, HostingUpdatingAndClosing) {
 
     host->send({{"t", "update_game"}, {"max", 3}, {"players", 7}, {"status", "playing"}, {"title", " Duel "},
                 {"map", ""}});
+    host->settle();
     games = last_games(*other);
     EXPECT_EQ(games[0]["max"], 3);
     EXPECT_EQ(games[0]["players"], 3);
@@ -52,10 +56,12 @@ TEST_F(LobbyGamesTest, HostingUpdatingAndClosing) {
     EXPECT_EQ(games[0]["title"], "Duel");
     EXPECT_EQ(games[0]["map"].get<std::string>().size(), 40u);
     host->send({{"t", "update_game"}, {"status", "finished"}});
+    host->settle();
     EXPECT_EQ(last_games(*other)[0]["status"], "playing");
 
     // Hosting again replaces the listing; the host's presence shows it.
     host->send({{"t", "host_game"}, {"title", "Second"}});
+    host->settle();
     games = last_games(*other);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0]["title"], "Second");
@@ -65,8 +71,10 @@ TEST_F(LobbyGamesTest, HostingUpdatingAndClosing) {
 
     // Closing, and a host that leaves, take the listing away.
     host->send({{"t", "close_game"}});
+    host->settle();
     EXPECT_TRUE(last_games(*other).empty());
     host->send({{"t", "host_game"}, {"title", "Third"}});
+    host->settle();
     EXPECT_EQ(last_games(*other).size(), 1u);
     host->ws.close();
     host->wait_closed();
@@ -80,6 +88,7 @@ TEST_F(LobbyGamesTest, PrivateGamesByPassword) {
     auto host = player("Alice");
     auto guest = player("Bob");
     host->send({{"t", "host_game"}, {"title", "Secret"}, {"private", true}, {"password", "opensesame"}, {"port", 7000}});
+    host->settle();
     json games = last_games(*guest);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0]["private"], true);
@@ -116,11 +125,13 @@ TEST_F(LobbyGamesTest, AskingTheHost) {
     auto host = player("Alice");
     auto asker = player("Bob");
     host->send({{"t", "host_game"}, {"title", "Open"}});
+    host->settle();
     int64_t open_id = listing_number(*asker);
     asker->send({{"t", "ask_join"}, {"id", open_id}});
     EXPECT_EQ(asker->wait_for("error")["reason"], "That game is not taking players.");
 
     host->send({{"t", "host_game"}, {"title", "Closed"}, {"private", true}, {"password", "pw1234"}});
+    host->settle();
     int64_t id = listing_number(*asker);
     asker->send({{"t", "ask_join"}, {"id", id}});
     json request = host->wait_for("join_request");
@@ -246,6 +257,10 @@ TEST_F(LobbyGamesTest, RoomEntryRules) {
     auto thirteenth = player("Peer13", "127.0.3.1");
     thirteenth->send({{"t", "relay_join"}, {"room", room}});
     EXPECT_EQ(thirteenth->wait_for("relay_ok|relay_fail")["t"], "relay_fail");
+    for (auto& p : peers) {
+        p->send({{"t", "relay_leave"}});
+        p->settle();
+    }
     peers.clear();
 
     // Another build is told which one the host runs.
@@ -264,6 +279,7 @@ TEST_F(LobbyGamesTest, RoomEntryRules) {
     // The room of a private listing takes only those let in.
     auto outsider = player("Outsider", "127.0.3.3");
     host->send({{"t", "host_game"}, {"private", true}, {"password", "letmein"}});
+    host->settle();
     outsider->send({{"t", "relay_join"}, {"room", room}});
     EXPECT_EQ(outsider->wait_for("relay_ok|relay_fail")["t"], "relay_fail");
     int64_t id = listing_number(*outsider);

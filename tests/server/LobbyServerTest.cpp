@@ -203,6 +203,21 @@ TEST_F(LobbyServerTest, SlowReaderIsClosedTooFarBehind) {
     EXPECT_FALSE(fast->wait_for("profile").is_discarded());
 }
 
+TEST_F(LobbyServerTest, AMessageLargerThanTheSocketAllowanceStillLeaves) {
+    json history = json::array();
+    for (int i = 0; i < 400; ++i) history.push_back({{"vs", std::string(100, 'v')}});
+    lobby.write_account({{"name", "Heavy"}, {"history", history}});
+    lobby.config.out_soft = 4096;  // far below the answer's 40 KB
+    start();
+    auto a = player("Asker");
+    for (int i = 0; i < 3; ++i) a->send({{"t", "profile"}, {"user", "Heavy"}});
+    for (int i = 0; i < 3; ++i) {
+        json answer = a->wait_for("profile");
+        ASSERT_FALSE(answer.is_discarded()) << i;
+        EXPECT_EQ(answer["profile"]["history"].size(), 400u);
+    }
+}
+
 TEST_F(LobbyServerTest, AccountsSurviveARestart) {
     start();
     {

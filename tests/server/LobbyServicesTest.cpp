@@ -94,6 +94,21 @@ TEST_F(LobbyServicesTest, DecliningTheRejoinForfeits) {
     EXPECT_EQ(back->wait_for("rating")["delta"], -16);
 }
 
+TEST_F(LobbyServicesTest, StayingAwayPastTheGraceForfeits) {
+    lobby.config.rejoin_seconds = 1;
+    start();
+    Match m = relayed_match("Alice", "Bob");
+    drop(m.join);
+    EXPECT_EQ(m.host->wait_for("notice")["text"], "Your opponent lost their connection. They have 1 seconds to come back.");
+    EXPECT_EQ(m.host->wait_for("match_void", 5s).value("text", ""), "Your opponent did not come back. You win by forfeit.");
+    EXPECT_EQ(m.host->wait_for("rating")["delta"], 16);
+    // Too late to come back: no offer.
+    auto back = peer();
+    back->send({{"t", "login"}, {"user", m.join_name}, {"pass", "secret1"}});
+    back->wait_for("auth_ok");
+    EXPECT_TRUE(of_type(back->settle(), "rejoin_offer").empty());
+}
+
 TEST_F(LobbyServicesTest, NoAwayEntryForTheHostOrAGameNotUnderWay) {
     start();
     // A custom game being played: its joiner may come back, with no forfeit.
