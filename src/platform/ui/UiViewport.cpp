@@ -424,13 +424,24 @@ void UiViewport::_control_leaving(Control* c) {
     if (Control* f = _focus.get(); f && _inside(c, f)) _set_focus(nullptr);
     if (Control* h = _hover.get(); h && _inside(c, h)) _update_hover(nullptr);
     if (Control* cap = _capture.get(); cap && _inside(c, cap)) _capture.reset();
-    for (std::size_t i = _popups.size(); i-- > 0;) {
-        Popup* p = _popups[i].get();
-        if (p && _inside(c, p) && p != c) {
-            _popups.erase(_popups.begin() + static_cast<long>(i));
+    // Closing a popup hides it, which comes back here: take the ones to
+    // close out of the list first, then close them.
+    std::vector<NodeRef<Popup>> closing;
+    for (auto it = _popups.begin(); it != _popups.end();) {
+        Popup* p = it->get();
+        if (p && _inside(c, p)) {
+            closing.push_back(*it);
+            it = _popups.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const NodeRef<Popup>& ref : closing) {
+        Popup* p = ref.get();
+        if (!p) continue;
+        if (p->is_visible()) {
             p->_closed_by_viewport();
-        } else if (p == c && !c->is_visible()) {
-            _popups.erase(_popups.begin() + static_cast<long>(i));
+        } else {
             p->_open = false;
             p->popup_hidden.emit();
         }

@@ -183,6 +183,22 @@ TEST_F(OptionList, KeysMovePastSeparatorsAndDisabledItems) {
     EXPECT_EQ(option->selected(), 4);
 }
 
+TEST_F(OptionList, HidingOrFreeingTheButtonClosesItsList) {
+    int hidden = 0;
+    option->popup()->popup_hidden.connect([&] { ++hidden; });
+    option->show_popup();
+    option->hide();
+    EXPECT_FALSE(option->popup()->is_open());
+    EXPECT_EQ(vp->open_popup_count(), 0u);
+    EXPECT_EQ(hidden, 1);
+    option->show();
+    option->show_popup();
+    ASSERT_EQ(vp->open_popup_count(), 1u);
+    option->free_now();
+    EXPECT_EQ(vp->open_popup_count(), 0u);
+    EXPECT_FALSE(click({10, 10}));  // nothing left to take it
+}
+
 TEST_F(OptionList, MinimumWidthFitsTheLongestItem) {
     const float short_min = option->combined_minimum_size().x;
     option->select(1);  // "Frost": as long as the longest
