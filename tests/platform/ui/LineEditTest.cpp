@@ -122,6 +122,11 @@ TEST_F(LineEditing, SecretTextIsMaskedAndNeverCopied) {
     type("pw\xE2\x82\xAC");
     EXPECT_EQ(edit->displayed_text(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
     EXPECT_EQ(edit->text(), "pw\xE2\x82\xAC");
+    vp->push_event(UiEvent::text_editing("ab", 2));  // a composition is masked too
+    std::string five_dots;
+    for (int i = 0; i < 5; ++i) five_dots += "\xE2\x80\xA2";
+    EXPECT_EQ(edit->displayed_text(), five_dots);
+    vp->push_event(UiEvent::text_editing("", 0));
     press_key(UiKey::A, true);
     press_key(UiKey::C, true);
     EXPECT_EQ(vp->clipboard(), "keep");

@@ -258,6 +258,22 @@ TEST_F(Routing, TooltipShowsAfterTheDelayBesideThePointer) {
     EXPECT_FALSE(vp->tooltip_visible());  // not again until the pointer leaves
 }
 
+TEST_F(Routing, FullScreenTogglesThroughTheWindowHook) {
+    EXPECT_FALSE(vp->is_fullscreen());
+    vp->toggle_fullscreen();  // headless: only the flag
+    EXPECT_TRUE(vp->is_fullscreen());
+    bool window_full = false;
+    std::vector<bool> asked;
+    vp->hooks().is_fullscreen = [&] { return window_full; };
+    vp->hooks().set_fullscreen = [&](bool on) {
+        asked.push_back(on);
+        window_full = on;
+    };
+    vp->toggle_fullscreen();
+    vp->toggle_fullscreen();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+}
+
 TEST_F(Routing, CursorShapeFollowsTheHoveredControl) {
     auto* edit = add<LineEdit>();
     edit->set_offsets(0, 0, 100, 30);
