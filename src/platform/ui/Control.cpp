@@ -510,15 +510,6 @@ void Control::on_draw(CanvasCommandList& canvas) {
     _draw(canvas);
 }
 
-void Control::_draw_text_line(CanvasCommandList& canvas, Vector2 baseline_left, std::string_view text,
-                              FontHandle font, int size, Color color) const {
-    if (text.empty()) return;
-    TextStyle style;
-    style.size = size;
-    style.color = color;
-    canvas.draw_text(font, baseline_left, std::string(text), style);
-}
-
 void Control::on_enter_tree() {
     _theme_chain_valid = false;
     _min_cache.reset();

@@ -17,7 +17,11 @@
 // ancestors; unused Tab and arrow keys move focus; unused keys then reach the
 // topmost modal dialog. push_event answers whether the interface used the
 // event, so the game takes only what the interface left.
-
+//
+// With a window, one frame goes: window events to push_event (SdlUiEvents
+// turns SDL's into UiEvents; UiInputBridge does the same for the input
+// router's events), then the tree's frame (layout runs last), then
+// CanvasFrameBuilder::build and the renderer, scaled by mapping().
 #include <memory>
 #include <optional>
 #include <string>

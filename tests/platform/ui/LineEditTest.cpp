@@ -206,6 +206,15 @@ TEST_F(LineEditing, PointerPlacesTheCaretAndDragsASelection) {
     EXPECT_EQ(edit->selected_text(), "ell");
 }
 
+TEST_F(LineEditing, DoubleClickSelectsAWord) {
+    type("cast fire bolt");
+    UiEvent down = UiEvent::button_event({6 + 6 * 6, 10}, true);  // inside "fire"
+    down.double_click = true;
+    vp->push_event(down);
+    release({6 + 6 * 6, 10});
+    EXPECT_EQ(edit->selected_text(), "fire");
+}
+
 TEST_F(LineEditing, LongTextScrollsToKeepTheCaretInView) {
     type(std::string(40, 'x'));  // 240 px in a 188 px area
     EXPECT_EQ(edit->scroll_offset(), 53.0f);  // 240 - (188 - caret width 1)
