@@ -165,6 +165,9 @@ bool UiViewport::push_event(const UiEvent& event) {
         case UiEvent::Kind::POINTER_MOTION:
         case UiEvent::Kind::POINTER_BUTTON:
         case UiEvent::Kind::WHEEL: {
+            // A position or step that is not a number would spread through
+            // every widget that does arithmetic with it.
+            if (!event.position.is_finite() || !event.wheel.is_finite()) return false;
             UiEvent e = event;
             e.position = _mapping.to_logical(event.position);
             return _route_pointer(e);
