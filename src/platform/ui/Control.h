@@ -217,6 +217,8 @@ private:
     friend class Container;
 
     struct Overrides;
+    Overrides& _overrides_for_edit();
+    void _override_changed();
     template <typename T, typename Getter>
     const T* _lookup(std::string_view name, std::string_view type, Getter get) const;
     // The themes of this control and its ancestors, nearest first. Kept

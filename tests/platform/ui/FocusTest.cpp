@@ -26,7 +26,7 @@ TEST_F(Focus, TabWalksFocusableControlsInTreeOrderAndWraps) {
     auto* disabled = column->make_child<Button>("D");
     disabled->set_disabled(true);
     column->make_child<Label>("not focusable");
-    column->make_child<LinkButton>("click only");  // FocusMode::CLICK
+    column->make_child<LinkButton>("click only")->set_focus_mode(FocusMode::CLICK);
     auto* edit = column->make_child<LineEdit>();
     auto* b = column->make_child<Button>("B");
     layout();

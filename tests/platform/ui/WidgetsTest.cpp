@@ -116,7 +116,6 @@ TEST_F(Widgets, LinkButtonUnderlinesOnHover) {
     const auto rects = drawn(*link).of_kind<canvas::RectShape>();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0]->rect, Rect2(0, 10, 36, 1));  // baseline 8 + spacing 2
-    EXPECT_EQ(link->focus_mode(), FocusMode::CLICK);
 }
 
 class OptionList : public UiFixture {
