@@ -27,6 +27,7 @@
 #include "platform/image/Image.h"
 #include "platform/scene/Node.h"
 #include "world/CaveLine.h"
+#include "world/ClassicDoodads.h"
 #include "world/ClassicRNG.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/CustomTerrain.h"
@@ -105,11 +106,14 @@ public:
     std::function<void(MapGenerator&, Image&)> init_pixel_terrain;
     // Digs into the destructible terrain when one exists.
     std::function<void(MapGenerator&, double x, double y, double radius)> dig_pixel_terrain;
-    // The art-file builder; when unset or it reports false the generator
-    // builds on its own routes.
-    std::function<bool(MapGenerator&)> build_original_map;
-    // The doodad pass of the render (organic layer, structure layer, base scan).
-    std::function<void(MapGenerator&, Image& organic, Image& structures, const Image& scan)> doodad_pass;
+    // Developer and test switch: false builds classic types on the
+    // generator's own route even when the art files are present.
+    bool allow_art_files = true;
+    // True when terrain_image came from the prebuild with the terrain's
+    // hollow pass already run; the terrain set-up then skips its own pass.
+    bool terrain_image_hollowed = false;
+    // Doodads placed by the last art-file build.
+    int original_doodads_placed = 0;
 
     // --- operations --------------------------------------------------------
     void generate_map();
@@ -140,10 +144,13 @@ public:
     // Doodad pictures by file name (without extension), and the whole-number names.
     const std::map<std::string, Image>& doodads() const { return _doodads; }
     const std::vector<int>& doodad_numbers() const { return _doodad_numbers; }
+    int total_doodads_placed() const { return _total_doodads_placed; }
+    const std::vector<ClassicDoodads::Seat>& structure_seats() const { return _structure_disks; }
     // A packaged picture under content_root; empty when missing.
     Image load_packaged_picture(const std::string& rel) const;
 
 private:
+    bool _build_original_map();
     void _generate_classic_height_map();
     void _render_terrain_to_image();
     void _generate_sky_castles_terrain();
@@ -159,6 +166,10 @@ private:
     void _stamp_edge_curves(const RgbaView& view);
     void _draw_bridge(const RgbaView& view);
     RgbaView _doodad_by_index(int index);
+    // The doodad step: the classic pass on the map's ClassicRNG, or the
+    // fallback placement when there is none.
+    void _stamp_doodads(const RgbaView& image, const RgbaView& structures);
+    void _carve_seats(const RgbaView& terrain, const RgbaView& structures, const RgbaView& surface_scan);
     int _fill_margin() const;
 
     const MapPalette::Palette& _get_map_palette(const std::string& folder);
@@ -174,6 +185,10 @@ private:
     Image _base_terrain_scan;
     std::map<std::string, Image> _doodads;
     std::vector<int> _doodad_numbers;
+    std::vector<std::string> _doodad_order;  // names in load order
+    std::vector<ClassicDoodads::Seat> _structure_disks;
+    std::vector<int32_t> _raw_surface_y, _carved_surface_y;
+    int _total_doodads_placed = 0;
     Image _plank;
     bool _plank_tried = false;
     bool _displayed = false;

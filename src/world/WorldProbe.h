@@ -19,6 +19,12 @@ int64_t world_picture_hash(const Image& picture);
 // without packaged files (so the result does not depend on content).
 int64_t world_arena_hash(int classic_type, int64_t seed);
 
-std::vector<std::string> world_probe_lines();
+// The RGBA picture of a classic type built by the art-file builder from the
+// art under root (0 when the art cannot be read).
+int64_t world_original_hash(const std::string& root, int classic_type, int64_t seed);
+
+// Arenas of the generator's route for every type; with a content root, also
+// the art-file route of every type.
+std::vector<std::string> world_probe_lines(const std::string& content_root = "");
 
 }  // namespace qel

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "RenderFixture.h"
 #include "platform/gfx/Camera2D.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/Node2D.h"
+#include "platform/gfx/gl/ShaderFile.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
 
@@ -101,6 +104,25 @@ TEST_F(GlCanvasRendererTest, BrokenShaderLogsOnceAndItsItemsDrawPlain) {
     int mentions = 0;
     for (const auto& l : lines) mentions += l.find("broken") != std::string::npos;
     EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(GlCanvasRendererTest, ShadersFromContentFilesTakeTextureParameters) {
+    const auto path = artefact("mix_texture.glsl");
+    std::ofstream(path) << "uniform sampler2D overlay;\n"
+                           "uniform float weight;\n"
+                           "void fragment() { COLOR = mix(COLOR, texture(overlay, UV), weight); }\n";
+    ShaderMaterial m;
+    m.shader = ShaderFile::load(path.string(), shaders);
+    ASSERT_TRUE(m.shader.valid());
+    EXPECT_EQ(shaders.source(m.shader)->name, "mix_texture");
+    m.set_param("overlay", textures.create(Image(2, 2, {0, 0, 255, 255}))).set_param("weight", 0.5f);
+    CanvasCommandList list;
+    list.set_material(m);
+    list.draw_rect({0, 0, 8, 8}, Color(1, 0, 0));
+    begin(8, 8);
+    renderer->draw_list(list, Transform2D{});
+    EXPECT_TRUE(pixel_near(renderer->read_pixels(), 4, 4, 128, 0, 128));
+    EXPECT_FALSE(ShaderFile::load(artefact("none.glsl").string(), shaders).valid());
 }
 
 TEST_F(GlCanvasRendererTest, FilteringIsChosenPerItem) {
