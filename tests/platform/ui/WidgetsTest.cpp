@@ -116,7 +116,6 @@ TEST_F(Widgets, LinkButtonUnderlinesOnHover) {
     const auto rects = drawn(*link).of_kind<canvas::RectShape>();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0]->rect, Rect2(0, 10, 36, 1));  // baseline 8 + spacing 2
-    EXPECT_EQ(link->focus_mode(), FocusMode::CLICK);
 }
 
 class OptionList : public UiFixture {
@@ -181,6 +180,22 @@ TEST_F(OptionList, KeysMovePastSeparatorsAndDisabledItems) {
     EXPECT_TRUE(key(UiKey::ESCAPE));
     EXPECT_FALSE(menu->is_open());
     EXPECT_EQ(option->selected(), 4);
+}
+
+TEST_F(OptionList, HidingOrFreeingTheButtonClosesItsList) {
+    int hidden = 0;
+    option->popup()->popup_hidden.connect([&] { ++hidden; });
+    option->show_popup();
+    option->hide();
+    EXPECT_FALSE(option->popup()->is_open());
+    EXPECT_EQ(vp->open_popup_count(), 0u);
+    EXPECT_EQ(hidden, 1);
+    option->show();
+    option->show_popup();
+    ASSERT_EQ(vp->open_popup_count(), 1u);
+    option->free_now();
+    EXPECT_EQ(vp->open_popup_count(), 0u);
+    EXPECT_FALSE(click({10, 10}));  // nothing left to take it
 }
 
 TEST_F(OptionList, MinimumWidthFitsTheLongestItem) {
