@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <ctime>
 
 #include "platform/image/ImageIO.h"
@@ -59,6 +60,24 @@ Image MapGenerator::load_packaged_picture(const std::string& rel) const {
 }
 
 // --- building -------------------------------------------------------------
+
+void MapGenerator::on_enter_tree() {
+    _load_damage_cutout();
+    MapRegistry& reg = MapRegistry::instance();
+    if (reg.has_meta(MapRegistry::GAME_SETTINGS)) return;
+    const nlohmann::json& rec = reg.current_map_data;
+    if (rec.is_object()) {
+        auto it = rec.find("prerendered_path");
+        if (it != rec.end() && it->is_string() && !it->get<std::string>().empty()) return;
+    }
+    if (waiting_for_host && waiting_for_host()) {
+        Log::info("Multiplayer client: waiting for map sync before generating");
+        return;
+    }
+    if (!force_seed) map_seed = static_cast<int64_t>(std::random_device{}());
+    Log::info("[MapGenerator] force_seed=", yes_no(force_seed), " seed=", map_seed);
+    generate_map();
+}
 
 void MapGenerator::generate_map() {
     Log::info("[generate_map] seed=", map_seed, " classic_type=", classic_terrain_type,
@@ -498,8 +517,8 @@ int MapGenerator::find_surface_y(int x_tile) const {
 // --- digging ----------------------------------------------------------------
 
 void MapGenerator::destroy_terrain(double x, double y, double radius) {
-    if (_has_pixel_terrain && dig_pixel_terrain) {
-        dig_pixel_terrain(*this, x, y, radius);
+    if (pixel_terrain != nullptr) {
+        pixel_terrain->destroy_circle(Vec2{static_cast<float>(x), static_cast<float>(y)}, radius);
         return;
     }
     if (!terrain_image.empty() && !damage_cutout_texture.empty()) _apply_damage_cutout(x, y);
@@ -548,17 +567,30 @@ void MapGenerator::_clear() {
     terrain_image = Image();
     terrain_image_hollowed = false;
     _displayed = false;
-    _has_pixel_terrain = false;
+    if (pixel_terrain != nullptr) {
+        remove_child(pixel_terrain);
+        pixel_terrain = nullptr;
+    }
 }
 
 void MapGenerator::_display_terrain() { _displayed = !terrain_image.empty(); }
 
 void MapGenerator::_make_pixel_terrain() {
     if (terrain_image.empty()) return;
-    if (init_pixel_terrain) {
-        init_pixel_terrain(*this, terrain_image);
-        _has_pixel_terrain = true;
+    if (pixel_terrain != nullptr) {
+        remove_child(pixel_terrain);
+        pixel_terrain = nullptr;
     }
+    auto terrain = std::make_unique<PixelTerrain>();
+    PixelTerrain::InitOptions options;
+    if (!damage_cutout_texture.empty()) options.cutout = std::make_shared<Image>(damage_cutout_texture);
+    options.upper_color = crater_rim_upper_color;
+    options.lower_color = crater_rim_lower_color;
+    options.rim_w = crater_rim_width;
+    options.hollowed = terrain_image_hollowed;
+    terrain_image_hollowed = false;  // the mark is used up
+    terrain->init_from_image(_terrain_picture, options);
+    pixel_terrain = add(std::move(terrain));
     Log::info("[generate_map] terrain ", terrain_image.width(), "x", terrain_image.height());
 }
 

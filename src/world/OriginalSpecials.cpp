@@ -11,11 +11,20 @@ namespace qel {
 
 namespace {
 
-void draw_piece(const OriginalArt::Resources& res, IndexPicture& P, int idx, int64_t x, int64_t y, bool front,
-                const OriginalCanvas::Quantiser& quant, bool mirror = false) {
+// Art without a piece logs once per build (the scatter asks a thousand times).
+struct PieceDrawer {
+    const OriginalArt::Resources& res;
+    bool missing_logged = false;
+    void operator()(IndexPicture& P, int idx, int64_t x, int64_t y, bool front, const OriginalCanvas::Quantiser& quant,
+                    bool mirror = false);
+};
+
+void PieceDrawer::operator()(IndexPicture& P, int idx, int64_t x, int64_t y, bool front,
+                             const OriginalCanvas::Quantiser& quant, bool mirror) {
     const Pic* pic = res.doodad(idx);
     if (pic == nullptr) {
-        Log::warn("OriginalMap: art has no doodad ", idx, ", piece skipped");
+        if (!missing_logged) Log::warn("OriginalMap: art has no doodad ", idx, ", pieces skipped");
+        missing_logged = true;
         return;
     }
     if (mirror) {
@@ -69,14 +78,15 @@ OriginalMap::Result OriginalSpecials::sky_castles(const OriginalArt::Resources& 
     }
     IndexPicture P(w, h);
     OriginalCanvas::blit_all(S, P);
-    draw_piece(res, P, 48, tx[0] - 160, h - 376 - th[0], true, quant);
-    draw_piece(res, P, 49, tx[3] - 96, h - 376 - th[3], true, quant);
-    draw_piece(res, P, 51, tx[4] - 128, h - 288 - th[4], true, quant);
-    draw_piece(res, P, 51, tx[2] - 128, h - 288 - th[2], true, quant, true);
+    PieceDrawer draw_piece{res};
+    draw_piece(P, 48, tx[0] - 160, h - 376 - th[0], true, quant);
+    draw_piece(P, 49, tx[3] - 96, h - 376 - th[3], true, quant);
+    draw_piece(P, 51, tx[4] - 128, h - 288 - th[4], true, quant);
+    draw_piece(P, 51, tx[2] - 128, h - 288 - th[2], true, quant, true);
     for (int t = 0; t < 6; ++t) {
-        draw_piece(res, P, 50, tx[t] - 125, h - 256 - th[t], true, quant);
-        draw_piece(res, P, 52 + int(F(4)), tx[t] - 189, h - 160, true, quant);
-        draw_piece(res, P, 52 + int(F(4)), tx[t] - 61, h - 160, true, quant);
+        draw_piece(P, 50, tx[t] - 125, h - 256 - th[t], true, quant);
+        draw_piece(P, 52 + int(F(4)), tx[t] - 189, h - 160, true, quant);
+        draw_piece(P, 52 + int(F(4)), tx[t] - 61, h - 160, true, quant);
     }
     std::vector<std::pair<int64_t, int64_t>> kept;
     for (int k = 0; k < 1000; ++k) {
@@ -86,7 +96,7 @@ OriginalMap::Result OriginalSpecials::sky_castles(const OriginalArt::Resources& 
         for (const auto& [ax, ay] : kept) near |= std::llabs(x - ax) < 192 && std::llabs(y - ay) < 192;
         if (near) continue;
         kept.emplace_back(x, y);
-        draw_piece(res, P, idx, x, y, false, quant);
+        draw_piece(P, idx, x, y, false, quant);
     }
     OriginalCanvas::blit_all(P, S);
     OriginalMap::paint_surface(res, 6, S, P);

@@ -1,5 +1,6 @@
 #include "world/WorldProbe.h"
 
+#include "core/PixelTerrain.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
 #include "world/ClassicTerrainGen.h"
@@ -37,7 +38,9 @@ int64_t world_original_hash(const std::string& root, int classic_type, int64_t s
     const int art = MapGenerator::MAP_TYPE_TO_ART_TYPE[classic_type];
     const auto clouds = OriginalArt::dodozazoz_clouds(root);
     const auto r = OriginalMap::build(*res, *clouds, art, seed, ClassicTerrainGen::size_override());
-    return world_picture_hash(OriginalArt::to_image(r.s4.px, r.w, r.h, SmokePalette::palette_for(*res, art, "")));
+    Image land = OriginalArt::to_image(r.s4.px, r.w, r.h, SmokePalette::palette_for(*res, art, ""));
+    PixelTerrain::hollow_image(land);
+    return world_picture_hash(land);
 }
 
 std::vector<std::string> world_probe_lines(const std::string& content_root) {

@@ -196,10 +196,10 @@ TEST_F(ShippedArt, ArtFileArenasArePinned) {
         int64_t seed, hash;
     };
     const Case cases[] = {
-        {0, 12345, 1020387819417853021}, {0, 7, -8551653049764278816}, {1, 12345, 7471164428652911081}, {1, 7, -4838541709659909186}, {2, 12345, 4122665040489703977},  {2, 7, 3515915913921364021},
-        {3, 12345, 6274944113369631702}, {3, 7, -8386871995388380086}, {4, 12345, -7254533590863824750}, {4, 7, -4797393437667341514}, {5, 12345, 9044941690340832370},  {5, 7, 831248746675439414},
-        {6, 12345, 4122665040489703977}, {6, 7, 3515915913921364021}, {7, 12345, -8298541947041020115}, {7, 7, 800071862785557973}, {8, 12345, 2764506016515139719},  {8, 7, 3405132963154477654},
-        {9, 12345, 155488531768599954}, {9, 7, 2213465127216320466}, {10, 12345, -2505897938600549699}, {10, 7, 1413150431502731143},
+        {0, 12345, 6348860079706741148}, {0, 7, 7913773020806185227}, {1, 12345, -5006906122049230469}, {1, 7, 4107194856963452384}, {2, 12345, 2344065300468869158},  {2, 7, -8238842696043015896},
+        {3, 12345, -4321113467022912458}, {3, 7, -5143310525464753807}, {4, 12345, 5082823643218076067}, {4, 7, -2030187664745393024}, {5, 12345, 994897095172265921},  {5, 7, -4224132709412092957},
+        {6, 12345, 2344065300468869158}, {6, 7, -8238842696043015896}, {7, 12345, -3817524802371031153}, {7, 7, 1447277274576796478}, {8, 12345, -1594818280524833541},  {8, 7, 3216248363323530832},
+        {9, 12345, -2168199140712898797}, {9, 7, -2891122925073359529}, {10, 12345, 7402694083931131435}, {10, 7, 6093731305955992305},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(world_original_hash(QEL_CONTENT_DIR, c.type, c.seed), c.hash) << "type " << c.type << " seed " << c.seed;
@@ -214,9 +214,9 @@ TEST_F(ShippedArt, GeneratorRouteArenasArePinned) {
         int64_t seed, hash;
     };
     const Case cases[] = {
-        {0, 12345, -7772769536302649379}, {0, 7, 3355436707221026186}, {1, 12345, -6383636069638213315}, {1, 7, 2187900219000912247}, {2, 12345, -2197250857560164033}, {2, 7, 3534762443728074321}, {3, 12345, 5743122322031290406},
-        {3, 7, 5586949790389894302},     {4, 12345, -5525177272087251996}, {4, 7, -1839939610230579681}, {5, 12345, 6353879855640289802}, {5, 7, -4077049724469958107}, {6, 12345, -2833860195388608268}, {6, 7, 3469289879454292602},
-        {7, 12345, -7062104538140567697}, {7, 7, 507454638074870891}, {8, 12345, -8063003406340562106}, {8, 7, -7745229912440712726}, {9, 12345, 7456197761716503020}, {9, 7, -1478235139434193883},
+        {0, 12345, 754442950073208404}, {0, 7, 2287265946843807650}, {1, 12345, 5568235293084944760}, {1, 7, 8516178462232373922}, {2, 12345, -2499341817686739478}, {2, 7, 8821363334115006718}, {3, 12345, -5842533313746426331},
+        {3, 7, 5115958065852203662},     {4, 12345, -2106360349514267030}, {4, 7, -2050493004918176106}, {5, 12345, -4826356234198824750}, {5, 7, 4248889500181343989}, {6, 12345, -894350446926175271}, {6, 7, -6442560986996651496},
+        {7, 12345, 6086411330536329745}, {7, 7, -4675187325244270463}, {8, 12345, -4794173789338782735}, {8, 7, -4912530856474691779}, {9, 12345, -135201957425887349}, {9, 7, -4070380225808827232},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(arena(c.type, c.seed, false), c.hash) << "type " << c.type << " seed " << c.seed;
@@ -281,12 +281,10 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
         EXPECT_FALSE(log.contains("built in the waiting room"));
     }
     // The prebuild ran the terrain's hollow pass on its worker; the
-    // foreground picture gets it from the terrain set-up.
-    EXPECT_TRUE(gen.terrain_image_hollowed);
-    EXPECT_FALSE(fore.terrain_image_hollowed);
-    Image hollowed = fore.terrain_image;
-    PixelTerrain::hollow_image(hollowed);
-    EXPECT_EQ(gen.terrain_image, hollowed);
+    // foreground picture got it from the terrain set-up.
+    ASSERT_TRUE(gen.has_pixel_terrain() && fore.has_pixel_terrain());
+    EXPECT_EQ(gen.terrain_image, fore.terrain_image);
+    EXPECT_EQ(gen.pixel_terrain->terrain_image.get(), gen._terrain_picture.get());
 
     // A replaced build keeps only the second picture.
     MapPrebuild::start(QEL_CONTENT_DIR, 9, 1);
@@ -300,7 +298,6 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
     caves.map_seed = 2;
     caves.force_seed = true;
     caves.generate_map();
-    PixelTerrain::hollow_image(caves.terrain_image);
     EXPECT_EQ(second->image, caves.terrain_image);
 
     // The key carries the size override.
@@ -345,6 +342,74 @@ TEST(OriginalRaster, DiscSpansAndBakedDiscs) {
     const Image two = OriginalRaster::bake_discs({half, other}, 9, 9, 4, 4);
     EXPECT_EQ(two.get_pixel(4, 4), (Color8{255, 128, 0, 191}));  // covered twice: alpha 0.75
     EXPECT_EQ(two.get_pixel(7, 4).a, 128);                        // only the second disc
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+// Without pieces or texture the towers stand bare: walls 1..4 at their
+// edges, land between, 0 and 3 of the full height, the pairs beside them
+// adding up to it; and the missing pieces log once.
+TEST(OriginalSpecials, SkyCastleTowersWithoutArt) {
+    const OriginalArt::Resources none;
+    LogCapture log;
+    const auto r = OriginalSpecials::sky_castles(none, 99, {1920, 960});
+    EXPECT_EQ(log.count(LogLevel::WARN), 2u);  // the pieces and the texture
+    ASSERT_EQ(r.w, 1920);
+    auto height_at = [&](int x) {
+        int y = 0;
+        while (y < r.h && r.s4.at(x, y) == 0) ++y;
+        return r.h - y;
+    };
+    // Neighbours stand closer than a tower's width, so only the outer left
+    // walls (towers 1 and 4) keep index 1: land is written over walls.
+    std::vector<std::pair<int, int>> walls;  // column, height
+    int tallest = 0;
+    for (int x = 0; x < r.w; ++x) {
+        tallest = std::max(tallest, height_at(x));
+        if (r.s4.at(x, r.h - 2) == 1) walls.emplace_back(x, height_at(x));
+    }
+    const int top = std::max(960 - 384, 257);
+    EXPECT_EQ(tallest, top);
+    ASSERT_EQ(walls.size(), 2u);
+    for (const auto& [x, th] : walls) {
+        EXPECT_EQ(r.s4.at(x + 1, r.h - 2), 2);
+        EXPECT_EQ(r.s4.at(x + 2, r.h - 2), OriginalArt::LAND);
+    }
+    ClassicRNG R(99, -1);
+    for (int bound : {1920 / 2 - 510, 85, 85, 1920 / 2 - 510, 85, 85}) R.next_bounded_fast(bound);  // columns
+    const int th1 = 128 + R.next_bounded_fast(top - 256);
+    const int th4 = 128 + R.next_bounded_fast(top - 256);
+    EXPECT_EQ(walls[0].second, th1);
+    EXPECT_EQ(walls[1].second, th4);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+// Every art type at the tutorial size and at a size far below the standard
+// one (bounds of draws go to 0 or below): the build ends with a picture of
+// that size and no unpainted land.
+TEST(OriginalMap, EveryTypeBuildsAtOtherSizes) {
+    const auto res = OriginalArt::resources(QEL_CONTENT_DIR);
+    ASSERT_TRUE(res);
+    const auto clouds = OriginalArt::dodozazoz_clouds(QEL_CONTENT_DIR);
+    const std::pair<int32_t, int32_t> sizes[] = {{1280, 480}, {300, 160}};
+    LogCapture quiet;
+    for (const auto& size : sizes) {
+        for (int t = 0; t <= 9; ++t) {
+            const auto r = OriginalMap::build(*res, *clouds, t, 4242, size);
+            EXPECT_EQ(r.w, size.first) << t;
+            EXPECT_EQ(r.h, size.second) << t;
+            EXPECT_EQ(std::count(r.s4.px.begin(), r.s4.px.end(), OriginalArt::LAND), 0) << t;
+        }
+    }
 }
 
 }  // namespace

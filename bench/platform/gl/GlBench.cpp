@@ -1,12 +1,14 @@
 // Drawing and upload speed of the GL backend: frames per second of a frame
 // of 5,000 textured quads and 1,000 lines against an empty frame, and the
 // upload of every 128-pixel tile of an arena-sized terrain against copying
-// its bytes once in memory. Skips when no window can be opened.
+// its bytes once in memory (printed as ratios after the run). Skips when no
+// window can be opened.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -17,6 +19,8 @@
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
 #include "platform/gfx/text/FontLibrary.h"
+
+#include "RatioReporter.h"
 
 namespace {
 
@@ -59,10 +63,19 @@ void frame(Backend& b, const CanvasCommandList* list) {
     glFinish();
 }
 
+double g_empty_frame_seconds = 0;  // the baseline of the frame figures
+
+double seconds_per_iteration(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+    return state.iterations() ? d.count() / static_cast<double>(state.iterations()) : 0.0;
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     Backend& b = backend();
     if (!b.ok) return state.SkipWithError("no window or no OpenGL 3.3");
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) frame(b, nullptr);
+    g_empty_frame_seconds = seconds_per_iteration(state, start);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -83,7 +96,9 @@ void BM_Frame_5000Quads_1000Lines(benchmark::State& state) {
         const float x = static_cast<float>((i * 53) % SCREEN_W), y = static_cast<float>((i * 29) % SCREEN_H);
         list.draw_line({x, y}, {x + 40, y + 15}, Color(0.3f, 1, 0.5f), i % 2 ? 3.0f : -1.0f, i % 3 == 0);
     }
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) frame(b, &list);
+    if (g_empty_frame_seconds > 0) state.counters["x_empty_frame"] = seconds_per_iteration(state, start) / g_empty_frame_seconds;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = b.renderer->stats().draw_calls;
     state.counters["vertices"] = static_cast<double>(b.renderer->stats().vertices);
@@ -137,3 +152,5 @@ void BM_UploadAllTerrainTiles_1920x960(benchmark::State& state) {
 BENCHMARK(BM_UploadAllTerrainTiles_1920x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) { return qel::bench::run_with_ratios(argc, argv, "BM_Memcpy_1920x960"); }

@@ -124,9 +124,22 @@ void BM_UiColdLayoutAndRecord(benchmark::State& state) {
     state.counters["controls"] = static_cast<double>(screen.control_count());
 }
 
+// One pointer motion across the screen: hit testing and hover changes.
+void BM_UiPointerMotion(benchmark::State& state) {
+    Screen screen;
+    screen.vp->update_layout();
+    float x = 0.0f;
+    for (auto _ : state) {
+        x = x >= 1900.0f ? 0.0f : x + 7.0f;
+        benchmark::DoNotOptimize(screen.vp->push_event(UiEvent::motion({x, 300.0f})));
+    }
+    state.counters["controls"] = static_cast<double>(screen.control_count());
+}
+
 BENCHMARK(BM_BaselinePlainItems)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiLayoutAndRecordAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiLayoutSteady)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiColdLayoutAndRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiPointerMotion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

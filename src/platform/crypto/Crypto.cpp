@@ -1,9 +1,5 @@
 #include "platform/crypto/Crypto.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -19,12 +15,10 @@
 #include <openssl/x509v3.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 
+#include "platform/io/AtomicFile.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -119,56 +113,6 @@ bool set_time(ASN1_TIME* field, const std::string& text) {
         if (c < '0' || c > '9') return false;
     }
     return ASN1_TIME_set_string_X509(field, (digits + "Z").c_str()) == 1;
-}
-
-bool fsync_folder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Writes `text` to a fresh temporary file beside `path` with exactly `mode`
-// and flushes it to disk. Returns the temporary path, or empty on failure.
-std::string write_temp(const std::string& path, std::string_view text, mode_t mode) {
-    std::vector<uint8_t> tag = Crypto::random_bytes(6);
-    if (tag.empty()) return {};
-    std::string tmp = path + ".tmp-" + Crypto::hex_encode(tag);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd < 0) {
-        Log::error(TAG, "cannot create ", tmp, ": ", std::strerror(errno));
-        return {};
-    }
-    // open() applies the umask; the mode must hold exactly (0600 for keys).
-    bool ok = ::fchmod(fd, mode) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) { ok = false; break; }
-        done += static_cast<size_t>(n);
-    }
-    int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) { ok = false; err = errno; }
-    if (::close(fd) != 0 && ok) { ok = false; err = errno; }
-    if (!ok) {
-        Log::error(TAG, "cannot write ", tmp, ": ", std::strerror(err));
-        ::unlink(tmp.c_str());
-        return {};
-    }
-    return tmp;
-}
-
-bool commit_temp(const std::string& tmp, const std::string& path) {
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::error(TAG, "cannot replace ", path, ": ", std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    fsync_folder(folder.empty() ? std::filesystem::path(".") : folder);
-    return true;
 }
 
 bool add_name_entry(X509_NAME* name, const char* field, const std::string& value) {
@@ -507,18 +451,11 @@ bool Crypto::make_self_signed_cert(const CertRequest& request, const std::string
     }
 
     // Both files are complete on disk before either replaces its old one.
-    std::string key_tmp = write_temp(key_path, key_pem, 0600);
-    if (key_tmp.empty()) return false;
-    std::string cert_tmp = write_temp(cert_path, cert_pem, 0644);
-    if (cert_tmp.empty()) {
-        ::unlink(key_tmp.c_str());
-        return false;
-    }
-    if (!commit_temp(key_tmp, key_path)) {
-        ::unlink(cert_tmp.c_str());
-        return false;
-    }
-    return commit_temp(cert_tmp, cert_path);
+    const AtomicFile::Entry files[] = {
+        {key_path, key_pem, AtomicFile::PRIVATE_MODE},
+        {cert_path, cert_pem, 0644},
+    };
+    return AtomicFile::write_all(files);
 }
 
 std::string Crypto::hex_encode(ByteView bytes) {

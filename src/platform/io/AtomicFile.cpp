@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/log/Log.h"
 
@@ -20,7 +21,7 @@ std::mutex& write_mutex() {
     return m;
 }
 
-bool write_all(int fd, const char* data, size_t size) {
+bool write_all_bytes(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -43,6 +44,35 @@ void sync_folder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// Writes the temporary of one entry, complete and flushed. Logs and removes
+// it on failure.
+bool stage(const AtomicFile::Entry& file, const std::filesystem::path& tmp) {
+    const mode_t create_mode = file.mode == AtomicFile::DEFAULT_MODE ? 0666 : static_cast<mode_t>(file.mode);
+    // A leftover of an interrupted write, or a link planted on the name.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+        Log::error("FILE ", "cannot clear ", tmp.string(), ": ", std::strerror(errno));
+        return false;
+    }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create_mode);
+    if (fd < 0) {
+        Log::error("FILE ", "cannot create ", tmp.string(), ": ", std::strerror(errno));
+        return false;
+    }
+    const char* step = nullptr;
+    if (file.mode != AtomicFile::DEFAULT_MODE && ::fchmod(fd, create_mode) != 0) step = "set the mode of";
+    else if (!write_all_bytes(fd, file.bytes.data(), file.bytes.size())) step = "write";
+    else if (::fsync(fd) != 0) step = "flush";
+    int err = step ? errno : 0;
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (!step) return true;
+    ::unlink(tmp.c_str());
+    Log::error("FILE ", "cannot ", step, " ", file.path.string(), ": ", std::strerror(err));
+    return false;
+}
+
 }  // namespace
 
 std::filesystem::path AtomicFile::temp_path(const std::filesystem::path& path) {
@@ -56,34 +86,38 @@ bool AtomicFile::write(const std::filesystem::path& path, std::span<const uint8_
 }
 
 bool AtomicFile::write(const std::filesystem::path& path, std::string_view bytes, int mode) {
-    std::lock_guard<std::mutex> lock(write_mutex());
-    const std::filesystem::path tmp = temp_path(path);
-    const mode_t create_mode = mode == DEFAULT_MODE ? 0666 : static_cast<mode_t>(mode);
+    const Entry file{path, bytes, mode};
+    return write_all(std::span<const Entry>(&file, 1));
+}
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, create_mode);
-    if (fd < 0) {
-        Log::error("FILE ", "cannot create ", tmp.string(), ": ", std::strerror(errno));
-        return false;
+bool AtomicFile::write_all(std::span<const Entry> files) {
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t k = i + 1; k < files.size(); ++k)
+            if (files[i].path == files[k].path) {
+                Log::error("FILE ", "refused to write ", files[i].path.string(), " twice in one set");
+                return false;
+            }
+    std::lock_guard<std::mutex> lock(write_mutex());
+    std::vector<std::filesystem::path> temps;
+    temps.reserve(files.size());
+    for (const Entry& file : files) {
+        temps.push_back(temp_path(file.path));
+        if (!stage(file, temps.back())) {
+            temps.pop_back();
+            for (const std::filesystem::path& tmp : temps) ::unlink(tmp.c_str());
+            return false;
+        }
     }
-    const char* step = nullptr;
-    if (mode != DEFAULT_MODE && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) step = "set the mode of";
-    else if (!write_all(fd, bytes.data(), bytes.size())) step = "write";
-    else if (::fsync(fd) != 0) step = "flush";
-    int err = step ? errno : 0;
-    if (::close(fd) != 0 && !step) {
-        step = "close";
-        err = errno;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+            const int err = errno;
+            for (size_t k = i; k < files.size(); ++k) ::unlink(temps[k].c_str());
+            Log::error("FILE ", "cannot replace ", files[i].path.string(), ": ", std::strerror(err),
+                       i > 0 ? " (the files before it in its set were replaced)" : "");
+            return false;
+        }
+        sync_folder(files[i].path.parent_path());
     }
-    if (!step && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        step = "replace";
-        err = errno;
-    }
-    if (step) {
-        ::unlink(tmp.c_str());
-        Log::error("FILE ", "cannot ", step, " ", path.string(), ": ", std::strerror(err));
-        return false;
-    }
-    sync_folder(path.parent_path());
     return true;
 }
 

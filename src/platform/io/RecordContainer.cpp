@@ -50,10 +50,14 @@ std::optional<std::string> RecordContainer::decompress(std::string_view frame, s
         return std::nullopt;
     }
     // Never trust the declared size beyond the check above: stream with a
-    // hard cap, holding at most one byte more than the limit.
+    // hard cap, holding at most one byte more than the limit. A few bytes
+    // may declare anything up to the cap, so the buffer starts at most at
+    // FIRST_BUFFER and grows only as real output arrives.
+    constexpr size_t FIRST_BUFFER = size_t(16) << 20;
     std::string out;
     size_t initial = declared != ZSTD_CONTENTSIZE_UNKNOWN ? static_cast<size_t>(declared) + 1
-                                                          : std::min<size_t>(max_bytes + 1, ZSTD_DStreamOutSize());
+                                                          : ZSTD_DStreamOutSize();
+    initial = std::min(initial, FIRST_BUFFER);
     out.resize(std::min(max_bytes + 1, std::max<size_t>(initial, 1)));
     ZSTD_inBuffer in{frame.data(), frame.size(), 0};
     ZSTD_outBuffer dst{out.data(), out.size(), 0};

@@ -112,12 +112,12 @@ std::string Device::device_id(const std::string& fallback_folder, const std::str
         std::transform(kept.begin(), kept.end(), kept.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return kept;
     }
-    if (std::filesystem::exists(file)) Log::warn(TAG, "replacing unreadable device id in ", file.string());
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) Log::warn(TAG, "replacing unreadable device id in ", file.string());
     std::vector<uint8_t> random = Crypto::random_bytes(32);
     if (random.empty()) return {};
     std::string id = Crypto::hex_encode(random);
     // Still usable for this run when it cannot be kept.
-    std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     AtomicFile::write(file, id + "\n", AtomicFile::PRIVATE_MODE);
     return id;

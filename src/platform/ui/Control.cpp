@@ -272,21 +272,42 @@ void Control::_theme_changed_recursive() {
         if (auto* c = dynamic_cast<Control*>(child.get())) c->_theme_changed_recursive();
 }
 
-#define QEL_OVERRIDE_SETTER(fn, field, T)                                 \
-    void Control::fn(std::string_view name, T value) {                    \
-        if (!_overrides) _overrides = std::make_unique<Overrides>();      \
-        _overrides->field[std::string(name)] = value;                     \
-        _min_cache.reset();                                               \
-        update_minimum_size();                                            \
-        queue_redraw();                                                   \
-        _on_theme_changed();                                              \
-    }
-QEL_OVERRIDE_SETTER(add_theme_color_override, colors, Color)
-QEL_OVERRIDE_SETTER(add_theme_constant_override, constants, int)
-QEL_OVERRIDE_SETTER(add_theme_font_override, fonts, FontHandle)
-QEL_OVERRIDE_SETTER(add_theme_font_size_override, font_sizes, int)
-QEL_OVERRIDE_SETTER(add_theme_stylebox_override, styleboxes, StyleBoxRef)
-#undef QEL_OVERRIDE_SETTER
+Control::Overrides& Control::_overrides_for_edit() {
+    if (!_overrides) _overrides = std::make_unique<Overrides>();
+    return *_overrides;
+}
+
+void Control::_override_changed() {
+    _min_cache.reset();
+    update_minimum_size();
+    queue_redraw();
+    _on_theme_changed();
+}
+
+void Control::add_theme_color_override(std::string_view name, Color c) {
+    _overrides_for_edit().colors[std::string(name)] = c;
+    _override_changed();
+}
+
+void Control::add_theme_constant_override(std::string_view name, int v) {
+    _overrides_for_edit().constants[std::string(name)] = v;
+    _override_changed();
+}
+
+void Control::add_theme_font_override(std::string_view name, FontHandle f) {
+    _overrides_for_edit().fonts[std::string(name)] = f;
+    _override_changed();
+}
+
+void Control::add_theme_font_size_override(std::string_view name, int size) {
+    _overrides_for_edit().font_sizes[std::string(name)] = size;
+    _override_changed();
+}
+
+void Control::add_theme_stylebox_override(std::string_view name, StyleBoxRef box) {
+    _overrides_for_edit().styleboxes[std::string(name)] = std::move(box);
+    _override_changed();
+}
 
 void Control::remove_theme_overrides() {
     _overrides.reset();
@@ -508,15 +529,6 @@ void Control::on_draw(CanvasCommandList& canvas) {
         canvas.set_clip_rect(*_clip_rect);
     }
     _draw(canvas);
-}
-
-void Control::_draw_text_line(CanvasCommandList& canvas, Vector2 baseline_left, std::string_view text,
-                              FontHandle font, int size, Color color) const {
-    if (text.empty()) return;
-    TextStyle style;
-    style.size = size;
-    style.color = color;
-    canvas.draw_text(font, baseline_left, std::string(text), style);
 }
 
 void Control::on_enter_tree() {

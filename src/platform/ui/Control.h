@@ -206,9 +206,6 @@ protected:
 
     // Sets the rectangle as a parent container decides it.
     void _set_rect(Vector2 position, Vector2 size);
-    // Draws a style box and its font in one call (widgets share this).
-    void _draw_text_line(CanvasCommandList& canvas, Vector2 baseline_left, std::string_view text,
-                         FontHandle font, int size, Color color) const;
 
     void on_draw(CanvasCommandList& canvas) final;
     void on_enter_tree() override;
@@ -220,6 +217,8 @@ private:
     friend class Container;
 
     struct Overrides;
+    Overrides& _overrides_for_edit();
+    void _override_changed();
     template <typename T, typename Getter>
     const T* _lookup(std::string_view name, std::string_view type, Getter get) const;
     // The themes of this control and its ancestors, nearest first. Kept

@@ -344,7 +344,11 @@ std::u32string LineEdit::_shown_code_points() const {
 
 std::string LineEdit::displayed_text() const {
     std::u32string shown = _shown_code_points();
-    if (!_ime.empty()) shown.insert(_caret, to_u32(_ime));
+    if (!_ime.empty()) {
+        std::u32string composing = to_u32(_ime);
+        if (_secret) composing.assign(composing.size(), to_u32(_secret_char).front());
+        shown.insert(_caret, composing);
+    }
     return Utf8::from_code_points(shown);
 }
 

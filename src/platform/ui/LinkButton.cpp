@@ -4,9 +4,7 @@
 
 namespace qel {
 
-LinkButton::LinkButton(std::string text, std::string name) : BaseButton(std::move(name)), _text(std::move(text)) {
-    set_focus_mode(FocusMode::CLICK);
-}
+LinkButton::LinkButton(std::string text, std::string name) : BaseButton(std::move(name)), _text(std::move(text)) {}
 
 void LinkButton::set_text(std::string text) {
     _text = std::move(text);

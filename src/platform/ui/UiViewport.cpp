@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/log/Log.h"
@@ -99,20 +100,35 @@ void UiViewport::update_layout() {
 
 // --- hit testing ------------------------------------------------------------
 
-void UiViewport::_collect(Node* node, const CanvasLayer* layer, std::vector<Candidate>& out, long& order) const {
+void UiViewport::_collect_hits(Node* node, const CanvasLayer* layer, Vector2 layer_point,
+                               const Transform2D* parent_transform, HitWalk& walk) const {
     for (const auto& child : node->children()) {
         Node* n = child.get();
-        const CanvasLayer* here = layer;
-        if (auto* cl = dynamic_cast<const CanvasLayer*>(n)) {
-            if (!cl->is_visible()) continue;
-            here = cl;
-        } else if (auto* ci = dynamic_cast<CanvasItem*>(n)) {
-            if (!ci->is_visible()) continue;
-            if (auto* c = dynamic_cast<Control*>(ci); c && c->mouse_filter() != MouseFilter::IGNORE)
-                out.push_back({c, layer, layer ? layer->layer() : 0, c->effective_z(), order});
+        auto* item = dynamic_cast<CanvasItem*>(n);
+        if (!item) {
+            if (auto* cl = dynamic_cast<const CanvasLayer*>(n)) {
+                if (!cl->is_visible()) continue;
+                ++walk.order;
+                _collect_hits(n, cl, cl->transform().affine_inverse().xform(walk.point), nullptr, walk);
+            } else {
+                ++walk.order;
+                _collect_hits(n, layer, layer_point, nullptr, walk);
+            }
+            continue;
         }
-        ++order;
-        _collect(n, here, out, order);
+        if (!item->is_visible()) continue;
+        // The same chain as CanvasItem::global_transform: a parent item's
+        // transform, unless top level or the parent is not an item.
+        const Transform2D global = (parent_transform && !item->is_top_level())
+                                       ? *parent_transform * item->local_transform()
+                                       : item->local_transform();
+        if (auto* c = dynamic_cast<Control*>(item); c && c->mouse_filter() != MouseFilter::IGNORE) {
+            const Vector2 local = global.affine_inverse().xform(layer_point);
+            if (c->has_point(local) && (!c->clip_rect() || c->clip_rect()->contains(local)))
+                walk.hits.push_back({c, layer ? layer->layer() : 0, c->effective_z(), walk.order});
+        }
+        ++walk.order;
+        _collect_hits(n, layer, layer_point, &global, walk);
     }
 }
 
@@ -124,22 +140,15 @@ Vector2 UiViewport::to_local(const Control& control, Vector2 logical) {
 
 Control* UiViewport::control_at(Vector2 logical) const {
     if (!tree()) return nullptr;
-    std::vector<Candidate> all;
-    long order = 0;
-    _collect(tree()->root(), nullptr, all, order);
-    std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.layer_index != b.layer_index) return a.layer_index < b.layer_index;
-        if (a.z != b.z) return a.z < b.z;
-        return a.order < b.order;
-    });
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const Control* c = it->control;
-        const Vector2 local = to_local(*c, logical);
-        if (!c->has_point(local)) continue;
-        if (c->clip_rect() && !c->clip_rect()->contains(local)) continue;
-        return it->control;
+    HitWalk walk;
+    walk.point = logical;
+    _collect_hits(tree()->root(), nullptr, logical, nullptr, walk);
+    const Candidate* top = nullptr;
+    for (const Candidate& c : walk.hits) {
+        // Drawn later wins: higher layer, then higher z, then later in tree order.
+        if (!top || std::tie(c.layer_index, c.z, c.order) > std::tie(top->layer_index, top->z, top->order)) top = &c;
     }
-    return nullptr;
+    return top ? top->control : nullptr;
 }
 
 // --- routing ----------------------------------------------------------------
@@ -156,6 +165,9 @@ bool UiViewport::push_event(const UiEvent& event) {
         case UiEvent::Kind::POINTER_MOTION:
         case UiEvent::Kind::POINTER_BUTTON:
         case UiEvent::Kind::WHEEL: {
+            // A position or step that is not a number would spread through
+            // every widget that does arithmetic with it.
+            if (!event.position.is_finite() || !event.wheel.is_finite()) return false;
             UiEvent e = event;
             e.position = _mapping.to_logical(event.position);
             return _route_pointer(e);
@@ -424,13 +436,24 @@ void UiViewport::_control_leaving(Control* c) {
     if (Control* f = _focus.get(); f && _inside(c, f)) _set_focus(nullptr);
     if (Control* h = _hover.get(); h && _inside(c, h)) _update_hover(nullptr);
     if (Control* cap = _capture.get(); cap && _inside(c, cap)) _capture.reset();
-    for (std::size_t i = _popups.size(); i-- > 0;) {
-        Popup* p = _popups[i].get();
-        if (p && _inside(c, p) && p != c) {
-            _popups.erase(_popups.begin() + static_cast<long>(i));
+    // Closing a popup hides it, which comes back here: take the ones to
+    // close out of the list first, then close them.
+    std::vector<NodeRef<Popup>> closing;
+    for (auto it = _popups.begin(); it != _popups.end();) {
+        Popup* p = it->get();
+        if (p && _inside(c, p)) {
+            closing.push_back(*it);
+            it = _popups.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const NodeRef<Popup>& ref : closing) {
+        Popup* p = ref.get();
+        if (!p) continue;
+        if (p->is_visible()) {
             p->_closed_by_viewport();
-        } else if (p == c && !c->is_visible()) {
-            _popups.erase(_popups.begin() + static_cast<long>(i));
+        } else {
             p->_open = false;
             p->popup_hidden.emit();
         }

@@ -17,7 +17,11 @@
 // ancestors; unused Tab and arrow keys move focus; unused keys then reach the
 // topmost modal dialog. push_event answers whether the interface used the
 // event, so the game takes only what the interface left.
-
+//
+// With a window, one frame goes: window events to push_event (SdlUiEvents
+// turns SDL's into UiEvents; UiInputBridge does the same for the input
+// router's events), then the tree's frame (layout runs last), then
+// CanvasFrameBuilder::build and the renderer, scaled by mapping().
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,12 +131,19 @@ protected:
 private:
     struct Candidate {
         Control* control;
-        const CanvasLayer* layer;
         int layer_index;
         int z;
         long order;
     };
-    void _collect(Node* node, const CanvasLayer* layer, std::vector<Candidate>& out, long& order) const;
+    struct HitWalk {
+        Vector2 point;  // in the current layer's space
+        std::vector<Candidate> hits;
+        long order = 0;
+    };
+    // Walks the tree once, carrying each item's transform down, and keeps
+    // only the controls that contain the point.
+    void _collect_hits(Node* node, const CanvasLayer* layer, Vector2 layer_point, const Transform2D* parent_transform,
+                       HitWalk& walk) const;
     std::vector<Control*> _focusables() const;
     bool _move_focus(bool forward);
     bool _route_pointer(const UiEvent& event);

@@ -85,6 +85,34 @@ TEST_F(GlCanvasRendererTest, RenderTargetIsDrawnLikeATexture) {
     EXPECT_FALSE(renderer->begin_target(textures.create(Image(2, 2))));
 }
 
+TEST_F(GlCanvasRendererTest, ScreenSoFarCopiedIntoATargetKeepsItsOrientation) {
+    const TextureHandle copy = renderer->create_render_target(32, 32);
+    CanvasCommandList top_red;
+    top_red.draw_rect({0, 0, 64, 16}, Color(1, 0, 0));
+    TextureDrawOptions nearest;
+    nearest.filter = TextureFilter::NEAREST;
+    CanvasCommandList show;
+    show.draw_texture_rect(copy, {0, 0, 64, 64}, nearest);
+    for (bool to_screen : {true, false}) {
+        if (to_screen)
+            renderer->begin_screen(64, 64, Color(0, 0, 1));
+        else
+            begin(64, 64, Color(0, 0, 1));
+        renderer->draw_list(top_red, Transform2D{});
+        ASSERT_TRUE(renderer->copy_to_target(copy));
+        CanvasCommandList wipe;
+        wipe.draw_rect({0, 0, 64, 64}, Color(0, 1, 0));
+        renderer->draw_list(wipe, Transform2D{});
+        renderer->draw_list(show, Transform2D{});
+        const Image shot = renderer->read_pixels();
+        EXPECT_TRUE(pixel_near(shot, 32, 4, 255, 0, 0)) << (to_screen ? "from the window" : "from a target");
+        EXPECT_TRUE(pixel_near(shot, 32, 50, 0, 0, 255)) << (to_screen ? "from the window" : "from a target");
+    }
+    EXPECT_FALSE(renderer->copy_to_target(textures.create(Image(2, 2))));
+    renderer->begin_target(copy);
+    EXPECT_FALSE(renderer->copy_to_target(copy));
+}
+
 TEST_F(GlCanvasRendererTest, BrokenShaderLogsOnceAndItsItemsDrawPlain) {
     std::vector<std::string> lines;
     const int sink = Log::add_sink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });

@@ -100,4 +100,46 @@ TEST(AtomicFile, RenameOverFolderFailsAndRemovesTemporary) {
     EXPECT_FALSE(std::filesystem::exists(AtomicFile::temp_path(target)));
 }
 
+TEST(AtomicFile, LinkOnTheTemporaryNameIsNotFollowed) {
+    TempFolder dir;
+    auto file = dir / "key.pem";
+    auto victim = dir / "elsewhere.txt";
+    write_text(victim, "untouched");
+    std::filesystem::create_symlink(victim, AtomicFile::temp_path(file));
+    ASSERT_TRUE(AtomicFile::write(file, std::string_view("secret"), AtomicFile::PRIVATE_MODE));
+    EXPECT_EQ(read_text(file), "secret");
+    EXPECT_EQ(read_text(victim), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+}
+
+TEST(AtomicFile, SetIsWrittenWholeOrNotAtAll) {
+    TempFolder dir;
+    auto key = dir / "key.pem";
+    auto cert = dir / "cert.pem";
+    write_text(key, "old key");
+    write_text(cert, "old cert");
+
+    const AtomicFile::Entry good[] = {{key, "new key", AtomicFile::PRIVATE_MODE}, {cert, "new cert", 0644}};
+    ASSERT_TRUE(AtomicFile::write_all(good));
+    EXPECT_EQ(read_text(key), "new key");
+    EXPECT_EQ(read_text(cert), "new cert");
+
+    // The second file cannot be staged: the first must not be replaced alone.
+    std::filesystem::create_directories(AtomicFile::temp_path(cert));
+    const AtomicFile::Entry blocked[] = {{key, "newer key"}, {cert, "newer cert"}};
+    {
+        LogCapture capture;
+        EXPECT_FALSE(AtomicFile::write_all(blocked));
+        EXPECT_EQ(capture.errors_and_warnings(), 1u);
+    }
+    EXPECT_EQ(read_text(key), "new key");
+    EXPECT_FALSE(std::filesystem::exists(AtomicFile::temp_path(key)));
+
+    const AtomicFile::Entry twice[] = {{key, "a"}, {key, "b"}};
+    LogCapture capture;
+    EXPECT_FALSE(AtomicFile::write_all(twice));
+    EXPECT_EQ(capture.errors_and_warnings(), 1u);
+    EXPECT_EQ(read_text(key), "new key");
+}
+
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include "platform/gfx/FontRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/text/FontLibrary.h"
+#include "platform/gfx/text/GlyphAtlas.h"
 #include "platform/gfx/text/FontLocator.h"
 #include "platform/log/Log.h"
 
@@ -91,6 +92,33 @@ TEST_F(FontLibraryTest, QuadsAreAlignedInTheirBoxAndOutlinesAreLarger) {
     std::vector<GlyphQuad> spaced;
     library.layout_quads(font, 20, "a b", TextAlign::LEFT, -1, 0, spaced);
     EXPECT_EQ(spaced.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(GlyphAtlas, PacksShelvesOpensPagesAndStopsAtItsBound) {
+    TextureRegistry textures;
+    GlyphAtlas atlas(textures);
+    TextureHandle a, b;
+    Rect2 ra, rb;
+    ASSERT_TRUE(atlas.add(Image(10, 20, {255, 255, 255, 255}), a, ra));
+    ASSERT_TRUE(atlas.add(Image(10, 5, {255, 0, 0, 255}), b, rb));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(ra, Rect2(0, 0, 10, 20));
+    EXPECT_EQ(rb, Rect2(11, 0, 10, 5));  // one pixel apart, so linear filtering never bleeds
+    EXPECT_EQ(textures.pixels(a)->get_pixel(12, 1).r, 255);
+    EXPECT_FALSE(atlas.add(Image(GlyphAtlas::PAGE_SIDE + 1, 4), a, ra));
+    EXPECT_FALSE(atlas.add(Image(), a, ra));
+    // Page-sized pictures fill one page each until the bound.
+    const Image big(GlyphAtlas::PAGE_SIDE - 1, GlyphAtlas::PAGE_SIDE - 1, {1, 1, 1, 255});
+    size_t added = 0;
+    while (atlas.add(big, a, ra) && added < GlyphAtlas::MAX_PAGES + 2) ++added;
+    EXPECT_EQ(atlas.page_count(), GlyphAtlas::MAX_PAGES);
+    EXPECT_EQ(added, GlyphAtlas::MAX_PAGES - 1);
 }
 
 }  // namespace

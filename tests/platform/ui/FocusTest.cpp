@@ -10,6 +10,7 @@
 #include "platform/ui/LinkButton.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/PanelContainer.h"
+#include "platform/ui/ScrollContainer.h"
 #include "platform/ui/VBoxContainer.h"
 
 namespace qel::test {
@@ -25,7 +26,7 @@ TEST_F(Focus, TabWalksFocusableControlsInTreeOrderAndWraps) {
     auto* disabled = column->make_child<Button>("D");
     disabled->set_disabled(true);
     column->make_child<Label>("not focusable");
-    column->make_child<LinkButton>("click only");  // FocusMode::CLICK
+    column->make_child<LinkButton>("click only")->set_focus_mode(FocusMode::CLICK);
     auto* edit = column->make_child<LineEdit>();
     auto* b = column->make_child<Button>("B");
     layout();
@@ -122,6 +123,26 @@ TEST_F(Focus, KeysReachTheOwnerThenItsAncestors) {
     EXPECT_TRUE(key(UiKey::F11));
     EXPECT_FALSE(key(UiKey::PAGE_DOWN));  // nobody used it
     EXPECT_EQ(seen, (std::vector<UiKey>{UiKey::F11, UiKey::PAGE_DOWN}));
+}
+
+TEST_F(Focus, ScrollAreaFollowsTheFocus) {
+    auto* scroll = add<ScrollContainer>();
+    scroll->set_offsets(0, 0, 200, 100);
+    auto* list = scroll->make_child<VBoxContainer>();
+    list->add_theme_constant_override("separation", 0);
+    std::vector<Button*> rows;
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back(list->make_child<Button>("Row"));
+        rows.back()->set_custom_minimum_size({0, 30});
+    }
+    layout();
+    rows[5]->grab_focus();  // 150..180: below the fold
+    EXPECT_EQ(scroll->scroll_vertical(), 80.0f);
+    rows[1]->grab_focus();  // 30..60: above it now
+    EXPECT_EQ(scroll->scroll_vertical(), 30.0f);
+    scroll->set_follow_focus(false);
+    rows[9]->grab_focus();
+    EXPECT_EQ(scroll->scroll_vertical(), 30.0f);
 }
 
 TEST_F(Focus, ModalDialogKeepsFocusInside) {

@@ -240,6 +240,21 @@ TEST_F(Layout, ScrollContainerOffsetsClipsAndReservesTheBar) {
     EXPECT_EQ(list->size().x, 200.0f);
 }
 
+TEST_F(Layout, ScrollBarDragsAndPages) {
+    auto* scroll = add<ScrollContainer>();
+    scroll->set_offsets(0, 0, 200, 100);
+    sized(scroll, {0, 400});  // content 400: grabber 25 px tall, 75 px of travel for 300 of scroll
+    layout();
+    press({195, 10});
+    move({195, 35});  // 25 px of travel
+    release({195, 35});
+    EXPECT_EQ(scroll->scroll_vertical(), 100.0f);
+    click({195, 95});  // below the grabber: a page down
+    EXPECT_EQ(scroll->scroll_vertical(), 200.0f);
+    click({195, 5});  // above it: a page up
+    EXPECT_EQ(scroll->scroll_vertical(), 100.0f);
+}
+
 TEST_F(Layout, MinimumSizeChangesReachTheContainersAbove) {
     auto* column = add<VBoxContainer>();
     auto* label = column->make_child<Label>("abc");

@@ -122,6 +122,11 @@ TEST_F(LineEditing, SecretTextIsMaskedAndNeverCopied) {
     type("pw\xE2\x82\xAC");
     EXPECT_EQ(edit->displayed_text(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
     EXPECT_EQ(edit->text(), "pw\xE2\x82\xAC");
+    vp->push_event(UiEvent::text_editing("ab", 2));  // a composition is masked too
+    std::string five_dots;
+    for (int i = 0; i < 5; ++i) five_dots += "\xE2\x80\xA2";
+    EXPECT_EQ(edit->displayed_text(), five_dots);
+    vp->push_event(UiEvent::text_editing("", 0));
     press_key(UiKey::A, true);
     press_key(UiKey::C, true);
     EXPECT_EQ(vp->clipboard(), "keep");
@@ -199,6 +204,15 @@ TEST_F(LineEditing, PointerPlacesTheCaretAndDragsASelection) {
     move({6 + 24, 10});
     release({6 + 24, 10});
     EXPECT_EQ(edit->selected_text(), "ell");
+}
+
+TEST_F(LineEditing, DoubleClickSelectsAWord) {
+    type("cast fire bolt");
+    UiEvent down = UiEvent::button_event({6 + 6 * 6, 10}, true);  // inside "fire"
+    down.double_click = true;
+    vp->push_event(down);
+    release({6 + 6 * 6, 10});
+    EXPECT_EQ(edit->selected_text(), "fire");
 }
 
 TEST_F(LineEditing, LongTextScrollsToKeepTheCaretInView) {

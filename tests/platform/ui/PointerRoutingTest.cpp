@@ -3,6 +3,8 @@
 
 #include "UiFixture.h"
 
+#include <limits>
+
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -122,6 +124,19 @@ TEST_F(Routing, HoverEntersAndLeavesInOrder) {
     EXPECT_EQ(vp->hovered(), nullptr);
 }
 
+TEST_F(Routing, PointerEventsWithoutNumbersAreDropped) {
+    auto* scroll = add<ScrollContainer>();
+    scroll->set_offsets(0, 0, 200, 100);
+    scroll->make_child<Control>()->set_custom_minimum_size({0, 400});
+    layout();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(vp->push_event(UiEvent::wheel_event({20, 20}, nan)));
+    EXPECT_FALSE(vp->push_event(UiEvent::motion({nan, 5})));
+    EXPECT_EQ(scroll->scroll_vertical(), 0.0f);
+    EXPECT_TRUE(vp->push_event(UiEvent::wheel_event({20, 20}, -1.0f)));
+    EXPECT_EQ(scroll->scroll_vertical(), 40.0f);
+}
+
 TEST_F(Routing, WheelPassesButtonsOnItsWayToTheScrollArea) {
     auto* scroll = add<ScrollContainer>();
     scroll->set_offsets(0, 0, 200, 100);
@@ -180,6 +195,23 @@ TEST_F(Routing, ModalVeilTakesEveryPointerEvent) {
     EXPECT_FALSE(dialog->is_open());
     click({10, 10});
     EXPECT_EQ(behind_presses, 1);
+}
+
+TEST_F(Routing, OptionListInsideAModalDialogOpensOverItsVeil) {
+    auto* dialog = add<ModalDialog>();
+    auto* option = dialog->panel()->make_child<OptionButton>();
+    option->add_item("Two seats");
+    option->add_item("Four seats");
+    dialog->open();
+    layout();
+    const Vector2 at = option->global_rect().center();
+    click(at);
+    ASSERT_TRUE(option->popup()->is_open());
+    const Rect2 row = option->popup()->item_rect(1);
+    const Vector2 second = option->popup()->global_position() + row.center();
+    click(second);
+    EXPECT_EQ(option->selected(), 1);
+    EXPECT_TRUE(dialog->is_open());
 }
 
 TEST_F(Routing, ContentScaleMapsWindowPixelsToLogicalUnits) {
@@ -256,6 +288,22 @@ TEST_F(Routing, TooltipShowsAfterTheDelayBesideThePointer) {
     release({10, 10});
     frames(10);
     EXPECT_FALSE(vp->tooltip_visible());  // not again until the pointer leaves
+}
+
+TEST_F(Routing, FullScreenTogglesThroughTheWindowHook) {
+    EXPECT_FALSE(vp->is_fullscreen());
+    vp->toggle_fullscreen();  // headless: only the flag
+    EXPECT_TRUE(vp->is_fullscreen());
+    bool window_full = false;
+    std::vector<bool> asked;
+    vp->hooks().is_fullscreen = [&] { return window_full; };
+    vp->hooks().set_fullscreen = [&](bool on) {
+        asked.push_back(on);
+        window_full = on;
+    };
+    vp->toggle_fullscreen();
+    vp->toggle_fullscreen();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
 TEST_F(Routing, CursorShapeFollowsTheHoveredControl) {

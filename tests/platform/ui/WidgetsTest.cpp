@@ -116,7 +116,6 @@ TEST_F(Widgets, LinkButtonUnderlinesOnHover) {
     const auto rects = drawn(*link).of_kind<canvas::RectShape>();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0]->rect, Rect2(0, 10, 36, 1));  // baseline 8 + spacing 2
-    EXPECT_EQ(link->focus_mode(), FocusMode::CLICK);
 }
 
 class OptionList : public UiFixture {
@@ -183,6 +182,22 @@ TEST_F(OptionList, KeysMovePastSeparatorsAndDisabledItems) {
     EXPECT_EQ(option->selected(), 4);
 }
 
+TEST_F(OptionList, HidingOrFreeingTheButtonClosesItsList) {
+    int hidden = 0;
+    option->popup()->popup_hidden.connect([&] { ++hidden; });
+    option->show_popup();
+    option->hide();
+    EXPECT_FALSE(option->popup()->is_open());
+    EXPECT_EQ(vp->open_popup_count(), 0u);
+    EXPECT_EQ(hidden, 1);
+    option->show();
+    option->show_popup();
+    ASSERT_EQ(vp->open_popup_count(), 1u);
+    option->free_now();
+    EXPECT_EQ(vp->open_popup_count(), 0u);
+    EXPECT_FALSE(click({10, 10}));  // nothing left to take it
+}
+
 TEST_F(OptionList, MinimumWidthFitsTheLongestItem) {
     const float short_min = option->combined_minimum_size().x;
     option->select(1);  // "Frost": as long as the longest
@@ -206,6 +221,19 @@ TEST_F(Widgets, PopupMenuCheckItemsToggleAndReportIds) {
     EXPECT_EQ(ids, (std::vector<int>{7, 0}));
     EXPECT_EQ(menu->index_of_id(7), 1);
     EXPECT_EQ(menu->item_text(99), "");
+
+    // A labelled separator is a row of its own; a plain one is thin.
+    menu->add_separator("Books");
+    menu->add_separator();
+    menu->add_item("Last");
+    EXPECT_EQ(menu->item_rect(2).size.y, 14.0f);
+    EXPECT_EQ(menu->item_rect(3).size.y, 4.0f);
+    EXPECT_EQ(menu->item_at(menu->item_rect(2).center().y), -1);
+    menu->popup({100, 100});
+    bool label_drawn = false;
+    for (const canvas::Text* t : drawn(*menu).of_kind<canvas::Text>())
+        if (t->text == "Books") label_drawn = t->font == menu->get_theme_font("font_separator");
+    EXPECT_TRUE(label_drawn);
 }
 
 TEST(RangeValues, ClampAndSnapToTheStep) {
