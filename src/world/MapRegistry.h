@@ -14,6 +14,7 @@
 
 #include "platform/det/Pcg32.h"
 #include "platform/scene/Node.h"
+#include "world/MapContent.h"
 
 namespace qel {
 
@@ -52,8 +53,15 @@ public:
     // tree may own it as a singleton instead).
     static MapRegistry& instance();
 
-    // Where "Map Assets/..." pictures are read from.
+    // Where "Map Assets/..." pictures are read from, and an override pack
+    // whose files shadow them (empty: none).
     std::filesystem::path content_root = "content";
+    std::filesystem::path override_pack;
+    MapContent content() const { return MapContent(content_root, override_pack); }
+    void set_content(const MapContent& c) {
+        content_root = c.root();
+        override_pack = c.override_pack();
+    }
 
     // --- state ---------------------------------------------------------------
     std::string current_map_name = "Grassy Hills";
