@@ -41,6 +41,10 @@ MapContent::MapContent(fs::path root, fs::path override_pack)
 
 MapContent MapContent::engine() { return MapContent(UserPaths::content_root(), UserPaths::override_pack()); }
 
+MapContent MapContent::of(const fs::path& root, const fs::path& override_pack) {
+    return root.empty() ? engine() : MapContent(root, override_pack);
+}
+
 std::string MapContent::key() const { return _root.string() + '\n' + _pack.string(); }
 
 fs::path MapContent::resolve(std::string_view path) const {

@@ -31,6 +31,8 @@ public:
 
     // The engine's content root and override pack as they stand now.
     static MapContent engine();
+    // engine() when root is empty, else root with the pack over it.
+    static MapContent of(const std::filesystem::path& root, const std::filesystem::path& override_pack);
 
     const std::filesystem::path& root() const { return _root; }
     const std::filesystem::path& override_pack() const { return _pack; }

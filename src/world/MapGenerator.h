@@ -99,12 +99,12 @@ public:
     std::vector<std::optional<CaveLine>> cave_lines;
     std::vector<std::optional<TowerPoint>> tower_points;
 
-    // Where packaged files are read from ("Map Assets/...", "shaders/..."),
-    // and an override pack whose files shadow them (empty: none). Start-up
-    // code takes both from the engine's lookup (MapContent::engine()).
-    std::filesystem::path content_root = "content";
+    // Where packaged files are read from ("Map Assets/...", "shaders/..."):
+    // with content_root empty, the engine's content root and override pack;
+    // else that folder with override_pack (empty: none) over it.
+    std::filesystem::path content_root;
     std::filesystem::path override_pack;
-    MapContent content() const { return MapContent(content_root, override_pack); }
+    MapContent content() const { return MapContent::of(content_root, override_pack); }
     void set_content(const MapContent& c) {
         content_root = c.root();
         override_pack = c.override_pack();

@@ -53,11 +53,12 @@ public:
     // tree may own it as a singleton instead).
     static MapRegistry& instance();
 
-    // Where "Map Assets/..." pictures are read from, and an override pack
-    // whose files shadow them (empty: none).
-    std::filesystem::path content_root = "content";
+    // Where "Map Assets/..." pictures are read from: with content_root empty,
+    // the engine's content root and override pack; else that folder with
+    // override_pack (empty: none) over it.
+    std::filesystem::path content_root;
     std::filesystem::path override_pack;
-    MapContent content() const { return MapContent(content_root, override_pack); }
+    MapContent content() const { return MapContent::of(content_root, override_pack); }
     void set_content(const MapContent& c) {
         content_root = c.root();
         override_pack = c.override_pack();

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/image/ImageIO.h"
+#include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
 #include "world/MapContent.h"
 #include "world/MapGenerator.h"
+#include "world/MapRegistry.h"
 #include "world/OriginalArt.h"
 #include "world/WorldProbe.h"
 
@@ -112,6 +114,34 @@ TEST(MapContent, PathsThatLeaveTheFoldersReadAsMissing) {
     EXPECT_TRUE(content.files("..").empty());
     EXPECT_TRUE(content.dirs(dir.string()).empty());
     EXPECT_TRUE(content.writable_folder("../root").empty());
+}
+
+TEST(MapContent, UnsetRootsFollowTheEnginesContent) {
+    const fs::path dir = scratch("engine");
+    const fs::path root = dir / "root", pack = dir / "pack";
+    Image shipped(2, 2, Color8{1, 2, 3, 255}), modded(40, 1, Color8{9, 9, 9, 255});
+    fs::create_directories(root / "Map Assets");
+    fs::create_directories(pack / "Map Assets");
+    ASSERT_TRUE(ImageIO::save_png((root / "Map Assets/p.png").string(), shipped));
+    ASSERT_TRUE(ImageIO::save_png((root / "Map Assets/q.png").string(), shipped));
+    ASSERT_TRUE(ImageIO::save_png((pack / "Map Assets/p.png").string(), modded));
+
+    UserPaths::set_content_root(root);
+    UserPaths::set_override_pack(pack);
+    MapGenerator gen;
+    MapRegistry reg;
+    const Image p = gen.load_packaged_picture("Map Assets/p.png");
+    const Image q = gen.load_packaged_picture("Map Assets/q.png");
+    const auto rec = reg.analyze_texture("Map Assets/p.png");
+    UserPaths::set_content_root({});
+    UserPaths::set_override_pack({});
+
+    EXPECT_EQ(p, modded);
+    EXPECT_EQ(q, shipped);
+    EXPECT_EQ(rec["width"], 2);  // 40 pixels: the pack's picture
+    // A root set by hand takes no pack unless one is given with it.
+    gen.content_root = root;
+    EXPECT_EQ(gen.load_packaged_picture("Map Assets/p.png"), shipped);
 }
 
 // The generator's own route with the shipped doodads and palettes, once
