@@ -130,6 +130,8 @@ void DefaultTheme::_build(Theme& t) {
     t.set_color("font_color", "PopupMenu", text);
     t.set_color("font_hover_color", "PopupMenu", bright);
     t.set_color("font_disabled_color", "PopupMenu", dim);
+    t.set_color("font_separator_color", "PopupMenu", dim);
+    t.set_font("font_separator", "PopupMenu", font_file("DejaVuSans-Bold.ttf"));
     t.set_constant("v_separation", "PopupMenu", 4);
     t.set_constant("item_start_padding", "PopupMenu", 6);
     t.set_constant("item_end_padding", "PopupMenu", 6);

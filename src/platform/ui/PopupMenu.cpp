@@ -27,9 +27,10 @@ int PopupMenu::add_check_item(std::string text, int id) {
     return index;
 }
 
-void PopupMenu::add_separator() {
+void PopupMenu::add_separator(std::string label) {
     if (_items.size() >= MAX_ITEMS) return;
     Item item;
+    item.text = std::move(label);
     item.separator = true;
     item.id = -1;
     _items.push_back(item);
@@ -111,9 +112,11 @@ Rect2 PopupMenu::item_rect(int index) const {
     const StyleBoxRef panel = get_theme_stylebox("panel");
     const Rect2 area = panel->content_rect({{}, size()});
     float y = area.position.y;
-    for (int i = 0; i < index; ++i)
-        y += _items[static_cast<std::size_t>(i)].separator ? _separator_height() : _row_height();
-    const float h = _items[static_cast<std::size_t>(index)].separator ? _separator_height() : _row_height();
+    const auto height_of = [&](const Item& it) {
+        return it.separator && it.text.empty() ? _separator_height() : _row_height();
+    };
+    for (int i = 0; i < index; ++i) y += height_of(_items[static_cast<std::size_t>(i)]);
+    const float h = height_of(_items[static_cast<std::size_t>(index)]);
     return {area.position.x, y, area.size.x, h};
 }
 
@@ -129,12 +132,13 @@ Vector2 PopupMenu::_minimum_size() const {
     const TextFont font = _font();
     const bool any_check = std::any_of(_items.begin(), _items.end(), [](const Item& it) { return it.checkable; });
     float width = 0.0f, height = 0.0f;
+    const TextFont separator_font{get_theme_font("font_separator"), font.size};
     for (const Item& item : _items) {
-        if (item.separator) {
+        if (item.separator && item.text.empty()) {
             height += _separator_height();
             continue;
         }
-        width = std::max(width, font.width(item.text));
+        width = std::max(width, item.separator ? separator_font.width(item.text) : font.width(item.text));
         height += _row_height();
     }
     const float pads = static_cast<float>(get_theme_constant("item_start_padding") + get_theme_constant("item_end_padding"));
@@ -213,7 +217,19 @@ void PopupMenu::_draw(CanvasCommandList& canvas) {
         const Item& item = _items[static_cast<std::size_t>(i)];
         const Rect2 r = item_rect(i);
         if (item.separator) {
-            get_theme_stylebox("separator")->draw(canvas, r);
+            if (item.text.empty()) {
+                get_theme_stylebox("separator")->draw(canvas, r);
+                continue;
+            }
+            const TextFont sf{get_theme_font("font_separator"), font.size};
+            const float w = sf.width(item.text);
+            const float x = r.position.x + std::floor((r.size.x - w) * 0.5f);
+            const float gap = 4.0f;
+            get_theme_stylebox("separator")->draw(canvas, {r.position.x, r.position.y, std::max(0.0f, x - gap - r.position.x), r.size.y});
+            get_theme_stylebox("separator")->draw(canvas, {x + w + gap, r.position.y, std::max(0.0f, r.end().x - x - w - gap), r.size.y});
+            style.color = get_theme_color("font_separator_color");
+            canvas.draw_text(sf.font, {x, r.position.y + std::floor((r.size.y - m.line_height()) * 0.5f) + m.ascent},
+                             item.text, style);
             continue;
         }
         if (i == _focused) get_theme_stylebox("hover")->draw(canvas, r);

@@ -6,7 +6,8 @@
 // Choosing closes the menu and emits id_pressed and index_pressed.
 //
 // Theme ("PopupMenu"): boxes "panel", "hover", "separator"; colours
-// "font_color", "font_hover_color", "font_disabled_color"; constants
+// "font_color", "font_hover_color", "font_disabled_color",
+// "font_separator_color"; fonts "font", "font_separator"; constants
 // "v_separation" (added to each row's text height), "item_start_padding"
 // and "item_end_padding" (left and right of an item's text).
 
@@ -27,7 +28,9 @@ public:
     // id -1 takes the item's index. Refused beyond MAX_ITEMS.
     int add_item(std::string text, int id = -1);
     int add_check_item(std::string text, int id = -1);
-    void add_separator();
+    // A separator with a label shows it centred (font "font_separator",
+    // colour "font_separator_color") and takes a row's height.
+    void add_separator(std::string label = {});
     void clear();
     int item_count() const { return static_cast<int>(_items.size()); }
     const std::string& item_text(int index) const;

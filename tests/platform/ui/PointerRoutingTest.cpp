@@ -197,6 +197,23 @@ TEST_F(Routing, ModalVeilTakesEveryPointerEvent) {
     EXPECT_EQ(behind_presses, 1);
 }
 
+TEST_F(Routing, OptionListInsideAModalDialogOpensOverItsVeil) {
+    auto* dialog = add<ModalDialog>();
+    auto* option = dialog->panel()->make_child<OptionButton>();
+    option->add_item("Two seats");
+    option->add_item("Four seats");
+    dialog->open();
+    layout();
+    const Vector2 at = option->global_rect().center();
+    click(at);
+    ASSERT_TRUE(option->popup()->is_open());
+    const Rect2 row = option->popup()->item_rect(1);
+    const Vector2 second = option->popup()->global_position() + row.center();
+    click(second);
+    EXPECT_EQ(option->selected(), 1);
+    EXPECT_TRUE(dialog->is_open());
+}
+
 TEST_F(Routing, ContentScaleMapsWindowPixelsToLogicalUnits) {
     ContentScale scale;
     scale.mode = StretchMode::CANVAS_ITEMS;

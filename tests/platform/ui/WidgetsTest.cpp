@@ -221,6 +221,19 @@ TEST_F(Widgets, PopupMenuCheckItemsToggleAndReportIds) {
     EXPECT_EQ(ids, (std::vector<int>{7, 0}));
     EXPECT_EQ(menu->index_of_id(7), 1);
     EXPECT_EQ(menu->item_text(99), "");
+
+    // A labelled separator is a row of its own; a plain one is thin.
+    menu->add_separator("Books");
+    menu->add_separator();
+    menu->add_item("Last");
+    EXPECT_EQ(menu->item_rect(2).size.y, 14.0f);
+    EXPECT_EQ(menu->item_rect(3).size.y, 4.0f);
+    EXPECT_EQ(menu->item_at(menu->item_rect(2).center().y), -1);
+    menu->popup({100, 100});
+    bool label_drawn = false;
+    for (const canvas::Text* t : drawn(*menu).of_kind<canvas::Text>())
+        if (t->text == "Books") label_drawn = t->font == menu->get_theme_font("font_separator");
+    EXPECT_TRUE(label_drawn);
 }
 
 TEST(RangeValues, ClampAndSnapToTheStep) {

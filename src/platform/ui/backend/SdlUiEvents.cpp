@@ -57,12 +57,12 @@ UiKey SdlUiEvents::key_of(int k) {
 
 std::optional<UiEvent> SdlUiEvents::translate(const SDL_Event& e) {
     switch (e.type) {
+        // Mouse events that SDL makes from touches are kept: on a touch screen
+        // they are how a finger presses a button.
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             return UiEvent::motion({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             const PointerButton b = button_of(e.button.button);
             if (b == PointerButton::NONE) return std::nullopt;
             UiEvent u = UiEvent::button_event({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
@@ -72,7 +72,6 @@ std::optional<UiEvent> SdlUiEvents::translate(const SDL_Event& e) {
             return u;
         }
         case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;

@@ -63,7 +63,16 @@ TEST(SdlUiEvents, TextImeAndWindowEvents) {
     e = {};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.which = SDL_TOUCH_MOUSEID;  // touch emulation: left to the touch controls
+    e.button.clicks = 2;
+    e.button.x = 30;
+    e.button.y = 40;
+    e.button.which = SDL_TOUCH_MOUSEID;  // made from a finger: still a press
+    u = SdlUiEvents::translate(e);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->kind, UiEvent::Kind::POINTER_BUTTON);
+    EXPECT_EQ(u->position, Vector2(30, 40));
+    EXPECT_TRUE(u->double_click);
+    e.button.button = 9;  // an extra button the widgets do not use
     EXPECT_FALSE(SdlUiEvents::translate(e));
 }
 
