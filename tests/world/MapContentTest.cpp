@@ -114,6 +114,21 @@ TEST(MapContent, PathsThatLeaveTheFoldersReadAsMissing) {
     EXPECT_TRUE(content.files("..").empty());
     EXPECT_TRUE(content.dirs(dir.string()).empty());
     EXPECT_TRUE(content.writable_folder("../root").empty());
+
+    // A picture path from a record or a peer cannot reach a picture beside
+    // the content, by a ".." step or by an absolute path.
+    ASSERT_TRUE(ImageIO::save_png((dir / "outside.png").string(), Image(64, 64, Color8{1, 1, 1, 255})));
+    MapGenerator gen;
+    MapRegistry reg;
+    gen.set_content(content);
+    reg.set_content(content);
+    for (const std::string& path : {std::string("../outside.png"), (dir / "outside.png").string()}) {
+        LogCapture log;
+        EXPECT_FALSE(gen.load_texture_map(path)) << path;
+        EXPECT_TRUE(gen.terrain_image.empty()) << path;
+        EXPECT_TRUE(reg.analyze_texture(path).empty()) << path;
+        EXPECT_TRUE(log.contains("refused path")) << path;
+    }
 }
 
 TEST(MapContent, UnsetRootsFollowTheEnginesContent) {
