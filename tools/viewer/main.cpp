@@ -3,7 +3,7 @@
 // click digs a disc.
 //
 //   qel-viewer <arena.png>
-//   qel-viewer --map <type 0..10> <seed> [--content <dir>]
+//   qel-viewer --map <type 0..10> <seed> [--content <dir>]   (default: the game's content)
 //   ... [--dig <x>,<y>]... [--screenshot <out.png>]
 //
 // --dig digs at a world point before the first frame; --screenshot draws
@@ -24,7 +24,7 @@
 using namespace qel;
 
 int main(int argc, char** argv) {
-    std::string png, content = "/nonexistent-qel-content", screenshot;
+    std::string png, content, screenshot;  // no --content: the engine's content root and override pack
     int type = -1;
     long long seed = 0;
     std::vector<Vector2> digs;
