@@ -1,5 +1,6 @@
 // Building each classic arena type, as a ratio of copying a 1920 x 960 RGBA
-// picture once. The generator's own route, without packaged files.
+// picture once: the generator's own route (without packaged files) and the
+// art-file route with the shipped art (palette-index build and RGBA picture).
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,25 @@ void BM_GeneratorRoute(benchmark::State& state) {
     qel::Log::set_console(true);
 }
 BENCHMARK(BM_GeneratorRoute)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+
+// Arg: classic type 0..10.
+void BM_ArtFileRoute(benchmark::State& state) {
+    qel::Log::set_console(false);
+    const int type = static_cast<int>(state.range(0));
+    int64_t seed = 1;
+    for (auto _ : state) {
+        qel::MapGenerator gen;
+        gen.content_root = QEL_CONTENT_DIR;
+        gen.classic_terrain_type = type;
+        gen.map_seed = seed++;
+        gen.force_seed = true;
+        gen.generate_map();
+        benchmark::DoNotOptimize(gen.terrain_image.data());
+    }
+    state.SetBytesProcessed(state.iterations() * ARENA_BYTES);
+    qel::Log::set_console(true);
+}
+BENCHMARK(BM_ArtFileRoute)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -86,22 +86,7 @@ void PixelTerrain::on_draw(CanvasCommandList& canvas) { _display->record(canvas)
 
 // --- queries --------------------------------------------------------------
 
-uint8_t* PixelTerrain::_px(int x, int y) const {
-    return terrain_image->data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-}
-
-bool PixelTerrain::is_solid(int x, int y) const {
-    if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
-    const uint8_t a = _px(x, y)[3];
-    return a != 0 && a != HOLLOW_ALPHA;
-}
-
-bool PixelTerrain::is_drawn(int x, int y) const {
-    if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
-    return _px(x, y)[3] != 0;
-}
-
-const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) {
+const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) const {
     static const std::vector<Vec2i> EMPTY;
     if (radius > MAX_EDIT_RADIUS) {
         Log::warn("PixelTerrain: circle outline of radius ", radius, " refused");
@@ -125,7 +110,7 @@ const std::vector<Vec2i>& PixelTerrain::get_circle_outline(int radius) {
     return _outlines.emplace(radius, std::move(pts)).first->second;
 }
 
-bool PixelTerrain::is_solid_circle(int cx, int cy, int radius) {
+bool PixelTerrain::is_solid_circle(int cx, int cy, int radius) const {
     for (const Vec2i& p : get_circle_outline(radius)) {
         if (is_solid(cx + p.x, cy + p.y)) return true;
     }
@@ -286,12 +271,11 @@ void PixelTerrain::set_neutral_palette(bool on) {
 void PixelTerrain::set_fire_palette(bool on) {
     if (on == fire_palette) return;
     fire_palette = on;
-    if (on) {
-        if (_effect != PaletteEffect::NONE) fire_over_neutral = true;
-        _apply_effect(PaletteEffect::FIRE);
-    } else if (_effect == PaletteEffect::FIRE) {
-        _apply_effect(PaletteEffect::NONE);
-    }
+    // Turning it off only clears the flag: nothing does so during a match,
+    // and the effect, once on, stays for the match.
+    if (!on) return;
+    if (_effect != PaletteEffect::NONE) fire_over_neutral = true;
+    _apply_effect(PaletteEffect::FIRE);
 }
 
 void PixelTerrain::set_fire_amount(double amount) {

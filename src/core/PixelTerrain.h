@@ -60,7 +60,8 @@ public:
     void init_from_image(std::shared_ptr<Image> image) { init_from_image(std::move(image), InitOptions{}); }
     static void hollow_image(Image& img);
 
-    // The tile display; headless terrains start with a TerrainTiles.
+    // The tile display: a TerrainTiles on the shared texture registry unless
+    // replaced (null puts the default back).
     void set_display(std::unique_ptr<TerrainDisplay> display);
     TerrainDisplay* display() const { return _display.get(); }
 
@@ -86,10 +87,18 @@ public:
     Signal<const std::vector<Vec2i>&> chunks_flushed;
 
     // --- queries ----------------------------------------------------------
-    bool is_solid(int x, int y) const;
-    bool is_drawn(int x, int y) const;
-    const std::vector<Vec2i>& get_circle_outline(int radius);
-    bool is_solid_circle(int cx, int cy, int radius);
+    bool is_solid(int x, int y) const {
+        if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
+        const uint8_t a = _px(x, y)[3];
+        return a != 0 && a != HOLLOW_ALPHA;
+    }
+    bool is_drawn(int x, int y) const {
+        if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
+        return _px(x, y)[3] != 0;
+    }
+    // The outline cache is the only state a query touches.
+    const std::vector<Vec2i>& get_circle_outline(int radius) const;
+    bool is_solid_circle(int cx, int cy, int radius) const;
     bool is_solid_rect_fill(int cx, int cy, int w, int h, int step = 2) const;
     int64_t count_solid_rect_fill(int cx, int cy, int w, int h, int step = 2) const;
     Vec2 get_surface_normal(int x, int y) const;
@@ -124,7 +133,10 @@ protected:
     void on_draw(CanvasCommandList& canvas) override;
 
 private:
-    uint8_t* _px(int x, int y) const;
+    uint8_t* _px(int x, int y) const {
+        return terrain_image->data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
     void _build_tiles();
     void _draw_tile(Vec2i key);
     void _apply_effect(PaletteEffect effect);
@@ -136,7 +148,7 @@ private:
     std::unique_ptr<TerrainDisplay> _display;
     std::vector<Vec2i> _dirty;
     std::set<Vec2i> _dirty_set;
-    std::map<int, std::vector<Vec2i>> _outlines;
+    mutable std::map<int, std::vector<Vec2i>> _outlines;
     PaletteEffect _effect = PaletteEffect::NONE;
 };
 

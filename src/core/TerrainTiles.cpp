@@ -1,5 +1,7 @@
 #include "core/TerrainTiles.h"
 
+#include <cstring>
+
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -44,19 +46,34 @@ const Image* TerrainTiles::tile_pixels(Vec2i key) const {
 void TerrainTiles::draw_tile(Vec2i key, const Image& picture, RectI region) {
     Tile* t = const_cast<Tile*>(tile(key));
     if (t == nullptr || region.w <= 0 || region.h <= 0) return;
-    const Image part = picture.sub_image(region);
+    if (region.x < 0 || region.y < 0 || region.x + region.w > picture.width() ||
+        region.y + region.h > picture.height()) {
+        Log::error("TerrainTiles: tile (", key.x, ", ", key.y, ") region outside the picture");
+        return;
+    }
+    // Pack the region's rows into the reused buffer: one copy per redraw.
+    const size_t row_bytes = static_cast<size_t>(region.w) * 4;
+    _scratch.resize(row_bytes * static_cast<size_t>(region.h));
+    const size_t stride = static_cast<size_t>(picture.width()) * 4;
+    const uint8_t* src = picture.data() + static_cast<size_t>(region.y) * stride + static_cast<size_t>(region.x) * 4;
+    for (int y = 0; y < region.h; ++y) {
+        std::memcpy(_scratch.data() + static_cast<size_t>(y) * row_bytes, src + static_cast<size_t>(y) * stride,
+                    row_bytes);
+    }
     // The texture keeps the tile's size; only a changed size makes a new one.
     const bool same_size = t->texture.valid() && _textures.width(t->texture) == region.w &&
                            _textures.height(t->texture) == region.h;
+    bool ok;
     if (same_size) {
-        _textures.update_region(t->texture, 0, 0, part);
+        ok = _textures.update_region(t->texture, RectI{0, 0, region.w, region.h}, _scratch.data(), _scratch.size());
     } else {
         if (t->texture.valid()) _textures.release(t->texture);
-        t->texture = _textures.create(part);
-        if (!t->texture.valid()) {
-            Log::error("TerrainTiles: no texture for tile (", key.x, ", ", key.y, ")");
-            return;
-        }
+        t->texture = _textures.create(region.w, region.h, _scratch.data(), _scratch.size());
+        ok = t->texture.valid();
+    }
+    if (!ok) {
+        Log::error("TerrainTiles: tile (", key.x, ", ", key.y, ") could not be uploaded");
+        return;
     }
     t->region = region;
     ++t->uploads;

@@ -70,6 +70,7 @@ private:
     ShaderHandle _fire_shader;
     int64_t _total_uploads = 0;
     std::vector<Vec2i> _draw_log;
+    std::vector<uint8_t> _scratch;
 };
 
 }  // namespace qel

@@ -323,7 +323,7 @@ void LobbyAccounts::log_in(Client& c, const std::string& stored_name, bool remem
     Client* other = _server.client_of(lower);
     if (other && other != &c) {
         _server.error(*other, "Logged in from somewhere else.");
-        _server.leave_services(*other, true);
+        _server.leave_for_takeover(*other);
         other->user.clear();
         other->has_list = false;
         _server.close_connection(*other, 1000, "");
@@ -362,7 +362,7 @@ void LobbyAccounts::log_in(Client& c, const std::string& stored_name, bool remem
 
 void LobbyAccounts::log_out(Client& c) {
     if (!c.logged_in()) return;
-    _server.leave_services(c, false);
+    bool had_listing = _server.leave_for_logout(c);
     std::string name = c.user;
     _server.unindex_name(LobbyText::lower(name), c.id);
     c.user.clear();
@@ -370,6 +370,7 @@ void LobbyAccounts::log_out(Client& c) {
     LobbySocial& social = _server.social();
     social.broadcast_online();
     social.push_friends_of(LobbyText::lower(name));
+    if (had_listing) _server.broadcast_games();
 }
 
 void LobbyAccounts::on_change_password(Client& c, const json& msg) {

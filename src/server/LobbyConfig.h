@@ -37,6 +37,8 @@ struct LobbyConfig {
     size_t out_max = 1 << 25;               // bytes the server queues for one connection
     std::chrono::milliseconds handshake_timeout{10000};
     int per_address_max = 16;               // connections at once from one address
+    std::chrono::milliseconds tuning_check_interval{5000};  // how often "tuning.json" is looked at
+    int rejoin_seconds = 180;               // how long a dropped player may come back
 
     // Reads the options; unknown arguments are skipped, a leading "--"
     // separator is accepted. The data folder defaults to "server" in the

@@ -8,10 +8,18 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "platform/log/Log.h"
+#include "server/ArenaRuns.h"
+#include "server/HotfixTable.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyGames.h"
+#include "server/LobbyLadders.h"
+#include "server/LobbyRanked.h"
+#include "server/LobbyRejoin.h"
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
+#include "server/LogReports.h"
 #include "server/PasswordHasher.h"
+#include "server/RelayRooms.h"
 
 namespace qel {
 
@@ -37,6 +45,15 @@ LobbyServer::LobbyServer(LobbyConfig config)
     _hasher = std::make_unique<PasswordHasher>(*_io, _config.hash_threads);
     _accounts = std::make_unique<LobbyAccounts>(*this);
     _social = std::make_unique<LobbySocial>(*this);
+    _games = std::make_unique<LobbyGames>(*this);
+    _rooms = std::make_unique<RelayRooms>(*this);
+    _ranked = std::make_unique<LobbyRanked>(*this);
+    _rejoin = std::make_unique<LobbyRejoin>(*this);
+    _ladders = std::make_unique<LobbyLadders>(*this);
+    _arena = std::make_unique<ArenaRuns>(*this);
+    _reports = std::make_unique<LogReports>(*this);
+    _hotfix = std::make_unique<HotfixTable>(*this);
+    _store.on_saved = [this] { _ladders->invalidate(); };
 }
 
 LobbyServer::~LobbyServer() {
@@ -62,6 +79,7 @@ bool LobbyServer::start() {
         }
     }
     _store.load();
+    _hotfix->reload(false);
     std::string why;
     if (!_ws->listen(_config.port, &why)) {
         Log::error("Could not listen on port ", _config.port, " (", why, ").");
@@ -113,20 +131,20 @@ void LobbyServer::_pass() {
         if (Client* c = find_client(entry.first); c && c->ws_open) _flush(*c);
     }
     _written.clear();
-    _pair_queue();
+    _ranked->pair_queue();
     auto now = Clock::now();
     if (now - _last_match_watch >= std::chrono::seconds(1)) {
         _last_match_watch = now;
-        _watch_matches();
+        _rejoin->watch();
+        _ranked->watch();
         _store.retry_failed();
         _accounts->prune_failures();
     }
-    if (now - _last_tuning_check > std::chrono::milliseconds(5000)) {
+    if (now - _last_tuning_check > _config.tuning_check_interval) {
         _last_tuning_check = now;
-        _check_tuning();
+        _hotfix->reload(true);
     }
-    // No relay rooms exist yet, so the loop stays at its base rate.
-    _rate = LOOP_HZ;
+    _rate = _rooms->empty() ? LOOP_HZ : RELAY_HZ;
 }
 
 void LobbyServer::_poll(uint64_t id) {
@@ -153,7 +171,7 @@ void LobbyServer::_handle_inbox(uint64_t id) {
         Client::Inbound msg = std::move(c->inbox.front());
         c->inbox.pop_front();
         if (msg.binary) {
-            _on_relay_frame(*c, msg.data);
+            _rooms->on_frame(*c, msg.data);
         } else {
             _read_text(*c, msg.data);
         }
@@ -161,7 +179,11 @@ void LobbyServer::_handle_inbox(uint64_t id) {
 }
 
 void LobbyServer::resume(uint64_t id) {
-    if (Client* c = find_client(id)) c->busy = false;
+    Client* c = find_client(id);
+    if (!c) return;
+    c->busy = false;
+    // What waited for the hash goes once its completion is done.
+    if (!c->inbox.empty()) boost::asio::post(*_io, [this, id] { _handle_inbox(id); });
 }
 
 void LobbyServer::_read_text(Client& c, const std::string& text) {
@@ -178,7 +200,7 @@ void LobbyServer::_read_text(Client& c, const std::string& text) {
 }
 
 void LobbyServer::_dispatch(Client& c, const std::string& type, const json& msg) {
-    if (type == "log_report") return _on_log_report(c, msg);
+    if (type == "log_report") return _reports->on_report(c, msg);
     if (type == "hello") return _on_hello(c, msg);
     if (type == "patch_get") return _on_patch_get(c, msg);
     if (type == "register") return _accounts->on_register(c, msg);
@@ -192,12 +214,6 @@ void LobbyServer::_dispatch(Client& c, const std::string& type, const json& msg)
 }
 
 void LobbyServer::_dispatch_logged_in(Client& c, const std::string& type, const json& msg) {
-    static const std::set<std::string> GAMES = {"host_game", "host_server_game", "join_private", "ask_join",
-                                                "join_answer", "update_game", "close_game"};
-    static const std::set<std::string> RELAY = {"relay_open", "relay_join", "relay_leave"};
-    static const std::set<std::string> RANKED = {"queue_join", "match_hosting", "match_result",
-                                                 "match_started", "match_leave", "ladder"};
-    static const std::set<std::string> ARENA = {"arena_draft", "arena_pick", "arena_retire"};
     static const std::set<std::string> ACHIEVEMENTS = {"achievement_report", "trophy", "trophy_remove"};
     if (type == "chat") return _social->on_chat(c, msg);
     if (type == "whisper") return _social->on_whisper(c, msg);
@@ -208,13 +224,28 @@ void LobbyServer::_dispatch_logged_in(Client& c, const std::string& type, const 
     if (type == "set_outfit") return _social->on_set_outfit(c, msg);
     if (type == "change_password") return _accounts->on_change_password(c, msg);
     if (type == "set_role") return _accounts->on_set_role(c, msg);
-    if (type == "queue_leave") return _on_queue_leave(c);
-    if (type == "rejoin_decline") return _on_rejoin_decline(c);
-    if (type == "tune") return _on_tune(c, msg);
-    if (GAMES.count(type)) return _on_games_message(c, type, msg);
-    if (RELAY.count(type)) return _on_relay_message(c, type, msg);
-    if (RANKED.count(type)) return _on_ranked_message(c, type, msg);
-    if (ARENA.count(type)) return _on_arena_message(c, type, msg);
+    if (type == "host_game") return _games->on_host_game(c, msg);
+    if (type == "update_game") return _games->on_update_game(c, msg);
+    if (type == "close_game") return _games->on_close_game(c);
+    if (type == "join_private") return _games->on_join_private(c, msg);
+    if (type == "ask_join") return _games->on_ask_join(c, msg);
+    if (type == "join_answer") return _games->on_join_answer(c, msg);
+    if (type == "relay_open") return _rooms->on_open(c);
+    if (type == "relay_join") return _rooms->on_join(c, msg);
+    if (type == "relay_leave") return _rooms->leave(c);
+    if (type == "rejoin_decline") return _rejoin->on_decline(c);
+    if (type == "queue_join") return _ranked->on_queue_join(c, msg);
+    if (type == "queue_leave") return _ranked->on_queue_leave(c);
+    if (type == "match_hosting") return _ranked->on_match_hosting(c, msg);
+    if (type == "match_started") return _ranked->on_match_started(c);
+    if (type == "match_result") return _ranked->on_match_result(c, msg);
+    if (type == "match_leave") return _ranked->on_match_leave(c);
+    if (type == "ladder") return _ranked->on_ladder(c, msg);
+    if (type == "arena_draft") return _arena->on_draft(c);
+    if (type == "arena_pick") return _arena->on_pick(c, msg);
+    if (type == "arena_retire") return _arena->on_retire(c);
+    if (type == "tune") return _hotfix->on_tune(c, msg);
+    // Server-run custom games come with the match processes.
     if (ACHIEVEMENTS.count(type)) return _on_achievement_message(c, type, msg);
     // Unknown types are ignored.
 }
@@ -231,13 +262,8 @@ void LobbyServer::_on_hello(Client& c, const json& msg) {
              {"relay", true},
              {"build", ""},
              {"custom_server", false},
-             {"tuning", _tuning}});
+             {"tuning", _hotfix->table()}});
     _offer_update(c);
-}
-
-void LobbyServer::_on_queue_leave(Client& c) {
-    send(c, {{"t", "queue"}, {"state", "idle"}, {"waited", 0}});
-    _social->broadcast_online();
 }
 
 // ---- output ---------------------------------------------------------------
@@ -326,6 +352,14 @@ void LobbyServer::on_message(WsServer::ConnId id, std::string data, bool binary)
     Client* c = find_client(id);
     if (!c) return;
     c->inbox.push_back({std::move(data), binary});
+    // Handled as it arrives (still one at a time, on this one thread), so a
+    // relay frame or an answer does not wait for the next pass; the pass is
+    // left the timers, the pairing and whatever waited for a hash.
+    if (!c->busy && !c->closed) {
+        _handle_inbox(id);
+        c = find_client(id);
+        if (!c) return;
+    }
     if (c->inbox.size() >= INBOX_MAX && !c->reading_paused) {
         c->reading_paused = true;
         _ws->pause_reading(id);
@@ -348,6 +382,11 @@ Client* LobbyServer::find_client(uint64_t id) {
     return it == _clients.end() ? nullptr : it->second.get();
 }
 
+const Client* LobbyServer::find_client(uint64_t id) const {
+    auto it = _clients.find(id);
+    return it == _clients.end() ? nullptr : it->second.get();
+}
+
 Client* LobbyServer::client_of(std::string_view name) {
     std::string lower = LobbyText::lower(name);
     auto it = _name_index.find(lower);
@@ -365,19 +404,39 @@ void LobbyServer::unindex_name(const std::string& lower, uint64_t id) {
 void LobbyServer::_drop(uint64_t id) {
     auto it = _clients.find(id);
     if (it == _clients.end()) return;
-    std::unique_ptr<Client> c = std::move(it->second);
-    bool logged_in = c->logged_in();
-    bool had_listing = has_listing(*c);
-    if (logged_in) leave_services(*c, true);
+    Client& c = *it->second;
+    bool logged_in = c.logged_in();
+    bool away = logged_in && _rejoin->note_away(c);
+    _rooms->leave(c);
+    std::unique_ptr<Client> gone = std::move(it->second);
     _clients.erase(it);
     _written.erase(id);
-    if (logged_in) unindex_name(LobbyText::lower(c->user), id);
+    _ranked->leave_queue(*gone);
+    _games->forget_asker(id);
+    if (logged_in) _ranked->abandon_matches(id, away);
+    bool had_listing = _games->remove_listing(id);
+    if (logged_in) unindex_name(LobbyText::lower(gone->user), id);
     if (logged_in) {
-        Log::info(c->user, " left");
+        Log::info(gone->user, " left");
         _social->broadcast_online();
-        _social->push_friends_of(LobbyText::lower(c->user));
+        _social->push_friends_of(LobbyText::lower(gone->user));
     }
     if (had_listing) broadcast_games();
+}
+
+void LobbyServer::leave_for_takeover(Client& c) {
+    bool away = _rejoin->note_away(c);
+    _rooms->leave(c);
+    _ranked->abandon_matches(c.id, away);
+    _ranked->leave_queue(c);
+    if (_games->remove_listing(c.id)) broadcast_games();
+}
+
+bool LobbyServer::leave_for_logout(Client& c) {
+    bool had_listing = _games->remove_listing(c.id);
+    _ranked->leave_queue(c);
+    _ranked->abandon_matches(c.id, false);
+    return had_listing;
 }
 
 std::string LobbyServer::game_address(const std::string& ip) const {
@@ -391,33 +450,22 @@ bool LobbyServer::near(const Client& c) const {
            LobbyText::is_local_address(c.ip);
 }
 
-// ---- later services -----------------------------------------------------------
-// The games directory, relay rooms, rejoining, log reports, ranked play, arena
-// runs, match processes, hotfixes, update offers and achievements plug in
-// here. Until they do, their messages are ignored like unknown types.
+// ---- services ---------------------------------------------------------------
 
-bool LobbyServer::has_listing(const Client&) const { return false; }
-bool LobbyServer::in_queue(const Client&) const { return false; }
-bool LobbyServer::in_ranked_match(const Client&) const { return false; }
-json LobbyServer::games_list() const { return json::array(); }
-void LobbyServer::leave_services(Client&, bool) {}
-void LobbyServer::offer_rejoin(Client&) {}
-void LobbyServer::broadcast_games() { broadcast({{"t", "games"}, {"games", games_list()}}); }
-void LobbyServer::_on_relay_frame(Client&, const std::string&) {}
+bool LobbyServer::has_listing(const Client& c) const { return _games->has_listing(c.id); }
+bool LobbyServer::in_queue(const Client& c) const { return _ranked->in_queue(c); }
+bool LobbyServer::in_ranked_match(const Client& c) const { return _ranked->in_match(c.id) >= 0; }
+json LobbyServer::games_list() const { return _games->game_list(); }
+json LobbyServer::tuning() const { return _hotfix->table(); }
+void LobbyServer::offer_rejoin(Client& c) { _rejoin->offer(c); }
+void LobbyServer::broadcast_games() { _games->broadcast_games(); }
+
+// Match processes, update offers, achievements and trophies plug in here.
+// Until they do, their messages are ignored like unknown types.
 void LobbyServer::_on_match_process_message(Client&, const std::string&, const json&) {}
-void LobbyServer::_on_log_report(Client&, const json&) {}
 void LobbyServer::_on_patch_get(Client&, const json&) {}
 void LobbyServer::_on_match_login(Client&, const json&) {}
 void LobbyServer::_offer_update(Client&) {}
-void LobbyServer::_on_games_message(Client&, const std::string&, const json&) {}
-void LobbyServer::_on_relay_message(Client&, const std::string&, const json&) {}
-void LobbyServer::_on_rejoin_decline(Client&) {}
-void LobbyServer::_on_ranked_message(Client&, const std::string&, const json&) {}
-void LobbyServer::_on_arena_message(Client&, const std::string&, const json&) {}
-void LobbyServer::_on_tune(Client&, const json&) {}
 void LobbyServer::_on_achievement_message(Client&, const std::string&, const json&) {}
-void LobbyServer::_pair_queue() {}
-void LobbyServer::_watch_matches() {}
-void LobbyServer::_check_tuning() {}
 
 }  // namespace qel

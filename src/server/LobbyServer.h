@@ -1,8 +1,10 @@
 #pragma once
 // The lobby server: one event loop that runs the sockets, the hashing
 // completions and a fixed-rate pass (60 a second, 125 while a relay room is
-// open). A pass handles every connection's waiting messages in connection
-// order, each message whole before the next, so handlers need no locks.
+// open). Messages are handled on that one thread as they arrive, each whole
+// before the next and in arrival order per connection, so handlers need no
+// locks and a relay frame never waits for a pass. The pass runs the timers,
+// the ranked pairing and the drops of closed connections.
 // Password hashes run on worker threads; while one runs for a connection, that
 // connection's later messages wait for it.
 
@@ -28,9 +30,17 @@ class io_context;
 
 namespace qel {
 
+class ArenaRuns;
+class HotfixTable;
 class LobbyAccounts;
+class LobbyGames;
+class LobbyLadders;
+class LobbyRanked;
+class LobbyRejoin;
 class LobbySocial;
+class LogReports;
 class PasswordHasher;
+class RelayRooms;
 
 class LobbyServer : private WsServer::Events {
 public:
@@ -73,6 +83,7 @@ public:
     void error(Client& c, const std::string& reason);
     void notice(Client& c, const std::string& text);
     Client* find_client(uint64_t id);
+    const Client* find_client(uint64_t id) const;
     // The connection logged in under an account, or null.
     Client* client_of(std::string_view name);
     std::map<uint64_t, std::unique_ptr<Client>>& clients() { return _clients; }
@@ -84,6 +95,14 @@ public:
     LobbyAccounts& accounts() { return *_accounts; }
     LobbySocial& social() { return *_social; }
     PasswordHasher& hasher() { return *_hasher; }
+    LobbyGames& games() { return *_games; }
+    const RelayRooms& rooms() const { return *_rooms; }
+    RelayRooms& rooms() { return *_rooms; }
+    LobbyRanked& ranked() { return *_ranked; }
+    LobbyRejoin& rejoin() { return *_rejoin; }
+    LobbyLadders& ladders() { return *_ladders; }
+    ArenaRuns& arena() { return *_arena; }
+    HotfixTable& hotfixes() { return *_hotfix; }
     // Saves accounts; when that fails, tells c (when given) and leaves the
     // retry to the loop.
     bool save(Client* c, const std::vector<std::string>& names);
@@ -91,16 +110,19 @@ public:
     std::string game_address(const std::string& ip) const;
     bool near(const Client& c) const;
 
-    // Handled in one place for every later service: they are inert until
-    // those services exist.
     bool has_listing(const Client& c) const;
     bool in_queue(const Client& c) const;
     bool in_ranked_match(const Client& c) const;
     nlohmann::json games_list() const;
-    nlohmann::json tuning() const { return _tuning; }
-    void leave_services(Client& c, bool may_rejoin);
+    nlohmann::json tuning() const;
     void offer_rejoin(Client& c);
     void broadcast_games();
+    // What a connection leaves when a newer login takes its account: its
+    // room (noting a game it may rejoin), its ranked matches and its listing.
+    void leave_for_takeover(Client& c);
+    // What a logout leaves; true when the connection had a listing (the games
+    // list is broadcast once the logout is done).
+    bool leave_for_logout(Client& c);
 
     // The connection's messages after a finished hash.
     void resume(uint64_t id);
@@ -124,27 +146,14 @@ private:
     void _flush(Client& c);
     void _drop(uint64_t id);
     void _on_hello(Client& c, const nlohmann::json& msg);
-    void _on_queue_leave(Client& c);
 
-    // Later services: the games directory and relay rooms, rejoining, log
-    // reports, ranked play, arena runs, match processes, hotfixes and update
-    // offers, achievements and trophies. Until they exist these do nothing.
-    void _on_relay_frame(Client& c, const std::string& frame);
+    // Later services: match processes, update offers, achievements and
+    // trophies. Until they exist these do nothing.
     void _on_match_process_message(Client& c, const std::string& type, const nlohmann::json& msg);
-    void _on_log_report(Client& c, const nlohmann::json& msg);
     void _on_patch_get(Client& c, const nlohmann::json& msg);
     void _on_match_login(Client& c, const nlohmann::json& msg);
     void _offer_update(Client& c);
-    void _on_games_message(Client& c, const std::string& type, const nlohmann::json& msg);
-    void _on_relay_message(Client& c, const std::string& type, const nlohmann::json& msg);
-    void _on_rejoin_decline(Client& c);
-    void _on_ranked_message(Client& c, const std::string& type, const nlohmann::json& msg);
-    void _on_arena_message(Client& c, const std::string& type, const nlohmann::json& msg);
-    void _on_tune(Client& c, const nlohmann::json& msg);
     void _on_achievement_message(Client& c, const std::string& type, const nlohmann::json& msg);
-    void _pair_queue();
-    void _watch_matches();
-    void _check_tuning();
 
     LobbyConfig _config;
     std::unique_ptr<boost::asio::io_context> _io;
@@ -155,6 +164,14 @@ private:
     std::unique_ptr<PasswordHasher> _hasher;
     std::unique_ptr<LobbyAccounts> _accounts;
     std::unique_ptr<LobbySocial> _social;
+    std::unique_ptr<LobbyGames> _games;
+    std::unique_ptr<RelayRooms> _rooms;
+    std::unique_ptr<LobbyRanked> _ranked;
+    std::unique_ptr<LobbyRejoin> _rejoin;
+    std::unique_ptr<LobbyLadders> _ladders;
+    std::unique_ptr<ArenaRuns> _arena;
+    std::unique_ptr<LogReports> _reports;
+    std::unique_ptr<HotfixTable> _hotfix;
 
     std::map<uint64_t, std::unique_ptr<Client>> _clients;
     std::map<std::string, uint64_t> _name_index;
@@ -162,7 +179,6 @@ private:
     uint64_t _next_id = 1;
     uint16_t _port = 0;
     int _rate = LOOP_HZ;
-    nlohmann::json _tuning = nlohmann::json::object();
     std::atomic<uint64_t> _passes{0};
     std::chrono::steady_clock::time_point _next_pass;
     std::chrono::steady_clock::time_point _last_match_watch;

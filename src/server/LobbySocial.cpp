@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "server/ArenaRuns.h"
 #include "server/Client.h"
+#include "server/LobbyLadders.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
 
@@ -78,20 +80,11 @@ json LobbySocial::profile(const std::string& lower_name) {
             {"xp", LobbyText::int_of(r, "xp")},
             {"outfit", outfit != r.end() && outfit->is_object() ? *outfit : json::object()},
             {"role", LobbyText::text_of(r, "role")},
-            {"arena",
-             {{"rating", LobbyText::int_of(r, "arena_rating", 1500)},
-              {"games", LobbyText::int_of(r, "arena_games")},
-              {"wins", LobbyText::int_of(r, "arena_wins")},
-              {"losses", LobbyText::int_of(r, "arena_losses")},
-              {"streak", LobbyText::int_of(r, "arena_streak")},
-              {"best", LobbyText::int_of(r, "arena_best")}}}};
+            {"arena", ArenaRuns::stats(r)}};
 }
 
 json LobbySocial::arena_run_of(const json& record) {
-    // Filled in by the arena runs; without a run the client gets {}.
-    auto it = record.find("arena_run");
-    if (it == record.end() || !it->is_object() || it->empty()) return json::object();
-    return json::object();
+    return ArenaRuns::run_view(record);
 }
 
 std::string LobbySocial::status_of(const Client& c) {
@@ -247,7 +240,7 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
     json p = profile(lower);
     Client* other = _server.client_of(lower);
     p["status"] = other ? status_of(*other) : "offline";
-    p["rank"] = 0;  // rating rank, given by the ladders
+    p["rank"] = _server.ladders().rating_rank(lower);
     p["since"] = LobbyText::first(LobbyText::text_of(*acc, "created"), 10);
     auto field = [&](const char* key, json def) {
         auto it = acc->find(key);

@@ -1,5 +1,9 @@
 #include "server/PasswordHasher.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <boost/asio/io_context.hpp>
@@ -36,6 +40,9 @@ void PasswordHasher::submit(std::function<void()> work, std::function<void()> do
 }
 
 void PasswordHasher::_worker() {
+    // Below the loop's priority: a burst of logins must not cost the loop its
+    // passes. (On Linux a nice value belongs to the thread.)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     for (;;) {
         std::pair<std::function<void()>, std::function<void()>> job;
         {

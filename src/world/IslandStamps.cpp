@@ -93,6 +93,16 @@ std::vector<IslandStamps::Decoration> IslandStamps::generate_decorations(Classic
     return out;
 }
 
+std::pair<int32_t, int32_t> IslandStamps::decoration_offset(int archive) {
+    switch (archive) {
+        case 68: return {89, 198};
+        case 69: return {67, 89};
+        case 70: return {82, 111};
+        case 71: return {40, 65};
+        default: return {0, 0};
+    }
+}
+
 void IslandStamps::composite_over(uint8_t* dst, const uint8_t* src) {
     // In units of 1/255: out_a = as + ad (1 - as), colour weighted likewise.
     const int64_t as = src[3];
@@ -117,14 +127,7 @@ int IslandStamps::apply_decorations(const RgbaView& image, const std::vector<Dec
     for (const Decoration& d : decos) {
         const RgbaView sprite = lookup ? lookup(d.archive) : RgbaView{};
         if (sprite.empty()) continue;
-        int32_t ox = 0, oy = 0;
-        switch (d.archive) {
-            case 68: ox = 89; oy = 198; break;
-            case 69: ox = 67; oy = 89; break;
-            case 70: ox = 82; oy = 111; break;
-            case 71: ox = 40; oy = 65; break;
-            default: break;
-        }
+        const auto [ox, oy] = decoration_offset(d.archive);
         for (int32_t sy = 0; sy < sprite.height; ++sy) {
             for (int32_t sx = 0; sx < sprite.width; ++sx) {
                 const uint8_t* s = sprite.at(sx, sy);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "world/ClassicRNG.h"
@@ -44,6 +45,8 @@ public:
 
     // Doodad picture by index; an empty view when it is missing.
     using DoodadLookup = std::function<RgbaView(int index)>;
+    // Drawing offset of a decoration kind (68..71; 0, 0 for any other).
+    static std::pair<int32_t, int32_t> decoration_offset(int archive);
     // Source-over onto the picture at (left, top) plus the index's offset.
     static int apply_decorations(const RgbaView& image, const std::vector<Decoration>& decos,
                                  const DoodadLookup& lookup);

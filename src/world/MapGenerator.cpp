@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <ctime>
 
 #include "platform/image/ImageIO.h"
@@ -10,7 +11,15 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "core/DetMath.h"
 #include "world/CaveShapes.h"
+#include "world/FallbackDoodads.h"
+#include "world/MapDoodadZone.h"
+#include "world/MapPrebuild.h"
+#include "world/MapRegistry.h"
+#include "world/OriginalArt.h"
+#include "world/OriginalMap.h"
+#include "world/SmokePalette.h"
 #include "world/RopeBridge.h"
 #include "world/SkyCastles.h"
 #include "world/TerrainColumns.h"
@@ -52,6 +61,24 @@ Image MapGenerator::load_packaged_picture(const std::string& rel) const {
 
 // --- building -------------------------------------------------------------
 
+void MapGenerator::on_enter_tree() {
+    _load_damage_cutout();
+    MapRegistry& reg = MapRegistry::instance();
+    if (reg.has_meta(MapRegistry::GAME_SETTINGS)) return;
+    const nlohmann::json& rec = reg.current_map_data;
+    if (rec.is_object()) {
+        auto it = rec.find("prerendered_path");
+        if (it != rec.end() && it->is_string() && !it->get<std::string>().empty()) return;
+    }
+    if (waiting_for_host && waiting_for_host()) {
+        Log::info("Multiplayer client: waiting for map sync before generating");
+        return;
+    }
+    if (!force_seed) map_seed = static_cast<int64_t>(std::random_device{}());
+    Log::info("[MapGenerator] force_seed=", yes_no(force_seed), " seed=", map_seed);
+    generate_map();
+}
+
 void MapGenerator::generate_map() {
     Log::info("[generate_map] seed=", map_seed, " classic_type=", classic_terrain_type,
               " use_classic=", yes_no(use_classic_generation), " force_seed=", yes_no(force_seed));
@@ -65,7 +92,8 @@ void MapGenerator::generate_map() {
     _clear();
 
     const bool custom_lists = use_custom_terrain || !tower_points.empty() || cave_lines.size() >= 2;
-    if (use_classic_generation && !custom_lists && build_original_map && build_original_map(*this)) {
+    if (use_classic_generation && !custom_lists && allow_art_files && OriginalArt::available(content_root) &&
+        _build_original_map()) {
         return;
     }
     if (use_classic_generation && classic_terrain_type == ClassicTerrainGen::ASHEN_SHRINES) {
@@ -87,6 +115,34 @@ void MapGenerator::generate_map() {
     }
     _display_terrain();
     _make_pixel_terrain();
+}
+
+bool MapGenerator::_build_original_map() {
+    const int type = classic_terrain_type;
+    const int art = (type >= 0 && type <= 10) ? MAP_TYPE_TO_ART_TYPE[type] : 3;
+    height_map.clear();
+    pixel_height_map.clear();
+    if (auto pre = MapPrebuild::take(type, map_seed, map_look)) {
+        terrain_image = std::move(pre->image);
+        terrain_image_hollowed = pre->hollowed;
+        original_doodads_placed = 0;
+        Log::info("[generate_map] original build: type ", type, " seed ", map_seed, ", built in the waiting room");
+    } else {
+        const auto res = OriginalArt::resources(content_root);
+        if (!res) return false;
+        const auto clouds = OriginalArt::dodozazoz_clouds(content_root);
+        const OriginalMap::Result r =
+            OriginalMap::build(*res, *clouds, art, map_seed, ClassicTerrainGen::size_override());
+        if (r.w <= 0) return false;
+        terrain_image = OriginalArt::to_image(r.s4.px, r.w, r.h, SmokePalette::palette_for(*res, art, map_look));
+        terrain_image_hollowed = false;
+        original_doodads_placed = static_cast<int>(r.doodads.size());
+        Log::info("[generate_map] original build: type ", type, " seed ", map_seed, ", ", r.doodads.size(),
+                  " doodads");
+    }
+    _display_terrain();
+    _make_pixel_terrain();
+    return true;
 }
 
 void MapGenerator::_generate_classic_height_map() {
@@ -160,12 +216,16 @@ void MapGenerator::_render_terrain_to_image() {
     _base_terrain_scan = terrain_image;
     if (!dirt_texture.empty()) SurfaceStamps::tile_dirt(view, view_of(dirt_texture));
 
-    Image organic, structures;
-    const bool layers = enable_doodads && !_doodads.empty() && doodad_pass;
+    Image organic, structures, surface_scan;
+    const bool layers = enable_doodads && !_doodads.empty();
     if (layers) {
         organic = Image(px_w, px_h);
         structures = Image(px_w, px_h);
-        doodad_pass(*this, organic, structures, _base_terrain_scan);
+        _stamp_doodads(view_of(organic), view_of(structures));
+        if (!_structure_disks.empty()) {
+            surface_scan = _base_terrain_scan;
+            _carve_seats(view, view_of(structures), view_of(surface_scan));
+        }
     }
     SurfaceStamps::Style style;
     style.grass_vertical_offset = grass_vertical_offset;
@@ -174,7 +234,7 @@ void MapGenerator::_render_terrain_to_image() {
     style.grass_top_nudge_px = grass_top_nudge_px;
     style.underhang_nudge_px = underhang_nudge_px;
     style.enable_underhang_dirt = enable_underhang_dirt;
-    const RgbaView scan = view_of(_base_terrain_scan);
+    const RgbaView scan = view_of(surface_scan.empty() ? _base_terrain_scan : surface_scan);
     if (enable_grass && !grass_texture.empty()) {
         SurfaceStamps::stamp_grass(view, view_of(grass_texture), scan, style);
     }
@@ -288,9 +348,8 @@ void MapGenerator::_generate_sky_castles_terrain() {
         if (towers) {
             SkyCastles::stamp_castles(view, *_classic_rng, tx, th,
                                       [this](int kind) { return _doodad_by_index(kind); });
-        } else if (doodad_pass) {
-            Image none;
-            doodad_pass(*this, terrain_image, none, terrain_image);
+        } else {
+            _stamp_doodads(view, RgbaView{});
         }
     }
     _display_terrain();
@@ -313,10 +372,7 @@ void MapGenerator::_generate_custom_towers_image() {
         style.grass_top_nudge_px = grass_top_nudge_px;
         SurfaceStamps::stamp_grass(view, view_of(grass_texture), RgbaView{}, style);
     }
-    if (enable_doodads && !_doodads.empty() && doodad_pass) {
-        Image none;
-        doodad_pass(*this, terrain_image, none, terrain_image);
-    }
+    if (enable_doodads && !_doodads.empty()) _stamp_doodads(view, RgbaView{});
     _display_terrain();
     _make_pixel_terrain();
     Log::info("Custom towers: ", layout.rects.size(), " towers rendered to image");
@@ -461,8 +517,8 @@ int MapGenerator::find_surface_y(int x_tile) const {
 // --- digging ----------------------------------------------------------------
 
 void MapGenerator::destroy_terrain(double x, double y, double radius) {
-    if (_has_pixel_terrain && dig_pixel_terrain) {
-        dig_pixel_terrain(*this, x, y, radius);
+    if (pixel_terrain != nullptr) {
+        pixel_terrain->destroy_circle(Vec2{static_cast<float>(x), static_cast<float>(y)}, radius);
         return;
     }
     if (!terrain_image.empty() && !damage_cutout_texture.empty()) _apply_damage_cutout(x, y);
@@ -509,18 +565,32 @@ void MapGenerator::_clear() {
     _classic_rng.reset();
     _base_terrain_scan = Image();
     terrain_image = Image();
+    terrain_image_hollowed = false;
     _displayed = false;
-    _has_pixel_terrain = false;
+    if (pixel_terrain != nullptr) {
+        remove_child(pixel_terrain);
+        pixel_terrain = nullptr;
+    }
 }
 
 void MapGenerator::_display_terrain() { _displayed = !terrain_image.empty(); }
 
 void MapGenerator::_make_pixel_terrain() {
     if (terrain_image.empty()) return;
-    if (init_pixel_terrain) {
-        init_pixel_terrain(*this, terrain_image);
-        _has_pixel_terrain = true;
+    if (pixel_terrain != nullptr) {
+        remove_child(pixel_terrain);
+        pixel_terrain = nullptr;
     }
+    auto terrain = std::make_unique<PixelTerrain>();
+    PixelTerrain::InitOptions options;
+    if (!damage_cutout_texture.empty()) options.cutout = std::make_shared<Image>(damage_cutout_texture);
+    options.upper_color = crater_rim_upper_color;
+    options.lower_color = crater_rim_lower_color;
+    options.rim_w = crater_rim_width;
+    options.hollowed = terrain_image_hollowed;
+    terrain_image_hollowed = false;  // the mark is used up
+    terrain->init_from_image(_terrain_picture, options);
+    pixel_terrain = add(std::move(terrain));
     Log::info("[generate_map] terrain ", terrain_image.width(), "x", terrain_image.height());
 }
 
@@ -533,14 +603,36 @@ void MapGenerator::_load_doodads() {
     _load_damage_cutout();
     _doodads.clear();
     _doodad_numbers.clear();
-    std::string folder = doodad_path.empty() ? std::string(DEFAULT_DOODAD_PATH) : doodad_path;
+    _doodad_order.clear();
+    std::string folder = doodad_path;
+    if (folder.empty()) {
+        const auto assets = MapRegistry::instance().get_map_assets(MapRegistry::instance().current_map_name);
+        if (auto it = assets.find("doodad_path"); it != assets.end() && it->is_string()) folder = it->get<std::string>();
+    }
+    if (folder.empty()) folder = DEFAULT_DOODAD_PATH;
     for (const std::string& name : Files::list(content_root / folder, Files::Kind::FILES)) {
         if (name.size() < 5 || name.starts_with("Map Doodads")) continue;
         std::string lower = name.substr(name.size() - 4);
         std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
         if (lower != ".png") continue;
         Image img = ImageIO::load((content_root / folder / name).string());
-        if (!img.empty()) _doodads[name.substr(0, name.size() - 4)] = std::move(img);
+        if (img.empty()) continue;
+        const std::string key = name.substr(0, name.size() - 4);
+        if (_doodads.find(key) == _doodads.end()) _doodad_order.push_back(key);
+        _doodads[key] = std::move(img);
+    }
+    if (_doodads.empty()) {
+        // The named set the fallback placement knows, from the Grassy Hills folder.
+        static constexpr std::pair<const char*, const char*> NAMED[] = {
+            {"tree", "treegrassy.png"},     {"bigtree", "bigtreegrassy.png"}, {"bush", "bushgrassy.png"},
+            {"hut", "hutgrassy.png"},       {"castle", "castlegrassy.png"},   {"tower", "towergrassy.png"},
+            {"fence", "fencegrassy.png"},   {"signpost", "signpostgrassy.png"}};
+        for (const auto& [key, file] : NAMED) {
+            Image img = load_packaged_picture(std::string(DEFAULT_DOODAD_PATH) + file);
+            if (img.empty()) continue;
+            _doodad_order.push_back(key);
+            _doodads[key] = std::move(img);
+        }
     }
     for (const auto& [name, img] : _doodads) {
         if (is_whole_number(name)) _doodad_numbers.push_back(std::stoi(name));
@@ -549,9 +641,66 @@ void MapGenerator::_load_doodads() {
 }
 
 RgbaView MapGenerator::_doodad_by_index(int index) {
+    // The (k mod 8)-th smallest numbered picture, else the one named k.
+    const int local = ((index % 8) + 8) % 8;
+    if (!_doodad_numbers.empty() && local < static_cast<int>(_doodad_numbers.size())) {
+        auto it = _doodads.find(std::to_string(_doodad_numbers[size_t(local)]));
+        if (it != _doodads.end()) return view_of(it->second);
+    }
     auto it = _doodads.find(std::to_string(index));
     if (it == _doodads.end()) return RgbaView{};
     return view_of(it->second);
+}
+
+void MapGenerator::_stamp_doodads(const RgbaView& image, const RgbaView& structures) {
+    _total_doodads_placed = 0;
+    _structure_disks.clear();
+    if (!_classic_rng || !use_classic_generation) {
+        FallbackDoodads::Context ctx;
+        ctx.pictures = &_doodads;
+        ctx.names = _doodad_order;
+        ctx.height_map = height_map;
+        ctx.pixel_height_map = pixel_height_map;
+        ctx.terrain_width = terrain_width;
+        ctx.terrain_height = terrain_height;
+        ctx.terrain_offset_x = terrain_offset_x;
+        ctx.map_height = map_height;
+        ctx.classic_type = classic_terrain_type;
+        ctx.map_seed = map_seed;
+        ctx.min_total = min_total_doodads;
+        ctx.max_total = max_total_doodads;
+        for (const auto& child : children()) {
+            if (auto* z = dynamic_cast<const MapDoodadZone*>(child.get())) ctx.zones.push_back(z);
+        }
+        _total_doodads_placed = FallbackDoodads::stamp(image, ctx);
+        return;
+    }
+    const int t = classic_terrain_type;
+    const int art = (t >= 0 && t <= 10) ? MAP_TYPE_TO_ART_TYPE[t] : 0;
+    auto result = ClassicDoodads::stamp(image, structures, view_of(_base_terrain_scan), *_classic_rng, art,
+                                        _crystal_decorations, [this](int k) { return _doodad_by_index(k); });
+    _structure_disks = std::move(result.seats);
+    _raw_surface_y = std::move(result.raw_surface);
+    _carved_surface_y = std::move(result.carved_surface);
+    _total_doodads_placed = result.placed;
+}
+
+void MapGenerator::_carve_seats(const RgbaView& terrain, const RgbaView& structures, const RgbaView& surface_scan) {
+    const RgbaView dirt = dirt_texture.empty() ? RgbaView{} : view_of(dirt_texture);
+    for (ClassicDoodads::Seat seat : _structure_disks) {
+        if (seat.silhouette) {
+            ClassicDoodads::carve_silhouette_seat(terrain, structures, seat);
+            ClassicDoodads::carve_silhouette_seat(surface_scan, structures, seat);
+            continue;
+        }
+        const int64_t bc = ClassicDoodads::basin_center_x(seat.cx, seat.r, _raw_surface_y, _carved_surface_y);
+        if (bc >= 0) {
+            const double shift = double(bc - seat.cx) * 0.1;  // BASIN_SHIFT_FACTOR
+            seat.cx += static_cast<int64_t>(shift < 0 ? -DetMath::floor(-shift + 0.5) : DetMath::floor(shift + 0.5));
+        }
+        ClassicDoodads::carve_disk_seat(terrain, seat, dirt);
+        ClassicDoodads::carve_disk_seat(surface_scan, seat, RgbaView{});
+    }
 }
 
 // --- palettes ---------------------------------------------------------------

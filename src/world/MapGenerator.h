@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,9 +25,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ColorF.h"
+#include "core/PixelTerrain.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Node.h"
 #include "world/CaveLine.h"
+#include "world/ClassicDoodads.h"
 #include "world/ClassicRNG.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/CustomTerrain.h"
@@ -75,6 +79,9 @@ public:
     int grass_top_nudge_px = 1;
     int underhang_nudge_px = 5;
     Image damage_cutout_texture;
+    ColorF crater_rim_upper_color{0.467f, 0.467f, 0.467f, 1.0f};
+    ColorF crater_rim_lower_color{1.0f, 1.0f, 1.0f, 1.0f};
+    int crater_rim_width = 4;
     bool enable_doodads = true;
     int min_total_doodads = 8, max_total_doodads = 12;
     std::string doodad_path;
@@ -95,23 +102,34 @@ public:
     std::filesystem::path content_root = "content";
 
     // --- working state -----------------------------------------------------
-    Image terrain_image;
+    // The terrain picture. The destructible terrain shares this very object
+    // (through _terrain_picture), so digging changes it in place and the
+    // picture handed out as PNG is the land as it stands.
+    std::shared_ptr<Image> _terrain_picture = std::make_shared<Image>();
+    Image& terrain_image = *_terrain_picture;
+    // The destructible terrain child "PixelTerrain"; null until a build ends.
+    PixelTerrain* pixel_terrain = nullptr;
     std::vector<int32_t> height_map;        // tile rows per terrain column
     std::vector<int32_t> pixel_height_map;  // surface y per sample
 
-    // --- seams to neighbours that are built elsewhere -----------------------
-    // Creates the destructible terrain from the finished picture; without it
-    // the generator keeps the picture only (tools, tests, headless checks).
-    std::function<void(MapGenerator&, Image&)> init_pixel_terrain;
-    // Digs into the destructible terrain when one exists.
-    std::function<void(MapGenerator&, double x, double y, double radius)> dig_pixel_terrain;
-    // The art-file builder; when unset or it reports false the generator
-    // builds on its own routes.
-    std::function<bool(MapGenerator&)> build_original_map;
-    // The doodad pass of the render (organic layer, structure layer, base scan).
-    std::function<void(MapGenerator&, Image& organic, Image& structures, const Image& scan)> doodad_pass;
+    // Developer and test switch: false builds classic types on the
+    // generator's own route even when the art files are present.
+    bool allow_art_files = true;
+    // True when terrain_image came from the prebuild with the terrain's
+    // hollow pass already run; the terrain set-up then skips its own pass.
+    bool terrain_image_hollowed = false;
+    // Doodads placed by the last art-file build.
+    int original_doodads_placed = 0;
+
+    // Bound by netplay: true while this machine has joined a game it does not
+    // host, so the map waits for the host's record instead of building.
+    std::function<bool()> waiting_for_host;
 
     // --- operations --------------------------------------------------------
+    // Entering the tree builds the map unless the match controller will:
+    // with "game_settings" handed over, a pre-rendered picture chosen, or a
+    // host to wait for.
+    void on_enter_tree() override;
     void generate_map();
     void generate_from_height_map(const std::vector<int32_t>& heights);
     // False (and nothing changed) for a record that is refused.
@@ -130,7 +148,7 @@ public:
     // folder; the path written, or "" on failure.
     std::string save_map_to_png(const std::filesystem::path& folder);
 
-    bool has_pixel_terrain() const { return _has_pixel_terrain; }
+    bool has_pixel_terrain() const { return pixel_terrain != nullptr; }
     bool is_displayed() const { return _displayed; }
     const std::vector<std::vector<int32_t>>& cave_layers() const { return _cave_layers; }
     const std::vector<IslandStamps::Stamp>& stalagmite_data() const { return _stalagmite_data; }
@@ -140,10 +158,13 @@ public:
     // Doodad pictures by file name (without extension), and the whole-number names.
     const std::map<std::string, Image>& doodads() const { return _doodads; }
     const std::vector<int>& doodad_numbers() const { return _doodad_numbers; }
+    int total_doodads_placed() const { return _total_doodads_placed; }
+    const std::vector<ClassicDoodads::Seat>& structure_seats() const { return _structure_disks; }
     // A packaged picture under content_root; empty when missing.
     Image load_packaged_picture(const std::string& rel) const;
 
 private:
+    bool _build_original_map();
     void _generate_classic_height_map();
     void _render_terrain_to_image();
     void _generate_sky_castles_terrain();
@@ -159,6 +180,10 @@ private:
     void _stamp_edge_curves(const RgbaView& view);
     void _draw_bridge(const RgbaView& view);
     RgbaView _doodad_by_index(int index);
+    // The doodad step: the classic pass on the map's ClassicRNG, or the
+    // fallback placement when there is none.
+    void _stamp_doodads(const RgbaView& image, const RgbaView& structures);
+    void _carve_seats(const RgbaView& terrain, const RgbaView& structures, const RgbaView& surface_scan);
     int _fill_margin() const;
 
     const MapPalette::Palette& _get_map_palette(const std::string& folder);
@@ -174,10 +199,13 @@ private:
     Image _base_terrain_scan;
     std::map<std::string, Image> _doodads;
     std::vector<int> _doodad_numbers;
+    std::vector<std::string> _doodad_order;  // names in load order
+    std::vector<ClassicDoodads::Seat> _structure_disks;
+    std::vector<int32_t> _raw_surface_y, _carved_surface_y;
+    int _total_doodads_placed = 0;
     Image _plank;
     bool _plank_tried = false;
     bool _displayed = false;
-    bool _has_pixel_terrain = false;
 
     std::map<std::string, MapPalette::Palette> _palettes;
     std::map<std::string, MapPalette::BucketTable> _wja_tables;

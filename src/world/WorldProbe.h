@@ -15,10 +15,17 @@ class Image;
 // deterministic hash.
 int64_t world_picture_hash(const Image& picture);
 
-// The arena of a classic type and seed built on the generator's own routes,
-// without packaged files (so the result does not depend on content).
+// The land of a classic type and seed built on the generator's own routes,
+// without packaged files (so the result does not depend on content), as the
+// destructible terrain holds it.
 int64_t world_arena_hash(int classic_type, int64_t seed);
 
-std::vector<std::string> world_probe_lines();
+// The land of a classic type built by the art-file builder from the art
+// under root, after the terrain's hollow pass (0 when the art cannot be read).
+int64_t world_original_hash(const std::string& root, int classic_type, int64_t seed);
+
+// Arenas of the generator's route for every type; with a content root, also
+// the art-file route of every type.
+std::vector<std::string> world_probe_lines(const std::string& content_root = "");
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -592,6 +593,14 @@ TEST(PixelTerrain, PaletteEffects) {
     tr.t.set_neutral_palette(true);  // some effect is on: nothing happens
     EXPECT_EQ(tiles.effect(), PaletteEffect::FIRE);
     EXPECT_EQ(tr.at(0, 0), EMPTY) << "effects never change the picture";
+
+    // Fire straight from no effect is not over the neutral one.
+    Terrain plain(picture(16, 16));
+    plain.t.set_fire_palette(true);
+    EXPECT_FALSE(plain.t.fire_over_neutral);
+    EXPECT_EQ(plain.tiles().effect_params(), (nlohmann::json{{"amount", 1.0}, {"over_neutral", false}}));
+    plain.t.set_fire_palette(true);  // unchanged: nothing happens
+    EXPECT_EQ(plain.tiles().effect(), PaletteEffect::FIRE);
 }
 
 TEST(PixelTerrain, PaletteEffectIsRecordedAsTheTilesMaterial) {
@@ -701,6 +710,26 @@ TEST(HollowPass, OddEdgesAndUnchangedPictures) {
     EXPECT_FALSE(HollowPass::run(green, 1));
     EXPECT_EQ(green, before);
 }
+
+#ifdef QEL_DEVELOPER_BUILD
+// QEL_BLACK_CELL replaces the level: level 2 raises both limits (8 and 4).
+TEST(HollowPass, BlackCellSwitch) {
+    Image img(2, 2, Color8{0, 0, 0, 255});
+    img.set_pixel(0, 0, Color8{5, 0, 0, 255});  // >= 4: not black at level 1
+    Image copy = img;
+    HollowPass::run(img);
+    EXPECT_EQ(img.get_pixel(0, 0).a, 255);
+    ::setenv("QEL_BLACK_CELL", "2", 1);
+    EXPECT_EQ(HollowPass::level(), 2);
+    HollowPass::run(copy);
+    EXPECT_EQ(copy.get_pixel(0, 0).a, 254);
+    LogCapture log;
+    ::setenv("QEL_BLACK_CELL", "lots", 1);
+    EXPECT_EQ(HollowPass::level(), HollowPass::BLACK_CELL_LEVEL);
+    EXPECT_EQ(log.errors_and_warnings(), 1u);
+    ::unsetenv("QEL_BLACK_CELL");
+}
+#endif
 
 }  // namespace
 }  // namespace qel

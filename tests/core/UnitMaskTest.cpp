@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "core/DiscRows.h"
+#include "platform/log/Log.h"
 
 namespace qel {
 namespace {
@@ -254,6 +256,24 @@ TEST_F(UnitMaskTest, DestroyedMatchUnregistersItself) {
     UnitMask::restamp_moved();
     EXPECT_TRUE(UnitMask::records().empty());
 }
+
+#ifdef QEL_DEVELOPER_BUILD
+// The developer switches: QEL_NO_HOLES stops holes, QEL_HOLE_TRACE logs
+// each cut cell.
+TEST_F(UnitMaskTest, DeveloperSwitches) {
+    ::setenv("QEL_NO_HOLES", "1", 1);
+    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 10);
+    ::unsetenv("QEL_NO_HOLES");
+    EXPECT_FALSE(UnitMask::has_holes(a));
+
+    LogCapture log;
+    ::setenv("QEL_HOLE_TRACE", "1", 1);
+    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 10);
+    ::unsetenv("QEL_HOLE_TRACE");
+    EXPECT_TRUE(UnitMask::has_holes(a));
+    EXPECT_TRUE(log.contains("HOLE tick 7 dig (100, 200) r10 -> unit at (100, 200) (1 digs, tower false)"));
+}
+#endif
 
 }  // namespace
 }  // namespace qel

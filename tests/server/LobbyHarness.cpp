@@ -94,6 +94,16 @@ void LobbyHarness::write_account(const json& record) {
     write_text(config.data_dir / "accounts" / (AccountStore::encode_name(lower) + ".json"), record.dump(1, '\t'));
 }
 
+json LobbyHarness::account(const std::string& name, const json& extra) {
+    std::string salt = ServerPlatform::random_bytes(16);
+    json record = {{"name", name},
+                   {"salt", ServerPlatform::base64_encode(salt)},
+                   {"hash", ServerPlatform::base64_encode(ServerPlatform::pbkdf2_sha256("secret1", salt, 1000, 32))},
+                   {"iterations", 1000}};
+    record.update(extra);
+    return record;
+}
+
 json LobbyHarness::account_file(const std::string& lower_name) const {
     return read_json(config.data_dir / "accounts" / (AccountStore::encode_name(lower_name) + ".json"));
 }
@@ -121,10 +131,43 @@ void Peer::send_raw(const std::string& text) {
 
 bool Peer::_take(json* out) {
     auto& inbox = ws.inbox();
+    while (!inbox.empty() && inbox.front().binary) {
+        frames.push_back(std::move(inbox.front().data));
+        inbox.pop_front();
+    }
     if (inbox.empty()) return false;
     *out = json::parse(inbox.front().data, nullptr, false);
     inbox.pop_front();
     return true;
+}
+
+std::optional<std::string> Peer::wait_frame(std::chrono::milliseconds timeout) {
+    ws.wait_until(
+        [&] {
+            json msg;
+            while (_take(&msg)) seen.push_back(std::move(msg));
+            return !frames.empty() || ws.is_closed();
+        },
+        timeout);
+    if (frames.empty()) return std::nullopt;
+    std::string frame = std::move(frames.front());
+    frames.pop_front();
+    return frame;
+}
+
+void Peer::send_frame(int32_t dest, const std::string& payload) {
+    std::string frame(4, '\0');
+    uint32_t raw = static_cast<uint32_t>(dest);
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<char>((raw >> (8 * i)) & 0xFF);
+    ws.send_binary(frame + payload);
+    ws.poll();
+}
+
+int32_t frame_peer(const std::string& frame) {
+    uint32_t raw = 0;
+    for (int i = 0; i < 4 && i < static_cast<int>(frame.size()); ++i)
+        raw |= uint32_t(static_cast<unsigned char>(frame[i])) << (8 * i);
+    return static_cast<int32_t>(raw);
 }
 
 // type may list several, split by '|'.

@@ -4,6 +4,8 @@
 // test sleeps.
 
 #include <chrono>
+#include <deque>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,6 +50,8 @@ public:
     std::string cert_pem() const;
     // Writes an account file the way the server does.
     void write_account(const json& record);
+    // An account record whose password is the peers' default, "secret1".
+    static json account(const std::string& name, const json& extra = json::object());
     json account_file(const std::string& lower_name) const;
 
 private:
@@ -75,6 +79,12 @@ public:
     json register_user(const std::string& user, const std::string& pass = "secret1", bool remember = false);
     json login(const std::string& user, const std::string& pass = "secret1", bool remember = false);
 
+    // The next binary frame, or nothing in time.
+    std::optional<std::string> wait_frame(std::chrono::milliseconds timeout = 2s);
+    // A relay frame: the destination as 32-bit little endian, then the payload.
+    void send_frame(int32_t dest, const std::string& payload);
+
+    std::deque<std::string> frames;  // binary messages not taken yet
     std::string build = "test";  // sent in "hello"
     json welcome;
     std::vector<json> seen;  // messages taken while waiting for another type
@@ -83,6 +93,9 @@ public:
 private:
     bool _take(json* out);
 };
+
+// The sender's peer id in the first four bytes of a relayed frame.
+int32_t frame_peer(const std::string& frame);
 
 // Returns the messages of one type among a list.
 std::vector<json> of_type(const std::vector<json>& messages, const std::string& type);

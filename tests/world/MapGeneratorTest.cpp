@@ -8,7 +8,9 @@
 
 #include "platform/image/PngCodec.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneTree.h"
 #include "world/ClassicTerrainGen.h"
+#include "world/MapRegistry.h"
 #include "world/MapGenerator.h"
 #include "world/WorldProbe.h"
 
@@ -32,16 +34,16 @@ TEST(MapGenerator, ClassicArenasArePinned) {
         int64_t hash;
     };
     const Case cases[] = {
-        {0, 12345, 2484439447632726076},   {0, 7, -867637128195494957},
-        {1, 12345, -2460935022409541243},  {1, 7, -3509799030434047669},
-        {2, 12345, -6157174980358366575},  {2, 7, -5040663378612942810},
-        {3, 12345, 5596008128366382512},   {3, 7, -1891265592147533549},
-        {4, 12345, 6707303963495745508},   {4, 7, -3304368082250011174},
-        {5, 12345, 2566300030805564757},   {5, 7, -8540902741925946490},
-        {6, 12345, 740385123212889118},    {6, 7, 2575681896941479099},
-        {7, 12345, 3320215490491676765},   {7, 7, 1904629192738452750},
-        {8, 12345, -1190876805112608684},  {8, 7, 7984848329726430176},
-        {9, 12345, -5343565438048532378},  {9, 7, 3213171052946163050},
+        {0, 12345, 9159616650347373582},   {0, 7, 8714284591222711282},
+        {1, 12345, -3420032817136869488},  {1, 7, -6079241871683979090},
+        {2, 12345, -6157174980358366575},  {2, 7, 4885362522981783159},
+        {3, 12345, -3577927442635441087},   {3, 7, -15403134007609823},
+        {4, 12345, 4660316343185599832},   {4, 7, 2059102012894145545},
+        {5, 12345, 5866061377178351591},   {5, 7, -8774053069475216565},
+        {6, 12345, -2371521235387257962},    {6, 7, 5326163517679791097},
+        {7, 12345, -5028352063396036302},   {7, 7, -2182290203407156078},
+        {8, 12345, 5464876946485376272},  {8, 7, -3073379874286743196},
+        {9, 12345, -3371582719595049961},  {9, 7, -4105614393848514297},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(world_arena_hash(c.type, c.seed), c.hash) << "type " << c.type << " seed " << c.seed;
@@ -214,6 +216,80 @@ TEST(MapGenerator, SurfaceRowsOutsideTheTerrainColumns) {
     EXPECT_EQ(gen.find_surface_y(2), 4);
     EXPECT_EQ(gen.find_surface_y(4), 6);
     EXPECT_EQ(gen.find_surface_y(5), 11);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+// The destructible terrain shares the generator's picture: a dig through the
+// generator shows in the picture it hands out, and a new build replaces the
+// terrain child.
+TEST(MapGenerator, TerrainSharesThePictureAndDigsInPlace) {
+    MapGenerator gen;
+    gen.content_root = "/nonexistent-qel-content";
+    gen.force_seed = true;
+    gen.generate_map();
+    ASSERT_TRUE(gen.has_pixel_terrain());
+    EXPECT_EQ(gen.find_child("PixelTerrain"), gen.pixel_terrain);
+    EXPECT_EQ(gen.pixel_terrain->terrain_image.get(), gen._terrain_picture.get());
+    const int x = 960;
+    const int y = gen.pixel_terrain->find_surface_y_px(x) + 40;
+    ASSERT_TRUE(gen.pixel_terrain->is_solid(x, y));
+    gen.destroy_terrain_circle(x, y, 20);
+    EXPECT_FALSE(gen.pixel_terrain->is_solid(x, y));
+    EXPECT_EQ(gen.terrain_image.get_pixel(x, y).a, 0);
+    MapGenerator copy;
+    ASSERT_TRUE(copy.load_terrain_from_png_bytes(gen.get_terrain_png_bytes()));
+    EXPECT_EQ(copy.terrain_image.get_pixel(x, y).a, 0);
+
+    gen.generate_map();
+    EXPECT_EQ(gen.child_count(), 1u);
+    EXPECT_TRUE(gen.pixel_terrain->is_solid(x, y));
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(MapGenerator, EnteringTheTreeBuildsUnlessTheMatchWill) {
+    MapRegistry& reg = MapRegistry::instance();
+    reg.remove_meta(MapRegistry::GAME_SETTINGS);
+    reg.current_map_data = nlohmann::json::object();
+    auto make = [] {
+        auto gen = std::make_unique<MapGenerator>();
+        gen->content_root = "/nonexistent-qel-content";
+        gen->force_seed = true;
+        gen->map_seed = 5;
+        return gen;
+    };
+    {
+        SceneTree tree;
+        MapGenerator* gen = tree.root()->add(make());
+        ASSERT_NE(gen, nullptr);
+        EXPECT_TRUE(gen->has_pixel_terrain());
+        EXPECT_EQ(gen->map_seed, 5);
+    }
+    {
+        SceneTree tree;
+        auto g = make();
+        g->waiting_for_host = [] { return true; };
+        LogCapture log;
+        MapGenerator* gen = tree.root()->add(std::move(g));
+        EXPECT_FALSE(gen->has_pixel_terrain());
+        EXPECT_TRUE(log.contains("Multiplayer client: waiting for map sync before generating"));
+    }
+    reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
+    {
+        SceneTree tree;
+        MapGenerator* gen = tree.root()->add(make());
+        EXPECT_FALSE(gen->has_pixel_terrain());
+    }
+    reg.remove_meta(MapRegistry::GAME_SETTINGS);
 }
 
 }  // namespace

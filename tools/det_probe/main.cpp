@@ -3,18 +3,23 @@
 // another optimisation level must print the same lines.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/UnitMask.h"
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
 #include "platform/log/Log.h"
 #include "world/ClassicRNG.h"
 #include "world/WorldProbe.h"
+
+#include "MoverProbe.h"
 
 namespace qel {
 namespace {
@@ -214,6 +219,87 @@ uint64_t probe_terrain() {
     return h.value();
 }
 
+// Units as pixel bodies: twelve units drift with real positions, digs cut
+// holes in them, the tick's restamp drops holes of those that moved, and
+// point tests read bodies and holes.
+class ProbeMover : public MoverSurface {
+public:
+    double radius() const override { return r; }
+    bool has_tower_shape() const override { return false; }
+    bool tower_holds(double, double) const override { return false; }
+    bool ran_airborne() const override { return airborne; }
+    void clear_ran_airborne() override { airborne = false; }
+    double r = 16.0;
+    bool airborne = false;
+};
+
+class ProbeUnit : public UnitSurface {
+public:
+    uint64_t unit_id() const override { return id; }
+    Vec2 position() const override { return pos; }
+    std::optional<int> creature_size() const override { return size; }
+    MoverSurface* mover() const override { return &mov; }
+    uint64_t id = 0;
+    Vec2 pos;
+    std::optional<int> size;
+    mutable ProbeMover mov;
+};
+
+class ProbeMatch : public MatchSurface {
+public:
+    int seat_count() const override { return 6; }
+    UnitSurface* player(int seat) const override { return &units[static_cast<size_t>(seat)]; }
+    bool player_dead(int seat) const override { return seat == 4; }
+    size_t creature_count() const override { return 6; }
+    UnitSurface* creature(size_t i) const override { return &units[6 + i]; }
+    int64_t sim_frame() const override { return frame; }
+    mutable std::array<ProbeUnit, 12> units;
+    int64_t frame = 0;
+};
+
+uint64_t probe_unitmask() {
+    ProbeHash h;
+    ProbeMatch match;
+    for (size_t i = 0; i < match.units.size(); ++i) {
+        ProbeUnit& u = match.units[i];
+        u.id = i + 1;
+        u.pos = Vec2{40.0f + 55.3f * static_cast<float>(i), 200.0f + 7.1f * static_cast<float>(i % 3)};
+        if (i >= 6) u.size = 20 + static_cast<int>(i) * 6;
+        u.mov.r = 10.0 + static_cast<double>(i);
+    }
+    UnitMask::set_game(&match);
+    ClassicRNG rng(99, -5);
+    for (int tick = 0; tick < 3000; ++tick) {
+        match.frame = tick;
+        UnitMask::restamp_moved();
+        for (size_t i = 0; i < match.units.size(); ++i) {
+            ProbeUnit& u = match.units[i];
+            const int step = rng.next_bounded(5);
+            if (step == 0) {
+                const double a = static_cast<double>(tick) * 0.05 + static_cast<double>(i);
+                u.pos = DetMath::make(u.pos.x + DetMath::cos(a) * 1.3, u.pos.y + DetMath::sin(a) * 0.7);
+            }
+            u.mov.airborne = step == 1 && (tick % 7) == 0;
+        }
+        const int dx = rng.next_bounded(760);
+        const int dy = rng.next_bounded(120);
+        const int r = rng.next_bounded(40);
+        UnitMask::dug(&match, Vec2{static_cast<float>(dx) - 30.5f, static_cast<float>(dy) + 150.25f}, r);
+        const UnitMask::Bodies bodies = UnitMask::discs(match);
+        for (int q = 0; q < 8; ++q) {
+            const int qx = rng.next_bounded(720);
+            const int qy = rng.next_bounded(90);
+            const double x = static_cast<double>(qx) + 0.5, y = static_cast<double>(qy) + 160.0;
+            h.add_i64(UnitMask::solid(bodies, x, y) ? 1 : 0);
+            const UnitSurface* hit = UnitMask::unit_at(match, x, y);
+            h.add_i64(hit != nullptr ? static_cast<int64_t>(hit->unit_id()) : -1);
+        }
+        for (const ProbeUnit& u : match.units) h.add_i64(UnitMask::has_holes(u) ? 1 : 0);
+    }
+    UnitMask::set_game(nullptr);
+    return h.value();
+}
+
 }  // namespace
 }  // namespace qel
 
@@ -221,14 +307,19 @@ int main() {
     const uint64_t detmath = qel::probe_detmath();
     const uint64_t isaac = qel::probe_isaac();
     const uint64_t terrain = qel::probe_terrain();
+    const uint64_t unitmask = qel::probe_unitmask();
+    const uint64_t mover = qel::probe_mover();
     std::printf("detmath %016" PRIx64 "\n", detmath);
     std::printf("isaac %016" PRIx64 "\n", isaac);
     std::printf("terrain %016" PRIx64 "\n", terrain);
+    std::printf("unitmask %016" PRIx64 "\n", unitmask);
+    std::printf("mover %016" PRIx64 "\n", mover);
     const int64_t all = qel::DetHasher::hash_ints(
-        {static_cast<int64_t>(detmath), static_cast<int64_t>(isaac), static_cast<int64_t>(terrain)});
+        {static_cast<int64_t>(detmath), static_cast<int64_t>(isaac), static_cast<int64_t>(terrain),
+         static_cast<int64_t>(unitmask), static_cast<int64_t>(mover)});
     std::printf("probe %016" PRIx64 "\n", static_cast<uint64_t>(all));
     // The arena builds log as they go; only the hash lines belong in the output.
     qel::Log::set_console(false);
-    for (const std::string& line : qel::world_probe_lines()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -1,10 +1,12 @@
 // Writes the arena of a classic map type and seed to a PNG, so a person can
 // look at what the generator builds.
 //
-//   qel-map-png <type 0..10> <seed> <out.png> [--content <dir>] [--preview]
+//   qel-map-png <type 0..10> <seed> <out.png> [--content <dir>] [--generator] [--look <name>] [--preview]
 //
-// With --content the map's textures, doodads and palette are read from that
-// folder (as the game does); without it the bare land shape is drawn.
+// With --content the map's art files, textures, doodads and palette are read
+// from that folder (as the game does): classic types go through the art-file
+// builder, or through the generator's own route with --generator. Without
+// --content the bare land shape of the generator's route is drawn.
 // --preview writes the arena over a plain sky instead of transparency.
 
 #include <cstdio>
@@ -20,7 +22,7 @@ using namespace qel;
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <type 0..10> <seed> <out.png> [--content <dir>] [--preview]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <type 0..10> <seed> <out.png> [--content <dir>] [--generator] [--look <name>] [--preview]\n", argv[0]);
         return 2;
     }
     char* end = nullptr;
@@ -37,10 +39,14 @@ int main(int argc, char** argv) {
     const std::string out = argv[3];
     std::string content = "/nonexistent-qel-content";
     bool preview = false;
+    bool generator_route = false;
+    std::string look;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--content" && i + 1 < argc) content = argv[++i];
         else if (arg == "--preview") preview = true;
+        else if (arg == "--generator") generator_route = true;
+        else if (arg == "--look" && i + 1 < argc) look = argv[++i];
     }
 
     MapRegistry& registry = MapRegistry::instance();
@@ -56,9 +62,11 @@ int main(int argc, char** argv) {
     }
     record["seed"] = seed;
     record["classic_type"] = type;
+    if (!look.empty()) record["look"] = look;
 
     MapGenerator gen;
     gen.content_root = content;
+    gen.allow_art_files = !generator_route;
     if (!registry.apply_to_generator(gen, record) || gen.terrain_image.empty()) {
         std::fprintf(stderr, "no arena was built\n");
         return 1;

@@ -13,8 +13,11 @@
 namespace qel {
 
 AudioServer& AudioServer::shared() {
-    static AudioServer server;
-    return server;
+    // Never destroyed: clips and streams held by other process-wide caches
+    // may be freed after it at exit, and they ask it whether their device
+    // objects are still theirs.
+    static AudioServer* server = new AudioServer;
+    return *server;
 }
 
 AudioServer::~AudioServer() { close(); }

@@ -71,13 +71,18 @@ void MusicStream::_unqueue_all() {
 
 bool MusicStream::_fill(unsigned buffer) {
     _chunk.clear();
+    bool rewound = false;  // a file that gives nothing even from its start must not spin
     while (_chunk.size() < BUFFER_FRAMES * _reader.channels()) {
         const std::size_t want = BUFFER_FRAMES - _chunk.size() / _reader.channels();
-        if (_reader.read(_chunk, want) > 0) continue;
-        if (!_loop || !_reader.rewind()) {
+        if (_reader.read(_chunk, want) > 0) {
+            rewound = false;
+            continue;
+        }
+        if (!_loop || rewound || !_reader.rewind()) {
             _file_done = true;
             break;
         }
+        rewound = true;
     }
     if (_chunk.empty()) return false;
     const std::size_t frames = _chunk.size() / _reader.channels();

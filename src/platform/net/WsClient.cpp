@@ -178,10 +178,6 @@ public:
             if (ec) return self->fail("could not connect: " + ec.message());
             beast::error_code ignored;
             self->lowest().socket().set_option(tcp::no_delay(true), ignored);
-            if (self->options.receive_buffer_bytes > 0) {
-                self->lowest().socket().set_option(
-                    asio::socket_base::receive_buffer_size(self->options.receive_buffer_bytes), ignored);
-            }
             if (self->tls) {
                 self->tls->next_layer().async_handshake(ssl::stream_base::client, [self, gen](beast::error_code ec2) {
                     if (gen != self->generation) return;
@@ -192,19 +188,25 @@ public:
                 self->upgrade();
             }
         };
-        if (options.local_address.empty()) {
+        if (options.local_address.empty() && options.receive_buffer_bytes <= 0) {
             lowest().async_connect(results, [connected](beast::error_code ec, const tcp::endpoint&) { connected(ec); });
             return;
         }
-        // A chosen source address: one socket, bound before it connects.
-        beast::error_code ec;
-        auto local = asio::ip::make_address(options.local_address, ec);
-        if (ec || results.empty()) return fail("could not use the local address " + options.local_address);
+        // A chosen source address or receive buffer: one socket, set up before
+        // it connects (a receive buffer shrunk after the handshake leaves the
+        // peer a window larger than the buffer, and the stream stalls).
+        if (results.empty()) return fail("could not resolve " + url.host);
         tcp::endpoint remote = results.begin()->endpoint();
         auto& socket = lowest().socket();
+        beast::error_code ec;
         socket.open(remote.protocol(), ec);
-        if (!ec) socket.bind(tcp::endpoint(local, 0), ec);
-        if (ec) return fail("could not bind " + options.local_address + ": " + ec.message());
+        if (!ec && options.receive_buffer_bytes > 0)
+            socket.set_option(asio::socket_base::receive_buffer_size(options.receive_buffer_bytes), ec);
+        if (!ec && !options.local_address.empty()) {
+            auto local = asio::ip::make_address(options.local_address, ec);
+            if (!ec) socket.bind(tcp::endpoint(local, 0), ec);
+        }
+        if (ec) return fail("could not set up the socket: " + ec.message());
         lowest().async_connect(remote, connected);
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -101,6 +102,34 @@ TEST_F(AudioPlayback, BusVolumesReachPlayingVoicesEachUpdate) {
     EXPECT_TRUE(AudioServer::shared().is_playing(voice));  // muted, not stopped
     AudioServer::shared().stop(voice);
     EXPECT_FALSE(AudioServer::shared().is_playing(voice));
+}
+
+TEST_F(AudioPlayback, VoicesBeyondTheLimitAreDroppedAndOthersPlayOn) {
+    auto clip = AudioClip::load(test::write_tone("many.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0));
+    std::vector<AudioServer::VoiceId> voices;
+    for (size_t i = 0; i < AudioServer::MAX_VOICES; ++i) voices.push_back(AudioServer::shared().play(clip, "SFX"));
+    for (auto v : voices) ASSERT_NE(v, 0u);
+    EXPECT_EQ(AudioServer::shared().play(clip, "SFX"), 0u);
+    EXPECT_TRUE(AudioServer::shared().is_playing(voices.front()));
+    AudioServer::shared().stop(voices.front());
+    EXPECT_NE(AudioServer::shared().play(clip, "SFX", 0.0f, std::nanf("")), 0u);  // room again; bad pitch plays at 1
+    for (auto v : voices) AudioServer::shared().stop(v);
+}
+
+TEST_F(AudioPlayback, ReopeningTheDeviceRemakesWhatTheOldOneHeld) {
+    auto clip = AudioClip::load(test::write_tone("reopen.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5));
+    MusicStream music;
+    ASSERT_TRUE(music.open(test::write_tone("reopen_music.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0)));
+    music.play();
+    ASSERT_NE(AudioServer::shared().play(clip, "SFX"), 0u);
+    AudioServer::shared().close();
+    EXPECT_EQ(AudioServer::shared().voice_count(), 0u);
+    EXPECT_TRUE(music.is_playing());  // the state stays; only the sound stops
+    ASSERT_TRUE(AudioServer::shared().open());
+    EXPECT_NE(AudioServer::shared().play(clip, "SFX"), 0u);
+    music.play();
+    SceneTree tree;
+    EXPECT_TRUE(run_until(tree, [&] { return music.position() > 0.05; }));
 }
 
 TEST_F(AudioPlayback, MusicPausesInPlaceWhileAnotherStreamPlays) {

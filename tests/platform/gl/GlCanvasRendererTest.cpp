@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "RenderFixture.h"
 #include "platform/gfx/Camera2D.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/Node2D.h"
+#include "platform/gfx/gl/ShaderFile.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
 
@@ -82,6 +85,34 @@ TEST_F(GlCanvasRendererTest, RenderTargetIsDrawnLikeATexture) {
     EXPECT_FALSE(renderer->begin_target(textures.create(Image(2, 2))));
 }
 
+TEST_F(GlCanvasRendererTest, ScreenSoFarCopiedIntoATargetKeepsItsOrientation) {
+    const TextureHandle copy = renderer->create_render_target(32, 32);
+    CanvasCommandList top_red;
+    top_red.draw_rect({0, 0, 64, 16}, Color(1, 0, 0));
+    TextureDrawOptions nearest;
+    nearest.filter = TextureFilter::NEAREST;
+    CanvasCommandList show;
+    show.draw_texture_rect(copy, {0, 0, 64, 64}, nearest);
+    for (bool to_screen : {true, false}) {
+        if (to_screen)
+            renderer->begin_screen(64, 64, Color(0, 0, 1));
+        else
+            begin(64, 64, Color(0, 0, 1));
+        renderer->draw_list(top_red, Transform2D{});
+        ASSERT_TRUE(renderer->copy_to_target(copy));
+        CanvasCommandList wipe;
+        wipe.draw_rect({0, 0, 64, 64}, Color(0, 1, 0));
+        renderer->draw_list(wipe, Transform2D{});
+        renderer->draw_list(show, Transform2D{});
+        const Image shot = renderer->read_pixels();
+        EXPECT_TRUE(pixel_near(shot, 32, 4, 255, 0, 0)) << (to_screen ? "from the window" : "from a target");
+        EXPECT_TRUE(pixel_near(shot, 32, 50, 0, 0, 255)) << (to_screen ? "from the window" : "from a target");
+    }
+    EXPECT_FALSE(renderer->copy_to_target(textures.create(Image(2, 2))));
+    renderer->begin_target(copy);
+    EXPECT_FALSE(renderer->copy_to_target(copy));
+}
+
 TEST_F(GlCanvasRendererTest, BrokenShaderLogsOnceAndItsItemsDrawPlain) {
     std::vector<std::string> lines;
     const int sink = Log::add_sink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
@@ -101,6 +132,25 @@ TEST_F(GlCanvasRendererTest, BrokenShaderLogsOnceAndItsItemsDrawPlain) {
     int mentions = 0;
     for (const auto& l : lines) mentions += l.find("broken") != std::string::npos;
     EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(GlCanvasRendererTest, ShadersFromContentFilesTakeTextureParameters) {
+    const auto path = artefact("mix_texture.glsl");
+    std::ofstream(path) << "uniform sampler2D overlay;\n"
+                           "uniform float weight;\n"
+                           "void fragment() { COLOR = mix(COLOR, texture(overlay, UV), weight); }\n";
+    ShaderMaterial m;
+    m.shader = ShaderFile::load(path.string(), shaders);
+    ASSERT_TRUE(m.shader.valid());
+    EXPECT_EQ(shaders.source(m.shader)->name, "mix_texture");
+    m.set_param("overlay", textures.create(Image(2, 2, {0, 0, 255, 255}))).set_param("weight", 0.5f);
+    CanvasCommandList list;
+    list.set_material(m);
+    list.draw_rect({0, 0, 8, 8}, Color(1, 0, 0));
+    begin(8, 8);
+    renderer->draw_list(list, Transform2D{});
+    EXPECT_TRUE(pixel_near(renderer->read_pixels(), 4, 4, 128, 0, 128));
+    EXPECT_FALSE(ShaderFile::load(artefact("none.glsl").string(), shaders).valid());
 }
 
 TEST_F(GlCanvasRendererTest, FilteringIsChosenPerItem) {

@@ -73,7 +73,7 @@ TEST(GlWindow, ClipboardRoundTrip) {
     EXPECT_EQ(GlWindow::clipboard_text(), "wendrel \xC3\xA9 42");
 }
 
-TEST(GlWindow, FrameCapSpacesSwapsAndFpsIsCounted) {
+TEST(GlWindow, FrameCapSpacesSwaps) {
     QEL_REQUIRE_WINDOW(window);
     window->set_max_fps(200);
     const Uint64 start = SDL_GetPerformanceCounter();

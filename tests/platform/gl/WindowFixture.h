@@ -20,7 +20,9 @@ inline GlWindow* shared_window() {
         s.vsync = false;
         window.open(s);
     }
-    return window.is_open() ? &window : nullptr;
+    if (!window.is_open()) return nullptr;
+    window.make_current();
+    return &window;
 }
 
 }  // namespace qel::test

@@ -4,6 +4,8 @@
 # for this run and stopped after it. Without either the program runs as it
 # is and its window tests skip.
 set -u
+# Leak reports of sanitizer builds leave out what the media libraries keep.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/media_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]] || ! command -v Xvfb >/dev/null 2>&1; then
   exec "$@"
 fi

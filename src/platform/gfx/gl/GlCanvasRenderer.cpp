@@ -8,7 +8,7 @@
 
 #include "platform/gfx/ShaderRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
-#include "platform/gfx/gl/CanvasTessellator.h"
+#include "platform/gfx/gl/CanvasGeometry.h"
 #include "platform/gfx/text/FontLibrary.h"
 #include "platform/log/Log.h"
 
@@ -59,12 +59,6 @@ const char* DEFAULT_FRAGMENT = "void fragment() {}\n";
 
 constexpr int SCREEN_UNIT = 1;
 constexpr int FIRST_PARAM_UNIT = 2;
-
-Color tinted(Color c, Color modulate) { return c * modulate; }
-
-float scale_of(const Transform2D& t) { return std::sqrt(std::fabs(t.determinant())); }
-
-CanvasVertex vtx(Vector2 p, Vector2 uv, Color c) { return {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
@@ -223,6 +217,27 @@ void GlCanvasRenderer::release_render_target(TextureHandle target) {
     _cache.unbind_external(target);
     _targets.erase(it);
     _textures.release(target);
+}
+
+bool GlCanvasRenderer::copy_to_target(TextureHandle target) {
+    auto it = _targets.find(target.id);
+    if (it == _targets.end()) {
+        Log::warn("GFX ", "texture ", target.id, " is not a render target");
+        return false;
+    }
+    flush();
+    GLint current = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &current);
+    if (static_cast<unsigned>(current) == it->second.framebuffer) return false;  // onto itself
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(current));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, it->second.framebuffer);
+    // The window's rows run bottom first, a target's top first.
+    const int y0 = _to_screen ? _height : 0, y1 = _to_screen ? 0 : _height;
+    glBlitFramebuffer(0, y0, _width, y1, 0, 0, it->second.width, it->second.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
+    return true;
 }
 
 Image GlCanvasRenderer::read_pixels() {
@@ -391,206 +406,49 @@ void GlCanvasRenderer::draw_list(const CanvasCommandList& list, const Transform2
 }
 
 void GlCanvasRenderer::_draw_command(const CanvasCommand& command, ListState& st) {
-    BatchState plain;
-    plain.blend = st.blend;
-    plain.material = st.material;
-    plain.clip = st.clip;
-    const Transform2D& xf = st.xf;
-    const float px_scale = scale_of(xf);
-    auto line_px = [&](float width) { return width < 0 ? 1.0f : width * px_scale; };
-    auto textured = [&](TextureHandle tex, TextureFilter filter, bool repeat) {
-        BatchState s = plain;
-        s.texture = tex;
-        s.gl_texture = tex.valid() ? _cache.gl_texture(tex) : 0;
-        s.linear = filter == TextureFilter::LINEAR;
-        s.repeat = repeat;
-        return s;
-    };
-    auto points_px = [&](const std::vector<Vector2>& pts) {
-        std::vector<Vector2> out;
-        out.reserve(pts.size());
-        for (Vector2 p : pts) out.push_back(xf.xform(p));
-        return out;
-    };
-    auto colors_tinted = [&](const std::vector<Color>& colors) {
-        std::vector<Color> out;
-        out.reserve(colors.size());
-        for (Color c : colors) out.push_back(tinted(c, st.modulate));
-        return out;
-    };
-    // A quad of texture pixels `src` drawn over the item-space rectangle `dst`.
-    auto texture_quad = [&](std::vector<CanvasVertex>& out, Rect2 dst, Rect2 src_uv, Color color, float rotation,
-                            bool flip_h, bool flip_v) {
-        Vector2 corners[4] = {dst.position, {dst.end().x, dst.position.y}, dst.end(), {dst.position.x, dst.end().y}};
-        if (rotation != 0.0f) {
-            const Vector2 c = dst.center();
-            const float cs = std::cos(rotation), sn = std::sin(rotation);
-            for (Vector2& p : corners) {
-                const Vector2 d = p - c;
-                p = c + Vector2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
-            }
-        }
-        float u0 = src_uv.position.x, v0 = src_uv.position.y, u1 = src_uv.end().x, v1 = src_uv.end().y;
-        if (flip_h) std::swap(u0, u1);
-        if (flip_v) std::swap(v0, v1);
-        const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        CanvasVertex q[4];
-        for (int i = 0; i < 4; ++i) q[i] = vtx(xf.xform(corners[i]), uvs[i], color);
-        CanvasTessellator(out).quad(q);
-    };
-    auto uv_of = [&](TextureHandle tex, Rect2 px) {
-        int w = 1, h = 1;
-        if (!_cache.size_of(tex, w, h)) {
-            w = std::max(_textures.width(tex), 1);
-            h = std::max(_textures.height(tex), 1);
-        }
-        return Rect2{px.position.x / w, px.position.y / h, px.size.x / w, px.size.y / h};
-    };
+    if (const auto* b = std::get_if<canvas::SetBlend>(&command)) {
+        st.blend = b->mode;
+    } else if (const auto* m = std::get_if<canvas::SetMaterial>(&command)) {
+        st.material = m->material ? &*m->material : nullptr;
+    } else if (const auto* c = std::get_if<canvas::SetClip>(&command)) {
+        st.clip = {};
+        if (!c->rect) return;
+        const Rect2& r = *c->rect;
+        const Rect2 box = Rect2{st.xf.xform(r.position), {}}
+                              .expand(st.xf.xform({r.end().x, r.position.y}))
+                              .expand(st.xf.xform(r.end()))
+                              .expand(st.xf.xform({r.position.x, r.end().y}));
+        st.clip.on = true;
+        st.clip.x = static_cast<int>(std::floor(box.position.x));
+        st.clip.y = static_cast<int>(std::floor(box.position.y));
+        st.clip.w = static_cast<int>(std::ceil(box.end().x)) - st.clip.x;
+        st.clip.h = static_cast<int>(std::ceil(box.end().y)) - st.clip.y;
+    } else if (const auto* t = std::get_if<canvas::SetTransform>(&command)) {
+        st.xf = st.base * t->transform;
+    } else {
+        _list = &st;
+        CanvasGeometry(*this, _fonts).add(command, st.xf, st.modulate);
+        _list = nullptr;
+    }
+}
 
-    std::visit(
-        [&](const auto& c) {
-            using T = std::decay_t<decltype(c)>;
-            if constexpr (std::is_same_v<T, canvas::Line>) {
-                CanvasTessellator(_geometry(plain))
-                    .segment(xf.xform(c.from), xf.xform(c.to), tinted(c.color, st.modulate),
-                             tinted(c.color, st.modulate), line_px(c.width), c.antialiased);
-            } else if constexpr (std::is_same_v<T, canvas::Polyline>) {
-                CanvasTessellator(_geometry(plain))
-                    .polyline(points_px(c.points), colors_tinted(c.colors), line_px(c.width), c.antialiased);
-            } else if constexpr (std::is_same_v<T, canvas::Multiline>) {
-                auto pts = points_px(c.points);
-                auto cols = colors_tinted(c.colors);
-                CanvasTessellator t(_geometry(plain));
-                for (size_t i = 0; i + 1 < pts.size(); i += 2) {
-                    const Color col = cols.size() == 1 ? cols[0] : cols[std::min(i / 2, cols.size() - 1)];
-                    t.segment(pts[i], pts[i + 1], col, col, line_px(c.width), c.antialiased);
-                }
-            } else if constexpr (std::is_same_v<T, canvas::Arc>) {
-                std::vector<Vector2> pts;
-                const int n = std::max(c.point_count, 2);
-                for (int i = 0; i < n; ++i) {
-                    const float a = c.start_angle + (c.end_angle - c.start_angle) * i / static_cast<float>(n - 1);
-                    pts.push_back(xf.xform(c.center + Vector2{std::cos(a), std::sin(a)} * c.radius));
-                }
-                CanvasTessellator(_geometry(plain))
-                    .polyline(pts, {tinted(c.color, st.modulate)}, line_px(c.width), c.antialiased);
-            } else if constexpr (std::is_same_v<T, canvas::Circle>) {
-                const Color col = tinted(c.color, st.modulate);
-                const float r_px = c.radius * px_scale;
-                CanvasTessellator t(_geometry(plain));
-                if (c.filled) {
-                    const Vector2 centre = xf.xform(c.center);
-                    if (std::fabs(xf.x.length() - xf.y.length()) < 1e-3f * xf.x.length()) {
-                        t.filled_circle(centre, r_px, col, c.antialiased);
-                    } else {  // stretched: a polygon in item space
-                        std::vector<Vector2> pts;
-                        const int n = CanvasTessellator::circle_segments(r_px);
-                        for (int i = 0; i < n; ++i) {
-                            const float a = 6.28318530718f * i / n;
-                            pts.push_back(xf.xform(c.center + Vector2{std::cos(a), std::sin(a)} * c.radius));
-                        }
-                        t.polygon(pts, {col}, {});
-                    }
-                } else {
-                    std::vector<Vector2> pts;
-                    const int n = CanvasTessellator::circle_segments(r_px);
-                    for (int i = 0; i < n; ++i) {
-                        const float a = 6.28318530718f * i / n;
-                        pts.push_back(xf.xform(c.center + Vector2{std::cos(a), std::sin(a)} * c.radius));
-                    }
-                    t.polyline(pts, {col}, line_px(c.width), c.antialiased, true);
-                }
-            } else if constexpr (std::is_same_v<T, canvas::RectShape>) {
-                const Color col = tinted(c.color, st.modulate);
-                const Vector2 p0 = c.rect.position, p1 = c.rect.end();
-                std::vector<Vector2> pts = {xf.xform(p0), xf.xform({p1.x, p0.y}), xf.xform(p1), xf.xform({p0.x, p1.y})};
-                CanvasTessellator t(_geometry(plain));
-                if (c.filled) {
-                    CanvasVertex q[4];
-                    for (int i = 0; i < 4; ++i) q[i] = vtx(pts[i], {}, col);
-                    t.quad(q);
-                } else {
-                    t.polyline(pts, {col}, line_px(c.width), c.antialiased, true);
-                }
-            } else if constexpr (std::is_same_v<T, canvas::Polygon>) {
-                BatchState s = c.texture.valid() ? textured(c.texture, TextureFilter::LINEAR, false) : plain;
-                std::vector<Vector2> uvs;
-                if (c.texture.valid() && !c.uvs.empty())
-                    for (Vector2 uv : c.uvs) uvs.push_back(uv_of(c.texture, Rect2{uv, {}}).position);
-                CanvasTessellator(_geometry(s)).polygon(points_px(c.points), colors_tinted(c.colors), uvs);
-            } else if constexpr (std::is_same_v<T, canvas::TextureRect>) {
-                if (!_textures.is_valid(c.texture)) return;
-                int tw = _textures.width(c.texture), th = _textures.height(c.texture);
-                _cache.size_of(c.texture, tw, th);  // render targets are larger than their registry stand-in
-                const Rect2 src_px = c.source ? *c.source : Rect2{0, 0, static_cast<float>(tw), static_cast<float>(th)};
-                Rect2 uv = uv_of(c.texture, src_px);
-                if (c.tile && src_px.size.x > 0 && src_px.size.y > 0)
-                    uv.size = Vector2{uv.size.x * c.rect.size.x / src_px.size.x, uv.size.y * c.rect.size.y / src_px.size.y};
-                texture_quad(_geometry(textured(c.texture, c.filter, c.tile)), c.rect, uv,
-                             tinted(c.modulate, st.modulate), c.rotation, c.flip_h, c.flip_v);
-            } else if constexpr (std::is_same_v<T, canvas::NineSlice>) {
-                if (!_textures.is_valid(c.texture)) return;
-                auto& out = _geometry(textured(c.texture, c.filter, false));
-                const Color col = tinted(c.modulate, st.modulate);
-                // Margins shrink evenly when the box is smaller than its corners.
-                float l = c.margin_left, r = c.margin_right, t = c.margin_top, b = c.margin_bottom;
-                const float kx = (l + r) > c.rect.size.x && l + r > 0 ? c.rect.size.x / (l + r) : 1.0f;
-                const float ky = (t + b) > c.rect.size.y && t + b > 0 ? c.rect.size.y / (t + b) : 1.0f;
-                const float dx[4] = {c.rect.position.x, c.rect.position.x + l * kx, c.rect.end().x - r * kx,
-                                     c.rect.end().x};
-                const float dy[4] = {c.rect.position.y, c.rect.position.y + t * ky, c.rect.end().y - b * ky,
-                                     c.rect.end().y};
-                const float sx[4] = {c.source.position.x, c.source.position.x + l, c.source.end().x - r,
-                                     c.source.end().x};
-                const float sy[4] = {c.source.position.y, c.source.position.y + t, c.source.end().y - b,
-                                     c.source.end().y};
-                for (int row = 0; row < 3; ++row)
-                    for (int col_i = 0; col_i < 3; ++col_i) {
-                        if (row == 1 && col_i == 1 && !c.draw_center) continue;
-                        const Rect2 d{dx[col_i], dy[row], dx[col_i + 1] - dx[col_i], dy[row + 1] - dy[row]};
-                        if (!(d.size.x > 0) || !(d.size.y > 0)) continue;
-                        const Rect2 s{sx[col_i], sy[row], sx[col_i + 1] - sx[col_i], sy[row + 1] - sy[row]};
-                        texture_quad(out, d, uv_of(c.texture, s), col, 0.0f, false, false);
-                    }
-            } else if constexpr (std::is_same_v<T, canvas::Text>) {
-                std::vector<GlyphQuad> quads;
-                auto draw_pass = [&](int outline, Color color, Vector2 offset) {
-                    quads.clear();
-                    _fonts.layout_quads(c.font, c.size, c.text, c.align, c.max_width, outline, quads);
-                    for (const GlyphQuad& g : quads) {
-                        Rect2 dst = g.dest;
-                        dst.position += c.position + offset;
-                        texture_quad(_geometry(textured(g.texture, TextureFilter::LINEAR, false)), dst,
-                                     uv_of(g.texture, g.source), tinted(color, st.modulate), 0.0f, false, false);
-                    }
-                };
-                if (c.shadow_color.a > 0 && (c.shadow_offset.x != 0 || c.shadow_offset.y != 0))
-                    draw_pass(c.outline_size, c.shadow_color, c.shadow_offset);
-                if (c.outline_size > 0 && c.outline_color.a > 0) draw_pass(c.outline_size, c.outline_color, {});
-                draw_pass(0, c.color, {});
-            } else if constexpr (std::is_same_v<T, canvas::SetBlend>) {
-                st.blend = c.mode;
-            } else if constexpr (std::is_same_v<T, canvas::SetMaterial>) {
-                st.material = c.material ? &*c.material : nullptr;
-            } else if constexpr (std::is_same_v<T, canvas::SetClip>) {
-                if (!c.rect) {
-                    st.clip = {};
-                    return;
-                }
-                Rect2 box{xf.xform(c.rect->position), {}};
-                box = box.expand(xf.xform({c.rect->end().x, c.rect->position.y}));
-                box = box.expand(xf.xform(c.rect->end()));
-                box = box.expand(xf.xform({c.rect->position.x, c.rect->end().y}));
-                st.clip.on = true;
-                st.clip.x = static_cast<int>(std::floor(box.position.x));
-                st.clip.y = static_cast<int>(std::floor(box.position.y));
-                st.clip.w = static_cast<int>(std::ceil(box.end().x)) - st.clip.x;
-                st.clip.h = static_cast<int>(std::ceil(box.end().y)) - st.clip.y;
-            } else if constexpr (std::is_same_v<T, canvas::SetTransform>) {
-                st.xf = st.base * c.transform;
-            }
-        },
-        command);
+std::vector<CanvasVertex>& GlCanvasRenderer::vertices(TextureHandle texture, bool linear, bool repeat) {
+    BatchState s;
+    s.blend = _list->blend;
+    s.material = _list->material;
+    s.clip = _list->clip;
+    s.texture = texture;
+    s.gl_texture = texture.valid() ? _cache.gl_texture(texture) : 0;
+    s.linear = linear;
+    s.repeat = repeat;
+    return _geometry(s);
+}
+
+Vector2 GlCanvasRenderer::texture_size(TextureHandle texture) {
+    if (!_textures.is_valid(texture)) return {};
+    int w = _textures.width(texture), h = _textures.height(texture);
+    _cache.size_of(texture, w, h);  // render targets are larger than their registry stand-in
+    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 }  // namespace qel

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/gfx/CanvasFrame.h"
+#include "platform/gfx/gl/CanvasGeometry.h"
 #include "platform/gfx/gl/CanvasVertex.h"
 #include "platform/gfx/gl/GlProgram.h"
 #include "platform/gfx/gl/GlTextureCache.h"
@@ -39,13 +40,13 @@ struct RenderStats {
     std::size_t uploaded_bytes = 0;
 };
 
-class GlCanvasRenderer {
+class GlCanvasRenderer : private CanvasGeometry::Sink {
 public:
     static constexpr int MAX_TARGET_SIDE = 8192;
 
     GlCanvasRenderer();
     GlCanvasRenderer(TextureRegistry& textures, ShaderRegistry& shaders, FontLibrary& fonts);
-    ~GlCanvasRenderer();
+    ~GlCanvasRenderer() override;
     GlCanvasRenderer(const GlCanvasRenderer&) = delete;
     GlCanvasRenderer& operator=(const GlCanvasRenderer&) = delete;
 
@@ -74,6 +75,11 @@ public:
     // any texture; its registry pixels stay blank. Null for a bad size.
     TextureHandle create_render_target(int width, int height);
     void release_render_target(TextureHandle target);
+
+    // Copies what the current target holds so far into a render target,
+    // scaled to its size, so later items can draw it as a texture (a
+    // backdrop, a frozen frame). False for a handle that is not a target.
+    bool copy_to_target(TextureHandle target);
 
     // What the current target holds now (top row first).
     Image read_pixels();
@@ -108,6 +114,8 @@ private:
     void _apply_material(GlProgram& p, const ShaderMaterial* material, TextureHandle texture);
     void _copy_screen();
     void _draw_command(const CanvasCommand& c, ListState& st);
+    std::vector<CanvasVertex>& vertices(TextureHandle texture, bool linear, bool repeat) override;
+    Vector2 texture_size(TextureHandle texture) override;
     unsigned _sampler(bool linear, bool repeat) const;
 
     TextureRegistry& _textures;
@@ -128,6 +136,7 @@ private:
     int _width = 0, _height = 0;
     bool _to_screen = true;
     BatchState _state;
+    ListState* _list = nullptr;  // the list being drawn, for the geometry's batches
     std::optional<ShaderMaterial> _state_material;  // owned copy while batching
     std::vector<CanvasVertex> _vertices;
     RenderStats _stats;

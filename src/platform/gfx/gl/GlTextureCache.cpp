@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/log/Log.h"
 
 namespace qel {
 
@@ -14,6 +15,16 @@ GlTextureCache::~GlTextureCache() {
 std::size_t GlTextureCache::_upload_whole(TextureHandle texture, Entry& e) {
     const Image* img = _registry.pixels(texture);
     if (!img) return 0;
+    GLint max_side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
+    if (img->width() > max_side || img->height() > max_side) {
+        // Drawn untextured, logged once; the picture itself stays intact.
+        e.refused = true;
+        Log::warn("GFX ", "texture ", texture.id, " of ", img->width(), " x ", img->height(),
+                  " is larger than this GPU's ", max_side, " pixels");
+        _registry.take_dirty(texture);
+        return 0;
+    }
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -48,6 +59,10 @@ std::size_t GlTextureCache::sync() {
         auto it = _textures.find(t.id);
         if (it == _textures.end() || it->second.external) continue;  // uploaded whole on first draw
         Entry& e = it->second;
+        if (e.refused) {
+            _registry.take_dirty(t);
+            continue;
+        }
         const Image* img = _registry.pixels(t);
         if (!img) continue;
         if (img->width() != e.width || img->height() != e.height) {

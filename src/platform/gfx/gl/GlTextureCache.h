@@ -40,6 +40,7 @@ private:
         int width = 0;
         int height = 0;
         bool external = false;
+        bool refused = false;  // larger than the GPU takes
     };
     std::size_t _upload_whole(TextureHandle texture, Entry& e);
 

@@ -75,6 +75,10 @@ void GlWindow::close() {
     }
 }
 
+void GlWindow::make_current() {
+    if (_window && _context) SDL_GL_MakeCurrent(_window, _context);
+}
+
 bool GlWindow::poll_events(const std::function<void(const SDL_Event&)>& handler) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -41,6 +41,10 @@ public:
     bool is_open() const { return _window != nullptr; }
     SDL_Window* sdl_window() const { return _window; }
 
+    // Makes this window's GL context the current one (when a program has
+    // more than one window).
+    void make_current();
+
     // Handles window events itself (size, focus, close) and passes every
     // event, those included, to `handler`. Returns false once closing was asked.
     bool poll_events(const std::function<void(const SDL_Event&)>& handler = {});

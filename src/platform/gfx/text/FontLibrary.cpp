@@ -134,6 +134,7 @@ std::vector<std::string> FontLibrary::wrap(FontHandle font, int size, std::strin
         } else {
             while (true) {
                 while (a < end && cps[a] == ' ' && a != line_start) ++a;
+                if (a >= end && a != line_start) break;
                 if (_width(r, cps, a, end) <= max_width) {
                     emit(a, end);
                     break;

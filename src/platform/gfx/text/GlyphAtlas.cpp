@@ -1,6 +1,7 @@
 #include "platform/gfx/text/GlyphAtlas.h"
 
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/log/Log.h"
 
 namespace qel {
 
@@ -14,6 +15,11 @@ bool GlyphAtlas::add(const Image& picture, TextureHandle& texture, Rect2& source
         page->x = 0;
     }
     if (!page || page->shelf_y + h > PAGE_SIDE) {
+        if (_pages.size() >= MAX_PAGES) {
+            if (!_full_logged) Log::warn("TEXT ", "the glyph atlas is full: new glyphs are not drawn");
+            _full_logged = true;
+            return false;
+        }
         Page fresh;
         fresh.texture = _registry.create_blank(PAGE_SIDE, PAGE_SIDE);
         if (!fresh.texture.valid()) return false;

@@ -16,6 +16,9 @@ class GlyphAtlas {
 public:
     static constexpr int PAGE_SIDE = 1024;
     static constexpr int PADDING = 1;
+    // 32 pages of 4 MiB hold hundreds of thousands of glyphs; past that new
+    // glyphs are not drawn (logged once) rather than memory growing forever.
+    static constexpr std::size_t MAX_PAGES = 32;
 
     explicit GlyphAtlas(TextureRegistry& registry) : _registry(registry) {}
 
@@ -30,6 +33,7 @@ private:
     };
     TextureRegistry& _registry;
     std::vector<Page> _pages;
+    bool _full_logged = false;
 };
 
 }  // namespace qel

@@ -68,7 +68,12 @@ const GlyphInfo* TtfFace::glyph(char32_t cp, int outline) {
     if (s) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(s);
-        if (rgba && rgba->w > 0 && rgba->h > 0) {
+        bool ink = false;  // blanks render an empty picture: keep none
+        if (rgba)
+            for (int y = 0; y < rgba->h && !ink; ++y)
+                for (int x = 0; x < rgba->w && !ink; ++x)
+                    ink = static_cast<const uint8_t*>(rgba->pixels)[static_cast<size_t>(y) * rgba->pitch + x * 4 + 3] != 0;
+        if (rgba && ink) {
             Image pic(rgba->w, rgba->h);
             for (int y = 0; y < rgba->h; ++y)
                 std::memcpy(pic.data() + static_cast<size_t>(y) * rgba->w * 4,

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/input/InputRouter.h"
+#include "platform/input/Key.h"
+#include "platform/input/MouseButton.h"
+
 namespace qel {
 
 namespace {
+
 KeyModifiers modifiers_of(Uint16 mod) {
     KeyModifiers m;
     m.shift = (mod & KMOD_SHIFT) != 0;
@@ -15,6 +20,20 @@ KeyModifiers modifiers_of(Uint16 mod) {
     m.meta = (mod & KMOD_GUI) != 0;
     return m;
 }
+
+unsigned button_mask_of(Uint32 sdl_state) {
+    unsigned mask = 0;
+    for (int b = 1; b <= 32; ++b)
+        if (sdl_state & SDL_BUTTON(b)) mask |= MouseButton::mask(SdlInputReader::button_index(b));
+    return mask;
+}
+
+Vector2 mouse_position() {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
 }  // namespace
 
 void SdlInputReader::set_window_size(int width, int height) {
@@ -22,85 +41,113 @@ void SdlInputReader::set_window_size(int width, int height) {
     _height = std::max(height, 1);
 }
 
-void SdlInputReader::reset() {
-    _fingers.clear();
-    _mouse_touch_down = false;
+int SdlInputReader::layout_code(std::int32_t sdl_key) {
+    if (sdl_key & SDLK_SCANCODE_MASK) {
+        const int hid = sdl_key & ~SDLK_SCANCODE_MASK;
+        return hid > 0 && hid < Key::PHYSICAL_LIMIT ? Key::layout_special(hid) : 0;
+    }
+    switch (sdl_key) {
+        case SDLK_RETURN: return Key::layout_special(Key::ENTER);
+        case SDLK_ESCAPE: return Key::layout_special(Key::ESCAPE);
+        case SDLK_BACKSPACE: return Key::layout_special(Key::BACKSPACE);
+        case SDLK_TAB: return Key::layout_special(Key::TAB);
+        case SDLK_DELETE: return Key::layout_special(Key::DELETE);
+        default: break;
+    }
+    if (sdl_key < 0x20 || sdl_key > 0x10FFFF) return 0;
+    return Key::layout_char(static_cast<char32_t>(sdl_key));
+}
+
+int SdlInputReader::button_index(int sdl_button) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT: return MouseButton::LEFT;
+        case SDL_BUTTON_MIDDLE: return MouseButton::MIDDLE;
+        case SDL_BUTTON_RIGHT: return MouseButton::RIGHT;
+        case SDL_BUTTON_X1: return MouseButton::BACK;
+        case SDL_BUTTON_X2: return MouseButton::FORWARD;
+        default: break;
+    }
+    // Further buttons follow the forward button.
+    const int index = MouseButton::FORWARD + (sdl_button - SDL_BUTTON_X2);
+    return sdl_button > SDL_BUTTON_X2 && index <= MouseButton::MAX ? index : 0;
+}
+
+void SdlInputReader::install_layout_lookup() {
+    Key::set_layout_lookup([](int physical) {
+        if (physical <= SDL_SCANCODE_UNKNOWN || physical >= SDL_NUM_SCANCODES) return 0;
+        return layout_code(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(physical)));
+    });
 }
 
 int SdlInputReader::_finger_index(std::int64_t finger, bool create) {
     auto it = _fingers.find(finger);
     if (it != _fingers.end()) return it->second;
     if (!create || _fingers.size() >= MAX_FINGERS) return -1;
-    // The lowest index no held finger has (finger 0 is taken by the emulated
-    // mouse while its button is down).
     for (int i = 0;; ++i) {
-        bool used = _mouse_touch_down && i == 0;
+        bool used = false;
         for (const auto& [id, index] : _fingers) used = used || index == i;
-        if (!used) {
-            _fingers[finger] = i;
-            return i;
-        }
+        if (!used) return _fingers[finger] = i;
     }
 }
 
-std::vector<DeviceInput> SdlInputReader::read(const SDL_Event& e) {
-    std::vector<DeviceInput> out;
+std::vector<InputEvent> SdlInputReader::read(const SDL_Event& e) {
+    std::vector<InputEvent> out;
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             KeyInput k;
-            k.physical_code = e.key.keysym.scancode;
-            k.key_code = e.key.keysym.sym;
-            const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            k.label = name ? name : "";
+            const int scancode = e.key.keysym.scancode;
+            k.physical = scancode > 0 && scancode < Key::PHYSICAL_LIMIT ? scancode : 0;
+            k.key = layout_code(e.key.keysym.sym);
             k.pressed = e.type == SDL_KEYDOWN;
-            k.repeat = e.key.repeat != 0;
+            k.echo = e.key.repeat != 0;
             k.modifiers = modifiers_of(e.key.keysym.mod);
-            out.emplace_back(std::move(k));
+            if (k.key > Key::LAYOUT_CHAR && k.key <= Key::LAYOUT_CHAR + 0x10FFFF && !k.modifiers.ctrl) {
+                char32_t c = static_cast<char32_t>(k.key - Key::LAYOUT_CHAR);
+                if (k.modifiers.shift && c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+                k.unicode = c;
+            }
+            if (k.physical || k.key) out.emplace_back(k);
             break;
         }
-        case SDL_TEXTINPUT: out.emplace_back(TextInput{e.text.text}); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's own copy of a touch
             MouseButtonInput b;
-            b.button = e.button.button;
+            b.button = button_index(e.button.button);
+            if (!b.button) break;
             b.pressed = e.type == SDL_MOUSEBUTTONDOWN;
             b.double_click = b.pressed && e.button.clicks >= 2;
-            b.x = static_cast<float>(e.button.x);
-            b.y = static_cast<float>(e.button.y);
+            b.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             b.modifiers = modifiers_of(static_cast<Uint16>(SDL_GetModState()));
             out.emplace_back(b);
-            if (_emulate_touch && b.button == MOUSE_LEFT && b.pressed != _mouse_touch_down) {
-                _mouse_touch_down = b.pressed;
-                out.emplace_back(TouchInput{0, b.pressed, b.x, b.y, true});
-            }
             break;
         }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-            MouseWheelInput w;
-            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            w.steps_x = flip * static_cast<float>(e.wheel.x);
-            w.steps_y = flip * static_cast<float>(e.wheel.y);
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            w.x = static_cast<float>(mx);
-            w.y = static_cast<float>(my);
-            out.emplace_back(w);
+            const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const int dy = flip * e.wheel.y, dx = flip * e.wheel.x;
+            const Vector2 at = mouse_position();
+            auto notches = [&](int count, int button) {
+                for (int i = 0; i < std::min(count, MAX_WHEEL_NOTCHES); ++i) {
+                    out.push_back(InputEvent::mouse_button(button, true, at));
+                    out.push_back(InputEvent::mouse_button(button, false, at));
+                }
+            };
+            notches(dy > 0 ? dy : 0, MouseButton::WHEEL_UP);
+            notches(dy < 0 ? -dy : 0, MouseButton::WHEEL_DOWN);
+            notches(dx > 0 ? dx : 0, MouseButton::WHEEL_RIGHT);
+            notches(dx < 0 ? -dx : 0, MouseButton::WHEEL_LEFT);
             break;
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             MouseMotionInput m;
-            m.x = static_cast<float>(e.motion.x);
-            m.y = static_cast<float>(e.motion.y);
-            m.relative_x = static_cast<float>(e.motion.xrel);
-            m.relative_y = static_cast<float>(e.motion.yrel);
-            m.buttons = static_cast<int>(e.motion.state);
+            m.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            m.relative = {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
+            m.button_mask = button_mask_of(e.motion.state);
+            m.modifiers = modifiers_of(static_cast<Uint16>(SDL_GetModState()));
             out.emplace_back(m);
-            if (_emulate_touch && _mouse_touch_down)
-                out.emplace_back(TouchDragInput{0, m.x, m.y, m.relative_x, m.relative_y, true});
             break;
         }
         case SDL_FINGERDOWN:
@@ -109,14 +156,14 @@ std::vector<DeviceInput> SdlInputReader::read(const SDL_Event& e) {
             const int index = _finger_index(e.tfinger.fingerId, down);
             if (index < 0) break;
             if (!down) _fingers.erase(e.tfinger.fingerId);
-            out.emplace_back(TouchInput{index, down, e.tfinger.x * _width, e.tfinger.y * _height, false});
+            out.push_back(InputEvent::touch(index, down, {e.tfinger.x * _width, e.tfinger.y * _height}));
             break;
         }
         case SDL_FINGERMOTION: {
             const int index = _finger_index(e.tfinger.fingerId, false);
             if (index < 0) break;
-            out.emplace_back(TouchDragInput{index, e.tfinger.x * _width, e.tfinger.y * _height,
-                                            e.tfinger.dx * _width, e.tfinger.dy * _height, false});
+            out.push_back(InputEvent::drag(index, {e.tfinger.x * _width, e.tfinger.y * _height},
+                                           {e.tfinger.dx * _width, e.tfinger.dy * _height}));
             break;
         }
         default: break;
@@ -124,24 +171,15 @@ std::vector<DeviceInput> SdlInputReader::read(const SDL_Event& e) {
     return out;
 }
 
-std::string SdlInputReader::key_label(int physical_code) {
-    if (physical_code <= SDL_SCANCODE_UNKNOWN || physical_code >= SDL_NUM_SCANCODES) return "";
-    const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(physical_code));
-    const char* name = key != SDLK_UNKNOWN ? SDL_GetKeyName(key) : nullptr;
-    if (name && *name) return name;
-    name = SDL_GetScancodeName(static_cast<SDL_Scancode>(physical_code));
-    return name ? name : "";
+void SdlInputReader::feed(const SDL_Event& e, InputRouter& router) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        reset();
+        router.focus_lost();
+        return;
+    }
+    for (InputEvent& in : read(e)) router.dispatch(std::move(in));
 }
 
-bool SdlInputReader::is_key_down(int physical_code) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    return state && physical_code > 0 && physical_code < count && state[physical_code] != 0;
-}
-
-bool SdlInputReader::is_mouse_button_down(int button) {
-    if (button < 1 || button > 32) return false;
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(button)) != 0;
-}
+std::string SdlInputReader::text_of(const SDL_Event& e) { return e.type == SDL_TEXTINPUT ? e.text.text : ""; }
 
 }  // namespace qel

@@ -1,0 +1,276 @@
+#include "server/ArenaRuns.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "server/Client.h"
+#include "server/LobbyRanked.h"
+#include "server/LobbyServer.h"
+#include "server/LobbyText.h"
+#include "server/ServerPlatform.h"
+
+namespace qel {
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<int> ids_of(const json& run, const char* key) {
+    std::vector<int> out;
+    auto it = run.find(key);
+    if (it == run.end() || !it->is_array()) return out;
+    for (const json& v : *it) {
+        if (v.is_number_integer()) out.push_back(v.get<int>());
+    }
+    return out;
+}
+
+std::vector<std::string> names_of(const json& run, const char* key) {
+    std::vector<std::string> out;
+    auto it = run.find(key);
+    if (it == run.end() || !it->is_array()) return out;
+    for (const json& v : *it) {
+        if (v.is_string()) out.push_back(v.get<std::string>());
+    }
+    return out;
+}
+
+const json* run_of(const json& account) {
+    auto it = account.find("arena_run");
+    return it != account.end() && it->is_object() && !it->empty() ? &*it : nullptr;
+}
+
+}  // namespace
+
+const std::vector<ArenaRuns::Kind>& ArenaRuns::kinds() {
+    static const std::vector<Kind> KINDS = {
+        {"Level 3s", 2, {22, 23, 34, 35, 46, 47, 58, 59, 70, 71, 82, 83, 94, 95, 106, 107, 118, 119, 179, 178, 202, 203}},
+        {"Balls", 2, {12, 25, 27, 28, 29, 43, 48, 52, 84, 88, 96, 99, 108, 115, 66, 168, 192, 198}},
+        {"Bombs", 1, {1, 14, 15, 19, 37, 40, 49, 63, 85, 89, 103, 117, 169}},
+        {"Minions", 1, {6, 7, 32, 44, 56, 64, 67, 79, 90, 92, 93, 98, 104, 112, 113, 174, 175, 197, 200, 201}},
+        {"Aerials", 1, {20, 21, 53, 61, 73, 75, 100, 101, 105, 111}},
+        {"Bolts", 1, {18, 24, 36, 50, 74, 86, 102, 173, 176, 194}},
+        {"Utility", 1, {116, 3, 5, 8, 10, 30, 39, 45, 78, 87, 170, 193, 195, 199}},
+        {"Shields", 1, {16, 17, 38, 41, 54, 109, 171, 196}},
+        {"Towers", 1, {2, 31, 55, 60, 81, 91, 114}},
+        {"Arrows", 1, {0, 13, 51, 110, 177}},
+        {"Healing", 1, {62, 69, 80, 135}},
+        {"Zonal", 1, {9, 26, 68, 97, 172}},
+        {"Big Minions", 1, {33, 42, 57, 65, 76, 77}},
+    };
+    return KINDS;
+}
+
+std::string ArenaRuns::rarity_of(int id) {
+    static const std::set<int> LEGENDARY = {65, 107};
+    static const std::set<int> EPIC = {178, 179, 202, 203};
+    static const std::set<int> RARE = {21, 24, 29, 33, 34, 40, 41, 44, 45, 49, 50, 52, 55, 58, 62, 66,
+                                       68, 73, 77, 78, 85, 88, 91, 94, 97, 100, 106, 108, 114, 115, 173, 197};
+    if (LEGENDARY.count(id)) return "legendary";
+    if (EPIC.count(id)) return "epic";
+    if (RARE.count(id)) return "rare";
+    return "common";
+}
+
+int ArenaRuns::partner_of(int id) {
+    static const std::map<int, int> PAIRS = {{6, 7}, {90, 95}, {92, 93}, {98, 99}, {112, 113}};
+    auto it = PAIRS.find(id);
+    return it == PAIRS.end() ? -1 : it->second;
+}
+
+bool ArenaRuns::is_partner(int id) {
+    return id == 7 || id == 95 || id == 93 || id == 99 || id == 113;
+}
+
+ArenaRuns::ArenaRuns(LobbyServer& server) : _server(server) {}
+
+std::vector<int> ArenaRuns::_draw(std::vector<int> pool) {
+    static const std::map<std::string, int> WEIGHTS = {{"common", 70}, {"epic", 10}, {"legendary", 5}, {"rare", 25}};
+    std::vector<int> out;
+    while (out.size() < OFFERS && !pool.empty()) {
+        std::map<std::string, std::vector<size_t>> tiers;  // sorted by name
+        for (size_t i = 0; i < pool.size(); ++i) tiers[rarity_of(pool[i])].push_back(i);
+        int total = 0;
+        for (const auto& [tier, members] : tiers) total += WEIGHTS.at(tier);
+        int roll = static_cast<int>(std::uniform_int_distribution<int>(0, total - 1)(_rng));
+        const std::vector<size_t>* chosen = nullptr;
+        for (const auto& [tier, members] : tiers) {
+            roll -= WEIGHTS.at(tier);
+            if (roll < 0) {
+                chosen = &members;
+                break;
+            }
+        }
+        size_t pick = (*chosen)[std::uniform_int_distribution<size_t>(0, chosen->size() - 1)(_rng)];
+        out.push_back(pool[pick]);
+        pool.erase(pool.begin() + static_cast<long>(pick));
+    }
+    return out;
+}
+
+void ArenaRuns::deal(json& run) {
+    std::vector<int> book = ids_of(run, "book");
+    if (book.size() >= BOOK_SIZE) {
+        run["offers"] = json::array();
+        run["kind"] = "";
+        return;
+    }
+    std::vector<int> bonus = ids_of(run, "bonus");
+    std::set<int> taken(book.begin(), book.end());
+    taken.insert(bonus.begin(), bonus.end());
+    std::map<std::string, std::vector<int>> pool;
+    std::vector<int> whole;
+    for (const Kind& kind : kinds()) {
+        for (int id : kind.spells) {
+            if (taken.count(id) || is_partner(id) || is_banned(id)) continue;
+            pool[kind.name].push_back(id);
+            whole.push_back(id);
+        }
+    }
+    std::vector<std::string> schedule = names_of(run, "schedule");
+    size_t r = book.size() - 1;
+    std::vector<std::string> order;
+    for (size_t i = r; i < schedule.size(); ++i) order.push_back(schedule[i]);
+    for (const Kind& kind : kinds()) order.push_back(kind.name);
+    for (const std::string& k : order) {
+        if (pool[k].size() < OFFERS) continue;
+        if (r < schedule.size() && schedule[r] != k) {
+            // k takes this round; the kind that was due moves to k's later place.
+            for (size_t later = r + 1; later < schedule.size(); ++later) {
+                if (schedule[later] == k) {
+                    std::swap(schedule[r], schedule[later]);
+                    break;
+                }
+            }
+        }
+        run["schedule"] = schedule;
+        run["kind"] = k;
+        run["offers"] = _draw(pool[k]);
+        return;
+    }
+    run["kind"] = "";
+    run["offers"] = _draw(whole);
+}
+
+json ArenaRuns::new_run() {
+    std::vector<std::string> schedule;
+    for (const Kind& kind : kinds()) {
+        for (int i = 0; i < kind.schedule; ++i) schedule.push_back(kind.name);
+    }
+    std::string seed_bytes = ServerPlatform::random_bytes(8);
+    uint64_t seed_value = 0;
+    for (unsigned char ch : seed_bytes) seed_value = (seed_value << 8) | ch;
+    _rng.seed(seed_value);
+    for (size_t i = schedule.size() - 1; i >= 1; --i) {
+        size_t j = std::uniform_int_distribution<size_t>(0, i)(_rng);
+        std::swap(schedule[i], schedule[j]);
+    }
+    json run = {{"book", json::array({GIVEN})}, {"schedule", schedule}, {"offers", json::array()}, {"kind", ""},
+                {"bonus", json::array()}};
+    deal(run);
+    return run;
+}
+
+json ArenaRuns::run_view(const json& account) {
+    const json* run = run_of(account);
+    if (!run) return json::object();
+    std::vector<int> book = ids_of(*run, "book");
+    return {{"book", book},
+            {"offers", ids_of(*run, "offers")},
+            {"kind", LobbyText::text_of(*run, "kind")},
+            {"done", book.size() >= BOOK_SIZE},
+            {"wins", LobbyText::int_of(account, "arena_streak")},
+            {"bonus", ids_of(*run, "bonus")}};
+}
+
+bool ArenaRuns::has_book(const json& account) {
+    const json* run = run_of(account);
+    return run && ids_of(*run, "book").size() >= BOOK_SIZE;
+}
+
+json ArenaRuns::stats(const json& r) {
+    return {{"rating", LobbyText::int_of(r, "arena_rating", 1500)},
+            {"games", LobbyText::int_of(r, "arena_games")},
+            {"wins", LobbyText::int_of(r, "arena_wins")},
+            {"losses", LobbyText::int_of(r, "arena_losses")},
+            {"streak", LobbyText::int_of(r, "arena_streak")},
+            {"best", LobbyText::int_of(r, "arena_best")}};
+}
+
+json ArenaRuns::books(const std::string& a_lower, const std::string& b_lower) {
+    json out = json::object();
+    for (const std::string& name : {a_lower, b_lower}) {
+        json book = json::array();
+        if (const json* acc = _server.store().find(name); acc && run_of(*acc)) {
+            for (int id : ids_of(*run_of(*acc), "book")) book.push_back(id);
+            for (int id : ids_of(*run_of(*acc), "bonus")) book.push_back(id);
+        }
+        out[name] = std::move(book);
+    }
+    return out;
+}
+
+void ArenaRuns::_send_run(Client& c) {
+    const json* acc = _server.store().find(c.user);
+    _server.send(c, {{"t", "arena_run"}, {"run", acc ? run_view(*acc) : json::object()}});
+}
+
+void ArenaRuns::send_stats(Client& c, int64_t delta) {
+    const json* acc = _server.store().find(c.user);
+    if (!acc) return;
+    json msg = stats(*acc);
+    msg["t"] = "arena";
+    msg["delta"] = delta;
+    msg["xp"] = LobbyText::int_of(*acc, "xp");
+    _server.send(c, msg);
+    _send_run(c);
+}
+
+void ArenaRuns::on_draft(Client& c) {
+    json* acc = _server.store().find(c.user);
+    if (!acc) return;
+    if (!run_of(*acc)) {
+        (*acc)["arena_run"] = new_run();
+        (*acc)["arena_streak"] = 0;
+        _server.save(&c, {c.user});
+    }
+    _send_run(c);
+}
+
+void ArenaRuns::on_pick(Client& c, const json& msg) {
+    json* acc = _server.store().find(c.user);
+    if (!acc || !run_of(*acc)) return;
+    json& run = (*acc)["arena_run"];
+    std::vector<int> book = ids_of(run, "book");
+    std::vector<int> offers = ids_of(run, "offers");
+    int64_t round = LobbyText::int_of(msg, "round", -1);
+    int64_t index = LobbyText::int_of(msg, "index", -1);
+    if (round != static_cast<int64_t>(book.size()) || index < 0 || index >= static_cast<int64_t>(offers.size()) ||
+        book.size() >= BOOK_SIZE) {
+        return _send_run(c);
+    }
+    int spell = offers[static_cast<size_t>(index)];
+    book.push_back(spell);
+    run["book"] = book;
+    if (int partner = partner_of(spell); partner >= 0) {
+        std::vector<int> bonus = ids_of(run, "bonus");
+        if (std::find(bonus.begin(), bonus.end(), partner) == bonus.end()) bonus.push_back(partner);
+        run["bonus"] = bonus;
+    }
+    deal(run);
+    _server.save(&c, {c.user});
+    _send_run(c);
+}
+
+void ArenaRuns::on_retire(Client& c) {
+    if (_server.ranked().in_queue(c) || _server.ranked().in_match(c.id) >= 0) return;
+    json* acc = _server.store().find(c.user);
+    if (!acc) return;
+    acc->erase("arena_run");
+    (*acc)["arena_streak"] = 0;
+    _server.save(&c, {c.user});
+    send_stats(c, 0);
+}
+
+}  // namespace qel

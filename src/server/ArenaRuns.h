@@ -1,0 +1,65 @@
+#pragma once
+// Arena runs: a player drafts a 16-spell book on the server, one pick at a
+// time and across logins, then plays arena matches with it until the first
+// loss. The dealing uses the kinds, schedule, rarities and pairs of the
+// in-match arena draft.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+class LobbyServer;
+struct Client;
+
+class ArenaRuns {
+public:
+    static constexpr size_t BOOK_SIZE = 16;
+    static constexpr int GIVEN = 4;
+    static constexpr size_t OFFERS = 3;
+
+    struct Kind {
+        const char* name;
+        int schedule;
+        std::vector<int> spells;
+    };
+    static const std::vector<Kind>& kinds();
+    static std::string rarity_of(int id);
+    // The free partner of a paired spell, or -1.
+    static int partner_of(int id);
+    static bool is_partner(int id);
+    static bool is_banned(int id) { return id >= 168 && id <= 179; }
+
+    explicit ArenaRuns(LobbyServer& server);
+
+    void on_draft(Client& c);
+    void on_pick(Client& c, const nlohmann::json& msg);
+    void on_retire(Client& c);
+
+    // The run as clients see it; {} without one.
+    static nlohmann::json run_view(const nlohmann::json& account);
+    static bool has_book(const nlohmann::json& account);
+    static nlohmann::json stats(const nlohmann::json& account);
+    // Each player's book and bonus spells, for an arena match's host.
+    nlohmann::json books(const std::string& a_lower, const std::string& b_lower);
+    // "arena" (stats, delta, xp) then "arena_run".
+    void send_stats(Client& c, int64_t delta);
+
+    // Deals the next offers of a run (exposed for tests of the dealing).
+    void deal(nlohmann::json& run);
+    nlohmann::json new_run();
+    void seed(uint64_t seed) { _rng.seed(seed); }
+
+private:
+    std::vector<int> _draw(std::vector<int> pool);
+    void _send_run(Client& c);
+
+    LobbyServer& _server;
+    std::mt19937_64 _rng;
+};
+
+}  // namespace qel

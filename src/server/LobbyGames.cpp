@@ -1,0 +1,221 @@
+#include "server/LobbyGames.h"
+
+#include <algorithm>
+
+#include "server/Client.h"
+#include "server/LobbyAccounts.h"
+#include "server/LobbyRanked.h"
+#include "server/LobbyServer.h"
+#include "server/LobbySocial.h"
+#include "server/LobbyText.h"
+#include "server/RelayRooms.h"
+#include "server/ServerPlatform.h"
+
+namespace qel {
+
+using nlohmann::json;
+
+namespace {
+
+bool flag_or(const json& msg, const char* key, bool def) {
+    return msg.is_object() && msg.contains(key) ? LobbyText::flag_of(msg, key) : def;
+}
+
+std::string hex(const std::string& bytes) {
+    static const char* DIGITS = "0123456789abcdef";
+    std::string out;
+    for (unsigned char ch : bytes) {
+        out.push_back(DIGITS[ch >> 4]);
+        out.push_back(DIGITS[ch & 15]);
+    }
+    return out;
+}
+
+}  // namespace
+
+LobbyGames::LobbyGames(LobbyServer& server) : _server(server) {}
+
+std::string LobbyGames::game_key(const std::string& password) {
+    return hex(ServerPlatform::sha256(LobbyText::first(password, 32)));
+}
+
+const json* LobbyGames::listing_of(uint64_t host) const {
+    auto it = _listings.find(host);
+    return it == _listings.end() ? nullptr : &it->second.fields;
+}
+
+bool LobbyGames::is_private(uint64_t host) const {
+    auto it = _listings.find(host);
+    return it != _listings.end() && it->second.fields.value("private", false);
+}
+
+bool LobbyGames::remove_listing(uint64_t host) {
+    return _listings.erase(host) != 0;
+}
+
+LobbyGames::Listing* LobbyGames::_find_by_number(int64_t number, uint64_t* host) {
+    for (auto& [id, listing] : _listings) {
+        if (listing.fields.value("id", int64_t(0)) == number) {
+            *host = id;
+            return &listing;
+        }
+    }
+    return nullptr;
+}
+
+// The listing's room is its host's while the host is peer 1 of one.
+json LobbyGames::_with_live_relay(uint64_t host, const json& fields) const {
+    json out = fields;
+    int64_t relay = 0;
+    if (const Client* c = _server.find_client(host); c && c->pid == 1 && _server.rooms().exists(c->room)) relay = c->room;
+    out["relay"] = relay;
+    return out;
+}
+
+void LobbyGames::on_host_game(Client& c, const json& msg) {
+    std::string title = LobbyText::first(LobbyText::strip(LobbyText::text_of(msg, "title")), 40);
+    if (title.empty()) title = c.user + "'s game";
+    std::string password = LobbyText::text_of(msg, "password");
+    bool is_private = LobbyText::flag_of(msg, "private") && !password.empty();
+    auto number = [&](const char* key, int64_t def, int64_t lo, int64_t hi) {
+        auto it = msg.find(key);
+        return it == msg.end() ? def : LobbyText::clamp_number(*it, def, lo, hi);
+    };
+    Listing listing;
+    listing.fields = {{"id", _next_number++},
+                      {"title", title},
+                      {"host", c.user},
+                      {"map", LobbyText::first(LobbyText::text_of(msg, "map"), 40)},
+                      {"players", number("players", 1, 1, 8)},
+                      {"max", number("max", 2, 2, 8)},
+                      {"ip", _server.game_address(c.ip)},
+                      {"port", number("port", 7777, 1024, 65535)},
+                      {"status", "open"},
+                      {"relay", 0},
+                      {"private", is_private},
+                      {"spectate", flag_or(msg, "spectate", true)},
+                      {"teams", flag_or(msg, "teams", false)},
+                      {"order", LobbyText::unix_now()},
+                      {"build", c.build}};
+    listing.key = is_private ? game_key(password) : std::string();
+    _listings[c.id] = std::move(listing);
+    broadcast_games();
+    _server.social().broadcast_online();
+}
+
+void LobbyGames::on_update_game(Client& c, const json& msg) {
+    auto it = _listings.find(c.id);
+    if (it == _listings.end()) return;
+    json& f = it->second.fields;
+    if (auto v = msg.find("max"); v != msg.end()) f["max"] = LobbyText::clamp_number(*v, 2, 2, 8);
+    if (std::string title = LobbyText::first(LobbyText::strip(LobbyText::text_of(msg, "title")), 40); !title.empty())
+        f["title"] = title;
+    if (auto v = msg.find("players"); v != msg.end())
+        f["players"] = LobbyText::clamp_number(*v, 1, 1, f.value("max", int64_t(2)));
+    if (std::string status = LobbyText::text_of(msg, "status"); status == "open" || status == "playing")
+        f["status"] = status;
+    if (std::string map = LobbyText::first(LobbyText::text_of(msg, "map"), 40); !map.empty()) f["map"] = map;
+    if (msg.contains("teams")) f["teams"] = LobbyText::flag_of(msg, "teams");
+    broadcast_games();
+}
+
+void LobbyGames::on_close_game(Client& c) {
+    if (remove_listing(c.id)) {
+        broadcast_games();
+        _server.social().broadcast_online();
+    }
+}
+
+void LobbyGames::_grant_access(Client& c, uint64_t host, bool watch) {
+    c.granted.insert(std::to_string(host));
+    json fields = _with_live_relay(host, _listings[host].fields);
+    _server.send(c, {{"t", "game_access"},
+                     {"id", fields["id"]},
+                     {"watch", watch},
+                     {"ip", fields["ip"]},
+                     {"port", fields["port"]},
+                     {"relay", fields["relay"]}});
+}
+
+void LobbyGames::on_join_private(Client& c, const json& msg) {
+    uint64_t host = 0;
+    Listing* listing = _find_by_number(LobbyText::int_of(msg, "id"), &host);
+    if (!listing) return _server.error(c, "That game is no longer there.");
+    bool watch = LobbyText::flag_of(msg, "watch");
+    if (listing->fields.value("private", false)) {
+        if (watch) {
+            if (!listing->fields.value("spectate", true) || listing->fields.value("status", "") != "playing")
+                return _server.error(c, "That game is private.");
+        } else {
+            double now = LobbyText::unix_now();
+            auto& tries = c.pw_tries;
+            tries.erase(std::remove_if(tries.begin(), tries.end(), [now](double t) { return now - t >= TRIES_WINDOW; }),
+                        tries.end());
+            if (tries.size() >= PASSWORD_TRIES) return _server.error(c, "Too many tries. Wait a minute.");
+            std::string sent = game_key(LobbyText::text_of(msg, "password"));
+            if (!ServerPlatform::constant_time_equal(sent, listing->key)) {
+                tries.push_back(now);
+                return _server.error(c, "Wrong password.");
+            }
+        }
+    }
+    _grant_access(c, host, watch);
+}
+
+void LobbyGames::on_ask_join(Client& c, const json& msg) {
+    uint64_t host = 0;
+    Listing* listing = _find_by_number(LobbyText::int_of(msg, "id"), &host);
+    if (!listing) return _server.error(c, "That game is no longer there.");
+    if (!listing->fields.value("private", false) || listing->fields.value("status", "") != "open")
+        return _server.error(c, "That game is not taking players.");
+    double now = LobbyText::unix_now();
+    if (auto it = _asks.find(c.id); it != _asks.end() && now - it->second.at < ASK_GAP)
+        return _server.error(c, "You have already asked - wait for an answer.");
+    Client* decider = _server.find_client(host);
+    if (!decider || !decider->logged_in()) return _server.error(c, "Nobody is there to let you in.");
+    _asks[c.id] = {host, now};
+    _server.send(*decider, {{"t", "join_request"},
+                            {"game", listing->fields["id"]},
+                            {"user", c.user},
+                            {"from", c.id}});
+}
+
+void LobbyGames::on_join_answer(Client& c, const json& msg) {
+    int64_t from = LobbyText::int_of(msg, "from");
+    if (from <= 0) return;
+    auto it = _asks.find(static_cast<uint64_t>(from));
+    // Only the host of the game asked about decides.
+    if (it == _asks.end() || it->second.host != c.id) return;
+    uint64_t host = it->second.host;
+    _asks.erase(it);
+    _server.send(c, {{"t", "join_settled"}, {"from", from}});
+    Client* asker = _server.find_client(static_cast<uint64_t>(from));
+    auto listing = _listings.find(host);
+    if (!asker || listing == _listings.end()) return;
+    if (LobbyText::flag_of(msg, "ok")) {
+        _grant_access(*asker, host, false);
+    } else {
+        _server.send(*asker, {{"t", "join_denied"}, {"id", listing->second.fields["id"]}});
+    }
+}
+
+json LobbyGames::game_list() const {
+    json games = json::array();
+    for (const auto& [host, listing] : _listings) {
+        json entry = _with_live_relay(host, listing.fields);
+        if (entry.value("private", false)) {
+            entry["ip"] = "";
+            entry["port"] = 0;
+            entry["relay"] = 0;
+        }
+        games.push_back(std::move(entry));
+    }
+    for (json& entry : _server.ranked().game_entries()) games.push_back(std::move(entry));
+    return games;
+}
+
+void LobbyGames::broadcast_games() {
+    _server.broadcast({{"t", "games"}, {"games", game_list()}});
+}
+
+}  // namespace qel

@@ -1,0 +1,71 @@
+#pragma once
+// The games directory: listings of games that players host, private games
+// entered by password or by asking the host, and the games list that every
+// logged-in connection sees.
+//
+// A listing is keyed by its host's connection id; a private listing keeps
+// the SHA-256 of its password (never the password). A connection's grants
+// hold the host ids of the private listings it was let into.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+class LobbyServer;
+struct Client;
+
+class LobbyGames {
+public:
+    static constexpr int PASSWORD_TRIES = 5;       // wrong passwords ...
+    static constexpr double TRIES_WINDOW = 60.0;   // ... in this many seconds
+    static constexpr double ASK_GAP = 10.0;        // seconds between two asks of one connection
+
+    explicit LobbyGames(LobbyServer& server);
+
+    void on_host_game(Client& c, const nlohmann::json& msg);
+    void on_update_game(Client& c, const nlohmann::json& msg);
+    void on_close_game(Client& c);
+    void on_join_private(Client& c, const nlohmann::json& msg);
+    void on_ask_join(Client& c, const nlohmann::json& msg);
+    void on_join_answer(Client& c, const nlohmann::json& msg);
+
+    bool has_listing(uint64_t host) const { return _listings.count(host) != 0; }
+    // The listing fields of a host, or null.
+    const nlohmann::json* listing_of(uint64_t host) const;
+    bool is_private(uint64_t host) const;
+    // Removes a host's listing; true when there was one.
+    bool remove_listing(uint64_t host);
+    // Forgets the asks of a connection that is gone.
+    void forget_asker(uint64_t asker) { _asks.erase(asker); }
+
+    nlohmann::json game_list() const;
+    void broadcast_games();
+
+    static std::string game_key(const std::string& password);
+
+private:
+    struct Listing {
+        nlohmann::json fields;
+        std::string key;  // hex SHA-256 of the password for a private listing, else ""
+    };
+    struct Ask {
+        uint64_t host = 0;
+        double at = 0.0;
+    };
+
+    Listing* _find_by_number(int64_t number, uint64_t* host);
+    nlohmann::json _with_live_relay(uint64_t host, const nlohmann::json& fields) const;
+    void _grant_access(Client& c, uint64_t host, bool watch);
+
+    LobbyServer& _server;
+    std::map<uint64_t, Listing> _listings;
+    int64_t _next_number = 1;
+    std::map<uint64_t, Ask> _asks;
+};
+
+}  // namespace qel

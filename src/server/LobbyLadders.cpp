@@ -1,0 +1,94 @@
+#include "server/LobbyLadders.h"
+
+#include <algorithm>
+
+#include "server/LobbyServer.h"
+#include "server/LobbySocial.h"
+#include "server/LobbyText.h"
+
+namespace qel {
+
+using nlohmann::json;
+
+LobbyLadders::LobbyLadders(LobbyServer& server) : _server(server) {}
+
+void LobbyLadders::invalidate() {
+    _rating_order.reset();
+    _rating_values.clear();
+    _streak_order.reset();
+}
+
+int64_t LobbyLadders::streak_key(const json& record) {
+    // Streaks and ratings are clamped to what the key's fields hold.
+    int64_t best = std::clamp<int64_t>(LobbyText::int_of(record, "arena_best"), 0, 9000000);
+    int64_t streak = std::clamp<int64_t>(LobbyText::int_of(record, "arena_streak"), 0, 9999);
+    int64_t rating = std::clamp<int64_t>(LobbyText::int_of(record, "arena_rating", 1500), 0, 99999);
+    return best * 1000000000 + streak * 100000 + rating;
+}
+
+const std::vector<std::string>& LobbyLadders::_ratings() {
+    if (!_rating_order) {
+        std::vector<std::pair<int64_t, std::string>> rows;
+        for (const auto& [lower, record] : _server.store().table()) {
+            if (LobbyText::int_of(record, "games") > 0) rows.push_back({LobbyText::int_of(record, "rating", 1500), lower});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        _rating_order.emplace();
+        for (auto& row : rows) {
+            _rating_values.push_back(row.first);
+            _rating_order->push_back(std::move(row.second));
+        }
+    }
+    return *_rating_order;
+}
+
+const std::vector<std::string>& LobbyLadders::_streaks() {
+    if (!_streak_order) {
+        std::vector<std::pair<int64_t, std::string>> rows;
+        for (const auto& [lower, record] : _server.store().table()) {
+            if (LobbyText::int_of(record, "arena_games") > 0) rows.push_back({streak_key(record), lower});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        _streak_order.emplace();
+        for (auto& row : rows) _streak_order->push_back(std::move(row.second));
+    }
+    return *_streak_order;
+}
+
+json LobbyLadders::_entries(const std::vector<std::string>& order, size_t count) {
+    json out = json::array();
+    for (size_t i = 0; i < order.size() && i < count; ++i) {
+        json entry = _server.social().profile(order[i]);
+        entry["rank"] = static_cast<int64_t>(i + 1);
+        entry["online"] = _server.client_of(order[i]) != nullptr;
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+json LobbyLadders::rating_ladder(size_t count) {
+    return _entries(_ratings(), count);
+}
+
+json LobbyLadders::arena_ladder(size_t count) {
+    return _entries(_streaks(), count);
+}
+
+int64_t LobbyLadders::rating_rank(const std::string& lower_name) {
+    const json* acc = _server.store().find(lower_name);
+    if (!acc || LobbyText::int_of(*acc, "games") <= 0) return 0;
+    _ratings();
+    int64_t rating = LobbyText::int_of(*acc, "rating", 1500);
+    // Values descend: the first not strictly higher marks the place.
+    auto it = std::lower_bound(_rating_values.begin(), _rating_values.end(), rating,
+                               [](int64_t value, int64_t r) { return value > r; });
+    return 1 + static_cast<int64_t>(it - _rating_values.begin());
+}
+
+int64_t LobbyLadders::arena_place(const std::string& lower_name) {
+    const auto& order = _streaks();
+    auto it = std::find(order.begin(), order.end(), lower_name);
+    return it == order.end() ? 0 : 1 + static_cast<int64_t>(it - order.begin());
+}
+
+}  // namespace qel

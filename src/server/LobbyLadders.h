@@ -1,0 +1,47 @@
+#pragma once
+// The two ladders: accounts with ranked games by rating, and accounts with
+// arena games on the streak board (best streak, then current streak, then
+// arena rating). Both orders are built on first use and dropped whenever an
+// account is saved.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+class LobbyServer;
+
+class LobbyLadders {
+public:
+    static constexpr size_t LADDER_SIZE = 25;
+
+    explicit LobbyLadders(LobbyServer& server);
+
+    void invalidate();
+    // The first count entries: profile records with "rank" and "online".
+    nlohmann::json rating_ladder(size_t count);
+    nlohmann::json arena_ladder(size_t count);
+    // 0 without ranked games; else 1 + the accounts rated strictly higher.
+    int64_t rating_rank(const std::string& lower_name);
+    // Place on the streak board from 1, or 0 when not on it.
+    int64_t arena_place(const std::string& lower_name);
+
+    // The streak board's order key, in 64 bits so a long streak cannot wrap.
+    static int64_t streak_key(const nlohmann::json& record);
+
+private:
+    const std::vector<std::string>& _ratings();
+    const std::vector<std::string>& _streaks();
+    nlohmann::json _entries(const std::vector<std::string>& order, size_t count);
+
+    LobbyServer& _server;
+    std::optional<std::vector<std::string>> _rating_order;
+    std::vector<int64_t> _rating_values;  // descending, beside the order
+    std::optional<std::vector<std::string>> _streak_order;
+};
+
+}  // namespace qel

@@ -1,0 +1,440 @@
+#include "server/LobbyRanked.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/log/Log.h"
+#include "server/ArenaRuns.h"
+#include "server/Client.h"
+#include "server/EloRating.h"
+#include "server/LobbyGames.h"
+#include "server/LobbyLadders.h"
+#include "server/LobbyRejoin.h"
+#include "server/LobbyServer.h"
+#include "server/LobbySocial.h"
+#include "server/LobbyText.h"
+#include "server/RelayRooms.h"
+
+namespace qel {
+
+using nlohmann::json;
+
+namespace {
+
+std::string utc_date() {
+    return LobbyText::utc_stamp().substr(0, 10);
+}
+
+}  // namespace
+
+LobbyRanked::LobbyRanked(LobbyServer& server) : _server(server) {}
+
+bool LobbyRanked::in_queue(const Client& c) const {
+    return std::find(_queue.begin(), _queue.end(), c.id) != _queue.end();
+}
+
+void LobbyRanked::leave_queue(const Client& c) {
+    _queue.erase(std::remove(_queue.begin(), _queue.end(), c.id), _queue.end());
+}
+
+int64_t LobbyRanked::in_match(uint64_t conn) const {
+    for (const auto& [id, m] : _matches) {
+        if (!m.reported && (m.host == conn || m.join == conn)) return id;
+    }
+    return -1;
+}
+
+LobbyRanked::Match* LobbyRanked::match(int64_t id) {
+    auto it = _matches.find(id);
+    return it == _matches.end() ? nullptr : &it->second;
+}
+
+int64_t LobbyRanked::match_using_room(int64_t room) const {
+    for (const auto& [id, m] : _matches) {
+        if (m.live && !m.reported && m.relay != 0 && m.relay == room) return id;
+    }
+    return -1;
+}
+
+int64_t LobbyRanked::rating_in(const std::string& lower_name, const std::string& mode) {
+    const json* acc = _server.store().find(lower_name);
+    if (!acc) return START_RATING;
+    return LobbyText::int_of(*acc, mode == "arena" ? "arena_rating" : "rating", START_RATING);
+}
+
+// The player's connection while it is still the one logged in under the name.
+Client* LobbyRanked::_player(uint64_t conn, const std::string& name) {
+    Client* c = _server.find_client(conn);
+    if (!c || !c->logged_in() || LobbyText::lower(c->user) != LobbyText::lower(name)) return nullptr;
+    return c;
+}
+
+void LobbyRanked::_send_idle(Client& c) {
+    _server.send(c, {{"t", "queue"}, {"state", "idle"}, {"waited", 0}});
+}
+
+void LobbyRanked::on_queue_join(Client& c, const json& msg) {
+    if (in_queue(c) || _server.games().has_listing(c.id) || in_match(c.id) >= 0) return;
+    int64_t turn_time = LobbyText::int_of(msg, "turn_time", 60);
+    if (turn_time != 60 && turn_time != 8) turn_time = 60;
+    std::string mode = LobbyText::text_of(msg, "mode") == "arena" ? "arena" : "";
+    if (mode == "arena") {
+        turn_time = 8;
+        const json* acc = _server.store().find(c.user);
+        if (!acc || !ArenaRuns::has_book(*acc)) {
+            _server.error(c, "Draft your Arena book first.");
+            return _send_idle(c);
+        }
+    }
+    c.queued_at = LobbyText::unix_now();
+    c.queue_time = turn_time;
+    c.queue_mode = mode;
+    _queue.push_back(c.id);
+    _server.send(c, {{"t", "queue"}, {"state", "searching"}, {"waited", 0}});
+    _server.social().broadcast_online();
+}
+
+void LobbyRanked::on_queue_leave(Client& c) {
+    leave_queue(c);
+    _send_idle(c);
+    _server.social().broadcast_online();
+}
+
+void LobbyRanked::pair_queue() {
+    if (_queue.size() < 2) return;
+    double now = LobbyText::unix_now();
+    bool found = false;
+    size_t best_i = 0, best_j = 0;
+    int64_t best_gap = 0;
+    for (size_t i = 0; i < _queue.size(); ++i) {
+        Client* a = _server.find_client(_queue[i]);
+        if (!a) continue;
+        for (size_t j = i + 1; j < _queue.size(); ++j) {
+            Client* b = _server.find_client(_queue[j]);
+            if (!b || a->build != b->build || a->queue_time != b->queue_time || a->queue_mode != b->queue_mode)
+                continue;
+            int64_t gap = std::llabs(rating_in(LobbyText::lower(a->user), a->queue_mode) -
+                                     rating_in(LobbyText::lower(b->user), b->queue_mode));
+            bool patient = now - std::min(a->queued_at, b->queued_at) >= ELO_WIDEN_SECONDS;
+            if (gap > ELO_CLOSE && !patient) continue;
+            if (!found || gap < best_gap) {
+                found = true;
+                best_gap = gap;
+                best_i = i;
+                best_j = j;
+            }
+        }
+    }
+    if (!found) return;
+    _make_match(_queue[best_i], _queue[best_j]);
+}
+
+void LobbyRanked::_make_match(uint64_t a_id, uint64_t b_id) {
+    Client* a = _server.find_client(a_id);
+    Client* b = _server.find_client(b_id);
+    if (!a || !b) return;
+    // The player the server's own network reaches hosts.
+    if (_server.near(*b) && !_server.near(*a)) std::swap(a, b);
+    leave_queue(*a);
+    leave_queue(*b);
+    int64_t id = _next_match++;
+    Match m;
+    m.host = a->id;
+    m.join = b->id;
+    m.host_name = a->user;
+    m.join_name = b->user;
+    m.created = LobbyText::unix_now();
+    m.build = a->build;
+    m.mode = a->queue_mode;
+    _matches[id] = m;
+    bool arena = m.mode == "arena";
+    std::string a_lower = LobbyText::lower(a->user);
+    std::string b_lower = LobbyText::lower(b->user);
+    _server.send(*a, {{"t", "match_found"},
+                      {"id", id},
+                      {"role", "host"},
+                      {"opponent", b->user},
+                      {"opponent_rating", rating_in(b_lower, m.mode)},
+                      {"mode", m.mode},
+                      {"turn_time", a->queue_time},
+                      {"map", arena ? ARENA_MAP : RANKED_MAP},
+                      {"arena_books", arena ? _server.arena().books(a_lower, b_lower) : json::object()}});
+    _server.send(*b, {{"t", "match_found"},
+                      {"id", id},
+                      {"role", "join"},
+                      {"opponent", a->user},
+                      {"opponent_rating", rating_in(a_lower, m.mode)},
+                      {"mode", m.mode}});
+    Log::info("ranked match ", id, ": ", a->user, " hosts ", b->user);
+    _server.social().broadcast_online();
+}
+
+void LobbyRanked::on_match_hosting(Client& c, const json& msg) {
+    int64_t id = in_match(c.id);
+    Match* m = match(id);
+    if (!m || m->host != c.id) return;
+    m->ip = _server.game_address(c.ip);
+    auto port = msg.find("port");
+    m->port = port == msg.end() ? 7777 : LobbyText::clamp_number(*port, 7777, 1024, 65535);
+    m->map = LobbyText::first(LobbyText::text_of(msg, "map"), 40);
+    m->relay = c.pid == 1 ? c.room : 0;
+    m->has_address = true;
+    if (Client* joiner = _player(m->join, m->join_name)) {
+        _server.send(*joiner,
+                     {{"t", "match_ready"}, {"id", id}, {"ip", m->ip}, {"port", m->port}, {"map", m->map}, {"relay", m->relay}});
+    }
+}
+
+void LobbyRanked::on_match_started(Client& c) {
+    Match* m = match(in_match(c.id));
+    if (!m || m->host != c.id) return;
+    m->live = true;
+    _server.games().broadcast_games();
+}
+
+void LobbyRanked::on_match_result(Client& c, const json& msg) {
+    int64_t id = in_match(c.id);
+    Match* m = match(id);
+    if (!m) return;
+    std::string winner = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "winner")));
+    if (!winner.empty() && winner != LobbyText::lower(m->host_name) && winner != LobbyText::lower(m->join_name))
+        return;
+    if (m->host == c.id) m->host_report = winner;
+    else m->join_report = winner;
+    _apply_reports(id);
+}
+
+void LobbyRanked::_apply_reports(int64_t id) {
+    Match* m = match(id);
+    if (!m) return;
+    // A seat has left when its player is neither connected nor away with a
+    // chance to come back.
+    auto gone = [&](uint64_t conn, const std::string& name) {
+        return !_player(conn, name) && !_server.rejoin().is_away(LobbyText::lower(name), id);
+    };
+    std::optional<std::string> result;
+    if (m->host_report && m->join_report) {
+        if (*m->host_report != *m->join_report) {
+            return void_match(id, "The two players reported different results. No rating change.");
+        }
+        result = m->host_report;
+    } else if (m->host_report && gone(m->join, m->join_name)) {
+        result = m->host_report;
+    } else if (m->join_report && gone(m->host, m->host_name)) {
+        result = m->join_report;
+    }
+    if (!result) return;
+    if (result->empty()) return void_match(id, "A draw. No rating change.");
+    settle(id, *result == LobbyText::lower(m->host_name) ? m->host_name : m->join_name);
+}
+
+void LobbyRanked::on_match_leave(Client& c) {
+    abandon_matches(c.id, false);
+}
+
+void LobbyRanked::record(json& account, const std::string& vs, bool won, int64_t delta, const std::string& map) {
+    json history = account.contains("history") && account["history"].is_array() ? account["history"] : json::array();
+    history.insert(history.begin(), json{{"vs", vs}, {"won", won}, {"delta", delta}, {"map", map}, {"date", utc_date()}});
+    while (history.size() > HISTORY_KEEP) history.erase(history.end() - 1);
+    account["history"] = std::move(history);
+}
+
+void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
+    auto it = _matches.find(id);
+    if (it == _matches.end() || it->second.reported) return;
+    it->second.reported = true;
+    Match m = it->second;
+    std::string winner = LobbyText::lower(winner_name);
+    if (m.mode == "arena") _settle_arena(id, m, winner);
+    else _settle_ranked(id, m, winner);
+}
+
+void LobbyRanked::_settle_ranked(int64_t id, Match m, const std::string& winner_lower) {
+    bool host_won = winner_lower == LobbyText::lower(m.host_name);
+    std::string w_name = host_won ? m.host_name : m.join_name;
+    std::string l_name = host_won ? m.join_name : m.host_name;
+    json* w = _server.store().find(w_name);
+    json* l = _server.store().find(l_name);
+    if (!w || !l) return _end_match(id, m.live);
+    int64_t rw = LobbyText::int_of(*w, "rating", START_RATING);
+    int64_t rl = LobbyText::int_of(*l, "rating", START_RATING);
+    int64_t delta = EloRating::delta(rw, rl);
+    (*w)["rating"] = rw + delta;
+    (*l)["rating"] = std::max<int64_t>(0, rl - delta);
+    record(*w, LobbyText::text_of(*l, "name"), true, delta, m.map);
+    record(*l, LobbyText::text_of(*w, "name"), false, -delta, m.map);
+    (*w)["xp"] = LobbyText::int_of(*w, "xp") + XP_WIN;
+    (*w)["games"] = LobbyText::int_of(*w, "games") + 1;
+    (*w)["wins"] = LobbyText::int_of(*w, "wins") + 1;
+    (*l)["xp"] = LobbyText::int_of(*l, "xp") + XP_LOSS;
+    (*l)["games"] = LobbyText::int_of(*l, "games") + 1;
+    (*l)["losses"] = LobbyText::int_of(*l, "losses") + 1;
+    _server.save(_server.client_of(w_name), {w_name, l_name});
+    Log::info("ranked match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ")");
+    for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {
+        const json* acc = _server.store().find(name);
+        if (Client* c = _server.client_of(name); c && acc) {
+            _server.send(*c, {{"t", "rating"},
+                              {"rating", LobbyText::int_of(*acc, "rating", START_RATING)},
+                              {"games", LobbyText::int_of(*acc, "games")},
+                              {"wins", LobbyText::int_of(*acc, "wins")},
+                              {"losses", LobbyText::int_of(*acc, "losses")},
+                              {"xp", LobbyText::int_of(*acc, "xp")},
+                              {"delta", sign * delta}});
+        }
+    }
+    _end_match(id, m.live);
+}
+
+void LobbyRanked::_settle_arena(int64_t id, Match m, const std::string& winner_lower) {
+    bool host_won = winner_lower == LobbyText::lower(m.host_name);
+    std::string w_name = host_won ? m.host_name : m.join_name;
+    std::string l_name = host_won ? m.join_name : m.host_name;
+    json* w = _server.store().find(w_name);
+    json* l = _server.store().find(l_name);
+    if (!w || !l) return _end_match(id, m.live);
+    int64_t rw = LobbyText::int_of(*w, "arena_rating", START_RATING);
+    int64_t rl = LobbyText::int_of(*l, "arena_rating", START_RATING);
+    int64_t delta = EloRating::delta(rw, rl);
+    int64_t streak = LobbyText::int_of(*w, "arena_streak") + 1;
+    (*w)["arena_rating"] = rw + delta;
+    (*w)["arena_games"] = LobbyText::int_of(*w, "arena_games") + 1;
+    (*w)["arena_wins"] = LobbyText::int_of(*w, "arena_wins") + 1;
+    (*w)["arena_streak"] = streak;
+    (*w)["arena_best"] = std::max(LobbyText::int_of(*w, "arena_best"), streak);
+    (*l)["arena_rating"] = std::max<int64_t>(0, rl - delta);
+    (*l)["arena_games"] = LobbyText::int_of(*l, "arena_games") + 1;
+    (*l)["arena_losses"] = LobbyText::int_of(*l, "arena_losses") + 1;
+    (*l)["arena_streak"] = 0;
+    l->erase("arena_run");
+    record(*w, LobbyText::text_of(*l, "name"), true, delta, "Arena");
+    record(*l, LobbyText::text_of(*w, "name"), false, -delta, "Arena");
+    (*w)["xp"] = LobbyText::int_of(*w, "xp") + XP_WIN;
+    (*l)["xp"] = LobbyText::int_of(*l, "xp") + XP_LOSS;
+    _server.save(_server.client_of(w_name), {w_name, l_name});
+    Log::info("arena match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ", streak ", streak, ")");
+    for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {
+        if (Client* c = _server.client_of(name)) _server.arena().send_stats(*c, sign * delta);
+    }
+    _end_match(id, m.live);
+}
+
+void LobbyRanked::_end_match(int64_t id, bool was_live) {
+    _matches.erase(id);
+    _server.social().broadcast_online();
+    if (was_live) _server.games().broadcast_games();
+}
+
+void LobbyRanked::void_match(int64_t id, const std::string& text) {
+    auto it = _matches.find(id);
+    if (it == _matches.end()) return;
+    Match m = it->second;
+    for (auto [conn, name] : {std::pair<uint64_t, std::string>{m.host, m.host_name}, {m.join, m.join_name}}) {
+        if (Client* c = _player(conn, name)) _server.send(*c, {{"t", "match_void"}, {"text", text}});
+    }
+    _matches.erase(it);
+    Log::info("ranked match ", id, " void: ", text);
+    _server.social().broadcast_online();
+    _server.games().broadcast_games();
+}
+
+void LobbyRanked::abandon_matches(uint64_t conn, bool away) {
+    std::vector<int64_t> ids;
+    for (const auto& [id, m] : _matches) {
+        if (!m.reported && (m.host == conn || m.join == conn)) ids.push_back(id);
+    }
+    for (int64_t id : ids) {
+        Match* m = match(id);
+        if (!m) continue;
+        bool leaver_hosts = m->host == conn;
+        uint64_t other_conn = leaver_hosts ? m->join : m->host;
+        std::string other_name = leaver_hosts ? m->join_name : m->host_name;
+        const std::optional<std::string>& other_report = leaver_hosts ? m->join_report : m->host_report;
+        Client* other = _player(other_conn, other_name);
+        if (m->live && away) {
+            if (other) {
+                _server.notice(*other, "Your opponent lost their connection. They have " +
+                                           std::to_string(_server.config().rejoin_seconds) +
+                                           " seconds to come back.");
+            }
+            continue;
+        }
+        if (m->live) {
+            // A result the remaining player already sent stands: the leaver
+            // did not dispute it.
+            if (other_report) {
+                if (leaver_hosts) m->host = 0;
+                else m->join = 0;
+                _apply_reports(id);
+                continue;
+            }
+            if (other) _server.send(*other, {{"t", "match_void"}, {"text", "Your opponent left the ranked match. You win by forfeit."}});
+            settle(id, other_name);
+            continue;
+        }
+        if (other) {
+            _server.send(*other, {{"t", "match_void"},
+                                  {"text", "Your opponent left before the ranked match began. No rating change."}});
+        }
+        _matches.erase(id);
+        _server.social().broadcast_online();
+    }
+}
+
+bool LobbyRanked::may_enter_room(uint64_t opener, const Client& c) const {
+    for (const auto& [id, m] : _matches) {
+        (void)id;
+        if (m.reported || m.host != opener) continue;
+        std::string lower = LobbyText::lower(c.user);
+        return !lower.empty() && (lower == LobbyText::lower(m.host_name) || lower == LobbyText::lower(m.join_name));
+    }
+    return true;
+}
+
+json LobbyRanked::game_entries() const {
+    json out = json::array();
+    for (const auto& [id, m] : _matches) {
+        if (!m.live || m.reported || !m.has_address) continue;
+        out.push_back({{"id", "r" + std::to_string(id)},
+                       {"title", m.host_name + " vs " + m.join_name},
+                       {"host", m.host_name},
+                       {"map", m.map},
+                       {"players", 2},
+                       {"max", 2},
+                       {"ip", m.ip},
+                       {"port", m.port},
+                       {"status", "playing"},
+                       {"ranked", true},
+                       {"build", m.build},
+                       {"order", m.created},
+                       {"relay", _server.rooms().exists(m.relay) ? m.relay : 0}});
+    }
+    return out;
+}
+
+void LobbyRanked::watch() {
+    double now = LobbyText::unix_now();
+    std::vector<int64_t> stale;
+    for (const auto& [id, m] : _matches) {
+        if (!m.reported && now - m.created > MATCH_MAX_SECONDS) stale.push_back(id);
+    }
+    for (int64_t id : stale) void_match(id, "The ranked match ran too long. No rating change.");
+}
+
+void LobbyRanked::on_ladder(Client& c, const json& msg) {
+    LobbyLadders& ladders = _server.ladders();
+    std::string me = LobbyText::lower(c.user);
+    if (LobbyText::text_of(msg, "mode") == "arena") {
+        _server.send(c, {{"t", "ladder"},
+                         {"mode", "arena"},
+                         {"players", ladders.arena_ladder(LobbyLadders::LADDER_SIZE)},
+                         {"you", ladders.arena_place(me)}});
+        return;
+    }
+    _server.send(c, {{"t", "ladder"},
+                     {"players", ladders.rating_ladder(LobbyLadders::LADDER_SIZE)},
+                     {"you", ladders.rating_rank(me)}});
+}
+
+}  // namespace qel

@@ -1,0 +1,107 @@
+#pragma once
+// Ranked play: the queue, pairing by rating and wait, the table of paired
+// matches, Elo settlement with experience and history, the void rules, and
+// abandonment by a player who leaves.
+//
+// Matches are hosted by one of the two players. Their word is all the server
+// has, so a result counts only when both seats report the same winner, or
+// when one reports and the other has left the match; different reports void
+// the match. A match with no result after MATCH_MAX_SECONDS is voided.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+class LobbyServer;
+struct Client;
+
+class LobbyRanked {
+public:
+    static constexpr int64_t START_RATING = 1500;
+    static constexpr int64_t ELO_CLOSE = 200;
+    static constexpr double ELO_WIDEN_SECONDS = 20.0;
+    static constexpr int64_t XP_WIN = 100;
+    static constexpr int64_t XP_LOSS = 40;
+    static constexpr size_t HISTORY_KEEP = 10;
+    static constexpr double MATCH_MAX_SECONDS = 14400.0;
+    static constexpr const char* RANKED_MAP = "Grassy Hills";
+    static constexpr const char* ARENA_MAP = "Redur'o Dudizera";
+
+    struct Match {
+        uint64_t host = 0;
+        uint64_t join = 0;
+        std::string host_name;
+        std::string join_name;
+        bool reported = false;
+        double created = 0.0;
+        bool live = false;
+        std::string build;
+        std::string mode;
+        std::string ip;
+        int64_t port = 0;
+        std::string map;
+        int64_t relay = 0;
+        bool has_address = false;
+        // Each seat's report: the winner's lower-case name, "" for a draw.
+        std::optional<std::string> host_report;
+        std::optional<std::string> join_report;
+    };
+
+    explicit LobbyRanked(LobbyServer& server);
+
+    void on_queue_join(Client& c, const nlohmann::json& msg);
+    void on_queue_leave(Client& c);
+    void on_match_hosting(Client& c, const nlohmann::json& msg);
+    void on_match_started(Client& c);
+    void on_match_result(Client& c, const nlohmann::json& msg);
+    void on_match_leave(Client& c);
+    void on_ladder(Client& c, const nlohmann::json& msg);
+
+    // Once per pass: makes at most one match.
+    void pair_queue();
+    // Once a second: voids player-hosted matches that never reported.
+    void watch();
+
+    bool in_queue(const Client& c) const;
+    void leave_queue(const Client& c);
+    // The unreported match the connection plays in, or -1.
+    int64_t in_match(uint64_t conn) const;
+    Match* match(int64_t id);
+    // The live, unreported match whose relay is this room, or -1.
+    int64_t match_using_room(int64_t room) const;
+    void settle(int64_t id, const std::string& winner_name);
+    void void_match(int64_t id, const std::string& text);
+    // A player's connection leaves its matches; away: it may rejoin.
+    void abandon_matches(uint64_t conn, bool away);
+    // Whether the connection may join the relay room opened by opener: the
+    // room of a ranked match takes its two players only.
+    bool may_enter_room(uint64_t opener, const Client& c) const;
+    nlohmann::json game_entries() const;
+    int64_t rating_in(const std::string& lower_name, const std::string& mode);
+
+    // A history entry at the front of the list, which keeps its newest ten.
+    static void record(nlohmann::json& account, const std::string& vs, bool won, int64_t delta,
+                       const std::string& map);
+
+private:
+    void _send_idle(Client& c);
+    void _make_match(uint64_t a, uint64_t b);
+    void _settle_ranked(int64_t id, Match m, const std::string& winner_lower);
+    void _settle_arena(int64_t id, Match m, const std::string& winner_lower);
+    void _end_match(int64_t id, bool was_live);
+    void _apply_reports(int64_t id);
+    Client* _player(uint64_t conn, const std::string& name);
+
+    LobbyServer& _server;
+    std::vector<uint64_t> _queue;
+    std::map<int64_t, Match> _matches;
+    int64_t _next_match = 1;
+};
+
+}  // namespace qel

@@ -1,0 +1,583 @@
+"""Draws the spell pictures from their shape descriptions: projectile pictures
+(their opaque pixels are the shots' footprints), tower silhouettes, terrain
+stamps, the planted tree, the ring piece, the rock slab, the 16-pixel spell
+sheet (frame 9 is the ice patch), the volcano and the spell icons (book colour
+and a glyph per spell)."""
+
+from canvas import Canvas, mix, shade, text_digits
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def _darker(c, n=5):
+    return shade(c, n, 8)
+
+
+def _lighter(c, n=4):
+    return mix(c, WHITE, n, 8)
+
+
+# ---- projectile pictures ----
+
+def draw_texture(shape):
+    kind = shape["kind"]
+    w, h = shape["size"]
+    col = shape["colour"]
+    cv = Canvas(w, h)
+    if kind == "orb":
+        cv.disc2(w, h, min(w, h), _darker(col, 6))
+        cv.disc2(w, h, min(w, h) - 2, col)
+        core = shape.get("core", _lighter(col))
+        cv.disc2(w - max(1, w // 4), h - max(1, h // 4), max(1, min(w, h) // 3), core)
+    elif kind == "bomb":
+        r = min(w, h) - 2
+        cv.disc2(w, h + 2, r, _darker(col, 4))
+        cv.disc2(w - 2, h, r // 2, _lighter(col, 3))
+        cv.rect(w // 2 - 1, 0, w // 2 + 1, 2, (90, 70, 50))
+        cv.put(w // 2, 0, (255, 220, 80))
+    elif kind in ("arrow", "bolt"):
+        # Points right, the flight direction of a picture that turns with its velocity.
+        if kind == "arrow":
+            cv.rect(0, h // 2 - max(1, h // 5), w - h, h // 2 + max(1, h // 5) + (h % 2), _darker(col, 6))
+            cv.poly([(w - h - 1, 0), (w, h // 2), (w - h - 1, h)], col)
+            cv.poly([(0, 0), (3, h // 2), (0, h)], _lighter(col))
+        else:
+            cv.poly([(0, h // 2), (w // 3, 0), (w // 2, h // 2), (2 * w // 3, 0), (w, h // 2),
+                     (2 * w // 3, h), (w // 2, h // 2 + 1), (w // 3, h)], col)
+            cv.rect(0, h // 2 - (1 if h > 4 else 0), w, h // 2 + 1, _lighter(col, 5))
+    elif kind in ("rock", "chunk"):
+        seed = shape.get("seed", w)
+        pts = []
+        n = 9
+        for k in range(n):
+            # a lumpy outline from a fixed integer table
+            ang = [(2, 0), (4, 1), (4, 3), (3, 4), (2, 4), (0, 4), (0, 2), (0, 1), (1, 0)][k]
+            jitter = ((seed * 7 + k * 5) % 3) - 1
+            x = ang[0] * (w - 1) // 4 + (jitter if 0 < ang[0] < 4 else 0)
+            y = ang[1] * (h - 1) // 4 + (jitter if 0 < ang[1] < 4 else 0)
+            pts.append((x, y))
+        if kind == "chunk":
+            # A terrain stamp: flat bottom so it sits on the ground it makes.
+            pts = [(0, h), (0, h // 2), (w // 5, h // 5), (w // 2, 0), (4 * w // 5, h // 4), (w, h // 2), (w, h)]
+        cv.poly(pts, _darker(col, 6))
+        cv.disc2(w - w // 3, h - h // 3, max(1, min(w, h) // 3), col)
+    elif kind == "shard":
+        cv.poly([(0, h // 2), (w // 3, 0), (w, h // 2), (w // 3, h)], col)
+        cv.put(w // 3, h // 2, _lighter(col, 6))
+    elif kind == "drop":
+        cv.disc2(w, h + h // 3, w, col)
+        cv.poly([(w // 2, 0), (w, h // 2 + 1), (0, h // 2 + 1)], col)
+        cv.put(w // 2 - 1, h // 2 + 1, _lighter(col, 6))
+    elif kind == "thorn":
+        cv.disc2(w, h, min(w, h) - 4, _darker(col, 6))
+        for x, y in ((w // 2, 0), (w - 1, h // 2), (w // 2, h - 1), (0, h // 2), (1, 1), (w - 2, 1), (1, h - 2),
+                     (w - 2, h - 2)):
+            cv.line(w // 2, h // 2, x, y, (220, 230, 170))
+        cv.disc2(w, h, min(w, h) // 2, col)
+    elif kind == "vine":
+        cv.disc2(w, h, min(w, h) - 2, _darker(col, 5))
+        cv.line(1, h // 2, w - 2, h // 2, col, 2)
+        cv.line(w // 2, 1, w // 2, h - 2, col, 2)
+    elif kind == "flower":
+        for dx, dy in ((0, -3), (3, 0), (0, 3), (-3, 0)):
+            cv.disc(w // 2 + dx, h // 2 + dy, 2, col)
+        cv.disc(w // 2, h // 2, 2, (255, 240, 120))
+    elif kind == "slab":
+        cv.rect(0, 4, w, h, _darker(col, 6))
+        cv.poly([(0, 4), (6, 0), (w - 6, 0), (w, 4)], col)
+        for x in range(5, w, 11):
+            cv.line(x, 6, x + 3, h - 3, _darker(col, 4))
+    elif kind == "ice":
+        cv.rect(1, 1, w - 1, h - 1, _lighter(col, 2))
+        cv.rect(2, 2, w - 2, h - 2, col)
+        cv.line(3, 3, w - 5, h // 2, WHITE)
+    elif kind == "rod":
+        cv.rect(w // 2 - 1, 2, w // 2 + 1, h, (150, 150, 160))
+        cv.disc2(w, 5, 5, col)
+    elif kind == "cog":
+        cv.disc2(w, h, min(w, h) - 2, col)
+        for x, y in ((w // 2, 0), (w - 1, h // 2), (w // 2, h - 1), (0, h // 2)):
+            cv.rect(x - 1, y - 1, x + 2, y + 2, col)
+        _hole(cv, w, h, max(1, min(w, h) // 5))
+    elif kind == "bell":
+        cv.poly([(2, h - 2), (w // 2 - 2, 1), (w // 2 + 2, 1), (w - 2, h - 2)], col)
+        cv.rect(1, h - 3, w - 1, h - 1, _darker(col, 6))
+        cv.disc(w // 2, h - 1, 1, (230, 200, 80))
+    elif kind == "clock":
+        cv.poly([(0, 4), (w // 2, 0), (w, 4), (w, h), (0, h)], (120, 80, 50))
+        cv.disc2(w, 2 * (h // 2 + 2), w - 4, (240, 235, 220))
+        cv.line(w // 2, h // 2 + 2, w // 2, h // 2 - 1, BLACK)
+    elif kind == "hook":
+        cv.ring(w // 2, h // 2, h // 2, h // 2 - 2, col)
+        cv.rect(0, h // 2 - 1, w // 2, h // 2 + 1, col)
+    elif kind == "dagger":
+        cv.poly([(4, 0), (w, h // 2), (4, h)], col)
+        cv.rect(0, h // 2 - 1, 4, h // 2 + 1, (90, 60, 40))
+        cv.rect(3, 0, 5, h, (160, 140, 60))
+    elif kind == "star":
+        cv.poly([(w // 2, 0), (w // 2 + 1, h // 2 - 1), (w, h // 2), (w // 2 + 1, h // 2 + 1), (w // 2, h),
+                 (w // 2 - 1, h // 2 + 1), (0, h // 2), (w // 2 - 1, h // 2 - 1)], col)
+    elif kind == "wave":
+        cv.poly([(0, h), (w // 4, h // 3), (w // 2, 0), (3 * w // 4, h // 4), (w, h)], col)
+        cv.line(w // 4, h // 3 + 1, w // 2, 1, WHITE)
+    else:
+        raise ValueError("unknown texture kind " + kind)
+    return cv
+
+
+def _hole(cv, w, h, r):
+    for y in range(h):
+        for x in range(w):
+            dx, dy = 2 * x + 1 - w, 2 * y + 1 - h
+            if dx * dx + dy * dy <= 4 * r * r:
+                cv.clear_px(x, y)
+
+
+# ---- towers: the opaque pixels are the tower's silhouette ----
+
+def draw_tower(shape):
+    w, h = shape["size"]
+    col = shape["colour"]
+    dark, light = _darker(col, 5), _lighter(col, 3)
+    cv = Canvas(w, h)
+    kind = shape["shape"]
+    if kind == "spire":
+        cv.poly([(w // 2, 0), (w - 4, h // 3), (w - 2, h), (2, h), (4, h // 3)], col)
+        cv.rect(w // 2 - 4, h // 3, w // 2 + 4, h // 3 + 10, dark)
+        cv.line(w // 2, 2, w // 2, h // 3, light)
+    elif kind == "keep":
+        cv.rect(0, 12, w, h, col)
+        for x in range(0, w, 12):
+            cv.rect(x, 4, min(w, x + 7), 12, col)
+        cv.rect(w // 2 - 6, h // 3, w // 2 + 6, h // 3 + 12, dark)
+        cv.rect(0, h - 6, w, h, dark)
+    elif kind == "castle":
+        cv.rect(0, 20, w, h, col)
+        cv.rect(0, 6, 14, 20, col)
+        cv.rect(w - 14, 6, w, 20, col)
+        cv.poly([(w // 2 - 10, 20), (w // 2, 0), (w // 2 + 10, 20)], light)
+        cv.rect(w // 2 - 5, h // 2, w // 2 + 5, h // 2 + 12, dark)
+    elif kind == "flower":
+        # The sanctuary: a great flower on its stalk. The game sets it on a
+        # pedestal of its own (the tower shape's composite), so the picture
+        # only needs the flower and a foot to stand on.
+        cv.rect(w // 2 - 4, h // 2, w // 2 + 4, h, dark)
+        cv.ellipse(w // 2 - 14, h // 2 + 14, 12, 5, col)
+        cv.ellipse(w // 2 + 14, h // 2 + 8, 12, 5, col)
+        for dx, dy in ((0, -18), (18, -4), (11, 16), (-11, 16), (-18, -4)):
+            cv.disc(w // 2 + dx, 28 + dy, 12, (250, 170, 200))
+        cv.disc(w // 2, 28, 10, (255, 230, 120))
+        cv.rect(w // 2 - 16, h - 6, w // 2 + 16, h, dark)
+    elif kind == "clock":
+        cv.rect(4, 16, w - 4, h - 8, col)
+        cv.poly([(2, 16), (w // 2, 0), (w - 2, 16)], dark)
+        cv.disc(w // 2, 30, 10, (240, 235, 220))
+        cv.line(w // 2, 30, w // 2, 23, BLACK)
+        cv.line(w // 2, 30, w // 2 + 5, 30, BLACK)
+        cv.rect(4, h - 8, 12, h, dark)
+        cv.rect(w - 12, h - 8, w - 4, h, dark)
+    else:
+        raise ValueError("unknown tower shape " + kind)
+    return cv
+
+
+def draw_tree(shape):
+    w, h = shape["size"]
+    col = shape["colour"]
+    cv = Canvas(w, h)
+    cv.rect(w // 2 - 3, h // 2, w // 2 + 3, h, (110, 75, 40))
+    cv.disc(w // 2, h // 3, w // 2 - 2, _darker(col, 6))
+    cv.disc(w // 2 - 5, h // 3 + 4, w // 4, col)
+    cv.disc(w // 2 + 5, h // 3 - 2, w // 4, _lighter(col, 2))
+    return cv
+
+
+def draw_picture(shape):
+    kind = shape["kind"]
+    if kind == "tower":
+        return draw_tower(shape)
+    if kind == "tree":
+        return draw_tree(shape)
+    return draw_texture(shape)
+
+
+# ---- the 16-pixel spell sheet ----
+
+def draw_sheet16():
+    """Sixteen 16 x 16 frames side by side. Frame 9 (x 144) is the ice patch
+    that skidding freezes under itself: its top rows are clear so the first
+    visible row of ice can be laid on the water line."""
+    cv = Canvas(256, 16)
+    colours = [(217, 91, 240), (255, 90, 42), (200, 162, 122), (255, 217, 59), (102, 224, 255), (63, 163, 77),
+               (255, 246, 214), (123, 224, 58), (32, 201, 168), (168, 168, 180), (122, 82, 232), (124, 140, 166),
+               (255, 255, 255), (255, 160, 60), (120, 200, 255), (200, 200, 200)]
+    for i, col in enumerate(colours):
+        if i == 9:
+            continue
+        cv.disc2(32 * i + 16, 16, 10 - (i % 3) * 2, col)
+    # The ice patch: six clear rows, then a slab of ice that tapers at its ends.
+    ice, rim = (180, 230, 250), (235, 250, 255)
+    x0 = 144
+    cv.rect(x0, 6, x0 + 16, 16, ice)
+    cv.rect(x0, 6, x0 + 16, 7, rim)
+    for y in range(12, 16):
+        cv.clear_px(x0, y)
+        cv.clear_px(x0 + 15, y)
+    cv.line(x0 + 3, 9, x0 + 9, 9, rim)
+    return cv
+
+
+# ---- the volcano ----
+
+def draw_volcano():
+    """The mountain the volcano spell raises; its crater is the notch at the
+    top centre."""
+    w, h = 160, 128
+    cv = Canvas(w, h)
+    rock, dark, lava = (110, 70, 55), (70, 45, 40), (255, 110, 30)
+    cv.poly([(0, h), (60, 12), (70, 0), (90, 0), (100, 12), (w, h)], rock)
+    for y in range(0, 8):
+        for x in range(72 - y // 2, 88 + y // 2):
+            cv.clear_px(x, y)
+    cv.rect(70, 8, 90, 12, lava)
+    for k, (x0, y0, x1, y1) in enumerate(((80, 12, 62, 70), (80, 12, 104, 90), (66, 40, 40, 110))):
+        cv.line(x0, y0, x1, y1, lava if k < 2 else dark, 2)
+    cv.poly([(0, h), (40, 80), (60, 96), (30, h)], dark)
+    return cv
+
+
+# ---- icons ----
+
+ICON = 32
+
+
+def draw_icon(spell_id, glyph, level, book, colours, fallback):
+    col = colours[book] if book >= 0 else fallback
+    cv = Canvas(ICON, ICON)
+    cv.disc2(ICON, ICON, ICON, _darker(col, 3))
+    cv.disc2(ICON, ICON, ICON - 4, col)
+    ink = (40, 30, 30) if sum(col) > 540 else WHITE
+    GLYPHS[glyph](cv, ink, col)
+    for k in range(level):
+        cv.disc2(2 * (11 + 5 * k) , 2 * 28, 3, ink)
+    # The id, so every icon differs even where two spells share a glyph.
+    digits = str(spell_id) if spell_id < 1000 else "D"
+    if digits != "D":
+        text_digits(cv, digits, ICON - 2 - 4 * len(digits), 2, _darker(col, 2))
+    return cv
+
+
+def _g_arrow(cv, ink, col):
+    cv.line(8, 24, 22, 10, ink, 2)
+    cv.poly([(24, 7), (16, 9), (22, 15)], ink)
+
+
+def _g_bomb(cv, ink, col):
+    cv.disc(15, 18, 7, ink)
+    cv.line(18, 11, 22, 7, ink)
+    cv.put(23, 6, (255, 220, 80))
+
+
+def _g_ball(cv, ink, col):
+    cv.disc(16, 16, 7, ink)
+    cv.disc(14, 14, 2, col)
+
+
+def _g_tower(cv, ink, col):
+    cv.rect(11, 10, 21, 25, ink)
+    for x in (11, 15, 19):
+        cv.rect(x, 7, x + 2, 10, ink)
+    cv.rect(15, 18, 17, 25, col)
+
+
+def _g_star(cv, ink, col):
+    cv.poly([(16, 5), (19, 13), (27, 14), (20, 19), (22, 27), (16, 22), (10, 27), (12, 19), (5, 14), (13, 13)], ink)
+
+
+def _g_gate(cv, ink, col):
+    cv.ring(16, 17, 9, 6, ink)
+    cv.rect(7, 17, 25, 26, col)
+    cv.rect(7, 17, 10, 26, ink)
+    cv.rect(22, 17, 25, 26, ink)
+
+
+def _g_portal(cv, ink, col):
+    cv.ring(16, 16, 9, 6, ink)
+    cv.ring(16, 16, 4, 2, ink)
+
+
+def _g_minion(cv, ink, col):
+    cv.disc(16, 10, 4, ink)
+    cv.poly([(9, 25), (12, 15), (20, 15), (23, 25)], ink)
+
+
+def _g_burst(cv, ink, col):
+    for x, y in ((16, 4), (27, 16), (16, 27), (5, 16), (8, 8), (24, 8), (8, 24), (24, 24)):
+        cv.line(16, 16, x, y, ink)
+    cv.disc(16, 16, 4, ink)
+
+
+def _g_glyph(cv, ink, col):
+    cv.ring(16, 16, 10, 8, ink)
+    cv.poly([(16, 9), (22, 20), (10, 20)], ink)
+
+
+def _g_flash(cv, ink, col):
+    cv.ellipse(16, 16, 11, 5, ink)
+    cv.disc(16, 16, 3, col)
+
+
+def _g_shield(cv, ink, col):
+    cv.poly([(9, 8), (23, 8), (23, 17), (16, 25), (9, 17)], ink)
+    cv.poly([(12, 11), (20, 11), (20, 16), (16, 21), (12, 16)], col)
+
+
+def _g_wall(cv, ink, col):
+    for y in (9, 15, 21):
+        off = 3 if y == 15 else 0
+        for x in range(6 + off, 26, 7):
+            cv.rect(x, y, min(26, x + 6), y + 5, ink)
+
+
+def _g_spray(cv, ink, col):
+    for x, y in ((24, 8), (26, 14), (24, 20), (20, 24)):
+        cv.line(8, 16, x, y, ink)
+        cv.disc(x, y, 1, ink)
+
+
+def _g_rain(cv, ink, col):
+    for x in (9, 15, 21):
+        cv.line(x + 3, 7, x, 15, ink, 2)
+        cv.line(x + 3, 17, x, 25, ink, 2)
+
+
+def _g_volcano(cv, ink, col):
+    cv.poly([(5, 26), (13, 11), (19, 11), (27, 26)], ink)
+    cv.rect(14, 6, 16, 10, (255, 120, 40))
+    cv.rect(17, 4, 19, 9, (255, 120, 40))
+
+
+def _g_dragon(cv, ink, col):
+    cv.poly([(6, 22), (14, 14), (20, 16), (26, 8), (24, 18), (18, 24)], ink)
+    cv.poly([(12, 16), (8, 6), (18, 14)], ink)
+
+
+def _g_breath(cv, ink, col):
+    cv.poly([(6, 14), (12, 10), (12, 22), (6, 18)], ink)
+    for r, x in ((2, 16), (3, 21), (4, 26)):
+        cv.disc(x, 16, r, ink)
+
+
+def _g_quake(cv, ink, col):
+    cv.rect(5, 20, 27, 26, ink)
+    cv.line(6, 14, 10, 10, ink)
+    cv.line(10, 10, 14, 16, ink)
+    cv.line(14, 16, 18, 9, ink)
+    cv.line(18, 9, 22, 15, ink)
+    cv.line(22, 15, 26, 11, ink)
+
+
+def _g_boulder(cv, ink, col):
+    cv.poly([(7, 24), (6, 14), (12, 7), (21, 7), (26, 14), (25, 24)], ink)
+    cv.line(12, 12, 18, 20, col)
+
+
+def _g_fist(cv, ink, col):
+    cv.rect(9, 10, 23, 22, ink)
+    for x in (9, 13, 17, 21):
+        cv.rect(x, 8, x + 3, 11, ink)
+    cv.rect(12, 22, 20, 26, ink)
+
+
+def _g_meteor(cv, ink, col):
+    cv.disc(20, 20, 6, ink)
+    cv.line(6, 6, 16, 16, ink, 3)
+
+
+def _g_bolt(cv, ink, col):
+    cv.poly([(18, 4), (9, 18), (15, 18), (12, 28), (23, 13), (17, 13)], ink)
+
+
+def _g_wind(cv, ink, col):
+    cv.ring(16, 16, 10, 8, ink)
+    cv.ring(16, 16, 5, 3, ink)
+    cv.rect(16, 6, 27, 9, col)
+
+
+def _g_aura(cv, ink, col):
+    cv.ring(16, 16, 11, 9, ink)
+    cv.ring(16, 16, 6, 4, ink)
+    cv.disc(16, 16, 1, ink)
+
+
+def _g_rod(cv, ink, col):
+    cv.rect(15, 10, 17, 27, ink)
+    _g_bolt_small(cv, ink)
+
+
+def _g_bolt_small(cv, ink):
+    cv.poly([(16, 3), (12, 9), (15, 9), (14, 13), (19, 7), (16, 7)], ink)
+
+
+def _g_wing(cv, ink, col):
+    cv.poly([(6, 12), (26, 8), (22, 14), (24, 16), (18, 20), (19, 23), (10, 22)], ink)
+
+
+def _g_cloud(cv, ink, col):
+    cv.disc(11, 16, 5, ink)
+    cv.disc(17, 13, 6, ink)
+    cv.disc(22, 17, 4, ink)
+    cv.rect(11, 17, 23, 22, ink)
+
+
+def _g_ring(cv, ink, col):
+    for a, b in ((16, 6), (25, 12), (25, 21), (16, 26), (7, 21), (7, 12)):
+        cv.disc(a, b, 3, ink)
+
+
+def _g_drain(cv, ink, col):
+    cv.poly([(16, 5), (23, 17), (16, 26), (9, 17)], ink)
+    cv.disc(16, 18, 3, col)
+
+
+def _g_pit(cv, ink, col):
+    cv.ellipse(16, 19, 11, 6, ink)
+    cv.ellipse(16, 18, 7, 3, col)
+
+
+def _g_skull(cv, ink, col):
+    cv.disc(16, 14, 8, ink)
+    cv.rect(12, 20, 21, 26, ink)
+    cv.disc(13, 14, 2, col)
+    cv.disc(19, 14, 2, col)
+
+
+def _g_sun(cv, ink, col):
+    cv.disc(16, 16, 6, ink)
+    for x, y in ((16, 4), (27, 16), (16, 27), (5, 16)):
+        cv.line(16, 16, x, y, ink, 2)
+
+
+def _g_ray(cv, ink, col):
+    for x in (10, 16, 22):
+        cv.rect(x - 1, 5, x + 1, 26, ink)
+    cv.rect(6, 24, 26, 27, ink)
+
+
+def _g_cross(cv, ink, col):
+    cv.rect(13, 7, 19, 25, ink)
+    cv.rect(7, 13, 25, 19, ink)
+
+
+def _g_whip(cv, ink, col):
+    pts = [(6, 24), (10, 18), (15, 16), (20, 12), (22, 7), (26, 6)]
+    for a, b in zip(pts, pts[1:]):
+        cv.line(a[0], a[1], b[0], b[1], ink, 2)
+
+
+def _g_bridge(cv, ink, col):
+    cv.rect(5, 18, 27, 21, ink)
+    for x in (8, 14, 20, 26):
+        cv.line(x - 2, 18, x, 13, ink)
+
+
+def _g_vine(cv, ink, col):
+    _g_whip(cv, ink, col)
+    for x, y in ((9, 20), (17, 14), (23, 8)):
+        cv.disc(x + 2, y + 2, 2, ink)
+
+
+def _g_flower(cv, ink, col):
+    for dx, dy in ((0, -5), (5, 0), (0, 5), (-5, 0)):
+        cv.disc(16 + dx, 15 + dy, 3, ink)
+    cv.disc(16, 15, 2, col)
+
+
+def _g_tree(cv, ink, col):
+    cv.rect(15, 16, 18, 26, ink)
+    cv.disc(16, 12, 7, ink)
+
+
+def _g_whirl(cv, ink, col):
+    cv.ring(16, 16, 10, 8, ink)
+    cv.ring(17, 15, 6, 4, ink)
+    cv.disc(18, 14, 1, ink)
+
+
+def _g_drop(cv, ink, col):
+    cv.disc(16, 19, 6, ink)
+    cv.poly([(16, 5), (22, 17), (10, 17)], ink)
+
+
+def _g_wave(cv, ink, col):
+    cv.poly([(4, 24), (10, 14), (16, 8), (22, 10), (19, 14), (24, 16), (28, 24)], ink)
+
+
+def _g_cog(cv, ink, col):
+    cv.disc(16, 16, 8, ink)
+    for x, y in ((16, 6), (26, 16), (16, 26), (6, 16), (9, 9), (23, 9), (9, 23), (23, 23)):
+        cv.disc(x, y, 2, ink)
+    cv.disc(16, 16, 3, col)
+
+
+def _g_bell(cv, ink, col):
+    cv.poly([(8, 23), (11, 10), (16, 7), (21, 10), (24, 23)], ink)
+    cv.disc(16, 25, 2, ink)
+
+
+def _g_clock(cv, ink, col):
+    cv.ring(16, 16, 10, 8, ink)
+    cv.line(16, 16, 16, 9, ink)
+    cv.line(16, 16, 21, 16, ink)
+
+
+def _g_vortex(cv, ink, col):
+    cv.disc(16, 16, 10, ink)
+    cv.disc(16, 16, 6, col)
+    cv.disc(16, 16, 3, ink)
+
+
+def _g_ghost(cv, ink, col):
+    cv.disc(16, 13, 7, ink)
+    cv.poly([(9, 13), (23, 13), (23, 26), (19, 23), (16, 26), (13, 23), (9, 26)], ink)
+    cv.disc(13, 12, 1, col)
+    cv.disc(19, 12, 1, col)
+
+
+def _g_hook(cv, ink, col):
+    cv.rect(19, 5, 22, 18, ink)
+    cv.ring(15, 18, 7, 4, ink)
+    cv.rect(8, 10, 15, 18, col)
+
+
+def _g_dagger(cv, ink, col):
+    cv.poly([(23, 5), (26, 8), (13, 21), (10, 18)], ink)
+    cv.line(8, 16, 15, 23, ink, 2)
+    cv.line(7, 25, 10, 22, ink, 2)
+
+
+def _g_target(cv, ink, col):
+    cv.ring(16, 16, 10, 8, ink)
+    cv.ring(16, 16, 5, 3, ink)
+    cv.rect(15, 3, 17, 29, ink)
+    cv.rect(3, 15, 29, 17, ink)
+
+
+def _g_moon(cv, ink, col):
+    cv.disc(16, 16, 9, ink)
+    cv.disc(20, 13, 8, col)
+
+
+GLYPHS = {
+    "arrow": _g_arrow, "bomb": _g_bomb, "ball": _g_ball, "tower": _g_tower, "star": _g_star, "gate": _g_gate,
+    "portal": _g_portal, "minion": _g_minion, "burst": _g_burst, "glyph": _g_glyph, "flash": _g_flash,
+    "shield": _g_shield, "wall": _g_wall, "spray": _g_spray, "rain": _g_rain, "volcano": _g_volcano,
+    "dragon": _g_dragon, "breath": _g_breath, "quake": _g_quake, "boulder": _g_boulder, "fist": _g_fist,
+    "meteor": _g_meteor, "bolt": _g_bolt, "wind": _g_wind, "aura": _g_aura, "rod": _g_rod, "wing": _g_wing,
+    "cloud": _g_cloud, "ring": _g_ring, "drain": _g_drain, "pit": _g_pit, "skull": _g_skull, "sun": _g_sun,
+    "ray": _g_ray, "cross": _g_cross, "whip": _g_whip, "bridge": _g_bridge, "vine": _g_vine, "flower": _g_flower,
+    "tree": _g_tree, "whirl": _g_whirl, "drop": _g_drop, "wave": _g_wave, "cog": _g_cog, "bell": _g_bell,
+    "clock": _g_clock, "vortex": _g_vortex, "ghost": _g_ghost, "hook": _g_hook, "dagger": _g_dagger,
+    "target": _g_target, "moon": _g_moon,
+}

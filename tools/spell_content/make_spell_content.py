@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes the spell content of the game into a content folder:
+
+  - one JSON record per spell, child record and map-event record, under the
+    book folders ("Spells/Book of Flame/Spells/fireball.json", ...);
+  - "Spells/classic_descriptions.json": the text of every spell and the
+    familiar texts, keyed by id;
+  - the pictures that shape the simulation, drawn from the shape descriptions
+    of the records (books.py) and art.py.
+
+Run once after changing the tables and commit the result; the game never
+runs this. Output is byte for byte the same on every machine.
+
+    tools/spell_content/make_spell_content.py [content folder]   (default: content/)
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import art  # noqa: E402
+import books  # noqa: E402
+from records import BOOK_COLOURS, FALLBACK_COLOUR, Content  # noqa: E402
+
+# Familiar texts, by id (140 + familiar number, 156 Time Boost, 157 Arcane
+# Neutrality). No spell record uses these ids.
+FAMILIAR_TEXTS = {
+    140: ("Harpy Flame", "Harpy Flame\n(drains 20 health per charge)\nYour fire spells burn hotter and wider."),
+    141: ("Pet Rock", "Pet Rock\n(drains 20 health per charge)\nYour stone spells strike harder."),
+    142: ("Storm Cloud", "Storm Cloud\n(drains 20 health per charge)\nYour storm spells fire more bolts and recharge "
+                         "sooner."),
+    143: ("Frost Sprite", "Frost Sprite\n(drains 20 health per charge)\nYour frost spells chill deeper."),
+    144: ("Soul Jar", "Soul Jar\n(drains 20 health per charge)\nStore life in a jar and spend it when you fall."),
+    145: ("Cherub", "Cherub\n(drains 20 health per charge)\nYour light heals and harms more."),
+    146: ("Fungus", "Fungus\n(drains 20 health per charge)\nBigger Vine and Thorn Bombs, larger Elf volleys."),
+    147: ("Seahorse", "Seahorse\n(drains 20 health per charge)\nYour sea spells grow with the water around you."),
+    156: ("Time Boost", "Time Boost\n(drains 20 health per charge)\nYour spells recharge sooner."),
+    157: ("Arcane Neutrality", "Arcane Neutrality\n(drains 100 health)\nEvery familiar on the field loses its "
+                               "power."),
+}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# Keys that open every record, in this order; the rest follow as authored.
+LEAD_KEYS = ("spell_name", "spell_id", "description", "spell_type", "spell_category", "icon")
+
+
+def record_json(fields):
+    if "spell_name" in fields:
+        lead = {k: fields[k] for k in LEAD_KEYS if k in fields}
+        fields = lead | {k: v for k, v in fields.items() if k not in lead}
+    return (json.dumps(fields, indent="\t", ensure_ascii=False) + "\n").encode("utf-8")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content")
+    root = os.path.abspath(root)
+    c = Content()
+    books.build(c)
+
+    for path, fields in sorted(c.records.items()):
+        write(os.path.join(root, path + ".json"), record_json(fields))
+
+    texts = dict(c.descriptions)
+    for spell_id, (name, text) in FAMILIAR_TEXTS.items():
+        if str(spell_id) in texts:
+            raise ValueError("familiar text id %d is taken by a spell" % spell_id)
+        texts[str(spell_id)] = {"name": name, "description": text}
+    ordered = {k: texts[k] for k in sorted(texts, key=int)}
+    write(os.path.join(root, "Spells", "classic_descriptions.json"), record_json(ordered))
+
+    for path, shape in sorted(c.pictures.items()):
+        write(os.path.join(root, path), art.draw_picture(shape).png())
+    for path, (spell_id, glyph, level, book) in sorted(c.icons.items()):
+        write(os.path.join(root, path), art.draw_icon(spell_id, glyph, level, book, BOOK_COLOURS,
+                                                      FALLBACK_COLOUR).png())
+    write(os.path.join(root, "Spells", "Spell Sprite Sheet", "16.png"), art.draw_sheet16().png())
+    write(os.path.join(root, "Spells", "Misc", "volcano.png"), art.draw_volcano().png())
+
+    print("%d records, %d icons, %d pictures written to %s" % (len(c.records), len(c.icons), len(c.pictures) + 2,
+                                                               root))
+
+
+if __name__ == "__main__":
+    main()
