@@ -49,6 +49,11 @@ bool LobbyGames::is_private(uint64_t host) const {
     return it != _listings.end() && it->second.fields.value("private", false);
 }
 
+bool LobbyGames::granted(const Client& c, uint64_t host) const {
+    const json* listing = listing_of(host);
+    return listing && c.granted.count(std::to_string(listing->value("id", int64_t(0))));
+}
+
 bool LobbyGames::remove_listing(uint64_t host) {
     return _listings.erase(host) != 0;
 }
@@ -127,8 +132,8 @@ void LobbyGames::on_close_game(Client& c) {
 }
 
 void LobbyGames::_grant_access(Client& c, uint64_t host, bool watch) {
-    c.granted.insert(std::to_string(host));
     json fields = _with_live_relay(host, _listings[host].fields);
+    c.granted.insert(std::to_string(fields.value("id", int64_t(0))));
     _server.send(c, {{"t", "game_access"},
                      {"id", fields["id"]},
                      {"watch", watch},

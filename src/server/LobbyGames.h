@@ -5,7 +5,8 @@
 //
 // A listing is keyed by its host's connection id; a private listing keeps
 // the SHA-256 of its password (never the password). A connection's grants
-// hold the host ids of the private listings it was let into.
+// name the listings it was let into by listing number, so a host that lists
+// a new private game with another password does not carry old grants over.
 
 #include <cstdint>
 #include <map>
@@ -38,6 +39,8 @@ public:
     // The listing fields of a host, or null.
     const nlohmann::json* listing_of(uint64_t host) const;
     bool is_private(uint64_t host) const;
+    // Whether the connection was let into the host's listing.
+    bool granted(const Client& c, uint64_t host) const;
     // Removes a host's listing; true when there was one.
     bool remove_listing(uint64_t host);
     // Forgets the asks of a connection that is gone.

@@ -127,6 +127,8 @@ void LobbyRanked::pair_queue() {
         }
     }
     if (!found) return;
+    // A server-run match (a match process hosting it) is tried here first
+    // once match processes exist; until then every match is player-hosted.
     _make_match(_queue[best_i], _queue[best_j]);
 }
 
@@ -270,6 +272,7 @@ void LobbyRanked::_settle_ranked(int64_t id, Match m, const std::string& winner_
     (*l)["xp"] = LobbyText::int_of(*l, "xp") + XP_LOSS;
     (*l)["games"] = LobbyText::int_of(*l, "games") + 1;
     (*l)["losses"] = LobbyText::int_of(*l, "losses") + 1;
+    // The account achievements of both are checked here once they exist.
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("ranked match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ")");
     for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {

@@ -64,7 +64,7 @@ void RelayRooms::on_join(Client& c, const json& msg) {
     if (it == _rooms.end() || it->second.peers.size() >= ROOM_MAX) return refuse();
     Room& room = it->second;
     uint64_t opener = room.peers.count(1) ? room.peers.at(1) : 0;
-    if (_server.games().is_private(opener) && !away && !c.granted.count(std::to_string(opener))) return refuse();
+    if (_server.games().is_private(opener) && !away && !_server.games().granted(c, opener)) return refuse();
     // The room of a ranked match takes its two players only.
     if (!_server.ranked().may_enter_room(opener, c)) return refuse();
     Client* host = _server.find_client(opener);

@@ -53,11 +53,7 @@ bool is_whole_number(const std::string& s) {
 MapGenerator::MapGenerator(std::string name) : Node(std::move(name)) {}
 MapGenerator::~MapGenerator() = default;
 
-Image MapGenerator::load_packaged_picture(const std::string& rel) const {
-    const auto path = content_root / rel;
-    if (!Files::exists(path)) return Image();
-    return ImageIO::load(path.string());
-}
+Image MapGenerator::load_packaged_picture(const std::string& rel) const { return content().load_picture(rel); }
 
 // --- building -------------------------------------------------------------
 
@@ -92,7 +88,7 @@ void MapGenerator::generate_map() {
     _clear();
 
     const bool custom_lists = use_custom_terrain || !tower_points.empty() || cave_lines.size() >= 2;
-    if (use_classic_generation && !custom_lists && allow_art_files && OriginalArt::available(content_root) &&
+    if (use_classic_generation && !custom_lists && allow_art_files && OriginalArt::available(content()) &&
         _build_original_map()) {
         return;
     }
@@ -128,9 +124,10 @@ bool MapGenerator::_build_original_map() {
         original_doodads_placed = 0;
         Log::info("[generate_map] original build: type ", type, " seed ", map_seed, ", built in the waiting room");
     } else {
-        const auto res = OriginalArt::resources(content_root);
+        const MapContent files = content();
+        const auto res = OriginalArt::resources(files);
         if (!res) return false;
-        const auto clouds = OriginalArt::dodozazoz_clouds(content_root);
+        const auto clouds = OriginalArt::dodozazoz_clouds(files);
         const OriginalMap::Result r =
             OriginalMap::build(*res, *clouds, art, map_seed, ClassicTerrainGen::size_override());
         if (r.w <= 0) return false;
@@ -445,8 +442,7 @@ MapDataRecord MapGenerator::export_map_data() const {
 // --- pictures ---------------------------------------------------------------
 
 bool MapGenerator::load_texture_map(const std::string& path, int target_width, int target_height) {
-    const auto full = content_root / path;
-    Image img = Files::exists(full) ? ImageIO::load(full.string(), peer_picture_limits()) : Image();
+    Image img = content().load_picture(path, peer_picture_limits());
     if (img.empty()) {
         Log::warn("Failed to load texture: ", path);
         _clear();
@@ -610,12 +606,10 @@ void MapGenerator::_load_doodads() {
         if (auto it = assets.find("doodad_path"); it != assets.end() && it->is_string()) folder = it->get<std::string>();
     }
     if (folder.empty()) folder = DEFAULT_DOODAD_PATH;
-    for (const std::string& name : Files::list(content_root / folder, Files::Kind::FILES)) {
+    const MapContent files = content();
+    for (const std::string& name : files.files(folder, "png")) {
         if (name.size() < 5 || name.starts_with("Map Doodads")) continue;
-        std::string lower = name.substr(name.size() - 4);
-        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        if (lower != ".png") continue;
-        Image img = ImageIO::load((content_root / folder / name).string());
+        Image img = files.load_picture(folder + "/" + name);
         if (img.empty()) continue;
         const std::string key = name.substr(0, name.size() - 4);
         if (_doodads.find(key) == _doodads.end()) _doodad_order.push_back(key);
@@ -709,9 +703,9 @@ const MapPalette::Palette& MapGenerator::_get_map_palette(const std::string& fol
     if (auto it = _palettes.find(folder); it != _palettes.end()) return it->second;
     if (!_palette_dump) {
         _palette_dump.emplace();
-        const auto path = content_root / PALETTE_DUMP_PATH;
-        if (Files::exists(path)) {
-            if (auto text = Files::read(path)) {
+        const MapContent files = content();
+        if (files.exists(PALETTE_DUMP_PATH)) {
+            if (auto text = files.read(PALETTE_DUMP_PATH, Files::DEFAULT_MAX_BYTES)) {
                 *_palette_dump = MapPalette::parse_dump(*text);
                 Log::info("[quantize] loaded palette dump: ", _palette_dump->size(), " maps");
             }
@@ -721,30 +715,28 @@ const MapPalette::Palette& MapGenerator::_get_map_palette(const std::string& fol
         Log::info("[quantize] palette for ", folder, ": ", it->second.size(), " colors (from dump)");
         return _palettes[folder] = it->second;
     }
-    const auto dir = content_root / PRERENDERED_ROOT / folder;
-    const auto bin = dir / "palette.bin";
-    if (Files::exists(bin)) {
-        if (auto bytes = Files::read(bin)) {
+    const MapContent files = content();
+    const std::string dir = std::string(PRERENDERED_ROOT) + folder;
+    const std::string bin = dir + "/palette.bin";
+    if (files.exists(bin)) {
+        if (auto bytes = files.read(bin, Files::DEFAULT_MAX_BYTES)) {
             auto p = MapPalette::parse_palette_bin(
                 std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
             if (p) return _palettes[folder] = *p;
         }
     }
     MapPalette::Palette scanned;
-    std::vector<std::string> names;
-    for (const std::string& n : Files::list(dir, Files::Kind::FILES)) {
-        std::string lower = n;
-        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        if (lower.ends_with(".png")) names.push_back(n);
-    }
+    std::vector<std::string> names = files.files(dir, "png");
     std::sort(names.begin(), names.end());
     for (const std::string& n : names) {
-        Image img = ImageIO::load((dir / n).string());
+        Image img = files.load_picture(dir + "/" + n);
         if (!img.empty()) MapPalette::scan_colours(view_of(img), scanned);
     }
-    if (Files::is_folder(dir)) {
+    // The cache goes where the pictures are: into the pack when it has the
+    // folder, so a scan that saw the pack's pictures never lands in the root.
+    if (const auto out = files.writable_folder(dir); !out.empty()) {
         const auto bytes = MapPalette::encode_palette_bin(scanned);
-        AtomicFile::write(bin, std::span<const uint8_t>(bytes));
+        AtomicFile::write(out / "palette.bin", std::span<const uint8_t>(bytes));
         Log::info("[quantize] palette for ", folder, ": ", scanned.size(), " colors (scanned + cached)");
     }
     return _palettes[folder] = std::move(scanned);

@@ -35,6 +35,7 @@
 #include "world/ClassicTerrainGen.h"
 #include "world/CustomTerrain.h"
 #include "world/IslandStamps.h"
+#include "world/MapContent.h"
 #include "world/MapDataRecord.h"
 #include "world/MapPalette.h"
 #include "world/RgbaView.h"
@@ -98,8 +99,16 @@ public:
     std::vector<std::optional<CaveLine>> cave_lines;
     std::vector<std::optional<TowerPoint>> tower_points;
 
-    // Where packaged files are read from ("Map Assets/...", "shaders/...").
-    std::filesystem::path content_root = "content";
+    // Where packaged files are read from ("Map Assets/...", "shaders/..."):
+    // with content_root empty, the engine's content root and override pack;
+    // else that folder with override_pack (empty: none) over it.
+    std::filesystem::path content_root;
+    std::filesystem::path override_pack;
+    MapContent content() const { return MapContent::of(content_root, override_pack); }
+    void set_content(const MapContent& c) {
+        content_root = c.root();
+        override_pack = c.override_pack();
+    }
 
     // --- working state -----------------------------------------------------
     // The terrain picture. The destructible terrain shares this very object
@@ -160,7 +169,7 @@ public:
     const std::vector<int>& doodad_numbers() const { return _doodad_numbers; }
     int total_doodads_placed() const { return _total_doodads_placed; }
     const std::vector<ClassicDoodads::Seat>& structure_seats() const { return _structure_disks; }
-    // A packaged picture under content_root; empty when missing.
+    // A packaged picture (override pack first); empty when missing.
     Image load_packaged_picture(const std::string& rel) const;
 
 private:

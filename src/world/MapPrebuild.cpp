@@ -38,14 +38,14 @@ std::string MapPrebuild::key_for(int classic_type, int64_t seed, const std::stri
            size_text(ClassicTerrainGen::size_override()) + ":" + look;
 }
 
-std::optional<MapPrebuild::Picture> MapPrebuild::build(const std::filesystem::path& root, int classic_type,
+std::optional<MapPrebuild::Picture> MapPrebuild::build(const MapContent& content, int classic_type,
                                                        int64_t seed, const std::string& look,
                                                        std::pair<int32_t, int32_t> size_override) {
     if (classic_type < 0 || classic_type > 10) return std::nullopt;
-    const auto res = OriginalArt::resources(root);
+    const auto res = OriginalArt::resources(content);
     if (!res) return std::nullopt;
     const int art = MapGenerator::MAP_TYPE_TO_ART_TYPE[classic_type];
-    const auto clouds = OriginalArt::dodozazoz_clouds(root);
+    const auto clouds = OriginalArt::dodozazoz_clouds(content);
     const OriginalMap::Result r = OriginalMap::build(*res, *clouds, art, seed, size_override);
     if (r.w <= 0) return std::nullopt;
     Picture pic;
@@ -62,8 +62,8 @@ void MapPrebuild::wait() {
     if (s.task.valid()) s.task.wait();
 }
 
-void MapPrebuild::start(const std::filesystem::path& root, int classic_type, int64_t seed, const std::string& look) {
-    if (!OriginalArt::available(root) || classic_type < 0 || classic_type > 10) return;
+void MapPrebuild::start(const MapContent& content, int classic_type, int64_t seed, const std::string& look) {
+    if (!OriginalArt::available(content) || classic_type < 0 || classic_type > 10) return;
     State& s = state();
     const std::string key = key_for(classic_type, seed, look);
     if (key == s.key) return;
@@ -75,8 +75,8 @@ void MapPrebuild::start(const std::filesystem::path& root, int classic_type, int
     }
     if (!s.pool) s.pool = std::make_unique<ThreadPool>(1);
     const auto size = ClassicTerrainGen::size_override();
-    s.task = s.pool->submit([root, classic_type, seed, look, key, size] {
-        auto pic = MapPrebuild::build(root, classic_type, seed, look, size);
+    s.task = s.pool->submit([content, classic_type, seed, look, key, size] {
+        auto pic = MapPrebuild::build(content, classic_type, seed, look, size);
         State& st = state();
         std::lock_guard g(st.lock);
         if (st.key == key) st.image = std::move(pic);

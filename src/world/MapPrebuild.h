@@ -11,11 +11,11 @@
 // overlaps another one or a main-thread build.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/image/Image.h"
+#include "world/MapContent.h"
 
 namespace qel {
 
@@ -28,12 +28,12 @@ public:
 
     static std::string key_for(int classic_type, int64_t seed, const std::string& look);
 
-    static void start(const std::filesystem::path& root, int classic_type, int64_t seed, const std::string& look = "");
+    static void start(const MapContent& content, int classic_type, int64_t seed, const std::string& look = "");
     static std::optional<Picture> take(int classic_type, int64_t seed, const std::string& look = "");
 
     // The build itself, as the worker runs it (also what a foreground build
     // must equal).
-    static std::optional<Picture> build(const std::filesystem::path& root, int classic_type, int64_t seed,
+    static std::optional<Picture> build(const MapContent& content, int classic_type, int64_t seed,
                                         const std::string& look, std::pair<int32_t, int32_t> size_override);
 
     // Waits for a pending build; for shutdown and tests.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/image/ImageIO.h"
-#include "platform/io/Files.h"
 #include "platform/log/Log.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/MapDataRecord.h"
@@ -153,8 +151,7 @@ std::string MapRegistry::canonical(std::string_view name) {
 }
 
 nlohmann::json MapRegistry::analyze_texture(const std::string& path) const {
-    const auto full = content_root / path;
-    Image img = Files::exists(full) ? ImageIO::load(full.string()) : Image();
+    Image img = content().load_picture(path);
     if (img.empty()) {
         Log::error("Failed to load texture: ", path);
         return nlohmann::json::object();
@@ -233,9 +230,8 @@ void MapRegistry::select_map(std::string_view requested) {
             folder = doodads.substr(p + marker.size());
             folder = folder.substr(0, folder.find('/'));
         }
-        const auto dir = content_root / "Map Assets/PreRendered" / folder;
         std::vector<std::string> pngs;
-        for (const auto& n : Files::list(dir, Files::Kind::FILES)) {
+        for (const auto& n : content().files("Map Assets/PreRendered/" + folder)) {
             if (n.ends_with(".png")) pngs.push_back(n);
         }
         std::sort(pngs.begin(), pngs.end());

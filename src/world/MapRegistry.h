@@ -14,6 +14,7 @@
 
 #include "platform/det/Pcg32.h"
 #include "platform/scene/Node.h"
+#include "world/MapContent.h"
 
 namespace qel {
 
@@ -52,8 +53,16 @@ public:
     // tree may own it as a singleton instead).
     static MapRegistry& instance();
 
-    // Where "Map Assets/..." pictures are read from.
-    std::filesystem::path content_root = "content";
+    // Where "Map Assets/..." pictures are read from: with content_root empty,
+    // the engine's content root and override pack; else that folder with
+    // override_pack (empty: none) over it.
+    std::filesystem::path content_root;
+    std::filesystem::path override_pack;
+    MapContent content() const { return MapContent::of(content_root, override_pack); }
+    void set_content(const MapContent& c) {
+        content_root = c.root();
+        override_pack = c.override_pack();
+    }
 
     // --- state ---------------------------------------------------------------
     std::string current_map_name = "Grassy Hills";

@@ -17,14 +17,14 @@ std::mutex& cache_mutex() {
     return m;
 }
 
-MapResSet read_file(const std::filesystem::path& path, bool report_missing) {
-    if (!Files::exists(path)) {
-        if (report_missing) Log::error("OriginalMap: cannot open ", path.string());
+MapResSet read_file(const MapContent& content, const char* path, bool report_missing) {
+    if (!content.exists(path)) {
+        if (report_missing) Log::error("OriginalMap: cannot open ", path);
         return {};
     }
-    const auto text = Files::read(path);
+    const auto text = content.read(path, Files::DEFAULT_MAX_BYTES);
     if (!text) {
-        Log::error("OriginalMap: cannot open ", path.string());
+        Log::error("OriginalMap: cannot open ", path);
         return {};
     }
     return MapResFile::read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
@@ -49,14 +49,14 @@ MapResSet OriginalArt::merge_ashen(MapResSet main, const MapResSet& ashen) {
     return main;
 }
 
-std::shared_ptr<const OriginalArt::Resources> OriginalArt::resources(const std::filesystem::path& root) {
+std::shared_ptr<const OriginalArt::Resources> OriginalArt::resources(const MapContent& content) {
     std::lock_guard lock(cache_mutex());
     static std::map<std::string, std::shared_ptr<const Resources>> kept;
-    const std::string key = root.string();
+    const std::string key = content.key();
     if (auto it = kept.find(key); it != kept.end()) return it->second;
-    MapResSet set = read_file(root / MAIN_PATH, true);
+    MapResSet set = read_file(content, MAIN_PATH, true);
     if (set.empty()) return nullptr;
-    MapResSet ashen = read_file(root / ASHEN_ART_PATH, false);
+    MapResSet ashen = read_file(content, ASHEN_ART_PATH, false);
     if (!ashen.empty()) set = merge_ashen(std::move(set), ashen);
     auto res = std::make_shared<Resources>();
     res->set = std::move(set);
@@ -68,12 +68,12 @@ std::shared_ptr<const OriginalArt::Resources> OriginalArt::resources(const std::
     return res;
 }
 
-std::shared_ptr<const std::vector<Pic>> OriginalArt::dodozazoz_clouds(const std::filesystem::path& root) {
+std::shared_ptr<const std::vector<Pic>> OriginalArt::dodozazoz_clouds(const MapContent& content) {
     std::lock_guard lock(cache_mutex());
     static std::map<std::string, std::shared_ptr<const std::vector<Pic>>> kept;
-    const std::string key = root.string();
+    const std::string key = content.key();
     if (auto it = kept.find(key); it != kept.end()) return it->second;
-    MapResSet set = read_file(root / ASHEN_CLOUDS_PATH, false);
+    MapResSet set = read_file(content, ASHEN_CLOUDS_PATH, false);
     auto out = std::make_shared<std::vector<Pic>>();
     for (auto& p : set.doodads) {
         if (p && !p->empty()) out->push_back(std::move(*p));
@@ -82,7 +82,7 @@ std::shared_ptr<const std::vector<Pic>> OriginalArt::dodozazoz_clouds(const std:
     return out;
 }
 
-bool OriginalArt::available(const std::filesystem::path& root) { return Files::exists(root / MAIN_PATH); }
+bool OriginalArt::available(const MapContent& content) { return content.exists(MAIN_PATH); }
 
 std::vector<uint32_t> OriginalArt::colour_view(const Pic& pic) {
     std::vector<uint32_t> out(static_cast<size_t>(std::max(0, pic.drawn_w)) * static_cast<size_t>(std::max(0, pic.drawn_h)), 0);

@@ -2,17 +2,17 @@
 // The art-file resource set of the classic arenas and the operations that
 // turn a finished palette-index picture into an RGBA picture.
 //
-// The set is read once per content root and kept for the life of the
-// process; the fill is locked, because the background prebuild may be the
+// The set is read once per content (root and override pack) and kept for the
+// life of the process; the fill is locked, because the background prebuild may be the
 // first to ask for it while the main thread is about to.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/image/Image.h"
+#include "world/MapContent.h"
 #include "world/MapResFile.h"
 #include "world/Pic.h"
 
@@ -50,10 +50,10 @@ public:
 
     // Null (and one logged line) when the main file is missing or bad; a
     // failed read is not kept, so the next call tries again.
-    static std::shared_ptr<const Resources> resources(const std::filesystem::path& root);
+    static std::shared_ptr<const Resources> resources(const MapContent& content);
     // The Ashen Shrines cloud sprites; empty when their file is missing or bad.
-    static std::shared_ptr<const std::vector<Pic>> dodozazoz_clouds(const std::filesystem::path& root);
-    static bool available(const std::filesystem::path& root);
+    static std::shared_ptr<const std::vector<Pic>> dodozazoz_clouds(const MapContent& content);
+    static bool available(const MapContent& content);
 
     // The main set with the Ashen Shrines art appended: its texture becomes
     // texture 9, its doodads start at 72, its flags follow the first 72.

@@ -5,6 +5,7 @@
 
 #include "core/DetMath.h"
 #include "platform/log/Log.h"
+#include "world/ClassicDoodads.h"
 #include "world/OriginalCanvas.h"
 #include "world/OriginalMath.h"
 
@@ -37,19 +38,8 @@ bool OriginalDoodads::in_front(int i) {
     return true;
 }
 
-int OriginalDoodads::anchor_adjust(int i) {
-    switch (i) {
-        case 25: return -16;
-        case 26: return -4;
-        case 27: return -8;
-        case 28: return 8;
-        case 29: return 8;
-        case 30: return 16;
-        case 57: return 16;
-        case 59: return 8;
-        default: return 0;
-    }
-}
+// Both routes lift or sink the same doodad kinds by the same amounts.
+int OriginalDoodads::anchor_adjust(int i) { return ClassicDoodads::vertical_adjust(i); }
 
 OriginalDoodads::Rect OriginalDoodads::draw_rotated_about(const std::vector<uint32_t>& src, int32_t sw, int32_t sh,
                                                           int64_t pvx, int64_t pvy, int64_t dx16, int64_t dy16,

@@ -20,10 +20,10 @@ OriginalMap::Size OriginalMap::size_of(int t, Size o) {
 
 OriginalMap::Size OriginalMap::size_of(int t) { return size_of(t, ClassicTerrainGen::size_override()); }
 
-OriginalMap::Result OriginalMap::build(const std::filesystem::path& root, int t, int64_t seed) {
-    const auto res = OriginalArt::resources(root);
+OriginalMap::Result OriginalMap::build(const MapContent& content, int t, int64_t seed) {
+    const auto res = OriginalArt::resources(content);
     if (!res) return {};
-    const auto clouds = OriginalArt::dodozazoz_clouds(root);
+    const auto clouds = OriginalArt::dodozazoz_clouds(content);
     return build(*res, *clouds, t, seed, ClassicTerrainGen::size_override());
 }
 

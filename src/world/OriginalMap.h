@@ -10,7 +10,6 @@
 // art are skipped with a logged line, never read out of range.
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "world/ClassicRNG.h"
@@ -48,7 +47,7 @@ public:
     static Size size_of(int t);
 
     // Empty result (w = 0) when the art cannot be read or t is not 0..9.
-    static Result build(const std::filesystem::path& root, int t, int64_t seed);
+    static Result build(const MapContent& content, int t, int64_t seed);
     static Result build(const OriginalArt::Resources& res, const std::vector<Pic>& clouds, int t, int64_t seed,
                         Size override_size);
     static Shape shape(const OriginalArt::Resources& res, int t, int64_t seed, Size override_size);

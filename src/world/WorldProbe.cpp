@@ -33,10 +33,10 @@ int64_t world_arena_hash(int classic_type, int64_t seed) {
 }
 
 int64_t world_original_hash(const std::string& root, int classic_type, int64_t seed) {
-    const auto res = OriginalArt::resources(root);
+    const auto res = OriginalArt::resources(MapContent(root));
     if (!res || classic_type < 0 || classic_type > 10) return 0;
     const int art = MapGenerator::MAP_TYPE_TO_ART_TYPE[classic_type];
-    const auto clouds = OriginalArt::dodozazoz_clouds(root);
+    const auto clouds = OriginalArt::dodozazoz_clouds(MapContent(root));
     const auto r = OriginalMap::build(*res, *clouds, art, seed, ClassicTerrainGen::size_override());
     Image land = OriginalArt::to_image(r.s4.px, r.w, r.h, SmokePalette::palette_for(*res, art, ""));
     PixelTerrain::hollow_image(land);

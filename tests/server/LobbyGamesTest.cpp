@@ -288,6 +288,14 @@ TEST_F(LobbyGamesTest, RoomEntryRules) {
     EXPECT_EQ(access["relay"], room);
     outsider->send({{"t", "relay_join"}, {"room", room}});
     EXPECT_EQ(outsider->wait_for("relay_ok|relay_fail")["t"], "relay_ok");
+
+    // A new private listing with another password does not honour the old grant.
+    outsider->send({{"t", "relay_leave"}});
+    outsider->settle();
+    host->send({{"t", "host_game"}, {"private", true}, {"password", "changed"}});
+    host->settle();
+    outsider->send({{"t", "relay_join"}, {"room", room}});
+    EXPECT_EQ(outsider->wait_for("relay_ok|relay_fail")["t"], "relay_fail");
 }
 
 TEST_F(LobbyGamesTest, SlowReaderOfRelayFramesIsClosedAfterItsFramesInOrder) {

@@ -126,11 +126,25 @@ TEST_F(LobbyRankedTest, PairingByRatingTimeModeAndBuild) {
     write_rated("Mid", 1600);
     write_rated("Far", 2100);
     write_rated("Quick", 1500);
+    write_rated("Elsewhere", 1500);
+    json full_run = {{"book", {4, 1, 14, 15, 19, 37, 40, 49, 63, 85, 89, 103, 117, 12, 25, 27}},
+                     {"schedule", json::array()}, {"offers", json::array()}, {"kind", ""}, {"bonus", json::array()}};
+    write_rated("Arena Fan", 1500, {{"arena_run", full_run}});
     start();
     auto low = login_as("Low");
     auto high = login_as("High");
     queue(*low);
     queue(*high);
+    // Equal ratings, but another build or the other mode: never a pair.
+    auto elsewhere = std::make_unique<Peer>();
+    elsewhere->build = "other";
+    WsClientOptions options;
+    options.local_address = "127.0.5.1";
+    ASSERT_TRUE(elsewhere->connect(lobby.url(), options));
+    ASSERT_EQ(elsewhere->login("Elsewhere").value("t", ""), "auth_ok");
+    queue(*elsewhere);
+    auto fan = login_as("Arena Fan");
+    EXPECT_EQ(queue(*fan, "arena")["state"], "searching");
     // 260 apart: not paired while neither has waited 20 seconds.
     EXPECT_TRUE(of_type(low->settle(), "match_found").empty());
 
@@ -152,7 +166,7 @@ TEST_F(LobbyRankedTest, PairingByRatingTimeModeAndBuild) {
     queue(*far);
     json late = far->wait_for("match_found", 25s);
     EXPECT_EQ(late.value("opponent", ""), "High");
-    EXPECT_TRUE(of_type(quick->settle(), "match_found").empty());
+    for (Peer* p : {quick.get(), elsewhere.get(), fan.get()}) EXPECT_TRUE(of_type(p->settle(), "match_found").empty());
 }
 
 TEST_F(LobbyRankedTest, MatchFoundNamesTheHostAndPublishesTheGame) {

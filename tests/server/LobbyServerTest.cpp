@@ -272,6 +272,29 @@ TEST_F(LobbyServerTest, OlderSingleFileIsImportedOnce) {
     EXPECT_EQ(lobby.account_file("solo")["name"], "solo");
 }
 
+TEST_F(LobbyServerTest, AnImportWhoseRenameFailsIsNotRepeated) {
+    json old_one = LobbyHarness::account("Ancient", {{"rating", 1234}});
+    write_text(lobby.data_dir() / "accounts.json", json({{"Ancient", old_one}}).dump());
+    // The renamed file's place is taken by folders for the next few seconds.
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    for (int64_t t = now; t < now + 10; ++t) {
+        auto blocker = lobby.data_dir() / ("accounts.json.imported-" + std::to_string(t));
+        std::filesystem::create_directories(blocker / "full");
+    }
+    start();
+    ASSERT_TRUE(std::filesystem::exists(lobby.data_dir() / "accounts.json"));
+    EXPECT_EQ(lobby.account_file("ancient")["rating"], 1234);
+    {
+        auto a = peer();
+        ASSERT_EQ(a->login("Ancient").value("t", ""), "auth_ok");
+        a->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"hat", 5}}}}}});
+        a->settle();
+    }
+    lobby.restart();
+    // The newer account file stands; the old single file was not read again.
+    EXPECT_EQ(lobby.account_file("ancient")["outfit"]["original"]["hat"], 5);
+}
+
 TEST_F(LobbyServerTest, FailedSaveIsReportedAndRetried) {
     start();
     auto a = player("Saver");

@@ -190,7 +190,7 @@ protected:
 };
 
 TEST_F(ShippedArt, ArtFileArenasArePinned) {
-    ASSERT_TRUE(OriginalArt::available(QEL_CONTENT_DIR));
+    ASSERT_TRUE(OriginalArt::available(MapContent(QEL_CONTENT_DIR)));
     struct Case {
         int type;
         int64_t seed, hash;
@@ -225,11 +225,11 @@ TEST_F(ShippedArt, GeneratorRouteArenasArePinned) {
 
 TEST_F(ShippedArt, SizeOverrideAndLookChangeTheArena) {
     ClassicTerrainGen::set_size_override(1280, 480);
-    const auto small = OriginalMap::build(QEL_CONTENT_DIR, 8, 3);
+    const auto small = OriginalMap::build(MapContent(QEL_CONTENT_DIR), 8, 3);
     ClassicTerrainGen::set_size_override(0, 0);
     EXPECT_EQ(small.w, 1280);
     EXPECT_EQ(small.h, 480);
-    const auto normal = OriginalMap::build(QEL_CONTENT_DIR, 8, 3);
+    const auto normal = OriginalMap::build(MapContent(QEL_CONTENT_DIR), 8, 3);
     EXPECT_EQ(normal.w, 3840);
     // No LAND index survives the surface stage.
     EXPECT_EQ(std::count(normal.s4.px.begin(), normal.s4.px.end(), LAND), 0);
@@ -255,8 +255,8 @@ TEST_F(ShippedArt, SizeOverrideAndLookChangeTheArena) {
 }
 
 TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
-    MapPrebuild::start(QEL_CONTENT_DIR, 0, 21);
-    MapPrebuild::start(QEL_CONTENT_DIR, 0, 21);  // the same key: no second build
+    MapPrebuild::start(MapContent(QEL_CONTENT_DIR), 0, 21);
+    MapPrebuild::start(MapContent(QEL_CONTENT_DIR), 0, 21);  // the same key: no second build
     EXPECT_FALSE(MapPrebuild::take(0, 22));       // another seed: nothing, and the picture stays
     EXPECT_FALSE(MapPrebuild::take(0, 21, "smoke"));
 
@@ -287,8 +287,8 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
     EXPECT_EQ(gen.pixel_terrain->terrain_image.get(), gen._terrain_picture.get());
 
     // A replaced build keeps only the second picture.
-    MapPrebuild::start(QEL_CONTENT_DIR, 9, 1);
-    MapPrebuild::start(QEL_CONTENT_DIR, 9, 2);
+    MapPrebuild::start(MapContent(QEL_CONTENT_DIR), 9, 1);
+    MapPrebuild::start(MapContent(QEL_CONTENT_DIR), 9, 2);
     EXPECT_FALSE(MapPrebuild::take(9, 1));
     const auto second = MapPrebuild::take(9, 2);
     ASSERT_TRUE(second);
@@ -302,7 +302,7 @@ TEST_F(ShippedArt, PrebuildGivesTheForegroundBytes) {
 
     // The key carries the size override.
     ClassicTerrainGen::set_size_override(1280, 480);
-    MapPrebuild::start(QEL_CONTENT_DIR, 3, 5);
+    MapPrebuild::start(MapContent(QEL_CONTENT_DIR), 3, 5);
     ClassicTerrainGen::set_size_override(0, 0);
     EXPECT_FALSE(MapPrebuild::take(3, 5));
     ClassicTerrainGen::set_size_override(1280, 480);
@@ -397,9 +397,9 @@ namespace {
 // one (bounds of draws go to 0 or below): the build ends with a picture of
 // that size and no unpainted land.
 TEST(OriginalMap, EveryTypeBuildsAtOtherSizes) {
-    const auto res = OriginalArt::resources(QEL_CONTENT_DIR);
+    const auto res = OriginalArt::resources(MapContent(QEL_CONTENT_DIR));
     ASSERT_TRUE(res);
-    const auto clouds = OriginalArt::dodozazoz_clouds(QEL_CONTENT_DIR);
+    const auto clouds = OriginalArt::dodozazoz_clouds(MapContent(QEL_CONTENT_DIR));
     const std::pair<int32_t, int32_t> sizes[] = {{1280, 480}, {300, 160}};
     LogCapture quiet;
     for (const auto& size : sizes) {

@@ -1,12 +1,15 @@
 // Writes the arena of a classic map type and seed to a PNG, so a person can
 // look at what the generator builds.
 //
-//   qel-map-png <type 0..10> <seed> <out.png> [--content <dir>] [--generator] [--look <name>] [--preview]
+//   qel-map-png <type 0..10> <seed> <out.png> [--content <dir>] [--override <dir>] [--generator]
+//               [--look <name>] [--preview]
 //
 // With --content the map's art files, textures, doodads and palette are read
 // from that folder (as the game does): classic types go through the art-file
 // builder, or through the generator's own route with --generator. Without
 // --content the bare land shape of the generator's route is drawn.
+// --override lays an override pack over the content: its files are read in
+// place of the content's files of the same path.
 // --preview writes the arena over a plain sky instead of transparency.
 
 #include <cstdio>
@@ -22,7 +25,7 @@ using namespace qel;
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <type 0..10> <seed> <out.png> [--content <dir>] [--generator] [--look <name>] [--preview]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <type 0..10> <seed> <out.png> [--content <dir>] [--override <dir>] [--generator] [--look <name>] [--preview]\n", argv[0]);
         return 2;
     }
     char* end = nullptr;
@@ -38,19 +41,22 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[3];
     std::string content = "/nonexistent-qel-content";
+    std::string override_pack;
     bool preview = false;
     bool generator_route = false;
     std::string look;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--content" && i + 1 < argc) content = argv[++i];
+        else if (arg == "--override" && i + 1 < argc) override_pack = argv[++i];
         else if (arg == "--preview") preview = true;
         else if (arg == "--generator") generator_route = true;
         else if (arg == "--look" && i + 1 < argc) look = argv[++i];
     }
 
     MapRegistry& registry = MapRegistry::instance();
-    registry.content_root = content;
+    const MapContent files(content, override_pack);
+    registry.set_content(files);
     // Sky Castles Platforms shares the Sky Castles entry.
     const int entry_type = type == 6 ? 2 : static_cast<int>(type);
     nlohmann::json record;
@@ -65,7 +71,7 @@ int main(int argc, char** argv) {
     if (!look.empty()) record["look"] = look;
 
     MapGenerator gen;
-    gen.content_root = content;
+    gen.set_content(files);
     gen.allow_art_files = !generator_route;
     if (!registry.apply_to_generator(gen, record) || gen.terrain_image.empty()) {
         std::fprintf(stderr, "no arena was built\n");

@@ -12,15 +12,6 @@ namespace qel {
 
 namespace {
 
-KeyModifiers modifiers_of(Uint16 mod) {
-    KeyModifiers m;
-    m.shift = (mod & KMOD_SHIFT) != 0;
-    m.ctrl = (mod & KMOD_CTRL) != 0;
-    m.alt = (mod & KMOD_ALT) != 0;
-    m.meta = (mod & KMOD_GUI) != 0;
-    return m;
-}
-
 unsigned button_mask_of(Uint32 sdl_state) {
     unsigned mask = 0;
     for (int b = 1; b <= 32; ++b)
@@ -35,6 +26,16 @@ Vector2 mouse_position() {
 }
 
 }  // namespace
+
+KeyModifiers SdlInputReader::modifiers_of(std::uint16_t mod) {
+    KeyModifiers m;
+    m.shift = (mod & KMOD_SHIFT) != 0;
+    m.ctrl = (mod & KMOD_CTRL) != 0;
+    m.alt = (mod & KMOD_ALT) != 0;
+    m.meta = (mod & KMOD_GUI) != 0;
+    return m;
+}
+
 
 void SdlInputReader::set_window_size(int width, int height) {
     _width = std::max(width, 1);

@@ -41,6 +41,8 @@ public:
     static int layout_code(std::int32_t sdl_key);
     // Our button index for an SDL button number (0 when out of range).
     static int button_index(int sdl_button);
+    // SDL's modifier bits as the engine's modifier set.
+    static KeyModifiers modifiers_of(std::uint16_t sdl_mod);
     // Lets Key ask the current keyboard layout what it prints on a key.
     static void install_layout_lookup();
 

@@ -2,18 +2,11 @@
 
 #include <SDL.h>
 
+#include "platform/input/sdl/SdlInputReader.h"
+
 namespace qel {
 
 namespace {
-
-KeyModifiers modifiers_of(Uint16 mod) {
-    KeyModifiers m;
-    m.shift = (mod & KMOD_SHIFT) != 0;
-    m.ctrl = (mod & KMOD_CTRL) != 0;
-    m.alt = (mod & KMOD_ALT) != 0;
-    m.meta = (mod & KMOD_GUI) != 0;
-    return m;
-}
 
 PointerButton button_of(Uint8 b) {
     switch (b) {
@@ -68,7 +61,7 @@ std::optional<UiEvent> SdlUiEvents::translate(const SDL_Event& e) {
             UiEvent u = UiEvent::button_event({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
                                               e.type == SDL_MOUSEBUTTONDOWN, b);
             u.double_click = e.button.clicks >= 2;
-            u.modifiers = modifiers_of(static_cast<Uint16>(SDL_GetModState()));
+            u.modifiers = SdlInputReader::modifiers_of(static_cast<Uint16>(SDL_GetModState()));
             return u;
         }
         case SDL_MOUSEWHEEL: {
@@ -82,7 +75,7 @@ std::optional<UiEvent> SdlUiEvents::translate(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            UiEvent u = UiEvent::key_event(key_of(e.key.keysym.sym), e.type == SDL_KEYDOWN, modifiers_of(e.key.keysym.mod));
+            UiEvent u = UiEvent::key_event(key_of(e.key.keysym.sym), e.type == SDL_KEYDOWN, SdlInputReader::modifiers_of(e.key.keysym.mod));
             u.echo = e.key.repeat != 0;
             return u;
         }
