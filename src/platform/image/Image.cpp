@@ -58,18 +58,20 @@ void Image::fill_rect(RectI area, Color8 color) {
 bool Image::_clip_copy(int src_w, int src_h, RectI& src_rect, int& dst_x, int& dst_y) const {
     RectI s = src_rect.intersection({0, 0, src_w, src_h});
     if (s.empty()) return false;
-    // Shift the destination by what clipping the source removed.
-    int dx = dst_x + (s.x - src_rect.x);
-    int dy = dst_y + (s.y - src_rect.y);
-    const RectI d = RectI{dx, dy, s.w, s.h}.intersection(rect());
-    if (d.empty()) return false;
-    s.x += d.x - dx;
-    s.y += d.y - dy;
-    s.w = d.w;
-    s.h = d.h;
+    // Shift the destination by what clipping the source removed, in 64 bits:
+    // positions near the int range must clip, not wrap.
+    const int64_t dx = int64_t{dst_x} + (int64_t{s.x} - src_rect.x);
+    const int64_t dy = int64_t{dst_y} + (int64_t{s.y} - src_rect.y);
+    const int64_t x0 = std::max<int64_t>(dx, 0), y0 = std::max<int64_t>(dy, 0);
+    const int64_t x1 = std::min<int64_t>(dx + s.w, _width), y1 = std::min<int64_t>(dy + s.h, _height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    s.x += static_cast<int>(x0 - dx);
+    s.y += static_cast<int>(y0 - dy);
+    s.w = static_cast<int>(x1 - x0);
+    s.h = static_cast<int>(y1 - y0);
     src_rect = s;
-    dst_x = d.x;
-    dst_y = d.y;
+    dst_x = static_cast<int>(x0);
+    dst_y = static_cast<int>(y0);
     return true;
 }
 

@@ -19,7 +19,9 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 }  // namespace
 
 std::optional<std::string> Files::read(const std::filesystem::path& path, size_t max_bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking: a named pipe or device planted on the path
+    // must be refused below, not wait for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Log::warn("FILE ", "cannot open ", path.string(), ": ", std::strerror(errno));
         return std::nullopt;
@@ -30,6 +32,7 @@ std::optional<std::string> Files::read(const std::filesystem::path& path, size_t
         Log::warn("FILE ", "not a regular file: ", path.string());
         return std::nullopt;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
         ::close(fd);
         Log::warn("FILE ", "refused ", path.string(), ": ", st.st_size, " bytes, limit ", max_bytes);

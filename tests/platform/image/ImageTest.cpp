@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qel {
 
 namespace {
@@ -114,6 +116,39 @@ TEST(Image, BlitRectClipsSourceAndDestination) {
         naive_blit(want, src, c.r, c.dx, c.dy);
         EXPECT_EQ(got, want) << c.r.x << "," << c.r.y << " -> " << c.dx << "," << c.dy;
     }
+}
+
+// Positions from map data or peers may lie anywhere in the int range: the
+// far edge of such a rectangle must clip, not wrap round to a small value.
+TEST(Image, RectanglesReachingPastTheIntRangeClip) {
+    constexpr int BIG = std::numeric_limits<int>::max();
+    const Image src = numbered(6, 5);
+    struct Case {
+        const char* what;
+        RectI r;
+        int dx, dy;
+        RectI same_as;  // the plain blit that must give the same picture
+        int sx, sy;
+    };
+    const Case cases[] = {
+        {"source reaching past the range", {1, 1, BIG, BIG}, 0, 0, {1, 1, 5, 4}, 0, 0},
+        {"destination near the range end", {0, 0, 6, 5}, BIG - 1, BIG - 1, {}, 0, 0},
+        {"destination far left of the picture", {0, 0, 6, 5}, std::numeric_limits<int>::min() + 1, 0, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Image got(7, 6, GREEN), want(7, 6, GREEN);
+        got.blit_rect(src, c.r, c.dx, c.dy);
+        if (!c.same_as.empty()) want.blit_rect(src, c.same_as, c.sx, c.sy);
+        EXPECT_EQ(got, want) << c.what;
+    }
+
+    Image img(4, 3, BLUE);
+    img.fill_rect({BIG - 1, 0, 10, 10}, RED);
+    img.fill_rect({2, 1, BIG, BIG}, RED);  // covers columns 2..3, rows 1..2
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(img.get_pixel(x, y), (x >= 2 && y >= 1) ? RED : BLUE) << x << "," << y;
+    EXPECT_FALSE((RectI{BIG - 1, 0, 10, 10}).contains(0, 0));
+    EXPECT_TRUE((RectI{BIG - 1, 0, 10, 10}).contains(BIG, 5));
 }
 
 TEST(Image, BlitRectWithinOnePictureHandlesOverlap) {

@@ -1,5 +1,7 @@
 #include "platform/io/Files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/io/TempFolder.h"
@@ -26,7 +28,10 @@ TEST(Files, ReadIsBoundedAndLogsFailures) {
     EXPECT_FALSE(Files::read(dir / "ten.txt", 9).has_value());
     EXPECT_FALSE(Files::read(dir / "missing.txt").has_value());
     EXPECT_FALSE(Files::read(dir.path()).has_value());  // a folder
-    EXPECT_EQ(capture.errors_and_warnings(), 3u);
+    // A named pipe on the path is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(Files::read(dir / "pipe").has_value());
+    EXPECT_EQ(capture.errors_and_warnings(), 4u);
 }
 
 TEST(Files, ReadOfAFileWithoutAKnownSizeStillStopsAtTheBound) {
