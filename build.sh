@@ -22,9 +22,12 @@ configure_build() {  # preset [extra cmake args...]
 # beside its own g++ -O2 build and fails when the two print different hashes.
 clang_probe() {
   cmake --preset clang-o0 >/dev/null
-  local have=()
+  local have=() targets
+  # Read the whole list first: grep -q stopping early under pipefail would
+  # make a present target look missing.
+  targets=$(cmake --build --preset clang-o0 --target help)
   for t in "${PROBE_TARGETS[@]}"; do
-    if cmake --build --preset clang-o0 --target help | grep -q "^$t:"; then have+=("$t"); fi
+    if grep -q "^$t:" <<<"$targets"; then have+=("$t"); fi
   done
   if [[ ${#have[@]} -gt 0 ]]; then
     cmake --build --preset clang-o0 -j "$JOBS" --target "${have[@]}"
