@@ -5,12 +5,12 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/log/Log.h"
 #include "server/AccountStore.h"
 #include "server/LobbyAccounts.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
 
 namespace qel {
 
@@ -74,14 +74,23 @@ int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& 
     return 0;
 }
 
+CertRequest LobbyCommands::cert_request(const std::string& host) {
+    CertRequest request;
+    request.host = host;
+    request.organization = "Wendrels";
+    request.country = "GB";
+    request.not_before = "20260101000000";
+    request.not_after = "20360101000000";
+    return request;
+}
+
 int LobbyCommands::make_cert(const LobbyConfig& config, const std::string& host) {
     std::error_code ec;
     fs::path dir = fs::absolute(config.data_dir, ec);
     fs::path key = dir / "key.pem";
     fs::path cert = dir / "cert.pem";
-    std::string why;
-    if (!ServerPlatform::make_self_signed_cert(host, key, cert, &why)) {
-        Log::error("Could not make the certificate (", why, ").");
+    if (!Crypto::make_self_signed_cert(LobbyCommands::cert_request(host), key.string(), cert.string())) {
+        Log::error("Could not make the certificate (see the line above).");
         return 0;
     }
     Log::info("Wrote ", key.string(), " and ", cert.string(), " for ", host, ".");

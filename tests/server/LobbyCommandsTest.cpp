@@ -9,7 +9,8 @@
 #include "server/LobbyConfig.h"
 #include "server/LobbyHarness.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/io/Base64.h"
 
 namespace qel::test {
 namespace {
@@ -36,9 +37,9 @@ protected:
     }
     json stored(const std::string& lower) { return read_json(dir / "accounts" / (AccountStore::encode_name(lower) + ".json")); }
     static bool password_is(const json& record, const std::string& password) {
-        std::string salt = ServerPlatform::base64_decode(record["salt"].get<std::string>());
-        std::string hash = ServerPlatform::pbkdf2_sha256(password, salt, record["iterations"].get<int>(), 32);
-        return ServerPlatform::base64_encode(hash) == record["hash"];
+        std::string salt = Base64::decode(record["salt"].get<std::string>()).value_or("");
+        std::vector<uint8_t> hash = Crypto::pbkdf2_sha256(password, salt, record["iterations"].get<uint32_t>(), 32);
+        return Base64::encode(hash) == record["hash"];
     }
 };
 
