@@ -97,6 +97,24 @@ TEST_F(LobbyAccountsTest, OlderRecordIsRehashedAtItsNextLogin) {
     EXPECT_EQ(b->login("Oldie", "hunter22").value("t", ""), "auth_ok");
 }
 
+TEST_F(LobbyAccountsTest, FixedRecordBytesStillLogIn) {
+    // Bytes an earlier server wrote (PBKDF2-SHA256, salt 00..0f, 1000 rounds;
+    // the token's SHA-256 digest), worked out apart from this code base.
+    int64_t later = static_cast<int64_t>(std::time(nullptr)) + 86400;
+    lobby.write_account({{"name", "Fixed"},
+                         {"salt", "AAECAwQFBgcICQoLDA0ODw=="},
+                         {"hash", "b4kmzkylwlpSeG3S4SvEbhe9KJxOBzqPbQR+fvx0jIg="},
+                         {"iterations", 1000},
+                         {"tokens", json::array({{{"hash", "weMkIaT5ImL9LsS+FJSf6UQ+21Qg4LzqWFLAAaCfOC4="},
+                                                  {"expires", later}}})}});
+    start();
+    auto a = peer();
+    a->send({{"t", "login_token"}, {"user", "fixed"}, {"token", "stale-token-text"}});
+    EXPECT_EQ(a->wait_for("auth_ok|auth_error").value("t", ""), "auth_ok");
+    EXPECT_EQ(peer()->login("Fixed", "secret1").value("t", ""), "auth_ok");
+    EXPECT_EQ(peer()->login("Fixed", "secret2").value("t", ""), "auth_error");
+}
+
 TEST_F(LobbyAccountsTest, SavedLoginTokens) {
     start();
     auto a = peer();

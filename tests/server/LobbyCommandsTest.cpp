@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
+#include <memory>
 #include <sstream>
+
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include "server/LobbyCommands.h"
 #include "server/LobbyConfig.h"
@@ -11,6 +16,7 @@
 #include "server/LobbyText.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/io/Base64.h"
+#include "platform/io/UserPaths.h"
 
 namespace qel::test {
 namespace {
@@ -60,6 +66,14 @@ TEST(LobbyConfigTest, Options) {
     EXPECT_EQ(LobbyConfig::from_args({"--port", "x"}).port, 9080);
 }
 
+TEST(LobbyConfigTest, DataFolderDefaultsToTheUserFolder) {
+    fs::path user = fresh_dir("DataFolderDefaultsToTheUserFolder");
+    UserPaths::set_user_dir(user);
+    EXPECT_EQ(LobbyConfig::from_args({}).data_dir, user / "server");
+    EXPECT_EQ(LobbyConfig::from_args({"--data", "elsewhere"}).data_dir, fs::path("elsewhere"));
+    UserPaths::set_user_dir({});
+}
+
 TEST_F(LobbyCommandsTest, SetRoleRunsAloneAndChecksItsArguments) {
     // With --make-cert as well, only the role is set (and fails: no account).
     EXPECT_EQ(run({"--set-role", "ghost", "mod", "--make-cert"}), 1);
@@ -99,6 +113,21 @@ TEST_F(LobbyCommandsTest, MakeCertWritesAKeyOnlyTheOwnerReads) {
     ASSERT_TRUE(fs::exists(dir / "cert.pem"));
     EXPECT_EQ(mode_of(dir / "key.pem"), 0600);
     EXPECT_NE(read_text(dir / "cert.pem").find("BEGIN CERTIFICATE"), std::string::npos);
+    // Clients that saved an earlier certificate rely on its validity and subject.
+    std::string pem = read_text(dir / "cert.pem");
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr),
+                                                     X509_free);
+    ASSERT_TRUE(cert);
+    auto utc = [](const ASN1_TIME* t) {
+        struct tm parts {};
+        return ASN1_TIME_to_tm(t, &parts) == 1 ? static_cast<int64_t>(timegm(&parts)) : -1;
+    };
+    EXPECT_EQ(utc(X509_get0_notBefore(cert.get())), 1767225600);  // 2026-01-01
+    EXPECT_EQ(utc(X509_get0_notAfter(cert.get())), 2082758400);   // 2036-01-01
+    char subject[256] = {};
+    X509_NAME_oneline(X509_get_subject_name(cert.get()), subject, sizeof(subject));
+    EXPECT_STREQ(subject, "/CN=lobby.example/O=Wendrels/C=GB");
     // The pair serves TLS.
     LobbyConfig config;
     config.data_dir = dir;
