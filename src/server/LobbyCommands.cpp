@@ -16,6 +16,18 @@ namespace qel {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Loads the accounts and finds one; says so when there is none.
+nlohmann::json* load_account(AccountStore& store, const std::string& account) {
+    store.load();
+    nlohmann::json* acc = store.find(account);
+    if (!acc) Log::info("No account called '", account, "'.");
+    return acc;
+}
+
+}  // namespace
+
 bool LobbyCommands::prepare_data_dir(const LobbyConfig& config) {
     std::error_code ec;
     if (fs::is_directory(config.data_dir, ec)) return true;
@@ -30,12 +42,8 @@ bool LobbyCommands::prepare_data_dir(const LobbyConfig& config) {
 
 int LobbyCommands::set_role(const LobbyConfig& config, const std::string& account, const std::string& role_text) {
     AccountStore store(config.data_dir);
-    store.load();
-    nlohmann::json* acc = store.find(account);
-    if (!acc) {
-        Log::info("No account called '", account, "'.");
-        return 1;
-    }
+    nlohmann::json* acc = load_account(store, account);
+    if (!acc) return 1;
     bool ok = false;
     std::string role = LobbyAccounts::read_role(role_text, &ok);
     if (!ok) {
@@ -52,12 +60,8 @@ int LobbyCommands::set_role(const LobbyConfig& config, const std::string& accoun
 int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& account, std::string password,
                                   std::istream& in) {
     AccountStore store(config.data_dir);
-    store.load();
-    nlohmann::json* acc = store.find(account);
-    if (!acc) {
-        Log::info("No account called '", account, "'.");
-        return 1;
-    }
+    nlohmann::json* acc = load_account(store, account);
+    if (!acc) return 1;
     if (password == "-") {
         password.clear();
         std::getline(in, password);
