@@ -94,7 +94,7 @@ int LobbyCommands::make_cert(const LobbyConfig& config, const std::string& host)
     fs::path key = dir / "key.pem";
     fs::path cert = dir / "cert.pem";
     if (!Crypto::make_self_signed_cert(LobbyCommands::cert_request(host), key.string(), cert.string())) {
-        Log::error("Could not make the certificate (see the line above).");
+        Log::error("Could not make the certificate.");  // the reason is logged just before
         return 0;
     }
     Log::info("Wrote ", key.string(), " and ", cert.string(), " for ", host, ".");

@@ -139,6 +139,16 @@ TEST_F(LobbyCommandsTest, MakeCertWritesAKeyOnlyTheOwnerReads) {
     EXPECT_TRUE(server.secure());
 }
 
+TEST_F(LobbyCommandsTest, MakeCertRefusesAHostThatWouldAddNamesAndKeepsOlderFiles) {
+    ASSERT_EQ(run({"--make-cert", "lobby.example"}), 0);
+    std::string key = read_text(dir / "key.pem");
+    std::string cert = read_text(dir / "cert.pem");
+    // The command still ends with 0, as it always does.
+    EXPECT_EQ(run({"--make-cert", "lobby.example,DNS:bank.example"}), 0);
+    EXPECT_EQ(read_text(dir / "key.pem"), key);
+    EXPECT_EQ(read_text(dir / "cert.pem"), cert);
+}
+
 TEST_F(LobbyCommandsTest, BadTlsFilesStopTheStart) {
     write_text(dir / "key.pem", "not a key");
     write_text(dir / "cert.pem", "not a cert");
