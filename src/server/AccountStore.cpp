@@ -6,9 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/crypto/Crypto.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/Base64.h"
 #include "platform/log/Log.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
 
 namespace qel {
 
@@ -96,7 +98,7 @@ void AccountStore::_import_single_file() {
     bool ok = false;
     std::string text = read_file(old_path, &ok);
     if (!ok) return;
-    std::string digest = ServerPlatform::base64_encode(ServerPlatform::sha256(text));
+    std::string digest = Base64::encode(Crypto::sha256(text));
     fs::path mark = _data_dir / IMPORT_MARK;
     if (fs::is_regular_file(mark, ec)) {
         bool mark_ok = false;
@@ -129,7 +131,7 @@ void AccountStore::_import_single_file() {
     fs::rename(old_path, renamed, ec);
     if (ec) {
         Log::error("ACCOUNTS ", "Could not rename accounts.json (", ec.message(), "); it will not be imported again.");
-        ServerPlatform::write_file_atomic(mark, digest + "\n", 0600);
+        AtomicFile::write(mark, digest + "\n", AtomicFile::PRIVATE_MODE);
     }
     Log::info("Imported ", count, " accounts from accounts.json.");
 }
@@ -158,7 +160,7 @@ bool AccountStore::_write(const std::string& lower, bool quiet) {
         fs::create_directories(dir, ec);
         ::chmod(dir.c_str(), 0700);
     }
-    if (!ServerPlatform::write_file_atomic(account_file(lower), LobbyText::dump_file(it->second), 0600)) {
+    if (!AtomicFile::write(account_file(lower), LobbyText::dump_file(it->second), AtomicFile::PRIVATE_MODE)) {
         if (!quiet) Log::error("Could not save the account ", lower, ".");
         _unsaved.insert(lower);
         return false;

@@ -8,7 +8,7 @@
 #include "server/LobbyRanked.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
+#include "server/SecureRandom.h"
 
 namespace qel {
 
@@ -158,9 +158,9 @@ json ArenaRuns::new_run() {
     for (const Kind& kind : kinds()) {
         for (int i = 0; i < kind.schedule; ++i) schedule.push_back(kind.name);
     }
-    std::string seed_bytes = ServerPlatform::random_bytes(8);
+    std::vector<uint8_t> seed_bytes = SecureRandom::bytes(8);
     uint64_t seed_value = 0;
-    for (unsigned char ch : seed_bytes) seed_value = (seed_value << 8) | ch;
+    for (uint8_t ch : seed_bytes) seed_value = (seed_value << 8) | ch;
     _rng.seed(seed_value);
     for (size_t i = schedule.size() - 1; i >= 1; --i) {
         size_t j = std::uniform_int_distribution<size_t>(0, i)(_rng);

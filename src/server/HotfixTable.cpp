@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/AtomicFile.h"
 #include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
 
 namespace qel {
 
@@ -137,7 +137,7 @@ void HotfixTable::on_tune(Client& c, const json& msg) {
         }
         if (spells.contains(key) && spells[key].empty()) spells.erase(key);
     }
-    if (!ServerPlatform::write_file_atomic(path(), LobbyText::dump_file(_table), 0600)) {
+    if (!AtomicFile::write(path(), LobbyText::dump_file(_table), AtomicFile::PRIVATE_MODE)) {
         Log::error("Could not write ", path().string(), "; the change holds until the server stops.");
     }
     _seen_time = _file_time();

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "platform/crypto/Crypto.h"
+#include "platform/io/Base64.h"
 #include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
 #include "server/PasswordHasher.h"
-#include "server/ServerPlatform.h"
+#include "server/SecureRandom.h"
 
 namespace qel {
 
@@ -22,18 +25,56 @@ static constexpr int MAX_ROUNDS = 10000000;  // bound on a stored count, so a ba
 
 namespace {
 
+using Bytes = std::vector<uint8_t>;
+
+constexpr size_t SALT_SIZE = 16;
+constexpr size_t HASH_SIZE = 32;
+constexpr size_t TOKEN_SIZE = 32;
+
+Bytes password_hash(const std::string& password, const Bytes& salt, int rounds) {
+    return Crypto::pbkdf2_sha256(password, salt, static_cast<uint32_t>(rounds), HASH_SIZE);
+}
+
+// A base64 field of a record; empty when missing or malformed.
+Bytes stored_bytes(const json& record, const char* key) {
+    std::optional<std::string> bytes = Base64::decode(LobbyText::text_of(record, key));
+    return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes();
+}
+
+void store_password(json& record, const Bytes& salt, const Bytes& hash, int rounds) {
+    record["salt"] = Base64::encode(salt);
+    record["hash"] = Base64::encode(hash);
+    record["iterations"] = rounds;
+}
+
+// Tokens are kept only as this digest, so a leaked file logs nobody in.
+std::string token_digest(const std::string& token) {
+    return Base64::encode(Crypto::sha256(token));
+}
+
 // What a hash job needs and finds; shared by its work and its completion.
 struct HashJob {
+    bool check = true;  // false: only hash a new password
     std::string password;
-    std::string salt;
+    Bytes salt;
     int iterations = 0;
-    std::string expected;  // stored hash; empty for the dummy, which never matches
-    int rounds = 0;        // for a rehash or a new password
+    Bytes expected;  // stored hash; empty for the dummy, which never matches
+    int rounds = 0;  // for a rehash or a new password
     std::string new_password;
     bool make_new = false;
     bool ok = false;
-    std::string new_salt;
-    std::string new_hash;
+    Bytes new_salt;
+    Bytes new_hash;
+
+    // Runs on a worker: checks the password, then hashes the new one.
+    void run() {
+        if (check) {
+            Bytes got = password_hash(password, salt, iterations);
+            ok = !expected.empty() && Crypto::constant_time_equal(got, expected);
+            if (!ok) return;
+        }
+        if (make_new) new_hash = password_hash(new_password, new_salt, rounds);
+    }
 };
 
 std::string pass_short_text() {
@@ -48,7 +89,7 @@ int stored_rounds(const json& record) {
 }  // namespace
 
 LobbyAccounts::LobbyAccounts(LobbyServer& server)
-    : _server(server), _dummy_salt(ServerPlatform::random_bytes(16)) {}
+    : _server(server), _dummy_salt(SecureRandom::bytes(SALT_SIZE)) {}
 
 std::string LobbyAccounts::name_problem(const std::string& name) {
     size_t len = LobbyText::length(name);
@@ -67,10 +108,8 @@ std::string LobbyAccounts::name_problem(const std::string& name) {
 }
 
 void LobbyAccounts::set_password(json& record, const std::string& password, int rounds) {
-    std::string salt = ServerPlatform::random_bytes(16);
-    record["salt"] = ServerPlatform::base64_encode(salt);
-    record["hash"] = ServerPlatform::base64_encode(ServerPlatform::pbkdf2_sha256(password, salt, rounds, 32));
-    record["iterations"] = rounds;
+    Bytes salt = SecureRandom::bytes(SALT_SIZE);
+    store_password(record, salt, password_hash(password, salt, rounds), rounds);
     record["tokens"] = json::array();
 }
 
@@ -127,7 +166,7 @@ void LobbyAccounts::_auth_error(Client& c, const std::string& reason) {
 }
 
 std::string LobbyAccounts::_issue_token(json& record) {
-    std::string token = ServerPlatform::base64_encode(ServerPlatform::random_bytes(32));
+    std::string token = Base64::encode(SecureRandom::bytes(TOKEN_SIZE));
     int64_t now = static_cast<int64_t>(LobbyText::unix_now());
     json kept = json::array();
     if (record.contains("tokens") && record["tokens"].is_array()) {
@@ -135,7 +174,7 @@ std::string LobbyAccounts::_issue_token(json& record) {
             if (entry.is_object() && LobbyText::int_of(entry, "expires") > now) kept.push_back(entry);
         }
     }
-    kept.push_back({{"hash", ServerPlatform::base64_encode(ServerPlatform::sha256(token))},
+    kept.push_back({{"hash", token_digest(token)},
                     {"expires", now + int64_t(TOKEN_DAYS) * 86400}});
     while (kept.size() > TOKENS_MAX) kept.erase(kept.begin());
     record["tokens"] = std::move(kept);
@@ -175,14 +214,15 @@ void LobbyAccounts::on_register(Client& c, const json& msg) {
         return _auth_error(c, "That name is taken.");
     }
     auto job = std::make_shared<HashJob>();
+    job->check = false;
     job->new_password = password;
     job->make_new = true;
     job->rounds = _server.config().hash_rounds;
-    job->new_salt = ServerPlatform::random_bytes(16);
+    job->new_salt = SecureRandom::bytes(SALT_SIZE);
     c.busy = true;
     uint64_t id = c.id;
     _server.hasher().submit(
-        [job] { job->new_hash = ServerPlatform::pbkdf2_sha256(job->new_password, job->new_salt, job->rounds, 32); },
+        [job] { job->run(); },
         [this, id, job, name, lower, remember] {
             Client* cl = _server.find_client(id);
             if (!cl) return;
@@ -194,9 +234,6 @@ void LobbyAccounts::on_register(Client& c, const json& msg) {
                 return _auth_error(*cl, "That name is taken.");
             }
             json record = {{"name", name},
-                           {"salt", ServerPlatform::base64_encode(job->new_salt)},
-                           {"hash", ServerPlatform::base64_encode(job->new_hash)},
-                           {"iterations", job->rounds},
                            {"created", LobbyText::utc_stamp()},
                            {"rating", START_RATING},
                            {"games", 0},
@@ -205,6 +242,7 @@ void LobbyAccounts::on_register(Client& c, const json& msg) {
                            {"friends", json::array()},
                            {"incoming", json::array()},
                            {"outgoing", json::array()}};
+            store_password(record, job->new_salt, job->new_hash, job->rounds);
             _server.store().insert(lower, std::move(record));
             _server.save(cl, {lower});
             Log::info("registered ", name);
@@ -222,12 +260,13 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
     job->rounds = _server.config().hash_rounds;
     const json* record = _server.store().find(lower);
     if (record) {
-        job->salt = ServerPlatform::base64_decode(LobbyText::text_of(*record, "salt"));
-        job->expected = ServerPlatform::base64_decode(LobbyText::text_of(*record, "hash"));
+        job->salt = stored_bytes(*record, "salt");
+        job->expected = stored_bytes(*record, "hash");
         job->iterations = stored_rounds(*record);
         if (job->iterations < job->rounds) {
             job->make_new = true;
-            job->new_salt = ServerPlatform::random_bytes(16);
+            job->new_password = job->password;
+            job->new_salt = SecureRandom::bytes(SALT_SIZE);
         }
     } else {
         job->salt = _dummy_salt;
@@ -237,13 +276,7 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
     c.busy = true;
     uint64_t id = c.id;
     _server.hasher().submit(
-        [job] {
-            std::string got = ServerPlatform::pbkdf2_sha256(job->password, job->salt, job->iterations, 32);
-            job->ok = !job->expected.empty() && ServerPlatform::constant_time_equal(got, job->expected);
-            if (job->ok && job->make_new) {
-                job->new_hash = ServerPlatform::pbkdf2_sha256(job->password, job->new_salt, job->rounds, 32);
-            }
-        },
+        [job] { job->run(); },
         [this, id, job, lower, remember, stored_hash, msg] {
             Client* cl = _server.find_client(id);
             if (!cl) return;
@@ -259,9 +292,7 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
                 return _auth_error(*cl, WRONG_LOGIN);
             }
             if (job->make_new) {
-                (*acc)["salt"] = ServerPlatform::base64_encode(job->new_salt);
-                (*acc)["hash"] = ServerPlatform::base64_encode(job->new_hash);
-                (*acc)["iterations"] = job->rounds;
+                store_password(*acc, job->new_salt, job->new_hash, job->rounds);
                 _server.save(cl, {lower});
             }
             log_in(*cl, LobbyText::text_of(*acc, "name"), remember);
@@ -277,12 +308,12 @@ void LobbyAccounts::on_login_token(Client& c, const json& msg) {
     bool matched = false;
     if (acc && !token.empty()) {
         int64_t now = static_cast<int64_t>(LobbyText::unix_now());
-        std::string digest = ServerPlatform::base64_encode(ServerPlatform::sha256(token));
+        std::string digest = token_digest(token);
         json kept = json::array();
         if (acc->contains("tokens") && (*acc)["tokens"].is_array()) {
             for (json entry : (*acc)["tokens"]) {
                 if (!entry.is_object() || LobbyText::int_of(entry, "expires") <= now) continue;
-                if (ServerPlatform::constant_time_equal(LobbyText::text_of(entry, "hash"), digest)) {
+                if (Crypto::constant_time_equal(LobbyText::text_of(entry, "hash"), digest)) {
                     entry["expires"] = now + int64_t(TOKEN_DAYS) * 86400;
                     matched = true;
                 }
@@ -305,10 +336,10 @@ void LobbyAccounts::on_logout(Client& c, const json& msg) {
     if (c.logged_in() && !forget.empty()) {
         std::string lower = LobbyText::lower(c.user);
         if (json* acc = _server.store().find(lower); acc && acc->contains("tokens") && (*acc)["tokens"].is_array()) {
-            std::string digest = ServerPlatform::base64_encode(ServerPlatform::sha256(forget));
+            std::string digest = token_digest(forget);
             json kept = json::array();
             for (const json& entry : (*acc)["tokens"]) {
-                if (!ServerPlatform::constant_time_equal(LobbyText::text_of(entry, "hash"), digest))
+                if (!Crypto::constant_time_equal(LobbyText::text_of(entry, "hash"), digest))
                     kept.push_back(entry);
             }
             (*acc)["tokens"] = std::move(kept);
@@ -381,23 +412,17 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
     auto job = std::make_shared<HashJob>();
     job->password = LobbyText::text_of(msg, "old");
     job->new_password = LobbyText::text_of(msg, "new");
-    job->salt = ServerPlatform::base64_decode(LobbyText::text_of(*acc, "salt"));
-    job->expected = ServerPlatform::base64_decode(LobbyText::text_of(*acc, "hash"));
+    job->salt = stored_bytes(*acc, "salt");
+    job->expected = stored_bytes(*acc, "hash");
     job->iterations = stored_rounds(*acc);
     job->rounds = _server.config().hash_rounds;
     job->make_new = LobbyText::length(job->new_password) >= PASS_MIN;
-    job->new_salt = ServerPlatform::random_bytes(16);
+    job->new_salt = SecureRandom::bytes(SALT_SIZE);
     std::string stored_hash = LobbyText::text_of(*acc, "hash");
     c.busy = true;
     uint64_t id = c.id;
     _server.hasher().submit(
-        [job] {
-            std::string got = ServerPlatform::pbkdf2_sha256(job->password, job->salt, job->iterations, 32);
-            job->ok = !job->expected.empty() && ServerPlatform::constant_time_equal(got, job->expected);
-            if (job->ok && job->make_new) {
-                job->new_hash = ServerPlatform::pbkdf2_sha256(job->new_password, job->new_salt, job->rounds, 32);
-            }
-        },
+        [job] { job->run(); },
         [this, id, job, lower, stored_hash, msg] {
             Client* cl = _server.find_client(id);
             if (!cl) return;
@@ -411,9 +436,7 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
                 return _server.error(*cl, "Your current password is wrong.");
             }
             if (!job->make_new) return _server.error(*cl, pass_short_text());
-            (*acc)["salt"] = ServerPlatform::base64_encode(job->new_salt);
-            (*acc)["hash"] = ServerPlatform::base64_encode(job->new_hash);
-            (*acc)["iterations"] = job->rounds;
+            store_password(*acc, job->new_salt, job->new_hash, job->rounds);
             (*acc)["tokens"] = json::array();
             _server.save(cl, {lower});
             _server.send(*cl, {{"t", "password_changed"}});

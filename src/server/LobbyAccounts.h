@@ -68,7 +68,7 @@ private:
     nlohmann::json _auth_ok(const nlohmann::json& record) const;
 
     LobbyServer& _server;
-    std::string _dummy_salt;
+    std::vector<uint8_t> _dummy_salt;
     std::map<std::string, std::vector<double>> _address_failures;
     std::map<std::string, std::vector<double>> _account_failures;
 };

@@ -5,16 +5,28 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/log/Log.h"
 #include "server/AccountStore.h"
 #include "server/LobbyAccounts.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
 
 namespace qel {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Loads the accounts and finds one; says so when there is none.
+nlohmann::json* load_account(AccountStore& store, const std::string& account) {
+    store.load();
+    nlohmann::json* acc = store.find(account);
+    if (!acc) Log::info("No account called '", account, "'.");
+    return acc;
+}
+
+}  // namespace
 
 bool LobbyCommands::prepare_data_dir(const LobbyConfig& config) {
     std::error_code ec;
@@ -30,12 +42,8 @@ bool LobbyCommands::prepare_data_dir(const LobbyConfig& config) {
 
 int LobbyCommands::set_role(const LobbyConfig& config, const std::string& account, const std::string& role_text) {
     AccountStore store(config.data_dir);
-    store.load();
-    nlohmann::json* acc = store.find(account);
-    if (!acc) {
-        Log::info("No account called '", account, "'.");
-        return 1;
-    }
+    nlohmann::json* acc = load_account(store, account);
+    if (!acc) return 1;
     bool ok = false;
     std::string role = LobbyAccounts::read_role(role_text, &ok);
     if (!ok) {
@@ -52,12 +60,8 @@ int LobbyCommands::set_role(const LobbyConfig& config, const std::string& accoun
 int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& account, std::string password,
                                   std::istream& in) {
     AccountStore store(config.data_dir);
-    store.load();
-    nlohmann::json* acc = store.find(account);
-    if (!acc) {
-        Log::info("No account called '", account, "'.");
-        return 1;
-    }
+    nlohmann::json* acc = load_account(store, account);
+    if (!acc) return 1;
     if (password == "-") {
         password.clear();
         std::getline(in, password);
@@ -74,14 +78,23 @@ int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& 
     return 0;
 }
 
+CertRequest LobbyCommands::cert_request(const std::string& host) {
+    CertRequest request;
+    request.host = host;
+    request.organization = "Wendrels";
+    request.country = "GB";
+    request.not_before = "20260101000000";
+    request.not_after = "20360101000000";
+    return request;
+}
+
 int LobbyCommands::make_cert(const LobbyConfig& config, const std::string& host) {
     std::error_code ec;
     fs::path dir = fs::absolute(config.data_dir, ec);
     fs::path key = dir / "key.pem";
     fs::path cert = dir / "cert.pem";
-    std::string why;
-    if (!ServerPlatform::make_self_signed_cert(host, key, cert, &why)) {
-        Log::error("Could not make the certificate (", why, ").");
+    if (!Crypto::make_self_signed_cert(LobbyCommands::cert_request(host), key.string(), cert.string())) {
+        Log::error("Could not make the certificate.");  // the reason is logged just before
         return 0;
     }
     Log::info("Wrote ", key.string(), " and ", cert.string(), " for ", host, ".");

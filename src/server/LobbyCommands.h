@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/Crypto.h"
 #include "server/LobbyConfig.h"
 
 namespace qel {
@@ -24,6 +25,10 @@ public:
     static int reset_password(const LobbyConfig& config, const std::string& account, std::string password,
                               std::istream& in);
     static int make_cert(const LobbyConfig& config, const std::string& host);
+    // What the lobby's self-signed certificate holds: the host, fixed subject
+    // fields and a validity from 2026-01-01 to 2036-01-01 (UTC), which
+    // clients that saved the certificate go on trusting.
+    static CertRequest cert_request(const std::string& host);
 };
 
 }  // namespace qel

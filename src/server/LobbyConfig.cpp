@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/log/Log.h"
-#include "server/ServerPlatform.h"
+#include "platform/io/UserPaths.h"
 
 namespace qel {
 
@@ -17,7 +17,7 @@ static bool read_int(const std::string& text, int64_t* out) {
 
 LobbyConfig LobbyConfig::from_args(const std::vector<std::string>& args) {
     LobbyConfig config;
-    config.data_dir = ServerPlatform::user_data_dir() / "server";
+    config.data_dir = UserPaths::user_dir() / "server";
     // The first command in this order wins when several are given.
     struct Found {
         Command command;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/crypto/Crypto.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
 #include "server/LobbyRanked.h"
@@ -9,7 +10,6 @@
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
 #include "server/RelayRooms.h"
-#include "server/ServerPlatform.h"
 
 namespace qel {
 
@@ -21,22 +21,12 @@ bool flag_or(const json& msg, const char* key, bool def) {
     return msg.is_object() && msg.contains(key) ? LobbyText::flag_of(msg, key) : def;
 }
 
-std::string hex(const std::string& bytes) {
-    static const char* DIGITS = "0123456789abcdef";
-    std::string out;
-    for (unsigned char ch : bytes) {
-        out.push_back(DIGITS[ch >> 4]);
-        out.push_back(DIGITS[ch & 15]);
-    }
-    return out;
-}
-
 }  // namespace
 
 LobbyGames::LobbyGames(LobbyServer& server) : _server(server) {}
 
 std::string LobbyGames::game_key(const std::string& password) {
-    return hex(ServerPlatform::sha256(LobbyText::first(password, 32)));
+    return Crypto::sha256_hex(LobbyText::first(password, 32));
 }
 
 const json* LobbyGames::listing_of(uint64_t host) const {
@@ -158,7 +148,7 @@ void LobbyGames::on_join_private(Client& c, const json& msg) {
                         tries.end());
             if (tries.size() >= PASSWORD_TRIES) return _server.error(c, "Too many tries. Wait a minute.");
             std::string sent = game_key(LobbyText::text_of(msg, "password"));
-            if (!ServerPlatform::constant_time_equal(sent, listing->key)) {
+            if (!Crypto::constant_time_equal(sent, listing->key)) {
                 tries.push_back(now);
                 return _server.error(c, "Wrong password.");
             }

@@ -247,31 +247,31 @@ void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
     if (it == _matches.end() || it->second.reported) return;
     it->second.reported = true;
     Match m = it->second;
-    std::string winner = LobbyText::lower(winner_name);
-    if (m.mode == "arena") _settle_arena(id, m, winner);
-    else _settle_ranked(id, m, winner);
-}
-
-void LobbyRanked::_settle_ranked(int64_t id, Match m, const std::string& winner_lower) {
-    bool host_won = winner_lower == LobbyText::lower(m.host_name);
-    std::string w_name = host_won ? m.host_name : m.join_name;
-    std::string l_name = host_won ? m.join_name : m.host_name;
+    bool host_won = LobbyText::lower(winner_name) == LobbyText::lower(m.host_name);
+    const std::string& w_name = host_won ? m.host_name : m.join_name;
+    const std::string& l_name = host_won ? m.join_name : m.host_name;
     json* w = _server.store().find(w_name);
     json* l = _server.store().find(l_name);
     if (!w || !l) return _end_match(id, m.live);
-    int64_t rw = LobbyText::int_of(*w, "rating", START_RATING);
-    int64_t rl = LobbyText::int_of(*l, "rating", START_RATING);
+    if (m.mode == "arena") _settle_arena(id, m, w_name, l_name, *w, *l);
+    else _settle_ranked(id, m, w_name, l_name, *w, *l);
+}
+
+void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& w_name,
+                                 const std::string& l_name, json& w, json& l) {
+    int64_t rw = LobbyText::int_of(w, "rating", START_RATING);
+    int64_t rl = LobbyText::int_of(l, "rating", START_RATING);
     int64_t delta = EloRating::delta(rw, rl);
-    (*w)["rating"] = rw + delta;
-    (*l)["rating"] = std::max<int64_t>(0, rl - delta);
-    record(*w, LobbyText::text_of(*l, "name"), true, delta, m.map);
-    record(*l, LobbyText::text_of(*w, "name"), false, -delta, m.map);
-    (*w)["xp"] = LobbyText::int_of(*w, "xp") + XP_WIN;
-    (*w)["games"] = LobbyText::int_of(*w, "games") + 1;
-    (*w)["wins"] = LobbyText::int_of(*w, "wins") + 1;
-    (*l)["xp"] = LobbyText::int_of(*l, "xp") + XP_LOSS;
-    (*l)["games"] = LobbyText::int_of(*l, "games") + 1;
-    (*l)["losses"] = LobbyText::int_of(*l, "losses") + 1;
+    w["rating"] = rw + delta;
+    l["rating"] = std::max<int64_t>(0, rl - delta);
+    record(w, LobbyText::text_of(l, "name"), true, delta, m.map);
+    record(l, LobbyText::text_of(w, "name"), false, -delta, m.map);
+    w["xp"] = LobbyText::int_of(w, "xp") + XP_WIN;
+    w["games"] = LobbyText::int_of(w, "games") + 1;
+    w["wins"] = LobbyText::int_of(w, "wins") + 1;
+    l["xp"] = LobbyText::int_of(l, "xp") + XP_LOSS;
+    l["games"] = LobbyText::int_of(l, "games") + 1;
+    l["losses"] = LobbyText::int_of(l, "losses") + 1;
     // The account achievements of both are checked here once they exist.
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("ranked match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ")");
@@ -290,31 +290,26 @@ void LobbyRanked::_settle_ranked(int64_t id, Match m, const std::string& winner_
     _end_match(id, m.live);
 }
 
-void LobbyRanked::_settle_arena(int64_t id, Match m, const std::string& winner_lower) {
-    bool host_won = winner_lower == LobbyText::lower(m.host_name);
-    std::string w_name = host_won ? m.host_name : m.join_name;
-    std::string l_name = host_won ? m.join_name : m.host_name;
-    json* w = _server.store().find(w_name);
-    json* l = _server.store().find(l_name);
-    if (!w || !l) return _end_match(id, m.live);
-    int64_t rw = LobbyText::int_of(*w, "arena_rating", START_RATING);
-    int64_t rl = LobbyText::int_of(*l, "arena_rating", START_RATING);
+void LobbyRanked::_settle_arena(int64_t id, const Match& m, const std::string& w_name,
+                                const std::string& l_name, json& w, json& l) {
+    int64_t rw = LobbyText::int_of(w, "arena_rating", START_RATING);
+    int64_t rl = LobbyText::int_of(l, "arena_rating", START_RATING);
     int64_t delta = EloRating::delta(rw, rl);
-    int64_t streak = LobbyText::int_of(*w, "arena_streak") + 1;
-    (*w)["arena_rating"] = rw + delta;
-    (*w)["arena_games"] = LobbyText::int_of(*w, "arena_games") + 1;
-    (*w)["arena_wins"] = LobbyText::int_of(*w, "arena_wins") + 1;
-    (*w)["arena_streak"] = streak;
-    (*w)["arena_best"] = std::max(LobbyText::int_of(*w, "arena_best"), streak);
-    (*l)["arena_rating"] = std::max<int64_t>(0, rl - delta);
-    (*l)["arena_games"] = LobbyText::int_of(*l, "arena_games") + 1;
-    (*l)["arena_losses"] = LobbyText::int_of(*l, "arena_losses") + 1;
-    (*l)["arena_streak"] = 0;
-    l->erase("arena_run");
-    record(*w, LobbyText::text_of(*l, "name"), true, delta, "Arena");
-    record(*l, LobbyText::text_of(*w, "name"), false, -delta, "Arena");
-    (*w)["xp"] = LobbyText::int_of(*w, "xp") + XP_WIN;
-    (*l)["xp"] = LobbyText::int_of(*l, "xp") + XP_LOSS;
+    int64_t streak = LobbyText::int_of(w, "arena_streak") + 1;
+    w["arena_rating"] = rw + delta;
+    w["arena_games"] = LobbyText::int_of(w, "arena_games") + 1;
+    w["arena_wins"] = LobbyText::int_of(w, "arena_wins") + 1;
+    w["arena_streak"] = streak;
+    w["arena_best"] = std::max(LobbyText::int_of(w, "arena_best"), streak);
+    l["arena_rating"] = std::max<int64_t>(0, rl - delta);
+    l["arena_games"] = LobbyText::int_of(l, "arena_games") + 1;
+    l["arena_losses"] = LobbyText::int_of(l, "arena_losses") + 1;
+    l["arena_streak"] = 0;
+    l.erase("arena_run");
+    record(w, LobbyText::text_of(l, "name"), true, delta, "Arena");
+    record(l, LobbyText::text_of(w, "name"), false, -delta, "Arena");
+    w["xp"] = LobbyText::int_of(w, "xp") + XP_WIN;
+    l["xp"] = LobbyText::int_of(l, "xp") + XP_LOSS;
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("arena match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ", streak ", streak, ")");
     for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {

@@ -92,8 +92,11 @@ public:
 private:
     void _send_idle(Client& c);
     void _make_match(uint64_t a, uint64_t b);
-    void _settle_ranked(int64_t id, Match m, const std::string& winner_lower);
-    void _settle_arena(int64_t id, Match m, const std::string& winner_lower);
+    // w and l are the accounts of the winner and the loser.
+    void _settle_ranked(int64_t id, const Match& m, const std::string& w_name, const std::string& l_name,
+                        nlohmann::json& w, nlohmann::json& l);
+    void _settle_arena(int64_t id, const Match& m, const std::string& w_name, const std::string& l_name,
+                       nlohmann::json& w, nlohmann::json& l);
     void _end_match(int64_t id, bool was_live);
     void _apply_reports(int64_t id);
     Client* _player(uint64_t conn, const std::string& name);

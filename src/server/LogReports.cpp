@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/io/AtomicFile.h"
 #include "platform/io/Base64.h"
 #include "platform/io/Gzip.h"
 #include "platform/log/Log.h"
@@ -11,7 +12,6 @@
 #include "server/Client.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
 
 namespace qel {
 
@@ -82,7 +82,7 @@ void LogReports::on_report(Client& c, const json& msg) {
                        LobbyText::first(LobbyText::text_of(msg, "platform"), 40) + ", at " + LobbyText::utc_stamp() +
                        "\nnote: " + LobbyText::first(LobbyText::text_of(msg, "note"), 500) + "\n\n" + *log;
     fs::create_directories(folder(), ec);
-    if (!ServerPlatform::write_file_atomic(folder() / name, text, 0600)) {
+    if (!AtomicFile::write(folder() / name, text, AtomicFile::PRIVATE_MODE)) {
         Log::error("Could not write the log report ", name, ".");
         return _server.notice(c, "The server could not keep the log.");
     }

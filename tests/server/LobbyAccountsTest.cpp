@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "server/LobbyHarness.h"
-#include "server/ServerPlatform.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/io/Base64.h"
 
 namespace qel::test {
 namespace {
@@ -13,14 +14,9 @@ class LobbyAccountsTest : public LobbyTest {
 protected:
     // An account record as an older server wrote it.
     json old_record(const std::string& name, const std::string& password, int iterations, const std::string& role = "") {
-        std::string salt = ServerPlatform::random_bytes(16);
-        return {{"name", name},
-                {"salt", ServerPlatform::base64_encode(salt)},
-                {"hash", ServerPlatform::base64_encode(ServerPlatform::pbkdf2_sha256(password, salt, iterations, 32))},
-                {"iterations", iterations},
-                {"created", "2025-03-04T05:06:07"},
-                {"rating", 1500},
-                {"role", role}};
+        json record = LobbyHarness::password_fields(password, iterations);
+        record.update({{"name", name}, {"created", "2025-03-04T05:06:07"}, {"rating", 1500}, {"role", role}});
+        return record;
     }
 };
 
@@ -60,8 +56,8 @@ TEST_F(LobbyAccountsTest, RegistrationAppliesNameAndPasswordRules) {
     json file = lobby.account_file("spaced out");
     EXPECT_EQ(file["name"], "Spaced Out");
     EXPECT_EQ(file["iterations"], lobby.config.hash_rounds);
-    EXPECT_EQ(ServerPlatform::base64_decode(file["salt"].get<std::string>()).size(), 16u);
-    EXPECT_EQ(ServerPlatform::base64_decode(file["hash"].get<std::string>()).size(), 32u);
+    EXPECT_EQ(Base64::decode(file["salt"].get<std::string>()).value_or("").size(), 16u);
+    EXPECT_EQ(Base64::decode(file["hash"].get<std::string>()).value_or("").size(), 32u);
     EXPECT_EQ(read_text(lobby.data_dir() / "accounts" / "spaced%20out.json").find("secret1"), std::string::npos);
 }
 
@@ -99,6 +95,24 @@ TEST_F(LobbyAccountsTest, OlderRecordIsRehashedAtItsNextLogin) {
     // The new hash works, and the old one no longer stands.
     auto b = peer();
     EXPECT_EQ(b->login("Oldie", "hunter22").value("t", ""), "auth_ok");
+}
+
+TEST_F(LobbyAccountsTest, FixedRecordBytesStillLogIn) {
+    // Bytes an earlier server wrote (PBKDF2-SHA256, salt 00..0f, 1000 rounds;
+    // the token's SHA-256 digest), worked out apart from this code base.
+    int64_t later = static_cast<int64_t>(std::time(nullptr)) + 86400;
+    lobby.write_account({{"name", "Fixed"},
+                         {"salt", "AAECAwQFBgcICQoLDA0ODw=="},
+                         {"hash", "b4kmzkylwlpSeG3S4SvEbhe9KJxOBzqPbQR+fvx0jIg="},
+                         {"iterations", 1000},
+                         {"tokens", json::array({{{"hash", "weMkIaT5ImL9LsS+FJSf6UQ+21Qg4LzqWFLAAaCfOC4="},
+                                                  {"expires", later}}})}});
+    start();
+    auto a = peer();
+    a->send({{"t", "login_token"}, {"user", "fixed"}, {"token", "stale-token-text"}});
+    EXPECT_EQ(a->wait_for("auth_ok|auth_error").value("t", ""), "auth_ok");
+    EXPECT_EQ(peer()->login("Fixed", "secret1").value("t", ""), "auth_ok");
+    EXPECT_EQ(peer()->login("Fixed", "secret2").value("t", ""), "auth_error");
 }
 
 TEST_F(LobbyAccountsTest, SavedLoginTokens) {
@@ -158,7 +172,7 @@ TEST_F(LobbyAccountsTest, SavedLoginTokens) {
 TEST_F(LobbyAccountsTest, TokenNotUsedForThirtyDaysIsRefused) {
     json record = old_record("Stale", "secret1", 1000);
     std::string token = "stale-token-text";
-    record["tokens"] = json::array({{{"hash", ServerPlatform::base64_encode(ServerPlatform::sha256(token))},
+    record["tokens"] = json::array({{{"hash", Base64::encode(Crypto::sha256(token))},
                                      {"expires", static_cast<int64_t>(std::time(nullptr)) - 1}}});
     lobby.write_account(record);
     start();

@@ -8,7 +8,6 @@
 
 #include "server/ArenaRuns.h"
 #include "server/LobbyHarness.h"
-#include "server/ServerPlatform.h"
 
 namespace qel::test {
 namespace {
@@ -190,17 +189,13 @@ TEST_F(LobbyArenaTest, PickingAPairedSpellGrantsItsPartner) {
 TEST_F(LobbyArenaTest, ArenaMatchSettlesTheStreak) {
     json book = json::array({4, 1, 14, 15, 19, 37, 40, 49, 63, 85, 89, 103, 117, 12, 25, 27});
     auto with_book = [&](const std::string& name, int streak) {
-        std::string salt = ServerPlatform::random_bytes(16);
-        lobby.write_account(
-            {{"name", name},
-             {"salt", ServerPlatform::base64_encode(salt)},
-             {"hash", ServerPlatform::base64_encode(ServerPlatform::pbkdf2_sha256("secret1", salt, 1000, 32))},
-             {"iterations", 1000},
-             {"arena_streak", streak},
+        lobby.write_account(LobbyHarness::account(
+            name,
+            {{"arena_streak", streak},
              {"arena_best", streak},
              {"arena_games", streak},
              {"arena_run", {{"book", book}, {"schedule", json::array()}, {"offers", json::array()}, {"kind", ""},
-                            {"bonus", json::array({7})}}}});
+                            {"bonus", json::array({7})}}}}));
     };
     with_book("Champ", 2);
     with_book("Rookie", 0);

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
+#include <memory>
 #include <sstream>
+
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include "server/LobbyCommands.h"
 #include "server/LobbyConfig.h"
 #include "server/LobbyHarness.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/io/Base64.h"
+#include "platform/io/UserPaths.h"
 
 namespace qel::test {
 namespace {
@@ -36,9 +43,9 @@ protected:
     }
     json stored(const std::string& lower) { return read_json(dir / "accounts" / (AccountStore::encode_name(lower) + ".json")); }
     static bool password_is(const json& record, const std::string& password) {
-        std::string salt = ServerPlatform::base64_decode(record["salt"].get<std::string>());
-        std::string hash = ServerPlatform::pbkdf2_sha256(password, salt, record["iterations"].get<int>(), 32);
-        return ServerPlatform::base64_encode(hash) == record["hash"];
+        std::string salt = Base64::decode(record["salt"].get<std::string>()).value_or("");
+        std::vector<uint8_t> hash = Crypto::pbkdf2_sha256(password, salt, record["iterations"].get<uint32_t>(), 32);
+        return Base64::encode(hash) == record["hash"];
     }
 };
 
@@ -57,6 +64,14 @@ TEST(LobbyConfigTest, Options) {
     EXPECT_EQ(d.command_args, (std::vector<std::string>{"Bob", ""}));
     EXPECT_EQ(LobbyConfig::from_args({"--make-cert"}).command_args[0], "localhost");
     EXPECT_EQ(LobbyConfig::from_args({"--port", "x"}).port, 9080);
+}
+
+TEST(LobbyConfigTest, DataFolderDefaultsToTheUserFolder) {
+    fs::path user = fresh_dir("DataFolderDefaultsToTheUserFolder");
+    UserPaths::set_user_dir(user);
+    EXPECT_EQ(LobbyConfig::from_args({}).data_dir, user / "server");
+    EXPECT_EQ(LobbyConfig::from_args({"--data", "elsewhere"}).data_dir, fs::path("elsewhere"));
+    UserPaths::set_user_dir({});
 }
 
 TEST_F(LobbyCommandsTest, SetRoleRunsAloneAndChecksItsArguments) {
@@ -98,6 +113,21 @@ TEST_F(LobbyCommandsTest, MakeCertWritesAKeyOnlyTheOwnerReads) {
     ASSERT_TRUE(fs::exists(dir / "cert.pem"));
     EXPECT_EQ(mode_of(dir / "key.pem"), 0600);
     EXPECT_NE(read_text(dir / "cert.pem").find("BEGIN CERTIFICATE"), std::string::npos);
+    // Clients that saved an earlier certificate rely on its validity and subject.
+    std::string pem = read_text(dir / "cert.pem");
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr),
+                                                     X509_free);
+    ASSERT_TRUE(cert);
+    auto utc = [](const ASN1_TIME* t) {
+        struct tm parts {};
+        return ASN1_TIME_to_tm(t, &parts) == 1 ? static_cast<int64_t>(timegm(&parts)) : -1;
+    };
+    EXPECT_EQ(utc(X509_get0_notBefore(cert.get())), 1767225600);  // 2026-01-01
+    EXPECT_EQ(utc(X509_get0_notAfter(cert.get())), 2082758400);   // 2036-01-01
+    char subject[256] = {};
+    X509_NAME_oneline(X509_get_subject_name(cert.get()), subject, sizeof(subject));
+    EXPECT_STREQ(subject, "/CN=lobby.example/O=Wendrels/C=GB");
     // The pair serves TLS.
     LobbyConfig config;
     config.data_dir = dir;
@@ -107,6 +137,16 @@ TEST_F(LobbyCommandsTest, MakeCertWritesAKeyOnlyTheOwnerReads) {
     LobbyServer server(config);
     EXPECT_TRUE(server.start());
     EXPECT_TRUE(server.secure());
+}
+
+TEST_F(LobbyCommandsTest, MakeCertRefusesAHostThatWouldAddNamesAndKeepsOlderFiles) {
+    ASSERT_EQ(run({"--make-cert", "lobby.example"}), 0);
+    std::string key = read_text(dir / "key.pem");
+    std::string cert = read_text(dir / "cert.pem");
+    // The command still ends with 0, as it always does.
+    EXPECT_EQ(run({"--make-cert", "lobby.example,DNS:bank.example"}), 0);
+    EXPECT_EQ(read_text(dir / "key.pem"), key);
+    EXPECT_EQ(read_text(dir / "cert.pem"), cert);
 }
 
 TEST_F(LobbyCommandsTest, BadTlsFilesStopTheStart) {

@@ -4,8 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/crypto/Crypto.h"
+#include "platform/io/Base64.h"
 #include "server/LobbyCommands.h"
-#include "server/ServerPlatform.h"
 
 namespace qel::test {
 
@@ -51,8 +52,8 @@ LobbyHarness::~LobbyHarness() {
 
 void LobbyHarness::use_tls() {
     LobbyCommands::prepare_data_dir(config);
-    std::string why;
-    ServerPlatform::make_self_signed_cert("127.0.0.1", config.data_dir / "key.pem", config.data_dir / "cert.pem", &why);
+    Crypto::make_self_signed_cert(LobbyCommands::cert_request("127.0.0.1"), (config.data_dir / "key.pem").string(),
+                                  (config.data_dir / "cert.pem").string());
     config.tls_key = (config.data_dir / "key.pem").string();
     config.tls_cert = (config.data_dir / "cert.pem").string();
 }
@@ -95,13 +96,17 @@ void LobbyHarness::write_account(const json& record) {
 }
 
 json LobbyHarness::account(const std::string& name, const json& extra) {
-    std::string salt = ServerPlatform::random_bytes(16);
-    json record = {{"name", name},
-                   {"salt", ServerPlatform::base64_encode(salt)},
-                   {"hash", ServerPlatform::base64_encode(ServerPlatform::pbkdf2_sha256("secret1", salt, 1000, 32))},
-                   {"iterations", 1000}};
+    json record = password_fields();
+    record["name"] = name;
     record.update(extra);
     return record;
+}
+
+json LobbyHarness::password_fields(const std::string& password, int iterations) {
+    std::vector<uint8_t> salt = Crypto::random_bytes(16);
+    return {{"salt", Base64::encode(salt)},
+            {"hash", Base64::encode(Crypto::pbkdf2_sha256(password, salt, static_cast<uint32_t>(iterations), 32))},
+            {"iterations", iterations}};
 }
 
 json LobbyHarness::account_file(const std::string& lower_name) const {

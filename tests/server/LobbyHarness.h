@@ -52,6 +52,8 @@ public:
     void write_account(const json& record);
     // An account record whose password is the peers' default, "secret1".
     static json account(const std::string& name, const json& extra = json::object());
+    // The salt, hash and round count of a password as the server stores them.
+    static json password_fields(const std::string& password = "secret1", int iterations = 1000);
     json account_file(const std::string& lower_name) const;
 
 private:

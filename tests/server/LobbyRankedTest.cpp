@@ -7,7 +7,6 @@
 #include "server/LobbyHarness.h"
 #include "server/LobbyLadders.h"
 #include "server/LobbyText.h"
-#include "server/ServerPlatform.h"
 
 namespace qel::test {
 namespace {
@@ -51,10 +50,9 @@ protected:
     void write_rated(const std::string& name, int64_t rating, json extra = json::object()) {
         json record = {{"name", name}, {"rating", rating}, {"games", 1}};
         record.update(extra);
-        record.update(password_fields());
+        record.update(LobbyHarness::password_fields());
         lobby.write_account(record);
     }
-    json password_fields();
 
     static json queue(Peer& p, const std::string& mode = "", int turn_time = 60) {
         p.send({{"t", "queue_join"}, {"mode", mode}, {"turn_time", turn_time}});
@@ -87,14 +85,6 @@ protected:
         return pair;
     }
 };
-
-json LobbyRankedTest::password_fields() {
-    // The harness's password, hashed as the server keeps it.
-    std::string salt = ServerPlatform::random_bytes(16);
-    return {{"salt", ServerPlatform::base64_encode(salt)},
-            {"hash", ServerPlatform::base64_encode(ServerPlatform::pbkdf2_sha256("secret1", salt, 1000, 32))},
-            {"iterations", 1000}};
-}
 
 TEST_F(LobbyRankedTest, QueueStatesAndWhoMayQueue) {
     start();
