@@ -219,6 +219,15 @@ TEST_F(GlCanvasRendererTest, LetterboxedScreenKeepsItsBarsBlackUnderOverflowAndC
     EXPECT_TRUE(pixel_near(shot, 170, 40, 255, 0, 0));  // beside the clip
     EXPECT_TRUE(pixel_near(shot, 230, 205, 255, 255, 255));
     EXPECT_TRUE(pixel_near(shot, 250, 205, 0, 0, 0));
+    // A copy of the screen holds the content alone, at the canvas's size.
+    const TextureHandle copy = renderer->create_render_target(80, 120);
+    ASSERT_TRUE(renderer->copy_to_target(copy));
+    renderer->begin_target(copy, std::nullopt);
+    const Image copied = renderer->read_pixels();
+    EXPECT_TRUE(pixel_near(copied, 0, 60, 255, 0, 0));
+    EXPECT_TRUE(pixel_near(copied, 79, 60, 255, 0, 0));
+    EXPECT_TRUE(pixel_near(copied, 10, 20, 0, 255, 0));
+    EXPECT_TRUE(pixel_near(copied, 75, 102, 255, 255, 255));
 
     // Without a content rectangle the next frame fills the window again.
     renderer->begin_screen(320, 240, Color(0, 0, 1));

@@ -269,10 +269,13 @@ bool GlCanvasRenderer::copy_to_target(TextureHandle target) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(current));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, it->second.framebuffer);
+    // Between the bars only: drawn back over the canvas it fits again.
+    const Clip from = _bounds.on ? _bounds : Clip{true, 0, 0, _width, _height};
     // The window's rows run bottom first, a target's top first.
-    const int y0 = _to_screen ? _height : 0, y1 = _to_screen ? 0 : _height;
-    glBlitFramebuffer(0, y0, _width, y1, 0, 0, it->second.width, it->second.height, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    const int top = _to_screen ? _height - from.y : from.y;
+    const int bottom = _to_screen ? _height - (from.y + from.h) : from.y + from.h;
+    glBlitFramebuffer(from.x, top, from.x + from.w, bottom, 0, 0, it->second.width, it->second.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
     return true;
 }

@@ -86,7 +86,8 @@ public:
 
     // Copies what the current target holds so far into a render target,
     // scaled to its size, so later items can draw it as a texture (a
-    // backdrop, a frozen frame). False for a handle that is not a target.
+    // backdrop, a frozen frame). Of a letterboxed screen only the content
+    // is copied, not the bars. False for a handle that is not a target.
     bool copy_to_target(TextureHandle target);
 
     // What the current target holds now (top row first).
