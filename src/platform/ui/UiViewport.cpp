@@ -140,6 +140,9 @@ Vector2 UiViewport::to_local(const Control& control, Vector2 logical) {
 
 Control* UiViewport::control_at(Vector2 logical) const {
     if (!tree()) return nullptr;
+    // Nothing is drawn outside the logical area (the bars of the KEEP
+    // aspect), so nothing there takes the pointer.
+    if (!Rect2{{}, _mapping.logical_size}.contains(logical)) return nullptr;
     HitWalk walk;
     walk.point = logical;
     _collect_hits(tree()->root(), nullptr, logical, nullptr, walk);

@@ -21,7 +21,8 @@
 // With a window, one frame goes: window events to push_event (SdlUiEvents
 // turns SDL's into UiEvents; UiInputBridge does the same for the input
 // router's events), then the tree's frame (layout runs last), then
-// CanvasFrameBuilder::build and the renderer, scaled by mapping().
+// CanvasFrameBuilder::build and the renderer, placed by mapping() (the
+// backend's GlWindowHooks connects the frame loop to it).
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +77,8 @@ public:
     void update_layout();
     // Pointer positions in window pixels. True when the interface used it.
     bool push_event(const UiEvent& event);
-    // The control that would take a pointer event at a logical point.
+    // The control that would take a pointer event at a logical point; none
+    // outside the logical area.
     Control* control_at(Vector2 logical) const;
     // A logical point in a control's local space.
     static Vector2 to_local(const Control& control, Vector2 logical);

@@ -197,6 +197,46 @@ TEST_F(GlCanvasRendererTest, ContentScaleMultipliesEverything) {
     EXPECT_TRUE(pixel_near(shot, 15, 15, 0, 0, 0));
 }
 
+TEST_F(GlCanvasRendererTest, LetterboxedScreenKeepsItsBarsBlackUnderOverflowAndClips) {
+    // A 80 x 120 canvas at twice its size, centred on the 320 x 240 window.
+    renderer->set_view(Transform2D{{2, 0}, {0, 2}, {80, 0}});
+    CanvasCommandList list;
+    list.draw_rect({-100, -100, 400, 400}, Color(1, 0, 0));  // spills over both bars
+    list.set_clip_rect({-20, 10, 60, 20});                    // reaches into the left bar
+    list.draw_rect({-100, -100, 400, 400}, Color(0, 1, 0));
+    list.clear_clip_rect();
+    list.draw_rect({70, 100, 100, 10}, Color(1, 1, 1));  // from the content into the right bar
+    renderer->begin_screen(320, 240, Color(0, 0, 1), Rect2{80, 0, 160, 240});
+    renderer->draw_list(list, Transform2D{});
+    Image shot = renderer->read_pixels();
+    EXPECT_TRUE(pixel_near(shot, 40, 120, 0, 0, 0));
+    EXPECT_TRUE(pixel_near(shot, 79, 120, 0, 0, 0));
+    EXPECT_TRUE(pixel_near(shot, 80, 120, 255, 0, 0));
+    EXPECT_TRUE(pixel_near(shot, 239, 120, 255, 0, 0));
+    EXPECT_TRUE(pixel_near(shot, 240, 120, 0, 0, 0));
+    EXPECT_TRUE(pixel_near(shot, 120, 40, 0, 255, 0));  // the clip, inside the content
+    EXPECT_TRUE(pixel_near(shot, 60, 40, 0, 0, 0));     // the clip, in the bar
+    EXPECT_TRUE(pixel_near(shot, 170, 40, 255, 0, 0));  // beside the clip
+    EXPECT_TRUE(pixel_near(shot, 230, 205, 255, 255, 255));
+    EXPECT_TRUE(pixel_near(shot, 250, 205, 0, 0, 0));
+    // A copy of the screen holds the content alone, at the canvas's size.
+    const TextureHandle copy = renderer->create_render_target(80, 120);
+    ASSERT_TRUE(renderer->copy_to_target(copy));
+    renderer->begin_target(copy, std::nullopt);
+    const Image copied = renderer->read_pixels();
+    EXPECT_TRUE(pixel_near(copied, 0, 60, 255, 0, 0));
+    EXPECT_TRUE(pixel_near(copied, 79, 60, 255, 0, 0));
+    EXPECT_TRUE(pixel_near(copied, 10, 20, 0, 255, 0));
+    EXPECT_TRUE(pixel_near(copied, 75, 102, 255, 255, 255));
+
+    // Without a content rectangle the next frame fills the window again.
+    renderer->begin_screen(320, 240, Color(0, 0, 1));
+    renderer->draw_list(list, Transform2D{});
+    shot = renderer->read_pixels();
+    EXPECT_TRUE(pixel_near(shot, 40, 120, 255, 0, 0));
+    EXPECT_TRUE(pixel_near(shot, 60, 40, 0, 255, 0));
+}
+
 struct Box : Node2D {
     Color color;
     Vector2 size;

@@ -134,11 +134,22 @@ unsigned GlCanvasRenderer::_sampler(bool linear, bool repeat) const {
     return _samplers[(linear ? 1 : 0) | (repeat ? 2 : 0)];
 }
 
-void GlCanvasRenderer::set_content_scale(float scale) {
-    if (std::isfinite(scale) && scale > 0) _scale = scale;
+void GlCanvasRenderer::set_view(const Transform2D& canvas_to_pixels) {
+    const Transform2D& v = canvas_to_pixels;
+    const float det = v.x.x * v.y.y - v.x.y * v.y.x;
+    if (!v.x.is_finite() || !v.y.is_finite() || !v.origin.is_finite() || !std::isfinite(det) || det == 0.0f) {
+        Log::warn("GFX ", "a view that does not map the canvas onto the target is ignored");
+        return;
+    }
+    flush();
+    _view = v;
 }
 
-void GlCanvasRenderer::begin_screen(int width_px, int height_px, Color clear) {
+void GlCanvasRenderer::set_content_scale(float scale) {
+    if (std::isfinite(scale) && scale > 0) set_view(Transform2D::scaling({scale, scale}));
+}
+
+void GlCanvasRenderer::begin_screen(int width_px, int height_px, Color clear, std::optional<Rect2> content) {
     flush();
     _stats = {};
     _stats.uploaded_bytes = _cache.sync();
@@ -148,9 +159,34 @@ void GlCanvasRenderer::begin_screen(int width_px, int height_px, Color clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
     glDisable(GL_SCISSOR_TEST);
+    _bounds = {};
+    if (content && content->size.is_finite() && content->position.is_finite()) {
+        // Whole pixels, as the rasteriser fills them: a pixel belongs to the
+        // content when its centre does.
+        const int x0 = std::clamp(static_cast<int>(std::lround(content->position.x)), 0, _width);
+        const int y0 = std::clamp(static_cast<int>(std::lround(content->position.y)), 0, _height);
+        const int x1 = std::clamp(static_cast<int>(std::lround(content->end().x)), x0, _width);
+        const int y1 = std::clamp(static_cast<int>(std::lround(content->end().y)), y0, _height);
+        if (x0 > 0 || y0 > 0 || x1 < _width || y1 < _height) _bounds = {true, x0, y0, x1 - x0, y1 - y0};
+    }
+    if (_bounds.on) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_bounds.x, _height - (_bounds.y + _bounds.h), _bounds.w, _bounds.h);
+    }
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     _state = {};
+}
+
+GlCanvasRenderer::Clip GlCanvasRenderer::_within_bounds(Clip c) const {
+    if (!_bounds.on) return c;
+    if (!c.on) return _bounds;
+    const int x0 = std::max(c.x, _bounds.x), y0 = std::max(c.y, _bounds.y);
+    const int x1 = std::min(c.x + c.w, _bounds.x + _bounds.w), y1 = std::min(c.y + c.h, _bounds.y + _bounds.h);
+    return {true, x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
 bool GlCanvasRenderer::begin_target(TextureHandle target, std::optional<Color> clear) {
@@ -163,6 +199,7 @@ bool GlCanvasRenderer::begin_target(TextureHandle target, std::optional<Color> c
     _stats = {};
     _stats.uploaded_bytes = _cache.sync();
     _to_screen = false;
+    _bounds = {};
     _width = it->second.width;
     _height = it->second.height;
     glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
@@ -232,10 +269,13 @@ bool GlCanvasRenderer::copy_to_target(TextureHandle target) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(current));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, it->second.framebuffer);
+    // Between the bars only: drawn back over the canvas it fits again.
+    const Clip from = _bounds.on ? _bounds : Clip{true, 0, 0, _width, _height};
     // The window's rows run bottom first, a target's top first.
-    const int y0 = _to_screen ? _height : 0, y1 = _to_screen ? 0 : _height;
-    glBlitFramebuffer(0, y0, _width, y1, 0, 0, it->second.width, it->second.height, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    const int top = _to_screen ? _height - from.y : from.y;
+    const int bottom = _to_screen ? _height - (from.y + from.h) : from.y + from.h;
+    glBlitFramebuffer(from.x, top, from.x + from.w, bottom, 0, 0, it->second.width, it->second.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
     return true;
 }
@@ -397,8 +437,9 @@ void GlCanvasRenderer::draw_list(const CanvasCommandList& list, const Transform2
                                  BlendMode blend, const std::optional<ShaderMaterial>* material) {
     if (!_vao) return;
     ListState st;
-    st.base = Transform2D::scaling({_scale, _scale}) * transform;
+    st.base = _view * transform;
     st.xf = st.base;
+    st.clip = _within_bounds({});
     st.modulate = modulate;
     st.blend = blend;
     st.material = material && *material ? &**material : nullptr;
@@ -411,7 +452,7 @@ void GlCanvasRenderer::_draw_command(const CanvasCommand& command, ListState& st
     } else if (const auto* m = std::get_if<canvas::SetMaterial>(&command)) {
         st.material = m->material ? &*m->material : nullptr;
     } else if (const auto* c = std::get_if<canvas::SetClip>(&command)) {
-        st.clip = {};
+        st.clip = _within_bounds({});
         if (!c->rect) return;
         const Rect2& r = *c->rect;
         const Rect2 box = Rect2{st.xf.xform(r.position), {}}
@@ -423,6 +464,7 @@ void GlCanvasRenderer::_draw_command(const CanvasCommand& command, ListState& st
         st.clip.y = static_cast<int>(std::floor(box.position.y));
         st.clip.w = static_cast<int>(std::ceil(box.end().x)) - st.clip.x;
         st.clip.h = static_cast<int>(std::ceil(box.end().y)) - st.clip.y;
+        st.clip = _within_bounds(st.clip);
     } else if (const auto* t = std::get_if<canvas::SetTransform>(&command)) {
         st.xf = st.base * t->transform;
     } else {

@@ -54,12 +54,20 @@ public:
     bool init();
     bool ready() const { return _vao != 0; }
 
-    // Canvas units to pixels for everything drawn (the window's content scale).
+    // Canvas units to target pixels for everything drawn: the window's
+    // content scale and, for a letterboxed view, the offset of its bars.
+    void set_view(const Transform2D& canvas_to_pixels);
+    const Transform2D& view() const { return _view; }
+    // A view that only scales.
     void set_content_scale(float scale);
-    float content_scale() const { return _scale; }
+    float content_scale() const { return _view.x.x; }
 
-    // Starts drawing to the window's framebuffer of this pixel size.
-    void begin_screen(int width_px, int height_px, Color clear = Color::black());
+    // Starts drawing to the window's framebuffer of this pixel size. With a
+    // content rectangle (window pixels, top row first) that leaves part of
+    // the window uncovered, that part is cleared to black and nothing draws
+    // there until the next begin: the bars of a letterboxed view.
+    void begin_screen(int width_px, int height_px, Color clear = Color::black(),
+                      std::optional<Rect2> content = std::nullopt);
     // Starts drawing into a render target; false for a handle that is not one.
     bool begin_target(TextureHandle target, std::optional<Color> clear = Color::transparent());
     // Every item of a frame in its drawing order.
@@ -78,7 +86,8 @@ public:
 
     // Copies what the current target holds so far into a render target,
     // scaled to its size, so later items can draw it as a texture (a
-    // backdrop, a frozen frame). False for a handle that is not a target.
+    // backdrop, a frozen frame). Of a letterboxed screen only the content
+    // is copied, not the bars. False for a handle that is not a target.
     bool copy_to_target(TextureHandle target);
 
     // What the current target holds now (top row first).
@@ -114,6 +123,7 @@ private:
     void _apply_material(GlProgram& p, const ShaderMaterial* material, TextureHandle texture);
     void _copy_screen();
     void _draw_command(const CanvasCommand& c, ListState& st);
+    Clip _within_bounds(Clip clip) const;
     std::vector<CanvasVertex>& vertices(TextureHandle texture, bool linear, bool repeat) override;
     Vector2 texture_size(TextureHandle texture) override;
     unsigned _sampler(bool linear, bool repeat) const;
@@ -132,7 +142,8 @@ private:
     unsigned _screen_copy = 0;
     int _screen_copy_w = 0, _screen_copy_h = 0;
 
-    float _scale = 1.0f;
+    Transform2D _view;
+    Clip _bounds;  // off: the whole target
     int _width = 0, _height = 0;
     bool _to_screen = true;
     BatchState _state;

@@ -36,14 +36,24 @@ bool GlFrameLoop::_run(double wall_delta, bool measured) {
         _driver.frame(wall_delta);
     AudioServer::shared().update();
 
-    // Items are laid out in window units; the renderer scales them to pixels.
-    const float scale = _window.content_scale();
-    _renderer.set_content_scale(scale);
-    const Vector2 viewport{static_cast<float>(_window.pixel_width()) / scale,
-                           static_cast<float>(_window.pixel_height()) / scale};
-    const CanvasFrame canvas = CanvasFrameBuilder::build(_tree, viewport);
-    _renderer.begin_screen(_window.pixel_width(), _window.pixel_height(), _clear);
-    _renderer.draw_frame(canvas);
+    const int width = _window.pixel_width(), height = _window.pixel_height();
+    if (const std::optional<CanvasPlacement> placed = _placement ? _placement() : std::nullopt) {
+        const float density = _window.pixel_density();
+        const Transform2D to_pixels = Transform2D::scaling({density, density}) * placed->to_window;
+        _renderer.set_view(to_pixels);
+        const CanvasFrame canvas = CanvasFrameBuilder::build(_tree, placed->canvas_size);
+        const Rect2 content = Rect2{to_pixels.xform({}), {}}.expand(to_pixels.xform(placed->canvas_size));
+        _renderer.begin_screen(width, height, _clear, content);
+        _renderer.draw_frame(canvas);
+    } else {
+        // Items are laid out in window units; the renderer scales them to pixels.
+        const float scale = _window.content_scale();
+        _renderer.set_content_scale(scale);
+        const Vector2 viewport{static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+        const CanvasFrame canvas = CanvasFrameBuilder::build(_tree, viewport);
+        _renderer.begin_screen(width, height, _clear);
+        _renderer.draw_frame(canvas);
+    }
     _renderer.flush();
     if (_capture) {
         _captured = _renderer.read_pixels();

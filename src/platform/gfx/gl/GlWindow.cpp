@@ -148,10 +148,12 @@ int GlWindow::pixel_height() const {
     return h;
 }
 
-float GlWindow::content_scale() const {
+float GlWindow::pixel_density() const {
     const float density = _width > 0 ? static_cast<float>(pixel_width()) / _width : 1.0f;
-    return (density > 0 ? density : 1.0f) * _content_scale;
+    return density > 0 ? density : 1.0f;
 }
+
+float GlWindow::content_scale() const { return pixel_density() * _content_scale; }
 
 void GlWindow::set_content_scale(float scale) {
     if (std::isfinite(scale) && scale > 0.0f) _content_scale = std::clamp(scale, 0.25f, 8.0f);

@@ -65,6 +65,8 @@ public:
     int height() const { return _height; }
     int pixel_width() const;
     int pixel_height() const;
+    // Drawable pixels per window unit (above 1 on high-density screens).
+    float pixel_density() const;
     // Pixels per window unit, times the game's own content scale.
     float content_scale() const;
     void set_content_scale(float scale);

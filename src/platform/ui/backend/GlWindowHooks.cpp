@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/scene/ObjectRef.h"
 #include "platform/ui/UiViewport.h"
 
 namespace qel {
@@ -52,6 +54,20 @@ void GlWindowHooks::install(UiViewport& vp, GlWindow& window) {
     h.set_clipboard = [](const std::string& text) { GlWindow::set_clipboard_text(text); };
     h.set_cursor = [](CursorShape shape) { set_cursor(shape); };
     vp.set_window_size({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    window.resized.connect(&vp, [&vp](int width, int height) {
+        vp.set_window_size({static_cast<float>(width), static_cast<float>(height)});
+    });
+}
+
+void GlWindowHooks::install(UiViewport& vp, GlFrameLoop& loop) {
+    install(vp, loop.window());
+    NodeRef<UiViewport> ref = &vp;
+    loop.set_placement_source([ref]() -> std::optional<CanvasPlacement> {
+        const UiViewport* v = ref.get();
+        if (!v) return std::nullopt;
+        const ContentScale::Mapping& m = v->mapping();
+        return CanvasPlacement{m.logical_size, m.transform()};
+    });
 }
 
 }  // namespace qel
