@@ -191,5 +191,63 @@ TEST(RoundBodyCells, CellsHitWithUnitsMatchesThePlainRule) {
     EXPECT_LT(hits, 2700);
 }
 
+// Ground cells: the blocks laid one pixel lower, only bottom blocks, and in
+// the landing test only the rows at least round(r / 2) below the centre.
+bool ref_ground(const PixelMover& self, const PixelTerrain& t, int64_t cx, int64_t cy, bool with_units,
+                int64_t min_y) {
+    const int r = self.radius;
+    const RoundBodyCells& b = RoundBodyCells::of(r);
+    const int64_t l = (cx - r) >> 1, top = (cy - r + 1) >> 1;
+    for (const RoundBodyCells::Block& blk : b.all) {
+        if (2 * blk.by + 2 - r < min_y) continue;
+        bool below = false;
+        for (int j = 2; j <= 3; ++j)
+            for (int k = 0; k <= 1; ++k) below = below || ref_raster(2 * blk.bx + k, 2 * blk.by + j, r);
+        if (2 * blk.by + 3 < 2 * r && below) continue;
+        const int64_t gx = l + blk.bx, gy = top + blk.by;
+        bool solid = false;
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k) solid = solid || t.is_solid(static_cast<int>(2 * gx + k), static_cast<int>(2 * gy + j));
+        if (solid || static_cast<double>(2 * gy + 1) > self.water_floor_y + 2.0 * r ||
+            (with_units && ref_unit_cell(self, gx, gy)))
+            return true;
+    }
+    return false;
+}
+
+TEST(RoundBodyCells, GroundTestMatchesThePlainRule) {
+    MoverArena arena(240, 200);
+    arena.ground(0, 240, [](int x) { return 120 + (x * 7) % 23; });
+    PixelTerrain* t = arena.build();
+    PixelMover self, under, rect;
+    self.init(t, 15);
+    under.init(t, 16);
+    under.player_collision_radius = 18.4;
+    under.set_position(80.7, 70.3);
+    rect.init(t, 16);
+    rect.set_tower_shape(19, 30);
+    rect.set_position(170.5, 60.0);
+
+    ClassicRNG rng(5, -3);
+    int ground = 0, on_units = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const double x = rng.next_bounded(2600) / 10.0 - 10.0, y = rng.next_bounded(1600) / 10.0;
+        const bool landing = (n & 1) != 0;
+        self.set_position(x, y);
+        self._rests_on_unit = false;
+        self._check_ground(landing);
+        const int64_t cx = static_cast<int64_t>(std::floor(x)), cy = static_cast<int64_t>(std::floor(y));
+        const int64_t min_y = landing ? 8 : 0;  // round(15 * 0.5) = round(7.5), halves away from zero
+        const bool bare = ref_ground(self, *t, cx, cy, false, min_y);
+        const bool any = bare || ref_ground(self, *t, cx, cy, true, min_y);
+        ASSERT_EQ(self.on_ground, any) << x << "," << y << " landing " << landing;
+        ASSERT_EQ(self._rests_on_unit, any && !bare) << x << "," << y;
+        ground += any ? 1 : 0;
+        on_units += (any && !bare) ? 1 : 0;
+    }
+    EXPECT_GT(ground, 100);
+    EXPECT_GT(on_units, 10);
+}
+
 }  // namespace
 }  // namespace qel
