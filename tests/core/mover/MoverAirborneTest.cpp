@@ -166,6 +166,39 @@ TEST(MoverAirborne, CeilingContactAboveTheArena) {
     EXPECT_FALSE(low.ceiling_contact);
 }
 
+// Moving down and sideways into a wall: the body stops at the last free point
+// of the move, loses all its velocity, and falls straight down from rest
+// beside the wall without sliding along it.
+TEST(MoverAirborne, DownAndSidewaysIntoAWallStopsAndDropsStraight) {
+    MoverArena arena(300, 400);
+    arena.fill(200, 0, 300, 400).floor_at(350);
+    PixelMover m;
+    m.init(arena.build());
+    m.set_position(176, 100);
+    m.vel_x = 6;
+    m.vel_y = 1;
+    m._is_jump = true;
+    int steps = 0;
+    while (m.vel_x != 0.0 && steps < 20) {
+        m._do_tick();
+        ++steps;
+    }
+    ASSERT_LT(steps, 20);
+    EXPECT_EQ(m.vel_y, 0.0);
+    EXPECT_FALSE(m.frozen);
+    EXPECT_TRUE(m._is_jump);
+    EXPECT_FALSE(m._cells_hit(std::floor(m.pos_x), std::floor(m.pos_y), false));
+    EXPECT_GT(m.pos_x + 16, 196.0);  // right next to the wall
+    const double x = m.pos_x;
+    while (!m.frozen && steps < 400) {
+        m._do_tick();
+        ++steps;
+        ASSERT_EQ(m.pos_x, x) << steps;
+    }
+    ASSERT_TRUE(m.frozen);
+    EXPECT_NEAR(m.pos_y + 16, 350.0, 2.0);
+}
+
 TEST(MoverAirborne, SixthContactStepEndsTheMotion) {
     // A narrow shaft: a fast body keeps meeting its walls while rising.
     MoverArena arena(200, 400);

@@ -141,5 +141,83 @@ TEST(SpawnRules, SeatsFromTwoToSix) {
     }
 }
 
+// The pick written out from its rule: one next_bounded_fast per seat that takes
+// a column (the last remaining spot fills the hole) or stands on an earlier
+// seat, in seat order, from one generator on [seed, -2].
+std::vector<Vec2i> reference_pick(const std::vector<std::vector<Vec2i>>& lists, const std::vector<int>& side_of,
+                                  int64_t seed, Vec2i fallback) {
+    std::vector<std::vector<Vec2i>> spots = lists;
+    std::vector<size_t> left;
+    for (const auto& l : spots) left.push_back(l.size());
+    ClassicRNG rng(seed, -2);
+    std::vector<Vec2i> out;
+    for (size_t p = 0; p < side_of.size(); ++p) {
+        const size_t s = static_cast<size_t>(side_of[p]);
+        if (left[s] > 0) {
+            const auto a = static_cast<size_t>(rng.next_bounded_fast(static_cast<int32_t>(left[s])));
+            out.push_back(spots[s][a]);
+            --left[s];
+            spots[s][a] = spots[s][left[s]];
+        } else if (p > 0) {
+            const Vec2i under = out[static_cast<size_t>(rng.next_bounded_fast(static_cast<int32_t>(p)))];
+            out.emplace_back(under.x, under.y - 32);
+        } else {
+            out.push_back(fallback);
+        }
+    }
+    return out;
+}
+
+std::vector<Vec2i> columns(PixelTerrain* t, int count, int base, int span) {
+    PixelMover probe;
+    probe.terrain = t;
+    probe.radius = 16;
+    std::vector<Vec2i> out;
+    for (int k = 0; k < count; ++k) {
+        const int x = span * (k + 1) / (count + 1) + base;
+        const int y = SpawnRules::landing(probe, x, H);
+        if (y >= 0) out.emplace_back(x, y);
+    }
+    return out;
+}
+
+// Seat counts that are not powers of two take the generator's remainder path;
+// seats beyond the list of sides take p & 1; too few spots stack seats.
+TEST(SpawnRules, PickDrawsInSeatOrderFromTheSeededGenerator) {
+    MoverArena flat(W, H);
+    flat.ground(0, W, [](int x) { return FLOOR - (x / 97) % 5; });
+    PixelTerrain* t = flat.build();
+    MoverArena sparse(W, H);
+    sparse.fill(300, FLOOR, 302, H).fill(1500, FLOOR, 1502, H);
+    PixelTerrain* few = sparse.build();
+
+    for (int64_t seed : {int64_t{0}, int64_t{9}, int64_t{-77}, int64_t{1} << 40}) {
+        for (int players : {3, 5, 6}) {
+            const std::vector<int> ffa(static_cast<size_t>(players), 0);
+            EXPECT_EQ(SpawnRules::feet(t, W, H, players, seed),
+                      reference_pick({columns(t, players, 0, W)}, ffa, seed, {W / 2, H / 2}))
+                << seed << " " << players;
+        }
+        // Five seats, sides given for three: seats 3 and 4 take sides 1 and 0.
+        const std::vector<int> sides = {1, 0, 1};
+        const std::vector<int> side_of = {1, 0, 1, 1, 0};
+        EXPECT_EQ(SpawnRules::feet(t, W, H, 5, seed, sides),
+                  reference_pick({columns(t, 5, 0, W / 2), columns(t, 5, W / 2, W / 2)}, side_of, seed,
+                                 {W / 4, H / 2}))
+            << seed;
+    }
+
+    // Two narrow pillars: every try (6, 10, ... 98 columns) falls short of six
+    // seats, so the last one stands and the rest stack.
+    const std::vector<Vec2i> last = columns(few, 98, 0, W);
+    ASSERT_LT(last.size(), 6u);
+    ASSERT_GT(last.size(), 0u);
+    for (int64_t seed : {int64_t{0}, int64_t{-77}}) {
+        EXPECT_EQ(SpawnRules::feet(few, W, H, 6, seed),
+                  reference_pick({last}, std::vector<int>(6, 0), seed, {W / 2, H / 2}))
+            << seed;
+    }
+}
+
 }  // namespace
 }  // namespace qel
