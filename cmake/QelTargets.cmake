@@ -11,11 +11,15 @@ function(qel_add_library name)
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
 endfunction()
 
-# qel_add_test(<name> SOURCES ... [LIBS ...] [LAUNCHER script])
+# qel_add_test(<name> SOURCES ... [LIBS ...] [LAUNCHER script] [GL_DRAWING])
 # A GoogleTest executable; every test case becomes a CTest test. A launcher
 # runs the program (listing and every case), e.g. to give it a display.
+# GL_DRAWING: the program draws through the system's GL driver. The driver is
+# unloaded before the sanitizer's exit check, so what it keeps cannot be told
+# from a leak of ours or suppressed by name; the leak check is off for these
+# programs (every other sanitizer check stays on).
 function(qel_add_test name)
-  cmake_parse_arguments(T "" "LAUNCHER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL_DRAWING" "LAUNCHER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
@@ -29,7 +33,11 @@ function(qel_add_test name)
   endif()
   set(env "")
   if(QEL_SANITIZE)
-    set(env ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0")
+    set(lsan "suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0")
+    if(T_GL_DRAWING)
+      string(APPEND lsan ":detect_leaks=0")
+    endif()
+    set(env ENVIRONMENT "LSAN_OPTIONS=${lsan}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
