@@ -527,6 +527,9 @@ TEST(PixelTerrain, ChangedTileKeysPerEdit) {
     Image stamp(40, 20, GRASS);
     Bitmap mask(30, 30);
     mask.fill(true);
+    Image dot3(3, 3, GRASS);
+    Bitmap mask3(3, 3);
+    mask3.fill(true);
     struct Case {
         const char* name;
         std::function<void(PixelTerrain&)> edit;
@@ -546,6 +549,10 @@ TEST(PixelTerrain, ChangedTileKeysPerEdit) {
         {"stamp at a corner", [&](PixelTerrain& t) { t.stamp_image_at(&stamp, Vec2i{500, 370}); }, {{3, 2}}},
         {"erase mask", [&](PixelTerrain& t) { t.erase_mask(&mask, Vec2i{120, 250}); },
          {{0, 1}, {1, 1}, {0, 2}, {1, 2}}},
+        // Corner-placed pictures of odd size mark around a whole-pixel centre
+        // (124 + 3 div 2 = 125, reach 127.5): the next column is not touched.
+        {"odd stamp at a corner", [&](PixelTerrain& t) { t.stamp_image_at(&dot3, Vec2i{124, 0}); }, {{0, 0}}},
+        {"odd erase mask", [&](PixelTerrain& t) { t.erase_mask(&mask3, Vec2i{124, 0}); }, {{0, 0}}},
     };
     for (const Case& c : cases) {
         Terrain tr(picture(512, 384, GRASS));
