@@ -459,7 +459,8 @@ void PixelTerrain::create_castle(Vec2 center, int castle_width, int castle_heigh
             _fill_block(bx, cy - half_h - (bh - 1), bx + bw - 1, cy - half_h, c);
         }
     }
-    _mark_dirty_region(center, std::max(castle_width, castle_height) / 2.0 + static_cast<double>(std::max<int64_t>(bh, 0)) + 1);
+    // A negative wall draws nothing, and its battlement height still narrows the mark.
+    _mark_dirty_region(center, std::max(castle_width, castle_height) / 2.0 + static_cast<double>(bh) + 1);
     _flush_dirty_chunks();
 }
 

@@ -543,6 +543,9 @@ TEST(PixelTerrain, ChangedTileKeysPerEdit) {
         {"rectangle 300 wide", [](PixelTerrain& t) { t.create_rectangle(Vec2{256.0f, 300.0f}, 300, 10, STONE); },
          {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}},
         {"castle", [](PixelTerrain& t) { t.create_castle(Vec2{60.0f, 60.0f}, 40, 30, 3, STONE); }, {{0, 0}}},
+        // Reach 20 + (-4) + 1 = 17 from x 110 stays in column 0.
+        {"castle with a negative wall", [](PixelTerrain& t) { t.create_castle(Vec2{110.0f, 60.0f}, 40, 30, -2, STONE); },
+         {{0, 0}}},
         {"bridge over the edge", [](PixelTerrain& t) { t.create_bridge(Vec2{500.0f, 20.0f}, 60, 4, STONE); },
          {{3, 0}}},
         {"stamp", [&](PixelTerrain& t) { t.stamp_image(&stamp, Vec2{128.0f, 10.0f}); }, {{0, 0}, {1, 0}}},
