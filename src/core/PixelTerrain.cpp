@@ -459,7 +459,8 @@ void PixelTerrain::create_castle(Vec2 center, int castle_width, int castle_heigh
             _fill_block(bx, cy - half_h - (bh - 1), bx + bw - 1, cy - half_h, c);
         }
     }
-    _mark_dirty_region(center, std::max(castle_width, castle_height) / 2.0 + static_cast<double>(std::max<int64_t>(bh, 0)) + 1);
+    // A negative wall draws nothing, and its battlement height still narrows the mark.
+    _mark_dirty_region(center, std::max(castle_width, castle_height) / 2.0 + static_cast<double>(bh) + 1);
     _flush_dirty_chunks();
 }
 
@@ -499,6 +500,12 @@ void PixelTerrain::stamp_image(const Image* source, Vec2 center, double stamp_sc
     _flush_dirty_chunks();
 }
 
+// The marked centre of a picture placed by its corner is a whole pixel: the
+// halves of its size are integer halves (odd sizes round down).
+Vec2 PixelTerrain::_corner_centre(Vec2i top_left, int w, int h) {
+    return Vec2{static_cast<float>(int64_t{top_left.x} + w / 2), static_cast<float>(int64_t{top_left.y} + h / 2)};
+}
+
 void PixelTerrain::stamp_image_at(const Image* source, Vec2i top_left) {
     if (!terrain_image || source == nullptr || source->empty()) return;
     const int sw = source->width(), sh = source->height();
@@ -517,8 +524,7 @@ void PixelTerrain::stamp_image_at(const Image* source, Vec2i top_left) {
             p[3] = s[3];
         }
     }
-    _mark_dirty_region(Vec2{static_cast<float>(top_left.x + sw / 2.0), static_cast<float>(top_left.y + sh / 2.0)},
-                       std::max(sw, sh) / 2.0 + 1);
+    _mark_dirty_region(_corner_centre(top_left, sw, sh), std::max(sw, sh) / 2.0 + 1);
     _flush_dirty_chunks();
 }
 
@@ -535,8 +541,7 @@ void PixelTerrain::erase_mask(const Bitmap* mask, Vec2i top_left) {
             p[0] = p[1] = p[2] = p[3] = 0;
         }
     }
-    _mark_dirty_region(Vec2{static_cast<float>(top_left.x + mw / 2.0), static_cast<float>(top_left.y + mh / 2.0)},
-                       std::max(mw, mh) / 2.0 + 1);
+    _mark_dirty_region(_corner_centre(top_left, mw, mh), std::max(mw, mh) / 2.0 + 1);
     _flush_dirty_chunks();
 }
 

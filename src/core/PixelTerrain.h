@@ -144,6 +144,7 @@ private:
     // Writes one colour into the pixels of [x0, x1] x [y0, y1], clipped.
     void _fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color8 c);
     bool _bad_size(const char* what, int64_t value) const;
+    static Vec2 _corner_centre(Vec2i top_left, int w, int h);
 
     std::unique_ptr<TerrainDisplay> _display;
     std::vector<Vec2i> _dirty;

@@ -527,6 +527,9 @@ TEST(PixelTerrain, ChangedTileKeysPerEdit) {
     Image stamp(40, 20, GRASS);
     Bitmap mask(30, 30);
     mask.fill(true);
+    Image dot3(3, 3, GRASS);
+    Bitmap mask3(3, 3);
+    mask3.fill(true);
     struct Case {
         const char* name;
         std::function<void(PixelTerrain&)> edit;
@@ -540,12 +543,19 @@ TEST(PixelTerrain, ChangedTileKeysPerEdit) {
         {"rectangle 300 wide", [](PixelTerrain& t) { t.create_rectangle(Vec2{256.0f, 300.0f}, 300, 10, STONE); },
          {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}},
         {"castle", [](PixelTerrain& t) { t.create_castle(Vec2{60.0f, 60.0f}, 40, 30, 3, STONE); }, {{0, 0}}},
+        // Reach 20 + (-4) + 1 = 17 from x 110 stays in column 0.
+        {"castle with a negative wall", [](PixelTerrain& t) { t.create_castle(Vec2{110.0f, 60.0f}, 40, 30, -2, STONE); },
+         {{0, 0}}},
         {"bridge over the edge", [](PixelTerrain& t) { t.create_bridge(Vec2{500.0f, 20.0f}, 60, 4, STONE); },
          {{3, 0}}},
         {"stamp", [&](PixelTerrain& t) { t.stamp_image(&stamp, Vec2{128.0f, 10.0f}); }, {{0, 0}, {1, 0}}},
         {"stamp at a corner", [&](PixelTerrain& t) { t.stamp_image_at(&stamp, Vec2i{500, 370}); }, {{3, 2}}},
         {"erase mask", [&](PixelTerrain& t) { t.erase_mask(&mask, Vec2i{120, 250}); },
          {{0, 1}, {1, 1}, {0, 2}, {1, 2}}},
+        // Corner-placed pictures of odd size mark around a whole-pixel centre
+        // (124 + 3 div 2 = 125, reach 127.5): the next column is not touched.
+        {"odd stamp at a corner", [&](PixelTerrain& t) { t.stamp_image_at(&dot3, Vec2i{124, 0}); }, {{0, 0}}},
+        {"odd erase mask", [&](PixelTerrain& t) { t.erase_mask(&mask3, Vec2i{124, 0}); }, {{0, 0}}},
     };
     for (const Case& c : cases) {
         Terrain tr(picture(512, 384, GRASS));
