@@ -590,14 +590,7 @@ void PixelMover::_do_walk() {
         }
     }
     if (!cell_mode()) _snap_rect_to_ground();
-    _check_ground(false);
-    if (!on_ground) {
-        _walking = false;
-        _is_jump = true;
-        return;
-    }
-    vel_x = 0.0;
-    vel_y = 0.0;
+    _stand_or_fall_after_walk();
 }
 
 void PixelMover::_snap_rect_to_ground() {
@@ -651,14 +644,7 @@ void PixelMover::_do_walk_tower() {
             break;
         }
     }
-    _check_ground(false);
-    if (!on_ground) {
-        _walking = false;
-        _is_jump = true;
-        return;
-    }
-    vel_x = 0.0;
-    vel_y = 0.0;
+    _stand_or_fall_after_walk();
 }
 
 // --- the airborne path ---------------------------------------------------------
@@ -1154,6 +1140,19 @@ void PixelMover::_substep_tick() {
     if (flight_mode && _terrain()) _flight_clamps();
     _check_ground(true);
     _settle();
+}
+
+// A walk step that leaves the body without ground under it turns into a fall;
+// one that ends on the ground stops it dead.
+void PixelMover::_stand_or_fall_after_walk() {
+    _check_ground(false);
+    if (!on_ground) {
+        _walking = false;
+        _is_jump = true;
+        return;
+    }
+    vel_x = 0.0;
+    vel_y = 0.0;
 }
 
 }  // namespace qel

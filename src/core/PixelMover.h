@@ -165,6 +165,7 @@ private:
     int64_t _walk_fit(int64_t new_x, int64_t cur_y) const;
     bool _walk_fit_hits(int64_t cx, int64_t cy) const;
     void _snap_rect_to_ground();
+    void _stand_or_fall_after_walk();
 
     // Support of the shaped bodies.
     bool _supported(bool with_units, int64_t min_y) const;
