@@ -134,6 +134,29 @@ TEST(CaveShapes, GraveyardPlatformsOnlyWhereBottomIsBelowTop) {
     EXPECT_TRUE(cap.contains("Graveyard overlay: missing layers, skipped"));
 }
 
+TEST(CaveShapes, SwampCoarseBaseReadsTheFirstThirtySecond) {
+    // Layers far below the picture: land lies between the surface (exclusive)
+    // and the coarse base, which is profile point j / 32, not j.
+    Pic p(64, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 64; ++x) p.view.set_white(x, y);
+    }
+    std::vector<CaveShapes::Layer> layers(6, CaveShapes::Layer(64, 1000));
+    CaveShapes::Layer profile(64, 10);
+    profile[0] = 30;
+    profile[1] = 35;
+    CaveShapes::apply_swamp(p.view, layers, profile);
+    struct Case {
+        int x, first, last;  // land rows first..last, none when first > last
+    };
+    for (const Case& c : {Case{0, 31, 30}, Case{5, 11, 30}, Case{31, 11, 30}, Case{32, 11, 35},
+                          Case{63, 11, 35}}) {
+        for (int y = 0; y < 40; ++y) {
+            EXPECT_EQ(p.land(c.x, y), y >= c.first && y <= c.last) << c.x << "," << y;
+        }
+    }
+}
+
 TEST(CaveShapes, GoblinPocketsAboveTheSurface) {
     // One column, flat layers: lines at 10, 20, ..., 60 (all pairs ungated
     // since each first value is above its second).
