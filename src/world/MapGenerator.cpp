@@ -145,7 +145,11 @@ bool MapGenerator::_build_original_map() {
 void MapGenerator::_generate_classic_height_map() {
     const auto [w, h] = ClassicTerrainGen::get_dimensions(classic_terrain_type);
     if (use_custom_terrain) {
-        pixel_height_map = CustomTerrain::generate_profile(custom, w, h, map_seed);
+        // The node's padding is the one margin: the profile, the column fill
+        // and the edge curves must leave the same side columns empty.
+        CustomTerrain::Settings settings = custom;
+        settings.border_padding = border_padding;
+        pixel_height_map = CustomTerrain::generate_profile(settings, w, h, map_seed);
     } else {
         auto prof = ClassicTerrainGen::generate_with_rng(classic_terrain_type, w, h, map_seed);
         if (classic_terrain_type == ClassicTerrainGen::ROD_OR_ARERIRID) _mos_meta = prof.mos;

@@ -95,7 +95,7 @@ public:
     int top_left_radius = 0, top_right_radius = 0;
     // Custom terrain, cave lines and towers; off with their defaults.
     bool use_custom_terrain = false;
-    CustomTerrain::Settings custom;
+    CustomTerrain::Settings custom;  // its border_padding gives way to the node's
     std::vector<std::optional<CaveLine>> cave_lines;
     std::vector<std::optional<TowerPoint>> tower_points;
 

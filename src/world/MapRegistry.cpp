@@ -1,6 +1,7 @@
 #include "world/MapRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "platform/log/Log.h"
@@ -28,7 +29,12 @@ nlohmann::json base_record() {
 int64_t whole(const nlohmann::json& j, const char* key, int64_t fallback) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return fallback;
-    if (it->is_number_float()) return static_cast<int64_t>(it->get<double>());
+    if (it->is_number_float()) {
+        // A real beyond the whole-number range counts as missing, as in the record reader.
+        const double d = it->get<double>();
+        if (!std::isfinite(d) || d > 9.0e18 || d < -9.0e18) return fallback;
+        return static_cast<int64_t>(d);
+    }
     return it->get<int64_t>();
 }
 

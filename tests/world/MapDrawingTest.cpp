@@ -134,6 +134,29 @@ TEST(CaveShapes, GraveyardPlatformsOnlyWhereBottomIsBelowTop) {
     EXPECT_TRUE(cap.contains("Graveyard overlay: missing layers, skipped"));
 }
 
+TEST(CaveShapes, SwampCoarseBaseReadsTheFirstThirtySecond) {
+    // Layers far below the picture: land lies between the surface (exclusive)
+    // and the coarse base, which is profile point j / 32, not j.
+    Pic p(64, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 64; ++x) p.view.set_white(x, y);
+    }
+    std::vector<CaveShapes::Layer> layers(6, CaveShapes::Layer(64, 1000));
+    CaveShapes::Layer profile(64, 10);
+    profile[0] = 30;
+    profile[1] = 35;
+    CaveShapes::apply_swamp(p.view, layers, profile);
+    struct Case {
+        int x, first, last;  // land rows first..last, none when first > last
+    };
+    for (const Case& c : {Case{0, 31, 30}, Case{5, 11, 30}, Case{31, 11, 30}, Case{32, 11, 35},
+                          Case{63, 11, 35}}) {
+        for (int y = 0; y < 40; ++y) {
+            EXPECT_EQ(p.land(c.x, y), y >= c.first && y <= c.last) << c.x << "," << y;
+        }
+    }
+}
+
 TEST(CaveShapes, GoblinPocketsAboveTheSurface) {
     // One column, flat layers: lines at 10, 20, ..., 60 (all pairs ungated
     // since each first value is above its second).
@@ -189,6 +212,50 @@ TEST(SurfaceStamps, DirtIndexRunsOnIntoNextRows) {
     EXPECT_EQ(px[1], 10);
     EXPECT_EQ(px[3], 255);
     EXPECT_EQ(p.view.at(6, 0)[0], 200);
+}
+
+TEST(SurfaceStamps, EdgeCurveUsesSlopeWhereItTurnsBackUnderTheLand) {
+    // Left side from row 0 to 100: the position swings out to E - 64 and back.
+    // Outward steps take grass (red), steps back toward the land are
+    // underhangs and take the slope (blue), or grass when no slope is set.
+    auto tex = [](uint8_t r, uint8_t b) {
+        Pic t(1, 4);
+        for (int y = 0; y < 4; ++y) t.view.set(0, y, r, 0, b, 255);
+        return t;
+    };
+    const Pic grass = tex(255, 0), slope = tex(0, 255);
+    SurfaceStamps::EdgeSide side;
+    side.edge_x = 100.0;
+    side.bottom = 100.0;
+    side.top_curve = side.bottom_curve = 0.5;
+    struct Case {
+        bool with_slope, underhang_dirt;
+        bool red_below, blue_below;  // stamps on rows 60 and below
+    };
+    for (const Case& c : {Case{true, true, false, true}, Case{false, true, true, false},
+                          Case{true, false, false, false}}) {
+        Pic p(200, 100);
+        SurfaceStamps::Style style;
+        style.enable_underhang_dirt = c.underhang_dirt;
+        SurfaceStamps::stamp_edge_curve_side(p.view, grass.view, c.with_slope ? slope.view : RgbaView{},
+                                             side, style);
+        int red_above = 0, blue_above = 0, red_below = 0, blue_below = 0, right_of_edge = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const uint8_t* px = p.view.at(x, y);
+                if (px[3] == 0) continue;
+                right_of_edge += x > 100;
+                const bool red = px[0] == 255;
+                if (y < 40) (red ? red_above : blue_above)++;
+                if (y >= 60) (red ? red_below : blue_below)++;
+            }
+        }
+        EXPECT_GT(red_above, 0);
+        EXPECT_EQ(blue_above, 0);
+        EXPECT_EQ(red_below > 0, c.red_below);
+        EXPECT_EQ(blue_below > 0, c.blue_below);
+        EXPECT_EQ(right_of_edge, 0);
+    }
 }
 
 TEST(SurfaceStamps, NoUnderhangOnTheLastTwoRows) {

@@ -146,6 +146,12 @@ TEST(MapRegistry, ApplyToGeneratorBuildsTheRecord) {
     EXPECT_EQ(plain.classic_terrain_type, 0);
     EXPECT_EQ(world_picture_hash(plain.terrain_image), world_arena_hash(0, 5));
 
+    // A seed beyond the whole-number range reads as missing: the default seed.
+    MapGenerator huge;
+    huge.content_root = reg.content_root;
+    ASSERT_TRUE(reg.apply_to_generator(huge, {{"use_classic", true}, {"seed", 1e300}}));
+    EXPECT_EQ(huge.map_seed, 12345);
+
     // A height-list record and a refused one.
     MapGenerator flat;
     ASSERT_TRUE(reg.apply_to_generator(flat, reg.get_map_sync_data("Flat Test")));
