@@ -49,6 +49,7 @@ struct Client {
 
     // Messages read but not handled yet, in arrival order.
     std::deque<Inbound> inbox;
+    size_t inbox_bytes = 0;  // bytes in inbox
     // A password hash for this connection is on the worker; its later
     // messages wait so they are handled in the order they came.
     bool busy = false;

@@ -158,7 +158,7 @@ void LobbyServer::_poll(uint64_t id) {
         return;
     }
     if (c->ws_open) _flush(*c);
-    if (c->reading_paused && c->inbox.size() < INBOX_MAX / 2) {
+    if (c->reading_paused && c->inbox.size() < INBOX_MAX / 2 && c->inbox_bytes < INBOX_MAX_BYTES / 2) {
         c->reading_paused = false;
         _ws->resume_reading(id);
     }
@@ -170,6 +170,7 @@ void LobbyServer::_handle_inbox(uint64_t id) {
         if (!c || c->busy || c->inbox.empty()) return;
         Client::Inbound msg = std::move(c->inbox.front());
         c->inbox.pop_front();
+        c->inbox_bytes -= msg.data.size();
         if (msg.binary) {
             _rooms->on_frame(*c, msg.data);
         } else {
@@ -351,6 +352,7 @@ void LobbyServer::on_open(WsServer::ConnId id) {
 void LobbyServer::on_message(WsServer::ConnId id, std::string data, bool binary) {
     Client* c = find_client(id);
     if (!c) return;
+    c->inbox_bytes += data.size();
     c->inbox.push_back({std::move(data), binary});
     // Handled as it arrives (still one at a time, on this one thread), so a
     // relay frame or an answer does not wait for the next pass; the pass is
@@ -360,7 +362,7 @@ void LobbyServer::on_message(WsServer::ConnId id, std::string data, bool binary)
         c = find_client(id);
         if (!c) return;
     }
-    if (c->inbox.size() >= INBOX_MAX && !c->reading_paused) {
+    if ((c->inbox.size() >= INBOX_MAX || c->inbox_bytes >= INBOX_MAX_BYTES) && !c->reading_paused) {
         c->reading_paused = true;
         _ws->pause_reading(id);
     }

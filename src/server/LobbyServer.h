@@ -55,6 +55,9 @@ public:
     static constexpr size_t INBOUND_MAX_BYTES = 1 << 18;
     // Messages read ahead per connection before its reading pauses.
     static constexpr size_t INBOX_MAX = 64;
+    // ... or this many bytes, so a connection waiting for a hash cannot park
+    // 64 messages of the largest size.
+    static constexpr size_t INBOX_MAX_BYTES = size_t(1) << 20;
 
     explicit LobbyServer(LobbyConfig config);
     ~LobbyServer() override;

@@ -286,6 +286,11 @@ void LobbySocial::_answer_request(Client& c, const std::string& asker, bool acce
     json* mine = _server.store().find(me);
     if (!theirs || !mine) return;
     if (!list_has(list_of(*mine, "incoming"), asker) && !list_has(list_of(*theirs, "outgoing"), me)) return;
+    // The cap holds on both sides, not only for the one who asks; a refused
+    // accept leaves the request open.
+    if (accept && list_of(*mine, "friends").size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
+    if (accept && list_of(*theirs, "friends").size() >= MAX_FRIENDS)
+        return _server.error(c, display(asker) + "'s friends list is full.");
     list_remove(*mine, "incoming", asker);
     list_remove(*theirs, "outgoing", me);
     // Both may have asked each other; settle both directions.

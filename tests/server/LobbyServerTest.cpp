@@ -203,6 +203,24 @@ TEST_F(LobbyServerTest, SlowReaderIsClosedTooFarBehind) {
     EXPECT_FALSE(fast->wait_for("profile").is_discarded());
 }
 
+TEST_F(LobbyServerTest, ReadingPausesOnBytesWhileAHashRuns) {
+    // One worker and a slow hash keep the connection waiting for seconds.
+    lobby.config.hash_threads = 1;
+    lobby.config.hash_rounds = 9000000;
+    start();
+    auto a = peer();
+    a->send({{"t", "login"}, {"user", "Nobody"}, {"pass", "whatever"}});
+    // 12 MB behind the hash in fewer messages than the count that pauses
+    // reading: the server must not take it all in.
+    std::string big = "{\"t\":\"chat\",\"text\":\"" + std::string(200000, 'a') + "\"}";
+    for (int i = 0; i < 60; ++i) a->send_raw(big);
+    EXPECT_FALSE(a->ws.wait_until([&] { return a->ws.waiting_bytes() == 0; }, 1500ms));
+    // Once the hash is done the rest is read, in order.
+    EXPECT_FALSE(a->wait_for("auth_error", 60s).is_discarded());
+    EXPECT_TRUE(a->ws.wait_until([&] { return a->ws.waiting_bytes() == 0; }, 30s));
+    EXPECT_TRUE(a->ws.is_open());
+}
+
 TEST_F(LobbyServerTest, AMessageLargerThanTheSocketAllowanceStillLeaves) {
     json history = json::array();
     for (int i = 0; i < 400; ++i) history.push_back({{"vs", std::string(100, 'v')}});

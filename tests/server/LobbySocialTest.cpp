@@ -5,6 +5,7 @@
 
 #include "server/LobbyHarness.h"
 #include "server/LobbySocial.h"
+#include "server/LobbyText.h"
 
 namespace qel::test {
 namespace {
@@ -186,6 +187,32 @@ TEST_F(LobbySocialTest, FriendRequestsAnswersAndRemoval) {
     ASSERT_FALSE(lists_after.empty());
     EXPECT_TRUE(lists_after.back()["friends"].empty());
     EXPECT_TRUE(lobby.account_file("bob")["friends"].empty());
+}
+
+TEST_F(LobbySocialTest, AcceptingKeepsBothFriendListsWithinTheCap) {
+    json full = json::array();
+    for (int i = 0; i < 200; ++i) full.push_back("friend" + std::to_string(i));
+    // Full has a request from Asker; Crowded has asked Taker.
+    lobby.write_account(LobbyHarness::account("Full", {{"friends", full}, {"incoming", {"asker"}}}));
+    lobby.write_account(LobbyHarness::account("Asker", {{"outgoing", {"full"}}}));
+    lobby.write_account(LobbyHarness::account("Crowded", {{"friends", full}, {"outgoing", {"taker"}}}));
+    lobby.write_account(LobbyHarness::account("Taker", {{"incoming", {"crowded"}}}));
+    start();
+    struct Case {
+        std::string accepter, asker, reason;
+    };
+    for (const Case& c : {Case{"Full", "asker", "Your friends list is full."},
+                          Case{"Taker", "crowded", "Crowded's friends list is full."}}) {
+        auto p = peer();
+        ASSERT_EQ(p->login(c.accepter).value("t", ""), "auth_ok") << c.accepter;
+        p->settle();
+        p->send({{"t", "friend_respond"}, {"user", c.asker}, {"accept", true}});
+        json refusal = p->wait_for("error", 2s);
+        EXPECT_EQ(refusal.is_object() ? refusal.value("reason", "") : "", c.reason);
+        json mine = lobby.account_file(LobbyText::lower(c.accepter));
+        EXPECT_EQ(mine["incoming"], json::array({c.asker})) << c.accepter;
+        EXPECT_EQ(lobby.account_file(c.asker)["friends"].size(), c.asker == "crowded" ? 200u : 0u);
+    }
 }
 
 TEST_F(LobbySocialTest, FriendEntriesShowOfflineFriends) {
