@@ -85,10 +85,14 @@ Heights ClassicTerrainGen::subdivide_goblin_layer(Heights points, int32_t target
     return _midpoint_passes(std::move(points), target, H, rng, true, 1);
 }
 
-// Ridges: small deviations between close neighbours once the list is dense,
-// and a wide one for any point in the lower half of the arena.
-Heights ClassicTerrainGen::subdivide_ridge(Heights p, int32_t target, int32_t H, int32_t W,
-                                           ClassicRNG& rng) {
+namespace {
+
+// Ridges and caves double the point list the same way until it reaches the
+// target; only the point placed between two neighbours differs. The
+// deviation is a percentage of the step: all of it while the list is sparse,
+// 5% once it is dense.
+template <typename Midpoint>
+Heights double_until(Heights p, int32_t target, int32_t W, Midpoint midpoint) {
     int32_t n = static_cast<int32_t>(p.size());
     if (target < n) target = n + 1;
     if (n < 2) return p;
@@ -100,10 +104,8 @@ Heights ClassicTerrainGen::subdivide_ridge(Heights p, int32_t target, int32_t H,
         for (int32_t i = 1; i < n; ++i) {
             const int32_t a = p[i - 1];
             const int32_t b = p[i];
-            int32_t dev = static_cast<int32_t>((static_cast<int64_t>(iabs(b - a)) + 5) * pct / 100);
-            if (H / 2 < b) dev = 2 * H / n;
-            const int32_t base = (b + a - dev) >> 1;
-            next.push_back(base + draw_or_zero(rng, dev, true));
+            const int32_t dev = static_cast<int32_t>((static_cast<int64_t>(iabs(b - a)) + 5) * pct / 100);
+            next.push_back(midpoint(a, b, dev, n));
             next.push_back(b);
         }
         p = std::move(next);
@@ -112,34 +114,26 @@ Heights ClassicTerrainGen::subdivide_ridge(Heights p, int32_t target, int32_t H,
     return p;
 }
 
+}  // namespace
+
+// Ridges: a wide deviation for any point in the lower half of the arena.
+Heights ClassicTerrainGen::subdivide_ridge(Heights p, int32_t target, int32_t H, int32_t W,
+                                           ClassicRNG& rng) {
+    return double_until(std::move(p), target, W, [&](int32_t a, int32_t b, int32_t dev, int32_t n) {
+        if (H / 2 < b) dev = 2 * H / n;
+        const int32_t base = (b + a - dev) >> 1;
+        return base + draw_or_zero(rng, dev, true);
+    });
+}
+
 Heights ClassicTerrainGen::subdivide_cave(Heights p, int32_t target, int32_t H, int32_t W,
                                           ClassicRNG& rng) {
     (void)H;  // the cave rule has no lower-half override
-    int32_t n = static_cast<int32_t>(p.size());
-    if (target < n) target = n + 1;
-    if (n < 2) return p;
-    while (n < target) {
-        const int32_t pct = n <= W / 8 ? 100 : 5;
-        Heights next;
-        next.reserve(2 * p.size() - 1);
-        next.push_back(p[0]);
-        for (int32_t i = 1; i < n; ++i) {
-            const int32_t a = p[i - 1];
-            const int32_t b = p[i];
-            const int32_t dev =
-                static_cast<int32_t>((static_cast<int64_t>(iabs(b - a)) + 5) * pct / 100);
-            const int32_t mid = (a + b) / 2;
-            if (dev == 0) {
-                next.push_back(mid);
-            } else {
-                next.push_back(mid + (rng.next_bounded_fast(dev) - dev / 2));
-            }
-            next.push_back(b);
-        }
-        p = std::move(next);
-        n = static_cast<int32_t>(p.size());
-    }
-    return p;
+    return double_until(std::move(p), target, W, [&](int32_t a, int32_t b, int32_t dev, int32_t) {
+        const int32_t mid = (a + b) / 2;
+        if (dev == 0) return mid;
+        return mid + (rng.next_bounded_fast(dev) - dev / 2);
+    });
 }
 
 Heights ClassicTerrainGen::_grassy_hills(ClassicRNG& rng, int32_t w, int32_t h) {
