@@ -29,15 +29,19 @@ from records import BOOK_COLOURS, FALLBACK_COLOUR, Content  # noqa: E402
 # Neutrality). No spell record uses these ids.
 FAMILIAR_TEXTS = {
     140: ("Harpy Flame", "Harpy Flame\n(drains 20 health per charge)\nYour fire spells burn hotter and wider."),
-    141: ("Pet Rock", "Pet Rock\n(drains 20 health per charge)\nYour stone spells strike harder."),
+    141: ("Pet Rock", "Pet Rock\n(drains 20 health per charge)\nEvery blast that hits your team loses a point of damage "
+                      "per charge, never below 1."),
     142: ("Storm Cloud", "Storm Cloud\n(drains 20 health per charge)\nYour storm spells fire more bolts and recharge "
                          "sooner."),
-    143: ("Frost Sprite", "Frost Sprite\n(drains 20 health per charge)\nYour frost spells chill deeper."),
+    143: ("Frost Sprite", "Frost Sprite\n(drains 20 health per charge)\nYour team jumps higher and further, and skids "
+                          "over water."),
     144: ("Soul Jar", "Soul Jar\n(drains 20 health per charge)\nStore life in a jar and spend it when you fall."),
-    145: ("Cherub", "Cherub\n(drains 20 health per charge)\nYour light heals and harms more."),
+    145: ("Cherub", "Cherub\n(drains 20 health per charge)\nAt each of your turns your wendrel and minions gain a point "
+                    "of shield per charge."),
     146: ("Fungus", "Fungus\n(drains 20 health per charge)\nBigger Vine and Thorn Bombs, larger Elf volleys."),
-    147: ("Seahorse", "Seahorse\n(drains 20 health per charge)\nYour sea spells grow with the water around you."),
-    156: ("Time Boost", "Time Boost\n(drains 20 health per charge)\nYour spells recharge sooner."),
+    147: ("Seahorse", "Seahorse\n(drains 20 health per charge)\nYour team swims, and takes less damage from the "
+                      "Seas book's water."),
+    156: ("Time Boost", "Time Boost\n(drains 20 health per charge)\nAt full charge your turns last 30 seconds longer."),
     157: ("Arcane Neutrality", "Arcane Neutrality\n(drains 100 health)\nEvery familiar on the field loses its "
                                "power."),
 }
