@@ -722,7 +722,8 @@ def _overlight(c):
         light_trail=True),
         "A bolt of pure light.", "bolt")
     beam = c.add(f, "star_beam", child(
-        b, BOLT, (6, 14), 22, 60, ray, spell_name="Star Beam", light_damage=True, behavior_script="light_glow", light_glow_mode=1, light_glow_radius=12.0, trail_enabled=False))
+        b, BOLT, (6, 14), 22, 60, ray, spell_name="Star Beam", light_damage=True, behavior_script="light_glow",
+        light_glow_mode=1, light_glow_radius=12.0, trail_enabled=False))
     finale = c.add(f, "star_finale", child(
         b, BALL, (20, 40), 60, 200, light, spell_name="Star Finale", light_damage=True))
     c.add(f, "rising_star", aerial(
