@@ -5,6 +5,7 @@
 
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "platform/log/Log.h"
 
@@ -47,39 +48,52 @@ int64_t repeats_of(double v) {
 
 // --- registry ----------------------------------------------------------------
 
-std::vector<PixelMover*>& PixelMover::_registry() {
-    static std::vector<PixelMover*> all;
-    return all;
-}
-
 PixelMover::PixelMover() : _surface(*this) {}
 
 PixelMover::~PixelMover() {
     destroy();
     // Nobody may keep naming a body that is gone.
-    for (PixelMover* m : _registry()) {
+    for (PixelMover* m : _others()) {
         auto& list = m->ignored_movers;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         if (m->_hit_unit == this) m->_hit_unit = nullptr;
     }
 }
 
+const std::vector<PixelMover*>& PixelMover::_others() const {
+    static const std::vector<PixelMover*> NONE;
+    const SimWorld* w = _world.get();
+    return w != nullptr ? w->_all_movers() : NONE;
+}
+
+SimWorld* PixelMover::world() const { return _world.get(); }
+
 bool PixelMover::is_registered() const {
-    const auto& all = _registry();
-    return std::find(all.begin(), all.end(), this) != all.end();
+    const SimWorld* w = _world.get();
+    return w != nullptr && w->_has_mover(this);
 }
 
 void PixelMover::register_mover() {
-    if (!is_registered()) _registry().push_back(this);
+    SimWorld* w = _world.get();
+    if (w == nullptr) {
+        Log::warn("PixelMover: register without a world; the body stays unseen");
+        return;
+    }
+    w->_add_mover(this);
 }
 
 void PixelMover::destroy() {
-    auto& all = _registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (SimWorld* w = _world.get()) w->_remove_mover(this);
 }
 
-void PixelMover::init(PixelTerrain* t, int r) {
-    terrain = t;
+void PixelMover::attach(SimWorld& w) {
+    if (_world.get() != &w) destroy();
+    _world = &w;
+    terrain = w.terrain();
+}
+
+void PixelMover::init(SimWorld& w, int r) {
+    attach(w);
     radius = r;
     player_collision_radius = r;
     register_mover();
@@ -350,7 +364,7 @@ void PixelMover::_gather_near(int64_t gx0, int64_t gy0, int64_t gx1, int64_t gy1
     // claim, both with a margin: a body outside can claim none of the cells.
     const double qx0 = static_cast<double>(2 * gx0) - 2, qx1 = static_cast<double>(2 * gx1 + 1) + 2;
     const double qy0 = static_cast<double>(2 * gy0) - 2, qy1 = static_cast<double>(2 * gy1 + 1) + 2;
-    for (const PixelMover* o : _registry()) {
+    for (const PixelMover* o : _others()) {
         if (_skips(o)) continue;
         double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
         if (o->tower_shape) {
@@ -430,7 +444,7 @@ bool PixelMover::_holds_point(double x, double y) const {
 }
 
 bool PixelMover::_unit_at(double x, double y) const {
-    for (const PixelMover* o : _registry()) {
+    for (const PixelMover* o : _others()) {
         if (_skips(o)) continue;
         if (o->_holds_point(x, y)) return true;
     }
@@ -937,7 +951,7 @@ bool PixelMover::_check_player_collision(double cx, double cy) const {
 }
 
 const PixelMover* PixelMover::_unit_colliding(double cx, double cy) const {
-    for (const PixelMover* o : _registry()) {
+    for (const PixelMover* o : _others()) {
         if (_skips(o)) continue;
         if (_collides_with_other(cx, cy, *o)) return o;
     }
