@@ -11,4 +11,4 @@ qel_add_library(qel_core_mover
     ${CMAKE_CURRENT_LIST_DIR}/TowerShape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Water.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaterRules.cpp
-  DEPS qel_core qel_world qel_platform_image qel_platform_scene qel_platform_log)
+  DEPS qel_core qel_platform_image qel_platform_scene qel_platform_log)

@@ -5,6 +5,7 @@
 #include <bit>
 #include <memory>
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "core/SimWorld.h"
@@ -12,7 +13,6 @@
 #include "core/TowerShape.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
-#include "world/ClassicRNG.h"
 
 namespace qel {
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "core/ClassicRNG.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "platform/det/DetHasher.h"
 #include "platform/log/Log.h"
-#include "world/ClassicRNG.h"
 #include "world/WorldProbe.h"
 
 #include "MoverProbe.h"

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "core/SimWorld.h"
 #include "platform/image/Image.h"
-#include "world/ClassicRNG.h"
 
 namespace {
 

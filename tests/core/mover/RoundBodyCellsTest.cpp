@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/RoundBodyCells.h"
 #include "core/TowerShape.h"
 #include "core/mover/MoverArena.h"
 #include "platform/image/Image.h"
-#include "world/ClassicRNG.h"
 
 namespace qel {
 namespace {
