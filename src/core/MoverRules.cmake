@@ -5,7 +5,11 @@ qel_add_library(qel_core_mover
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MountRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PixelMover.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverAirborne.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverCells.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverShaped.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PixelMoverSurface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverWalk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoundBodyCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpawnRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TowerShape.cpp

@@ -17,6 +17,15 @@
 // other body. The world is held weakly: a mover that outlives it meets
 // nobody.
 //
+// One class over several files, one per path a step can take:
+// PixelMover.cpp (world, operations, scheduling, ground test),
+// PixelMoverCells.cpp (the round body's cells), PixelMoverWalk.cpp,
+// PixelMoverAirborne.cpp and PixelMoverShaped.cpp (the sub-stepped path).
+// The paths are not separate classes because each reads and writes most of
+// the body's fields and calls the others' tests (a walk step asks the cells
+// or the shaped collision, a landing runs the ground test): collaborators
+// would need the whole mover anyway.
+//
 // Fields are public: unit code writes velocity, frozen, flight_mode,
 // water_floor_y, the ignore list, the radii, knocked and _is_jump directly,
 // and the mover honours them at its next step.
