@@ -66,8 +66,9 @@ public:
     PixelMover& operator=(const PixelMover&) = delete;
 
     // --- world and registry -----------------------------------------------
-    // Joins the world without registering: binds the world and its terrain.
-    // Forecast probes stop here.
+    // Joins the world without registering: binds the world and the terrain
+    // the world has now (leaving a previous world's registry). Forecast
+    // probes stop here.
     void attach(SimWorld& world);
     SimWorld* world() const;
     bool is_registered() const;
