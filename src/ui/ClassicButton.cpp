@@ -127,6 +127,12 @@ Image ClassicButton::bar(int w, std::string_view state) {
     return img;
 }
 
+void ClassicButton::set_zoom(float z) {
+    zoom = std::isfinite(z) && z > 0.0f ? z : 0.0f;
+    update_minimum_size();
+    queue_redraw();
+}
+
 float ClassicButton::zoom_in_force() const {
     if (zoom > 0.0f && std::isfinite(zoom)) return zoom;
     return std::max(1.0f, std::floor(size().y / BAR_H));

@@ -39,8 +39,10 @@ public:
 
     explicit ClassicButton(std::string label = "", int width = 220);
 
-    // 0: the whole number of 32 px bars that fit the height.
+    // 0: the whole number of 32 px bars that fit the height. Set through
+    // set_zoom so the minimum size follows.
     float zoom = 0.0f;
+    void set_zoom(float z);
 
     float zoom_in_force() const;
     // "on", "lit" or "off".
