@@ -140,7 +140,7 @@ float ClassicButton::zoom_in_force() const {
 
 std::string_view ClassicButton::state() const {
     if (is_disabled()) return "off";
-    if (is_hovered() || is_held()) return "lit";
+    if (is_hovered() || is_held() || is_pressed()) return "lit";
     return "on";
 }
 
