@@ -58,13 +58,14 @@ double ramp(double y, double h, double m) {
 
 Image paint_rounded(int w, int h, double r, const Shade& shade) {
     const int ss = UiFrames::SS;
+    const UiThemeEntry* theme = UiLookTables::theme(UiKit::ui_theme());
     Image big(w * ss, h * ss);
     for (int y = 0; y < h * ss; ++y) {
         for (int x = 0; x < w * ss; ++x) {
             const double px = (x + 0.5) / ss, py = (y + 0.5) / ss;
             const double d = UiFrames::rounded_distance(px, py, w, h, r);
             if (d > 0.5) continue;
-            Color c = UiKit::tint(shade(px, py, d));
+            Color c = UiKit::tint_with(theme, shade(px, py, d));
             if (d > -0.5) c.a *= static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0));
             big.set_pixel(x, y, to8(c));
         }
@@ -345,6 +346,13 @@ UiFrames::Box UiFrames::rings(Color fill, int pad_x, int pad_y) {
 }
 
 std::size_t UiFrames::cached_pictures() { return cache().textures.size(); }
+
+std::size_t UiFrames::cached_pixels() {
+    std::size_t n = 0;
+    for (const auto& [key, t] : cache().textures)
+        if (const Image* img = TextureRegistry::shared().pixels(t)) n += static_cast<std::size_t>(img->width()) * img->height();
+    return n;
+}
 
 void UiFrames::clear_cache() {
     cache().textures.clear();

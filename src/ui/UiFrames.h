@@ -86,6 +86,8 @@ public:
     static double rounded_distance(double px, double py, double w, double h, double r);
     // Painted pictures held now (tests and benchmarks).
     static std::size_t cached_pictures();
+    // Their pixels together.
+    static std::size_t cached_pixels();
     static void clear_cache();
 };
 

@@ -128,6 +128,9 @@ public:
     static std::string ui_theme();
     static void set_ui_theme(std::string_view name);
     static Color tint(Color c);
+    // tint under a given theme entry (none: unchanged), for painters that
+    // tint many colours under one theme.
+    static Color tint_with(const UiThemeEntry* theme, Color c);
     static Color ink() { return tint(INK); }
     static Color card() { return tint(CARD); }
     static std::string backdrop();

@@ -72,8 +72,9 @@ void UiKit::set_ui_theme(std::string_view name) {
     UiSettings::write([&](ConfigFile& cfg) { cfg.set_text(UiSettings::UI, "ui_theme", name); });
 }
 
-Color UiKit::tint(Color c) {
-    const UiThemeEntry* t = UiLookTables::theme(ui_theme());
+Color UiKit::tint(Color c) { return tint_with(UiLookTables::theme(ui_theme()), c); }
+
+Color UiKit::tint_with(const UiThemeEntry* t, Color c) {
     if (!t) return c;
     if (std::abs(t->hue - UiLookTables::BASE_HUE) < TINT_TOLERANCE && std::abs(t->saturation - 1.0) < TINT_TOLERANCE)
         return c;
