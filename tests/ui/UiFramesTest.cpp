@@ -49,6 +49,11 @@ TEST_F(UiFramesTest, TheEnvironmentForcesTheStyle) {
         ::setenv("QEL_UI_FRAME", c.env, 1);
         EXPECT_EQ(UiFrames::style(), c.style) << "'" << c.env << "'";
     }
+    // Forced "plum": cards are plum classic frames whatever the colour.
+    ::setenv("QEL_UI_FRAME", "plum", 1);
+    use_theme("ember");
+    const auto card = std::dynamic_pointer_cast<const StyleBoxTexture>(UiKit::card_style());
+    EXPECT_EQ(picture(std::const_pointer_cast<StyleBoxTexture>(card)), UiFrames::paint_framed(UiKit::CARD, "plum"));
     ::unsetenv("QEL_UI_FRAME");
     use_theme("ocean");
     EXPECT_EQ(UiFrames::style(), "frost");
