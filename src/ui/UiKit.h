@@ -34,7 +34,7 @@ class LineEdit;
 class Node;
 class OptionButton;
 class SceneTree;
-class ShaderMaterial;
+struct ShaderMaterial;
 
 struct TextSizeRow {
     std::string_view label;
