@@ -10,6 +10,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Base64.h"
 #include "platform/log/Log.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyText.h"
 
 namespace qel {
@@ -78,8 +79,8 @@ void AccountStore::load() {
         for (const auto& path : files) {
             bool ok = false;
             std::string text = read_file(path, &ok);
-            nlohmann::json record = ok ? LobbyText::parse(text) : nlohmann::json();
-            std::string name = LobbyText::text_of(record, "name");
+            nlohmann::json record = ok ? LobbyJson::parse(text) : nlohmann::json();
+            std::string name = LobbyJson::text_of(record, "name");
             if (!record.is_object() || name.empty()) {
                 Log::warn("ACCOUNTS ", "skipped ", path.filename().string(), ": not an account record");
                 continue;
@@ -107,14 +108,14 @@ void AccountStore::_import_single_file() {
             return;
         }
     }
-    nlohmann::json all = LobbyText::parse(text);
+    nlohmann::json all = LobbyJson::parse(text);
     if (!all.is_object()) return;
     int count = 0;
     std::vector<std::string> names;
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (!it.value().is_object()) continue;
         nlohmann::json record = it.value();
-        if (LobbyText::text_of(record, "name").empty()) record["name"] = it.key();
+        if (LobbyJson::text_of(record, "name").empty()) record["name"] = it.key();
         add_friend_lists(record);
         std::string lower = LobbyText::lower(it.key());
         _table[lower] = std::move(record);
@@ -160,7 +161,7 @@ bool AccountStore::_write(const std::string& lower, bool quiet) {
         fs::create_directories(dir, ec);
         ::chmod(dir.c_str(), 0700);
     }
-    if (!AtomicFile::write(account_file(lower), LobbyText::dump_file(it->second), AtomicFile::PRIVATE_MODE)) {
+    if (!AtomicFile::write(account_file(lower), LobbyJson::dump_file(it->second), AtomicFile::PRIVATE_MODE)) {
         if (!quiet) Log::error("Could not save the account ", lower, ".");
         _unsaved.insert(lower);
         return false;

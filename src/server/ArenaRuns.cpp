@@ -5,9 +5,9 @@
 #include <set>
 
 #include "server/Client.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyServer.h"
-#include "server/LobbyText.h"
 #include "server/SecureRandom.h"
 
 namespace qel {
@@ -178,9 +178,9 @@ json ArenaRuns::run_view(const json& account) {
     std::vector<int> book = ids_of(*run, "book");
     return {{"book", book},
             {"offers", ids_of(*run, "offers")},
-            {"kind", LobbyText::text_of(*run, "kind")},
+            {"kind", LobbyJson::text_of(*run, "kind")},
             {"done", book.size() >= BOOK_SIZE},
-            {"wins", LobbyText::int_of(account, "arena_streak")},
+            {"wins", LobbyJson::int_of(account, "arena_streak")},
             {"bonus", ids_of(*run, "bonus")}};
 }
 
@@ -190,12 +190,12 @@ bool ArenaRuns::has_book(const json& account) {
 }
 
 json ArenaRuns::stats(const json& r) {
-    return {{"rating", LobbyText::int_of(r, "arena_rating", 1500)},
-            {"games", LobbyText::int_of(r, "arena_games")},
-            {"wins", LobbyText::int_of(r, "arena_wins")},
-            {"losses", LobbyText::int_of(r, "arena_losses")},
-            {"streak", LobbyText::int_of(r, "arena_streak")},
-            {"best", LobbyText::int_of(r, "arena_best")}};
+    return {{"rating", LobbyJson::int_of(r, "arena_rating", 1500)},
+            {"games", LobbyJson::int_of(r, "arena_games")},
+            {"wins", LobbyJson::int_of(r, "arena_wins")},
+            {"losses", LobbyJson::int_of(r, "arena_losses")},
+            {"streak", LobbyJson::int_of(r, "arena_streak")},
+            {"best", LobbyJson::int_of(r, "arena_best")}};
 }
 
 json ArenaRuns::books(const std::string& a_lower, const std::string& b_lower) {
@@ -222,7 +222,7 @@ void ArenaRuns::send_stats(Client& c, int64_t delta) {
     json msg = stats(*acc);
     msg["t"] = "arena";
     msg["delta"] = delta;
-    msg["xp"] = LobbyText::int_of(*acc, "xp");
+    msg["xp"] = LobbyJson::int_of(*acc, "xp");
     _server.send(c, msg);
     _send_run(c);
 }
@@ -244,8 +244,8 @@ void ArenaRuns::on_pick(Client& c, const json& msg) {
     json& run = (*acc)["arena_run"];
     std::vector<int> book = ids_of(run, "book");
     std::vector<int> offers = ids_of(run, "offers");
-    int64_t round = LobbyText::int_of(msg, "round", -1);
-    int64_t index = LobbyText::int_of(msg, "index", -1);
+    int64_t round = LobbyJson::int_of(msg, "round", -1);
+    int64_t index = LobbyJson::int_of(msg, "index", -1);
     if (round != static_cast<int64_t>(book.size()) || index < 0 || index >= static_cast<int64_t>(offers.size()) ||
         book.size() >= BOOK_SIZE) {
         return _send_run(c);

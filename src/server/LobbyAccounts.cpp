@@ -8,6 +8,8 @@
 #include "platform/io/Base64.h"
 #include "platform/log/Log.h"
 #include "server/Client.h"
+#include "server/LobbyClock.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
@@ -37,7 +39,7 @@ Bytes password_hash(const std::string& password, const Bytes& salt, int rounds) 
 
 // A base64 field of a record; empty when missing or malformed.
 Bytes stored_bytes(const json& record, const char* key) {
-    std::optional<std::string> bytes = Base64::decode(LobbyText::text_of(record, key));
+    std::optional<std::string> bytes = Base64::decode(LobbyJson::text_of(record, key));
     return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes();
 }
 
@@ -83,7 +85,7 @@ std::string pass_short_text() {
 
 int stored_rounds(const json& record) {
     return static_cast<int>(
-        std::clamp<int64_t>(LobbyText::int_of(record, "iterations", LobbyAccounts::LEGACY_ITERATIONS), 1, MAX_ROUNDS));
+        std::clamp<int64_t>(LobbyJson::int_of(record, "iterations", LobbyAccounts::LEGACY_ITERATIONS), 1, MAX_ROUNDS));
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ std::string LobbyAccounts::read_role(const std::string& text, bool* ok) {
 }
 
 bool LobbyAccounts::_rate_limited(Client& c, const std::string& account_lower) {
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     auto young = [now](std::vector<double>& times) {
         times.erase(std::remove_if(times.begin(), times.end(), [now](double t) { return now - t >= FAILURE_WINDOW; }),
                     times.end());
@@ -142,14 +144,14 @@ bool LobbyAccounts::_rate_limited(Client& c, const std::string& account_lower) {
 }
 
 void LobbyAccounts::_add_failure(Client& c, const std::string& account_lower) {
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     c.failures.push_back(now);
     _address_failures[c.ip].push_back(now);
     if (!account_lower.empty()) _account_failures[account_lower].push_back(now);
 }
 
 void LobbyAccounts::prune_failures() {
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     for (auto* table : {&_address_failures, &_account_failures}) {
         for (auto it = table->begin(); it != table->end();) {
             auto& times = it->second;
@@ -167,11 +169,11 @@ void LobbyAccounts::_auth_error(Client& c, const std::string& reason) {
 
 std::string LobbyAccounts::_issue_token(json& record) {
     std::string token = Base64::encode(SecureRandom::bytes(TOKEN_SIZE));
-    int64_t now = static_cast<int64_t>(LobbyText::unix_now());
+    int64_t now = static_cast<int64_t>(LobbyClock::unix_now());
     json kept = json::array();
     if (record.contains("tokens") && record["tokens"].is_array()) {
         for (const json& entry : record["tokens"]) {
-            if (entry.is_object() && LobbyText::int_of(entry, "expires") > now) kept.push_back(entry);
+            if (entry.is_object() && LobbyJson::int_of(entry, "expires") > now) kept.push_back(entry);
         }
     }
     kept.push_back({{"hash", token_digest(token)},
@@ -186,25 +188,25 @@ json LobbyAccounts::_auth_ok(const json& record) const {
         auto it = record.find(key);
         return it != record.end() && it->is_object() ? *it : json::object();
     };
-    json profile = _server.social().profile(LobbyText::lower(LobbyText::text_of(record, "name")));
+    json profile = _server.social().profile(LobbyText::lower(LobbyJson::text_of(record, "name")));
     return {{"t", "auth_ok"},
-            {"user", LobbyText::text_of(record, "name")},
-            {"rating", LobbyText::int_of(record, "rating", START_RATING)},
-            {"games", LobbyText::int_of(record, "games")},
-            {"wins", LobbyText::int_of(record, "wins")},
-            {"losses", LobbyText::int_of(record, "losses")},
-            {"xp", LobbyText::int_of(record, "xp")},
+            {"user", LobbyJson::text_of(record, "name")},
+            {"rating", LobbyJson::int_of(record, "rating", START_RATING)},
+            {"games", LobbyJson::int_of(record, "games")},
+            {"wins", LobbyJson::int_of(record, "wins")},
+            {"losses", LobbyJson::int_of(record, "losses")},
+            {"xp", LobbyJson::int_of(record, "xp")},
             {"outfit", obj_or_empty("outfit")},
-            {"role", LobbyText::text_of(record, "role")},
+            {"role", LobbyJson::text_of(record, "role")},
             {"achievements", obj_or_empty("ach")},
             {"arena", profile["arena"]},
             {"arena_run", _server.social().arena_run_of(record)}};
 }
 
 void LobbyAccounts::on_register(Client& c, const json& msg) {
-    std::string name = LobbyText::strip(LobbyText::text_of(msg, "user"));
-    std::string password = LobbyText::text_of(msg, "pass");
-    bool remember = LobbyText::flag_of(msg, "remember");
+    std::string name = LobbyText::strip(LobbyJson::text_of(msg, "user"));
+    std::string password = LobbyJson::text_of(msg, "pass");
+    bool remember = LobbyJson::flag_of(msg, "remember");
     std::string lower = LobbyText::lower(name);
     if (_rate_limited(c, lower)) return _auth_error(c, LIMIT_TEXT);
     if (std::string problem = name_problem(name); !problem.empty()) return _auth_error(c, problem);
@@ -234,7 +236,7 @@ void LobbyAccounts::on_register(Client& c, const json& msg) {
                 return _auth_error(*cl, "That name is taken.");
             }
             json record = {{"name", name},
-                           {"created", LobbyText::utc_stamp()},
+                           {"created", LobbyClock::utc_stamp()},
                            {"rating", START_RATING},
                            {"games", 0},
                            {"wins", 0},
@@ -251,12 +253,12 @@ void LobbyAccounts::on_register(Client& c, const json& msg) {
 }
 
 void LobbyAccounts::on_login(Client& c, const json& msg) {
-    std::string name = LobbyText::strip(LobbyText::text_of(msg, "user"));
+    std::string name = LobbyText::strip(LobbyJson::text_of(msg, "user"));
     std::string lower = LobbyText::lower(name);
-    bool remember = LobbyText::flag_of(msg, "remember");
+    bool remember = LobbyJson::flag_of(msg, "remember");
     if (_rate_limited(c, lower)) return _auth_error(c, LIMIT_TEXT);
     auto job = std::make_shared<HashJob>();
-    job->password = LobbyText::text_of(msg, "pass");
+    job->password = LobbyJson::text_of(msg, "pass");
     job->rounds = _server.config().hash_rounds;
     const json* record = _server.store().find(lower);
     if (record) {
@@ -272,7 +274,7 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
         job->salt = _dummy_salt;
         job->iterations = job->rounds;
     }
-    std::string stored_hash = record ? LobbyText::text_of(*record, "hash") : std::string();
+    std::string stored_hash = record ? LobbyJson::text_of(*record, "hash") : std::string();
     c.busy = true;
     uint64_t id = c.id;
     _server.hasher().submit(
@@ -283,7 +285,7 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
             _server.resume(id);
             if (cl->closed) return;
             json* acc = _server.store().find(lower);
-            if (acc && LobbyText::text_of(*acc, "hash") != stored_hash) {
+            if (acc && LobbyJson::text_of(*acc, "hash") != stored_hash) {
                 // The password changed while this hashed: check against the new one.
                 return on_login(*cl, msg);
             }
@@ -295,25 +297,25 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
                 store_password(*acc, job->new_salt, job->new_hash, job->rounds);
                 _server.save(cl, {lower});
             }
-            log_in(*cl, LobbyText::text_of(*acc, "name"), remember);
+            log_in(*cl, LobbyJson::text_of(*acc, "name"), remember);
         });
 }
 
 void LobbyAccounts::on_login_token(Client& c, const json& msg) {
-    std::string name = LobbyText::strip(LobbyText::text_of(msg, "user"));
+    std::string name = LobbyText::strip(LobbyJson::text_of(msg, "user"));
     std::string lower = LobbyText::lower(name);
-    std::string token = LobbyText::text_of(msg, "token");
+    std::string token = LobbyJson::text_of(msg, "token");
     if (_rate_limited(c, lower)) return _auth_error(c, LIMIT_TEXT);
     json* acc = _server.store().find(lower);
     bool matched = false;
     if (acc && !token.empty()) {
-        int64_t now = static_cast<int64_t>(LobbyText::unix_now());
+        int64_t now = static_cast<int64_t>(LobbyClock::unix_now());
         std::string digest = token_digest(token);
         json kept = json::array();
         if (acc->contains("tokens") && (*acc)["tokens"].is_array()) {
             for (json entry : (*acc)["tokens"]) {
-                if (!entry.is_object() || LobbyText::int_of(entry, "expires") <= now) continue;
-                if (Crypto::constant_time_equal(LobbyText::text_of(entry, "hash"), digest)) {
+                if (!entry.is_object() || LobbyJson::int_of(entry, "expires") <= now) continue;
+                if (Crypto::constant_time_equal(LobbyJson::text_of(entry, "hash"), digest)) {
                     entry["expires"] = now + int64_t(TOKEN_DAYS) * 86400;
                     matched = true;
                 }
@@ -328,18 +330,18 @@ void LobbyAccounts::on_login_token(Client& c, const json& msg) {
         _server.send(c, {{"t", "auth_error"}, {"reason", TOKEN_EXPIRED}, {"token_rejected", true}});
         return;
     }
-    log_in(c, LobbyText::text_of(*acc, "name"), false);
+    log_in(c, LobbyJson::text_of(*acc, "name"), false);
 }
 
 void LobbyAccounts::on_logout(Client& c, const json& msg) {
-    std::string forget = LobbyText::text_of(msg, "forget");
+    std::string forget = LobbyJson::text_of(msg, "forget");
     if (c.logged_in() && !forget.empty()) {
         std::string lower = LobbyText::lower(c.user);
         if (json* acc = _server.store().find(lower); acc && acc->contains("tokens") && (*acc)["tokens"].is_array()) {
             std::string digest = token_digest(forget);
             json kept = json::array();
             for (const json& entry : (*acc)["tokens"]) {
-                if (!Crypto::constant_time_equal(LobbyText::text_of(entry, "hash"), digest))
+                if (!Crypto::constant_time_equal(LobbyJson::text_of(entry, "hash"), digest))
                     kept.push_back(entry);
             }
             (*acc)["tokens"] = std::move(kept);
@@ -386,8 +388,8 @@ void LobbyAccounts::log_in(Client& c, const std::string& stored_name, bool remem
     _server.broadcast({{"t", "chat"},
                        {"from", ""},
                        {"text", stored_name + " joined the lobby."},
-                       {"time", LobbyText::now_hhmm()},
-                       {"ts", static_cast<int64_t>(LobbyText::unix_now())},
+                       {"time", LobbyClock::now_hhmm()},
+                       {"ts", static_cast<int64_t>(LobbyClock::unix_now())},
                        {"system", true}});
 }
 
@@ -410,15 +412,15 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
     json* acc = _server.store().find(lower);
     if (!acc) return _server.error(c, "Your current password is wrong.");
     auto job = std::make_shared<HashJob>();
-    job->password = LobbyText::text_of(msg, "old");
-    job->new_password = LobbyText::text_of(msg, "new");
+    job->password = LobbyJson::text_of(msg, "old");
+    job->new_password = LobbyJson::text_of(msg, "new");
     job->salt = stored_bytes(*acc, "salt");
     job->expected = stored_bytes(*acc, "hash");
     job->iterations = stored_rounds(*acc);
     job->rounds = _server.config().hash_rounds;
     job->make_new = LobbyText::length(job->new_password) >= PASS_MIN;
     job->new_salt = SecureRandom::bytes(SALT_SIZE);
-    std::string stored_hash = LobbyText::text_of(*acc, "hash");
+    std::string stored_hash = LobbyJson::text_of(*acc, "hash");
     c.busy = true;
     uint64_t id = c.id;
     _server.hasher().submit(
@@ -430,7 +432,7 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
             if (cl->closed || LobbyText::lower(cl->user) != lower) return;
             json* acc = _server.store().find(lower);
             if (!acc) return;
-            if (LobbyText::text_of(*acc, "hash") != stored_hash) return on_change_password(*cl, msg);
+            if (LobbyJson::text_of(*acc, "hash") != stored_hash) return on_change_password(*cl, msg);
             if (!job->ok) {
                 _add_failure(*cl, lower);
                 return _server.error(*cl, "Your current password is wrong.");
@@ -446,7 +448,7 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
 std::string LobbyAccounts::role_of(const Client& c) {
     if (!c.logged_in()) return {};
     const json* acc = _server.store().find(c.user);
-    return acc ? LobbyText::text_of(*acc, "role") : std::string();
+    return acc ? LobbyJson::text_of(*acc, "role") : std::string();
 }
 
 bool LobbyAccounts::is_admin(const Client& c) {
@@ -466,25 +468,25 @@ json LobbyAccounts::who(const Client& c) {
 
 void LobbyAccounts::on_set_role(Client& c, const json& msg) {
     if (!is_admin(c)) return _server.error(c, "Only an administrator can do that.");
-    std::string sent = LobbyText::text_of(msg, "user");
+    std::string sent = LobbyJson::text_of(msg, "user");
     std::string lower = LobbyText::lower(LobbyText::strip(sent));
     bool known_role = false;
-    std::string role = read_role(LobbyText::text_of(msg, "role"), &known_role);
+    std::string role = read_role(LobbyJson::text_of(msg, "role"), &known_role);
     json* acc = _server.store().find(lower);
     if (!acc) return _server.error(c, "There is no account called " + sent + ".");
     if (!known_role) return _server.error(c, "A role is mod, admin, dev or none.");
-    std::string old_role = LobbyText::text_of(*acc, "role");
+    std::string old_role = LobbyJson::text_of(*acc, "role");
     auto high = [](const std::string& r) { return r == "admin" || r == "dev"; };
     if (role_of(c) != "dev" && (high(old_role) || high(role))) return _server.error(c, "Only the developer can do that.");
     if (old_role == "dev" && role != "dev") {
         bool other_dev = false;
         for (const auto& [key, record] : _server.store().table()) {
-            if (key != lower && LobbyText::text_of(record, "role") == "dev") other_dev = true;
+            if (key != lower && LobbyJson::text_of(record, "role") == "dev") other_dev = true;
         }
         if (!other_dev) return _server.error(c, "That is the last developer.");
     }
     (*acc)["role"] = role;
-    std::string stored = LobbyText::text_of(*acc, "name");
+    std::string stored = LobbyJson::text_of(*acc, "name");
     _server.save(&c, {lower});
     Log::info("ROLE ", c.user, " made ", stored, " ", role_word(role), " (was '", old_role, "')");
     _server.notice(c, stored + " is now " + role_word(role) + ".");

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "server/AccountStore.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
 
@@ -51,7 +52,7 @@ int LobbyCommands::set_role(const LobbyConfig& config, const std::string& accoun
         return 1;
     }
     (*acc)["role"] = role;
-    std::string stored = LobbyText::text_of(*acc, "name");
+    std::string stored = LobbyJson::text_of(*acc, "name");
     if (!store.save({stored})) return 1;
     Log::info(stored, " is now ", LobbyAccounts::role_word(role), ".");
     return 0;
@@ -72,7 +73,7 @@ int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& 
         return 1;
     }
     LobbyAccounts::set_password(*acc, password, config.hash_rounds);
-    std::string stored = LobbyText::text_of(*acc, "name");
+    std::string stored = LobbyJson::text_of(*acc, "name");
     if (!store.save({stored})) return 1;
     Log::info("Password for ", stored, " reset.");
     return 0;

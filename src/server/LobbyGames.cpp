@@ -5,6 +5,8 @@
 #include "platform/crypto/Crypto.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyClock.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
@@ -18,7 +20,7 @@ using nlohmann::json;
 namespace {
 
 bool flag_or(const json& msg, const char* key, bool def) {
-    return msg.is_object() && msg.contains(key) ? LobbyText::flag_of(msg, key) : def;
+    return msg.is_object() && msg.contains(key) ? LobbyJson::flag_of(msg, key) : def;
 }
 
 }  // namespace
@@ -68,19 +70,19 @@ json LobbyGames::_with_live_relay(uint64_t host, const json& fields) const {
 }
 
 void LobbyGames::on_host_game(Client& c, const json& msg) {
-    std::string title = LobbyText::first(LobbyText::strip(LobbyText::text_of(msg, "title")), 40);
+    std::string title = LobbyText::first(LobbyText::strip(LobbyJson::text_of(msg, "title")), 40);
     if (title.empty()) title = c.user + "'s game";
-    std::string password = LobbyText::text_of(msg, "password");
-    bool is_private = LobbyText::flag_of(msg, "private") && !password.empty();
+    std::string password = LobbyJson::text_of(msg, "password");
+    bool is_private = LobbyJson::flag_of(msg, "private") && !password.empty();
     auto number = [&](const char* key, int64_t def, int64_t lo, int64_t hi) {
         auto it = msg.find(key);
-        return it == msg.end() ? def : LobbyText::clamp_number(*it, def, lo, hi);
+        return it == msg.end() ? def : LobbyJson::clamp_number(*it, def, lo, hi);
     };
     Listing listing;
     listing.fields = {{"id", _next_number++},
                       {"title", title},
                       {"host", c.user},
-                      {"map", LobbyText::first(LobbyText::text_of(msg, "map"), 40)},
+                      {"map", LobbyText::first(LobbyJson::text_of(msg, "map"), 40)},
                       {"players", number("players", 1, 1, 8)},
                       {"max", number("max", 2, 2, 8)},
                       {"ip", _server.game_address(c.ip)},
@@ -90,7 +92,7 @@ void LobbyGames::on_host_game(Client& c, const json& msg) {
                       {"private", is_private},
                       {"spectate", flag_or(msg, "spectate", true)},
                       {"teams", flag_or(msg, "teams", false)},
-                      {"order", LobbyText::unix_now()},
+                      {"order", LobbyClock::unix_now()},
                       {"build", c.build}};
     listing.key = is_private ? game_key(password) : std::string();
     _listings[c.id] = std::move(listing);
@@ -102,15 +104,15 @@ void LobbyGames::on_update_game(Client& c, const json& msg) {
     auto it = _listings.find(c.id);
     if (it == _listings.end()) return;
     json& f = it->second.fields;
-    if (auto v = msg.find("max"); v != msg.end()) f["max"] = LobbyText::clamp_number(*v, 2, 2, 8);
-    if (std::string title = LobbyText::first(LobbyText::strip(LobbyText::text_of(msg, "title")), 40); !title.empty())
+    if (auto v = msg.find("max"); v != msg.end()) f["max"] = LobbyJson::clamp_number(*v, 2, 2, 8);
+    if (std::string title = LobbyText::first(LobbyText::strip(LobbyJson::text_of(msg, "title")), 40); !title.empty())
         f["title"] = title;
     if (auto v = msg.find("players"); v != msg.end())
-        f["players"] = LobbyText::clamp_number(*v, 1, 1, f.value("max", int64_t(2)));
-    if (std::string status = LobbyText::text_of(msg, "status"); status == "open" || status == "playing")
+        f["players"] = LobbyJson::clamp_number(*v, 1, 1, f.value("max", int64_t(2)));
+    if (std::string status = LobbyJson::text_of(msg, "status"); status == "open" || status == "playing")
         f["status"] = status;
-    if (std::string map = LobbyText::first(LobbyText::text_of(msg, "map"), 40); !map.empty()) f["map"] = map;
-    if (msg.contains("teams")) f["teams"] = LobbyText::flag_of(msg, "teams");
+    if (std::string map = LobbyText::first(LobbyJson::text_of(msg, "map"), 40); !map.empty()) f["map"] = map;
+    if (msg.contains("teams")) f["teams"] = LobbyJson::flag_of(msg, "teams");
     broadcast_games();
 }
 
@@ -134,20 +136,20 @@ void LobbyGames::_grant_access(Client& c, uint64_t host, bool watch) {
 
 void LobbyGames::on_join_private(Client& c, const json& msg) {
     uint64_t host = 0;
-    Listing* listing = _find_by_number(LobbyText::int_of(msg, "id"), &host);
+    Listing* listing = _find_by_number(LobbyJson::int_of(msg, "id"), &host);
     if (!listing) return _server.error(c, "That game is no longer there.");
-    bool watch = LobbyText::flag_of(msg, "watch");
+    bool watch = LobbyJson::flag_of(msg, "watch");
     if (listing->fields.value("private", false)) {
         if (watch) {
             if (!listing->fields.value("spectate", true) || listing->fields.value("status", "") != "playing")
                 return _server.error(c, "That game is private.");
         } else {
-            double now = LobbyText::unix_now();
+            double now = LobbyClock::unix_now();
             auto& tries = c.pw_tries;
             tries.erase(std::remove_if(tries.begin(), tries.end(), [now](double t) { return now - t >= TRIES_WINDOW; }),
                         tries.end());
             if (tries.size() >= PASSWORD_TRIES) return _server.error(c, "Too many tries. Wait a minute.");
-            std::string sent = game_key(LobbyText::text_of(msg, "password"));
+            std::string sent = game_key(LobbyJson::text_of(msg, "password"));
             if (!Crypto::constant_time_equal(sent, listing->key)) {
                 tries.push_back(now);
                 return _server.error(c, "Wrong password.");
@@ -159,11 +161,11 @@ void LobbyGames::on_join_private(Client& c, const json& msg) {
 
 void LobbyGames::on_ask_join(Client& c, const json& msg) {
     uint64_t host = 0;
-    Listing* listing = _find_by_number(LobbyText::int_of(msg, "id"), &host);
+    Listing* listing = _find_by_number(LobbyJson::int_of(msg, "id"), &host);
     if (!listing) return _server.error(c, "That game is no longer there.");
     if (!listing->fields.value("private", false) || listing->fields.value("status", "") != "open")
         return _server.error(c, "That game is not taking players.");
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     if (auto it = _asks.find(c.id); it != _asks.end() && now - it->second.at < ASK_GAP)
         return _server.error(c, "You have already asked - wait for an answer.");
     Client* decider = _server.find_client(host);
@@ -176,7 +178,7 @@ void LobbyGames::on_ask_join(Client& c, const json& msg) {
 }
 
 void LobbyGames::on_join_answer(Client& c, const json& msg) {
-    int64_t from = LobbyText::int_of(msg, "from");
+    int64_t from = LobbyJson::int_of(msg, "from");
     if (from <= 0) return;
     auto it = _asks.find(static_cast<uint64_t>(from));
     // Only the host of the game asked about decides.
@@ -187,7 +189,7 @@ void LobbyGames::on_join_answer(Client& c, const json& msg) {
     Client* asker = _server.find_client(static_cast<uint64_t>(from));
     auto listing = _listings.find(host);
     if (!asker || listing == _listings.end()) return;
-    if (LobbyText::flag_of(msg, "ok")) {
+    if (LobbyJson::flag_of(msg, "ok")) {
         _grant_access(*asker, host, false);
     } else {
         _server.send(*asker, {{"t", "join_denied"}, {"id", listing->second.fields["id"]}});

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
-#include "server/LobbyText.h"
 
 namespace qel {
 
@@ -20,9 +20,9 @@ void LobbyLadders::invalidate() {
 
 int64_t LobbyLadders::streak_key(const json& record) {
     // Streaks and ratings are clamped to what the key's fields hold.
-    int64_t best = std::clamp<int64_t>(LobbyText::int_of(record, "arena_best"), 0, 9000000);
-    int64_t streak = std::clamp<int64_t>(LobbyText::int_of(record, "arena_streak"), 0, 9999);
-    int64_t rating = std::clamp<int64_t>(LobbyText::int_of(record, "arena_rating", 1500), 0, 99999);
+    int64_t best = std::clamp<int64_t>(LobbyJson::int_of(record, "arena_best"), 0, 9000000);
+    int64_t streak = std::clamp<int64_t>(LobbyJson::int_of(record, "arena_streak"), 0, 9999);
+    int64_t rating = std::clamp<int64_t>(LobbyJson::int_of(record, "arena_rating", 1500), 0, 99999);
     return best * 1000000000 + streak * 100000 + rating;
 }
 
@@ -30,7 +30,7 @@ const std::vector<std::string>& LobbyLadders::_ratings() {
     if (!_rating_order) {
         std::vector<std::pair<int64_t, std::string>> rows;
         for (const auto& [lower, record] : _server.store().table()) {
-            if (LobbyText::int_of(record, "games") > 0) rows.push_back({LobbyText::int_of(record, "rating", 1500), lower});
+            if (LobbyJson::int_of(record, "games") > 0) rows.push_back({LobbyJson::int_of(record, "rating", 1500), lower});
         }
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         _rating_order.emplace();
@@ -46,7 +46,7 @@ const std::vector<std::string>& LobbyLadders::_streaks() {
     if (!_streak_order) {
         std::vector<std::pair<int64_t, std::string>> rows;
         for (const auto& [lower, record] : _server.store().table()) {
-            if (LobbyText::int_of(record, "arena_games") > 0) rows.push_back({streak_key(record), lower});
+            if (LobbyJson::int_of(record, "arena_games") > 0) rows.push_back({streak_key(record), lower});
         }
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         _streak_order.emplace();
@@ -76,9 +76,9 @@ json LobbyLadders::arena_ladder(size_t count) {
 
 int64_t LobbyLadders::rating_rank(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
-    if (!acc || LobbyText::int_of(*acc, "games") <= 0) return 0;
+    if (!acc || LobbyJson::int_of(*acc, "games") <= 0) return 0;
     _ratings();
-    int64_t rating = LobbyText::int_of(*acc, "rating", 1500);
+    int64_t rating = LobbyJson::int_of(*acc, "rating", 1500);
     // Values descend: the first not strictly higher marks the place.
     auto it = std::lower_bound(_rating_values.begin(), _rating_values.end(), rating,
                                [](int64_t value, int64_t r) { return value > r; });

@@ -8,7 +8,9 @@
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
 #include "server/EloRating.h"
+#include "server/LobbyClock.h"
 #include "server/LobbyGames.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyLadders.h"
 #include "server/LobbyRejoin.h"
 #include "server/LobbyServer.h"
@@ -23,7 +25,7 @@ using nlohmann::json;
 namespace {
 
 std::string utc_date() {
-    return LobbyText::utc_stamp().substr(0, 10);
+    return LobbyClock::utc_stamp().substr(0, 10);
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ int64_t LobbyRanked::match_using_room(int64_t room) const {
 int64_t LobbyRanked::rating_in(const std::string& lower_name, const std::string& mode) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return START_RATING;
-    return LobbyText::int_of(*acc, mode == "arena" ? "arena_rating" : "rating", START_RATING);
+    return LobbyJson::int_of(*acc, mode == "arena" ? "arena_rating" : "rating", START_RATING);
 }
 
 // The player's connection while it is still the one logged in under the name.
@@ -76,9 +78,9 @@ void LobbyRanked::_send_idle(Client& c) {
 
 void LobbyRanked::on_queue_join(Client& c, const json& msg) {
     if (in_queue(c) || _server.games().has_listing(c.id) || in_match(c.id) >= 0) return;
-    int64_t turn_time = LobbyText::int_of(msg, "turn_time", 60);
+    int64_t turn_time = LobbyJson::int_of(msg, "turn_time", 60);
     if (turn_time != 60 && turn_time != 8) turn_time = 60;
-    std::string mode = LobbyText::text_of(msg, "mode") == "arena" ? "arena" : "";
+    std::string mode = LobbyJson::text_of(msg, "mode") == "arena" ? "arena" : "";
     if (mode == "arena") {
         turn_time = 8;
         const json* acc = _server.store().find(c.user);
@@ -87,7 +89,7 @@ void LobbyRanked::on_queue_join(Client& c, const json& msg) {
             return _send_idle(c);
         }
     }
-    c.queued_at = LobbyText::unix_now();
+    c.queued_at = LobbyClock::unix_now();
     c.queue_time = turn_time;
     c.queue_mode = mode;
     _queue.push_back(c.id);
@@ -103,7 +105,7 @@ void LobbyRanked::on_queue_leave(Client& c) {
 
 void LobbyRanked::pair_queue() {
     if (_queue.size() < 2) return;
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     bool found = false;
     size_t best_i = 0, best_j = 0;
     int64_t best_gap = 0;
@@ -146,7 +148,7 @@ void LobbyRanked::_make_match(uint64_t a_id, uint64_t b_id) {
     m.join = b->id;
     m.host_name = a->user;
     m.join_name = b->user;
-    m.created = LobbyText::unix_now();
+    m.created = LobbyClock::unix_now();
     m.build = a->build;
     m.mode = a->queue_mode;
     _matches[id] = m;
@@ -178,8 +180,8 @@ void LobbyRanked::on_match_hosting(Client& c, const json& msg) {
     if (!m || m->host != c.id) return;
     m->ip = _server.game_address(c.ip);
     auto port = msg.find("port");
-    m->port = port == msg.end() ? 7777 : LobbyText::clamp_number(*port, 7777, 1024, 65535);
-    m->map = LobbyText::first(LobbyText::text_of(msg, "map"), 40);
+    m->port = port == msg.end() ? 7777 : LobbyJson::clamp_number(*port, 7777, 1024, 65535);
+    m->map = LobbyText::first(LobbyJson::text_of(msg, "map"), 40);
     m->relay = c.pid == 1 ? c.room : 0;
     m->has_address = true;
     if (Client* joiner = _player(m->join, m->join_name)) {
@@ -199,7 +201,7 @@ void LobbyRanked::on_match_result(Client& c, const json& msg) {
     int64_t id = in_match(c.id);
     Match* m = match(id);
     if (!m) return;
-    std::string winner = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "winner")));
+    std::string winner = LobbyText::lower(LobbyText::strip(LobbyJson::text_of(msg, "winner")));
     if (!winner.empty() && winner != LobbyText::lower(m->host_name) && winner != LobbyText::lower(m->join_name))
         return;
     if (m->host == c.id) m->host_report = winner;
@@ -259,19 +261,19 @@ void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
 
 void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& w_name,
                                  const std::string& l_name, json& w, json& l) {
-    int64_t rw = LobbyText::int_of(w, "rating", START_RATING);
-    int64_t rl = LobbyText::int_of(l, "rating", START_RATING);
+    int64_t rw = LobbyJson::int_of(w, "rating", START_RATING);
+    int64_t rl = LobbyJson::int_of(l, "rating", START_RATING);
     int64_t delta = EloRating::delta(rw, rl);
     w["rating"] = rw + delta;
     l["rating"] = std::max<int64_t>(0, rl - delta);
-    record(w, LobbyText::text_of(l, "name"), true, delta, m.map);
-    record(l, LobbyText::text_of(w, "name"), false, -delta, m.map);
-    w["xp"] = LobbyText::int_of(w, "xp") + XP_WIN;
-    w["games"] = LobbyText::int_of(w, "games") + 1;
-    w["wins"] = LobbyText::int_of(w, "wins") + 1;
-    l["xp"] = LobbyText::int_of(l, "xp") + XP_LOSS;
-    l["games"] = LobbyText::int_of(l, "games") + 1;
-    l["losses"] = LobbyText::int_of(l, "losses") + 1;
+    record(w, LobbyJson::text_of(l, "name"), true, delta, m.map);
+    record(l, LobbyJson::text_of(w, "name"), false, -delta, m.map);
+    w["xp"] = LobbyJson::int_of(w, "xp") + XP_WIN;
+    w["games"] = LobbyJson::int_of(w, "games") + 1;
+    w["wins"] = LobbyJson::int_of(w, "wins") + 1;
+    l["xp"] = LobbyJson::int_of(l, "xp") + XP_LOSS;
+    l["games"] = LobbyJson::int_of(l, "games") + 1;
+    l["losses"] = LobbyJson::int_of(l, "losses") + 1;
     // The account achievements of both are checked here once they exist.
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("ranked match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ")");
@@ -279,11 +281,11 @@ void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& 
         const json* acc = _server.store().find(name);
         if (Client* c = _server.client_of(name); c && acc) {
             _server.send(*c, {{"t", "rating"},
-                              {"rating", LobbyText::int_of(*acc, "rating", START_RATING)},
-                              {"games", LobbyText::int_of(*acc, "games")},
-                              {"wins", LobbyText::int_of(*acc, "wins")},
-                              {"losses", LobbyText::int_of(*acc, "losses")},
-                              {"xp", LobbyText::int_of(*acc, "xp")},
+                              {"rating", LobbyJson::int_of(*acc, "rating", START_RATING)},
+                              {"games", LobbyJson::int_of(*acc, "games")},
+                              {"wins", LobbyJson::int_of(*acc, "wins")},
+                              {"losses", LobbyJson::int_of(*acc, "losses")},
+                              {"xp", LobbyJson::int_of(*acc, "xp")},
                               {"delta", sign * delta}});
         }
     }
@@ -292,24 +294,24 @@ void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& 
 
 void LobbyRanked::_settle_arena(int64_t id, const Match& m, const std::string& w_name,
                                 const std::string& l_name, json& w, json& l) {
-    int64_t rw = LobbyText::int_of(w, "arena_rating", START_RATING);
-    int64_t rl = LobbyText::int_of(l, "arena_rating", START_RATING);
+    int64_t rw = LobbyJson::int_of(w, "arena_rating", START_RATING);
+    int64_t rl = LobbyJson::int_of(l, "arena_rating", START_RATING);
     int64_t delta = EloRating::delta(rw, rl);
-    int64_t streak = LobbyText::int_of(w, "arena_streak") + 1;
+    int64_t streak = LobbyJson::int_of(w, "arena_streak") + 1;
     w["arena_rating"] = rw + delta;
-    w["arena_games"] = LobbyText::int_of(w, "arena_games") + 1;
-    w["arena_wins"] = LobbyText::int_of(w, "arena_wins") + 1;
+    w["arena_games"] = LobbyJson::int_of(w, "arena_games") + 1;
+    w["arena_wins"] = LobbyJson::int_of(w, "arena_wins") + 1;
     w["arena_streak"] = streak;
-    w["arena_best"] = std::max(LobbyText::int_of(w, "arena_best"), streak);
+    w["arena_best"] = std::max(LobbyJson::int_of(w, "arena_best"), streak);
     l["arena_rating"] = std::max<int64_t>(0, rl - delta);
-    l["arena_games"] = LobbyText::int_of(l, "arena_games") + 1;
-    l["arena_losses"] = LobbyText::int_of(l, "arena_losses") + 1;
+    l["arena_games"] = LobbyJson::int_of(l, "arena_games") + 1;
+    l["arena_losses"] = LobbyJson::int_of(l, "arena_losses") + 1;
     l["arena_streak"] = 0;
     l.erase("arena_run");
-    record(w, LobbyText::text_of(l, "name"), true, delta, "Arena");
-    record(l, LobbyText::text_of(w, "name"), false, -delta, "Arena");
-    w["xp"] = LobbyText::int_of(w, "xp") + XP_WIN;
-    l["xp"] = LobbyText::int_of(l, "xp") + XP_LOSS;
+    record(w, LobbyJson::text_of(l, "name"), true, delta, "Arena");
+    record(l, LobbyJson::text_of(w, "name"), false, -delta, "Arena");
+    w["xp"] = LobbyJson::int_of(w, "xp") + XP_WIN;
+    l["xp"] = LobbyJson::int_of(l, "xp") + XP_LOSS;
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("arena match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ", streak ", streak, ")");
     for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {
@@ -412,7 +414,7 @@ json LobbyRanked::game_entries() const {
 }
 
 void LobbyRanked::watch() {
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     std::vector<int64_t> stale;
     for (const auto& [id, m] : _matches) {
         if (!m.reported && now - m.created > MATCH_MAX_SECONDS) stale.push_back(id);
@@ -423,7 +425,7 @@ void LobbyRanked::watch() {
 void LobbyRanked::on_ladder(Client& c, const json& msg) {
     LobbyLadders& ladders = _server.ladders();
     std::string me = LobbyText::lower(c.user);
-    if (LobbyText::text_of(msg, "mode") == "arena") {
+    if (LobbyJson::text_of(msg, "mode") == "arena") {
         _server.send(c, {{"t", "ladder"},
                          {"mode", "arena"},
                          {"players", ladders.arena_ladder(LobbyLadders::LADDER_SIZE)},

@@ -8,6 +8,8 @@
 #include "platform/log/Log.h"
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
+#include "server/LobbyClock.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyLadders.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
@@ -63,7 +65,7 @@ LobbySocial::LobbySocial(LobbyServer& server) : _server(server) {}
 std::string LobbySocial::display(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return lower_name;
-    std::string name = LobbyText::text_of(*acc, "name");
+    std::string name = LobbyJson::text_of(*acc, "name");
     return name.empty() ? lower_name : name;
 }
 
@@ -73,13 +75,13 @@ json LobbySocial::profile(const std::string& lower_name) {
     const json& r = acc ? *acc : empty;
     auto outfit = r.find("outfit");
     return {{"name", display(lower_name)},
-            {"rating", LobbyText::int_of(r, "rating", 1500)},
-            {"games", LobbyText::int_of(r, "games")},
-            {"wins", LobbyText::int_of(r, "wins")},
-            {"losses", LobbyText::int_of(r, "losses")},
-            {"xp", LobbyText::int_of(r, "xp")},
+            {"rating", LobbyJson::int_of(r, "rating", 1500)},
+            {"games", LobbyJson::int_of(r, "games")},
+            {"wins", LobbyJson::int_of(r, "wins")},
+            {"losses", LobbyJson::int_of(r, "losses")},
+            {"xp", LobbyJson::int_of(r, "xp")},
             {"outfit", outfit != r.end() && outfit->is_object() ? *outfit : json::object()},
-            {"role", LobbyText::text_of(r, "role")},
+            {"role", LobbyJson::text_of(r, "role")},
             {"arena", ArenaRuns::stats(r)}};
 }
 
@@ -187,7 +189,7 @@ void LobbySocial::push_friends_of(const std::string& lower_name) {
 std::optional<std::string> LobbySocial::clean_chat(Client& c, const std::string& text) {
     std::string line = LobbyText::without_controls(LobbyText::first(LobbyText::strip(text), CHAT_MAX));
     if (line.empty()) return std::nullopt;
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     c.chats.erase(std::remove_if(c.chats.begin(), c.chats.end(), [now](double t) { return now - t >= CHAT_WINDOW; }),
                   c.chats.end());
     if (c.chats.size() >= CHAT_BURST) {
@@ -202,25 +204,25 @@ json LobbySocial::_chat_line(const Client& from, const std::string& text) {
     return {{"t", "chat"},
             {"from", from.user},
             {"text", text},
-            {"time", LobbyText::now_hhmm()},
-            {"ts", static_cast<int64_t>(LobbyText::unix_now())},
+            {"time", LobbyClock::now_hhmm()},
+            {"ts", static_cast<int64_t>(LobbyClock::unix_now())},
             {"system", false}};
 }
 
 void LobbySocial::on_chat(Client& c, const json& msg) {
-    auto line = clean_chat(c, LobbyText::text_of(msg, "text"));
+    auto line = clean_chat(c, LobbyJson::text_of(msg, "text"));
     if (!line) return;
     _server.broadcast(_chat_line(c, *line));
 }
 
 void LobbySocial::on_whisper(Client& c, const json& msg) {
-    std::string to = LobbyText::text_of(msg, "to");
+    std::string to = LobbyJson::text_of(msg, "to");
     Client* target = _server.client_of(LobbyText::strip(to));
     if (!target) {
         _server.error(c, (to.empty() ? std::string("Nobody") : to) + " is not online.");
         return;
     }
-    auto line = clean_chat(c, LobbyText::text_of(msg, "text"));
+    auto line = clean_chat(c, LobbyJson::text_of(msg, "text"));
     if (!line) return;
     json out = _chat_line(c, *line);
     out["to"] = target->user;
@@ -230,7 +232,7 @@ void LobbySocial::on_whisper(Client& c, const json& msg) {
 }
 
 void LobbySocial::on_profile(Client& c, const json& msg) {
-    std::string sent = LobbyText::text_of(msg, "user");
+    std::string sent = LobbyJson::text_of(msg, "user");
     std::string lower = LobbyText::lower(LobbyText::strip(sent));
     const json* acc = _server.store().find(lower);
     if (!acc) {
@@ -241,7 +243,7 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
     Client* other = _server.client_of(lower);
     p["status"] = other ? status_of(*other) : "offline";
     p["rank"] = _server.ladders().rating_rank(lower);
-    p["since"] = LobbyText::first(LobbyText::text_of(*acc, "created"), 10);
+    p["since"] = LobbyText::first(LobbyJson::text_of(*acc, "created"), 10);
     auto field = [&](const char* key, json def) {
         auto it = acc->find(key);
         return it != acc->end() && it->type() == def.type() ? *it : def;
@@ -255,7 +257,7 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
 }
 
 void LobbySocial::on_friend_request(Client& c, const json& msg) {
-    std::string target_name = LobbyText::strip(LobbyText::text_of(msg, "user"));
+    std::string target_name = LobbyText::strip(LobbyJson::text_of(msg, "user"));
     std::string target = LobbyText::lower(target_name);
     std::string me = LobbyText::lower(c.user);
     json* theirs = _server.store().find(target);
@@ -309,12 +311,12 @@ void LobbySocial::_answer_request(Client& c, const std::string& asker, bool acce
 }
 
 void LobbySocial::on_friend_respond(Client& c, const json& msg) {
-    std::string asker = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "user")));
-    _answer_request(c, asker, LobbyText::flag_of(msg, "accept"));
+    std::string asker = LobbyText::lower(LobbyText::strip(LobbyJson::text_of(msg, "user")));
+    _answer_request(c, asker, LobbyJson::flag_of(msg, "accept"));
 }
 
 void LobbySocial::on_friend_remove(Client& c, const json& msg) {
-    std::string other_name = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "user")));
+    std::string other_name = LobbyText::lower(LobbyText::strip(LobbyJson::text_of(msg, "user")));
     std::string me = LobbyText::lower(c.user);
     json* mine = _server.store().find(me);
     if (!mine) return;
@@ -335,7 +337,7 @@ json LobbySocial::clean_outfit(const json& outfit) {
     if (sent != outfit.end() && sent->is_object()) {
         for (const char* part : OUTFIT_PARTS) {
             auto it = sent->find(part);
-            original[part] = it == sent->end() ? -1 : LobbyText::clamp_number(*it, -1, -1, 255);
+            original[part] = it == sent->end() ? -1 : LobbyJson::clamp_number(*it, -1, -1, 255);
         }
     }
     json clean = {{"original", original}};
@@ -372,15 +374,15 @@ json LobbySocial::load_news() {
         Log::warn("NEWS ", "news.json is over ", NEWS_FILE_MAX, " bytes; showing the default news");
         return fallback;
     }
-    json all = LobbyText::parse(text);
+    json all = LobbyJson::parse(text);
     if (!all.is_array()) return fallback;
     json items = json::array();
     for (size_t i = 0; i < all.size() && i < NEWS_MAX; ++i) {
         const json& entry = all[i];
         if (!entry.is_object()) continue;
-        items.push_back({{"title", LobbyText::first(LobbyText::text_of(entry, "title"), 80)},
-                         {"body", LobbyText::first(LobbyText::text_of(entry, "body"), 300)},
-                         {"date", LobbyText::first(LobbyText::text_of(entry, "date"), 20)}});
+        items.push_back({{"title", LobbyText::first(LobbyJson::text_of(entry, "title"), 80)},
+                         {"body", LobbyText::first(LobbyJson::text_of(entry, "body"), 300)},
+                         {"date", LobbyText::first(LobbyJson::text_of(entry, "date"), 20)}});
     }
     return items;
 }

@@ -5,11 +5,12 @@
 #include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyClock.h"
 #include "server/LobbyGames.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyRejoin.h"
 #include "server/LobbyServer.h"
-#include "server/LobbyText.h"
 
 namespace qel {
 
@@ -51,8 +52,8 @@ void RelayRooms::on_open(Client& c) {
 
 void RelayRooms::on_join(Client& c, const json& msg) {
     leave(c);
-    int64_t id = LobbyText::int_of(msg, "room");
-    bool rejoin = LobbyText::flag_of(msg, "rejoin");
+    int64_t id = LobbyJson::int_of(msg, "room");
+    bool rejoin = LobbyJson::flag_of(msg, "rejoin");
     std::optional<LobbyRejoin::Away> away;
     if (rejoin && c.logged_in()) away = _server.rejoin().take(c, id);
     auto it = _rooms.find(id);
@@ -159,7 +160,7 @@ void RelayRooms::on_frame(Client& c, const std::string& frame) {
 void RelayRooms::_log_traffic(int64_t id, const Room& room) const {
     double open = std::chrono::duration<double>(std::chrono::steady_clock::now() - room.opened).count();
     if (open < 0.001) open = 0.001;
-    Log::info("[", LobbyText::now_hhmm(), "] room ", id, " closed after ", static_cast<int64_t>(open), " s: in ",
+    Log::info("[", LobbyClock::now_hhmm(), "] room ", id, " closed after ", static_cast<int64_t>(open), " s: in ",
               room.frames_in, " frames / ", room.bytes_in / 1024, " KB, out ", room.frames_out, " frames / ",
               room.bytes_out / 1024, " KB; players' share in ", room.ext_frames_in, " / ", room.ext_bytes_in / 1024,
               " KB, out ", room.ext_frames_out, " / ", room.ext_bytes_out / 1024, " KB");
