@@ -2,13 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/crypto/Crypto.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Base64.h"
+#include "platform/io/Files.h"
 #include "platform/log/Log.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyText.h"
@@ -58,12 +59,10 @@ void AccountStore::add_friend_lists(nlohmann::json& record) {
     }
 }
 
-static std::string read_file(const fs::path& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    *ok = static_cast<bool>(in);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+static std::string read_file(const fs::path& path, bool* ok, size_t max_bytes) {
+    std::optional<std::string> text = Files::read(path, max_bytes);
+    *ok = text.has_value();
+    return text ? std::move(*text) : std::string();
 }
 
 void AccountStore::load() {
@@ -78,7 +77,7 @@ void AccountStore::load() {
         std::sort(files.begin(), files.end());
         for (const auto& path : files) {
             bool ok = false;
-            std::string text = read_file(path, &ok);
+            std::string text = read_file(path, &ok, FILE_MAX_BYTES);
             nlohmann::json record = ok ? LobbyJson::parse(text) : nlohmann::json();
             std::string name = LobbyJson::text_of(record, "name");
             if (!record.is_object() || name.empty()) {
@@ -90,6 +89,8 @@ void AccountStore::load() {
         }
     }
     _import_single_file();
+    _pending.clear();
+    if (on_saved) on_saved({});
 }
 
 void AccountStore::_import_single_file() {
@@ -97,13 +98,13 @@ void AccountStore::_import_single_file() {
     fs::path old_path = accounts_path();
     if (!fs::is_regular_file(old_path, ec)) return;
     bool ok = false;
-    std::string text = read_file(old_path, &ok);
+    std::string text = read_file(old_path, &ok, SINGLE_FILE_MAX_BYTES);
     if (!ok) return;
     std::string digest = Base64::encode(Crypto::sha256(text));
     fs::path mark = _data_dir / IMPORT_MARK;
     if (fs::is_regular_file(mark, ec)) {
         bool mark_ok = false;
-        if (LobbyText::strip(read_file(mark, &mark_ok)) == digest) {
+        if (LobbyText::strip(read_file(mark, &mark_ok, 1024)) == digest) {
             Log::warn("ACCOUNTS ", "accounts.json was imported before and could not be renamed; not importing it again");
             return;
         }
@@ -166,27 +167,52 @@ bool AccountStore::_write(const std::string& lower, bool quiet) {
         _unsaved.insert(lower);
         return false;
     }
+    ++_writes;
+    _pending.erase(lower);
     if (_unsaved.erase(lower) && quiet) Log::info("Saved the account ", lower, " after an earlier failure.");
     return true;
 }
 
 bool AccountStore::save(const std::vector<std::string>& names) {
     bool all_ok = true;
+    std::vector<std::string> written;
     if (names.empty()) {
-        for (const auto& entry : _table) all_ok = _write(entry.first, false) && all_ok;
+        for (const auto& entry : _table) written.push_back(entry.first);
     } else {
-        for (const auto& name : names) all_ok = _write(LobbyText::lower(name), false) && all_ok;
+        for (const auto& name : names) written.push_back(LobbyText::lower(name));
     }
-    if (on_saved) on_saved();
+    for (const auto& name : written) all_ok = _write(name, false) && all_ok;
+    if (on_saved) on_saved(written);
     return all_ok;
 }
 
 void AccountStore::retry_failed() {
     if (_unsaved.empty()) return;
     std::vector<std::string> names(_unsaved.begin(), _unsaved.end());
-    bool any = false;
-    for (const auto& name : names) any = _write(name, true) || any;
-    if (any && on_saved) on_saved();
+    std::vector<std::string> written;
+    for (const auto& name : names) {
+        if (_write(name, true)) written.push_back(name);
+    }
+    if (!written.empty() && on_saved) on_saved(written);
+}
+
+void AccountStore::save_later(const std::string& name) {
+    std::string lower = LobbyText::lower(name);
+    if (!_table.count(lower)) return;
+    // The first mark sets the time; later ones ride along with it.
+    _pending.emplace(lower, std::chrono::steady_clock::now() + _delay);
+}
+
+void AccountStore::flush_due(bool all) {
+    if (_pending.empty()) return;
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::string> due;
+    for (const auto& [name, at] : _pending) {
+        if (all || at <= now) due.push_back(name);
+    }
+    if (due.empty()) return;
+    for (const auto& name : due) _pending.erase(name);
+    save(due);
 }
 
 }  // namespace qel

@@ -5,9 +5,11 @@
 #include <set>
 
 #include "server/Client.h"
+#include "server/LobbyClock.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyServer.h"
+#include "server/LobbyText.h"
 #include "server/SecureRandom.h"
 
 namespace qel {
@@ -231,7 +233,36 @@ void ArenaRuns::on_draft(Client& c) {
     json* acc = _server.store().find(c.user);
     if (!acc) return;
     if (!run_of(*acc)) {
-        (*acc)["arena_run"] = new_run();
+        std::string me = LobbyText::lower(c.user);
+        double now = LobbyClock::unix_now();
+        std::vector<double>& started = _started[me];
+        started.erase(std::remove_if(started.begin(), started.end(), [now](double t) { return now - t >= 86400.0; }),
+                      started.end());
+        int cap = std::max(0, _server.config().arena_runs_per_day);
+        if (started.size() >= static_cast<size_t>(cap)) {
+            _server.error(c, "You have started " + std::to_string(cap) + " arena runs today. Try again tomorrow.");
+            return _send_run(c);
+        }
+        started.push_back(now);
+        json run = new_run();
+        // A run given up unfinished leaves its offers to the next one, so
+        // retiring never buys a fresh deal.
+        if (auto kept = _kept.find(me); kept != _kept.end()) {
+            std::string kind = LobbyJson::text_of(kept->second, "kind");
+            json& schedule = run["schedule"];
+            if (!kind.empty() && schedule.is_array() && !schedule.empty() && schedule[0] != kind) {
+                for (size_t i = 1; i < schedule.size(); ++i) {
+                    if (schedule[i] == kind) {
+                        std::swap(schedule[0], schedule[i]);
+                        break;
+                    }
+                }
+            }
+            run["offers"] = kept->second["offers"];
+            run["kind"] = kind;
+            _kept.erase(kept);
+        }
+        (*acc)["arena_run"] = std::move(run);
         (*acc)["arena_streak"] = 0;
         _server.save(&c, {c.user});
     }
@@ -267,9 +298,17 @@ void ArenaRuns::on_retire(Client& c) {
     if (_server.ranked().in_queue(c) || _server.ranked().in_match(c.id) >= 0) return;
     json* acc = _server.store().find(c.user);
     if (!acc) return;
-    acc->erase("arena_run");
-    (*acc)["arena_streak"] = 0;
-    _server.save(&c, {c.user});
+    if (const json* run = run_of(*acc)) {
+        if (ids_of(*run, "book").size() < BOOK_SIZE) {
+            _kept[LobbyText::lower(c.user)] = {{"offers", ids_of(*run, "offers")}, {"kind", LobbyJson::text_of(*run, "kind")}};
+        }
+    }
+    // Nothing to write when there is no run and no streak to end.
+    if (run_of(*acc) || LobbyJson::int_of(*acc, "arena_streak") != 0) {
+        acc->erase("arena_run");
+        (*acc)["arena_streak"] = 0;
+        _server.save(&c, {c.user});
+    }
     send_stats(c, 0);
 }
 

@@ -59,6 +59,7 @@ struct Client {
     // ---- games directory and relay rooms ----
     int64_t room = 0;               // relay room the connection is in, 0 for none
     int64_t pid = 0;                // its peer id in that room, 1 for the room's host, 0 for none
+    bool watching = false;          // in that room as a watcher of a private game, not as a player
     std::set<std::string> granted;  // listing numbers of private games it may play in
     std::set<std::string> watch_granted;  // listing numbers of private games it may only watch
     std::vector<double> pw_tries;   // Unix times of wrong private-game passwords from here

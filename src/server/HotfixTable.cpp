@@ -1,10 +1,10 @@
 #include "server/HotfixTable.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/Files.h"
 #include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
@@ -83,11 +83,8 @@ void HotfixTable::reload(bool tell) {
     _seen_time = time;
     json table = json::object();
     if (time != 0) {
-        std::ifstream in(path(), std::ios::binary);
-        std::string text(FILE_MAX + 1, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(in.gcount()));
-        table = text.size() > FILE_MAX ? json() : LobbyJson::parse(text);
+        std::optional<std::string> text = Files::read(path(), FILE_MAX);
+        table = text ? LobbyJson::parse(*text) : json();
         if (!table.is_object()) {
             Log::warn("TUNING: ", path().string(), " is not a JSON object - kept the last one");
             return;

@@ -8,12 +8,14 @@
 #include "platform/io/Base64.h"
 #include "platform/log/Log.h"
 #include "server/Client.h"
+#include "server/LobbyAddress.h"
 #include "server/LobbyClock.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
 #include "server/PasswordHasher.h"
+#include "server/RelayRooms.h"
 #include "server/SecureRandom.h"
 
 namespace qel {
@@ -22,6 +24,7 @@ using nlohmann::json;
 
 static constexpr const char* LIMIT_TEXT = "Too many attempts. Wait a minute.";
 static constexpr const char* WRONG_LOGIN = "Wrong account name or password.";
+static constexpr const char* REGISTRATIONS_TEXT = "Too many new accounts from this address today. Try again tomorrow.";
 static constexpr const char* TOKEN_EXPIRED = "Your saved login has expired. Enter your password.";
 static constexpr int MAX_ROUNDS = 10000000;  // bound on a stored count, so a bad file cannot stall a worker
 
@@ -54,8 +57,19 @@ std::string token_digest(const std::string& token) {
     return Base64::encode(Crypto::sha256(token));
 }
 
+std::string pass_short_text() {
+    return "Passwords need at least " + std::to_string(LobbyAccounts::PASS_MIN) + " characters.";
+}
+
+int stored_rounds(const json& record) {
+    return static_cast<int>(
+        std::clamp<int64_t>(LobbyJson::int_of(record, "iterations", LobbyAccounts::LEGACY_ITERATIONS), 1, MAX_ROUNDS));
+}
+
+}  // namespace
+
 // What a hash job needs and finds; shared by its work and its completion.
-struct HashJob {
+struct LobbyAccounts::HashJob {
     bool check = true;  // false: only hash a new password
     std::string password;
     Bytes salt;
@@ -78,17 +92,6 @@ struct HashJob {
         if (make_new) new_hash = password_hash(new_password, new_salt, rounds);
     }
 };
-
-std::string pass_short_text() {
-    return "Passwords need at least " + std::to_string(LobbyAccounts::PASS_MIN) + " characters.";
-}
-
-int stored_rounds(const json& record) {
-    return static_cast<int>(
-        std::clamp<int64_t>(LobbyJson::int_of(record, "iterations", LobbyAccounts::LEGACY_ITERATIONS), 1, MAX_ROUNDS));
-}
-
-}  // namespace
 
 LobbyAccounts::LobbyAccounts(LobbyServer& server)
     : _server(server), _dummy_salt(SecureRandom::bytes(SALT_SIZE)) {}
@@ -129,37 +132,104 @@ std::string LobbyAccounts::read_role(const std::string& text, bool* ok) {
     return role;
 }
 
+bool LobbyAccounts::reserved_name(const std::string& name) {
+    static const char* const RESERVED[] = {"admin", "administrator", "moderator", "mod", "dev", "developer",
+                                           "server", "system", "lobby"};
+    // Spaces and underscores do not make a role word another name.
+    std::string bare;
+    for (char ch : LobbyText::lower(name)) {
+        if (ch != ' ' && ch != '_') bare.push_back(ch);
+    }
+    for (const char* word : RESERVED) {
+        if (bare == word) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Keeps the times younger than window; true when at least limit remain.
+bool prune_over(std::vector<double>& times, double now, double window, size_t limit) {
+    times.erase(std::remove_if(times.begin(), times.end(), [&](double t) { return now - t >= window; }), times.end());
+    return times.size() >= limit;
+}
+
+void remove_one(std::vector<double>& times, double at) {
+    auto it = std::find(times.begin(), times.end(), at);
+    if (it != times.end()) times.erase(it);
+}
+
+}  // namespace
+
 bool LobbyAccounts::_rate_limited(Client& c, const std::string& account_lower) {
     double now = LobbyClock::unix_now();
-    auto young = [now](std::vector<double>& times) {
-        times.erase(std::remove_if(times.begin(), times.end(), [now](double t) { return now - t >= FAILURE_WINDOW; }),
-                    times.end());
-        return times.size() >= FAILURES_MAX;
-    };
-    bool limited = young(c.failures);
-    if (auto it = _address_failures.find(c.ip); it != _address_failures.end()) limited = young(it->second) || limited;
-    if (auto it = _account_failures.find(account_lower); it != _account_failures.end())
-        limited = young(it->second) || limited;
+    std::string address = LobbyAddress::key(c.ip);
+    bool limited = prune_over(c.failures, now, FAILURE_WINDOW, FAILURES_MAX);
+    if (auto it = _address_failures.find(address); it != _address_failures.end())
+        limited = prune_over(it->second, now, FAILURE_WINDOW, FAILURES_MAX) || limited;
+    if (auto it = _pair_failures.find({account_lower, address}); it != _pair_failures.end())
+        limited = prune_over(it->second, now, FAILURE_WINDOW, FAILURES_MAX) || limited;
     return limited;
 }
 
-void LobbyAccounts::_add_failure(Client& c, const std::string& account_lower) {
-    double now = LobbyClock::unix_now();
-    c.failures.push_back(now);
-    _address_failures[c.ip].push_back(now);
-    if (!account_lower.empty()) _account_failures[account_lower].push_back(now);
+bool LobbyAccounts::_slowed(const std::string& account_lower) {
+    auto it = _account_failures.find(account_lower);
+    if (it == _account_failures.end()) return false;
+    int after = std::max(1, _server.config().account_slow_after);
+    return prune_over(it->second, LobbyClock::unix_now(), FAILURE_WINDOW, static_cast<size_t>(after));
+}
+
+LobbyAccounts::Attempt LobbyAccounts::_add_failure(Client& c, const std::string& account_lower, bool count_account) {
+    Attempt attempt{LobbyClock::unix_now(), account_lower, LobbyAddress::key(c.ip)};
+    c.failures.push_back(attempt.at);
+    _address_failures[attempt.address].push_back(attempt.at);
+    if (!account_lower.empty()) {
+        _pair_failures[{account_lower, attempt.address}].push_back(attempt.at);
+        if (count_account) _account_failures[account_lower].push_back(attempt.at);
+    }
+    return attempt;
+}
+
+void LobbyAccounts::_release(Client& c, const Attempt& attempt) {
+    remove_one(c.failures, attempt.at);
+    if (auto it = _address_failures.find(attempt.address); it != _address_failures.end()) remove_one(it->second, attempt.at);
+    if (auto it = _pair_failures.find({attempt.account, attempt.address}); it != _pair_failures.end())
+        remove_one(it->second, attempt.at);
+    if (auto it = _account_failures.find(attempt.account); it != _account_failures.end())
+        remove_one(it->second, attempt.at);
 }
 
 void LobbyAccounts::prune_failures() {
     double now = LobbyClock::unix_now();
-    for (auto* table : {&_address_failures, &_account_failures}) {
-        for (auto it = table->begin(); it != table->end();) {
-            auto& times = it->second;
-            times.erase(std::remove_if(times.begin(), times.end(),
-                                       [now](double t) { return now - t >= FAILURE_WINDOW; }),
-                        times.end());
-            it = times.empty() ? table->erase(it) : std::next(it);
+    auto prune = [now](auto& table, double window) {
+        for (auto it = table.begin(); it != table.end();) {
+            prune_over(it->second, now, window, 1);
+            it = it->second.empty() ? table.erase(it) : std::next(it);
         }
+    };
+    prune(_address_failures, FAILURE_WINDOW);
+    prune(_pair_failures, FAILURE_WINDOW);
+    prune(_account_failures, FAILURE_WINDOW);
+    prune(_registrations, REGISTRATION_WINDOW);
+}
+
+void LobbyAccounts::_hash_then(Client& c, std::shared_ptr<HashJob> job, bool slow, std::function<void(Client&)> then) {
+    c.busy = true;
+    uint64_t id = c.id;
+    auto submit = [this, id, job, then = std::move(then)]() mutable {
+        _server.hasher().submit([job] { job->run(); },
+                                [this, id, then = std::move(then)] {
+                                    Client* cl = _server.find_client(id);
+                                    if (!cl) return;
+                                    _server.resume(id);
+                                    if (cl->closed) return;
+                                    then(*cl);
+                                });
+    };
+    if (slow && _server.config().account_slow_delay.count() > 0) {
+        _server.hasher().after(_server.config().account_slow_delay, std::move(submit));
+    } else {
+        submit();
     }
 }
 
@@ -210,46 +280,51 @@ void LobbyAccounts::on_register(Client& c, const json& msg) {
     std::string lower = LobbyText::lower(name);
     if (_rate_limited(c, lower)) return _auth_error(c, LIMIT_TEXT);
     if (std::string problem = name_problem(name); !problem.empty()) return _auth_error(c, problem);
+    if (reserved_name(name)) return _auth_error(c, "That name is reserved.");
     if (LobbyText::length(password) < PASS_MIN) return _auth_error(c, pass_short_text());
     if (_server.store().find(lower)) {
         _add_failure(c, lower);
         return _auth_error(c, "That name is taken.");
     }
+    // Counted now, so registrations hashing in parallel cannot pass the cap;
+    // given back when the name turns out taken.
+    std::string address = LobbyAddress::key(c.ip);
+    double now = LobbyClock::unix_now();
+    std::vector<double>& made = _registrations[address];
+    size_t cap = static_cast<size_t>(std::max(0, _server.config().registrations_per_address_day));
+    if (prune_over(made, now, REGISTRATION_WINDOW, cap)) {
+        Log::warn("LOBBY ", "registration refused for ", c.ip, ": ", made.size(), " new accounts today");
+        return _auth_error(c, REGISTRATIONS_TEXT);
+    }
+    made.push_back(now);
     auto job = std::make_shared<HashJob>();
     job->check = false;
     job->new_password = password;
     job->make_new = true;
     job->rounds = _server.config().hash_rounds;
     job->new_salt = SecureRandom::bytes(SALT_SIZE);
-    c.busy = true;
-    uint64_t id = c.id;
-    _server.hasher().submit(
-        [job] { job->run(); },
-        [this, id, job, name, lower, remember] {
-            Client* cl = _server.find_client(id);
-            if (!cl) return;
-            _server.resume(id);
-            if (cl->closed) return;
-            // Someone may have taken the name while this one hashed.
-            if (_server.store().find(lower)) {
-                _add_failure(*cl, lower);
-                return _auth_error(*cl, "That name is taken.");
-            }
-            json record = {{"name", name},
-                           {"created", LobbyClock::utc_stamp()},
-                           {"rating", START_RATING},
-                           {"games", 0},
-                           {"wins", 0},
-                           {"losses", 0},
-                           {"friends", json::array()},
-                           {"incoming", json::array()},
-                           {"outgoing", json::array()}};
-            store_password(record, job->new_salt, job->new_hash, job->rounds);
-            _server.store().insert(lower, std::move(record));
-            _server.save(cl, {lower});
-            Log::info("registered ", name);
-            log_in(*cl, name, remember);
-        });
+    _hash_then(c, job, false, [this, job, name, lower, remember, address, now](Client& cl) {
+        // Someone may have taken the name while this one hashed.
+        if (_server.store().find(lower)) {
+            if (auto it = _registrations.find(address); it != _registrations.end()) remove_one(it->second, now);
+            _add_failure(cl, lower);
+            return _auth_error(cl, "That name is taken.");
+        }
+        json record = {{"name", name},
+                       {"created", LobbyClock::utc_stamp()},
+                       {"rating", START_RATING},
+                       {"games", 0},
+                       {"wins", 0},
+                       {"losses", 0},
+                       {"friends", json::array()},
+                       {"incoming", json::array()},
+                       {"outgoing", json::array()}};
+        store_password(record, job->new_salt, job->new_hash, job->rounds);
+        _server.store().insert(lower, std::move(record));
+        _server.save(&cl, {lower});
+        Log::info("registered ", name);
+        log_in(cl, name, remember);
+    });
 }
 
 void LobbyAccounts::on_login(Client& c, const json& msg) {
@@ -275,58 +350,61 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
         job->iterations = job->rounds;
     }
     std::string stored_hash = record ? LobbyJson::text_of(*record, "hash") : std::string();
-    c.busy = true;
-    uint64_t id = c.id;
-    _server.hasher().submit(
-        [job] { job->run(); },
-        [this, id, job, lower, remember, stored_hash, msg] {
-            Client* cl = _server.find_client(id);
-            if (!cl) return;
-            _server.resume(id);
-            if (cl->closed) return;
-            json* acc = _server.store().find(lower);
-            if (acc && LobbyJson::text_of(*acc, "hash") != stored_hash) {
-                // The password changed while this hashed: check against the new one.
-                return on_login(*cl, msg);
-            }
-            if (!acc || !job->ok) {
-                _add_failure(*cl, lower);
-                return _auth_error(*cl, WRONG_LOGIN);
-            }
-            if (job->make_new) {
-                store_password(*acc, job->new_salt, job->new_hash, job->rounds);
-                _server.save(cl, {lower});
-            }
-            log_in(*cl, LobbyJson::text_of(*acc, "name"), remember);
-        });
+    bool slow = _slowed(lower);
+    Attempt attempt = _add_failure(c, lower);
+    _hash_then(c, job, slow, [this, job, lower, remember, stored_hash, msg, attempt](Client& cl) {
+        json* acc = _server.store().find(lower);
+        if (acc && LobbyJson::text_of(*acc, "hash") != stored_hash) {
+            // The password changed while this hashed: check against the new one.
+            _release(cl, attempt);
+            return on_login(cl, msg);
+        }
+        if (!acc || !job->ok) return _auth_error(cl, WRONG_LOGIN);
+        _release(cl, attempt);
+        if (job->make_new) {
+            store_password(*acc, job->new_salt, job->new_hash, job->rounds);
+            _server.save(&cl, {lower});
+        }
+        log_in(cl, LobbyJson::text_of(*acc, "name"), remember);
+    });
 }
 
 void LobbyAccounts::on_login_token(Client& c, const json& msg) {
     std::string name = LobbyText::strip(LobbyJson::text_of(msg, "user"));
     std::string lower = LobbyText::lower(name);
     std::string token = LobbyJson::text_of(msg, "token");
-    if (_rate_limited(c, lower)) return _auth_error(c, LIMIT_TEXT);
+    // The token first: 256 random bits cannot be guessed, so no limit needs
+    // to stand before a good one.
     json* acc = _server.store().find(lower);
     bool matched = false;
-    if (acc && !token.empty()) {
+    if (acc && !token.empty() && acc->contains("tokens") && (*acc)["tokens"].is_array()) {
         int64_t now = static_cast<int64_t>(LobbyClock::unix_now());
         std::string digest = token_digest(token);
         json kept = json::array();
-        if (acc->contains("tokens") && (*acc)["tokens"].is_array()) {
-            for (json entry : (*acc)["tokens"]) {
-                if (!entry.is_object() || LobbyJson::int_of(entry, "expires") <= now) continue;
-                if (Crypto::constant_time_equal(LobbyJson::text_of(entry, "hash"), digest)) {
-                    entry["expires"] = now + int64_t(TOKEN_DAYS) * 86400;
-                    matched = true;
-                }
-                kept.push_back(std::move(entry));
+        bool dropped = false;
+        for (json entry : (*acc)["tokens"]) {
+            if (!entry.is_object() || LobbyJson::int_of(entry, "expires") <= now) {
+                dropped = true;
+                continue;
             }
+            if (Crypto::constant_time_equal(LobbyJson::text_of(entry, "hash"), digest)) {
+                entry["expires"] = now + int64_t(TOKEN_DAYS) * 86400;
+                matched = true;
+            }
+            kept.push_back(std::move(entry));
         }
-        (*acc)["tokens"] = std::move(kept);
-        _server.save(&c, {lower});
+        if (matched || dropped) {
+            (*acc)["tokens"] = std::move(kept);
+            // A moved expiry owes nobody an answer: written with the next
+            // save of the account or within the coalescing delay.
+            _server.store().save_later(lower);
+        }
     }
     if (!matched) {
-        _add_failure(c, lower);
+        if (_rate_limited(c, lower)) return _auth_error(c, LIMIT_TEXT);
+        // Not counted against the account itself: a wrong token says nothing
+        // about its password.
+        _add_failure(c, lower, false);
         _server.send(c, {{"t", "auth_error"}, {"reason", TOKEN_EXPIRED}, {"token_rejected", true}});
         return;
     }
@@ -365,7 +443,7 @@ void LobbyAccounts::log_in(Client& c, const std::string& stored_name, bool remem
     c.user = stored_name;
     _server.index_name(lower, c.id);
     c.failures.clear();
-    _account_failures.erase(lower);
+    _pair_failures.erase({lower, LobbyAddress::key(c.ip)});
     Log::info(stored_name, " logged in from ", c.ip);
 
     json* acc = _server.store().find(lower);
@@ -396,6 +474,9 @@ void LobbyAccounts::log_in(Client& c, const std::string& stored_name, bool remem
 void LobbyAccounts::log_out(Client& c) {
     if (!c.logged_in()) return;
     bool had_listing = _server.leave_for_logout(c);
+    // The room's members were told who this is; another identity (or none)
+    // must not keep that seat.
+    _server.rooms().leave(c);
     std::string name = c.user;
     _server.unindex_name(LobbyText::lower(name), c.id);
     c.user.clear();
@@ -421,28 +502,24 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
     job->make_new = LobbyText::length(job->new_password) >= PASS_MIN;
     job->new_salt = SecureRandom::bytes(SALT_SIZE);
     std::string stored_hash = LobbyJson::text_of(*acc, "hash");
-    c.busy = true;
-    uint64_t id = c.id;
-    _server.hasher().submit(
-        [job] { job->run(); },
-        [this, id, job, lower, stored_hash, msg] {
-            Client* cl = _server.find_client(id);
-            if (!cl) return;
-            _server.resume(id);
-            if (cl->closed || LobbyText::lower(cl->user) != lower) return;
-            json* acc = _server.store().find(lower);
-            if (!acc) return;
-            if (LobbyJson::text_of(*acc, "hash") != stored_hash) return on_change_password(*cl, msg);
-            if (!job->ok) {
-                _add_failure(*cl, lower);
-                return _server.error(*cl, "Your current password is wrong.");
-            }
-            if (!job->make_new) return _server.error(*cl, pass_short_text());
-            store_password(*acc, job->new_salt, job->new_hash, job->rounds);
-            (*acc)["tokens"] = json::array();
-            _server.save(cl, {lower});
-            _server.send(*cl, {{"t", "password_changed"}});
-        });
+    bool slow = _slowed(lower);
+    Attempt attempt = _add_failure(c, lower);
+    _hash_then(c, job, slow, [this, job, lower, stored_hash, msg, attempt](Client& cl) {
+        if (LobbyText::lower(cl.user) != lower) return _release(cl, attempt);
+        json* acc = _server.store().find(lower);
+        if (!acc) return _release(cl, attempt);
+        if (LobbyJson::text_of(*acc, "hash") != stored_hash) {
+            _release(cl, attempt);
+            return on_change_password(cl, msg);
+        }
+        if (!job->ok) return _server.error(cl, "Your current password is wrong.");
+        _release(cl, attempt);
+        if (!job->make_new) return _server.error(cl, pass_short_text());
+        store_password(*acc, job->new_salt, job->new_hash, job->rounds);
+        (*acc)["tokens"] = json::array();
+        _server.save(&cl, {lower});
+        _server.send(cl, {{"t", "password_changed"}});
+    });
 }
 
 std::string LobbyAccounts::role_of(const Client& c) {

@@ -8,9 +8,11 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/log/Log.h"
 #include "server/AccountStore.h"
+#include "server/DataFolderLock.h"
 #include "server/LobbyAccounts.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
+#include "server/LobbySocial.h"
 #include "server/LobbyText.h"
 
 namespace qel {
@@ -18,6 +20,14 @@ namespace qel {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Editing account files under a running server would be undone by its next
+// save of that account, so the commands wait for it to stop.
+bool lock_data_dir(DataFolderLock& lock, const LobbyConfig& config) {
+    if (lock.acquire(config.data_dir)) return true;
+    Log::info("The lobby server is running on this data folder. Stop it, then run the command again.");
+    return false;
+}
 
 // Loads the accounts and finds one; says so when there is none.
 nlohmann::json* load_account(AccountStore& store, const std::string& account) {
@@ -42,6 +52,8 @@ bool LobbyCommands::prepare_data_dir(const LobbyConfig& config) {
 }
 
 int LobbyCommands::set_role(const LobbyConfig& config, const std::string& account, const std::string& role_text) {
+    DataFolderLock lock;
+    if (!lock_data_dir(lock, config)) return 1;
     AccountStore store(config.data_dir);
     nlohmann::json* acc = load_account(store, account);
     if (!acc) return 1;
@@ -60,6 +72,8 @@ int LobbyCommands::set_role(const LobbyConfig& config, const std::string& accoun
 
 int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& account, std::string password,
                                   std::istream& in) {
+    DataFolderLock lock;
+    if (!lock_data_dir(lock, config)) return 1;
     AccountStore store(config.data_dir);
     nlohmann::json* acc = load_account(store, account);
     if (!acc) return 1;
@@ -133,6 +147,9 @@ int LobbyCommands::main(const std::vector<std::string>& args, std::istream& in) 
     std::signal(SIGPIPE, SIG_IGN);
     server.run();
     g_running = nullptr;
+    // Stopped on purpose: what waited to be written goes now.
+    server.social().flush_outfits(true);
+    server.store().flush_due(true);
     return 0;
 }
 

@@ -1,10 +1,13 @@
 #include "server/LobbyGames.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyAddress.h"
 #include "server/LobbyClock.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
@@ -44,6 +47,16 @@ bool LobbyGames::is_private(uint64_t host) const {
 bool LobbyGames::granted(const Client& c, uint64_t host) const {
     const json* listing = listing_of(host);
     return listing && c.granted.count(std::to_string(listing->value("id", int64_t(0))));
+}
+
+bool LobbyGames::watch_granted(const Client& c, uint64_t host) const {
+    const json* listing = listing_of(host);
+    return listing && c.watch_granted.count(std::to_string(listing->value("id", int64_t(0))));
+}
+
+bool LobbyGames::is_playing(uint64_t host) const {
+    const json* listing = listing_of(host);
+    return listing && listing->value("status", "") == "playing";
 }
 
 bool LobbyGames::remove_listing(uint64_t host) {
@@ -125,13 +138,61 @@ void LobbyGames::on_close_game(Client& c) {
 
 void LobbyGames::_grant_access(Client& c, uint64_t host, bool watch) {
     json fields = _with_live_relay(host, _listings[host].fields);
-    c.granted.insert(std::to_string(fields.value("id", int64_t(0))));
+    std::string number = std::to_string(fields.value("id", int64_t(0)));
+    if (watch) c.watch_granted.insert(number);
+    else c.granted.insert(number);
     _server.send(c, {{"t", "game_access"},
                      {"id", fields["id"]},
                      {"watch", watch},
                      {"ip", fields["ip"]},
                      {"port", fields["port"]},
                      {"relay", fields["relay"]}});
+}
+
+namespace {
+
+// Keeps the times younger than window; true when at least limit remain.
+bool over(std::vector<double>& times, double now, double window, size_t limit) {
+    times.erase(std::remove_if(times.begin(), times.end(), [&](double t) { return now - t >= window; }), times.end());
+    return times.size() >= limit;
+}
+
+}  // namespace
+
+std::string LobbyGames::_password_refusal(Client& c, Listing& listing, double now) {
+    if (listing.locked_until > now) return "That game takes no passwords for a while. Ask the host to let you in.";
+    bool limited = over(c.pw_tries, now, TRIES_WINDOW, PASSWORD_TRIES);
+    if (auto it = _tries_by_account.find(LobbyText::lower(c.user)); it != _tries_by_account.end())
+        limited = over(it->second, now, TRIES_WINDOW, PASSWORD_TRIES) || limited;
+    if (auto it = _tries_by_address.find(LobbyAddress::key(c.ip)); it != _tries_by_address.end())
+        limited = over(it->second, now, TRIES_WINDOW, PASSWORD_TRIES) || limited;
+    return limited ? "Too many tries. Wait a minute." : "";
+}
+
+void LobbyGames::_count_wrong_password(Client& c, uint64_t host, Listing& listing, double now) {
+    c.pw_tries.push_back(now);
+    _tries_by_account[LobbyText::lower(c.user)].push_back(now);
+    _tries_by_address[LobbyAddress::key(c.ip)].push_back(now);
+    // Old entries of others go here, so the tables stay as small as the window.
+    for (auto* table : {&_tries_by_account, &_tries_by_address}) {
+        for (auto it = table->begin(); it != table->end();) {
+            over(it->second, now, TRIES_WINDOW, 1);
+            it = it->second.empty() ? table->erase(it) : std::next(it);
+        }
+    }
+    int ceiling = std::max(1, _server.config().game_password_ceiling);
+    if (++listing.wrong < ceiling) return;
+    listing.wrong = 0;
+    double lock = _server.config().game_password_lock_seconds;
+    listing.locked_until = now + lock;
+    Log::warn("LOBBY ", "game ", listing.fields.value("id", int64_t(0)), " of ", listing.fields.value("host", ""),
+              ": ", ceiling, " wrong passwords; no passwords taken for ", static_cast<int64_t>(lock), " s");
+    if (Client* owner = _server.find_client(host); owner && owner->logged_in()) {
+        int64_t minutes = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(lock / 60.0)));
+        _server.notice(*owner, "Your game had " + std::to_string(ceiling) +
+                                   " wrong passwords. It takes none for " + std::to_string(minutes) +
+                                   (minutes == 1 ? " minute." : " minutes."));
+    }
 }
 
 void LobbyGames::on_join_private(Client& c, const json& msg) {
@@ -145,13 +206,11 @@ void LobbyGames::on_join_private(Client& c, const json& msg) {
                 return _server.error(c, "That game is private.");
         } else {
             double now = LobbyClock::unix_now();
-            auto& tries = c.pw_tries;
-            tries.erase(std::remove_if(tries.begin(), tries.end(), [now](double t) { return now - t >= TRIES_WINDOW; }),
-                        tries.end());
-            if (tries.size() >= PASSWORD_TRIES) return _server.error(c, "Too many tries. Wait a minute.");
+            if (std::string refusal = _password_refusal(c, *listing, now); !refusal.empty())
+                return _server.error(c, refusal);
             std::string sent = game_key(LobbyJson::text_of(msg, "password"));
             if (!Crypto::constant_time_equal(sent, listing->key)) {
-                tries.push_back(now);
+                _count_wrong_password(c, host, *listing, now);
                 return _server.error(c, "Wrong password.");
             }
         }
@@ -212,6 +271,13 @@ json LobbyGames::game_list() const {
 }
 
 void LobbyGames::broadcast_games() {
+    _list_changed = true;
+}
+
+void LobbyGames::flush_broadcast() {
+    if (!_list_changed) return;
+    _list_changed = false;
+    ++_broadcasts;
     _server.broadcast({{"t", "games"}, {"games", game_list()}});
 }
 

@@ -15,7 +15,47 @@ LobbyLadders::LobbyLadders(LobbyServer& server) : _server(server) {}
 void LobbyLadders::invalidate() {
     _rating_order.reset();
     _rating_values.clear();
+    _rating_keys.clear();
     _streak_order.reset();
+    _streak_keys.clear();
+}
+
+namespace {
+
+std::optional<int64_t> rating_key(const json& record) {
+    if (LobbyJson::int_of(record, "games") <= 0) return std::nullopt;
+    return LobbyJson::int_of(record, "rating", 1500);
+}
+
+std::optional<int64_t> arena_key(const json& record) {
+    if (LobbyJson::int_of(record, "arena_games") <= 0) return std::nullopt;
+    return LobbyLadders::streak_key(record);
+}
+
+// Whether an account's key differs from the one the order was built with.
+bool moved(const std::map<std::string, int64_t>& keys, const std::string& name, std::optional<int64_t> now) {
+    auto it = keys.find(name);
+    if (it == keys.end()) return now.has_value();
+    return !now || *now != it->second;
+}
+
+}  // namespace
+
+void LobbyLadders::saved(const std::vector<std::string>& names) {
+    if (names.empty()) return invalidate();
+    for (const std::string& name : names) {
+        const json* record = _server.store().find(name);
+        if (!record) continue;
+        if (_rating_order && moved(_rating_keys, name, rating_key(*record))) {
+            _rating_order.reset();
+            _rating_values.clear();
+            _rating_keys.clear();
+        }
+        if (_streak_order && moved(_streak_keys, name, arena_key(*record))) {
+            _streak_order.reset();
+            _streak_keys.clear();
+        }
+    }
 }
 
 int64_t LobbyLadders::streak_key(const json& record) {
@@ -28,9 +68,13 @@ int64_t LobbyLadders::streak_key(const json& record) {
 
 const std::vector<std::string>& LobbyLadders::_ratings() {
     if (!_rating_order) {
+        ++_builds;
         std::vector<std::pair<int64_t, std::string>> rows;
         for (const auto& [lower, record] : _server.store().table()) {
-            if (LobbyJson::int_of(record, "games") > 0) rows.push_back({LobbyJson::int_of(record, "rating", 1500), lower});
+            if (auto key = rating_key(record)) {
+                rows.push_back({*key, lower});
+                _rating_keys[lower] = *key;
+            }
         }
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         _rating_order.emplace();
@@ -44,9 +88,13 @@ const std::vector<std::string>& LobbyLadders::_ratings() {
 
 const std::vector<std::string>& LobbyLadders::_streaks() {
     if (!_streak_order) {
+        ++_builds;
         std::vector<std::pair<int64_t, std::string>> rows;
         for (const auto& [lower, record] : _server.store().table()) {
-            if (LobbyJson::int_of(record, "arena_games") > 0) rows.push_back({streak_key(record), lower});
+            if (auto key = arena_key(record)) {
+                rows.push_back({*key, lower});
+                _streak_keys[lower] = *key;
+            }
         }
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         _streak_order.emplace();

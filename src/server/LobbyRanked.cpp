@@ -1,7 +1,6 @@
 #include "server/LobbyRanked.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/log/Log.h"
@@ -16,6 +15,7 @@
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
+#include "server/QueuePairing.h"
 #include "server/RelayRooms.h"
 
 namespace qel {
@@ -26,6 +26,14 @@ namespace {
 
 std::string utc_date() {
     return LobbyClock::utc_stamp().substr(0, 10);
+}
+
+// The two players' lower-case names in order, the key of their daily count.
+std::pair<std::string, std::string> pair_key(const LobbyRanked::Match& m) {
+    std::string a = LobbyText::lower(m.host_name);
+    std::string b = LobbyText::lower(m.join_name);
+    if (b < a) std::swap(a, b);
+    return {a, b};
 }
 
 }  // namespace
@@ -105,33 +113,24 @@ void LobbyRanked::on_queue_leave(Client& c) {
 
 void LobbyRanked::pair_queue() {
     if (_queue.size() < 2) return;
-    double now = LobbyClock::unix_now();
-    bool found = false;
-    size_t best_i = 0, best_j = 0;
-    int64_t best_gap = 0;
+    // Each rating is read once per pass.
+    std::vector<QueuePairing::Entry> entries(_queue.size());
     for (size_t i = 0; i < _queue.size(); ++i) {
-        Client* a = _server.find_client(_queue[i]);
-        if (!a) continue;
-        for (size_t j = i + 1; j < _queue.size(); ++j) {
-            Client* b = _server.find_client(_queue[j]);
-            if (!b || a->build != b->build || a->queue_time != b->queue_time || a->queue_mode != b->queue_mode)
-                continue;
-            int64_t gap = std::llabs(rating_in(LobbyText::lower(a->user), a->queue_mode) -
-                                     rating_in(LobbyText::lower(b->user), b->queue_mode));
-            bool patient = now - std::min(a->queued_at, b->queued_at) >= ELO_WIDEN_SECONDS;
-            if (gap > ELO_CLOSE && !patient) continue;
-            if (!found || gap < best_gap) {
-                found = true;
-                best_gap = gap;
-                best_i = i;
-                best_j = j;
-            }
-        }
+        const Client* c = _server.find_client(_queue[i]);
+        QueuePairing::Entry& e = entries[i];
+        e.present = c != nullptr;
+        if (!c) continue;
+        e.build = c->build;
+        e.turn_time = c->queue_time;
+        e.mode = c->queue_mode;
+        e.rating = rating_in(LobbyText::lower(c->user), c->queue_mode);
+        e.queued_at = c->queued_at;
     }
-    if (!found) return;
+    auto pair = QueuePairing::best(entries, LobbyClock::unix_now(), ELO_CLOSE, ELO_WIDEN_SECONDS);
+    if (!pair) return;
     // A server-run match (a match process hosting it) is tried here first
     // once match processes exist; until then every match is player-hosted.
-    _make_match(_queue[best_i], _queue[best_j]);
+    _make_match(_queue[pair->first], _queue[pair->second]);
 }
 
 void LobbyRanked::_make_match(uint64_t a_id, uint64_t b_id) {
@@ -191,10 +190,58 @@ void LobbyRanked::on_match_hosting(Client& c, const json& msg) {
 }
 
 void LobbyRanked::on_match_started(Client& c) {
-    Match* m = match(in_match(c.id));
-    if (!m || m->host != c.id) return;
+    int64_t id = in_match(c.id);
+    Match* m = match(id);
+    if (!m) return;
+    if (m->host == c.id) m->host_started = true;
+    else m->join_started = true;
+    _check_live(id);
+}
+
+void LobbyRanked::on_room_joined(const Client& c) {
+    int64_t id = in_match(c.id);
+    if (id >= 0) _check_live(id);
+}
+
+void LobbyRanked::_check_live(int64_t id) {
+    Match* m = match(id);
+    if (!m || m->live || m->reported || !m->host_started) return;
+    Client* host = _player(m->host, m->host_name);
+    Client* joiner = _player(m->join, m->join_name);
+    if (!host || !joiner) return;
+    bool same_room = host->pid == 1 && host->room != 0 && joiner->room == host->room;
+    if (!same_room && !m->join_started) return;
     m->live = true;
+    m->live_at = LobbyClock::unix_now();
     _server.games().broadcast_games();
+}
+
+std::string LobbyRanked::_unrated_reason(const Match& m) const {
+    if (!m.live) return "The match ended before it began. No rating change.";
+    double now = LobbyClock::unix_now();
+    if (now - m.live_at < _server.config().min_match_seconds)
+        return "The match ended too soon to be rated. No rating change.";
+    auto it = _pair_settled.find(pair_key(m));
+    int cap = std::max(0, _server.config().rated_pair_daily_max);
+    if (it != _pair_settled.end()) {
+        size_t recent = static_cast<size_t>(
+            std::count_if(it->second.begin(), it->second.end(), [now](double t) { return now - t < 86400.0; }));
+        if (recent >= static_cast<size_t>(cap)) {
+            return "You have had " + std::to_string(cap) +
+                   " rated matches against each other today. No rating change.";
+        }
+    }
+    return {};
+}
+
+void LobbyRanked::forfeit(int64_t id, const std::string& winner_name, const std::string& text) {
+    Match* m = match(id);
+    if (!m || m->reported) return;
+    if (std::string why = _unrated_reason(*m); !why.empty()) return void_match(id, why);
+    bool host_wins = LobbyText::lower(winner_name) == LobbyText::lower(m->host_name);
+    if (Client* winner = host_wins ? _player(m->host, m->host_name) : _player(m->join, m->join_name))
+        _server.send(*winner, {{"t", "match_void"}, {"text", text}});
+    settle(id, winner_name);
 }
 
 void LobbyRanked::on_match_result(Client& c, const json& msg) {
@@ -247,8 +294,14 @@ void LobbyRanked::record(json& account, const std::string& vs, bool won, int64_t
 void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
     auto it = _matches.find(id);
     if (it == _matches.end() || it->second.reported) return;
+    if (std::string why = _unrated_reason(it->second); !why.empty()) return void_match(id, why);
     it->second.reported = true;
     Match m = it->second;
+    std::vector<double>& times = _pair_settled[pair_key(m)];
+    double now = LobbyClock::unix_now();
+    times.erase(std::remove_if(times.begin(), times.end(), [now](double t) { return now - t >= 86400.0; }),
+                times.end());
+    times.push_back(now);
     bool host_won = LobbyText::lower(winner_name) == LobbyText::lower(m.host_name);
     const std::string& w_name = host_won ? m.host_name : m.join_name;
     const std::string& l_name = host_won ? m.join_name : m.host_name;
@@ -369,8 +422,7 @@ void LobbyRanked::abandon_matches(uint64_t conn, bool away) {
                 _apply_reports(id);
                 continue;
             }
-            if (other) _server.send(*other, {{"t", "match_void"}, {"text", "Your opponent left the ranked match. You win by forfeit."}});
-            settle(id, other_name);
+            forfeit(id, other_name, "Your opponent left the ranked match. You win by forfeit.");
             continue;
         }
         if (other) {

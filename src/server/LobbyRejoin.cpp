@@ -118,12 +118,7 @@ void LobbyRejoin::_forfeit(const std::string& lower_name, const Away& away) {
     if (!m || !m->live || m->reported) return;
     bool was_host = LobbyText::lower(m->host_name) == lower_name;
     std::string winner = was_host ? m->join_name : m->host_name;
-    uint64_t winner_conn = was_host ? m->join : m->host;
-    Client* other = _server.find_client(winner_conn);
-    if (other && LobbyText::lower(other->user) == LobbyText::lower(winner)) {
-        _server.send(*other, {{"t", "match_void"}, {"text", "Your opponent did not come back. You win by forfeit."}});
-    }
-    _server.ranked().settle(away.match, winner);
+    _server.ranked().forfeit(away.match, winner, "Your opponent did not come back. You win by forfeit.");
 }
 
 void LobbyRejoin::watch() {

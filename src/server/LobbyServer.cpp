@@ -55,7 +55,8 @@ LobbyServer::LobbyServer(LobbyConfig config)
     _arena = std::make_unique<ArenaRuns>(*this);
     _reports = std::make_unique<LogReports>(*this);
     _hotfix = std::make_unique<HotfixTable>(*this);
-    _store.on_saved = [this] { _ladders->invalidate(); };
+    _store.set_coalescing_delay(_config.coalesced_save_delay);
+    _store.on_saved = [this](const std::vector<std::string>& names) { _ladders->saved(names); };
 }
 
 LobbyServer::~LobbyServer() {
@@ -79,6 +80,10 @@ bool LobbyServer::start() {
             Log::error("Could not load the TLS key or certificate.");
             return false;
         }
+    }
+    if (!_lock.acquire(_config.data_dir)) {
+        Log::error("Another lobby server is using the data folder ", _config.data_dir.string(), ".");
+        return false;
     }
     _store.load();
     _hotfix->reload(false);
@@ -146,6 +151,9 @@ void LobbyServer::_pass() {
         _last_tuning_check = now;
         _hotfix->reload(true);
     }
+    _games->flush_broadcast();
+    _social->flush_outfits();
+    _store.flush_due();
     _rate = _rooms->empty() ? LOOP_HZ : RELAY_HZ;
 }
 

@@ -1,10 +1,9 @@
 #include "server/LobbySocial.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "platform/io/Files.h"
 #include "platform/log/Log.h"
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
@@ -269,14 +268,20 @@ void LobbySocial::on_friend_request(Client& c, const json& msg) {
     if (list_has(list_of(*mine, "friends"), target)) return _server.notice(c, stored + " is already your friend.");
     if (list_of(*mine, "friends").size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
     if (list_has(list_of(*mine, "incoming"), target)) return _answer_request(c, target, true);
-    if (!list_has(list_of(*mine, "outgoing"), target)) {
+    bool asked_before = list_has(list_of(*mine, "outgoing"), target);
+    if (!asked_before) {
+        if (list_of(*mine, "outgoing").size() >= _server.config().friend_requests_out_max)
+            return _server.error(c, "You have too many open friend requests.");
+        if (list_of(*theirs, "incoming").size() >= _server.config().friend_requests_in_max)
+            return _server.error(c, stored + " has too many open friend requests.");
         list_add(*mine, "outgoing", target);
         list_add(*theirs, "incoming", me);
         _server.save(&c, {me, target});
     }
     _server.notice(c, "Friend request sent to " + stored + ".");
     send_friends(c);
-    if (Client* other = _server.client_of(target)) {
+    // An open request is announced once, not at every repeat.
+    if (Client* other = _server.client_of(target); other && !asked_before) {
         _server.notice(*other, c.user + " wants to be your friend.");
         send_friends(*other);
     }
@@ -355,26 +360,46 @@ void LobbySocial::on_set_outfit(Client& c, const json& msg) {
     json* acc = _server.store().find(me);
     if (!acc) return;
     json clean = clean_outfit(*it);
+    auto pending = _pending_outfits.find(me);
+    if (pending != _pending_outfits.end()) {
+        pending->second.outfit = std::move(clean);
+        return;
+    }
     if (acc->contains("outfit") && (*acc)["outfit"] == clean) return;
-    (*acc)["outfit"] = std::move(clean);
-    _server.save(&c, {me});
+    _pending_outfits[me] = {std::move(clean), std::chrono::steady_clock::now() + _server.config().coalesced_save_delay};
+}
+
+void LobbySocial::flush_outfits(bool all) {
+    if (_pending_outfits.empty()) return;
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::string> changed;
+    for (auto it = _pending_outfits.begin(); it != _pending_outfits.end();) {
+        if (!all && it->second.due > now) {
+            ++it;
+            continue;
+        }
+        json* acc = _server.store().find(it->first);
+        if (acc && !(acc->contains("outfit") && (*acc)["outfit"] == it->second.outfit)) {
+            (*acc)["outfit"] = std::move(it->second.outfit);
+            changed.push_back(it->first);
+        }
+        it = _pending_outfits.erase(it);
+    }
+    if (changed.empty()) return;
+    // On disk before anyone, the sender included, is shown the new outfit.
+    for (const std::string& name : changed) _server.save(_server.client_of(name), {name});
     broadcast_online();
-    push_friends_of(me);
+    for (const std::string& name : changed) push_friends_of(name);
 }
 
 json LobbySocial::load_news() {
     json fallback = json::array(
         {{{"title", "Welcome to Qel!"}, {"body", "Find a ranked match on the Play tab, or host your own game."}, {"date", ""}}});
-    std::ifstream in(_server.store().data_dir() / "news.json", std::ios::binary);
-    if (!in) return fallback;
-    std::string text(NEWS_FILE_MAX + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > NEWS_FILE_MAX) {
-        Log::warn("NEWS ", "news.json is over ", NEWS_FILE_MAX, " bytes; showing the default news");
-        return fallback;
-    }
-    json all = LobbyJson::parse(text);
+    std::filesystem::path path = _server.store().data_dir() / "news.json";
+    if (!Files::exists(path)) return fallback;
+    std::optional<std::string> text = Files::read(path, NEWS_FILE_MAX);
+    if (!text) return fallback;  // the reason is logged by the reader
+    json all = LobbyJson::parse(*text);
     if (!all.is_array()) return fallback;
     json items = json::array();
     for (size_t i = 0; i < all.size() && i < NEWS_MAX; ++i) {

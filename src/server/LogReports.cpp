@@ -79,10 +79,14 @@ void LogReports::on_report(Client& c, const json& msg) {
     do {
         name = stem + "_" + std::to_string(++_sequence) + ".txt";
     } while (fs::exists(folder() / name, ec));
-    std::string text = "from " + sender + " (" + c.ip + "), build " +
-                       LobbyText::first(LobbyJson::text_of(msg, "build"), 40) + ", " +
-                       LobbyText::first(LobbyJson::text_of(msg, "platform"), 40) + ", at " + LobbyClock::utc_stamp() +
-                       "\nnote: " + LobbyText::first(LobbyJson::text_of(msg, "note"), 500) + "\n\n" + *log;
+    // Header fields lose their control characters: a line break there would
+    // forge a header line of its own.
+    auto field = [&](const char* key, size_t max) {
+        return LobbyText::first(LobbyText::without_controls(LobbyJson::text_of(msg, key)), max);
+    };
+    std::string text = "from " + sender + " (" + c.ip + "), build " + field("build", 40) + ", " +
+                       field("platform", 40) + ", at " + LobbyClock::utc_stamp() + "\nnote: " + field("note", 500) +
+                       "\n\n" + *log;
     fs::create_directories(folder(), ec);
     if (!AtomicFile::write(folder() / name, text, AtomicFile::PRIVATE_MODE)) {
         Log::error("Could not write the log report ", name, ".");

@@ -65,7 +65,12 @@ void RelayRooms::on_join(Client& c, const json& msg) {
     if (it == _rooms.end() || it->second.peers.size() >= ROOM_MAX) return refuse();
     Room& room = it->second;
     uint64_t opener = room.peers.count(1) ? room.peers.at(1) : 0;
-    if (_server.games().is_private(opener) && !away && !_server.games().granted(c, opener)) return refuse();
+    // A private game takes its players, and its watchers only while it plays.
+    bool watching = false;
+    if (_server.games().is_private(opener) && !away && !_server.games().granted(c, opener)) {
+        if (!_server.games().watch_granted(c, opener) || !_server.games().is_playing(opener)) return refuse();
+        watching = true;
+    }
     // The room of a ranked match takes its two players only.
     if (!_server.ranked().may_enter_room(opener, c)) return refuse();
     Client* host = _server.find_client(opener);
@@ -75,13 +80,14 @@ void RelayRooms::on_join(Client& c, const json& msg) {
         return;
     }
     int64_t pid = room.next++;
-    json who = _server.accounts().who(c);
+    c.watching = watching;
+    json who = _who(c);
     json everyone = {{std::to_string(pid), who}};
     json before = json::array();
     for (const auto& [member_pid, conn] : room.peers) {
         before.push_back(member_pid);
         if (Client* member = _server.find_client(conn)) {
-            everyone[std::to_string(member_pid)] = _server.accounts().who(*member);
+            everyone[std::to_string(member_pid)] = _who(*member);
             _server.send(*member, {{"t", "relay_peer"}, {"id", pid}, {"on", true}, {"who", who}});
         }
     }
@@ -90,6 +96,7 @@ void RelayRooms::on_join(Client& c, const json& msg) {
     c.room = id;
     c.pid = pid;
     if (away) _server.rejoin().came_back(c, *away);
+    _server.ranked().on_room_joined(c);
 }
 
 void RelayRooms::leave(Client& c) {
@@ -98,6 +105,7 @@ void RelayRooms::leave(Client& c) {
     int64_t pid = c.pid;
     c.room = 0;
     c.pid = 0;
+    c.watching = false;
     auto it = _rooms.find(id);
     if (it == _rooms.end()) return;
     Room& room = it->second;
@@ -111,6 +119,7 @@ void RelayRooms::leave(Client& c) {
             if (Client* member = _server.find_client(conn)) {
                 member->room = 0;
                 member->pid = 0;
+                member->watching = false;
                 _server.send(*member, {{"t", "relay_closed"}});
             }
         }
@@ -155,6 +164,12 @@ void RelayRooms::on_frame(Client& c, const std::string& frame) {
             room.ext_bytes_out += out.size();
         }
     }
+}
+
+json RelayRooms::_who(const Client& c) const {
+    json who = _server.accounts().who(c);
+    if (c.watching) who["watch"] = true;
+    return who;
 }
 
 void RelayRooms::_log_traffic(int64_t id, const Room& room) const {

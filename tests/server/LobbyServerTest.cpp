@@ -243,7 +243,7 @@ TEST_F(LobbyServerTest, AccountsSurviveARestart) {
     {
         auto a = player("Keeper One");
         a->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"robe", 7}}}, {"hair_color", "00ff00"}}}});
-        a->settle();
+        ASSERT_FALSE(a->wait_presence("Keeper One").is_discarded());
         auto b = player("Other");
         b->send({{"t", "friend_request"}, {"user", "keeper one"}});
         b->settle();
@@ -308,7 +308,7 @@ TEST_F(LobbyServerTest, AnImportWhoseRenameFailsIsNotRepeated) {
         auto a = peer();
         ASSERT_EQ(a->login("Ancient").value("t", ""), "auth_ok");
         a->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"hat", 5}}}}}});
-        a->settle();
+        ASSERT_FALSE(a->wait_presence("Ancient").is_discarded());
     }
     lobby.restart();
     // The newer account file stands; the old single file was not read again.
