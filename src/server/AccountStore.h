@@ -12,7 +12,9 @@
 // written within the coalescing delay (or with the account's next save), so
 // a burst of such changes costs one write.
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,7 +49,7 @@ public:
     bool has_pending() const { return !_pending.empty(); }
     void set_coalescing_delay(std::chrono::milliseconds delay) { _delay = delay; }
     // Account files written since start, for tools and tests.
-    uint64_t writes() const { return _writes; }
+    uint64_t writes() const { return _writes.load(); }
 
     // Largest account file read; a bigger one is skipped as not a record.
     static constexpr size_t FILE_MAX_BYTES = size_t(4) << 20;
@@ -84,7 +86,7 @@ private:
     std::set<std::string> _unsaved;
     std::map<std::string, std::chrono::steady_clock::time_point> _pending;  // name to when it is due
     std::chrono::milliseconds _delay{1000};
-    uint64_t _writes = 0;
+    std::atomic<uint64_t> _writes{0};
 };
 
 }  // namespace qel

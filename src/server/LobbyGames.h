@@ -15,6 +15,7 @@
 // host is told. Changes to the games list are sent once per pass of the
 // loop, however many came in it.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -63,7 +64,7 @@ public:
     void broadcast_games();
     void flush_broadcast();
     // Games lists sent since start, for tools and tests.
-    uint64_t broadcasts() const { return _broadcasts; }
+    uint64_t broadcasts() const { return _broadcasts.load(); }
 
     static std::string game_key(const std::string& password);
 
@@ -93,7 +94,7 @@ private:
     std::map<std::string, std::vector<double>> _tries_by_account;  // wrong passwords, lower-case name
     std::map<std::string, std::vector<double>> _tries_by_address;  // wrong passwords, per-address key
     bool _list_changed = false;
-    uint64_t _broadcasts = 0;
+    std::atomic<uint64_t> _broadcasts{0};
 };
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 // changes a field that one of them sorts by (or takes an account on or off
 // it); other saves keep them.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -28,7 +29,7 @@ public:
     // the whole table may have changed.
     void saved(const std::vector<std::string>& names);
     // Times either order was built, for tools and tests.
-    uint64_t builds() const { return _builds; }
+    uint64_t builds() const { return _builds.load(); }
     // The first count entries: profile records with "rank" and "online".
     nlohmann::json rating_ladder(size_t count);
     nlohmann::json arena_ladder(size_t count);
@@ -52,7 +53,7 @@ private:
     // The sort key of every account on each order when it was built.
     std::map<std::string, int64_t> _rating_keys;
     std::map<std::string, int64_t> _streak_keys;
-    uint64_t _builds = 0;
+    std::atomic<uint64_t> _builds{0};
 };
 
 }  // namespace qel
