@@ -11,6 +11,7 @@
 #include "platform/io/Base64.h"
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyText.h"
 
@@ -54,7 +55,7 @@ std::string AccountStore::encode_name(std::string_view lower_name) {
 }
 
 void AccountStore::add_friend_lists(nlohmann::json& record) {
-    for (const char* key : {"friends", "incoming", "outgoing"}) {
+    for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) {
         if (!record.contains(key) || !record[key].is_array()) record[key] = nlohmann::json::array();
     }
 }
@@ -79,7 +80,7 @@ void AccountStore::load() {
             bool ok = false;
             std::string text = read_file(path, &ok, FILE_MAX_BYTES);
             nlohmann::json record = ok ? LobbyJson::parse(text) : nlohmann::json();
-            std::string name = LobbyJson::text_of(record, "name");
+            std::string name = AccountRecord::name(record);
             if (!record.is_object() || name.empty()) {
                 Log::warn("ACCOUNTS ", "skipped ", path.filename().string(), ": not an account record");
                 continue;
@@ -116,7 +117,7 @@ void AccountStore::_import_single_file() {
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (!it.value().is_object()) continue;
         nlohmann::json record = it.value();
-        if (LobbyJson::text_of(record, "name").empty()) record["name"] = it.key();
+        if (AccountRecord::name(record).empty()) record[AccountRecord::NAME] = it.key();
         add_friend_lists(record);
         std::string lower = LobbyText::lower(it.key());
         _table[lower] = std::move(record);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "server/AccountRecord.h"
 #include "server/Client.h"
 #include "server/LobbyClock.h"
 #include "server/LobbyJson.h"
@@ -39,7 +40,7 @@ std::vector<std::string> names_of(const json& run, const char* key) {
 }
 
 const json* run_of(const json& account) {
-    auto it = account.find("arena_run");
+    auto it = account.find(AccountRecord::ARENA_RUN);
     return it != account.end() && it->is_object() && !it->empty() ? &*it : nullptr;
 }
 
@@ -182,7 +183,7 @@ json ArenaRuns::run_view(const json& account) {
             {"offers", ids_of(*run, "offers")},
             {"kind", LobbyJson::text_of(*run, "kind")},
             {"done", book.size() >= BOOK_SIZE},
-            {"wins", LobbyJson::int_of(account, "arena_streak")},
+            {"wins", AccountRecord::arena_streak(account)},
             {"bonus", ids_of(*run, "bonus")}};
 }
 
@@ -192,12 +193,12 @@ bool ArenaRuns::has_book(const json& account) {
 }
 
 json ArenaRuns::stats(const json& r) {
-    return {{"rating", LobbyJson::int_of(r, "arena_rating", 1500)},
-            {"games", LobbyJson::int_of(r, "arena_games")},
-            {"wins", LobbyJson::int_of(r, "arena_wins")},
-            {"losses", LobbyJson::int_of(r, "arena_losses")},
-            {"streak", LobbyJson::int_of(r, "arena_streak")},
-            {"best", LobbyJson::int_of(r, "arena_best")}};
+    return {{"rating", AccountRecord::arena_rating(r)},
+            {"games", AccountRecord::arena_games(r)},
+            {"wins", AccountRecord::arena_wins(r)},
+            {"losses", AccountRecord::arena_losses(r)},
+            {"streak", AccountRecord::arena_streak(r)},
+            {"best", AccountRecord::arena_best(r)}};
 }
 
 json ArenaRuns::books(const std::string& a_lower, const std::string& b_lower) {
@@ -224,7 +225,7 @@ void ArenaRuns::send_stats(Client& c, int64_t delta) {
     json msg = stats(*acc);
     msg["t"] = "arena";
     msg["delta"] = delta;
-    msg["xp"] = LobbyJson::int_of(*acc, "xp");
+    msg["xp"] = AccountRecord::xp(*acc);
     _server.send(c, msg);
     _send_run(c);
 }
@@ -262,8 +263,8 @@ void ArenaRuns::on_draft(Client& c) {
             run["kind"] = kind;
             _kept.erase(kept);
         }
-        (*acc)["arena_run"] = std::move(run);
-        (*acc)["arena_streak"] = 0;
+        (*acc)[AccountRecord::ARENA_RUN] = std::move(run);
+        (*acc)[AccountRecord::ARENA_STREAK] = 0;
         _server.save(&c, {c.user});
     }
     _send_run(c);
@@ -272,7 +273,7 @@ void ArenaRuns::on_draft(Client& c) {
 void ArenaRuns::on_pick(Client& c, const json& msg) {
     json* acc = _server.store().find(c.user);
     if (!acc || !run_of(*acc)) return;
-    json& run = (*acc)["arena_run"];
+    json& run = (*acc)[AccountRecord::ARENA_RUN];
     std::vector<int> book = ids_of(run, "book");
     std::vector<int> offers = ids_of(run, "offers");
     int64_t round = LobbyJson::int_of(msg, "round", -1);
@@ -304,9 +305,9 @@ void ArenaRuns::on_retire(Client& c) {
         }
     }
     // Nothing to write when there is no run and no streak to end.
-    if (run_of(*acc) || LobbyJson::int_of(*acc, "arena_streak") != 0) {
-        acc->erase("arena_run");
-        (*acc)["arena_streak"] = 0;
+    if (run_of(*acc) || AccountRecord::arena_streak(*acc) != 0) {
+        acc->erase(AccountRecord::ARENA_RUN);
+        (*acc)[AccountRecord::ARENA_STREAK] = 0;
         _server.save(&c, {c.user});
     }
     send_stats(c, 0);

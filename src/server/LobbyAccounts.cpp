@@ -7,6 +7,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/io/Base64.h"
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/Client.h"
 #include "server/LobbyAddress.h"
 #include "server/LobbyClock.h"
@@ -47,9 +48,9 @@ Bytes stored_bytes(const json& record, const char* key) {
 }
 
 void store_password(json& record, const Bytes& salt, const Bytes& hash, int rounds) {
-    record["salt"] = Base64::encode(salt);
-    record["hash"] = Base64::encode(hash);
-    record["iterations"] = rounds;
+    record[AccountRecord::SALT] = Base64::encode(salt);
+    record[AccountRecord::HASH] = Base64::encode(hash);
+    record[AccountRecord::ITERATIONS] = rounds;
 }
 
 // Tokens are kept only as this digest, so a leaked file logs nobody in.
@@ -63,7 +64,7 @@ std::string pass_short_text() {
 
 int stored_rounds(const json& record) {
     return static_cast<int>(
-        std::clamp<int64_t>(LobbyJson::int_of(record, "iterations", LobbyAccounts::LEGACY_ITERATIONS), 1, MAX_ROUNDS));
+        std::clamp<int64_t>(LobbyJson::int_of(record, AccountRecord::ITERATIONS, LobbyAccounts::LEGACY_ITERATIONS), 1, MAX_ROUNDS));
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ std::string LobbyAccounts::name_problem(const std::string& name) {
 void LobbyAccounts::set_password(json& record, const std::string& password, int rounds) {
     Bytes salt = SecureRandom::bytes(SALT_SIZE);
     store_password(record, salt, password_hash(password, salt, rounds), rounds);
-    record["tokens"] = json::array();
+    record[AccountRecord::TOKENS] = json::array();
 }
 
 std::string LobbyAccounts::role_word(const std::string& role) {
@@ -241,15 +242,15 @@ std::string LobbyAccounts::_issue_token(json& record) {
     std::string token = Base64::encode(SecureRandom::bytes(TOKEN_SIZE));
     int64_t now = static_cast<int64_t>(LobbyClock::unix_now());
     json kept = json::array();
-    if (record.contains("tokens") && record["tokens"].is_array()) {
-        for (const json& entry : record["tokens"]) {
+    if (record.contains(AccountRecord::TOKENS) && record[AccountRecord::TOKENS].is_array()) {
+        for (const json& entry : record[AccountRecord::TOKENS]) {
             if (entry.is_object() && LobbyJson::int_of(entry, "expires") > now) kept.push_back(entry);
         }
     }
     kept.push_back({{"hash", token_digest(token)},
                     {"expires", now + int64_t(TOKEN_DAYS) * 86400}});
     while (kept.size() > TOKENS_MAX) kept.erase(kept.begin());
-    record["tokens"] = std::move(kept);
+    record[AccountRecord::TOKENS] = std::move(kept);
     return token;
 }
 
@@ -258,17 +259,17 @@ json LobbyAccounts::_auth_ok(const json& record) const {
         auto it = record.find(key);
         return it != record.end() && it->is_object() ? *it : json::object();
     };
-    json profile = _server.social().profile(LobbyText::lower(LobbyJson::text_of(record, "name")));
+    json profile = _server.social().profile(LobbyText::lower(AccountRecord::name(record)));
     return {{"t", "auth_ok"},
-            {"user", LobbyJson::text_of(record, "name")},
-            {"rating", LobbyJson::int_of(record, "rating", START_RATING)},
-            {"games", LobbyJson::int_of(record, "games")},
-            {"wins", LobbyJson::int_of(record, "wins")},
-            {"losses", LobbyJson::int_of(record, "losses")},
-            {"xp", LobbyJson::int_of(record, "xp")},
-            {"outfit", obj_or_empty("outfit")},
-            {"role", LobbyJson::text_of(record, "role")},
-            {"achievements", obj_or_empty("ach")},
+            {"user", AccountRecord::name(record)},
+            {"rating", AccountRecord::rating(record)},
+            {"games", AccountRecord::games(record)},
+            {"wins", AccountRecord::wins(record)},
+            {"losses", AccountRecord::losses(record)},
+            {"xp", AccountRecord::xp(record)},
+            {"outfit", obj_or_empty(AccountRecord::OUTFIT)},
+            {"role", AccountRecord::role(record)},
+            {"achievements", obj_or_empty(AccountRecord::ACH)},
             {"arena", profile["arena"]},
             {"arena_run", _server.social().arena_run_of(record)}};
 }
@@ -310,15 +311,15 @@ void LobbyAccounts::on_register(Client& c, const json& msg) {
             _add_failure(cl, lower);
             return _auth_error(cl, "That name is taken.");
         }
-        json record = {{"name", name},
-                       {"created", LobbyClock::utc_stamp()},
-                       {"rating", START_RATING},
-                       {"games", 0},
-                       {"wins", 0},
-                       {"losses", 0},
-                       {"friends", json::array()},
-                       {"incoming", json::array()},
-                       {"outgoing", json::array()}};
+        json record = {{AccountRecord::NAME, name},
+                       {AccountRecord::CREATED, LobbyClock::utc_stamp()},
+                       {AccountRecord::RATING, START_RATING},
+                       {AccountRecord::GAMES, 0},
+                       {AccountRecord::WINS, 0},
+                       {AccountRecord::LOSSES, 0},
+                       {AccountRecord::FRIENDS, json::array()},
+                       {AccountRecord::INCOMING, json::array()},
+                       {AccountRecord::OUTGOING, json::array()}};
         store_password(record, job->new_salt, job->new_hash, job->rounds);
         _server.store().insert(lower, std::move(record));
         _server.save(&cl, {lower});
@@ -337,8 +338,8 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
     job->rounds = _server.config().hash_rounds;
     const json* record = _server.store().find(lower);
     if (record) {
-        job->salt = stored_bytes(*record, "salt");
-        job->expected = stored_bytes(*record, "hash");
+        job->salt = stored_bytes(*record, AccountRecord::SALT);
+        job->expected = stored_bytes(*record, AccountRecord::HASH);
         job->iterations = stored_rounds(*record);
         if (job->iterations < job->rounds) {
             job->make_new = true;
@@ -349,12 +350,12 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
         job->salt = _dummy_salt;
         job->iterations = job->rounds;
     }
-    std::string stored_hash = record ? LobbyJson::text_of(*record, "hash") : std::string();
+    std::string stored_hash = record ? LobbyJson::text_of(*record, AccountRecord::HASH) : std::string();
     bool slow = _slowed(lower);
     Attempt attempt = _add_failure(c, lower);
     _hash_then(c, job, slow, [this, job, lower, remember, stored_hash, msg, attempt](Client& cl) {
         json* acc = _server.store().find(lower);
-        if (acc && LobbyJson::text_of(*acc, "hash") != stored_hash) {
+        if (acc && LobbyJson::text_of(*acc, AccountRecord::HASH) != stored_hash) {
             // The password changed while this hashed: check against the new one.
             _release(cl, attempt);
             return on_login(cl, msg);
@@ -365,7 +366,7 @@ void LobbyAccounts::on_login(Client& c, const json& msg) {
             store_password(*acc, job->new_salt, job->new_hash, job->rounds);
             _server.save(&cl, {lower});
         }
-        log_in(cl, LobbyJson::text_of(*acc, "name"), remember);
+        log_in(cl, AccountRecord::name(*acc), remember);
     });
 }
 
@@ -377,12 +378,12 @@ void LobbyAccounts::on_login_token(Client& c, const json& msg) {
     // to stand before a good one.
     json* acc = _server.store().find(lower);
     bool matched = false;
-    if (acc && !token.empty() && acc->contains("tokens") && (*acc)["tokens"].is_array()) {
+    if (acc && !token.empty() && acc->contains(AccountRecord::TOKENS) && (*acc)[AccountRecord::TOKENS].is_array()) {
         int64_t now = static_cast<int64_t>(LobbyClock::unix_now());
         std::string digest = token_digest(token);
         json kept = json::array();
         bool dropped = false;
-        for (json entry : (*acc)["tokens"]) {
+        for (json entry : (*acc)[AccountRecord::TOKENS]) {
             if (!entry.is_object() || LobbyJson::int_of(entry, "expires") <= now) {
                 dropped = true;
                 continue;
@@ -394,7 +395,7 @@ void LobbyAccounts::on_login_token(Client& c, const json& msg) {
             kept.push_back(std::move(entry));
         }
         if (matched || dropped) {
-            (*acc)["tokens"] = std::move(kept);
+            (*acc)[AccountRecord::TOKENS] = std::move(kept);
             // A moved expiry owes nobody an answer: written with the next
             // save of the account or within the coalescing delay.
             _server.store().save_later(lower);
@@ -408,21 +409,21 @@ void LobbyAccounts::on_login_token(Client& c, const json& msg) {
         _server.send(c, {{"t", "auth_error"}, {"reason", TOKEN_EXPIRED}, {"token_rejected", true}});
         return;
     }
-    log_in(c, LobbyJson::text_of(*acc, "name"), false);
+    log_in(c, AccountRecord::name(*acc), false);
 }
 
 void LobbyAccounts::on_logout(Client& c, const json& msg) {
     std::string forget = LobbyJson::text_of(msg, "forget");
     if (c.logged_in() && !forget.empty()) {
         std::string lower = LobbyText::lower(c.user);
-        if (json* acc = _server.store().find(lower); acc && acc->contains("tokens") && (*acc)["tokens"].is_array()) {
+        if (json* acc = _server.store().find(lower); acc && acc->contains(AccountRecord::TOKENS) && (*acc)[AccountRecord::TOKENS].is_array()) {
             std::string digest = token_digest(forget);
             json kept = json::array();
-            for (const json& entry : (*acc)["tokens"]) {
+            for (const json& entry : (*acc)[AccountRecord::TOKENS]) {
                 if (!Crypto::constant_time_equal(LobbyJson::text_of(entry, "hash"), digest))
                     kept.push_back(entry);
             }
-            (*acc)["tokens"] = std::move(kept);
+            (*acc)[AccountRecord::TOKENS] = std::move(kept);
             _server.save(&c, {lower});
         }
     }
@@ -495,20 +496,20 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
     auto job = std::make_shared<HashJob>();
     job->password = LobbyJson::text_of(msg, "old");
     job->new_password = LobbyJson::text_of(msg, "new");
-    job->salt = stored_bytes(*acc, "salt");
-    job->expected = stored_bytes(*acc, "hash");
+    job->salt = stored_bytes(*acc, AccountRecord::SALT);
+    job->expected = stored_bytes(*acc, AccountRecord::HASH);
     job->iterations = stored_rounds(*acc);
     job->rounds = _server.config().hash_rounds;
     job->make_new = LobbyText::length(job->new_password) >= PASS_MIN;
     job->new_salt = SecureRandom::bytes(SALT_SIZE);
-    std::string stored_hash = LobbyJson::text_of(*acc, "hash");
+    std::string stored_hash = LobbyJson::text_of(*acc, AccountRecord::HASH);
     bool slow = _slowed(lower);
     Attempt attempt = _add_failure(c, lower);
     _hash_then(c, job, slow, [this, job, lower, stored_hash, msg, attempt](Client& cl) {
         if (LobbyText::lower(cl.user) != lower) return _release(cl, attempt);
         json* acc = _server.store().find(lower);
         if (!acc) return _release(cl, attempt);
-        if (LobbyJson::text_of(*acc, "hash") != stored_hash) {
+        if (LobbyJson::text_of(*acc, AccountRecord::HASH) != stored_hash) {
             _release(cl, attempt);
             return on_change_password(cl, msg);
         }
@@ -516,7 +517,7 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
         _release(cl, attempt);
         if (!job->make_new) return _server.error(cl, pass_short_text());
         store_password(*acc, job->new_salt, job->new_hash, job->rounds);
-        (*acc)["tokens"] = json::array();
+        (*acc)[AccountRecord::TOKENS] = json::array();
         _server.save(&cl, {lower});
         _server.send(cl, {{"t", "password_changed"}});
     });
@@ -525,7 +526,7 @@ void LobbyAccounts::on_change_password(Client& c, const json& msg) {
 std::string LobbyAccounts::role_of(const Client& c) {
     if (!c.logged_in()) return {};
     const json* acc = _server.store().find(c.user);
-    return acc ? LobbyJson::text_of(*acc, "role") : std::string();
+    return acc ? AccountRecord::role(*acc) : std::string();
 }
 
 bool LobbyAccounts::is_admin(const Client& c) {
@@ -536,8 +537,8 @@ bool LobbyAccounts::is_admin(const Client& c) {
 json LobbyAccounts::who(const Client& c) {
     json ach = json::array();
     if (c.logged_in()) {
-        if (const json* acc = _server.store().find(c.user); acc && acc->contains("ach") && (*acc)["ach"].is_object()) {
-            for (auto it = (*acc)["ach"].begin(); it != (*acc)["ach"].end(); ++it) ach.push_back(it.key());
+        if (const json* acc = _server.store().find(c.user); acc && acc->contains(AccountRecord::ACH) && (*acc)[AccountRecord::ACH].is_object()) {
+            for (auto it = (*acc)[AccountRecord::ACH].begin(); it != (*acc)[AccountRecord::ACH].end(); ++it) ach.push_back(it.key());
         }
     }
     return {{"user", c.user}, {"role", role_of(c)}, {"ach", ach}};
@@ -552,18 +553,18 @@ void LobbyAccounts::on_set_role(Client& c, const json& msg) {
     json* acc = _server.store().find(lower);
     if (!acc) return _server.error(c, "There is no account called " + sent + ".");
     if (!known_role) return _server.error(c, "A role is mod, admin, dev or none.");
-    std::string old_role = LobbyJson::text_of(*acc, "role");
+    std::string old_role = AccountRecord::role(*acc);
     auto high = [](const std::string& r) { return r == "admin" || r == "dev"; };
     if (role_of(c) != "dev" && (high(old_role) || high(role))) return _server.error(c, "Only the developer can do that.");
     if (old_role == "dev" && role != "dev") {
         bool other_dev = false;
         for (const auto& [key, record] : _server.store().table()) {
-            if (key != lower && LobbyJson::text_of(record, "role") == "dev") other_dev = true;
+            if (key != lower && AccountRecord::role(record) == "dev") other_dev = true;
         }
         if (!other_dev) return _server.error(c, "That is the last developer.");
     }
-    (*acc)["role"] = role;
-    std::string stored = LobbyJson::text_of(*acc, "name");
+    (*acc)[AccountRecord::ROLE] = role;
+    std::string stored = AccountRecord::name(*acc);
     _server.save(&c, {lower});
     Log::info("ROLE ", c.user, " made ", stored, " ", role_word(role), " (was '", old_role, "')");
     _server.notice(c, stored + " is now " + role_word(role) + ".");

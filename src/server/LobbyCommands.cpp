@@ -7,6 +7,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/AccountStore.h"
 #include "server/DataFolderLock.h"
 #include "server/LobbyAccounts.h"
@@ -63,8 +64,8 @@ int LobbyCommands::set_role(const LobbyConfig& config, const std::string& accoun
         Log::info("A role is 'mod', 'admin', 'dev' or 'none'.");
         return 1;
     }
-    (*acc)["role"] = role;
-    std::string stored = LobbyJson::text_of(*acc, "name");
+    (*acc)[AccountRecord::ROLE] = role;
+    std::string stored = AccountRecord::name(*acc);
     if (!store.save({stored})) return 1;
     Log::info(stored, " is now ", LobbyAccounts::role_word(role), ".");
     return 0;
@@ -87,7 +88,7 @@ int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& 
         return 1;
     }
     LobbyAccounts::set_password(*acc, password, config.hash_rounds);
-    std::string stored = LobbyJson::text_of(*acc, "name");
+    std::string stored = AccountRecord::name(*acc);
     if (!store.save({stored})) return 1;
     Log::info("Password for ", stored, " reset.");
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "server/AccountRecord.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
@@ -23,12 +24,12 @@ void LobbyLadders::invalidate() {
 namespace {
 
 std::optional<int64_t> rating_key(const json& record) {
-    if (LobbyJson::int_of(record, "games") <= 0) return std::nullopt;
-    return LobbyJson::int_of(record, "rating", 1500);
+    if (AccountRecord::games(record) <= 0) return std::nullopt;
+    return AccountRecord::rating(record);
 }
 
 std::optional<int64_t> arena_key(const json& record) {
-    if (LobbyJson::int_of(record, "arena_games") <= 0) return std::nullopt;
+    if (AccountRecord::arena_games(record) <= 0) return std::nullopt;
     return LobbyLadders::streak_key(record);
 }
 
@@ -60,9 +61,9 @@ void LobbyLadders::saved(const std::vector<std::string>& names) {
 
 int64_t LobbyLadders::streak_key(const json& record) {
     // Streaks and ratings are clamped to what the key's fields hold.
-    int64_t best = std::clamp<int64_t>(LobbyJson::int_of(record, "arena_best"), 0, 9000000);
-    int64_t streak = std::clamp<int64_t>(LobbyJson::int_of(record, "arena_streak"), 0, 9999);
-    int64_t rating = std::clamp<int64_t>(LobbyJson::int_of(record, "arena_rating", 1500), 0, 99999);
+    int64_t best = std::clamp<int64_t>(AccountRecord::arena_best(record), 0, 9000000);
+    int64_t streak = std::clamp<int64_t>(AccountRecord::arena_streak(record), 0, 9999);
+    int64_t rating = std::clamp<int64_t>(AccountRecord::arena_rating(record), 0, 99999);
     return best * 1000000000 + streak * 100000 + rating;
 }
 
@@ -124,9 +125,9 @@ json LobbyLadders::arena_ladder(size_t count) {
 
 int64_t LobbyLadders::rating_rank(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
-    if (!acc || LobbyJson::int_of(*acc, "games") <= 0) return 0;
+    if (!acc || AccountRecord::games(*acc) <= 0) return 0;
     _ratings();
-    int64_t rating = LobbyJson::int_of(*acc, "rating", 1500);
+    int64_t rating = AccountRecord::rating(*acc);
     // Values descend: the first not strictly higher marks the place.
     auto it = std::lower_bound(_rating_values.begin(), _rating_values.end(), rating,
                                [](int64_t value, int64_t r) { return value > r; });

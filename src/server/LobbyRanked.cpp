@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
 #include "server/EloRating.h"
@@ -70,7 +71,7 @@ int64_t LobbyRanked::match_using_room(int64_t room) const {
 int64_t LobbyRanked::rating_in(const std::string& lower_name, const std::string& mode) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return START_RATING;
-    return LobbyJson::int_of(*acc, mode == "arena" ? "arena_rating" : "rating", START_RATING);
+    return AccountRecord::rating_in(*acc, mode);
 }
 
 // The player's connection while it is still the one logged in under the name.
@@ -285,10 +286,10 @@ void LobbyRanked::on_match_leave(Client& c) {
 }
 
 void LobbyRanked::record(json& account, const std::string& vs, bool won, int64_t delta, const std::string& map) {
-    json history = account.contains("history") && account["history"].is_array() ? account["history"] : json::array();
+    json history = account.contains(AccountRecord::HISTORY) && account[AccountRecord::HISTORY].is_array() ? account[AccountRecord::HISTORY] : json::array();
     history.insert(history.begin(), json{{"vs", vs}, {"won", won}, {"delta", delta}, {"map", map}, {"date", utc_date()}});
     while (history.size() > HISTORY_KEEP) history.erase(history.end() - 1);
-    account["history"] = std::move(history);
+    account[AccountRecord::HISTORY] = std::move(history);
 }
 
 void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
@@ -314,19 +315,19 @@ void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
 
 void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& w_name,
                                  const std::string& l_name, json& w, json& l) {
-    int64_t rw = LobbyJson::int_of(w, "rating", START_RATING);
-    int64_t rl = LobbyJson::int_of(l, "rating", START_RATING);
+    int64_t rw = AccountRecord::rating(w);
+    int64_t rl = AccountRecord::rating(l);
     int64_t delta = EloRating::delta(rw, rl);
-    w["rating"] = rw + delta;
-    l["rating"] = std::max<int64_t>(0, rl - delta);
-    record(w, LobbyJson::text_of(l, "name"), true, delta, m.map);
-    record(l, LobbyJson::text_of(w, "name"), false, -delta, m.map);
-    w["xp"] = LobbyJson::int_of(w, "xp") + XP_WIN;
-    w["games"] = LobbyJson::int_of(w, "games") + 1;
-    w["wins"] = LobbyJson::int_of(w, "wins") + 1;
-    l["xp"] = LobbyJson::int_of(l, "xp") + XP_LOSS;
-    l["games"] = LobbyJson::int_of(l, "games") + 1;
-    l["losses"] = LobbyJson::int_of(l, "losses") + 1;
+    w[AccountRecord::RATING] = rw + delta;
+    l[AccountRecord::RATING] = std::max<int64_t>(0, rl - delta);
+    record(w, AccountRecord::name(l), true, delta, m.map);
+    record(l, AccountRecord::name(w), false, -delta, m.map);
+    w[AccountRecord::XP] = AccountRecord::xp(w) + XP_WIN;
+    w[AccountRecord::GAMES] = AccountRecord::games(w) + 1;
+    w[AccountRecord::WINS] = AccountRecord::wins(w) + 1;
+    l[AccountRecord::XP] = AccountRecord::xp(l) + XP_LOSS;
+    l[AccountRecord::GAMES] = AccountRecord::games(l) + 1;
+    l[AccountRecord::LOSSES] = AccountRecord::losses(l) + 1;
     // The account achievements of both are checked here once they exist.
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("ranked match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ")");
@@ -334,11 +335,11 @@ void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& 
         const json* acc = _server.store().find(name);
         if (Client* c = _server.client_of(name); c && acc) {
             _server.send(*c, {{"t", "rating"},
-                              {"rating", LobbyJson::int_of(*acc, "rating", START_RATING)},
-                              {"games", LobbyJson::int_of(*acc, "games")},
-                              {"wins", LobbyJson::int_of(*acc, "wins")},
-                              {"losses", LobbyJson::int_of(*acc, "losses")},
-                              {"xp", LobbyJson::int_of(*acc, "xp")},
+                              {"rating", AccountRecord::rating(*acc)},
+                              {"games", AccountRecord::games(*acc)},
+                              {"wins", AccountRecord::wins(*acc)},
+                              {"losses", AccountRecord::losses(*acc)},
+                              {"xp", AccountRecord::xp(*acc)},
                               {"delta", sign * delta}});
         }
     }
@@ -347,24 +348,24 @@ void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& 
 
 void LobbyRanked::_settle_arena(int64_t id, const Match& m, const std::string& w_name,
                                 const std::string& l_name, json& w, json& l) {
-    int64_t rw = LobbyJson::int_of(w, "arena_rating", START_RATING);
-    int64_t rl = LobbyJson::int_of(l, "arena_rating", START_RATING);
+    int64_t rw = AccountRecord::arena_rating(w);
+    int64_t rl = AccountRecord::arena_rating(l);
     int64_t delta = EloRating::delta(rw, rl);
-    int64_t streak = LobbyJson::int_of(w, "arena_streak") + 1;
-    w["arena_rating"] = rw + delta;
-    w["arena_games"] = LobbyJson::int_of(w, "arena_games") + 1;
-    w["arena_wins"] = LobbyJson::int_of(w, "arena_wins") + 1;
-    w["arena_streak"] = streak;
-    w["arena_best"] = std::max(LobbyJson::int_of(w, "arena_best"), streak);
-    l["arena_rating"] = std::max<int64_t>(0, rl - delta);
-    l["arena_games"] = LobbyJson::int_of(l, "arena_games") + 1;
-    l["arena_losses"] = LobbyJson::int_of(l, "arena_losses") + 1;
-    l["arena_streak"] = 0;
-    l.erase("arena_run");
-    record(w, LobbyJson::text_of(l, "name"), true, delta, "Arena");
-    record(l, LobbyJson::text_of(w, "name"), false, -delta, "Arena");
-    w["xp"] = LobbyJson::int_of(w, "xp") + XP_WIN;
-    l["xp"] = LobbyJson::int_of(l, "xp") + XP_LOSS;
+    int64_t streak = AccountRecord::arena_streak(w) + 1;
+    w[AccountRecord::ARENA_RATING] = rw + delta;
+    w[AccountRecord::ARENA_GAMES] = AccountRecord::arena_games(w) + 1;
+    w[AccountRecord::ARENA_WINS] = AccountRecord::arena_wins(w) + 1;
+    w[AccountRecord::ARENA_STREAK] = streak;
+    w[AccountRecord::ARENA_BEST] = std::max(AccountRecord::arena_best(w), streak);
+    l[AccountRecord::ARENA_RATING] = std::max<int64_t>(0, rl - delta);
+    l[AccountRecord::ARENA_GAMES] = AccountRecord::arena_games(l) + 1;
+    l[AccountRecord::ARENA_LOSSES] = AccountRecord::arena_losses(l) + 1;
+    l[AccountRecord::ARENA_STREAK] = 0;
+    l.erase(AccountRecord::ARENA_RUN);
+    record(w, AccountRecord::name(l), true, delta, "Arena");
+    record(l, AccountRecord::name(w), false, -delta, "Arena");
+    w[AccountRecord::XP] = AccountRecord::xp(w) + XP_WIN;
+    l[AccountRecord::XP] = AccountRecord::xp(l) + XP_LOSS;
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("arena match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ", streak ", streak, ")");
     for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {

@@ -5,6 +5,7 @@
 
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
 #include "server/LobbyClock.h"
@@ -64,7 +65,7 @@ LobbySocial::LobbySocial(LobbyServer& server) : _server(server) {}
 std::string LobbySocial::display(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return lower_name;
-    std::string name = LobbyJson::text_of(*acc, "name");
+    std::string name = AccountRecord::name(*acc);
     return name.empty() ? lower_name : name;
 }
 
@@ -72,15 +73,15 @@ json LobbySocial::profile(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
     json empty = json::object();
     const json& r = acc ? *acc : empty;
-    auto outfit = r.find("outfit");
+    auto outfit = r.find(AccountRecord::OUTFIT);
     return {{"name", display(lower_name)},
-            {"rating", LobbyJson::int_of(r, "rating", 1500)},
-            {"games", LobbyJson::int_of(r, "games")},
-            {"wins", LobbyJson::int_of(r, "wins")},
-            {"losses", LobbyJson::int_of(r, "losses")},
-            {"xp", LobbyJson::int_of(r, "xp")},
+            {"rating", AccountRecord::rating(r)},
+            {"games", AccountRecord::games(r)},
+            {"wins", AccountRecord::wins(r)},
+            {"losses", AccountRecord::losses(r)},
+            {"xp", AccountRecord::xp(r)},
             {"outfit", outfit != r.end() && outfit->is_object() ? *outfit : json::object()},
-            {"role", LobbyJson::text_of(r, "role")},
+            {"role", AccountRecord::role(r)},
             {"arena", ArenaRuns::stats(r)}};
 }
 
@@ -147,7 +148,7 @@ void LobbySocial::send_friends(Client& c) {
         json value;
     };
     std::vector<Entry> friends;
-    for (const json& name : list_of(*acc, "friends")) {
+    for (const json& name : list_of(*acc, AccountRecord::FRIENDS)) {
         if (!name.is_string()) continue;
         std::string lower = LobbyText::lower(name.get<std::string>());
         Client* other = _server.client_of(lower);
@@ -175,7 +176,7 @@ void LobbySocial::push_friends_of(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return;
     std::set<std::string> names;
-    for (const char* key : {"friends", "incoming", "outgoing"}) {
+    for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) {
         for (const json& name : list_of(*acc, key)) {
             if (name.is_string()) names.insert(LobbyText::lower(name.get<std::string>()));
         }
@@ -242,16 +243,16 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
     Client* other = _server.client_of(lower);
     p["status"] = other ? status_of(*other) : "offline";
     p["rank"] = _server.ladders().rating_rank(lower);
-    p["since"] = LobbyText::first(LobbyJson::text_of(*acc, "created"), 10);
+    p["since"] = LobbyText::first(LobbyJson::text_of(*acc, AccountRecord::CREATED), 10);
     auto field = [&](const char* key, json def) {
         auto it = acc->find(key);
         return it != acc->end() && it->type() == def.type() ? *it : def;
     };
-    p["history"] = field("history", json::array());
-    p["achievements"] = field("ach", json::object());
-    p["ach_stats"] = field("ach_stats", json::object());
-    p["ach_best"] = field("ach_best", json::object());
-    p["trophies"] = field("trophies", json::array());
+    p["history"] = field(AccountRecord::HISTORY, json::array());
+    p["achievements"] = field(AccountRecord::ACH, json::object());
+    p["ach_stats"] = field(AccountRecord::ACH_STATS, json::object());
+    p["ach_best"] = field(AccountRecord::ACH_BEST, json::object());
+    p["trophies"] = field(AccountRecord::TROPHIES, json::array());
     _server.send(c, {{"t", "profile"}, {"profile", p}});
 }
 
@@ -265,17 +266,17 @@ void LobbySocial::on_friend_request(Client& c, const json& msg) {
     if (!mine) return;
     if (target == me) return _server.error(c, "You can't add yourself.");
     std::string stored = display(target);
-    if (list_has(list_of(*mine, "friends"), target)) return _server.notice(c, stored + " is already your friend.");
-    if (list_of(*mine, "friends").size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
-    if (list_has(list_of(*mine, "incoming"), target)) return _answer_request(c, target, true);
-    bool asked_before = list_has(list_of(*mine, "outgoing"), target);
+    if (list_has(list_of(*mine, AccountRecord::FRIENDS), target)) return _server.notice(c, stored + " is already your friend.");
+    if (list_of(*mine, AccountRecord::FRIENDS).size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
+    if (list_has(list_of(*mine, AccountRecord::INCOMING), target)) return _answer_request(c, target, true);
+    bool asked_before = list_has(list_of(*mine, AccountRecord::OUTGOING), target);
     if (!asked_before) {
-        if (list_of(*mine, "outgoing").size() >= _server.config().friend_requests_out_max)
+        if (list_of(*mine, AccountRecord::OUTGOING).size() >= _server.config().friend_requests_out_max)
             return _server.error(c, "You have too many open friend requests.");
-        if (list_of(*theirs, "incoming").size() >= _server.config().friend_requests_in_max)
+        if (list_of(*theirs, AccountRecord::INCOMING).size() >= _server.config().friend_requests_in_max)
             return _server.error(c, stored + " has too many open friend requests.");
-        list_add(*mine, "outgoing", target);
-        list_add(*theirs, "incoming", me);
+        list_add(*mine, AccountRecord::OUTGOING, target);
+        list_add(*theirs, AccountRecord::INCOMING, me);
         _server.save(&c, {me, target});
     }
     _server.notice(c, "Friend request sent to " + stored + ".");
@@ -292,20 +293,20 @@ void LobbySocial::_answer_request(Client& c, const std::string& asker, bool acce
     json* theirs = _server.store().find(asker);
     json* mine = _server.store().find(me);
     if (!theirs || !mine) return;
-    if (!list_has(list_of(*mine, "incoming"), asker) && !list_has(list_of(*theirs, "outgoing"), me)) return;
+    if (!list_has(list_of(*mine, AccountRecord::INCOMING), asker) && !list_has(list_of(*theirs, AccountRecord::OUTGOING), me)) return;
     // The cap holds on both sides, not only for the one who asks; a refused
     // accept leaves the request open.
-    if (accept && list_of(*mine, "friends").size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
-    if (accept && list_of(*theirs, "friends").size() >= MAX_FRIENDS)
+    if (accept && list_of(*mine, AccountRecord::FRIENDS).size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
+    if (accept && list_of(*theirs, AccountRecord::FRIENDS).size() >= MAX_FRIENDS)
         return _server.error(c, display(asker) + "'s friends list is full.");
-    list_remove(*mine, "incoming", asker);
-    list_remove(*theirs, "outgoing", me);
+    list_remove(*mine, AccountRecord::INCOMING, asker);
+    list_remove(*theirs, AccountRecord::OUTGOING, me);
     // Both may have asked each other; settle both directions.
-    list_remove(*mine, "outgoing", asker);
-    list_remove(*theirs, "incoming", me);
+    list_remove(*mine, AccountRecord::OUTGOING, asker);
+    list_remove(*theirs, AccountRecord::INCOMING, me);
     if (accept) {
-        list_add(*mine, "friends", asker);
-        list_add(*theirs, "friends", me);
+        list_add(*mine, AccountRecord::FRIENDS, asker);
+        list_add(*theirs, AccountRecord::FRIENDS, me);
     }
     _server.save(&c, {me, asker});
     send_friends(c);
@@ -325,10 +326,10 @@ void LobbySocial::on_friend_remove(Client& c, const json& msg) {
     std::string me = LobbyText::lower(c.user);
     json* mine = _server.store().find(me);
     if (!mine) return;
-    for (const char* key : {"friends", "incoming", "outgoing"}) list_remove(*mine, key, other_name);
+    for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) list_remove(*mine, key, other_name);
     std::vector<std::string> changed = {me};
     if (json* theirs = _server.store().find(other_name); theirs && other_name != me) {
-        for (const char* key : {"friends", "incoming", "outgoing"}) list_remove(*theirs, key, me);
+        for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) list_remove(*theirs, key, me);
         changed.push_back(other_name);
     }
     _server.save(&c, changed);
@@ -365,7 +366,7 @@ void LobbySocial::on_set_outfit(Client& c, const json& msg) {
         pending->second.outfit = std::move(clean);
         return;
     }
-    if (acc->contains("outfit") && (*acc)["outfit"] == clean) return;
+    if (acc->contains(AccountRecord::OUTFIT) && (*acc)[AccountRecord::OUTFIT] == clean) return;
     _pending_outfits[me] = {std::move(clean), std::chrono::steady_clock::now() + _server.config().coalesced_save_delay};
 }
 
@@ -379,8 +380,8 @@ void LobbySocial::flush_outfits(bool all) {
             continue;
         }
         json* acc = _server.store().find(it->first);
-        if (acc && !(acc->contains("outfit") && (*acc)["outfit"] == it->second.outfit)) {
-            (*acc)["outfit"] = std::move(it->second.outfit);
+        if (acc && !(acc->contains(AccountRecord::OUTFIT) && (*acc)[AccountRecord::OUTFIT] == it->second.outfit)) {
+            (*acc)[AccountRecord::OUTFIT] = std::move(it->second.outfit);
             changed.push_back(it->first);
         }
         it = _pending_outfits.erase(it);
