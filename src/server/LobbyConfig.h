@@ -45,9 +45,9 @@ struct LobbyConfig {
     // between the same two accounts in 24 hours.
     double min_match_seconds = 60.0;
     int rated_pair_daily_max = 5;
-    // Private-game passwords: wrong tries per account and per address in the
-    // minute of the games directory, and the ceiling per listing after which
-    // the listing takes no password for a while (its host is told).
+    // Private-game passwords: wrong tries count per connection, account and
+    // address (five a minute each); after this many wrong ones a listing
+    // takes no password for a while, and its host is told.
     int game_password_ceiling = 20;
     double game_password_lock_seconds = 300.0;
     // Logins: an account with this many failures in the last minute, from any

@@ -473,6 +473,11 @@ void LobbyRanked::watch() {
         if (!m.reported && now - m.created > MATCH_MAX_SECONDS) stale.push_back(id);
     }
     for (int64_t id : stale) void_match(id, "The ranked match ran too long. No rating change.");
+    // Pairs whose last settlement is a day old are forgotten.
+    for (auto it = _pair_settled.begin(); it != _pair_settled.end();) {
+        bool old = it->second.empty() || now - it->second.back() >= 86400.0;
+        it = old ? _pair_settled.erase(it) : std::next(it);
+    }
 }
 
 void LobbyRanked::on_ladder(Client& c, const json& msg) {
