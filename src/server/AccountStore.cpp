@@ -2,14 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/crypto/Crypto.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Base64.h"
+#include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyText.h"
 
 namespace qel {
@@ -52,17 +55,15 @@ std::string AccountStore::encode_name(std::string_view lower_name) {
 }
 
 void AccountStore::add_friend_lists(nlohmann::json& record) {
-    for (const char* key : {"friends", "incoming", "outgoing"}) {
+    for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) {
         if (!record.contains(key) || !record[key].is_array()) record[key] = nlohmann::json::array();
     }
 }
 
-static std::string read_file(const fs::path& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    *ok = static_cast<bool>(in);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+static std::string read_file(const fs::path& path, bool* ok, size_t max_bytes) {
+    std::optional<std::string> text = Files::read(path, max_bytes);
+    *ok = text.has_value();
+    return text ? std::move(*text) : std::string();
 }
 
 void AccountStore::load() {
@@ -77,9 +78,9 @@ void AccountStore::load() {
         std::sort(files.begin(), files.end());
         for (const auto& path : files) {
             bool ok = false;
-            std::string text = read_file(path, &ok);
-            nlohmann::json record = ok ? LobbyText::parse(text) : nlohmann::json();
-            std::string name = LobbyText::text_of(record, "name");
+            std::string text = read_file(path, &ok, FILE_MAX_BYTES);
+            nlohmann::json record = ok ? LobbyJson::parse(text) : nlohmann::json();
+            std::string name = AccountRecord::name(record);
             if (!record.is_object() || name.empty()) {
                 Log::warn("ACCOUNTS ", "skipped ", path.filename().string(), ": not an account record");
                 continue;
@@ -89,6 +90,8 @@ void AccountStore::load() {
         }
     }
     _import_single_file();
+    _pending.clear();
+    if (on_saved) on_saved({});
 }
 
 void AccountStore::_import_single_file() {
@@ -96,25 +99,25 @@ void AccountStore::_import_single_file() {
     fs::path old_path = accounts_path();
     if (!fs::is_regular_file(old_path, ec)) return;
     bool ok = false;
-    std::string text = read_file(old_path, &ok);
+    std::string text = read_file(old_path, &ok, SINGLE_FILE_MAX_BYTES);
     if (!ok) return;
     std::string digest = Base64::encode(Crypto::sha256(text));
     fs::path mark = _data_dir / IMPORT_MARK;
     if (fs::is_regular_file(mark, ec)) {
         bool mark_ok = false;
-        if (LobbyText::strip(read_file(mark, &mark_ok)) == digest) {
+        if (LobbyText::strip(read_file(mark, &mark_ok, 1024)) == digest) {
             Log::warn("ACCOUNTS ", "accounts.json was imported before and could not be renamed; not importing it again");
             return;
         }
     }
-    nlohmann::json all = LobbyText::parse(text);
+    nlohmann::json all = LobbyJson::parse(text);
     if (!all.is_object()) return;
     int count = 0;
     std::vector<std::string> names;
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (!it.value().is_object()) continue;
         nlohmann::json record = it.value();
-        if (LobbyText::text_of(record, "name").empty()) record["name"] = it.key();
+        if (AccountRecord::name(record).empty()) record[AccountRecord::NAME] = it.key();
         add_friend_lists(record);
         std::string lower = LobbyText::lower(it.key());
         _table[lower] = std::move(record);
@@ -160,32 +163,57 @@ bool AccountStore::_write(const std::string& lower, bool quiet) {
         fs::create_directories(dir, ec);
         ::chmod(dir.c_str(), 0700);
     }
-    if (!AtomicFile::write(account_file(lower), LobbyText::dump_file(it->second), AtomicFile::PRIVATE_MODE)) {
+    if (!AtomicFile::write(account_file(lower), LobbyJson::dump_file(it->second), AtomicFile::PRIVATE_MODE)) {
         if (!quiet) Log::error("Could not save the account ", lower, ".");
         _unsaved.insert(lower);
         return false;
     }
+    ++_writes;
+    _pending.erase(lower);
     if (_unsaved.erase(lower) && quiet) Log::info("Saved the account ", lower, " after an earlier failure.");
     return true;
 }
 
 bool AccountStore::save(const std::vector<std::string>& names) {
     bool all_ok = true;
+    std::vector<std::string> written;
     if (names.empty()) {
-        for (const auto& entry : _table) all_ok = _write(entry.first, false) && all_ok;
+        for (const auto& entry : _table) written.push_back(entry.first);
     } else {
-        for (const auto& name : names) all_ok = _write(LobbyText::lower(name), false) && all_ok;
+        for (const auto& name : names) written.push_back(LobbyText::lower(name));
     }
-    if (on_saved) on_saved();
+    for (const auto& name : written) all_ok = _write(name, false) && all_ok;
+    if (on_saved) on_saved(written);
     return all_ok;
 }
 
 void AccountStore::retry_failed() {
     if (_unsaved.empty()) return;
     std::vector<std::string> names(_unsaved.begin(), _unsaved.end());
-    bool any = false;
-    for (const auto& name : names) any = _write(name, true) || any;
-    if (any && on_saved) on_saved();
+    std::vector<std::string> written;
+    for (const auto& name : names) {
+        if (_write(name, true)) written.push_back(name);
+    }
+    if (!written.empty() && on_saved) on_saved(written);
+}
+
+void AccountStore::save_later(const std::string& name) {
+    std::string lower = LobbyText::lower(name);
+    if (!_table.count(lower)) return;
+    // The first mark sets the time; later ones ride along with it.
+    _pending.emplace(lower, std::chrono::steady_clock::now() + _delay);
+}
+
+void AccountStore::flush_due(bool all) {
+    if (_pending.empty()) return;
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::string> due;
+    for (const auto& [name, at] : _pending) {
+        if (all || at <= now) due.push_back(name);
+    }
+    if (due.empty()) return;
+    for (const auto& name : due) _pending.erase(name);
+    save(due);
 }
 
 }  // namespace qel

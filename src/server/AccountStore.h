@@ -7,7 +7,14 @@
 // A save that fails keeps the change in memory, reports false to the caller
 // and is tried again by retry_failed() (called by the server every pass)
 // until it succeeds.
+//
+// A change that owes nobody an answer may be saved later instead: it is
+// written within the coalescing delay (or with the account's next save), so
+// a burst of such changes costs one write.
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,6 +42,19 @@ public:
     // Tries the accounts whose last save failed again.
     void retry_failed();
     bool has_unsaved() const { return !_unsaved.empty(); }
+    // Marks an account to be written within the coalescing delay.
+    void save_later(const std::string& name);
+    // Writes the marked accounts whose delay has passed, or all of them.
+    void flush_due(bool all = false);
+    bool has_pending() const { return !_pending.empty(); }
+    void set_coalescing_delay(std::chrono::milliseconds delay) { _delay = delay; }
+    // Account files written since start, for tools and tests.
+    uint64_t writes() const { return _writes.load(); }
+
+    // Largest account file read; a bigger one is skipped as not a record.
+    static constexpr size_t FILE_MAX_BYTES = size_t(4) << 20;
+    // Largest older single file imported.
+    static constexpr size_t SINGLE_FILE_MAX_BYTES = size_t(256) << 20;
 
     // The record of an account by name ignoring case, or null. Adds the
     // friend lists that a record lacks.
@@ -44,8 +64,9 @@ public:
     void insert(const std::string& lower_name, nlohmann::json record);
     size_t size() const { return _table.size(); }
 
-    // Called after every save (the ladders keep cached orders).
-    std::function<void()> on_saved;
+    // Called after every save with the lower-case names written, or with an
+    // empty list after a load (the ladders keep cached orders).
+    std::function<void(const std::vector<std::string>&)> on_saved;
 
     const std::filesystem::path& data_dir() const { return _data_dir; }
     std::filesystem::path accounts_dir() const;
@@ -63,6 +84,9 @@ private:
     std::filesystem::path _data_dir;
     std::map<std::string, nlohmann::json> _table;
     std::set<std::string> _unsaved;
+    std::map<std::string, std::chrono::steady_clock::time_point> _pending;  // name to when it is due
+    std::chrono::milliseconds _delay{1000};
+    std::atomic<uint64_t> _writes{0};
 };
 
 }  // namespace qel

@@ -4,7 +4,10 @@
 #include <map>
 #include <set>
 
+#include "server/AccountRecord.h"
 #include "server/Client.h"
+#include "server/LobbyClock.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
@@ -37,7 +40,7 @@ std::vector<std::string> names_of(const json& run, const char* key) {
 }
 
 const json* run_of(const json& account) {
-    auto it = account.find("arena_run");
+    auto it = account.find(AccountRecord::ARENA_RUN);
     return it != account.end() && it->is_object() && !it->empty() ? &*it : nullptr;
 }
 
@@ -178,9 +181,9 @@ json ArenaRuns::run_view(const json& account) {
     std::vector<int> book = ids_of(*run, "book");
     return {{"book", book},
             {"offers", ids_of(*run, "offers")},
-            {"kind", LobbyText::text_of(*run, "kind")},
+            {"kind", LobbyJson::text_of(*run, "kind")},
             {"done", book.size() >= BOOK_SIZE},
-            {"wins", LobbyText::int_of(account, "arena_streak")},
+            {"wins", AccountRecord::arena_streak(account)},
             {"bonus", ids_of(*run, "bonus")}};
 }
 
@@ -190,12 +193,12 @@ bool ArenaRuns::has_book(const json& account) {
 }
 
 json ArenaRuns::stats(const json& r) {
-    return {{"rating", LobbyText::int_of(r, "arena_rating", 1500)},
-            {"games", LobbyText::int_of(r, "arena_games")},
-            {"wins", LobbyText::int_of(r, "arena_wins")},
-            {"losses", LobbyText::int_of(r, "arena_losses")},
-            {"streak", LobbyText::int_of(r, "arena_streak")},
-            {"best", LobbyText::int_of(r, "arena_best")}};
+    return {{"rating", AccountRecord::arena_rating(r)},
+            {"games", AccountRecord::arena_games(r)},
+            {"wins", AccountRecord::arena_wins(r)},
+            {"losses", AccountRecord::arena_losses(r)},
+            {"streak", AccountRecord::arena_streak(r)},
+            {"best", AccountRecord::arena_best(r)}};
 }
 
 json ArenaRuns::books(const std::string& a_lower, const std::string& b_lower) {
@@ -222,7 +225,7 @@ void ArenaRuns::send_stats(Client& c, int64_t delta) {
     json msg = stats(*acc);
     msg["t"] = "arena";
     msg["delta"] = delta;
-    msg["xp"] = LobbyText::int_of(*acc, "xp");
+    msg["xp"] = AccountRecord::xp(*acc);
     _server.send(c, msg);
     _send_run(c);
 }
@@ -231,8 +234,37 @@ void ArenaRuns::on_draft(Client& c) {
     json* acc = _server.store().find(c.user);
     if (!acc) return;
     if (!run_of(*acc)) {
-        (*acc)["arena_run"] = new_run();
-        (*acc)["arena_streak"] = 0;
+        std::string me = LobbyText::lower(c.user);
+        double now = LobbyClock::unix_now();
+        std::vector<double>& started = _started[me];
+        started.erase(std::remove_if(started.begin(), started.end(), [now](double t) { return now - t >= 86400.0; }),
+                      started.end());
+        int cap = std::max(0, _server.config().arena_runs_per_day);
+        if (started.size() >= static_cast<size_t>(cap)) {
+            _server.error(c, "You have started " + std::to_string(cap) + " arena runs today. Try again tomorrow.");
+            return _send_run(c);
+        }
+        started.push_back(now);
+        json run = new_run();
+        // A run given up unfinished leaves its offers to the next one, so
+        // retiring never buys a fresh deal.
+        if (auto kept = _kept.find(me); kept != _kept.end()) {
+            std::string kind = LobbyJson::text_of(kept->second, "kind");
+            json& schedule = run["schedule"];
+            if (!kind.empty() && schedule.is_array() && !schedule.empty() && schedule[0] != kind) {
+                for (size_t i = 1; i < schedule.size(); ++i) {
+                    if (schedule[i] == kind) {
+                        std::swap(schedule[0], schedule[i]);
+                        break;
+                    }
+                }
+            }
+            run["offers"] = kept->second["offers"];
+            run["kind"] = kind;
+            _kept.erase(kept);
+        }
+        (*acc)[AccountRecord::ARENA_RUN] = std::move(run);
+        (*acc)[AccountRecord::ARENA_STREAK] = 0;
         _server.save(&c, {c.user});
     }
     _send_run(c);
@@ -241,11 +273,11 @@ void ArenaRuns::on_draft(Client& c) {
 void ArenaRuns::on_pick(Client& c, const json& msg) {
     json* acc = _server.store().find(c.user);
     if (!acc || !run_of(*acc)) return;
-    json& run = (*acc)["arena_run"];
+    json& run = (*acc)[AccountRecord::ARENA_RUN];
     std::vector<int> book = ids_of(run, "book");
     std::vector<int> offers = ids_of(run, "offers");
-    int64_t round = LobbyText::int_of(msg, "round", -1);
-    int64_t index = LobbyText::int_of(msg, "index", -1);
+    int64_t round = LobbyJson::int_of(msg, "round", -1);
+    int64_t index = LobbyJson::int_of(msg, "index", -1);
     if (round != static_cast<int64_t>(book.size()) || index < 0 || index >= static_cast<int64_t>(offers.size()) ||
         book.size() >= BOOK_SIZE) {
         return _send_run(c);
@@ -267,9 +299,17 @@ void ArenaRuns::on_retire(Client& c) {
     if (_server.ranked().in_queue(c) || _server.ranked().in_match(c.id) >= 0) return;
     json* acc = _server.store().find(c.user);
     if (!acc) return;
-    acc->erase("arena_run");
-    (*acc)["arena_streak"] = 0;
-    _server.save(&c, {c.user});
+    if (const json* run = run_of(*acc)) {
+        if (ids_of(*run, "book").size() < BOOK_SIZE) {
+            _kept[LobbyText::lower(c.user)] = {{"offers", ids_of(*run, "offers")}, {"kind", LobbyJson::text_of(*run, "kind")}};
+        }
+    }
+    // Nothing to write when there is no run and no streak to end.
+    if (run_of(*acc) || AccountRecord::arena_streak(*acc) != 0) {
+        acc->erase(AccountRecord::ARENA_RUN);
+        (*acc)[AccountRecord::ARENA_STREAK] = 0;
+        _server.save(&c, {c.user});
+    }
     send_stats(c, 0);
 }
 

@@ -3,8 +3,13 @@
 // time and across logins, then plays arena matches with it until the first
 // loss. The dealing uses the kinds, schedule, rarities and pairs of the
 // in-match arena draft.
+//
+// Retiring an unfinished run keeps its offers for the next run, and an
+// account starts a limited number of runs a day, so offers cannot be
+// re-rolled by retiring.
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +65,11 @@ private:
 
     LobbyServer& _server;
     std::mt19937_64 _rng;
+    // Offers and kind of a run retired unfinished, per lower-case name; the
+    // next run starts with them.
+    std::map<std::string, nlohmann::json> _kept;
+    // Unix times of new runs per lower-case name, last 24 hours.
+    std::map<std::string, std::vector<double>> _started;
 };
 
 }  // namespace qel

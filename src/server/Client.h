@@ -1,5 +1,7 @@
 #pragma once
-// One accepted connection of the lobby server and what the server knows of it.
+// One accepted connection of the lobby server and what the server knows of
+// it. Fields are grouped by the service that owns them; every service reads
+// and writes its own group on the loop thread only.
 
 #include <cstdint>
 #include <deque>
@@ -21,39 +23,52 @@ struct Client {
         bool binary = false;
     };
 
-    uint64_t id = 0;
+    // ---- transport (the server loop) ----
+    uint64_t id = 0;                // connection number from 1, never reused while the process runs
     std::string ip;                 // remote address, "::ffff:" removed
     bool ws_open = false;           // the WebSocket handshake finished and no close began
     bool closed = false;            // the transport ended; dropped at the next pass
-    std::string user;               // display name of the account logged in here; "" while none
-    std::vector<double> failures;   // Unix times of failed logins and password checks
-    std::vector<double> chats;      // Unix times of accepted chat and whisper lines
-    double queued_at = 0.0;
-    int64_t queue_time = 60;
-    std::string queue_mode;
-    int64_t room = 0;
-    int64_t pid = 0;
     std::deque<Out> out;            // waiting for room in the socket, oldest first
     size_t out_bytes = 0;           // bytes in out
-    std::set<std::string> granted;
-    std::vector<double> pw_tries;
-    bool has_list = false;          // has had the full presence list, now gets deltas
-    int64_t streak = 0;
-    double reported_at = 0.0;
-    int64_t match_id = 0;
-    std::string build;
-    std::string version;
-    double log_sent_at = 0.0;
-    std::string base;
-    std::string platform;
-
-    // Messages read but not handled yet, in arrival order.
-    std::deque<Inbound> inbox;
-    size_t inbox_bytes = 0;  // bytes in inbox
+    std::deque<Inbound> inbox;      // messages read but not handled yet, in arrival order
+    size_t inbox_bytes = 0;         // bytes in inbox
     // A password hash for this connection is on the worker; its later
     // messages wait so they are handled in the order they came.
     bool busy = false;
-    bool reading_paused = false;
+    bool reading_paused = false;    // the transport stopped reading: the inbox is full
+
+    // ---- "hello" ----
+    std::string build;              // build id of the client, at most 40 characters
+    std::string version;            // version text, at most 20
+    std::string base;               // base build id, at most 40
+    std::string platform;           // operating system name, at most 20
+
+    // ---- accounts ----
+    std::string user;               // display name of the account logged in here; "" while none
+    std::vector<double> failures;   // Unix times of failed logins and password checks, counted here
+
+    // ---- social ----
+    std::vector<double> chats;      // Unix times of accepted chat and whisper lines
+    bool has_list = false;          // has had the full presence list, now gets deltas
+
+    // ---- ranked queue ----
+    double queued_at = 0.0;         // Unix time of joining the queue
+    int64_t queue_time = 60;        // turn time asked for: 60 or 8
+    std::string queue_mode;         // "" ranked, "arena" arena
+
+    // ---- games directory and relay rooms ----
+    int64_t room = 0;               // relay room the connection is in, 0 for none
+    int64_t pid = 0;                // its peer id in that room, 1 for the room's host, 0 for none
+    bool watching = false;          // in that room as a watcher of a private game, not as a player
+    std::set<std::string> granted;  // listing numbers of private games it may play in
+    std::set<std::string> watch_granted;  // listing numbers of private games it may only watch
+    std::vector<double> pw_tries;   // Unix times of wrong private-game passwords from here
+
+    // ---- achievements, match processes, log reports ----
+    int64_t streak = 0;             // wins in a row counted for achievements here
+    double reported_at = 0.0;       // Unix time of the last accepted achievement report
+    int64_t match_id = 0;           // non-zero for a match process logged in with its key
+    double log_sent_at = 0.0;       // Unix time of the last log report
 
     bool logged_in() const { return !user.empty(); }
 };

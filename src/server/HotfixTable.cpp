@@ -1,13 +1,14 @@
 #include "server/HotfixTable.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/Files.h"
 #include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
 
@@ -82,11 +83,8 @@ void HotfixTable::reload(bool tell) {
     _seen_time = time;
     json table = json::object();
     if (time != 0) {
-        std::ifstream in(path(), std::ios::binary);
-        std::string text(FILE_MAX + 1, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(in.gcount()));
-        table = text.size() > FILE_MAX ? json() : LobbyText::parse(text);
+        std::optional<std::string> text = Files::read(path(), FILE_MAX);
+        table = text ? LobbyJson::parse(*text) : json();
         if (!table.is_object()) {
             Log::warn("TUNING: ", path().string(), " is not a JSON object - kept the last one");
             return;
@@ -111,9 +109,9 @@ void HotfixTable::_send_all(const std::string& note) {
 void HotfixTable::on_tune(Client& c, const json& msg) {
     if (_server.accounts().role_of(c) != "dev") return _server.error(c, "Only the developer can change hotfixes.");
     json& spells = _table["spells"];
-    std::string key = LobbyText::text_of(msg, "key");
+    std::string key = LobbyJson::text_of(msg, "key");
     std::string note;
-    if (LobbyText::flag_of(msg, "clear")) {
+    if (LobbyJson::flag_of(msg, "clear")) {
         if (key.empty()) {
             spells = json::object();
             note = "All hotfixes cleared.";
@@ -122,7 +120,7 @@ void HotfixTable::on_tune(Client& c, const json& msg) {
             note = "Hotfixes for " + key + " cleared.";
         }
     } else {
-        std::string field = LobbyText::first(LobbyText::strip(LobbyText::text_of(msg, "field")), FIELD_MAX);
+        std::string field = LobbyText::first(LobbyText::strip(LobbyJson::text_of(msg, "field")), FIELD_MAX);
         if (key.empty() || LobbyText::length(key) > KEY_MAX || !valid_field(field))
             return _server.error(c, "Hotfix with /tune <spell> <field> <value>.");
         auto value = msg.find("value");
@@ -137,7 +135,7 @@ void HotfixTable::on_tune(Client& c, const json& msg) {
         }
         if (spells.contains(key) && spells[key].empty()) spells.erase(key);
     }
-    if (!AtomicFile::write(path(), LobbyText::dump_file(_table), AtomicFile::PRIVATE_MODE)) {
+    if (!AtomicFile::write(path(), LobbyJson::dump_file(_table), AtomicFile::PRIVATE_MODE)) {
         Log::error("Could not write ", path().string(), "; the change holds until the server stops.");
     }
     _seen_time = _file_time();

@@ -8,9 +8,20 @@
 // a record hashed with fewer rounds is rehashed at its next good login. Hashes
 // run on the hasher's workers; a login for a name that does not exist hashes
 // a dummy, so the answer's timing does not tell which names exist.
+//
+// Failed attempts count per connection, per address and per (account,
+// address); any of these at the limit refuses. Failures of one account from
+// everywhere only slow its password checks down, so nobody can lock another
+// player out. An attempt is counted when its hash is submitted and released
+// when it succeeds, so attempts racing in parallel cannot pass the limit. A
+// saved-login token is checked before any limit: it cannot be guessed.
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +42,7 @@ public:
     static constexpr int START_RATING = 1500;
     static constexpr int FAILURES_MAX = 5;
     static constexpr double FAILURE_WINDOW = 60.0;
+    static constexpr double REGISTRATION_WINDOW = 86400.0;
 
     explicit LobbyAccounts(LobbyServer& server);
 
@@ -53,6 +65,9 @@ public:
 
     // "" when the name is good, else the refusal text.
     static std::string name_problem(const std::string& name);
+    // Names that read as a role or as the server itself ("Admin",
+    // "Moderator", "Server" ...), in any case; not open to registration.
+    static bool reserved_name(const std::string& name);
     // Sets salt, hash and rounds on a record and drops its saved logins.
     static void set_password(nlohmann::json& record, const std::string& password, int rounds);
     static std::string role_word(const std::string& role);
@@ -61,8 +76,22 @@ public:
     static std::string read_role(const std::string& text, bool* ok);
 
 private:
+    struct HashJob;
+    // A failure counted ahead of its hash; released when the attempt succeeds.
+    struct Attempt {
+        double at = 0.0;
+        std::string account;  // lower-case, "" for none
+        std::string address;  // per-address key
+    };
+
     bool _rate_limited(Client& c, const std::string& account_lower);
-    void _add_failure(Client& c, const std::string& account_lower);
+    Attempt _add_failure(Client& c, const std::string& account_lower, bool count_account = true);
+    void _release(Client& c, const Attempt& attempt);
+    bool _slowed(const std::string& account_lower);
+    // Hashes on a worker while the connection's later messages wait (after a
+    // delay when the account is being slowed down); then runs `then` when the
+    // connection is still there and open.
+    void _hash_then(Client& c, std::shared_ptr<HashJob> job, bool slow, std::function<void(Client&)> then);
     void _auth_error(Client& c, const std::string& reason);
     std::string _issue_token(nlohmann::json& record);
     nlohmann::json _auth_ok(const nlohmann::json& record) const;
@@ -70,7 +99,9 @@ private:
     LobbyServer& _server;
     std::vector<uint8_t> _dummy_salt;
     std::map<std::string, std::vector<double>> _address_failures;
-    std::map<std::string, std::vector<double>> _account_failures;
+    std::map<std::pair<std::string, std::string>, std::vector<double>> _pair_failures;  // (account, address)
+    std::map<std::string, std::vector<double>> _account_failures;  // from everywhere: slows, never refuses
+    std::map<std::string, std::vector<double>> _registrations;     // per address, last 24 hours
 };
 
 }  // namespace qel

@@ -7,9 +7,13 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/AccountStore.h"
+#include "server/DataFolderLock.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
+#include "server/LobbySocial.h"
 #include "server/LobbyText.h"
 
 namespace qel {
@@ -17,6 +21,14 @@ namespace qel {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Editing account files under a running server would be undone by its next
+// save of that account, so the commands wait for it to stop.
+bool lock_data_dir(DataFolderLock& lock, const LobbyConfig& config) {
+    if (lock.acquire(config.data_dir)) return true;
+    Log::info("The lobby server is running on this data folder. Stop it, then run the command again.");
+    return false;
+}
 
 // Loads the accounts and finds one; says so when there is none.
 nlohmann::json* load_account(AccountStore& store, const std::string& account) {
@@ -41,6 +53,8 @@ bool LobbyCommands::prepare_data_dir(const LobbyConfig& config) {
 }
 
 int LobbyCommands::set_role(const LobbyConfig& config, const std::string& account, const std::string& role_text) {
+    DataFolderLock lock;
+    if (!lock_data_dir(lock, config)) return 1;
     AccountStore store(config.data_dir);
     nlohmann::json* acc = load_account(store, account);
     if (!acc) return 1;
@@ -50,8 +64,8 @@ int LobbyCommands::set_role(const LobbyConfig& config, const std::string& accoun
         Log::info("A role is 'mod', 'admin', 'dev' or 'none'.");
         return 1;
     }
-    (*acc)["role"] = role;
-    std::string stored = LobbyText::text_of(*acc, "name");
+    (*acc)[AccountRecord::ROLE] = role;
+    std::string stored = AccountRecord::name(*acc);
     if (!store.save({stored})) return 1;
     Log::info(stored, " is now ", LobbyAccounts::role_word(role), ".");
     return 0;
@@ -59,6 +73,8 @@ int LobbyCommands::set_role(const LobbyConfig& config, const std::string& accoun
 
 int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& account, std::string password,
                                   std::istream& in) {
+    DataFolderLock lock;
+    if (!lock_data_dir(lock, config)) return 1;
     AccountStore store(config.data_dir);
     nlohmann::json* acc = load_account(store, account);
     if (!acc) return 1;
@@ -72,7 +88,7 @@ int LobbyCommands::reset_password(const LobbyConfig& config, const std::string& 
         return 1;
     }
     LobbyAccounts::set_password(*acc, password, config.hash_rounds);
-    std::string stored = LobbyText::text_of(*acc, "name");
+    std::string stored = AccountRecord::name(*acc);
     if (!store.save({stored})) return 1;
     Log::info("Password for ", stored, " reset.");
     return 0;
@@ -132,6 +148,9 @@ int LobbyCommands::main(const std::vector<std::string>& args, std::istream& in) 
     std::signal(SIGPIPE, SIG_IGN);
     server.run();
     g_running = nullptr;
+    // Stopped on purpose: what waited to be written goes now.
+    server.social().flush_outfits(true);
+    server.store().flush_due(true);
     return 0;
 }
 

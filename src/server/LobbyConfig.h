@@ -40,6 +40,32 @@ struct LobbyConfig {
     std::chrono::milliseconds tuning_check_interval{5000};  // how often "tuning.json" is looked at
     int rejoin_seconds = 180;               // how long a dropped player may come back
 
+    // Rated play: a result counts only for a match that was live (both
+    // players in it) this long, and for at most this many settled matches
+    // between the same two accounts in 24 hours.
+    double min_match_seconds = 60.0;
+    int rated_pair_daily_max = 5;
+    // Private-game passwords: wrong tries count per connection, account and
+    // address (five a minute each); after this many wrong ones a listing
+    // takes no password for a while, and its host is told.
+    int game_password_ceiling = 20;
+    double game_password_lock_seconds = 300.0;
+    // Logins: an account with this many failures in the last minute, from any
+    // addresses, answers each further password check only after a delay (a
+    // correct password is never refused for it).
+    int account_slow_after = 5;
+    std::chrono::milliseconds account_slow_delay{1000};
+    // New accounts from one address in 24 hours.
+    int registrations_per_address_day = 10;
+    // Open friend requests an account may have sent, and may have waiting.
+    size_t friend_requests_out_max = 100;
+    size_t friend_requests_in_max = 200;
+    // Saves that owe no answer (outfits, token expiry) are written at most
+    // this often per account.
+    std::chrono::milliseconds coalesced_save_delay{1000};
+    // New arena runs an account may start in 24 hours.
+    int arena_runs_per_day = 20;
+
     // Reads the options; unknown arguments are skipped, a leading "--"
     // separator is accepted. The data folder defaults to "server" in the
     // user data folder.

@@ -1,10 +1,15 @@
 #include "server/LobbyGames.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyAddress.h"
+#include "server/LobbyClock.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
@@ -18,7 +23,7 @@ using nlohmann::json;
 namespace {
 
 bool flag_or(const json& msg, const char* key, bool def) {
-    return msg.is_object() && msg.contains(key) ? LobbyText::flag_of(msg, key) : def;
+    return msg.is_object() && msg.contains(key) ? LobbyJson::flag_of(msg, key) : def;
 }
 
 }  // namespace
@@ -42,6 +47,16 @@ bool LobbyGames::is_private(uint64_t host) const {
 bool LobbyGames::granted(const Client& c, uint64_t host) const {
     const json* listing = listing_of(host);
     return listing && c.granted.count(std::to_string(listing->value("id", int64_t(0))));
+}
+
+bool LobbyGames::watch_granted(const Client& c, uint64_t host) const {
+    const json* listing = listing_of(host);
+    return listing && c.watch_granted.count(std::to_string(listing->value("id", int64_t(0))));
+}
+
+bool LobbyGames::is_playing(uint64_t host) const {
+    const json* listing = listing_of(host);
+    return listing && listing->value("status", "") == "playing";
 }
 
 bool LobbyGames::remove_listing(uint64_t host) {
@@ -68,19 +83,19 @@ json LobbyGames::_with_live_relay(uint64_t host, const json& fields) const {
 }
 
 void LobbyGames::on_host_game(Client& c, const json& msg) {
-    std::string title = LobbyText::first(LobbyText::strip(LobbyText::text_of(msg, "title")), 40);
+    std::string title = LobbyText::first(LobbyText::strip(LobbyJson::text_of(msg, "title")), 40);
     if (title.empty()) title = c.user + "'s game";
-    std::string password = LobbyText::text_of(msg, "password");
-    bool is_private = LobbyText::flag_of(msg, "private") && !password.empty();
+    std::string password = LobbyJson::text_of(msg, "password");
+    bool is_private = LobbyJson::flag_of(msg, "private") && !password.empty();
     auto number = [&](const char* key, int64_t def, int64_t lo, int64_t hi) {
         auto it = msg.find(key);
-        return it == msg.end() ? def : LobbyText::clamp_number(*it, def, lo, hi);
+        return it == msg.end() ? def : LobbyJson::clamp_number(*it, def, lo, hi);
     };
     Listing listing;
     listing.fields = {{"id", _next_number++},
                       {"title", title},
                       {"host", c.user},
-                      {"map", LobbyText::first(LobbyText::text_of(msg, "map"), 40)},
+                      {"map", LobbyText::first(LobbyJson::text_of(msg, "map"), 40)},
                       {"players", number("players", 1, 1, 8)},
                       {"max", number("max", 2, 2, 8)},
                       {"ip", _server.game_address(c.ip)},
@@ -90,7 +105,7 @@ void LobbyGames::on_host_game(Client& c, const json& msg) {
                       {"private", is_private},
                       {"spectate", flag_or(msg, "spectate", true)},
                       {"teams", flag_or(msg, "teams", false)},
-                      {"order", LobbyText::unix_now()},
+                      {"order", LobbyClock::unix_now()},
                       {"build", c.build}};
     listing.key = is_private ? game_key(password) : std::string();
     _listings[c.id] = std::move(listing);
@@ -102,15 +117,15 @@ void LobbyGames::on_update_game(Client& c, const json& msg) {
     auto it = _listings.find(c.id);
     if (it == _listings.end()) return;
     json& f = it->second.fields;
-    if (auto v = msg.find("max"); v != msg.end()) f["max"] = LobbyText::clamp_number(*v, 2, 2, 8);
-    if (std::string title = LobbyText::first(LobbyText::strip(LobbyText::text_of(msg, "title")), 40); !title.empty())
+    if (auto v = msg.find("max"); v != msg.end()) f["max"] = LobbyJson::clamp_number(*v, 2, 2, 8);
+    if (std::string title = LobbyText::first(LobbyText::strip(LobbyJson::text_of(msg, "title")), 40); !title.empty())
         f["title"] = title;
     if (auto v = msg.find("players"); v != msg.end())
-        f["players"] = LobbyText::clamp_number(*v, 1, 1, f.value("max", int64_t(2)));
-    if (std::string status = LobbyText::text_of(msg, "status"); status == "open" || status == "playing")
+        f["players"] = LobbyJson::clamp_number(*v, 1, 1, f.value("max", int64_t(2)));
+    if (std::string status = LobbyJson::text_of(msg, "status"); status == "open" || status == "playing")
         f["status"] = status;
-    if (std::string map = LobbyText::first(LobbyText::text_of(msg, "map"), 40); !map.empty()) f["map"] = map;
-    if (msg.contains("teams")) f["teams"] = LobbyText::flag_of(msg, "teams");
+    if (std::string map = LobbyText::first(LobbyJson::text_of(msg, "map"), 40); !map.empty()) f["map"] = map;
+    if (msg.contains("teams")) f["teams"] = LobbyJson::flag_of(msg, "teams");
     broadcast_games();
 }
 
@@ -123,7 +138,9 @@ void LobbyGames::on_close_game(Client& c) {
 
 void LobbyGames::_grant_access(Client& c, uint64_t host, bool watch) {
     json fields = _with_live_relay(host, _listings[host].fields);
-    c.granted.insert(std::to_string(fields.value("id", int64_t(0))));
+    std::string number = std::to_string(fields.value("id", int64_t(0)));
+    if (watch) c.watch_granted.insert(number);
+    else c.granted.insert(number);
     _server.send(c, {{"t", "game_access"},
                      {"id", fields["id"]},
                      {"watch", watch},
@@ -132,24 +149,68 @@ void LobbyGames::_grant_access(Client& c, uint64_t host, bool watch) {
                      {"relay", fields["relay"]}});
 }
 
+namespace {
+
+// Keeps the times younger than window; true when at least limit remain.
+bool over(std::vector<double>& times, double now, double window, size_t limit) {
+    times.erase(std::remove_if(times.begin(), times.end(), [&](double t) { return now - t >= window; }), times.end());
+    return times.size() >= limit;
+}
+
+}  // namespace
+
+std::string LobbyGames::_password_refusal(Client& c, Listing& listing, double now) {
+    if (listing.locked_until > now) return "That game takes no passwords for a while. Ask the host to let you in.";
+    bool limited = over(c.pw_tries, now, TRIES_WINDOW, PASSWORD_TRIES);
+    if (auto it = _tries_by_account.find(LobbyText::lower(c.user)); it != _tries_by_account.end())
+        limited = over(it->second, now, TRIES_WINDOW, PASSWORD_TRIES) || limited;
+    if (auto it = _tries_by_address.find(LobbyAddress::key(c.ip)); it != _tries_by_address.end())
+        limited = over(it->second, now, TRIES_WINDOW, PASSWORD_TRIES) || limited;
+    return limited ? "Too many tries. Wait a minute." : "";
+}
+
+void LobbyGames::_count_wrong_password(Client& c, uint64_t host, Listing& listing, double now) {
+    c.pw_tries.push_back(now);
+    _tries_by_account[LobbyText::lower(c.user)].push_back(now);
+    _tries_by_address[LobbyAddress::key(c.ip)].push_back(now);
+    // Old entries of others go here, so the tables stay as small as the window.
+    for (auto* table : {&_tries_by_account, &_tries_by_address}) {
+        for (auto it = table->begin(); it != table->end();) {
+            over(it->second, now, TRIES_WINDOW, 1);
+            it = it->second.empty() ? table->erase(it) : std::next(it);
+        }
+    }
+    int ceiling = std::max(1, _server.config().game_password_ceiling);
+    if (++listing.wrong < ceiling) return;
+    listing.wrong = 0;
+    double lock = _server.config().game_password_lock_seconds;
+    listing.locked_until = now + lock;
+    Log::warn("LOBBY ", "game ", listing.fields.value("id", int64_t(0)), " of ", listing.fields.value("host", ""),
+              ": ", ceiling, " wrong passwords; no passwords taken for ", static_cast<int64_t>(lock), " s");
+    if (Client* owner = _server.find_client(host); owner && owner->logged_in()) {
+        int64_t minutes = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(lock / 60.0)));
+        _server.notice(*owner, "Your game had " + std::to_string(ceiling) +
+                                   " wrong passwords. It takes none for " + std::to_string(minutes) +
+                                   (minutes == 1 ? " minute." : " minutes."));
+    }
+}
+
 void LobbyGames::on_join_private(Client& c, const json& msg) {
     uint64_t host = 0;
-    Listing* listing = _find_by_number(LobbyText::int_of(msg, "id"), &host);
+    Listing* listing = _find_by_number(LobbyJson::int_of(msg, "id"), &host);
     if (!listing) return _server.error(c, "That game is no longer there.");
-    bool watch = LobbyText::flag_of(msg, "watch");
+    bool watch = LobbyJson::flag_of(msg, "watch");
     if (listing->fields.value("private", false)) {
         if (watch) {
             if (!listing->fields.value("spectate", true) || listing->fields.value("status", "") != "playing")
                 return _server.error(c, "That game is private.");
         } else {
-            double now = LobbyText::unix_now();
-            auto& tries = c.pw_tries;
-            tries.erase(std::remove_if(tries.begin(), tries.end(), [now](double t) { return now - t >= TRIES_WINDOW; }),
-                        tries.end());
-            if (tries.size() >= PASSWORD_TRIES) return _server.error(c, "Too many tries. Wait a minute.");
-            std::string sent = game_key(LobbyText::text_of(msg, "password"));
+            double now = LobbyClock::unix_now();
+            if (std::string refusal = _password_refusal(c, *listing, now); !refusal.empty())
+                return _server.error(c, refusal);
+            std::string sent = game_key(LobbyJson::text_of(msg, "password"));
             if (!Crypto::constant_time_equal(sent, listing->key)) {
-                tries.push_back(now);
+                _count_wrong_password(c, host, *listing, now);
                 return _server.error(c, "Wrong password.");
             }
         }
@@ -159,11 +220,11 @@ void LobbyGames::on_join_private(Client& c, const json& msg) {
 
 void LobbyGames::on_ask_join(Client& c, const json& msg) {
     uint64_t host = 0;
-    Listing* listing = _find_by_number(LobbyText::int_of(msg, "id"), &host);
+    Listing* listing = _find_by_number(LobbyJson::int_of(msg, "id"), &host);
     if (!listing) return _server.error(c, "That game is no longer there.");
     if (!listing->fields.value("private", false) || listing->fields.value("status", "") != "open")
         return _server.error(c, "That game is not taking players.");
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     if (auto it = _asks.find(c.id); it != _asks.end() && now - it->second.at < ASK_GAP)
         return _server.error(c, "You have already asked - wait for an answer.");
     Client* decider = _server.find_client(host);
@@ -176,7 +237,7 @@ void LobbyGames::on_ask_join(Client& c, const json& msg) {
 }
 
 void LobbyGames::on_join_answer(Client& c, const json& msg) {
-    int64_t from = LobbyText::int_of(msg, "from");
+    int64_t from = LobbyJson::int_of(msg, "from");
     if (from <= 0) return;
     auto it = _asks.find(static_cast<uint64_t>(from));
     // Only the host of the game asked about decides.
@@ -187,7 +248,7 @@ void LobbyGames::on_join_answer(Client& c, const json& msg) {
     Client* asker = _server.find_client(static_cast<uint64_t>(from));
     auto listing = _listings.find(host);
     if (!asker || listing == _listings.end()) return;
-    if (LobbyText::flag_of(msg, "ok")) {
+    if (LobbyJson::flag_of(msg, "ok")) {
         _grant_access(*asker, host, false);
     } else {
         _server.send(*asker, {{"t", "join_denied"}, {"id", listing->second.fields["id"]}});
@@ -210,6 +271,13 @@ json LobbyGames::game_list() const {
 }
 
 void LobbyGames::broadcast_games() {
+    _list_changed = true;
+}
+
+void LobbyGames::flush_broadcast() {
+    if (!_list_changed) return;
+    _list_changed = false;
+    ++_broadcasts;
     _server.broadcast({{"t", "games"}, {"games", game_list()}});
 }
 

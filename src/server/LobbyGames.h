@@ -7,11 +7,20 @@
 // the SHA-256 of its password (never the password). A connection's grants
 // name the listings it was let into by listing number, so a host that lists
 // a new private game with another password does not carry old grants over.
+// A grant to watch is kept apart from a grant to play: it lets a connection
+// into the game's room only while the game is playing, as a watcher.
+//
+// Wrong passwords count per connection, per account and per address; a
+// listing that has taken too many wrong ones takes none for a while, and its
+// host is told. Changes to the games list are sent once per pass of the
+// loop, however many came in it.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,15 +48,23 @@ public:
     // The listing fields of a host, or null.
     const nlohmann::json* listing_of(uint64_t host) const;
     bool is_private(uint64_t host) const;
-    // Whether the connection was let into the host's listing.
+    // Whether the connection was let into the host's listing to play.
     bool granted(const Client& c, uint64_t host) const;
+    // Whether it may only watch it.
+    bool watch_granted(const Client& c, uint64_t host) const;
+    bool is_playing(uint64_t host) const;
     // Removes a host's listing; true when there was one.
     bool remove_listing(uint64_t host);
     // Forgets the asks of a connection that is gone.
     void forget_asker(uint64_t asker) { _asks.erase(asker); }
 
     nlohmann::json game_list() const;
+    // Marks the games list for the next flush; the loop calls
+    // flush_broadcast() once per pass, which sends it when marked.
     void broadcast_games();
+    void flush_broadcast();
+    // Games lists sent since start, for tools and tests.
+    uint64_t broadcasts() const { return _broadcasts.load(); }
 
     static std::string game_key(const std::string& password);
 
@@ -55,6 +72,8 @@ private:
     struct Listing {
         nlohmann::json fields;
         std::string key;  // hex SHA-256 of the password for a private listing, else ""
+        int wrong = 0;              // wrong passwords since the last lock
+        double locked_until = 0.0;  // Unix time until which no password is taken
     };
     struct Ask {
         uint64_t host = 0;
@@ -64,11 +83,18 @@ private:
     Listing* _find_by_number(int64_t number, uint64_t* host);
     nlohmann::json _with_live_relay(uint64_t host, const nlohmann::json& fields) const;
     void _grant_access(Client& c, uint64_t host, bool watch);
+    // The refusal for a password try, or "" when it may be checked.
+    std::string _password_refusal(Client& c, Listing& listing, double now);
+    void _count_wrong_password(Client& c, uint64_t host, Listing& listing, double now);
 
     LobbyServer& _server;
     std::map<uint64_t, Listing> _listings;
     int64_t _next_number = 1;
     std::map<uint64_t, Ask> _asks;
+    std::map<std::string, std::vector<double>> _tries_by_account;  // wrong passwords, lower-case name
+    std::map<std::string, std::vector<double>> _tries_by_address;  // wrong passwords, per-address key
+    bool _list_changed = false;
+    std::atomic<uint64_t> _broadcasts{0};
 };
 
 }  // namespace qel

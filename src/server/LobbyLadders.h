@@ -1,10 +1,13 @@
 #pragma once
 // The two ladders: accounts with ranked games by rating, and accounts with
 // arena games on the streak board (best streak, then current streak, then
-// arena rating). Both orders are built on first use and dropped whenever an
-// account is saved.
+// arena rating). Both orders are built on first use and dropped when a save
+// changes a field that one of them sorts by (or takes an account on or off
+// it); other saves keep them.
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,11 @@ public:
     explicit LobbyLadders(LobbyServer& server);
 
     void invalidate();
+    // After a save of these accounts (lower-case names); an empty list means
+    // the whole table may have changed.
+    void saved(const std::vector<std::string>& names);
+    // Times either order was built, for tools and tests.
+    uint64_t builds() const { return _builds.load(); }
     // The first count entries: profile records with "rank" and "online".
     nlohmann::json rating_ladder(size_t count);
     nlohmann::json arena_ladder(size_t count);
@@ -42,6 +50,10 @@ private:
     std::optional<std::vector<std::string>> _rating_order;
     std::vector<int64_t> _rating_values;  // descending, beside the order
     std::optional<std::vector<std::string>> _streak_order;
+    // The sort key of every account on each order when it was built.
+    std::map<std::string, int64_t> _rating_keys;
+    std::map<std::string, int64_t> _streak_keys;
+    std::atomic<uint64_t> _builds{0};
 };
 
 }  // namespace qel

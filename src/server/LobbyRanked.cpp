@@ -1,19 +1,22 @@
 #include "server/LobbyRanked.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
 #include "server/EloRating.h"
+#include "server/LobbyClock.h"
 #include "server/LobbyGames.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyLadders.h"
 #include "server/LobbyRejoin.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
+#include "server/QueuePairing.h"
 #include "server/RelayRooms.h"
 
 namespace qel {
@@ -23,7 +26,15 @@ using nlohmann::json;
 namespace {
 
 std::string utc_date() {
-    return LobbyText::utc_stamp().substr(0, 10);
+    return LobbyClock::utc_stamp().substr(0, 10);
+}
+
+// The two players' lower-case names in order, the key of their daily count.
+std::pair<std::string, std::string> pair_key(const LobbyRanked::Match& m) {
+    std::string a = LobbyText::lower(m.host_name);
+    std::string b = LobbyText::lower(m.join_name);
+    if (b < a) std::swap(a, b);
+    return {a, b};
 }
 
 }  // namespace
@@ -60,7 +71,7 @@ int64_t LobbyRanked::match_using_room(int64_t room) const {
 int64_t LobbyRanked::rating_in(const std::string& lower_name, const std::string& mode) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return START_RATING;
-    return LobbyText::int_of(*acc, mode == "arena" ? "arena_rating" : "rating", START_RATING);
+    return AccountRecord::rating_in(*acc, mode);
 }
 
 // The player's connection while it is still the one logged in under the name.
@@ -76,9 +87,9 @@ void LobbyRanked::_send_idle(Client& c) {
 
 void LobbyRanked::on_queue_join(Client& c, const json& msg) {
     if (in_queue(c) || _server.games().has_listing(c.id) || in_match(c.id) >= 0) return;
-    int64_t turn_time = LobbyText::int_of(msg, "turn_time", 60);
+    int64_t turn_time = LobbyJson::int_of(msg, "turn_time", 60);
     if (turn_time != 60 && turn_time != 8) turn_time = 60;
-    std::string mode = LobbyText::text_of(msg, "mode") == "arena" ? "arena" : "";
+    std::string mode = LobbyJson::text_of(msg, "mode") == "arena" ? "arena" : "";
     if (mode == "arena") {
         turn_time = 8;
         const json* acc = _server.store().find(c.user);
@@ -87,7 +98,7 @@ void LobbyRanked::on_queue_join(Client& c, const json& msg) {
             return _send_idle(c);
         }
     }
-    c.queued_at = LobbyText::unix_now();
+    c.queued_at = LobbyClock::unix_now();
     c.queue_time = turn_time;
     c.queue_mode = mode;
     _queue.push_back(c.id);
@@ -103,33 +114,24 @@ void LobbyRanked::on_queue_leave(Client& c) {
 
 void LobbyRanked::pair_queue() {
     if (_queue.size() < 2) return;
-    double now = LobbyText::unix_now();
-    bool found = false;
-    size_t best_i = 0, best_j = 0;
-    int64_t best_gap = 0;
+    // Each rating is read once per pass.
+    std::vector<QueuePairing::Entry> entries(_queue.size());
     for (size_t i = 0; i < _queue.size(); ++i) {
-        Client* a = _server.find_client(_queue[i]);
-        if (!a) continue;
-        for (size_t j = i + 1; j < _queue.size(); ++j) {
-            Client* b = _server.find_client(_queue[j]);
-            if (!b || a->build != b->build || a->queue_time != b->queue_time || a->queue_mode != b->queue_mode)
-                continue;
-            int64_t gap = std::llabs(rating_in(LobbyText::lower(a->user), a->queue_mode) -
-                                     rating_in(LobbyText::lower(b->user), b->queue_mode));
-            bool patient = now - std::min(a->queued_at, b->queued_at) >= ELO_WIDEN_SECONDS;
-            if (gap > ELO_CLOSE && !patient) continue;
-            if (!found || gap < best_gap) {
-                found = true;
-                best_gap = gap;
-                best_i = i;
-                best_j = j;
-            }
-        }
+        const Client* c = _server.find_client(_queue[i]);
+        QueuePairing::Entry& e = entries[i];
+        e.present = c != nullptr;
+        if (!c) continue;
+        e.build = c->build;
+        e.turn_time = c->queue_time;
+        e.mode = c->queue_mode;
+        e.rating = rating_in(LobbyText::lower(c->user), c->queue_mode);
+        e.queued_at = c->queued_at;
     }
-    if (!found) return;
+    auto pair = QueuePairing::best(entries, LobbyClock::unix_now(), ELO_CLOSE, ELO_WIDEN_SECONDS);
+    if (!pair) return;
     // A server-run match (a match process hosting it) is tried here first
     // once match processes exist; until then every match is player-hosted.
-    _make_match(_queue[best_i], _queue[best_j]);
+    _make_match(_queue[pair->first], _queue[pair->second]);
 }
 
 void LobbyRanked::_make_match(uint64_t a_id, uint64_t b_id) {
@@ -146,7 +148,7 @@ void LobbyRanked::_make_match(uint64_t a_id, uint64_t b_id) {
     m.join = b->id;
     m.host_name = a->user;
     m.join_name = b->user;
-    m.created = LobbyText::unix_now();
+    m.created = LobbyClock::unix_now();
     m.build = a->build;
     m.mode = a->queue_mode;
     _matches[id] = m;
@@ -178,8 +180,8 @@ void LobbyRanked::on_match_hosting(Client& c, const json& msg) {
     if (!m || m->host != c.id) return;
     m->ip = _server.game_address(c.ip);
     auto port = msg.find("port");
-    m->port = port == msg.end() ? 7777 : LobbyText::clamp_number(*port, 7777, 1024, 65535);
-    m->map = LobbyText::first(LobbyText::text_of(msg, "map"), 40);
+    m->port = port == msg.end() ? 7777 : LobbyJson::clamp_number(*port, 7777, 1024, 65535);
+    m->map = LobbyText::first(LobbyJson::text_of(msg, "map"), 40);
     m->relay = c.pid == 1 ? c.room : 0;
     m->has_address = true;
     if (Client* joiner = _player(m->join, m->join_name)) {
@@ -189,17 +191,65 @@ void LobbyRanked::on_match_hosting(Client& c, const json& msg) {
 }
 
 void LobbyRanked::on_match_started(Client& c) {
-    Match* m = match(in_match(c.id));
-    if (!m || m->host != c.id) return;
+    int64_t id = in_match(c.id);
+    Match* m = match(id);
+    if (!m) return;
+    if (m->host == c.id) m->host_started = true;
+    else m->join_started = true;
+    _check_live(id);
+}
+
+void LobbyRanked::on_room_joined(const Client& c) {
+    int64_t id = in_match(c.id);
+    if (id >= 0) _check_live(id);
+}
+
+void LobbyRanked::_check_live(int64_t id) {
+    Match* m = match(id);
+    if (!m || m->live || m->reported || !m->host_started) return;
+    Client* host = _player(m->host, m->host_name);
+    Client* joiner = _player(m->join, m->join_name);
+    if (!host || !joiner) return;
+    bool same_room = host->pid == 1 && host->room != 0 && joiner->room == host->room;
+    if (!same_room && !m->join_started) return;
     m->live = true;
+    m->live_at = LobbyClock::unix_now();
     _server.games().broadcast_games();
+}
+
+std::string LobbyRanked::_unrated_reason(const Match& m) const {
+    if (!m.live) return "The match ended before it began. No rating change.";
+    double now = LobbyClock::unix_now();
+    if (now - m.live_at < _server.config().min_match_seconds)
+        return "The match ended too soon to be rated. No rating change.";
+    auto it = _pair_settled.find(pair_key(m));
+    int cap = std::max(0, _server.config().rated_pair_daily_max);
+    if (it != _pair_settled.end()) {
+        size_t recent = static_cast<size_t>(
+            std::count_if(it->second.begin(), it->second.end(), [now](double t) { return now - t < 86400.0; }));
+        if (recent >= static_cast<size_t>(cap)) {
+            return "You have had " + std::to_string(cap) +
+                   " rated matches against each other today. No rating change.";
+        }
+    }
+    return {};
+}
+
+void LobbyRanked::forfeit(int64_t id, const std::string& winner_name, const std::string& text) {
+    Match* m = match(id);
+    if (!m || m->reported) return;
+    if (std::string why = _unrated_reason(*m); !why.empty()) return void_match(id, why);
+    bool host_wins = LobbyText::lower(winner_name) == LobbyText::lower(m->host_name);
+    if (Client* winner = host_wins ? _player(m->host, m->host_name) : _player(m->join, m->join_name))
+        _server.send(*winner, {{"t", "match_void"}, {"text", text}});
+    settle(id, winner_name);
 }
 
 void LobbyRanked::on_match_result(Client& c, const json& msg) {
     int64_t id = in_match(c.id);
     Match* m = match(id);
     if (!m) return;
-    std::string winner = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "winner")));
+    std::string winner = LobbyText::lower(LobbyText::strip(LobbyJson::text_of(msg, "winner")));
     if (!winner.empty() && winner != LobbyText::lower(m->host_name) && winner != LobbyText::lower(m->join_name))
         return;
     if (m->host == c.id) m->host_report = winner;
@@ -236,17 +286,23 @@ void LobbyRanked::on_match_leave(Client& c) {
 }
 
 void LobbyRanked::record(json& account, const std::string& vs, bool won, int64_t delta, const std::string& map) {
-    json history = account.contains("history") && account["history"].is_array() ? account["history"] : json::array();
+    json history = account.contains(AccountRecord::HISTORY) && account[AccountRecord::HISTORY].is_array() ? account[AccountRecord::HISTORY] : json::array();
     history.insert(history.begin(), json{{"vs", vs}, {"won", won}, {"delta", delta}, {"map", map}, {"date", utc_date()}});
     while (history.size() > HISTORY_KEEP) history.erase(history.end() - 1);
-    account["history"] = std::move(history);
+    account[AccountRecord::HISTORY] = std::move(history);
 }
 
 void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
     auto it = _matches.find(id);
     if (it == _matches.end() || it->second.reported) return;
+    if (std::string why = _unrated_reason(it->second); !why.empty()) return void_match(id, why);
     it->second.reported = true;
     Match m = it->second;
+    std::vector<double>& times = _pair_settled[pair_key(m)];
+    double now = LobbyClock::unix_now();
+    times.erase(std::remove_if(times.begin(), times.end(), [now](double t) { return now - t >= 86400.0; }),
+                times.end());
+    times.push_back(now);
     bool host_won = LobbyText::lower(winner_name) == LobbyText::lower(m.host_name);
     const std::string& w_name = host_won ? m.host_name : m.join_name;
     const std::string& l_name = host_won ? m.join_name : m.host_name;
@@ -259,19 +315,19 @@ void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
 
 void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& w_name,
                                  const std::string& l_name, json& w, json& l) {
-    int64_t rw = LobbyText::int_of(w, "rating", START_RATING);
-    int64_t rl = LobbyText::int_of(l, "rating", START_RATING);
+    int64_t rw = AccountRecord::rating(w);
+    int64_t rl = AccountRecord::rating(l);
     int64_t delta = EloRating::delta(rw, rl);
-    w["rating"] = rw + delta;
-    l["rating"] = std::max<int64_t>(0, rl - delta);
-    record(w, LobbyText::text_of(l, "name"), true, delta, m.map);
-    record(l, LobbyText::text_of(w, "name"), false, -delta, m.map);
-    w["xp"] = LobbyText::int_of(w, "xp") + XP_WIN;
-    w["games"] = LobbyText::int_of(w, "games") + 1;
-    w["wins"] = LobbyText::int_of(w, "wins") + 1;
-    l["xp"] = LobbyText::int_of(l, "xp") + XP_LOSS;
-    l["games"] = LobbyText::int_of(l, "games") + 1;
-    l["losses"] = LobbyText::int_of(l, "losses") + 1;
+    w[AccountRecord::RATING] = rw + delta;
+    l[AccountRecord::RATING] = std::max<int64_t>(0, rl - delta);
+    record(w, AccountRecord::name(l), true, delta, m.map);
+    record(l, AccountRecord::name(w), false, -delta, m.map);
+    w[AccountRecord::XP] = AccountRecord::xp(w) + XP_WIN;
+    w[AccountRecord::GAMES] = AccountRecord::games(w) + 1;
+    w[AccountRecord::WINS] = AccountRecord::wins(w) + 1;
+    l[AccountRecord::XP] = AccountRecord::xp(l) + XP_LOSS;
+    l[AccountRecord::GAMES] = AccountRecord::games(l) + 1;
+    l[AccountRecord::LOSSES] = AccountRecord::losses(l) + 1;
     // The account achievements of both are checked here once they exist.
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("ranked match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ")");
@@ -279,11 +335,11 @@ void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& 
         const json* acc = _server.store().find(name);
         if (Client* c = _server.client_of(name); c && acc) {
             _server.send(*c, {{"t", "rating"},
-                              {"rating", LobbyText::int_of(*acc, "rating", START_RATING)},
-                              {"games", LobbyText::int_of(*acc, "games")},
-                              {"wins", LobbyText::int_of(*acc, "wins")},
-                              {"losses", LobbyText::int_of(*acc, "losses")},
-                              {"xp", LobbyText::int_of(*acc, "xp")},
+                              {"rating", AccountRecord::rating(*acc)},
+                              {"games", AccountRecord::games(*acc)},
+                              {"wins", AccountRecord::wins(*acc)},
+                              {"losses", AccountRecord::losses(*acc)},
+                              {"xp", AccountRecord::xp(*acc)},
                               {"delta", sign * delta}});
         }
     }
@@ -292,24 +348,24 @@ void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& 
 
 void LobbyRanked::_settle_arena(int64_t id, const Match& m, const std::string& w_name,
                                 const std::string& l_name, json& w, json& l) {
-    int64_t rw = LobbyText::int_of(w, "arena_rating", START_RATING);
-    int64_t rl = LobbyText::int_of(l, "arena_rating", START_RATING);
+    int64_t rw = AccountRecord::arena_rating(w);
+    int64_t rl = AccountRecord::arena_rating(l);
     int64_t delta = EloRating::delta(rw, rl);
-    int64_t streak = LobbyText::int_of(w, "arena_streak") + 1;
-    w["arena_rating"] = rw + delta;
-    w["arena_games"] = LobbyText::int_of(w, "arena_games") + 1;
-    w["arena_wins"] = LobbyText::int_of(w, "arena_wins") + 1;
-    w["arena_streak"] = streak;
-    w["arena_best"] = std::max(LobbyText::int_of(w, "arena_best"), streak);
-    l["arena_rating"] = std::max<int64_t>(0, rl - delta);
-    l["arena_games"] = LobbyText::int_of(l, "arena_games") + 1;
-    l["arena_losses"] = LobbyText::int_of(l, "arena_losses") + 1;
-    l["arena_streak"] = 0;
-    l.erase("arena_run");
-    record(w, LobbyText::text_of(l, "name"), true, delta, "Arena");
-    record(l, LobbyText::text_of(w, "name"), false, -delta, "Arena");
-    w["xp"] = LobbyText::int_of(w, "xp") + XP_WIN;
-    l["xp"] = LobbyText::int_of(l, "xp") + XP_LOSS;
+    int64_t streak = AccountRecord::arena_streak(w) + 1;
+    w[AccountRecord::ARENA_RATING] = rw + delta;
+    w[AccountRecord::ARENA_GAMES] = AccountRecord::arena_games(w) + 1;
+    w[AccountRecord::ARENA_WINS] = AccountRecord::arena_wins(w) + 1;
+    w[AccountRecord::ARENA_STREAK] = streak;
+    w[AccountRecord::ARENA_BEST] = std::max(AccountRecord::arena_best(w), streak);
+    l[AccountRecord::ARENA_RATING] = std::max<int64_t>(0, rl - delta);
+    l[AccountRecord::ARENA_GAMES] = AccountRecord::arena_games(l) + 1;
+    l[AccountRecord::ARENA_LOSSES] = AccountRecord::arena_losses(l) + 1;
+    l[AccountRecord::ARENA_STREAK] = 0;
+    l.erase(AccountRecord::ARENA_RUN);
+    record(w, AccountRecord::name(l), true, delta, "Arena");
+    record(l, AccountRecord::name(w), false, -delta, "Arena");
+    w[AccountRecord::XP] = AccountRecord::xp(w) + XP_WIN;
+    l[AccountRecord::XP] = AccountRecord::xp(l) + XP_LOSS;
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("arena match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ", streak ", streak, ")");
     for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {
@@ -367,8 +423,7 @@ void LobbyRanked::abandon_matches(uint64_t conn, bool away) {
                 _apply_reports(id);
                 continue;
             }
-            if (other) _server.send(*other, {{"t", "match_void"}, {"text", "Your opponent left the ranked match. You win by forfeit."}});
-            settle(id, other_name);
+            forfeit(id, other_name, "Your opponent left the ranked match. You win by forfeit.");
             continue;
         }
         if (other) {
@@ -412,18 +467,23 @@ json LobbyRanked::game_entries() const {
 }
 
 void LobbyRanked::watch() {
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     std::vector<int64_t> stale;
     for (const auto& [id, m] : _matches) {
         if (!m.reported && now - m.created > MATCH_MAX_SECONDS) stale.push_back(id);
     }
     for (int64_t id : stale) void_match(id, "The ranked match ran too long. No rating change.");
+    // Pairs whose last settlement is a day old are forgotten.
+    for (auto it = _pair_settled.begin(); it != _pair_settled.end();) {
+        bool old = it->second.empty() || now - it->second.back() >= 86400.0;
+        it = old ? _pair_settled.erase(it) : std::next(it);
+    }
 }
 
 void LobbyRanked::on_ladder(Client& c, const json& msg) {
     LobbyLadders& ladders = _server.ladders();
     std::string me = LobbyText::lower(c.user);
-    if (LobbyText::text_of(msg, "mode") == "arena") {
+    if (LobbyJson::text_of(msg, "mode") == "arena") {
         _server.send(c, {{"t", "ladder"},
                          {"mode", "arena"},
                          {"players", ladders.arena_ladder(LobbyLadders::LADDER_SIZE)},

@@ -7,11 +7,17 @@
 // has, so a result counts only when both seats report the same winner, or
 // when one reports and the other has left the match; different reports void
 // the match. A match with no result after MATCH_MAX_SECONDS is voided.
+//
+// A match is live once its host has said it started and both players are in
+// the host's relay room (or the joiner has said so too); only a live match
+// that lasted the configured minimum is rated, and only so many times a day
+// between the same two accounts. Anything else ends void.
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +47,9 @@ public:
         bool reported = false;
         double created = 0.0;
         bool live = false;
+        double live_at = 0.0;       // Unix time it became live
+        bool host_started = false;  // the host said it started
+        bool join_started = false;  // the joiner said so too
         std::string build;
         std::string mode;
         std::string ip;
@@ -76,6 +85,11 @@ public:
     // The live, unreported match whose relay is this room, or -1.
     int64_t match_using_room(int64_t room) const;
     void settle(int64_t id, const std::string& winner_name);
+    // The other player wins a match its opponent left: told `text`, then
+    // settled; or, when the match may not be rated, voided with the reason.
+    void forfeit(int64_t id, const std::string& winner_name, const std::string& text);
+    // After a connection joined a relay room: a match waiting for it goes live.
+    void on_room_joined(const Client& c);
     void void_match(int64_t id, const std::string& text);
     // A player's connection leaves its matches; away: it may rejoin.
     void abandon_matches(uint64_t conn, bool away);
@@ -99,11 +113,17 @@ private:
                        nlohmann::json& w, nlohmann::json& l);
     void _end_match(int64_t id, bool was_live);
     void _apply_reports(int64_t id);
+    // Goes live when both players are in.
+    void _check_live(int64_t id);
+    // "" when the match may be rated now, else the void text.
+    std::string _unrated_reason(const Match& m) const;
     Client* _player(uint64_t conn, const std::string& name);
 
     LobbyServer& _server;
     std::vector<uint64_t> _queue;
     std::map<int64_t, Match> _matches;
+    // Settlement times per pair of lower-case names (in order), last 24 hours.
+    std::map<std::pair<std::string, std::string>, std::vector<double>> _pair_settled;
     int64_t _next_match = 1;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "server/Client.h"
+#include "server/LobbyClock.h"
 #include "server/LobbyGames.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyServer.h"
@@ -29,7 +30,7 @@ bool LobbyRejoin::note_away(Client& c) {
     if (!c.logged_in() || c.room == 0 || c.pid == 1) return false;
     int64_t match = room_under_way(c.room);
     if (match == -1) return false;
-    _away[LobbyText::lower(c.user)] = {c.room, LobbyText::unix_now(), match};
+    _away[LobbyText::lower(c.user)] = {c.room, LobbyClock::unix_now(), match};
     Log::info(c.user, " dropped from a game under way (room ", c.room, "): may rejoin for ", _server.config().rejoin_seconds, "s");
     return true;
 }
@@ -53,7 +54,7 @@ void LobbyRejoin::offer(Client& c) {
         title = listing->value("title", title);
         map = listing->value("map", "");
     }
-    double left = _server.config().rejoin_seconds - (LobbyText::unix_now() - away.at);
+    double left = _server.config().rejoin_seconds - (LobbyClock::unix_now() - away.at);
     _server.send(c, {{"t", "rejoin_offer"},
                      {"room", away.room},
                      {"title", title},
@@ -117,16 +118,11 @@ void LobbyRejoin::_forfeit(const std::string& lower_name, const Away& away) {
     if (!m || !m->live || m->reported) return;
     bool was_host = LobbyText::lower(m->host_name) == lower_name;
     std::string winner = was_host ? m->join_name : m->host_name;
-    uint64_t winner_conn = was_host ? m->join : m->host;
-    Client* other = _server.find_client(winner_conn);
-    if (other && LobbyText::lower(other->user) == LobbyText::lower(winner)) {
-        _server.send(*other, {{"t", "match_void"}, {"text", "Your opponent did not come back. You win by forfeit."}});
-    }
-    _server.ranked().settle(away.match, winner);
+    _server.ranked().forfeit(away.match, winner, "Your opponent did not come back. You win by forfeit.");
 }
 
 void LobbyRejoin::watch() {
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     std::vector<std::pair<std::string, Away>> expired;
     for (auto it = _away.begin(); it != _away.end();) {
         if (now - it->second.at > _server.config().rejoin_seconds) {

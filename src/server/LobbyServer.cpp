@@ -11,7 +11,9 @@
 #include "server/ArenaRuns.h"
 #include "server/HotfixTable.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyAddress.h"
 #include "server/LobbyGames.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyLadders.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyRejoin.h"
@@ -53,7 +55,8 @@ LobbyServer::LobbyServer(LobbyConfig config)
     _arena = std::make_unique<ArenaRuns>(*this);
     _reports = std::make_unique<LogReports>(*this);
     _hotfix = std::make_unique<HotfixTable>(*this);
-    _store.on_saved = [this] { _ladders->invalidate(); };
+    _store.set_coalescing_delay(_config.coalesced_save_delay);
+    _store.on_saved = [this](const std::vector<std::string>& names) { _ladders->saved(names); };
 }
 
 LobbyServer::~LobbyServer() {
@@ -77,6 +80,10 @@ bool LobbyServer::start() {
             Log::error("Could not load the TLS key or certificate.");
             return false;
         }
+    }
+    if (!_lock.acquire(_config.data_dir)) {
+        Log::error("Another lobby server is using the data folder ", _config.data_dir.string(), ".");
+        return false;
     }
     _store.load();
     _hotfix->reload(false);
@@ -144,6 +151,9 @@ void LobbyServer::_pass() {
         _last_tuning_check = now;
         _hotfix->reload(true);
     }
+    _games->flush_broadcast();
+    _social->flush_outfits();
+    _store.flush_due();
     _rate = _rooms->empty() ? LOOP_HZ : RELAY_HZ;
 }
 
@@ -193,9 +203,9 @@ void LobbyServer::_read_text(Client& c, const std::string& text) {
         !(length <= REPORT_MAX_CHARS && text.find("\"t\":\"log_report\"") != std::string::npos)) {
         return;
     }
-    json msg = LobbyText::parse(text);
+    json msg = LobbyJson::parse(text);
     if (!msg.is_object()) return;
-    std::string type = LobbyText::text_of(msg, "t");
+    std::string type = LobbyJson::text_of(msg, "t");
     if (length > TEXT_LIMIT && type != "log_report") return;
     _dispatch(c, type, msg);
 }
@@ -252,10 +262,10 @@ void LobbyServer::_dispatch_logged_in(Client& c, const std::string& type, const 
 }
 
 void LobbyServer::_on_hello(Client& c, const json& msg) {
-    c.build = LobbyText::first(LobbyText::text_of(msg, "build"), 40);
-    c.version = LobbyText::first(LobbyText::text_of(msg, "version"), 20);
-    c.base = LobbyText::first(LobbyText::text_of(msg, "base"), 40);
-    c.platform = LobbyText::first(LobbyText::text_of(msg, "platform"), 20);
+    c.build = LobbyText::first(LobbyJson::text_of(msg, "build"), 40);
+    c.version = LobbyText::first(LobbyJson::text_of(msg, "version"), 20);
+    c.base = LobbyText::first(LobbyJson::text_of(msg, "base"), 40);
+    c.platform = LobbyText::first(LobbyJson::text_of(msg, "platform"), 20);
     send(c, {{"t", "welcome"},
              {"v", PROTOCOL_VERSION},
              {"motd", MOTD},
@@ -271,7 +281,7 @@ void LobbyServer::_on_hello(Client& c, const json& msg) {
 
 void LobbyServer::send(Client& c, const json& msg) {
     if (!c.ws_open) return;
-    put(c, LobbyText::dump_wire(msg), false);
+    put(c, LobbyJson::dump_wire(msg), false);
 }
 
 bool LobbyServer::_write(Client& c, const std::string& data, bool binary) {
@@ -300,7 +310,7 @@ void LobbyServer::_flush(Client& c) {
 }
 
 void LobbyServer::broadcast(const json& msg) {
-    std::string text = LobbyText::dump_wire(msg);
+    std::string text = LobbyJson::dump_wire(msg);
     for (auto& [id, client] : _clients) {
         (void)id;
         if (client->logged_in() && client->match_id == 0 && client->ws_open) put(*client, text, false);
@@ -331,7 +341,7 @@ bool LobbyServer::save(Client* c, const std::vector<std::string>& names) {
 
 WsServer::ConnId LobbyServer::on_accept(const std::string& ip) {
     if (static_cast<int64_t>(_clients.size()) >= _config.max_clients) return 0;
-    if (!secure() && !LobbyText::is_local_address(ip)) return 0;
+    if (!secure() && !LobbyAddress::is_local(ip)) return 0;
     int same = 0;
     for (const auto& entry : _clients) {
         if (entry.second->ip == ip) ++same;
@@ -442,14 +452,14 @@ bool LobbyServer::leave_for_logout(Client& c) {
 }
 
 std::string LobbyServer::game_address(const std::string& ip) const {
-    if (!_config.public_host.empty() && LobbyText::is_local_address(ip)) return _config.public_host;
+    if (!_config.public_host.empty() && LobbyAddress::is_local(ip)) return _config.public_host;
     return ip;
 }
 
 bool LobbyServer::near(const Client& c) const {
     if (_config.public_host.empty()) return false;
     return c.ip == _config.public_host || c.ip == "::ffff:" + _config.public_host ||
-           LobbyText::is_local_address(c.ip);
+           LobbyAddress::is_local(c.ip);
 }
 
 // ---- services ---------------------------------------------------------------

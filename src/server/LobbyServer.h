@@ -22,6 +22,7 @@
 #include "platform/net/WsServer.h"
 #include "server/AccountStore.h"
 #include "server/Client.h"
+#include "server/DataFolderLock.h"
 #include "server/LobbyConfig.h"
 
 namespace boost::asio {
@@ -159,6 +160,7 @@ private:
     void _on_achievement_message(Client& c, const std::string& type, const nlohmann::json& msg);
 
     LobbyConfig _config;
+    DataFolderLock _lock;  // held from start() on; the one-shot commands refuse while it is
     std::unique_ptr<boost::asio::io_context> _io;
     std::unique_ptr<WsServer> _ws;
     struct Timer;

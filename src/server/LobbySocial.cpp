@@ -1,13 +1,15 @@
 #include "server/LobbySocial.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "server/AccountRecord.h"
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
+#include "server/LobbyClock.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyLadders.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
@@ -63,7 +65,7 @@ LobbySocial::LobbySocial(LobbyServer& server) : _server(server) {}
 std::string LobbySocial::display(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return lower_name;
-    std::string name = LobbyText::text_of(*acc, "name");
+    std::string name = AccountRecord::name(*acc);
     return name.empty() ? lower_name : name;
 }
 
@@ -71,15 +73,15 @@ json LobbySocial::profile(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
     json empty = json::object();
     const json& r = acc ? *acc : empty;
-    auto outfit = r.find("outfit");
+    auto outfit = r.find(AccountRecord::OUTFIT);
     return {{"name", display(lower_name)},
-            {"rating", LobbyText::int_of(r, "rating", 1500)},
-            {"games", LobbyText::int_of(r, "games")},
-            {"wins", LobbyText::int_of(r, "wins")},
-            {"losses", LobbyText::int_of(r, "losses")},
-            {"xp", LobbyText::int_of(r, "xp")},
+            {"rating", AccountRecord::rating(r)},
+            {"games", AccountRecord::games(r)},
+            {"wins", AccountRecord::wins(r)},
+            {"losses", AccountRecord::losses(r)},
+            {"xp", AccountRecord::xp(r)},
             {"outfit", outfit != r.end() && outfit->is_object() ? *outfit : json::object()},
-            {"role", LobbyText::text_of(r, "role")},
+            {"role", AccountRecord::role(r)},
             {"arena", ArenaRuns::stats(r)}};
 }
 
@@ -146,7 +148,7 @@ void LobbySocial::send_friends(Client& c) {
         json value;
     };
     std::vector<Entry> friends;
-    for (const json& name : list_of(*acc, "friends")) {
+    for (const json& name : list_of(*acc, AccountRecord::FRIENDS)) {
         if (!name.is_string()) continue;
         std::string lower = LobbyText::lower(name.get<std::string>());
         Client* other = _server.client_of(lower);
@@ -174,7 +176,7 @@ void LobbySocial::push_friends_of(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
     if (!acc) return;
     std::set<std::string> names;
-    for (const char* key : {"friends", "incoming", "outgoing"}) {
+    for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) {
         for (const json& name : list_of(*acc, key)) {
             if (name.is_string()) names.insert(LobbyText::lower(name.get<std::string>()));
         }
@@ -187,7 +189,7 @@ void LobbySocial::push_friends_of(const std::string& lower_name) {
 std::optional<std::string> LobbySocial::clean_chat(Client& c, const std::string& text) {
     std::string line = LobbyText::without_controls(LobbyText::first(LobbyText::strip(text), CHAT_MAX));
     if (line.empty()) return std::nullopt;
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     c.chats.erase(std::remove_if(c.chats.begin(), c.chats.end(), [now](double t) { return now - t >= CHAT_WINDOW; }),
                   c.chats.end());
     if (c.chats.size() >= CHAT_BURST) {
@@ -202,25 +204,25 @@ json LobbySocial::_chat_line(const Client& from, const std::string& text) {
     return {{"t", "chat"},
             {"from", from.user},
             {"text", text},
-            {"time", LobbyText::now_hhmm()},
-            {"ts", static_cast<int64_t>(LobbyText::unix_now())},
+            {"time", LobbyClock::now_hhmm()},
+            {"ts", static_cast<int64_t>(LobbyClock::unix_now())},
             {"system", false}};
 }
 
 void LobbySocial::on_chat(Client& c, const json& msg) {
-    auto line = clean_chat(c, LobbyText::text_of(msg, "text"));
+    auto line = clean_chat(c, LobbyJson::text_of(msg, "text"));
     if (!line) return;
     _server.broadcast(_chat_line(c, *line));
 }
 
 void LobbySocial::on_whisper(Client& c, const json& msg) {
-    std::string to = LobbyText::text_of(msg, "to");
+    std::string to = LobbyJson::text_of(msg, "to");
     Client* target = _server.client_of(LobbyText::strip(to));
     if (!target) {
         _server.error(c, (to.empty() ? std::string("Nobody") : to) + " is not online.");
         return;
     }
-    auto line = clean_chat(c, LobbyText::text_of(msg, "text"));
+    auto line = clean_chat(c, LobbyJson::text_of(msg, "text"));
     if (!line) return;
     json out = _chat_line(c, *line);
     out["to"] = target->user;
@@ -230,7 +232,7 @@ void LobbySocial::on_whisper(Client& c, const json& msg) {
 }
 
 void LobbySocial::on_profile(Client& c, const json& msg) {
-    std::string sent = LobbyText::text_of(msg, "user");
+    std::string sent = LobbyJson::text_of(msg, "user");
     std::string lower = LobbyText::lower(LobbyText::strip(sent));
     const json* acc = _server.store().find(lower);
     if (!acc) {
@@ -241,21 +243,21 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
     Client* other = _server.client_of(lower);
     p["status"] = other ? status_of(*other) : "offline";
     p["rank"] = _server.ladders().rating_rank(lower);
-    p["since"] = LobbyText::first(LobbyText::text_of(*acc, "created"), 10);
+    p["since"] = LobbyText::first(LobbyJson::text_of(*acc, AccountRecord::CREATED), 10);
     auto field = [&](const char* key, json def) {
         auto it = acc->find(key);
         return it != acc->end() && it->type() == def.type() ? *it : def;
     };
-    p["history"] = field("history", json::array());
-    p["achievements"] = field("ach", json::object());
-    p["ach_stats"] = field("ach_stats", json::object());
-    p["ach_best"] = field("ach_best", json::object());
-    p["trophies"] = field("trophies", json::array());
+    p["history"] = field(AccountRecord::HISTORY, json::array());
+    p["achievements"] = field(AccountRecord::ACH, json::object());
+    p["ach_stats"] = field(AccountRecord::ACH_STATS, json::object());
+    p["ach_best"] = field(AccountRecord::ACH_BEST, json::object());
+    p["trophies"] = field(AccountRecord::TROPHIES, json::array());
     _server.send(c, {{"t", "profile"}, {"profile", p}});
 }
 
 void LobbySocial::on_friend_request(Client& c, const json& msg) {
-    std::string target_name = LobbyText::strip(LobbyText::text_of(msg, "user"));
+    std::string target_name = LobbyText::strip(LobbyJson::text_of(msg, "user"));
     std::string target = LobbyText::lower(target_name);
     std::string me = LobbyText::lower(c.user);
     json* theirs = _server.store().find(target);
@@ -264,17 +266,23 @@ void LobbySocial::on_friend_request(Client& c, const json& msg) {
     if (!mine) return;
     if (target == me) return _server.error(c, "You can't add yourself.");
     std::string stored = display(target);
-    if (list_has(list_of(*mine, "friends"), target)) return _server.notice(c, stored + " is already your friend.");
-    if (list_of(*mine, "friends").size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
-    if (list_has(list_of(*mine, "incoming"), target)) return _answer_request(c, target, true);
-    if (!list_has(list_of(*mine, "outgoing"), target)) {
-        list_add(*mine, "outgoing", target);
-        list_add(*theirs, "incoming", me);
+    if (list_has(list_of(*mine, AccountRecord::FRIENDS), target)) return _server.notice(c, stored + " is already your friend.");
+    if (list_of(*mine, AccountRecord::FRIENDS).size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
+    if (list_has(list_of(*mine, AccountRecord::INCOMING), target)) return _answer_request(c, target, true);
+    bool asked_before = list_has(list_of(*mine, AccountRecord::OUTGOING), target);
+    if (!asked_before) {
+        if (list_of(*mine, AccountRecord::OUTGOING).size() >= _server.config().friend_requests_out_max)
+            return _server.error(c, "You have too many open friend requests.");
+        if (list_of(*theirs, AccountRecord::INCOMING).size() >= _server.config().friend_requests_in_max)
+            return _server.error(c, stored + " has too many open friend requests.");
+        list_add(*mine, AccountRecord::OUTGOING, target);
+        list_add(*theirs, AccountRecord::INCOMING, me);
         _server.save(&c, {me, target});
     }
     _server.notice(c, "Friend request sent to " + stored + ".");
     send_friends(c);
-    if (Client* other = _server.client_of(target)) {
+    // An open request is announced once, not at every repeat.
+    if (Client* other = _server.client_of(target); other && !asked_before) {
         _server.notice(*other, c.user + " wants to be your friend.");
         send_friends(*other);
     }
@@ -285,20 +293,20 @@ void LobbySocial::_answer_request(Client& c, const std::string& asker, bool acce
     json* theirs = _server.store().find(asker);
     json* mine = _server.store().find(me);
     if (!theirs || !mine) return;
-    if (!list_has(list_of(*mine, "incoming"), asker) && !list_has(list_of(*theirs, "outgoing"), me)) return;
+    if (!list_has(list_of(*mine, AccountRecord::INCOMING), asker) && !list_has(list_of(*theirs, AccountRecord::OUTGOING), me)) return;
     // The cap holds on both sides, not only for the one who asks; a refused
     // accept leaves the request open.
-    if (accept && list_of(*mine, "friends").size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
-    if (accept && list_of(*theirs, "friends").size() >= MAX_FRIENDS)
+    if (accept && list_of(*mine, AccountRecord::FRIENDS).size() >= MAX_FRIENDS) return _server.error(c, "Your friends list is full.");
+    if (accept && list_of(*theirs, AccountRecord::FRIENDS).size() >= MAX_FRIENDS)
         return _server.error(c, display(asker) + "'s friends list is full.");
-    list_remove(*mine, "incoming", asker);
-    list_remove(*theirs, "outgoing", me);
+    list_remove(*mine, AccountRecord::INCOMING, asker);
+    list_remove(*theirs, AccountRecord::OUTGOING, me);
     // Both may have asked each other; settle both directions.
-    list_remove(*mine, "outgoing", asker);
-    list_remove(*theirs, "incoming", me);
+    list_remove(*mine, AccountRecord::OUTGOING, asker);
+    list_remove(*theirs, AccountRecord::INCOMING, me);
     if (accept) {
-        list_add(*mine, "friends", asker);
-        list_add(*theirs, "friends", me);
+        list_add(*mine, AccountRecord::FRIENDS, asker);
+        list_add(*theirs, AccountRecord::FRIENDS, me);
     }
     _server.save(&c, {me, asker});
     send_friends(c);
@@ -309,19 +317,19 @@ void LobbySocial::_answer_request(Client& c, const std::string& asker, bool acce
 }
 
 void LobbySocial::on_friend_respond(Client& c, const json& msg) {
-    std::string asker = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "user")));
-    _answer_request(c, asker, LobbyText::flag_of(msg, "accept"));
+    std::string asker = LobbyText::lower(LobbyText::strip(LobbyJson::text_of(msg, "user")));
+    _answer_request(c, asker, LobbyJson::flag_of(msg, "accept"));
 }
 
 void LobbySocial::on_friend_remove(Client& c, const json& msg) {
-    std::string other_name = LobbyText::lower(LobbyText::strip(LobbyText::text_of(msg, "user")));
+    std::string other_name = LobbyText::lower(LobbyText::strip(LobbyJson::text_of(msg, "user")));
     std::string me = LobbyText::lower(c.user);
     json* mine = _server.store().find(me);
     if (!mine) return;
-    for (const char* key : {"friends", "incoming", "outgoing"}) list_remove(*mine, key, other_name);
+    for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) list_remove(*mine, key, other_name);
     std::vector<std::string> changed = {me};
     if (json* theirs = _server.store().find(other_name); theirs && other_name != me) {
-        for (const char* key : {"friends", "incoming", "outgoing"}) list_remove(*theirs, key, me);
+        for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) list_remove(*theirs, key, me);
         changed.push_back(other_name);
     }
     _server.save(&c, changed);
@@ -335,7 +343,7 @@ json LobbySocial::clean_outfit(const json& outfit) {
     if (sent != outfit.end() && sent->is_object()) {
         for (const char* part : OUTFIT_PARTS) {
             auto it = sent->find(part);
-            original[part] = it == sent->end() ? -1 : LobbyText::clamp_number(*it, -1, -1, 255);
+            original[part] = it == sent->end() ? -1 : LobbyJson::clamp_number(*it, -1, -1, 255);
         }
     }
     json clean = {{"original", original}};
@@ -353,34 +361,54 @@ void LobbySocial::on_set_outfit(Client& c, const json& msg) {
     json* acc = _server.store().find(me);
     if (!acc) return;
     json clean = clean_outfit(*it);
-    if (acc->contains("outfit") && (*acc)["outfit"] == clean) return;
-    (*acc)["outfit"] = std::move(clean);
-    _server.save(&c, {me});
+    auto pending = _pending_outfits.find(me);
+    if (pending != _pending_outfits.end()) {
+        pending->second.outfit = std::move(clean);
+        return;
+    }
+    if (acc->contains(AccountRecord::OUTFIT) && (*acc)[AccountRecord::OUTFIT] == clean) return;
+    _pending_outfits[me] = {std::move(clean), std::chrono::steady_clock::now() + _server.config().coalesced_save_delay};
+}
+
+void LobbySocial::flush_outfits(bool all) {
+    if (_pending_outfits.empty()) return;
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::string> changed;
+    for (auto it = _pending_outfits.begin(); it != _pending_outfits.end();) {
+        if (!all && it->second.due > now) {
+            ++it;
+            continue;
+        }
+        json* acc = _server.store().find(it->first);
+        if (acc && !(acc->contains(AccountRecord::OUTFIT) && (*acc)[AccountRecord::OUTFIT] == it->second.outfit)) {
+            (*acc)[AccountRecord::OUTFIT] = std::move(it->second.outfit);
+            changed.push_back(it->first);
+        }
+        it = _pending_outfits.erase(it);
+    }
+    if (changed.empty()) return;
+    // On disk before anyone, the sender included, is shown the new outfit.
+    for (const std::string& name : changed) _server.save(_server.client_of(name), {name});
     broadcast_online();
-    push_friends_of(me);
+    for (const std::string& name : changed) push_friends_of(name);
 }
 
 json LobbySocial::load_news() {
     json fallback = json::array(
         {{{"title", "Welcome to Qel!"}, {"body", "Find a ranked match on the Play tab, or host your own game."}, {"date", ""}}});
-    std::ifstream in(_server.store().data_dir() / "news.json", std::ios::binary);
-    if (!in) return fallback;
-    std::string text(NEWS_FILE_MAX + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > NEWS_FILE_MAX) {
-        Log::warn("NEWS ", "news.json is over ", NEWS_FILE_MAX, " bytes; showing the default news");
-        return fallback;
-    }
-    json all = LobbyText::parse(text);
+    std::filesystem::path path = _server.store().data_dir() / "news.json";
+    if (!Files::exists(path)) return fallback;
+    std::optional<std::string> text = Files::read(path, NEWS_FILE_MAX);
+    if (!text) return fallback;  // the reason is logged by the reader
+    json all = LobbyJson::parse(*text);
     if (!all.is_array()) return fallback;
     json items = json::array();
     for (size_t i = 0; i < all.size() && i < NEWS_MAX; ++i) {
         const json& entry = all[i];
         if (!entry.is_object()) continue;
-        items.push_back({{"title", LobbyText::first(LobbyText::text_of(entry, "title"), 80)},
-                         {"body", LobbyText::first(LobbyText::text_of(entry, "body"), 300)},
-                         {"date", LobbyText::first(LobbyText::text_of(entry, "date"), 20)}});
+        items.push_back({{"title", LobbyText::first(LobbyJson::text_of(entry, "title"), 80)},
+                         {"body", LobbyText::first(LobbyJson::text_of(entry, "body"), 300)},
+                         {"date", LobbyText::first(LobbyJson::text_of(entry, "date"), 20)}});
     }
     return items;
 }

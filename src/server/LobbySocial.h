@@ -2,7 +2,13 @@
 // The social side of the lobby: chat and whispers, who is online (sent once
 // whole, then as deltas), friends and requests, profiles, the news and each
 // account's outfit as others see it.
+//
+// An outfit change owes no answer but the presence update that shows it, so
+// changes are gathered per account and written once per coalescing delay;
+// the update goes out only after the write, so whatever anyone was shown is
+// on disk.
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +39,10 @@ public:
     void on_friend_remove(Client& c, const nlohmann::json& msg);
     void on_set_outfit(Client& c, const nlohmann::json& msg);
 
+    // Writes and announces the outfit changes whose delay has passed (or all
+    // of them); called once per pass of the loop.
+    void flush_outfits(bool all = false);
+
     void broadcast_online();
     void send_online_list(Client& c);
     void send_friends(Client& c);
@@ -56,6 +66,11 @@ private:
 
     LobbyServer& _server;
     std::map<std::string, nlohmann::json> _announced;
+    struct PendingOutfit {
+        nlohmann::json outfit;  // cleaned
+        std::chrono::steady_clock::time_point due;
+    };
+    std::map<std::string, PendingOutfit> _pending_outfits;  // lower-case name
 };
 
 }  // namespace qel

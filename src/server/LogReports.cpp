@@ -10,6 +10,8 @@
 #include "platform/log/Log.h"
 #include "server/AccountStore.h"
 #include "server/Client.h"
+#include "server/LobbyClock.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
 
@@ -51,7 +53,7 @@ fs::path LogReports::folder() const {
 }
 
 void LogReports::on_report(Client& c, const json& msg) {
-    double now = LobbyText::unix_now();
+    double now = LobbyClock::unix_now();
     auto by_address = _address_sent_at.find(c.ip);
     bool too_soon = (c.log_sent_at > 0 && now - c.log_sent_at < REPORT_GAP) ||
                     (by_address != _address_sent_at.end() && now - by_address->second < REPORT_GAP);
@@ -62,7 +64,7 @@ void LogReports::on_report(Client& c, const json& msg) {
         it = now - it->second >= REPORT_GAP ? _address_sent_at.erase(it) : std::next(it);
     }
 
-    std::optional<std::string> packed = Base64::decode(LobbyText::text_of(msg, "data"));
+    std::optional<std::string> packed = Base64::decode(LobbyJson::text_of(msg, "data"));
     std::optional<std::string> log;
     if (packed && !packed->empty()) log = Gzip::decompress(*packed, UNPACKED_MAX);
     if (!log || !valid_utf8(*log)) return _server.notice(c, "The log could not be read by the server.");
@@ -77,10 +79,14 @@ void LogReports::on_report(Client& c, const json& msg) {
     do {
         name = stem + "_" + std::to_string(++_sequence) + ".txt";
     } while (fs::exists(folder() / name, ec));
-    std::string text = "from " + sender + " (" + c.ip + "), build " +
-                       LobbyText::first(LobbyText::text_of(msg, "build"), 40) + ", " +
-                       LobbyText::first(LobbyText::text_of(msg, "platform"), 40) + ", at " + LobbyText::utc_stamp() +
-                       "\nnote: " + LobbyText::first(LobbyText::text_of(msg, "note"), 500) + "\n\n" + *log;
+    // Header fields lose their control characters: a line break there would
+    // forge a header line of its own.
+    auto field = [&](const char* key, size_t max) {
+        return LobbyText::first(LobbyText::without_controls(LobbyJson::text_of(msg, key)), max);
+    };
+    std::string text = "from " + sender + " (" + c.ip + "), build " + field("build", 40) + ", " +
+                       field("platform", 40) + ", at " + LobbyClock::utc_stamp() + "\nnote: " + field("note", 500) +
+                       "\n\n" + *log;
     fs::create_directories(folder(), ec);
     if (!AtomicFile::write(folder() / name, text, AtomicFile::PRIVATE_MODE)) {
         Log::error("Could not write the log report ", name, ".");

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 namespace qel {
 
@@ -37,6 +39,13 @@ void PasswordHasher::submit(std::function<void()> work, std::function<void()> do
         _jobs.emplace_back(std::move(work), std::move(done));
     }
     _wake.notify_one();
+}
+
+void PasswordHasher::after(std::chrono::milliseconds delay, std::function<void()> fn) {
+    auto timer = std::make_shared<boost::asio::steady_timer>(_loop, delay);
+    timer->async_wait([timer, fn = std::move(fn)](const boost::system::error_code& ec) {
+        if (!ec) fn();
+    });
 }
 
 void PasswordHasher::_worker() {

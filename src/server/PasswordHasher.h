@@ -5,6 +5,7 @@
 // everything the completion touches stays single-threaded.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,6 +29,9 @@ public:
 
     // work runs on a worker, then done runs on the loop.
     void submit(std::function<void()> work, std::function<void()> done);
+    // Runs fn on the loop once delay has passed (a slowed-down attempt waits
+    // there, not on a worker).
+    void after(std::chrono::milliseconds delay, std::function<void()> fn);
 
     // Jobs submitted and not yet completed on the loop.
     int in_flight() const { return _in_flight.load(); }

@@ -5,11 +5,12 @@
 #include "platform/log/Log.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
+#include "server/LobbyClock.h"
 #include "server/LobbyGames.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyRejoin.h"
 #include "server/LobbyServer.h"
-#include "server/LobbyText.h"
 
 namespace qel {
 
@@ -51,8 +52,8 @@ void RelayRooms::on_open(Client& c) {
 
 void RelayRooms::on_join(Client& c, const json& msg) {
     leave(c);
-    int64_t id = LobbyText::int_of(msg, "room");
-    bool rejoin = LobbyText::flag_of(msg, "rejoin");
+    int64_t id = LobbyJson::int_of(msg, "room");
+    bool rejoin = LobbyJson::flag_of(msg, "rejoin");
     std::optional<LobbyRejoin::Away> away;
     if (rejoin && c.logged_in()) away = _server.rejoin().take(c, id);
     auto it = _rooms.find(id);
@@ -64,7 +65,12 @@ void RelayRooms::on_join(Client& c, const json& msg) {
     if (it == _rooms.end() || it->second.peers.size() >= ROOM_MAX) return refuse();
     Room& room = it->second;
     uint64_t opener = room.peers.count(1) ? room.peers.at(1) : 0;
-    if (_server.games().is_private(opener) && !away && !_server.games().granted(c, opener)) return refuse();
+    // A private game takes its players, and its watchers only while it plays.
+    bool watching = false;
+    if (_server.games().is_private(opener) && !away && !_server.games().granted(c, opener)) {
+        if (!_server.games().watch_granted(c, opener) || !_server.games().is_playing(opener)) return refuse();
+        watching = true;
+    }
     // The room of a ranked match takes its two players only.
     if (!_server.ranked().may_enter_room(opener, c)) return refuse();
     Client* host = _server.find_client(opener);
@@ -74,13 +80,14 @@ void RelayRooms::on_join(Client& c, const json& msg) {
         return;
     }
     int64_t pid = room.next++;
-    json who = _server.accounts().who(c);
+    c.watching = watching;
+    json who = _who(c);
     json everyone = {{std::to_string(pid), who}};
     json before = json::array();
     for (const auto& [member_pid, conn] : room.peers) {
         before.push_back(member_pid);
         if (Client* member = _server.find_client(conn)) {
-            everyone[std::to_string(member_pid)] = _server.accounts().who(*member);
+            everyone[std::to_string(member_pid)] = _who(*member);
             _server.send(*member, {{"t", "relay_peer"}, {"id", pid}, {"on", true}, {"who", who}});
         }
     }
@@ -89,6 +96,7 @@ void RelayRooms::on_join(Client& c, const json& msg) {
     c.room = id;
     c.pid = pid;
     if (away) _server.rejoin().came_back(c, *away);
+    _server.ranked().on_room_joined(c);
 }
 
 void RelayRooms::leave(Client& c) {
@@ -97,6 +105,7 @@ void RelayRooms::leave(Client& c) {
     int64_t pid = c.pid;
     c.room = 0;
     c.pid = 0;
+    c.watching = false;
     auto it = _rooms.find(id);
     if (it == _rooms.end()) return;
     Room& room = it->second;
@@ -110,6 +119,7 @@ void RelayRooms::leave(Client& c) {
             if (Client* member = _server.find_client(conn)) {
                 member->room = 0;
                 member->pid = 0;
+                member->watching = false;
                 _server.send(*member, {{"t", "relay_closed"}});
             }
         }
@@ -156,10 +166,16 @@ void RelayRooms::on_frame(Client& c, const std::string& frame) {
     }
 }
 
+json RelayRooms::_who(const Client& c) const {
+    json who = _server.accounts().who(c);
+    if (c.watching) who["watch"] = true;
+    return who;
+}
+
 void RelayRooms::_log_traffic(int64_t id, const Room& room) const {
     double open = std::chrono::duration<double>(std::chrono::steady_clock::now() - room.opened).count();
     if (open < 0.001) open = 0.001;
-    Log::info("[", LobbyText::now_hhmm(), "] room ", id, " closed after ", static_cast<int64_t>(open), " s: in ",
+    Log::info("[", LobbyClock::now_hhmm(), "] room ", id, " closed after ", static_cast<int64_t>(open), " s: in ",
               room.frames_in, " frames / ", room.bytes_in / 1024, " KB, out ", room.frames_out, " frames / ",
               room.bytes_out / 1024, " KB; players' share in ", room.ext_frames_in, " / ", room.ext_bytes_in / 1024,
               " KB, out ", room.ext_frames_out, " / ", room.ext_bytes_out / 1024, " KB");

@@ -7,6 +7,10 @@
 // A frame's first four bytes are its destination (signed 32-bit little
 // endian: 0 all, n peer n, -n all but peer n); the server overwrites them
 // with the sender's peer id, so a receiver always knows who sent it.
+//
+// A connection let into a private game only to watch enters its room while
+// the game is playing, and its identity carries "watch": true, so the host
+// seats it as a watcher.
 
 #include <chrono>
 #include <cstdint>
@@ -52,6 +56,8 @@ private:
     };
 
     void _log_traffic(int64_t id, const Room& room) const;
+    // The vouched identity, marked "watch" for a watcher of a private game.
+    nlohmann::json _who(const Client& c) const;
 
     LobbyServer& _server;
     std::map<int64_t, Room> _rooms;

@@ -179,7 +179,8 @@ TEST_F(LobbyAccountsTest, TokenNotUsedForThirtyDaysIsRefused) {
     auto a = peer();
     a->send({{"t", "login_token"}, {"user", "Stale"}, {"token", token}});
     EXPECT_EQ(a->wait_for("auth_ok|auth_error").value("token_rejected", false), true);
-    EXPECT_TRUE(lobby.account_file("stale")["tokens"].empty());
+    // The expired entry owes nobody an answer; it leaves the file shortly.
+    EXPECT_TRUE(eventually([&] { return lobby.account_file("stale")["tokens"].empty(); }));
 }
 
 TEST_F(LobbyAccountsTest, FailureLimitsPerConnectionAddressAndAccount) {
@@ -190,9 +191,10 @@ TEST_F(LobbyAccountsTest, FailureLimitsPerConnectionAddressAndAccount) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(a->login("Target", "wrong!!").value("reason", ""), "Wrong account name or password.");
     // The sixth try is refused even with the right password.
     EXPECT_EQ(a->login("Target", "secret1").value("reason", ""), "Too many attempts. Wait a minute.");
-    // Another address gets no fresh tries at the same account ...
-    EXPECT_EQ(peer("127.0.0.2")->login("Target", "secret1").value("reason", ""), "Too many attempts. Wait a minute.");
-    // ... and a new connection from the same address none at another account.
+    // Another address with no failures of its own still logs in (slowed
+    // down, never refused: nobody can lock another player out) ...
+    EXPECT_EQ(peer("127.0.0.2")->login("Target", "secret1").value("t", ""), "auth_ok");
+    // ... and a new connection from the failing address gets no tries at another account.
     EXPECT_EQ(peer()->login("Other", "secret1").value("reason", ""), "Too many attempts. Wait a minute.");
     // Elsewhere, other accounts are untouched.
     EXPECT_EQ(peer("127.0.0.4")->login("Other", "secret1").value("t", ""), "auth_ok");

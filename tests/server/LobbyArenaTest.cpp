@@ -220,7 +220,10 @@ TEST_F(LobbyArenaTest, ArenaMatchSettlesTheStreak) {
 
     host.send({{"t", "match_hosting"}});
     join.wait_for("match_ready");
+    // A direct game: live once both players say it started.
     host.send({{"t", "match_started"}});
+    join.send({{"t", "match_started"}});
+    join.settle();
     host.send({{"t", "match_result"}, {"winner", "Champ"}});
     join.send({{"t", "match_result"}, {"winner", "champ"}});
     json won = champ->wait_for("arena");

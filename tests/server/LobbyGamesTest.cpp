@@ -107,7 +107,8 @@ TEST_F(LobbyGamesTest, PrivateGamesByPassword) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(join(*guest, "guess").value("reason", ""), "Wrong password.");
     EXPECT_EQ(join(*guest, "opensesame").value("reason", ""), "Too many tries. Wait a minute.");
 
-    auto friendly = player("Carol");
+    // Tries count per address too: a friend elsewhere is not held up.
+    auto friendly = player("Carol", "127.0.0.5");
     json access = join(*friendly, "opensesame");
     EXPECT_EQ(access["t"], "game_access");
     EXPECT_EQ(access["ip"], "127.0.0.1");

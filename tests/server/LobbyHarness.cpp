@@ -44,6 +44,7 @@ LobbyHarness::LobbyHarness(const std::string& name) {
     config.port = 0;
     config.hash_rounds = 1000;
     config.hash_threads = 2;
+    config.min_match_seconds = 0;  // matches here end as soon as they begin
 }
 
 LobbyHarness::~LobbyHarness() {
@@ -111,6 +112,21 @@ json LobbyHarness::password_fields(const std::string& password, int iterations) 
 
 json LobbyHarness::account_file(const std::string& lower_name) const {
     return read_json(config.data_dir / "accounts" / (AccountStore::encode_name(lower_name) + ".json"));
+}
+
+void LobbyHarness::wait_pass() {
+    if (!_server) return;
+    uint64_t start = _server->passes();
+    eventually([&] { return _server->passes() >= start + 2; }, 2s);
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
 bool Peer::connect(const std::string& url, WsClientOptions options) {
@@ -213,7 +229,21 @@ json Peer::wait_for(const std::string& type, std::chrono::milliseconds timeout) 
     return found;
 }
 
+json Peer::wait_presence(const std::string& name, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return json(json::value_t::discarded);
+        json delta = wait_for("online_delta", left);
+        if (delta.is_discarded()) return delta;
+        for (const json& entry : delta.value("set", json::array())) {
+            if (entry.value("name", "") == name) return entry;
+        }
+    }
+}
+
 std::vector<json> Peer::settle() {
+    if (before_settle) before_settle();
     send({{"t", "hello"}, {"build", build}, {"version", "1.0"}});
     std::vector<json> before;
     bool got = false;
@@ -266,6 +296,7 @@ std::vector<json> of_type(const std::vector<json>& messages, const std::string& 
 std::unique_ptr<Peer> LobbyTest::peer(const std::string& from, WsClientOptions options) {
     auto p = std::make_unique<Peer>();
     options.local_address = from;
+    p->before_settle = [this] { lobby.wait_pass(); };
     if (!lobby.config.tls_cert.empty() && options.pinned_cert_pem.empty()) options.pinned_cert_pem = lobby.cert_pem();
     EXPECT_TRUE(p->connect(lobby.url(), options)) << p->ws.error();
     return p;

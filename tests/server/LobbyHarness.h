@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -55,6 +56,9 @@ public:
     // The salt, hash and round count of a password as the server stores them.
     static json password_fields(const std::string& password = "secret1", int iterations = 1000);
     json account_file(const std::string& lower_name) const;
+    // Returns once the server has run a whole pass of its loop after this
+    // call (what a pass sends, such as the games list, has then gone out).
+    void wait_pass();
 
 private:
     std::unique_ptr<LobbyServer> _server;
@@ -81,6 +85,10 @@ public:
     json register_user(const std::string& user, const std::string& pass = "secret1", bool remember = false);
     json login(const std::string& user, const std::string& pass = "secret1", bool remember = false);
 
+    // The next presence delta that sets the named account's entry; the entry,
+    // or a discarded value when none comes in time.
+    json wait_presence(const std::string& name, std::chrono::milliseconds timeout = 5s);
+
     // The next binary frame, or nothing in time.
     std::optional<std::string> wait_frame(std::chrono::milliseconds timeout = 2s);
     // A relay frame: the destination as 32-bit little endian, then the payload.
@@ -90,6 +98,7 @@ public:
     std::string build = "test";  // sent in "hello"
     json welcome;
     std::vector<json> seen;  // messages taken while waiting for another type
+    std::function<void()> before_settle;  // run first by settle()
     WsClient ws;
 
 private:
@@ -98,6 +107,9 @@ private:
 
 // The sender's peer id in the first four bytes of a relayed frame.
 int32_t frame_peer(const std::string& frame);
+
+// Waits for a condition with a time limit; true when it held in time.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
 
 // Returns the messages of one type among a list.
 std::vector<json> of_type(const std::vector<json>& messages, const std::string& type);

@@ -77,8 +77,16 @@ protected:
         pair.id = found_a.value("id", int64_t(0));
         pair.host_name = a_hosts ? found_b.value("opponent", "") : found_a.value("opponent", "");
         pair.join_name = a_hosts ? found_a.value("opponent", "") : found_b.value("opponent", "");
+        // Through a relay room, as the game does: the match is live once
+        // both are in it and the host has started.
+        pair.host->send({{"t", "relay_open"}});
+        int64_t room = pair.host->wait_for("relay_ok").value("room", int64_t(0));
         pair.host->send({{"t", "match_hosting"}, {"port", 7777}, {"map", "Grassy Hills"}});
-        EXPECT_EQ(pair.join->wait_for("match_ready")["id"], pair.id);
+        json ready = pair.join->wait_for("match_ready");
+        EXPECT_EQ(ready["id"], pair.id);
+        EXPECT_EQ(ready["relay"], room);
+        pair.join->send({{"t", "relay_join"}, {"room", room}});
+        EXPECT_EQ(pair.join->wait_for("relay_ok|relay_fail").value("t", ""), "relay_ok");
         pair.host->send({{"t", "match_started"}});
         pair.host->settle();
         pair.join->settle();
@@ -189,6 +197,12 @@ TEST_F(LobbyRankedTest, MatchFoundNamesTheHostAndPublishesTheGame) {
     EXPECT_EQ(ready["relay"], room);
     EXPECT_EQ(ready["ip"], "127.0.0.1");
 
+    // The room takes the two players only.
+    watcher->send({{"t", "relay_join"}, {"room", room}});
+    EXPECT_EQ(watcher->wait_for("relay_ok|relay_fail")["t"], "relay_fail");
+    join.send({{"t", "relay_join"}, {"room", room}});
+    EXPECT_EQ(join.wait_for("relay_ok|relay_fail")["t"], "relay_ok");
+
     // The live match shows in the games list.
     host.send({{"t", "match_started"}});
     json games = watcher->wait_for("games")["games"];
@@ -197,12 +211,6 @@ TEST_F(LobbyRankedTest, MatchFoundNamesTheHostAndPublishesTheGame) {
     EXPECT_EQ(games[0]["title"], host_msg["opponent"] == "Bob" ? "Alice vs Bob" : "Bob vs Alice");
     EXPECT_EQ(games[0]["ranked"], true);
     EXPECT_EQ(games[0]["relay"], room);
-
-    // The room takes the two players only.
-    watcher->send({{"t", "relay_join"}, {"room", room}});
-    EXPECT_EQ(watcher->wait_for("relay_ok|relay_fail")["t"], "relay_fail");
-    join.send({{"t", "relay_join"}, {"room", room}});
-    EXPECT_EQ(join.wait_for("relay_ok|relay_fail")["t"], "relay_ok");
 }
 
 TEST_F(LobbyRankedTest, BothReportsSettleWithEloExperienceAndHistory) {

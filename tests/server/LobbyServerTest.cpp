@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "server/LobbyAddress.h"
 #include "server/LobbyHarness.h"
+#include "server/LobbyJson.h"
 #include "server/LobbyText.h"
 
 namespace qel::test {
@@ -241,7 +243,7 @@ TEST_F(LobbyServerTest, AccountsSurviveARestart) {
     {
         auto a = player("Keeper One");
         a->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"robe", 7}}}, {"hair_color", "00ff00"}}}});
-        a->settle();
+        ASSERT_FALSE(a->wait_presence("Keeper One").is_discarded());
         auto b = player("Other");
         b->send({{"t", "friend_request"}, {"user", "keeper one"}});
         b->settle();
@@ -306,7 +308,7 @@ TEST_F(LobbyServerTest, AnImportWhoseRenameFailsIsNotRepeated) {
         auto a = peer();
         ASSERT_EQ(a->login("Ancient").value("t", ""), "auth_ok");
         a->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"hat", 5}}}}}});
-        a->settle();
+        ASSERT_FALSE(a->wait_presence("Ancient").is_discarded());
     }
     lobby.restart();
     // The newer account file stands; the old single file was not read again.
@@ -342,7 +344,7 @@ TEST(LobbyAddressTest, LocalAddressesOfPlainMode) {
         {"::ffff:8.8.8.8", false}, {"fe80::1", true},    {"2001:db8::1", false},   {"1.127.0.0", false},
         {"172.", false},         {"172.1000.0.1", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(LobbyText::is_local_address(c.ip), c.local) << c.ip;
+    for (const auto& c : cases) EXPECT_EQ(LobbyAddress::is_local(c.ip), c.local) << c.ip;
 }
 
 TEST(LobbyAddressTest, PublicHostForLocalClients) {
@@ -370,19 +372,19 @@ TEST(LobbyAddressTest, PublicHostForLocalClients) {
 
 TEST(LobbyTextTest, NumbersAreClampedAndDepthIsBounded) {
     json msg = json::parse(R"({"big": 1e300, "neg": -1e300, "huge": 18446744073709551615, "nan": "x", "real": 2.9})");
-    EXPECT_EQ(LobbyText::int_of(msg, "big"), int64_t(1) << 53);
-    EXPECT_EQ(LobbyText::int_of(msg, "neg"), -(int64_t(1) << 53));
-    EXPECT_EQ(LobbyText::int_of(msg, "huge"), int64_t(1) << 53);
-    EXPECT_EQ(LobbyText::int_of(msg, "nan", 7), 7);
-    EXPECT_EQ(LobbyText::int_of(msg, "real"), 2);
-    EXPECT_EQ(LobbyText::int_of(msg, "missing", 60), 60);
+    EXPECT_EQ(LobbyJson::int_of(msg, "big"), int64_t(1) << 53);
+    EXPECT_EQ(LobbyJson::int_of(msg, "neg"), -(int64_t(1) << 53));
+    EXPECT_EQ(LobbyJson::int_of(msg, "huge"), int64_t(1) << 53);
+    EXPECT_EQ(LobbyJson::int_of(msg, "nan", 7), 7);
+    EXPECT_EQ(LobbyJson::int_of(msg, "real"), 2);
+    EXPECT_EQ(LobbyJson::int_of(msg, "missing", 60), 60);
 
     std::string deep(40, '[');
     deep += std::string(40, ']');
-    EXPECT_TRUE(LobbyText::parse(deep).is_discarded());
+    EXPECT_TRUE(LobbyJson::parse(deep).is_discarded());
     std::string shallow(20, '[');
     shallow += std::string(20, ']');
-    EXPECT_FALSE(LobbyText::parse(shallow).is_discarded());
+    EXPECT_FALSE(LobbyJson::parse(shallow).is_discarded());
     EXPECT_EQ(LobbyText::first("\xc3\xa9t\xc3\xa9", 2), "\xc3\xa9t");
 }
 

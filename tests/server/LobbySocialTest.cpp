@@ -121,9 +121,9 @@ TEST_F(LobbySocialTest, PresenceListThenDeltas) {
     b->send({{"t", "set_outfit"}, {"outfit", outfit}});
     b->send({{"t", "set_outfit"}, {"outfit", outfit}});
     b->settle();
-    deltas = of_type(a->settle(), "online_delta");
-    ASSERT_EQ(deltas.size(), 1u);
-    EXPECT_EQ(deltas[0]["set"][0]["outfit"]["original"]["robe"], 3);
+    json shown = a->wait_presence("Bob");
+    EXPECT_EQ(shown["outfit"]["original"]["robe"], 3);
+    EXPECT_TRUE(of_type(a->settle(), "online_delta").empty());
 
     // Logging out takes the account off the list.
     b->send({{"t", "logout"}});
@@ -319,7 +319,8 @@ TEST_F(LobbySocialTest, OutfitIsStoredCleaned) {
     auto a = player("Alice");
     a->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"robe", 1}, {"mouth", 3}}}, {"entrance", "x"}}}});
     a->send({{"t", "set_outfit"}, {"outfit", "not an object"}});
-    a->settle();
+    // Shown once it is on disk.
+    ASSERT_FALSE(a->wait_presence("Alice").is_discarded());
     json stored = lobby.account_file("alice")["outfit"];
     EXPECT_EQ(stored["original"]["robe"], 1);
     EXPECT_FALSE(stored["original"].contains("mouth"));
