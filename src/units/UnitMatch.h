@@ -1,0 +1,125 @@
+#pragma once
+// The slice of the match controller that units and familiars use. The match
+// controller implements it; so does the headless driver that the unit tests,
+// the determinism probe and the benchmark run on. Units reach the world
+// (terrain, water, movers, the shared random sequence, the tick's input
+// sample) only through here, never through process-wide state.
+//
+// Neighbours that are built elsewhere (the flame form, the sound bank, the
+// achievement log and awards, the element icons, effects drawn in the world)
+// are virtual hooks with neutral defaults: a match without them plays as one
+// where they have nothing to add.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/RidingUnit.h"
+#include "core/Spell.h"
+#include "core/TowerShape.h"
+#include "core/UnitSurface.h"
+#include "core/Vec2.h"
+#include "units/SoundRef.h"
+
+namespace qel {
+
+class Familiars;
+class MinionSurface;
+class PixelMover;
+class PixelTerrain;
+class Player;
+class Water;
+
+enum class TurnPhase : int { MOVE = 0, AIM = 1, FIRE = 2, RESOLVE = 3 };
+
+class UnitMatch {
+public:
+    UnitMatch();
+    virtual ~UnitMatch();
+    UnitMatch(const UnitMatch&) = delete;
+    UnitMatch& operator=(const UnitMatch&) = delete;
+
+    // --- seats and units ---------------------------------------------------
+    virtual int seat_count() const = 0;
+    // The wendrel of a seat (fallen ones stay), null outside the seats.
+    virtual Player* player(int seat) const = 0;
+    virtual bool player_dead(int seat) const = 0;
+    virtual size_t creature_count() const { return 0; }
+    virtual MinionSurface* creature(size_t) const { return nullptr; }
+    virtual int current_player_index() const = 0;
+    virtual TurnPhase turn_phase() const = 0;
+    // The spell being picked or cast; null outside a cast.
+    virtual const Spell* current_spell() const = 0;
+    virtual int64_t sim_frame() const = 0;
+    virtual bool is_staff(int seat) const { (void)seat; return false; }
+    virtual SpellList loadout_of(int seat) const = 0;
+    // Seconds; 0 or less means no limit.
+    virtual double turn_time_limit() const { return 0.0; }
+    virtual void add_turn_time(double seconds) { (void)seconds; }
+    virtual bool turn_is_private() const { return false; }
+    // Steeper than 45 degrees becomes 45 for a few spells.
+    virtual Vec2 aim_clamp(const Spell* spell, Vec2 v) const;
+    virtual Familiars* familiars() const { return nullptr; }
+    // The game settings record the opening screen left; an empty object when none.
+    virtual nlohmann::json game_settings() const;
+
+    // --- the world -----------------------------------------------------------
+    virtual PixelTerrain* terrain() const = 0;
+    virtual Water* water() const = 0;
+    // Binds a new mover to the terrain with that radius and enters it in the
+    // match's set of colliding bodies.
+    virtual void init_mover(PixelMover& mover, int radius) = 0;
+    virtual void release_mover(PixelMover& mover) = 0;
+    // One real draw in [0, 1) from the shared sequence.
+    virtual double shared_randf() = 0;
+    double randf_range(double from, double to) { return from + shared_randf() * (to - from); }
+    virtual TowerShapePtr tower_shape_for(const Spell& spell) const;
+
+    // --- the tick's input sample --------------------------------------------
+    virtual bool action_held(std::string_view action) const = 0;
+    virtual bool action_just_pressed(std::string_view action) const = 0;
+    // Whole world pixels.
+    virtual Vec2 pointer() const = 0;
+    // Fire just pressed and the click not taken by a click mode.
+    virtual bool world_click() const = 0;
+
+    // --- match rules the units call --------------------------------------------
+    virtual void on_unit_sunk(Player& wendrel) = 0;
+    virtual void check_win_condition() = 0;
+    virtual void spawn_arcane_effect(Vec2 at) { (void)at; }
+
+    // --- sinks and neighbour hooks (neutral defaults) ---------------------------
+    virtual void award_jumped(int seat) { (void)seat; }
+    virtual void award_stepped(int seat, int steps) { (void)seat; (void)steps; }
+    virtual void award_sunk(int seat) { (void)seat; }
+    virtual void ach_sank(int seat, int kinds) { (void)seat; (void)kinds; }
+    virtual void ach_jar_destroyed(int owner_seat, int by_seat) { (void)owner_seat; (void)by_seat; }
+    // Kinds of protection a unit holds when it sinks (shields, deflectors, ...).
+    virtual int shield_kinds(const Player& wendrel) const;
+    // The flame form's dragon link: the part of `amount` the wendrel keeps.
+    virtual int flame_split(int seat, int amount) { (void)seat; return amount; }
+    // Sound bank entries; none by default.
+    virtual OptSound unit_sound(int id) const { (void)id; return std::nullopt; }
+    virtual OptSound familiar_charge_sound(int familiar) const { (void)familiar; return std::nullopt; }
+    // Plays a one-shot sound (presentation); the sound log is kept here.
+    virtual void play_sound(const SoundRef& sound, Vec2 at);
+    bool sound_log_on = false;
+    std::vector<std::string> sound_log;
+    // Clock-tower smoke and other world effects that a look draws; nothing headless.
+    virtual void spawn_tower_smoke(Vec2 at) { (void)at; }
+
+    // --- views for the core's unit rules ------------------------------------
+    MatchSurface& match_surface() { return *_surface; }
+    RidingMatch& riding_match() { return *_riding; }
+
+private:
+    class SurfaceView;
+    class RidingView;
+    std::unique_ptr<MatchSurface> _surface;
+    std::unique_ptr<RidingMatch> _riding;
+};
+
+}  // namespace qel
