@@ -15,6 +15,22 @@ namespace {
 
 constexpr const char* TAG = "OUTFIT ";
 
+// A relative path inside the content root: no root, drive, backslash, NUL or
+// ".." step.
+bool is_content_path(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool ends_with_json(std::string_view name) {
     return name.size() > 5 && name.substr(name.size() - 5) == ".json";
 }
@@ -148,8 +164,7 @@ std::optional<std::string> Outfit::_picture_path(const nlohmann::json& value, st
         return std::nullopt;
     }
     const std::string& path = value.get_ref<const std::string&>();
-    if (path.empty() || path.size() > MAX_PICTURE_PATH || path.find(':') != std::string::npos ||
-        !UserPaths::inside(UserPaths::content_root(), path)) {
+    if (path.size() > MAX_PICTURE_PATH || !is_content_path(path)) {
         Log::warn(TAG, "picture ", key, " is not a content path; dropped");
         return std::nullopt;
     }
