@@ -7,6 +7,7 @@
 #include "core/HollowPass.h"
 #include "core/SimProfile.h"
 #include "core/TerrainTiles.h"
+#include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "platform/log/Log.h"
 
@@ -37,6 +38,9 @@ int64_t trunc_index(double v) {
 
 PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
 PixelTerrain::~PixelTerrain() = default;
+
+void PixelTerrain::_set_world(SimWorld* world) { _world = world; }
+SimWorld* PixelTerrain::world() const { return _world.get(); }
 
 void PixelTerrain::set_display(std::unique_ptr<TerrainDisplay> display) {
     _display = display ? std::move(display) : std::make_unique<TerrainTiles>();
@@ -377,7 +381,7 @@ void PixelTerrain::destroy_circle(Vec2 center, double radius) {
         }
     }
 
-    UnitMask::dug_here(center, r);
+    if (SimWorld* w = _world.get()) w->unit_mask().dug_here(center, r);
     _mark_dirty_region(center, static_cast<double>(outer));
     _flush_dirty_chunks();
     if (profiling) SimProfile::add("  terrain dig (inside others)", start);
