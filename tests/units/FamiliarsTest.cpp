@@ -226,6 +226,15 @@ TEST(Familiars, RefieldKeepsACharged) {
     EXPECT_FALSE(fm.f->enabled);
 }
 
+TEST(Familiars, FoundFromAnyObjectOfTheMatch) {
+    FamiliarMatch fm(book(2));
+    EXPECT_EQ(Familiars::of_tree(fm.p), fm.f);
+    EXPECT_EQ(Familiars::of_tree(&fm.m.root()), fm.f);
+    Node loose;
+    EXPECT_EQ(Familiars::of_tree(&loose), nullptr);
+    EXPECT_EQ(Familiars::of_tree(nullptr), nullptr);
+}
+
 TEST(Familiars, NegativeSeatsHaveNoEntry) {
     FamiliarMatch fm(book(2));
     EXPECT_EQ(fm.f->key_of_index(-3), -1);
