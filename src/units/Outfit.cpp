@@ -31,9 +31,7 @@ bool is_content_path(std::string_view path) {
     return true;
 }
 
-bool ends_with_json(std::string_view name) {
-    return name.size() > 5 && name.substr(name.size() - 5) == ".json";
-}
+bool ends_with_json(std::string_view name) { return name.size() > 5 && name.substr(name.size() - 5) == ".json"; }
 
 }  // namespace
 
@@ -51,7 +49,7 @@ const nlohmann::json& Outfit::NEW_PLAYER_LOOK() {
 }
 
 const nlohmann::json& Outfit::ORIGINAL_DEFAULT() {
-    static const nlohmann::json v = {{"robe", 28}, {"head", 0},  {"staff", 29},
+    static const nlohmann::json v = {{"robe", 28},  {"head", 0}, {"staff", 29},
                                      {"glove", 33}, {"hat", 47}, {"beard", 50}};
     return v;
 }
@@ -106,7 +104,8 @@ nlohmann::json Outfit::network_dict(const nlohmann::json& data) {
     }
     for (std::string_view key : COLOUR_KEYS) {
         const auto it = data.find(std::string(key));
-        if (it != data.end() && it->is_string() && is_hex6(it->get_ref<const std::string&>())) out[std::string(key)] = *it;
+        if (it != data.end() && it->is_string() && is_hex6(it->get_ref<const std::string&>()))
+            out[std::string(key)] = *it;
     }
     const auto ent = data.find("entrance");
     if (ent != data.end() && ent->is_string()) {

@@ -75,12 +75,9 @@ TEST(Familiars, ArcaneOnlyForStaffAndNoneInRatedOrDraftedMatches) {
     struct Case {
         json settings;
         bool enabled;
-    } cases[] = {{json::object(), true},
-                 {{{"rated", false}, {"draft", ""}}, true},
-                 {{{"rated", true}}, false},
-                 {{{"draft", "clash"}}, false},
-                 {{{"rated", "no"}}, false},
-                 {{{"draft", 0}}, false},
+    } cases[] = {{json::object(), true},     {{{"rated", false}, {"draft", ""}}, true},
+                 {{{"rated", true}}, false}, {{{"draft", "clash"}}, false},
+                 {{{"rated", "no"}}, false}, {{{"draft", 0}}, false},
                  {json::array(), true}};
     LogCapture log;
     for (const Case& c : cases) {
