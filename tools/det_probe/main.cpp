@@ -20,6 +20,7 @@
 #include "world/WorldProbe.h"
 
 #include "MoverProbe.h"
+#include "UnitsProbe.h"
 
 namespace qel {
 namespace {
@@ -316,5 +317,6 @@ int main() {
     // The arena builds log as they go; only the hash lines belong in the output.
     qel::Log::set_console(false);
     for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
+    std::printf("units %016" PRIx64 "\n", qel::probe_units());
     return 0;
 }

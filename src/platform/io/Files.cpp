@@ -1,6 +1,7 @@
 #include "platform/io/Files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -116,6 +117,24 @@ std::vector<std::string> Files::list(const std::filesystem::path& folder, Kind k
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return less_ignoring_case(a, b); });
     return names;
+}
+
+std::vector<Files::TimedEntry> Files::list_with_times(const std::filesystem::path& folder, Kind kind) {
+    std::vector<TimedEntry> out;
+    for (std::string& name : list(folder, kind)) {
+        TimedEntry e;
+        const std::filesystem::path path = folder / name;
+        std::error_code ec;
+        e.folder = std::filesystem::is_directory(path, ec);
+        const auto when = std::filesystem::last_write_time(path, ec);
+        if (!ec) {
+            e.modified_ns = static_cast<int64_t>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
+        }
+        e.name = std::move(name);
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 bool Files::less_ignoring_case(std::string_view a, std::string_view b) {

@@ -3,6 +3,7 @@
 // every failure logs one line, reads are bounded.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +36,18 @@ public:
     // bytes, so the order is the same on every machine). Empty when the folder
     // cannot be read.
     static std::vector<std::string> list(const std::filesystem::path& folder, Kind kind = Kind::ANY);
+
+    // One entry of a timed listing: the name, whether it is a folder, and its
+    // modification time in nanoseconds of the file clock (0 when unreadable).
+    struct TimedEntry {
+        std::string name;
+        bool folder = false;
+        int64_t modified_ns = 0;
+    };
+    // The entries of list() in list()'s order, each with its modification
+    // time, so "newest file" choices break ties the same way on every file
+    // system. Empty when the folder cannot be read.
+    static std::vector<TimedEntry> list_with_times(const std::filesystem::path& folder, Kind kind = Kind::ANY);
 
     // ASCII case-insensitive order used by every folder listing.
     static bool less_ignoring_case(std::string_view a, std::string_view b);

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/io/TempFolder.h"
@@ -14,6 +17,32 @@ TEST(Files, ListingIsSortedIgnoringCaseWithStableTies) {
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return Files::less_ignoring_case(a, b); });
     EXPECT_EQ(names, (std::vector<std::string>{"10", "9", "_x", "a", "Alpha", "alpha", "B", "b", "Zed"}));
+}
+
+TEST(Files, TimedListingKeepsTheListingOrderAndTellsFoldersAndTimes) {
+    test::TempFolder dir;
+    test::write_text(dir / "b.json", "{}");
+    test::write_text(dir / "A.json", "{}");
+    std::filesystem::create_directories(dir / "c.json");
+    const auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    std::filesystem::last_write_time(dir / "b.json", when);
+
+    const auto all = Files::list_with_times(dir.path());
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].name, "A.json");
+    EXPECT_EQ(all[1].name, "b.json");
+    EXPECT_EQ(all[2].name, "c.json");
+    EXPECT_FALSE(all[0].folder);
+    EXPECT_TRUE(all[2].folder);
+    EXPECT_LT(all[1].modified_ns, all[0].modified_ns);
+    EXPECT_EQ(all[1].modified_ns,
+              std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
+
+    const auto files = Files::list_with_times(dir.path(), Files::Kind::FILES);
+    ASSERT_EQ(files.size(), 2u);
+    LogCapture capture;
+    EXPECT_TRUE(Files::list_with_times(dir / "missing").empty());
+    EXPECT_EQ(capture.errors_and_warnings(), 1u);
 }
 
 TEST(Files, ReadIsBoundedAndLogsFailures) {
