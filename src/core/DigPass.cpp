@@ -1,8 +1,8 @@
 #include "core/DigPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "core/DiscRows.h"
@@ -20,39 +20,59 @@ struct Span {
     Span clipped(int64_t width) const { return Span{std::max<int64_t>(lo, 0), std::min<int64_t>(hi, width - 1)}; }
 };
 
-void rim(uint8_t* p, int64_t n, Color8 c) {
-    for (int64_t i = 0; i < n; ++i, p += 4) {
-        const uint8_t a = p[3];
-        if (a <= DigPass::RIM_MIN_ALPHA) continue;
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = a == DigPass::HOLLOW_ALPHA ? DigPass::HOLLOW_ALPHA : c.a;
-    }
+// Pixels as little-endian words: red in the low byte, alpha in the high one.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint32_t ALPHA_SHIFT = 24;
+constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
+constexpr uint32_t HOLLOW_WORD = uint32_t{DigPass::HOLLOW_ALPHA} << ALPHA_SHIFT;
+
+uint32_t word(Color8 c) {
+    return uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16 | uint32_t{c.a} << ALPHA_SHIFT;
 }
 
-// The rim and then the hollow mask on the same pixels.
-void rim_then_hollow(uint8_t* p, int64_t n, Color8 c) {
-    // After the rim a recoloured pixel has alpha 254 (it was hollow) or the
-    // rim's alpha; the mask then turns anything drawn and solid hollow.
-    const uint8_t recoloured = c.a == 0 ? 0 : DigPass::HOLLOW_ALPHA;
+// One loop for the three per-pixel steps that remain outside the erased
+// span: faint pixels (alpha 1 to 25) and the others each map to a fixed word
+// or keep their own, decided by the alpha alone.
+struct PixelRule {
+    bool recolour;        // the rim covers the piece
+    uint32_t solid;       // a recoloured pixel that was not hollow
+    uint32_t hollow;      // a recoloured pixel that was hollow
+    bool hollow_faint;    // the hollow mask covers the piece
+};
+
+void apply(uint8_t* p, int64_t n, const PixelRule& rule) {
     for (int64_t i = 0; i < n; ++i, p += 4) {
-        const uint8_t a = p[3];
-        if (a <= DigPass::RIM_MIN_ALPHA) {
-            if (a != 0) p[3] = DigPass::HOLLOW_ALPHA;
-            continue;
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        const uint32_t a = v >> ALPHA_SHIFT;
+        uint32_t out = v;
+        if (a > DigPass::RIM_MIN_ALPHA && rule.recolour) {
+            out = a == DigPass::HOLLOW_ALPHA ? rule.hollow : rule.solid;
+        } else if (a != 0 && rule.hollow_faint) {
+            out = (v & RGB_MASK) | HOLLOW_WORD;
         }
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = a == DigPass::HOLLOW_ALPHA ? DigPass::HOLLOW_ALPHA : recoloured;
+        std::memcpy(p, &out, 4);
     }
 }
 
-void hollow(uint8_t* p, int64_t n) {
-    for (int64_t i = 0; i < n; ++i, p += 4) {
-        if (p[3] != 0) p[3] = DigPass::HOLLOW_ALPHA;
-    }
+PixelRule rim_rule(Color8 c, bool then_hollow) {
+    const uint32_t rgb = word(c) & RGB_MASK;
+    PixelRule r;
+    r.recolour = true;
+    r.hollow = rgb | HOLLOW_WORD;
+    // After the rim the mask turns a recoloured solid pixel hollow, unless
+    // the rim's own alpha left it empty.
+    r.solid = then_hollow && c.a != 0 ? rgb | HOLLOW_WORD : word(c);
+    r.hollow_faint = then_hollow;
+    return r;
+}
+
+PixelRule hollow_rule() {
+    PixelRule r;
+    r.recolour = false;
+    r.solid = r.hollow = 0;
+    r.hollow_faint = true;
+    return r;
 }
 
 // Half-widths of a disc, or null when the disc has no rows.
@@ -101,42 +121,48 @@ RectI DigPass::run(Image& img, const Params& p) {
                 cells = Span{2 * (ccx - w), 2 * (ccx + w) + 1}.clipped(width);
             }
         }
-        // The ends of the spans cut the row into pieces, each covered by the
-        // same steps throughout.
-        int64_t cuts[6];
-        int n = 0;
-        for (const Span& s : {ring, erase, cells}) {
-            if (s.empty()) continue;
-            cuts[n++] = s.lo;
-            cuts[n++] = s.hi + 1;
-        }
-        if (n == 0) continue;
-        for (int i = 1; i < n; ++i) {  // at most six: insertion order
-            for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
-        }
-        bx0 = std::min(bx0, cuts[0]);
-        bx1 = std::max(bx1, cuts[n - 1] - 1);
-        by0 = std::min(by0, y);
-        by1 = y;
+        if (ring.empty() && cells.empty()) continue;
+        // The erased span lies inside the ring (a smaller disc, clipped
+        // alike); the ring outside it is split by the cells' span.
         uint8_t* row = img.data() + static_cast<size_t>(y) * stride;
         const Color8 c = t < 0 ? p.upper : p.lower;
-        for (int i = 0; i + 1 < n; ++i) {
-            const int64_t a = cuts[i], len = cuts[i + 1] - a;
-            if (len <= 0) continue;
-            uint8_t* px = row + static_cast<size_t>(a) * 4;
-            // Erasing comes after the rim and leaves nothing for the mask.
-            if (erase.has(a)) {
-                std::memset(px, 0, static_cast<size_t>(len) * 4);
-            } else if (ring.has(a)) {
-                if (cells.has(a)) {
-                    rim_then_hollow(px, len, c);
-                } else {
-                    rim(px, len, c);
-                }
-            } else if (cells.has(a)) {
-                hollow(px, len);
+        auto run = [&](Span s, const PixelRule& rule) {
+            if (!s.empty()) apply(row + static_cast<size_t>(s.lo) * 4, s.hi - s.lo + 1, rule);
+        };
+        auto ring_part = [&](Span part) {
+            if (part.empty()) return;
+            if (cells.empty() || cells.hi < part.lo || cells.lo > part.hi) {
+                run(part, rim_rule(c, false));
+                return;
+            }
+            run(Span{part.lo, cells.lo - 1}, rim_rule(c, false));
+            run(Span{std::max(part.lo, cells.lo), std::min(part.hi, cells.hi)}, rim_rule(c, true));
+            run(Span{cells.hi + 1, part.hi}, rim_rule(c, false));
+        };
+        if (!ring.empty()) {
+            if (erase.empty()) {
+                ring_part(ring);
+            } else {
+                ring_part(Span{ring.lo, erase.lo - 1});
+                std::memset(row + static_cast<size_t>(erase.lo) * 4, 0, static_cast<size_t>(erase.hi - erase.lo + 1) * 4);
+                ring_part(Span{erase.hi + 1, ring.hi});
             }
         }
+        // Cells beyond the ring (a rim narrower than the cells' rounding).
+        if (!cells.empty()) {
+            if (ring.empty()) {
+                run(cells, hollow_rule());
+            } else {
+                run(Span{cells.lo, std::min(cells.hi, ring.lo - 1)}, hollow_rule());
+                run(Span{std::max(cells.lo, ring.hi + 1), cells.hi}, hollow_rule());
+            }
+        }
+        const int64_t lo = ring.empty() ? cells.lo : cells.empty() ? ring.lo : std::min(ring.lo, cells.lo);
+        const int64_t hi = ring.empty() ? cells.hi : cells.empty() ? ring.hi : std::max(ring.hi, cells.hi);
+        bx0 = std::min(bx0, lo);
+        bx1 = std::max(bx1, hi);
+        by0 = std::min(by0, y);
+        by1 = y;
     }
     if (by0 > by1) return {};
     return RectI{static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0 + 1),

@@ -10,9 +10,9 @@
 //      are passable but stay visible.
 // Each step decides a pixel from its own value only, so running the three
 // steps pixel by pixel, in this order, gives exactly the picture that three
-// whole passes give. Each row is cut at the ends of the three spans into at
-// most five pieces, and each piece runs only the steps that cover it: the
-// erased span is one memset, and the per-pixel work is the thin rim ring.
+// whole passes give. Each row is cut where the three spans end and each
+// piece runs only the steps that cover it: the erased span is one memset,
+// and the per-pixel work is the thin rim ring, one word per pixel.
 
 #include <cstdint>
 
