@@ -88,11 +88,13 @@ void PixelTerrain::_build_tiles() {
 }
 
 // Frame building is the only caller: the marked tiles are copied here, never
-// inside a simulation tick.
+// inside a simulation tick. The recorded drawing stays as it is.
+void PixelTerrain::on_frame() {
+    if (_display && terrain_image && _display->has_marked_tiles()) _display->pack(*terrain_image);
+}
+
 void PixelTerrain::on_draw(CanvasCommandList& canvas) {
-    if (!_display) return;
-    if (terrain_image && _display->has_marked_tiles()) _display->pack(*terrain_image);
-    _display->record(canvas);
+    if (_display) _display->record(canvas);
 }
 
 // --- queries --------------------------------------------------------------
@@ -291,7 +293,6 @@ void PixelTerrain::_flush_dirty_chunks() {
     for (size_t i = 0; i < keys.size(); ++i) {
         if (_in_grid(keys[i])) _display->mark_tile(keys[i], _tile_region(keys[i]), changed[i]);
     }
-    queue_redraw();
     if (profiling) SimProfile::add("  terrain redraw (inside others)", start);
 }
 
@@ -303,7 +304,6 @@ void PixelTerrain::_upload_all_chunks() {
             _display->mark_tile(Vec2i{c, r}, region, region);
         }
     }
-    queue_redraw();
 }
 
 // --- palette effects --------------------------------------------------------

@@ -18,9 +18,11 @@
 // it and then marks and flushes.
 //
 // Drawing: each tile is a texture that the display brings up to date when a
-// frame is built (on_draw), from the parts that flushes marked; a redraw is
-// queued while tiles wait. Whoever writes pixels outside the edits marks
-// them (add_dirty_chunk, _mark_dirty_region: the whole tile) and flushes.
+// frame is built (on_frame), from the parts that flushes marked; the
+// recorded canvas commands (one rectangle per tile, the palette effect's
+// material) change only when the grid is rebuilt or the effect changes.
+// Whoever writes pixels outside the edits marks them (add_dirty_chunk,
+// _mark_dirty_region: whole tiles) and flushes; unmarked writes are not shown.
 
 #include <map>
 #include <memory>
@@ -139,6 +141,8 @@ public:
 protected:
     // The tiles, as the display records them (layer 0, nearest sampling).
     void on_draw(CanvasCommandList& canvas) override;
+    // The display packs the tiles that flushes marked.
+    void on_frame() override;
 
 private:
     uint8_t* _px(int x, int y) const {

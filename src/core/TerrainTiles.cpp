@@ -96,29 +96,26 @@ void TerrainTiles::pack(const Image& picture) {
 }
 
 bool TerrainTiles::_copy(Tile& t, const Image& picture, RectI part) {
-    // Pack the part's rows into the reused buffer: the registry takes packed rows.
-    const size_t row_bytes = static_cast<size_t>(part.w) * 4;
-    _scratch.resize(row_bytes * static_cast<size_t>(part.h));
     const size_t stride = static_cast<size_t>(picture.width()) * 4;
-    const uint8_t* src = picture.data() + static_cast<size_t>(part.y) * stride + static_cast<size_t>(part.x) * 4;
-    for (int y = 0; y < part.h; ++y) {
-        std::memcpy(_scratch.data() + static_cast<size_t>(y) * row_bytes, src + static_cast<size_t>(y) * stride,
-                    row_bytes);
-    }
+    const size_t offset = static_cast<size_t>(part.y) * stride + static_cast<size_t>(part.x) * 4;
+    const uint8_t* src = picture.data() + offset;
+    const size_t bytes = static_cast<size_t>(part.w) * 4 * static_cast<size_t>(part.h);
     bool ok;
-    if (part == t.region) {
-        const bool same_size = t.texture.valid() && _textures.width(t.texture) == part.w &&
-                               _textures.height(t.texture) == part.h;
-        if (same_size) {
-            ok = _textures.update_region(t.texture, RectI{0, 0, part.w, part.h}, _scratch.data(), _scratch.size());
-        } else {
-            if (t.texture.valid()) _textures.release(t.texture);
-            t.texture = _textures.create(part.w, part.h, _scratch.data(), _scratch.size());
-            ok = t.texture.valid();
-        }
-    } else {
+    if (t.texture.valid() && _textures.width(t.texture) == t.region.w && _textures.height(t.texture) == t.region.h) {
+        // Straight from the picture's rows into the texture: one copy.
         const RectI local{part.x - t.region.x, part.y - t.region.y, part.w, part.h};
-        ok = _textures.update_region(t.texture, local, _scratch.data(), _scratch.size());
+        ok = _textures.update_region(t.texture, local, src, picture.byte_size() - offset, stride);
+    } else {
+        // A new texture takes packed rows (only at a tile's first pack or a size change).
+        const size_t row_bytes = static_cast<size_t>(part.w) * 4;
+        _scratch.resize(bytes);
+        for (int y = 0; y < part.h; ++y) {
+            std::memcpy(_scratch.data() + static_cast<size_t>(y) * row_bytes, src + static_cast<size_t>(y) * stride,
+                        row_bytes);
+        }
+        if (t.texture.valid()) _textures.release(t.texture);
+        t.texture = _textures.create(part.w, part.h, _scratch.data(), _scratch.size());
+        ok = t.texture.valid();
     }
     if (!ok) {
         Log::error("TerrainTiles: tile (", t.key.x, ", ", t.key.y, ") could not be uploaded");
@@ -126,7 +123,7 @@ bool TerrainTiles::_copy(Tile& t, const Image& picture, RectI part) {
     }
     ++t.uploads;
     ++_total_uploads;
-    _packed_bytes += static_cast<int64_t>(_scratch.size());
+    _packed_bytes += static_cast<int64_t>(bytes);
     return true;
 }
 

@@ -102,7 +102,7 @@ TEST(PixelTerrain, TileGrid) {
 
 // The terrain draws one nearest-sampled rectangle per tile at its place in
 // the world; a dig touches no texture, and the next frame updates the changed
-// tile's texture in place and records the same rectangles again.
+// tile's texture in place and records nothing new.
 TEST(PixelTerrain, TilesAreRecordedAsCanvasCommands) {
     TextureRegistry textures;
     PixelTerrain t;
@@ -124,13 +124,8 @@ TEST(PixelTerrain, TilesAreRecordedAsCanvasCommands) {
     for (TextureHandle h : textures.dirty_textures()) textures.take_dirty(h);
     t.destroy_circle(Vec2{200.0f, 60.0f}, 10.0);
     EXPECT_TRUE(textures.dirty_textures().empty()) << "the dig only marks";
-    ASSERT_TRUE(t.update_drawing());
-    const auto again = t.commands().of_kind<canvas::TextureRect>();
-    ASSERT_EQ(again.size(), rects.size());
-    for (size_t i = 0; i < again.size(); ++i) {
-        EXPECT_EQ(again[i]->texture, rects[i]->texture) << "texture contents change, the commands do not";
-        EXPECT_EQ(again[i]->rect, rects[i]->rect);
-    }
+    EXPECT_FALSE(t.update_drawing());
+    EXPECT_FALSE(t.redraw_pending()) << "texture contents change, the commands do not";
     ASSERT_EQ(textures.dirty_textures(), (std::vector<TextureHandle>{rects[1]->texture}));
     EXPECT_EQ(textures.pixels(rects[1]->texture)->get_pixel(200 - 128, 60).a, 0);
 
