@@ -161,7 +161,7 @@ private:
     void _apply_effect(PaletteEffect effect);
     PaletteParams _palette_params() const;
     // Writes one colour into the pixels of [x0, x1] x [y0, y1], clipped, and
-    // grows _written by what it wrote.
+    // grows the box of what the running edit wrote.
     void _fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color8 c);
     void _add_written(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     RectI _take_written();
