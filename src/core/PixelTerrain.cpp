@@ -7,7 +7,6 @@
 #include "core/DigPass.h"
 #include "core/HollowPass.h"
 #include "core/SimProfile.h"
-#include "core/TerrainTiles.h"
 #include "core/UnitMask.h"
 #include "platform/log/Log.h"
 
@@ -36,7 +35,7 @@ int64_t trunc_index(double v) {
 
 }  // namespace
 
-PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
+PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain") {}
 PixelTerrain::~PixelTerrain() = default;
 
 void PixelTerrain::set_display(std::unique_ptr<TerrainDisplay> display) {

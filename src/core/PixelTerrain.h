@@ -66,9 +66,9 @@ public:
     void init_from_image(std::shared_ptr<Image> image) { init_from_image(std::move(image), InitOptions{}); }
     static void hollow_image(Image& img);
 
-    // The tile display: a TerrainTiles on the shared texture registry unless
-    // replaced. Null leaves the terrain without one (a headless world): edits
-    // then announce their tiles and nothing else.
+    // The tile display (a TerrainTiles), attached by whoever shows the
+    // terrain. Without one (a headless world, the default; or null here)
+    // edits announce their tiles and nothing else.
     void set_display(std::unique_ptr<TerrainDisplay> display);
     TerrainDisplay* display() const { return _display.get(); }
 

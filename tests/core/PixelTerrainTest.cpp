@@ -32,6 +32,7 @@ std::shared_ptr<Image> picture(int w, int h, Color8 fill = EMPTY) {
 // see exactly the pixels they wrote.
 struct Terrain {
     explicit Terrain(std::shared_ptr<Image> img) {
+        t.set_display(std::make_unique<TerrainTiles>());
         PixelTerrain::InitOptions o;
         o.hollowed = true;
         t.init_from_image(std::move(img), o);

@@ -71,8 +71,7 @@ TEST(TerrainTiles, HeadlessDigsTouchNoTexture) {
     // tiles, exactly as with one; drawing records nothing.
     Drawn drawn(ground(512, 384));
     PixelTerrain headless;
-    headless.set_display(nullptr);
-    EXPECT_EQ(headless.display(), nullptr);
+    EXPECT_EQ(headless.display(), nullptr) << "a terrain is headless until a display is attached";
     PixelTerrain::InitOptions o;
     o.hollowed = true;
     headless.init_from_image(ground(512, 384), o);
@@ -87,8 +86,7 @@ TEST(TerrainTiles, HeadlessDigsTouchNoTexture) {
     headless.update_drawing();
     EXPECT_TRUE(headless.commands().empty());
 
-    // With a display but no frame built (a match host keeps the default
-    // display), no texture is ever made.
+    // With a display but no frame built, no texture is ever made.
     EXPECT_EQ(drawn.textures.count(), 0u);
     EXPECT_TRUE(drawn.tiles->draw_log().empty());
 
