@@ -41,47 +41,47 @@ public:
     mutable std::array<BenchUnit, 12> units;
 };
 
-BenchMatch& setup() {
+BenchMatch& setup(qel::UnitMask& mask) {
     static BenchMatch match;
     for (size_t i = 0; i < match.units.size(); ++i) {
         match.units[i].id = i + 1;
         match.units[i].pos = qel::Vec2{100.0f + 140.0f * static_cast<float>(i), 500.0f};
     }
-    qel::UnitMask::set_game(&match);
+    mask.set_game(&match);
     return match;
 }
 
-void step_and_dig(BenchMatch& match, float dx) {
+void step_and_dig(qel::UnitMask& mask, BenchMatch& match, float dx) {
     for (BenchUnit& u : match.units) {
         u.pos.x += dx;
-        qel::UnitMask::dug(&match, qel::Vec2{u.pos.x + 10.0f, u.pos.y + 20.0f}, 30);
+        mask.dug(&match, qel::Vec2{u.pos.x + 10.0f, u.pos.y + 20.0f}, 30);
     }
 }
 
 // restamp_moved alone: every unit moved a pixel since its holes were cut.
 void UnitMask_restamp_12_moving(benchmark::State& state) {
-    BenchMatch& match = setup();
+    qel::UnitMask mask;
+    BenchMatch& match = setup(mask);
     float dx = 1.0f;
     for (auto _ : state) {
         state.PauseTiming();
-        step_and_dig(match, dx);
+        step_and_dig(mask, match, dx);
         dx = -dx;
         state.ResumeTiming();
-        qel::UnitMask::restamp_moved();
+        mask.restamp_moved();
     }
-    qel::UnitMask::set_game(nullptr);
 }
 
 // A whole tick of the mask's work: move, cut holes near every unit, restamp.
 void UnitMask_dig_and_restamp_12_moving(benchmark::State& state) {
-    BenchMatch& match = setup();
+    qel::UnitMask mask;
+    BenchMatch& match = setup(mask);
     float dx = 1.0f;
     for (auto _ : state) {
-        step_and_dig(match, dx);
+        step_and_dig(mask, match, dx);
         dx = -dx;
-        qel::UnitMask::restamp_moved();
+        mask.restamp_moved();
     }
-    qel::UnitMask::set_game(nullptr);
 }
 
 BENCHMARK(UnitMask_restamp_12_moving);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/log/Log.h"
 
 namespace qel {
 
@@ -32,9 +31,6 @@ constexpr std::array<int32_t, 256> make_sqrt_table() {
     }
     return t;
 }
-
-SharedRandom* g_shared_random = nullptr;
-bool g_warned_no_random = false;
 
 bool is_nan(double x) { return x != x; }
 bool is_inf(double x) { return x == std::numeric_limits<double>::infinity() ||
@@ -182,20 +178,10 @@ double DetMath::wrapf(double value, double lo, double hi) {
     return out;
 }
 
-double DetMath::randf_range(double from, double to) {
-    if (g_shared_random == nullptr) {
-        if (!g_warned_no_random) {
-            g_warned_no_random = true;
-            Log::warn("DetMath: randf_range called with no shared random sequence installed");
-        }
-        return from;
-    }
-    const double u = g_shared_random->randf();
+double DetMath::randf_range(SharedRandom& sequence, double from, double to) {
+    const double u = sequence.randf();
     return from + u * (to - from);
 }
-
-void DetMath::set_shared_random(SharedRandom* source) { g_shared_random = source; }
-SharedRandom* DetMath::shared_random() { return g_shared_random; }
 
 int64_t DetMath::hypot16(int64_t a, int64_t b) {
     a = a < 0 ? -a : a;

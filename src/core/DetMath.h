@@ -139,13 +139,10 @@ public:
     // Scalars.
     static double wrapf(double value, double lo, double hi);
 
-    // from + u * (to - from) for one uniform draw u of the shared sequence.
-    // Exactly one draw per call: the number and order of calls in a tick are
-    // part of the match state.
-    static double randf_range(double from, double to);
-    // The match controller installs its generator here (null to remove it).
-    static void set_shared_random(SharedRandom* source);
-    static SharedRandom* shared_random();
+    // from + u * (to - from) for one uniform draw u of the shared sequence
+    // (the world's SharedSequence). Exactly one draw per call: the number and
+    // order of calls in a tick are part of the match state.
+    static double randf_range(SharedRandom& sequence, double from, double to);
 
     // Integer hypotenuse of the classic fixed-point rules; |a|, |b| < 2^31.
     static int64_t hypot16(int64_t a, int64_t b);

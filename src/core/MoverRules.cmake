@@ -5,10 +5,14 @@ qel_add_library(qel_core_mover
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MountRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PixelMover.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverAirborne.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverCells.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverShaped.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PixelMoverSurface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PixelMoverWalk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoundBodyCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpawnRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TowerShape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Water.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaterRules.cpp
-  DEPS qel_core qel_world qel_platform_image qel_platform_scene qel_platform_log)
+  DEPS qel_core qel_platform_image qel_platform_scene qel_platform_log)

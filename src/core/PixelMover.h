@@ -10,10 +10,21 @@
 // silhouette) take a sub-stepped path in binary64 whose lengths come from
 // DetMath.
 //
-// Movers are registered process-wide in creation order and unit contacts
-// scan that registry, skipping a mover's ignored_movers. A mover that was
-// never registered (a bot's forecast probe) meets the registered bodies but
-// none of them meets it.
+// Movers are registered in their world (SimWorld) in creation order and unit
+// contacts scan that registry, skipping a mover's ignored_movers. A mover
+// that was attached but never registered (a bot's forecast probe) meets the
+// registered bodies but none of them meets it; a mover of no world meets no
+// other body. The world is held weakly: a mover that outlives it meets
+// nobody.
+//
+// One class over several files, one per path a step can take:
+// PixelMover.cpp (world, operations, scheduling, ground test),
+// PixelMoverCells.cpp (the round body's cells), PixelMoverWalk.cpp,
+// PixelMoverAirborne.cpp and PixelMoverShaped.cpp (the sub-stepped path).
+// The paths are not separate classes because each reads and writes most of
+// the body's fields and calls the others' tests (a walk step asks the cells
+// or the shaped collision, a landing runs the ground test): collaborators
+// would need the whole mover anyway.
 //
 // Fields are public: unit code writes velocity, frozen, flight_mode,
 // water_floor_y, the ignore list, the radii, knocked and _is_jump directly,
@@ -32,6 +43,7 @@
 namespace qel {
 
 class PixelTerrain;
+class SimWorld;
 
 class PixelMover {
 public:
@@ -53,12 +65,17 @@ public:
     PixelMover(const PixelMover&) = delete;
     PixelMover& operator=(const PixelMover&) = delete;
 
-    // --- registry ---------------------------------------------------------
-    static const std::vector<PixelMover*>& _all_movers() { return _registry(); }
+    // --- world and registry -----------------------------------------------
+    // Joins the world without registering: binds the world and the terrain
+    // the world has now (leaving a previous world's registry). Forecast
+    // probes stop here.
+    void attach(SimWorld& world);
+    SimWorld* world() const;
     bool is_registered() const;
 
     // --- operations -------------------------------------------------------
-    void init(PixelTerrain* terrain, int radius = 16);
+    // attach, then radius and player_collision_radius := radius, registered.
+    void init(SimWorld& world, int radius = 16);
     void destroy();
     void register_mover();
     void set_position(double x, double y);
@@ -142,7 +159,8 @@ public:
     int64_t _pi(double v) const;
 
 private:
-    static std::vector<PixelMover*>& _registry();
+    // The registered movers of this mover's world; empty without one.
+    const std::vector<PixelMover*>& _others() const;
 
     PixelTerrain* _terrain() const;
     const RoundBodyCells& _body() const;
@@ -195,6 +213,7 @@ private:
 
     static double _flight_decay(double v);
 
+    ObjectRef<SimWorld> _world;
     PixelMoverSurface _surface;
     mutable const RoundBodyCells* _cells = nullptr;
     mutable const RoundBodyCells* _pcr_cells = nullptr;

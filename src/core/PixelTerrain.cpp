@@ -7,6 +7,7 @@
 #include "core/DigPass.h"
 #include "core/HollowPass.h"
 #include "core/SimProfile.h"
+#include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "platform/log/Log.h"
 
@@ -37,6 +38,9 @@ int64_t trunc_index(double v) {
 
 PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain") {}
 PixelTerrain::~PixelTerrain() = default;
+
+void PixelTerrain::_set_world(SimWorld* world) { _world = world; }
+SimWorld* PixelTerrain::world() const { return _world.get(); }
 
 void PixelTerrain::set_display(std::unique_ptr<TerrainDisplay> display) {
     _display = std::move(display);
@@ -413,7 +417,7 @@ void PixelTerrain::destroy_circle(Vec2 center, double radius) {
     dig.lower = rim_lower_color;
     const RectI written = DigPass::run(*terrain_image, dig);
 
-    UnitMask::dug_here(center, r);
+    if (SimWorld* w = _world.get()) w->unit_mask().dug_here(center, r);
     _mark_edit(center, static_cast<double>(outer), written);
     _flush_dirty_chunks();
     if (profiling) SimProfile::add("  terrain dig (inside others)", start);

@@ -36,9 +36,12 @@
 #include "platform/image/Bitmap.h"
 #include "platform/image/Image.h"
 #include "platform/gfx/CanvasItem.h"
+#include "platform/scene/ObjectRef.h"
 #include "platform/scene/Signal.h"
 
 namespace qel {
+
+class SimWorld;
 
 class PixelTerrain : public CanvasItem {
 public:
@@ -71,6 +74,11 @@ public:
     // edits announce their tiles and nothing else.
     void set_display(std::unique_ptr<TerrainDisplay> display);
     TerrainDisplay* display() const { return _display.get(); }
+
+    // The world this terrain belongs to: its digs cut holes in that world's
+    // units. Set by SimWorld; null for a terrain of no world.
+    SimWorld* world() const;
+    void _set_world(SimWorld* world);
 
     // --- fields -----------------------------------------------------------
     std::shared_ptr<Image> terrain_image;
@@ -168,6 +176,7 @@ private:
     bool _bad_size(const char* what, int64_t value) const;
     static Vec2 _corner_centre(Vec2i top_left, int w, int h);
 
+    ObjectRef<SimWorld> _world;
     std::unique_ptr<TerrainDisplay> _display;
     std::vector<Vec2i> _dirty;
     // Per key of _dirty: the changed part of its tile (whole for keys from

@@ -1,7 +1,7 @@
 #pragma once
-// The simulation's one shared random sequence, as DetMath sees it. The match
-// controller owns the generator, reseeds it every tick and installs it here;
-// DetMath only scales the draws.
+// A source of the simulation's shared random sequence, as DetMath sees it.
+// The world's SharedSequence is the one a match uses; tests may hand DetMath
+// a source of their own.
 
 namespace qel {
 

@@ -1,29 +1,22 @@
 #pragma once
-// The per-tick input sample and the rule side's view of it.
+// The current input sample of one world and the rule side's view of it.
 //
 // The simulation never reads devices. Each tick the match controller takes
 // one sample (this machine's, a bot's, a peer's or a replayed one), records it
-// and makes it current with apply(); every rule then asks SimInput what is
-// held, pressed, where the pointer is and which commands came.
+// and makes it current with apply(); every rule then asks the world's
+// SimInput what is held, pressed, where the pointer is and which commands
+// came. The machine side (the command queue, live samples, the touch source,
+// the blocked keyboard) is LocalInput's.
 //
-// A sample is a JSON array:
-//   [held, pressed, released, pointer x, pointer y, commands(, still)]
-// the three masks are action bits (ACTIONS), the pointer is in whole world
-// pixels, commands is a list of [name, [args...]]. The seventh field belongs
-// to the lockstep layer and is ignored here.
-//
-// Samples from outside are checked field by field before use: a bad field is
-// dropped (or a number clamped) with one logged line per sample. The pointer
-// is clamped to the arena plus POINTER_MARGIN for local and received samples
-// alike, so every peer applies the same value.
+// The pointer is clamped to the arena plus POINTER_MARGIN whatever the
+// sample's source, so every peer applies the same value.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "core/InputDevice.h"
+#include "core/InputSample.h"
 #include "core/Vec2.h"
 
 namespace qel {
@@ -54,54 +47,45 @@ public:
     static int64_t _bit(std::string_view action);
 
     // Rule side: answers from the current sample.
-    static bool is_action_pressed(std::string_view action);
-    static bool is_action_just_pressed(std::string_view action);
-    static bool is_action_just_released(std::string_view action);
-    static Vec2 mouse();
-    static bool world_click();
-    static void take_click();
-    static const nlohmann::json& commands();
-    static int64_t held() { return _held; }
-    static int64_t pressed() { return _pressed; }
-    static int64_t released() { return _released; }
+    bool is_action_pressed(std::string_view action) const;
+    bool is_action_just_pressed(std::string_view action) const;
+    bool is_action_just_released(std::string_view action) const;
+    Vec2 mouse() const { return _pointer; }
+    bool world_click() const;
+    void take_click() { _click_taken = true; }
+    const std::vector<SampleCommand>& commands() const { return _commands; }
+    int64_t held() const { return _held; }
+    int64_t pressed() const { return _pressed; }
+    int64_t released() const { return _released; }
 
-    // Machine side.
-    static void push(std::string_view command, nlohmann::json args = nlohmann::json::array());
-    static void drop_queued();
-    static const nlohmann::json& queued() { return _queue; }
-    static nlohmann::json live_sample(const InputDevice& device);
-    // Makes a sample current. Returns false when some field was dropped or
-    // clamped (logged once); the sample is still applied as far as it is sound.
-    static bool apply(const nlohmann::json& sample);
-    static nlohmann::json idle_sample();
+    // Makes a sample current and clears the click-taken flag. Returns false
+    // when the pointer had to be clamped (the clamped value is applied) or a
+    // component was not a number (the current one is kept).
+    // Masks and commands are taken as given: samples from outside come
+    // through SampleJson, which bounds them first.
+    bool apply(const InputSample& sample);
+    // [0, 0, 0, trunc(pointer x), trunc(pointer y), []] of the current pointer.
+    InputSample idle_sample() const;
 
-    // The arena size that bounds the pointer; 0 × 0 for none known.
-    static void set_arena_size(int32_t width, int32_t height);
-    static Vec2 clamp_pointer(double x, double y);
-    static bool within_pointer_bounds(double x, double y);
-
-    static bool keys_blocked;
-    static TouchSource* touch;
-
-    // Back to the state of a fresh process (tests, a new match screen).
-    static void reset();
+    // The arena size that bounds the pointer; 0 x 0 for none known.
+    void set_arena_size(int32_t width, int32_t height);
+    Vec2 clamp_pointer(double x, double y) const;
+    bool within_pointer_bounds(double x, double y) const;
 
 private:
     struct Bounds {
         double lo_x, lo_y, hi_x, hi_y;
     };
-    static Bounds _pointer_bounds();
+    Bounds _pointer_bounds() const;
 
-    static int64_t _held;
-    static int64_t _pressed;
-    static int64_t _released;
-    static Vec2 _pointer;
-    static nlohmann::json _commands;
-    static nlohmann::json _queue;
-    static bool _click_taken;
-    static bool _touch_prev_fire;
-    static int32_t _arena_w;
-    static int32_t _arena_h;
+    int64_t _held = 0;
+    int64_t _pressed = 0;
+    int64_t _released = 0;
+    Vec2 _pointer{};
+    std::vector<SampleCommand> _commands;
+    bool _click_taken = false;
+    int32_t _arena_w = 0;
+    int32_t _arena_h = 0;
 };
 
 }  // namespace qel

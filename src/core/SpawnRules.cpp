@@ -1,9 +1,9 @@
 #include "core/SpawnRules.h"
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "platform/log/Log.h"
-#include "world/ClassicRNG.h"
 
 namespace qel {
 

@@ -9,11 +9,6 @@
 
 namespace qel {
 
-MatchSurface* UnitMask::_game = nullptr;
-std::map<uint64_t, UnitMask::HoleRecord> UnitMask::_holes;
-
-MatchSurface::~MatchSurface() { UnitMask::_forget_game(this); }
-
 namespace {
 
 bool developer_switch(const char* name) {
@@ -80,7 +75,7 @@ UnitMask::Bodies UnitMask::discs(const MatchSurface& game, const UnitSurface* sk
     return out;
 }
 
-bool UnitMask::solid(const Bodies& bodies, double x, double y) {
+bool UnitMask::solid(const Bodies& bodies, double x, double y) const {
     for (const Body& b : bodies) {
         if (b.tower != nullptr) {
             if (b.tower->tower_holds(x, y)) return true;
@@ -93,7 +88,7 @@ bool UnitMask::solid(const Bodies& bodies, double x, double y) {
     return false;
 }
 
-bool UnitMask::holds(const UnitSurface& u, double x, double y) {
+bool UnitMask::holds(const UnitSurface& u, double x, double y) const {
     const MoverSurface* m = u.mover();
     if (m != nullptr && m->has_tower_shape()) return m->tower_holds(x, y);
     const Vec2 c = centre(u);
@@ -101,7 +96,7 @@ bool UnitMask::holds(const UnitSurface& u, double x, double y) {
     return !_in_holes(_centre_i(u), x, y);
 }
 
-UnitSurface* UnitMask::unit_at(const MatchSurface& game, double x, double y, const UnitSurface* skip) {
+UnitSurface* UnitMask::unit_at(const MatchSurface& game, double x, double y, const UnitSurface* skip) const {
     for (int seat = 0; seat < game.seat_count(); ++seat) {
         UnitSurface* u = game.player(seat);
         if (u == nullptr || u == skip || game.player_dead(seat)) continue;
@@ -117,18 +112,14 @@ UnitSurface* UnitMask::unit_at(const MatchSurface& game, double x, double y, con
 
 void UnitMask::set_game(MatchSurface* game) {
     _game = game;
+    _game_presence = game != nullptr ? game->presence() : std::weak_ptr<const void>{};
     _holes.clear();
 }
 
-void UnitMask::_forget_game(const MatchSurface* game) {
-    if (_game == game) {
-        _game = nullptr;
-        _holes.clear();
-    }
-}
+MatchSurface* UnitMask::game() const { return _game_presence.expired() ? nullptr : _game; }
 
 void UnitMask::dug_here(Vec2 center, int64_t radius) {
-    if (_game != nullptr) dug(_game, center, radius);
+    if (MatchSurface* g = game()) dug(g, center, radius);
 }
 
 void UnitMask::dug(MatchSurface* game, Vec2 center, int64_t radius) {
@@ -177,20 +168,21 @@ UnitSurface* UnitMask::_find(const MatchSurface& game, uint64_t id) {
 }
 
 void UnitMask::restamp_moved() {
+    MatchSurface* const g = game();
     for (auto it = _holes.begin(); it != _holes.end();) {
-        const UnitSurface* u = _game != nullptr ? _find(*_game, it->first) : nullptr;
+        const UnitSurface* u = g != nullptr ? _find(*g, it->first) : nullptr;
         const MoverSurface* m = u != nullptr ? u->mover() : nullptr;
         const bool keep = u != nullptr && _centre_i(*u) == it->second.at && !(m != nullptr && m->ran_airborne());
         it = keep ? std::next(it) : _holes.erase(it);
     }
-    if (_game == nullptr) return;
-    for (int seat = 0; seat < _game->seat_count(); ++seat) {
-        if (UnitSurface* u = _game->player(seat)) {
+    if (g == nullptr) return;
+    for (int seat = 0; seat < g->seat_count(); ++seat) {
+        if (UnitSurface* u = g->player(seat)) {
             if (MoverSurface* m = u->mover()) m->clear_ran_airborne();
         }
     }
-    for (size_t i = 0; i < _game->creature_count(); ++i) {
-        if (UnitSurface* u = _game->creature(i)) {
+    for (size_t i = 0; i < g->creature_count(); ++i) {
+        if (UnitSurface* u = g->creature(i)) {
             if (MoverSurface* m = u->mover()) m->clear_ran_airborne();
         }
     }
@@ -198,7 +190,7 @@ void UnitMask::restamp_moved() {
 
 void UnitMask::restamp_all() { _holes.clear(); }
 
-bool UnitMask::has_holes(const UnitSurface& u) {
+bool UnitMask::has_holes(const UnitSurface& u) const {
     const MoverSurface* m = u.mover();
     if (m != nullptr && m->has_tower_shape()) return false;
     return _holes.count(u.unit_id()) > 0;
@@ -217,18 +209,18 @@ bool UnitMask::_record_holds(const HoleRecord& rec, double x, double y) {
     return false;
 }
 
-bool UnitMask::_in_holes(Vec2i at, double x, double y) {
+bool UnitMask::_in_holes(Vec2i at, double x, double y) const {
     for (const auto& [id, rec] : _holes) {
         if (rec.at == at && _record_holds(rec, x, y)) return true;
     }
     return false;
 }
 
-bool UnitMask::hollow_cell(Vec2i at, int64_t cell_x, int64_t cell_y) {
+bool UnitMask::hollow_cell(Vec2i at, int64_t cell_x, int64_t cell_y) const {
     return _in_holes(at, static_cast<double>(2 * cell_x), static_cast<double>(2 * cell_y));
 }
 
-bool UnitMask::_hollow(uint64_t unit, double x, double y) {
+bool UnitMask::_hollow(uint64_t unit, double x, double y) const {
     auto it = _holes.find(unit);
     return it != _holes.end() && _record_holds(it->second, x, y);
 }

@@ -6,11 +6,15 @@
 // stays on the same pixel and on the ground, so a shot that follows a dig
 // through the same spot passes where the ground and the body were both dug.
 //
-// Process-wide state: one match per process. The hole store keeps unit ids,
-// not pointers; a unit that is gone loses its record at the next tick.
+// The point tests that need no holes are static. The hole store is state of
+// one match: each SimWorld owns one UnitMask, and the terrain of that world
+// reports its digs to it (dug_here). The store keeps unit ids, not pointers;
+// a unit that is gone loses its record at the next tick, and a match that is
+// gone is forgotten (the mask holds it weakly).
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/UnitSurface.h"
@@ -50,35 +54,34 @@ public:
     static bool in_disc(double ox, double oy, double r);
 
     static Bodies discs(const MatchSurface& game, const UnitSurface* skip = nullptr);
-    static bool solid(const Bodies& bodies, double x, double y);
-    static bool holds(const UnitSurface& u, double x, double y);
-    static UnitSurface* unit_at(const MatchSurface& game, double x, double y,
-                                const UnitSurface* skip = nullptr);
+    bool solid(const Bodies& bodies, double x, double y) const;
+    bool holds(const UnitSurface& u, double x, double y) const;
+    UnitSurface* unit_at(const MatchSurface& game, double x, double y, const UnitSurface* skip = nullptr) const;
 
-    static void set_game(MatchSurface* game);
-    static MatchSurface* game() { return _game; }
-    static void dug_here(Vec2 center, int64_t radius);
-    static void dug(MatchSurface* game, Vec2 center, int64_t radius);
-    static void restamp_moved();
-    static void restamp_all();
-    static bool has_holes(const UnitSurface& u);
-    static bool hollow_cell(Vec2i at, int64_t cell_x, int64_t cell_y);
+    // Remembers the match controller (weakly) and clears the hole store.
+    void set_game(MatchSurface* game);
+    // The match set by set_game, or null once it no longer exists.
+    MatchSurface* game() const;
+    void dug_here(Vec2 center, int64_t radius);
+    void dug(MatchSurface* game, Vec2 center, int64_t radius);
+    void restamp_moved();
+    void restamp_all();
+    bool has_holes(const UnitSurface& u) const;
+    bool hollow_cell(Vec2i at, int64_t cell_x, int64_t cell_y) const;
     // Whether the record of one unit holds the point.
-    static bool _hollow(uint64_t unit, double x, double y);
+    bool _hollow(uint64_t unit, double x, double y) const;
 
-    static const std::map<uint64_t, HoleRecord>& records() { return _holes; }
-
-    // A match controller being destroyed unregisters itself.
-    static void _forget_game(const MatchSurface* game);
+    const std::map<uint64_t, HoleRecord>& records() const { return _holes; }
 
 private:
-    static bool _in_holes(Vec2i at, double x, double y);
+    bool _in_holes(Vec2i at, double x, double y) const;
     static bool _record_holds(const HoleRecord& rec, double x, double y);
     static UnitSurface* _find(const MatchSurface& game, uint64_t id);
     static Vec2i _centre_i(const UnitSurface& u);
 
-    static MatchSurface* _game;
-    static std::map<uint64_t, HoleRecord> _holes;
+    MatchSurface* _game = nullptr;
+    std::weak_ptr<const void> _game_presence;
+    std::map<uint64_t, HoleRecord> _holes;
 };
 
 }  // namespace qel

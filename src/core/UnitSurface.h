@@ -5,6 +5,7 @@
 // ticks: units are found again by their id through the match.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,7 +43,11 @@ public:
 
 class MatchSurface {
 public:
-    virtual ~MatchSurface();
+    MatchSurface() = default;
+    // A copy is another match: it gets its own presence.
+    MatchSurface(const MatchSurface&) {}
+    MatchSurface& operator=(const MatchSurface&) { return *this; }
+    virtual ~MatchSurface() = default;
     virtual int seat_count() const = 0;
     // The wendrel of a seat, or null when it no longer exists.
     virtual UnitSurface* player(int seat) const = 0;
@@ -51,6 +56,13 @@ public:
     virtual size_t creature_count() const = 0;
     virtual UnitSurface* creature(size_t index) const = 0;
     virtual int64_t sim_frame() const = 0;
+
+    // Lives exactly as long as this match; holders that may outlive it (the
+    // unit mask) keep it weakly to tell whether the match still exists.
+    std::weak_ptr<const void> presence() const { return _presence; }
+
+private:
+    std::shared_ptr<const int> _presence = std::make_shared<const int>(0);
 };
 
 }  // namespace qel

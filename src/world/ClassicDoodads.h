@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "world/ClassicRNG.h"
+#include "core/ClassicRNG.h"
 #include "world/IslandStamps.h"
 #include "world/RgbaView.h"
 

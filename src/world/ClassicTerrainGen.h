@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/ClassicRNG.h"
+#include "core/ClassicRNG.h"
 
 namespace qel {
 

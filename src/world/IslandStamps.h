@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/ClassicRNG.h"
+#include "core/ClassicRNG.h"
 #include "world/RgbaView.h"
 
 namespace qel {

@@ -25,13 +25,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ClassicRNG.h"
 #include "core/ColorF.h"
 #include "core/PixelTerrain.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Node.h"
 #include "world/CaveLine.h"
 #include "world/ClassicDoodads.h"
-#include "world/ClassicRNG.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/CustomTerrain.h"
 #include "world/IslandStamps.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/ClassicRNG.h"
+#include "core/ClassicRNG.h"
 #include "world/IndexPicture.h"
 #include "world/OriginalArt.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "world/ClassicRNG.h"
+#include "core/ClassicRNG.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/RgbaView.h"
 #include "world/TowerPoint.h"

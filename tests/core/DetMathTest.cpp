@@ -279,18 +279,11 @@ public:
 
 TEST(DetMath, RandfRangeDrawsExactlyOnceAndScales) {
     CountingRandom rnd;
-    DetMath::set_shared_random(&rnd);
-    EXPECT_EQ(DetMath::randf_range(10.0, 20.0), 12.5);
+    EXPECT_EQ(DetMath::randf_range(rnd, 10.0, 20.0), 12.5);
     rnd.next = 0.5;
-    EXPECT_EQ(DetMath::randf_range(-4.0, 4.0), 0.0);
-    EXPECT_EQ(DetMath::randf_range(3.0, 3.0), 3.0);  // an empty range still draws
+    EXPECT_EQ(DetMath::randf_range(rnd, -4.0, 4.0), 0.0);
+    EXPECT_EQ(DetMath::randf_range(rnd, 3.0, 3.0), 3.0);  // an empty range still draws
     EXPECT_EQ(rnd.calls, 3);
-    DetMath::set_shared_random(nullptr);
-
-    LogCapture log;
-    EXPECT_EQ(DetMath::randf_range(7.0, 9.0), 7.0);
-    EXPECT_EQ(DetMath::randf_range(7.0, 9.0), 7.0);
-    EXPECT_EQ(log.errors_and_warnings(), 1u) << "a missing sequence warns once, not every tick";
 }
 
 TEST(DetMath, SqrtTable) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
 
 #include "core/CommandCleaner.h"
+#include "core/LocalInput.h"
+#include "core/SampleJson.h"
 #include "core/WorldClick.h"
 #include "platform/log/Log.h"
 
@@ -40,8 +43,12 @@ public:
 
 class SimInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { SimInput::reset(); }
-    void TearDown() override { SimInput::reset(); }
+    // The live sample in its edge form, as it would go to peers.
+    json live(const FakeDevice& dev) { return SampleJson::write(local.live_sample(dev, in)); }
+    bool apply(const json& sample) { return SampleJson::apply(in, sample); }
+
+    SimInput in;
+    LocalInput local;
 };
 
 TEST_F(SimInputTest, ActionBitsFollowTheTable) {
@@ -58,12 +65,12 @@ TEST_F(SimInputTest, LiveSampleReadsDevicesAndRoundsThePointerHalfAwayFromZero) 
     dev.pressed = {"fire"};
     dev.released = {"aim_up"};
     dev.pointer = Vec2{10.5f, -2.5f};
-    SimInput::push("spell", json::array({3}));
-    SimInput::push("skip");
-    const json s = SimInput::live_sample(dev);
+    local.push("spell", {3});
+    local.push("skip");
+    const json s = live(dev);
     EXPECT_EQ(s, json::parse(R"([17, 16, 64, 11, -3, [["spell", [3]], ["skip", []]]])"));
-    EXPECT_TRUE(SimInput::queued().empty()) << "the queue empties into the sample";
-    EXPECT_EQ(SimInput::live_sample(dev)[5], json::array());
+    EXPECT_TRUE(local.queued().empty()) << "the queue empties into the sample";
+    EXPECT_EQ(live(dev)[5], json::array());
 }
 
 TEST_F(SimInputTest, LiveSampleMasking) {
@@ -74,32 +81,32 @@ TEST_F(SimInputTest, LiveSampleMasking) {
     dev.undefined = {"far_flash"};
 
     // An action the bindings do not define is skipped even when reported down.
-    EXPECT_EQ(SimInput::live_sample(dev)[0], 2 | 16 | 32);
+    EXPECT_EQ(live(dev)[0], 2 | 16 | 32);
 
     // The chat line blocks the keyboard; fire and cancel_aim still pass.
-    SimInput::keys_blocked = true;
-    json s = SimInput::live_sample(dev);
+    local.keys_blocked = true;
+    json s = live(dev);
     EXPECT_EQ(s[0], 16 | 32);
     EXPECT_EQ(s[1], 16);
     EXPECT_EQ(s[2], 0);
-    SimInput::keys_blocked = false;
+    local.keys_blocked = false;
 
     // A swallowed click keeps fire held but not pressed, until fire goes up.
-    WorldClick::swallow();
-    s = SimInput::live_sample(dev);
+    local.world_click.swallow();
+    s = live(dev);
     EXPECT_EQ(s[0], 2 | 16 | 32);
     EXPECT_EQ(s[1], 2);
-    WorldClick::clear_if_released(dev);
-    EXPECT_TRUE(WorldClick::is_swallowed()) << "fire is still held";
+    local.world_click.clear_if_released(dev);
+    EXPECT_TRUE(local.world_click.is_swallowed()) << "fire is still held";
     dev.down.erase("fire");
-    WorldClick::clear_if_released(dev);
-    EXPECT_FALSE(WorldClick::is_swallowed());
-    EXPECT_EQ(SimInput::live_sample(dev)[1], 2 | 16);
+    local.world_click.clear_if_released(dev);
+    EXPECT_FALSE(local.world_click.is_swallowed());
+    EXPECT_EQ(live(dev)[1], 2 | 16);
 
     // Outside the scene tree the pointer is the origin.
     dev.in_tree = false;
     dev.pointer = Vec2{50.0f, 60.0f};
-    s = SimInput::live_sample(dev);
+    s = live(dev);
     EXPECT_EQ(s[3], 0);
     EXPECT_EQ(s[4], 0);
 }
@@ -112,9 +119,9 @@ TEST_F(SimInputTest, TouchSourceReplacesTheDeviceFireBits) {
     dev.pointer = Vec2{1.0f, 1.0f};
     FakeTouch t;
     t.pointer = Vec2{300.4f, 200.6f};
-    SimInput::touch = &t;
+    local.touch = &t;
 
-    json s = SimInput::live_sample(dev);  // touch up
+    json s = live(dev);  // touch up
     EXPECT_EQ(s[0], 1);
     EXPECT_EQ(s[1], 0);
     EXPECT_EQ(s[2], 0);
@@ -122,45 +129,45 @@ TEST_F(SimInputTest, TouchSourceReplacesTheDeviceFireBits) {
     EXPECT_EQ(s[4], 201);
 
     t.fire = true;
-    s = SimInput::live_sample(dev);  // goes down
+    s = live(dev);  // goes down
     EXPECT_EQ(s[0], 1 | 16);
     EXPECT_EQ(s[1], 16);
-    s = SimInput::live_sample(dev);  // stays down
+    s = live(dev);  // stays down
     EXPECT_EQ(s[1], 0);
     t.fire = false;
-    s = SimInput::live_sample(dev);  // goes up
+    s = live(dev);  // goes up
     EXPECT_EQ(s[0], 1);
     EXPECT_EQ(s[2], 16);
 }
 
 TEST_F(SimInputTest, ApplyMakesTheSampleCurrent) {
     LogCapture log;
-    ASSERT_TRUE(SimInput::apply(json::parse(R"([3, 16, 0, 120, -40, [["skip", []]]])")));
-    EXPECT_TRUE(SimInput::is_action_pressed("move_left"));
-    EXPECT_TRUE(SimInput::is_action_pressed("move_right"));
-    EXPECT_FALSE(SimInput::is_action_pressed("fire"));
-    EXPECT_TRUE(SimInput::is_action_just_pressed("fire"));
-    EXPECT_FALSE(SimInput::is_action_pressed("no_such_action"));
-    EXPECT_EQ(SimInput::mouse(), (Vec2{120.0f, -40.0f}));
-    EXPECT_EQ(SimInput::commands(), json::parse(R"([["skip", []]])"));
-    EXPECT_EQ(SimInput::idle_sample(), json::parse("[0, 0, 0, 120, -40, []]"));
+    ASSERT_TRUE(apply(json::parse(R"([3, 16, 0, 120, -40, [["skip", []]]])")));
+    EXPECT_TRUE(in.is_action_pressed("move_left"));
+    EXPECT_TRUE(in.is_action_pressed("move_right"));
+    EXPECT_FALSE(in.is_action_pressed("fire"));
+    EXPECT_TRUE(in.is_action_just_pressed("fire"));
+    EXPECT_FALSE(in.is_action_pressed("no_such_action"));
+    EXPECT_EQ(in.mouse(), (Vec2{120.0f, -40.0f}));
+    EXPECT_EQ(in.commands(), (std::vector<SampleCommand>{{"skip", {}}}));
+    EXPECT_EQ(SampleJson::write(in.idle_sample()), json::parse("[0, 0, 0, 120, -40, []]"));
 
     // The seventh field of the lockstep layer changes nothing.
-    ASSERT_TRUE(SimInput::apply(json::parse(R"([3, 16, 0, 120, -40, [["skip", []]], 1])")));
-    EXPECT_EQ(SimInput::held(), 3);
-    EXPECT_EQ(SimInput::commands().size(), 1u);
+    ASSERT_TRUE(apply(json::parse(R"([3, 16, 0, 120, -40, [["skip", []]], 1])")));
+    EXPECT_EQ(in.held(), 3);
+    EXPECT_EQ(in.commands().size(), 1u);
     EXPECT_EQ(log.errors_and_warnings(), 0u);
 }
 
 TEST_F(SimInputTest, WorldClickIsTakenOncePerTick) {
-    SimInput::apply(json::parse("[16, 16, 0, 0, 0, []]"));
-    EXPECT_TRUE(SimInput::world_click());
-    SimInput::take_click();
-    EXPECT_FALSE(SimInput::world_click());
-    SimInput::apply(json::parse("[16, 16, 0, 0, 0, []]"));
-    EXPECT_TRUE(SimInput::world_click()) << "a new sample starts untaken";
-    SimInput::apply(json::parse("[16, 0, 0, 0, 0, []]"));
-    EXPECT_FALSE(SimInput::world_click()) << "held is not a click";
+    apply(json::parse("[16, 16, 0, 0, 0, []]"));
+    EXPECT_TRUE(in.world_click());
+    in.take_click();
+    EXPECT_FALSE(in.world_click());
+    apply(json::parse("[16, 16, 0, 0, 0, []]"));
+    EXPECT_TRUE(in.world_click()) << "a new sample starts untaken";
+    apply(json::parse("[16, 0, 0, 0, 0, []]"));
+    EXPECT_FALSE(in.world_click()) << "held is not a click";
 }
 
 // Samples from peers and replays: every bad field is repaired, the rest is
@@ -192,17 +199,17 @@ TEST_F(SimInputTest, ApplyRepairsOutsideSamplesFieldByField) {
              ["cast", [1, 2, 3]], ["spell", {"slot": 1}]]])", 0, 0, 0, 1, 1, 2, false},
     };
     for (const Case& c : cases) {
-        SimInput::reset();
-        SimInput::set_arena_size(1920, 960);
-        ASSERT_TRUE(SimInput::apply(json::parse("[0, 0, 0, 7, 8, []]")));
+        in = SimInput{};
+        in.set_arena_size(1920, 960);
+        ASSERT_TRUE(apply(json::parse("[0, 0, 0, 7, 8, []]")));
         LogCapture log;
         const json sample = json::parse(c.sample);
-        EXPECT_EQ(SimInput::apply(sample), c.clean) << c.sample;
-        EXPECT_EQ(SimInput::held(), c.held) << c.sample;
-        EXPECT_EQ(SimInput::pressed(), c.pressed) << c.sample;
-        EXPECT_EQ(SimInput::released(), c.released) << c.sample;
-        EXPECT_EQ(SimInput::mouse(), (Vec2{c.x, c.y})) << c.sample;
-        EXPECT_EQ(SimInput::commands().size(), c.commands) << c.sample;
+        EXPECT_EQ(apply(sample), c.clean) << c.sample;
+        EXPECT_EQ(in.held(), c.held) << c.sample;
+        EXPECT_EQ(in.pressed(), c.pressed) << c.sample;
+        EXPECT_EQ(in.released(), c.released) << c.sample;
+        EXPECT_EQ(in.mouse(), (Vec2{c.x, c.y})) << c.sample;
+        EXPECT_EQ(in.commands().size(), c.commands) << c.sample;
         EXPECT_EQ(log.errors_and_warnings(), c.clean ? 0u : 1u) << c.sample;
     }
 }
@@ -211,37 +218,57 @@ TEST_F(SimInputTest, CommandListIsBounded) {
     json cmds = json::array();
     for (int i = 0; i < 100; ++i) cmds.push_back(json::array({"skip", json::array()}));
     LogCapture log;
-    EXPECT_FALSE(SimInput::apply(json::array({0, 0, 0, 0, 0, cmds})));
-    EXPECT_EQ(SimInput::commands().size(), SimInput::MAX_COMMANDS);
+    EXPECT_FALSE(apply(json::array({0, 0, 0, 0, 0, cmds})));
+    EXPECT_EQ(in.commands().size(), SimInput::MAX_COMMANDS);
     EXPECT_EQ(log.errors_and_warnings(), 1u);
 }
 
 TEST_F(SimInputTest, LocalAndReceivedPointersClampTheSameWay) {
-    SimInput::set_arena_size(1920, 960);
+    in.set_arena_size(1920, 960);
     FakeDevice dev;
     dev.pointer = Vec2{-90000.4f, 7000.6f};
-    const json local = SimInput::live_sample(dev);
+    const json local = live(dev);
     EXPECT_EQ(local[3], -4096);
     EXPECT_EQ(local[4], 960 + 4096);
     LogCapture log;
-    EXPECT_TRUE(SimInput::apply(local)) << "a local sample is already in bounds";
-    const Vec2 here = SimInput::mouse();
-    SimInput::apply(json::array({0, 0, 0, -90000, 7001, json::array()}));
-    EXPECT_EQ(SimInput::mouse(), here) << "a peer's raw pointer lands on the same value";
+    EXPECT_TRUE(apply(local)) << "a local sample is already in bounds";
+    const Vec2 here = in.mouse();
+    apply(json::array({0, 0, 0, -90000, 7001, json::array()}));
+    EXPECT_EQ(in.mouse(), here) << "a peer's raw pointer lands on the same value";
 
     // Without an arena the pointer still has a bound.
-    SimInput::set_arena_size(0, 0);
-    SimInput::apply(json::array({0, 0, 0, 1e12, -1e12, json::array()}));
-    EXPECT_EQ(SimInput::mouse(), (Vec2{static_cast<float>(SimInput::POINTER_LIMIT),
+    in.set_arena_size(0, 0);
+    apply(json::array({0, 0, 0, 1e12, -1e12, json::array()}));
+    EXPECT_EQ(in.mouse(), (Vec2{static_cast<float>(SimInput::POINTER_LIMIT),
                                        static_cast<float>(-SimInput::POINTER_LIMIT)}));
 }
 
 TEST_F(SimInputTest, DropQueuedEmptiesTheQueue) {
-    SimInput::push("cycle");
-    SimInput::push("cast", json::array({1, 2, 3}));
-    SimInput::drop_queued();
+    local.push("cycle");
+    local.push("cast", {1, 2, 3});
+    local.drop_queued();
     FakeDevice dev;
-    EXPECT_EQ(SimInput::live_sample(dev)[5], json::array());
+    EXPECT_EQ(live(dev)[5], json::array());
+}
+
+// Samples built here go to peers and replays in their JSON form and read
+// back as the same value.
+TEST_F(SimInputTest, SamplesRoundTripThroughTheEdgeForm) {
+    const InputSample s{17, 16, 64, 11, -3, {{"spell", {3}}, {"cast", {10.5, -2, 600}}, {"skip", {}}}};
+    const json j = SampleJson::write(s);
+    EXPECT_EQ(j.dump(), R"([17,16,64,11,-3,[["spell",[3]],["cast",[10.5,-2,600]],["skip",[]]]])");
+    std::string repairs;
+    EXPECT_EQ(SampleJson::read(j, Vec2{}, repairs), s);
+    EXPECT_TRUE(repairs.empty());
+}
+
+// A plain sample (a bot's) meets the same pointer rule; a component that is
+// not a number keeps the current one.
+TEST_F(SimInputTest, PlainSamplesClampThePointer) {
+    in.set_arena_size(100, 100);
+    EXPECT_TRUE(in.apply(InputSample{1, 0, 0, 50, 60, {}}));
+    EXPECT_FALSE(in.apply(InputSample{1, 0, 0, std::numeric_limits<double>::quiet_NaN(), 1e9, {}}));
+    EXPECT_EQ(in.mouse(), (Vec2{50.0f, 100.0f + SimInput::POINTER_MARGIN}));
 }
 
 TEST(CommandCleaner, KeepsOnlyCommandsAPeerMayGive) {

@@ -85,9 +85,9 @@ protected:
         match = std::make_unique<FakeMatch>();
         match->players = {&a, &b};
         match->dead = {false, false};
-        UnitMask::set_game(match.get());
+        mask.set_game(match.get());
     }
-    void TearDown() override { UnitMask::set_game(nullptr); }
+    UnitMask mask;
 
     FakeUnit a{1, Vec2{100.7f, 200.2f}};  // centre (100, 200)
     FakeUnit b{2, Vec2{400.0f, 200.0f}};
@@ -100,8 +100,8 @@ TEST_F(UnitMaskTest, DiscExcludesTheRightAndLowerEdges) {
     EXPECT_TRUE(UnitMask::in_disc(0, -16, 16));
     EXPECT_FALSE(UnitMask::in_disc(0, 16, 16));
     EXPECT_FALSE(UnitMask::in_disc(-12, -12, 16));  // corner of the square, outside the circle
-    EXPECT_TRUE(UnitMask::holds(a, 84, 200));
-    EXPECT_FALSE(UnitMask::holds(a, 116, 200));
+    EXPECT_TRUE(mask.holds(a, 84, 200));
+    EXPECT_FALSE(mask.holds(a, 116, 200));
 }
 
 TEST_F(UnitMaskTest, RadiusComesFromSizeThenMoverThenDefault) {
@@ -129,9 +129,9 @@ TEST_F(UnitMaskTest, BodyListsLeaveOutTheRightUnits) {
     EXPECT_EQ(bodies[0].cy, 200.0);
     EXPECT_EQ(bodies[1].cx, 20.0);
     EXPECT_EQ(bodies[2].tower, &tower_minion.mov);
-    EXPECT_TRUE(UnitMask::solid(bodies, 5, 5));   // the tower test
-    EXPECT_TRUE(UnitMask::solid(bodies, 99, 199));
-    EXPECT_FALSE(UnitMask::solid(bodies, 400, 200));  // b is under water
+    EXPECT_TRUE(mask.solid(bodies, 5, 5));   // the tower test
+    EXPECT_TRUE(mask.solid(bodies, 99, 199));
+    EXPECT_FALSE(mask.solid(bodies, 400, 200));  // b is under water
 
     EXPECT_EQ(UnitMask::discs(*match, &a).size(), 2u);
     a.fade = true;
@@ -142,35 +142,35 @@ TEST_F(UnitMaskTest, BodyListsLeaveOutTheRightUnits) {
     // unit_at does not leave out units under water or faded, only dead seats.
     match->dead[1] = false;
     b.sink = true;
-    EXPECT_EQ(UnitMask::unit_at(*match, 400, 200), &b);
-    EXPECT_EQ(UnitMask::unit_at(*match, 400, 200, &b), nullptr);
-    EXPECT_EQ(UnitMask::unit_at(*match, 100, 200), &a);
-    EXPECT_EQ(UnitMask::unit_at(*match, 10, 10), &sinking_minion);
-    EXPECT_EQ(UnitMask::unit_at(*match, 30, 30), &faded_minion);
-    EXPECT_EQ(UnitMask::unit_at(*match, 700, 700), nullptr);
+    EXPECT_EQ(mask.unit_at(*match, 400, 200), &b);
+    EXPECT_EQ(mask.unit_at(*match, 400, 200, &b), nullptr);
+    EXPECT_EQ(mask.unit_at(*match, 100, 200), &a);
+    EXPECT_EQ(mask.unit_at(*match, 10, 10), &sinking_minion);
+    EXPECT_EQ(mask.unit_at(*match, 30, 30), &faded_minion);
+    EXPECT_EQ(mask.unit_at(*match, 700, 700), nullptr);
 }
 
 TEST_F(UnitMaskTest, DigReachIsRadiusPlusBodyPlusTwo) {
     // Dig radius 22, body 16: reach 40.
-    UnitMask::dug(match.get(), Vec2{140.0f, 200.0f}, 22);
-    EXPECT_TRUE(UnitMask::has_holes(a));
-    UnitMask::restamp_all();
-    UnitMask::dug(match.get(), Vec2{141.0f, 200.0f}, 22);
-    EXPECT_FALSE(UnitMask::has_holes(a));
+    mask.dug(match.get(), Vec2{140.0f, 200.0f}, 22);
+    EXPECT_TRUE(mask.has_holes(a));
+    mask.restamp_all();
+    mask.dug(match.get(), Vec2{141.0f, 200.0f}, 22);
+    EXPECT_FALSE(mask.has_holes(a));
     // Radius 1 has cell radius 0; radius 0 and below do nothing.
-    for (int64_t r : {1, 0, -5}) UnitMask::dug(match.get(), Vec2{100.0f, 200.0f}, r);
-    EXPECT_TRUE(UnitMask::records().empty());
+    for (int64_t r : {1, 0, -5}) mask.dug(match.get(), Vec2{100.0f, 200.0f}, r);
+    EXPECT_TRUE(mask.records().empty());
     // Without a match nothing is recorded.
-    UnitMask::dug(nullptr, Vec2{100.0f, 200.0f}, 20);
-    EXPECT_TRUE(UnitMask::records().empty());
+    mask.dug(nullptr, Vec2{100.0f, 200.0f}, 20);
+    EXPECT_TRUE(mask.records().empty());
 }
 
 TEST_F(UnitMaskTest, HolesFollowTheCoarseDiscOfCells) {
     // A dig in the open air beside the unit still holes the body where the
     // cells overlap it. Dig at (120, 200) radius 10: cell (60, 100) radius 5.
-    UnitMask::dug_here(Vec2{120.5f, 200.9f}, 10);
-    ASSERT_EQ(UnitMask::records().size(), 1u);
-    const UnitMask::HoleRecord& rec = UnitMask::records().at(1);
+    mask.dug_here(Vec2{120.5f, 200.9f}, 10);
+    ASSERT_EQ(mask.records().size(), 1u);
+    const UnitMask::HoleRecord& rec = mask.records().at(1);
     EXPECT_EQ(rec.at, (Vec2i{100, 200}));
     EXPECT_EQ(rec.cells, (std::vector<UnitMask::Cell>{{60, 100, 5}}));
 
@@ -190,71 +190,82 @@ TEST_F(UnitMaskTest, HolesFollowTheCoarseDiscOfCells) {
         {116, 200, false},  // beyond the body's disc: no body to hole
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UnitMask::solid(bodies, c.x, c.y), c.solid) << c.x << ", " << c.y;
-        EXPECT_EQ(UnitMask::holds(a, c.x, c.y), c.solid) << c.x << ", " << c.y;
+        EXPECT_EQ(mask.solid(bodies, c.x, c.y), c.solid) << c.x << ", " << c.y;
+        EXPECT_EQ(mask.holds(a, c.x, c.y), c.solid) << c.x << ", " << c.y;
     }
-    EXPECT_TRUE(UnitMask::hollow_cell(Vec2i{100, 200}, 55, 100));
-    EXPECT_FALSE(UnitMask::hollow_cell(Vec2i{100, 201}, 55, 100)) << "matched by the centre";
-    EXPECT_TRUE(UnitMask::_hollow(1, 110, 200));
-    EXPECT_FALSE(UnitMask::_hollow(2, 110, 200));
+    EXPECT_TRUE(mask.hollow_cell(Vec2i{100, 200}, 55, 100));
+    EXPECT_FALSE(mask.hollow_cell(Vec2i{100, 201}, 55, 100)) << "matched by the centre";
+    EXPECT_TRUE(mask._hollow(1, 110, 200));
+    EXPECT_FALSE(mask._hollow(2, 110, 200));
 }
 
 TEST_F(UnitMaskTest, HoleLifetime) {
-    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 10);
-    UnitMask::dug_here(Vec2{104.0f, 204.0f}, 6);
-    ASSERT_EQ(UnitMask::records().at(1).cells.size(), 2u) << "two digs, one record";
+    mask.dug_here(Vec2{100.0f, 200.0f}, 10);
+    mask.dug_here(Vec2{104.0f, 204.0f}, 6);
+    ASSERT_EQ(mask.records().at(1).cells.size(), 2u) << "two digs, one record";
 
-    UnitMask::restamp_moved();
-    EXPECT_TRUE(UnitMask::has_holes(a)) << "standing still keeps the holes";
+    mask.restamp_moved();
+    EXPECT_TRUE(mask.has_holes(a)) << "standing still keeps the holes";
 
     // Moving within the same pixel keeps them; moving one pixel drops them.
     a.pos = Vec2{100.1f, 200.9f};
-    UnitMask::restamp_moved();
-    EXPECT_TRUE(UnitMask::has_holes(a));
+    mask.restamp_moved();
+    EXPECT_TRUE(mask.has_holes(a));
     a.pos = Vec2{101.0f, 200.9f};
-    UnitMask::restamp_moved();
-    EXPECT_FALSE(UnitMask::has_holes(a));
+    mask.restamp_moved();
+    EXPECT_FALSE(mask.has_holes(a));
 
     // A jump that lands on the same pixel drops them too, and the flag is cleared.
-    UnitMask::dug_here(Vec2{101.0f, 200.0f}, 10);
+    mask.dug_here(Vec2{101.0f, 200.0f}, 10);
     a.mov.airborne = true;
     b.mov.airborne = true;
-    UnitMask::restamp_moved();
-    EXPECT_FALSE(UnitMask::has_holes(a));
+    mask.restamp_moved();
+    EXPECT_FALSE(mask.has_holes(a));
     EXPECT_FALSE(a.mov.airborne);
     EXPECT_FALSE(b.mov.airborne);
 
     // A dig after the unit moved starts a new record.
-    UnitMask::dug_here(Vec2{101.0f, 200.0f}, 10);
+    mask.dug_here(Vec2{101.0f, 200.0f}, 10);
     a.pos = Vec2{105.0f, 200.0f};
-    UnitMask::dug_here(Vec2{105.0f, 200.0f}, 10);
-    ASSERT_EQ(UnitMask::records().at(1).cells.size(), 1u);
-    EXPECT_EQ(UnitMask::records().at(1).at, (Vec2i{105, 200}));
+    mask.dug_here(Vec2{105.0f, 200.0f}, 10);
+    ASSERT_EQ(mask.records().at(1).cells.size(), 1u);
+    EXPECT_EQ(mask.records().at(1).at, (Vec2i{105, 200}));
 
     // A unit that is gone loses its record at the next tick.
     match->players[0] = nullptr;
-    UnitMask::restamp_moved();
-    EXPECT_TRUE(UnitMask::records().empty());
+    mask.restamp_moved();
+    EXPECT_TRUE(mask.records().empty());
 }
 
 TEST_F(UnitMaskTest, TowersAreNeverHoledAndDeadSeatsAreSkipped) {
     a.mov.tower = true;
     match->dead[1] = true;
-    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 20);
-    UnitMask::dug_here(Vec2{400.0f, 200.0f}, 20);
-    EXPECT_TRUE(UnitMask::records().empty());
-    EXPECT_FALSE(UnitMask::has_holes(a));
+    mask.dug_here(Vec2{100.0f, 200.0f}, 20);
+    mask.dug_here(Vec2{400.0f, 200.0f}, 20);
+    EXPECT_TRUE(mask.records().empty());
+    EXPECT_FALSE(mask.has_holes(a));
 }
 
-TEST_F(UnitMaskTest, DestroyedMatchUnregistersItself) {
-    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 20);
-    EXPECT_FALSE(UnitMask::records().empty());
+TEST_F(UnitMaskTest, DestroyedMatchIsForgotten) {
+    mask.dug_here(Vec2{100.0f, 200.0f}, 20);
+    ASSERT_EQ(mask.records().size(), 1u);
     match.reset();
-    EXPECT_EQ(UnitMask::game(), nullptr);
-    EXPECT_TRUE(UnitMask::records().empty());
-    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 20);  // no match: nothing, no crash
-    UnitMask::restamp_moved();
-    EXPECT_TRUE(UnitMask::records().empty());
+    EXPECT_EQ(mask.game(), nullptr);
+    mask.dug_here(Vec2{100.0f, 200.0f}, 20);  // no match: nothing, no crash
+    EXPECT_EQ(mask.records().at(1).cells.size(), 1u);
+    mask.restamp_moved();  // its units are gone with it
+    EXPECT_TRUE(mask.records().empty());
+}
+
+// Two masks (two worlds) keep their holes apart.
+TEST_F(UnitMaskTest, MasksDoNotShareHoles) {
+    UnitMask other;
+    other.set_game(match.get());
+    mask.dug_here(Vec2{100.0f, 200.0f}, 10);
+    EXPECT_TRUE(mask.has_holes(a));
+    EXPECT_FALSE(other.has_holes(a));
+    EXPECT_TRUE(other.holds(a, 100, 200));
+    EXPECT_FALSE(mask.holds(a, 100, 200));
 }
 
 #ifdef QEL_DEVELOPER_BUILD
@@ -262,15 +273,15 @@ TEST_F(UnitMaskTest, DestroyedMatchUnregistersItself) {
 // each cut cell.
 TEST_F(UnitMaskTest, DeveloperSwitches) {
     ::setenv("QEL_NO_HOLES", "1", 1);
-    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 10);
+    mask.dug_here(Vec2{100.0f, 200.0f}, 10);
     ::unsetenv("QEL_NO_HOLES");
-    EXPECT_FALSE(UnitMask::has_holes(a));
+    EXPECT_FALSE(mask.has_holes(a));
 
     LogCapture log;
     ::setenv("QEL_HOLE_TRACE", "1", 1);
-    UnitMask::dug_here(Vec2{100.0f, 200.0f}, 10);
+    mask.dug_here(Vec2{100.0f, 200.0f}, 10);
     ::unsetenv("QEL_HOLE_TRACE");
-    EXPECT_TRUE(UnitMask::has_holes(a));
+    EXPECT_TRUE(mask.has_holes(a));
     EXPECT_TRUE(log.contains("HOLE tick 7 dig (100, 200) r10 -> unit at (100, 200) (1 digs, tower false)"));
 }
 #endif

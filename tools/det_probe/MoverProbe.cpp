@@ -5,13 +5,14 @@
 #include <bit>
 #include <memory>
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
+#include "core/SimWorld.h"
 #include "core/SpawnRules.h"
 #include "core/TowerShape.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
-#include "world/ClassicRNG.h"
 
 namespace qel {
 
@@ -62,7 +63,9 @@ void add_state(DetHasher& h, const PixelMover& m) {
 uint64_t probe_mover() {
     DetHasher h;
     h.begin_list();
-    PixelTerrain terrain;
+    SimWorld world;
+    world.set_terrain(std::make_unique<PixelTerrain>());
+    PixelTerrain& terrain = *world.terrain();
     terrain.init_from_image(mover_picture());
 
     const std::vector<Vec2i> spots = SpawnRules::feet(&terrain, W, H, 6, 31337);
@@ -80,7 +83,7 @@ uint64_t probe_mover() {
     for (int i = 0; i < BODIES; ++i) {
         movers[static_cast<size_t>(i)] = std::make_unique<PixelMover>();
         PixelMover& m = *movers[static_cast<size_t>(i)];
-        m.init(&terrain, i == 5 ? 32 : 16);
+        m.init(world, i == 5 ? 32 : 16);
         const Vec2i at = spots[static_cast<size_t>(i % 6)];
         m.set_position(at.x + 3.25 * i, at.y - m.radius - 40.0);
     }

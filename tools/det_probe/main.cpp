@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "core/ClassicRNG.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "platform/det/DetHasher.h"
-#include "platform/det/Pcg32.h"
 #include "platform/log/Log.h"
-#include "world/ClassicRNG.h"
 #include "world/WorldProbe.h"
 
 #include "MoverProbe.h"
@@ -61,24 +61,17 @@ private:
     uint64_t _s = 0x9E3779B97F4A7C15ULL;
 };
 
-// The shared sequence as the match installs it: PCG32 reseeded every tick
-// from the deterministic hash of [seed, tick].
-class PcgShared : public SharedRandom {
-public:
-    double randf() override { return gen.next_real(); }
-    Pcg32 gen;
-};
-
 uint64_t probe_detmath() {
     ProbeHash h;
     ArgStream args;
-    PcgShared shared;
-    DetMath::set_shared_random(&shared);
+    // The shared sequence as a match runs it: reseeded every tick from the
+    // deterministic hash of [seed, tick].
+    SimWorld world;
+    SharedSequence& shared = world.shared_random();
     for (int64_t tick = 0; tick < 2000; ++tick) {
-        shared.gen.seed(static_cast<uint64_t>(DetHasher::hash_ints({20240611, tick})));
-        for (int i = 0; i < 10; ++i) h.add_f64(DetMath::randf_range(-37.5, 1e3 * static_cast<double>(i)));
+        shared.reseed(static_cast<uint64_t>(DetHasher::hash_ints({20240611, tick})));
+        for (int i = 0; i < 10; ++i) h.add_f64(DetMath::randf_range(shared, -37.5, 1e3 * static_cast<double>(i)));
     }
-    DetMath::set_shared_random(nullptr);
     for (int i = 0; i < 200000; ++i) {
         const double a = args.next();
         const double b = args.next();
@@ -267,11 +260,13 @@ uint64_t probe_unitmask() {
         if (i >= 6) u.size = 20 + static_cast<int>(i) * 6;
         u.mov.r = 10.0 + static_cast<double>(i);
     }
-    UnitMask::set_game(&match);
+    SimWorld world;
+    UnitMask& mask = world.unit_mask();
+    mask.set_game(&match);
     ClassicRNG rng(99, -5);
     for (int tick = 0; tick < 3000; ++tick) {
         match.frame = tick;
-        UnitMask::restamp_moved();
+        mask.restamp_moved();
         for (size_t i = 0; i < match.units.size(); ++i) {
             ProbeUnit& u = match.units[i];
             const int step = rng.next_bounded(5);
@@ -284,19 +279,19 @@ uint64_t probe_unitmask() {
         const int dx = rng.next_bounded(760);
         const int dy = rng.next_bounded(120);
         const int r = rng.next_bounded(40);
-        UnitMask::dug(&match, Vec2{static_cast<float>(dx) - 30.5f, static_cast<float>(dy) + 150.25f}, r);
+        mask.dug(&match, Vec2{static_cast<float>(dx) - 30.5f, static_cast<float>(dy) + 150.25f}, r);
         const UnitMask::Bodies bodies = UnitMask::discs(match);
         for (int q = 0; q < 8; ++q) {
             const int qx = rng.next_bounded(720);
             const int qy = rng.next_bounded(90);
             const double x = static_cast<double>(qx) + 0.5, y = static_cast<double>(qy) + 160.0;
-            h.add_i64(UnitMask::solid(bodies, x, y) ? 1 : 0);
-            const UnitSurface* hit = UnitMask::unit_at(match, x, y);
+            h.add_i64(mask.solid(bodies, x, y) ? 1 : 0);
+            const UnitSurface* hit = mask.unit_at(match, x, y);
             h.add_i64(hit != nullptr ? static_cast<int64_t>(hit->unit_id()) : -1);
         }
-        for (const ProbeUnit& u : match.units) h.add_i64(UnitMask::has_holes(u) ? 1 : 0);
+        for (const ProbeUnit& u : match.units) h.add_i64(mask.has_holes(u) ? 1 : 0);
     }
-    UnitMask::set_game(nullptr);
+    mask.set_game(nullptr);
     return h.value();
 }
 

@@ -13,10 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
+#include "core/SimWorld.h"
 #include "platform/image/Image.h"
-#include "world/ClassicRNG.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int H = 960;
 constexpr double TICK = 1.0 / 60.0;
 
 struct Arena {
-    qel::PixelTerrain terrain;
+    qel::SimWorld world;
     std::array<qel::PixelMover, 12> movers;
     int ticks = 0;
 
@@ -37,10 +38,11 @@ struct Arena {
             ground = std::clamp(ground + rng.next_bounded(5) - 2, H / 3, H - 80);
             img->fill_rect({x, ground, 1, H - ground}, qel::Color8{120, 140, 70, 255});
         }
-        terrain.init_from_image(img);
+        world.set_terrain(std::make_unique<qel::PixelTerrain>());
+        world.terrain()->init_from_image(img);
         for (size_t i = 0; i < movers.size(); ++i) {
             qel::PixelMover& m = movers[i];
-            m.init(&terrain, i < 6 ? 16 : 32);
+            m.init(world, i < 6 ? 16 : 32);
             m.set_position(80.0 + 150.0 * static_cast<double>(i), 100.0);
         }
         // Let every body land once before timing starts.

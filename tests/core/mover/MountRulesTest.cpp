@@ -223,7 +223,7 @@ TEST(MountRules, ThrownOffRiderLandsOnTheGround) {
     FakeUnit mount = minion(MountRules::PEGASUS, 0, {200, 150}, 64);
     FakeUnit w = wendrel(0, {200, 100});
     PixelMover& m = *w.mover();
-    m.init(t);
+    m.init(*t->world());
     MountRules::seat(w, mount);
     for (int i = 0; i < 30; ++i) {
         m.update(test::TICK_60);  // a seated rider is frozen: it does not move

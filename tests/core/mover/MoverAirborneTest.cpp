@@ -22,7 +22,7 @@ TEST(MoverAirborne, StandingBodyComesToRestAFractionLower) {
     MoverArena arena(200, 200);
     arena.floor_at(100);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     // Centre 85: the body's cells end at row 99 and the ground test, laid one
     // pixel lower, meets row 100. One more pixel down is a new cell row.
     m.set_position(100, 85);
@@ -48,7 +48,7 @@ TEST(MoverAirborne, FastFallStopsOnTheGroundWithoutBounce) {
     MoverArena arena(200, 400);
     arena.floor_at(300);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(100, 40);
     m.vel_y = 20;
     m._is_jump = true;
@@ -74,7 +74,7 @@ TEST(MoverAirborne, FallsThroughHollowArtOntoLand) {
     ASSERT_FALSE(t->is_solid(50, 104));
     ASSERT_TRUE(t->is_drawn(50, 104));
     PixelMover m;
-    m.init(t);
+    m.init(*t->world());
     m.set_position(100, 60);
     ASSERT_GT(test::ticks_until_rest(m), 0);
     EXPECT_NEAR(m.pos_y + 16, 250.0, 2.0);
@@ -86,7 +86,7 @@ TEST(MoverAirborne, JumpLandsWhereTheArcReturns) {
     MoverArena arena(600, 300);
     arena.floor_at(200);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(100, 180);
     ASSERT_GT(test::ticks_until_rest(m), 0);
     const double x0 = m.pos_x, y0 = m.pos_y;
@@ -123,7 +123,7 @@ TEST_P(MoverCeiling, BouncesOffAFlatCeiling) {
     MoverArena arena(200, 300);
     arena.fill(0, 0, 200, 50).floor_at(280);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(100, 50 + 16 + 2);  // top two pixels under the ceiling
     m.vel_y = -c.rise;
     m._is_jump = true;
@@ -146,7 +146,7 @@ TEST(MoverAirborne, CeilingContactAboveTheArena) {
     MoverArena arena(200, 300);
     arena.floor_at(28);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(100, 10);  // top of the body at y = -6
     m.vel_x = 1;
     m.vel_y = 5;
@@ -159,7 +159,7 @@ TEST(MoverAirborne, CeilingContactAboveTheArena) {
     MoverArena deeper(200, 300);
     deeper.floor_at(60);
     PixelMover low;  // the same contact inside the arena raises nothing
-    low.init(deeper.build());
+    low.init(deeper.build_world());
     low.set_position(50, 40);
     low.vel_y = 5;
     low._do_tick();
@@ -173,7 +173,7 @@ TEST(MoverAirborne, DownAndSidewaysIntoAWallStopsAndDropsStraight) {
     MoverArena arena(300, 400);
     arena.fill(200, 0, 300, 400).floor_at(350);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(176, 100);
     m.vel_x = 6;
     m.vel_y = 1;
@@ -204,7 +204,7 @@ TEST(MoverAirborne, SixthContactStepEndsTheMotion) {
     MoverArena arena(200, 400);
     arena.fill(0, 0, 200, 100);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(100, 100 + 16 + 1);
     int contacts = 0;
     for (int i = 0; i < 6; ++i) {
@@ -230,7 +230,7 @@ TEST(MoverAirborne, FlightDecayInSixteenths) {
     for (const Case& c : cases) {
         MoverArena arena(400, 400);
         PixelMover m;
-        m.init(arena.build());
+        m.init(arena.build_world());
         m.flight_mode = true;
         m.set_position(200, 200);
         m.vel_x = c.v;
@@ -255,7 +255,7 @@ TEST(MoverAirborne, FlightIsClampedToTheArena) {
     };
     for (const Case& c : cases) {
         PixelMover m;
-        m.init(t);
+        m.init(*t->world());
         m.flight_mode = true;
         m.set_position(c.x, c.y);
         m.vel_x = c.vx;
@@ -275,7 +275,7 @@ TEST(MoverAirborne, FlightBouncesOrStopsAgainstWalls) {
     MoverArena arena(400, 400);
     arena.fill(250, 0, 400, 400);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.flight_mode = true;
     m.set_position(230, 200);
     m.vel_x = 12;  // faster than 8 px along the contact: bounces back
@@ -296,7 +296,7 @@ TEST(MoverAirborne, FlightEscapesThroughRock) {
     MoverArena arena(400, 400);
     arena.fill(100, 100, 300, 300);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.flight_mode = true;
     m.set_position(200, 200);
     m.vel_x = 3;
@@ -314,10 +314,10 @@ TEST(MoverAirborne, RestsOnAnotherUnitAndFallsWhenItLeaves) {
     arena.floor_at(350);
     PixelTerrain* t = arena.build();
     PixelMover base, top;
-    base.init(t);
+    base.init(*t->world());
     base.set_position(150, 330);
     ASSERT_GT(test::ticks_until_rest(base), 0);
-    top.init(t);
+    top.init(*t->world());
     top.set_position(150, 200);
     ASSERT_GT(test::ticks_until_rest(top), 0);
     EXPECT_TRUE(top._rests_on_unit);
@@ -337,8 +337,8 @@ TEST(MoverAirborne, OverlappingBodiesSeparateFreely) {
     arena.floor_at(350);
     PixelTerrain* t = arena.build();
     PixelMover a, b;
-    a.init(t);
-    b.init(t);
+    a.init(*t->world());
+    b.init(*t->world());
     a.set_position(150, 200);
     b.set_position(160, 200);  // overlapping, as after a summon
     a.flight_mode = b.flight_mode = true;

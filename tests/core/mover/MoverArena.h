@@ -1,6 +1,7 @@
 #pragma once
 // Small headless arenas for mover scenarios: a transparent picture with land
-// painted in rectangles, columns and slopes, wrapped in a PixelTerrain.
+// painted in rectangles, columns and slopes, wrapped in a PixelTerrain that
+// the arena's own world owns.
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
+#include "core/SimWorld.h"
 #include "platform/image/Image.h"
 
 namespace qel::test {
@@ -32,13 +34,19 @@ public:
     MoverArena& floor_at(int y) { return fill(0, y, image->width(), image->height()); }
 
     PixelTerrain* build() {
-        terrain = std::make_unique<PixelTerrain>();
-        terrain->init_from_image(image);
-        return terrain.get();
+        auto t = std::make_unique<PixelTerrain>();
+        t->init_from_image(image);
+        world.set_terrain(std::move(t));
+        return world.terrain();
+    }
+    // Builds the terrain; the world its movers join.
+    SimWorld& build_world() {
+        build();
+        return world;
     }
 
     std::shared_ptr<Image> image;
-    std::unique_ptr<PixelTerrain> terrain;
+    SimWorld world;
 };
 
 // Runs single 50 Hz steps until the body rests or the limit is reached;

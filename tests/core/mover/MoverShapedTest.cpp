@@ -27,7 +27,7 @@ TEST(MoverShaped, SilhouetteKnockedDownFallsStraightAndStopsDead) {
     MoverArena arena(300, 300);
     arena.floor_at(250);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_tower_mask(block_shape(30, 40));
     m.set_position(150, 100);
     m.knock(7, 3);  // the sideways part is dropped every step
@@ -44,7 +44,7 @@ TEST(MoverShaped, TowerBodyFallsAndStopsOnLedge) {
     MoverArena arena(300, 400);
     arena.fill(100, 300, 200, 400);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_tower_mask(block_shape(40, 80));
     m.set_position(150, 50);
     m._is_jump = true;
@@ -61,7 +61,7 @@ TEST(MoverShaped, RectangleSlipsOffASlope) {
     MoverArena arena(400, 400);
     arena.ground(0, 400, [](int x) { return std::clamp(200 + 4 * (x - 100), 0, 390); });  // steep, falling to the right
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_tower_shape(20, 32);
     m.set_position(100, 140);
     m._is_jump = true;
@@ -87,7 +87,7 @@ TEST_P(MoverKnockBounce, OnAFlatFloor) {
     MoverArena arena(400, 300);
     arena.floor_at(200);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_tower_shape(20, 32);
     m.set_position(200, 200 - 16 - 2);
     m.knock(c.vx, c.vy);
@@ -104,7 +104,7 @@ TEST(MoverShaped, SixthKnockContactStops) {
     MoverArena arena(400, 300);
     arena.floor_at(200);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_tower_shape(20, 32);
     for (int i = 0; i < 6; ++i) {
         m.set_position(200, 200 - 16 - 2);
@@ -119,9 +119,10 @@ TEST(MoverShaped, SixthKnockContactStops) {
 // Two silhouettes whose origins lie a full size apart never meet; closer
 // ones meet only where a sample point lies inside the other picture.
 TEST(MoverShaped, SilhouettesMeetOnlyWhereTheirPicturesDo) {
+    SimWorld world;  // no terrain
     PixelMover a, b;
-    a.init(nullptr);
-    b.init(nullptr);
+    a.init(world);
+    b.init(world);
     const TowerShapePtr shape = block_shape(20, 20);
     a.set_tower_mask(shape);
     b.set_tower_mask(shape);
@@ -141,10 +142,10 @@ TEST(MoverShaped, SilhouetteAndRoundUnitStopEachOther) {
     arena.floor_at(380);
     PixelTerrain* t = arena.build();
     PixelMover round_unit, tower;
-    round_unit.init(t);
+    round_unit.init(*t->world());
     round_unit.set_position(150, 200);
     round_unit.frozen = true;  // held in place
-    tower.init(t);
+    tower.init(*t->world());
     tower.set_tower_mask(block_shape(20, 20));
     tower.set_position(150, 100);
     tower._is_jump = true;
@@ -155,10 +156,10 @@ TEST(MoverShaped, SilhouetteAndRoundUnitStopEachOther) {
     EXPECT_TRUE(tower._rests_on_unit);
 
     PixelMover faller;
-    faller.init(t);
+    faller.init(*t->world());
     faller.set_position(300, 100);
     PixelMover block;
-    block.init(t);
+    block.init(*t->world());
     block.set_tower_mask(block_shape(20, 20));
     block.set_position(300, 300);  // its top row is y = 296
     block.frozen = true;
@@ -173,7 +174,7 @@ TEST(MoverShaped, WalkingRectangleRisesOutOfTheGround) {
     MoverArena arena(400, 400);
     arena.floor_at(300);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_tower_shape(20, 32);
     m.set_position(200, 300 - 16 + 20);  // 20 px deep in the ground
     m.on_ground = true;
@@ -189,7 +190,7 @@ TEST(MoverShaped, SilhouetteWalksUpSmallStepsOnly) {
         MoverArena arena(400, 300);
         arena.ground(0, 400, [step](int x) { return x < 200 ? 250 : 250 - step; });
         PixelMover m;
-        m.init(arena.build());
+        m.init(arena.build_world());
         m.set_tower_mask(block_shape(20, 40));
         m.set_position(170, 250 - 16 - 2);
         ASSERT_NE(test::ticks_until_rest(m), -1);

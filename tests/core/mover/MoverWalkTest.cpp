@@ -21,7 +21,7 @@ constexpr int FEATURE_X = 200;
 
 // Places a body on the flat part of the ground at x 120 and lets it settle.
 void settle(PixelMover& m, PixelTerrain* t) {
-    m.init(t);
+    m.init(*t->world());
     m.set_position(120, GROUND - 16 - 4);
     ASSERT_GT(test::ticks_until_rest(m), 0);
 }
@@ -147,7 +147,7 @@ TEST(MoverWalk, TopEdgeUndoesTheStep) {
     MoverArena arena(300, 200);
     arena.ground(0, 300, [](int x) { return x < 100 ? 32 : 30; });
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(80, 14);
     ASSERT_GT(test::ticks_until_rest(m), 0);
     walk_right(m, 60);
@@ -163,10 +163,10 @@ TEST(MoverWalk, CheckShouldFallOnAUnitLandsOnItAgain) {
     arena.floor_at(250);
     PixelTerrain* t = arena.build();
     PixelMover below, above;
-    below.init(t);
+    below.init(*t->world());
     below.set_position(150, 250 - 20);
     ASSERT_GT(test::ticks_until_rest(below), 0);
-    above.init(t);
+    above.init(*t->world());
     above.set_position(150, below.pos_y - 40);
     ASSERT_GT(test::ticks_until_rest(above), 0);
     EXPECT_TRUE(above._rests_on_unit);
@@ -193,7 +193,7 @@ TEST(MoverWalk, CheckShouldFallAfterTheGroundGoes) {
     arena.floor_at(200);
     PixelTerrain* t = arena.build();
     PixelMover m;
-    m.init(t);
+    m.init(*t->world());
     m.set_position(150, 180);
     ASSERT_GT(test::ticks_until_rest(m), 0);
     m.check_should_fall();
@@ -211,7 +211,7 @@ TEST(MoverWalk, CheckShouldFallAfterTheGroundGoes) {
 TEST(MoverWalk, WaterFloorCarriesTheBody) {
     MoverArena arena(300, 300);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.water_floor_y = 150;
     m.set_position(150, 100);
     ASSERT_GT(test::ticks_until_rest(m), 0);

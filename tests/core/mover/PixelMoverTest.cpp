@@ -16,42 +16,75 @@ namespace {
 using test::MoverArena;
 using test::TICK_60;
 
-size_t index_of(const PixelMover* m) {
-    const auto& all = PixelMover::_all_movers();
+size_t index_of(const SimWorld& world, const PixelMover* m) {
+    const auto& all = world._all_movers();
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i] == m) return i;
     return all.size();
 }
 
 TEST(PixelMoverRegistry, KeepsCreationOrderAndRegistersOnce) {
-    const size_t base = PixelMover::_all_movers().size();
+    SimWorld world;
     PixelMover a, b, c;
-    a.init(nullptr);
-    b.init(nullptr, 20);
-    c.init(nullptr);
+    a.init(world);
+    b.init(world, 20);
+    c.init(world);
     EXPECT_EQ(b.radius, 20);
     EXPECT_EQ(b.player_collision_radius, 20.0);
-    ASSERT_EQ(PixelMover::_all_movers().size(), base + 3);
-    EXPECT_LT(index_of(&a), index_of(&b));
-    EXPECT_LT(index_of(&b), index_of(&c));
+    ASSERT_EQ(world._all_movers().size(), 3u);
+    EXPECT_LT(index_of(world, &a), index_of(world, &b));
+    EXPECT_LT(index_of(world, &b), index_of(world, &c));
 
     b.register_mover();
-    EXPECT_EQ(PixelMover::_all_movers().size(), base + 3);
+    EXPECT_EQ(world._all_movers().size(), 3u);
     b.destroy();
     EXPECT_FALSE(b.is_registered());
     b.register_mover();  // re-entered at the end
-    EXPECT_GT(index_of(&b), index_of(&c));
+    EXPECT_GT(index_of(world, &b), index_of(world, &c));
 }
 
 TEST(PixelMoverRegistry, DestroyedMoverLeavesOthersIgnoreLists) {
+    SimWorld world;
     PixelMover a;
-    a.init(nullptr);
+    a.init(world);
     {
         PixelMover b;
-        b.init(nullptr);
+        b.init(world);
         a.ignored_movers.push_back(&b);
     }
     EXPECT_TRUE(a.ignored_movers.empty());
+    EXPECT_EQ(world._all_movers().size(), 1u);
+}
+
+// Each world keeps its own registry; a body of one never meets a body of
+// another, and a mover that outlives its world meets nobody.
+TEST(PixelMoverRegistry, WorldsKeepTheirOwnBodies) {
+    SimWorld one, two;
+    PixelMover a, b;
+    a.init(one);
+    b.init(two);
+    a.set_position(100, 100);
+    b.set_position(100, 100);
+    EXPECT_FALSE(a._unit_at(100, 100));
+    EXPECT_EQ(one._all_movers(), (std::vector<PixelMover*>{&a}));
+    EXPECT_EQ(two._all_movers(), (std::vector<PixelMover*>{&b}));
+
+    // Moving to another world leaves the first one's registry.
+    b.init(one);
+    EXPECT_TRUE(two._all_movers().empty());
+    EXPECT_TRUE(a._unit_at(100, 100));
+
+    PixelMover orphan;
+    {
+        SimWorld brief;
+        orphan.init(brief);
+    }
+    EXPECT_EQ(orphan.world(), nullptr);
+    EXPECT_FALSE(orphan.is_registered());
+    orphan.destroy();  // nothing to leave, no crash
+    LogCapture log;
+    orphan.register_mover();
+    EXPECT_EQ(log.errors_and_warnings(), 1u);
 }
 
 // A probe that was never registered meets registered bodies, but they pass
@@ -60,10 +93,11 @@ TEST(PixelMoverRegistry, UnregisteredProbeIsSeenByNobody) {
     MoverArena arena(200, 200);
     PixelTerrain* t = arena.build();
     PixelMover unit;
-    unit.init(t);
+    unit.init(*t->world());
     unit.set_position(100, 100);
     PixelMover probe;
-    probe.terrain = t;
+    probe.attach(*t->world());
+    EXPECT_FALSE(probe.is_registered());
     probe.set_position(100, 100);
     EXPECT_TRUE(probe._unit_at(100, 100));
     EXPECT_TRUE(probe._cells_hit(100, 100, true));
@@ -105,7 +139,7 @@ TEST(PixelMoverSchedule, FreezeInsideUpdateClearsTheAccumulator) {
     MoverArena arena(200, 100);
     arena.floor_at(60);
     PixelMover m;
-    m.init(arena.build());
+    m.init(arena.build_world());
     m.set_position(100, 44);  // feet on the floor line
     ASSERT_GT(test::ticks_until_rest(m), 0);
     EXPECT_EQ(m._tick_accumulator, 0.0);

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/RoundBodyCells.h"
 #include "core/TowerShape.h"
 #include "core/mover/MoverArena.h"
 #include "platform/image/Image.h"
-#include "world/ClassicRNG.h"
 
 namespace qel {
 namespace {
@@ -112,7 +112,7 @@ TEST(RoundBodyCells, BlocksRimAndBottomFollowTheRaster) {
 
 // The unit cell of the rules, asked of every other registered body in turn.
 bool ref_unit_cell(const PixelMover& self, int64_t gx, int64_t gy) {
-    for (const PixelMover* o : PixelMover::_all_movers()) {
+    for (const PixelMover* o : self.world()->_all_movers()) {
         if (o == &self) continue;
         if (std::find(self.ignored_movers.begin(), self.ignored_movers.end(), o) != self.ignored_movers.end())
             continue;
@@ -160,22 +160,22 @@ TEST(RoundBodyCells, CellsHitWithUnitsMatchesThePlainRule) {
     PixelTerrain* t = arena.build();
 
     PixelMover self, round_a, round_b, rect, tower, ignored;
-    self.init(t, 13);
+    self.init(*t->world(), 13);
     self.water_floor_y = 170.5;
-    round_a.init(t, 16);
+    round_a.init(*t->world(), 16);
     round_a.set_position(60.9, 40.2);
-    round_b.init(t, 9);
+    round_b.init(*t->world(), 9);
     round_b.player_collision_radius = 11.7;
     round_b.set_position(-3.5, 90.0);
-    rect.init(t, 16);
+    rect.init(*t->world(), 16);
     rect.set_tower_shape(21, 34);
     rect.set_position(130.25, 60.5);
     Image pic(15, 27);
     pic.fill_rect({2, 0, 11, 27}, Color8{200, 200, 200, 255});
-    tower.init(t, 16);
+    tower.init(*t->world(), 16);
     tower.set_tower_mask(TowerShape::for_texture(pic));
     tower.set_position(190.6, 100.0);
-    ignored.init(t, 16);
+    ignored.init(*t->world(), 16);
     ignored.set_position(20, 150);
     self.ignored_movers.push_back(&ignored);
 
@@ -220,11 +220,11 @@ TEST(RoundBodyCells, GroundTestMatchesThePlainRule) {
     arena.ground(0, 240, [](int x) { return 120 + (x * 7) % 23; });
     PixelTerrain* t = arena.build();
     PixelMover self, under, rect;
-    self.init(t, 15);
-    under.init(t, 16);
+    self.init(*t->world(), 15);
+    under.init(*t->world(), 16);
     under.player_collision_radius = 18.4;
     under.set_position(80.7, 70.3);
-    rect.init(t, 16);
+    rect.init(*t->world(), 16);
     rect.set_tower_shape(19, 30);
     rect.set_position(170.5, 60.0);
 

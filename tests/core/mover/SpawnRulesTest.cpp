@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <set>
 
+#include "core/ClassicRNG.h"
 #include "core/PixelMover.h"
 #include "core/SpawnRules.h"
 #include "core/mover/MoverArena.h"
 #include "platform/log/Log.h"
-#include "world/ClassicRNG.h"
 
 namespace qel {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/ClassicRNG.h"
+#include "core/ClassicRNG.h"
 
 #include "platform/log/Log.h"
 
