@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/DetMath.h"
+#include "core/DigPass.h"
 #include "core/HollowPass.h"
 #include "core/SimProfile.h"
-#include "core/TerrainTiles.h"
 #include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "platform/log/Log.h"
@@ -36,14 +36,14 @@ int64_t trunc_index(double v) {
 
 }  // namespace
 
-PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain"), _display(std::make_unique<TerrainTiles>()) {}
+PixelTerrain::PixelTerrain() : CanvasItem("PixelTerrain") {}
 PixelTerrain::~PixelTerrain() = default;
 
 void PixelTerrain::_set_world(SimWorld* world) { _world = world; }
 SimWorld* PixelTerrain::world() const { return _world.get(); }
 
 void PixelTerrain::set_display(std::unique_ptr<TerrainDisplay> display) {
-    _display = display ? std::move(display) : std::make_unique<TerrainTiles>();
+    _display = std::move(display);
     if (terrain_image) {
         _build_tiles();
         _apply_effect(_effect);
@@ -70,23 +70,35 @@ void PixelTerrain::init_from_image(std::shared_ptr<Image> image, const InitOptio
         rim_width = std::clamp(options.rim_w, 0, MAX_RIM_WIDTH);
     }
     if (!options.hollowed) hollow_image(*terrain_image);
+    chunk_cols = (width + CHUNK_SIZE - 1) / CHUNK_SIZE;
+    chunk_rows = (height + CHUNK_SIZE - 1) / CHUNK_SIZE;
     _dirty.clear();
-    _dirty_set.clear();
+    _dirty_changed.clear();
+    _dirty_outside.clear();
+    _dirty_slot.assign(static_cast<size_t>(chunk_cols) * static_cast<size_t>(chunk_rows), 0);
+    _take_written();
     _build_tiles();
 }
 
 void PixelTerrain::hollow_image(Image& img) { HollowPass::run(img); }
 
 void PixelTerrain::_build_tiles() {
-    chunk_cols = (width + CHUNK_SIZE - 1) / CHUNK_SIZE;
-    chunk_rows = (height + CHUNK_SIZE - 1) / CHUNK_SIZE;
-    _display->rebuild(chunk_cols, chunk_rows, CHUNK_SIZE);
-    _display->set_effect(_effect, _effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
-    _upload_all_chunks();
     queue_redraw();
+    if (!_display) return;
+    _display->rebuild(chunk_cols, chunk_rows, CHUNK_SIZE);
+    _display->set_effect(_effect, _effect == PaletteEffect::FIRE ? _palette_params() : PaletteParams{});
+    _upload_all_chunks();
 }
 
-void PixelTerrain::on_draw(CanvasCommandList& canvas) { _display->record(canvas); }
+// Frame building is the only caller: the marked tiles are copied here, never
+// inside a simulation tick. The recorded drawing stays as it is.
+void PixelTerrain::on_frame() {
+    if (_display && terrain_image && _display->has_marked_tiles()) _display->pack(*terrain_image);
+}
+
+void PixelTerrain::on_draw(CanvasCommandList& canvas) {
+    if (_display) _display->record(canvas);
+}
 
 // --- queries --------------------------------------------------------------
 
@@ -211,11 +223,47 @@ int PixelTerrain::find_surface_y_px(int x) const {
 
 // --- redraw ---------------------------------------------------------------
 
-void PixelTerrain::add_dirty_chunk(Vec2i key) {
-    if (_dirty_set.insert(key).second) _dirty.push_back(key);
+RectI PixelTerrain::_tile_region(Vec2i key) const {
+    if (!_in_grid(key)) return {};
+    return RectI{key.x * CHUNK_SIZE, key.y * CHUNK_SIZE, CHUNK_SIZE, CHUNK_SIZE}.intersection(
+        RectI{0, 0, width, height});
 }
 
+void PixelTerrain::add_dirty_chunk(Vec2i key) { _mark_chunk(key, _tile_region(key)); }
+
+void PixelTerrain::_mark_chunk(Vec2i key, RectI changed) {
+    if (!_in_grid(key)) {
+        if (_dirty_outside.insert(key).second) {
+            _dirty.push_back(key);
+            _dirty_changed.push_back(RectI{});
+        }
+        return;
+    }
+    uint32_t& slot = _dirty_slot[static_cast<size_t>(key.y) * static_cast<size_t>(chunk_cols) + static_cast<size_t>(key.x)];
+    if (slot == 0) {
+        _dirty.push_back(key);
+        _dirty_changed.push_back(changed);
+        slot = static_cast<uint32_t>(_dirty.size());
+        return;
+    }
+    RectI& had = _dirty_changed[slot - 1];
+    if (changed.empty()) return;
+    if (had.empty()) {
+        had = changed;
+        return;
+    }
+    const int x0 = std::min(had.x, changed.x), y0 = std::min(had.y, changed.y);
+    const int x1 = std::max(had.right(), changed.right()), y1 = std::max(had.bottom(), changed.bottom());
+    had = RectI{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Callers outside the edits wrote pixels anywhere in the square: its tiles
+// are redrawn whole.
 void PixelTerrain::_mark_dirty_region(Vec2 center, double radius) {
+    _mark_edit(center, radius, RectI{0, 0, width, height});
+}
+
+void PixelTerrain::_mark_edit(Vec2 center, double radius, RectI written) {
     if (chunk_cols <= 0 || chunk_rows <= 0) return;
     const double x = center.x, y = center.y;
     const int64_t c0 = std::max<int64_t>(0, trunc_index((x - radius) / CHUNK_SIZE));
@@ -223,7 +271,10 @@ void PixelTerrain::_mark_dirty_region(Vec2 center, double radius) {
     const int64_t r0 = std::max<int64_t>(0, trunc_index((y - radius) / CHUNK_SIZE));
     const int64_t r1 = std::min<int64_t>(chunk_rows - 1, trunc_index((y + radius) / CHUNK_SIZE));
     for (int64_t r = r0; r <= r1; ++r) {
-        for (int64_t c = c0; c <= c1; ++c) add_dirty_chunk(Vec2i{static_cast<int32_t>(c), static_cast<int32_t>(r)});
+        for (int64_t c = c0; c <= c1; ++c) {
+            const Vec2i key{static_cast<int32_t>(c), static_cast<int32_t>(r)};
+            _mark_chunk(key, written.intersection(_tile_region(key)));
+        }
     }
 }
 
@@ -231,39 +282,41 @@ void PixelTerrain::_flush_dirty_chunks() {
     if (_dirty.empty()) return;
     // Taken out first: keys that a listener adds wait for the next flush.
     const std::vector<Vec2i> keys = std::move(_dirty);
+    const std::vector<RectI> changed = std::move(_dirty_changed);
     _dirty.clear();
-    _dirty_set.clear();
+    _dirty_changed.clear();
+    _dirty_outside.clear();
+    for (const Vec2i& k : keys) {
+        if (_in_grid(k)) _dirty_slot[static_cast<size_t>(k.y) * static_cast<size_t>(chunk_cols) + static_cast<size_t>(k.x)] = 0;
+    }
     chunks_flushed.emit(keys);
-    if (!terrain_image) return;
+    if (!terrain_image || !_display) return;
     const bool profiling = SimProfile::on();
     const int64_t start = profiling ? SimProfile::now_usec() : 0;
-    for (const Vec2i& k : keys) _draw_tile(k);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (_in_grid(keys[i])) _display->mark_tile(keys[i], _tile_region(keys[i]), changed[i]);
+    }
     if (profiling) SimProfile::add("  terrain redraw (inside others)", start);
 }
 
-void PixelTerrain::_draw_tile(Vec2i key) {
-    if (key.x < 0 || key.y < 0 || key.x >= chunk_cols || key.y >= chunk_rows) return;
-    const RectI region = RectI{key.x * CHUNK_SIZE, key.y * CHUNK_SIZE, CHUNK_SIZE, CHUNK_SIZE}.intersection(
-        RectI{0, 0, width, height});
-    _display->draw_tile(key, *terrain_image, region);
-}
-
 void PixelTerrain::_upload_all_chunks() {
-    if (!terrain_image) return;
+    if (!terrain_image || !_display) return;
     for (int r = 0; r < chunk_rows; ++r) {
-        for (int c = 0; c < chunk_cols; ++c) _draw_tile(Vec2i{c, r});
+        for (int c = 0; c < chunk_cols; ++c) {
+            const RectI region = _tile_region(Vec2i{c, r});
+            _display->mark_tile(Vec2i{c, r}, region, region);
+        }
     }
 }
 
 // --- palette effects --------------------------------------------------------
 
-nlohmann::json PixelTerrain::_fire_params() const {
-    return nlohmann::json{{"amount", fire_amount}, {"over_neutral", fire_over_neutral}};
-}
+PaletteParams PixelTerrain::_palette_params() const { return PaletteParams{fire_amount, fire_over_neutral}; }
 
 void PixelTerrain::_apply_effect(PaletteEffect effect) {
     _effect = effect;
-    _display->set_effect(effect, effect == PaletteEffect::FIRE ? _fire_params() : nlohmann::json::object());
+    if (!_display) return;
+    _display->set_effect(effect, effect == PaletteEffect::FIRE ? _palette_params() : PaletteParams{});
     queue_redraw();
 }
 
@@ -284,8 +337,8 @@ void PixelTerrain::set_fire_palette(bool on) {
 
 void PixelTerrain::set_fire_amount(double amount) {
     fire_amount = amount;
-    if (_effect == PaletteEffect::FIRE) {
-        _display->set_effect(PaletteEffect::FIRE, _fire_params());
+    if (_effect == PaletteEffect::FIRE && _display) {
+        _display->set_effect(PaletteEffect::FIRE, _palette_params());
         queue_redraw();
     }
 }
@@ -298,11 +351,39 @@ bool PixelTerrain::_bad_size(const char* what, int64_t value) const {
     return true;
 }
 
+void PixelTerrain::_add_written(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, width - 1);
+    y1 = std::min<int64_t>(y1, height - 1);
+    if (x0 > x1 || y0 > y1) return;
+    if (_wx0 > _wx1) {
+        _wx0 = x0, _wy0 = y0, _wx1 = x1, _wy1 = y1;
+        return;
+    }
+    _wx0 = std::min(_wx0, x0);
+    _wy0 = std::min(_wy0, y0);
+    _wx1 = std::max(_wx1, x1);
+    _wy1 = std::max(_wy1, y1);
+}
+
+RectI PixelTerrain::_take_written() {
+    RectI box;
+    if (_wx0 <= _wx1) {
+        box = RectI{static_cast<int>(_wx0), static_cast<int>(_wy0), static_cast<int>(_wx1 - _wx0 + 1),
+                    static_cast<int>(_wy1 - _wy0 + 1)};
+    }
+    _wx0 = _wy0 = 1;
+    _wx1 = _wy1 = 0;
+    return box;
+}
+
 void PixelTerrain::_fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color8 c) {
     x0 = std::max<int64_t>(x0, 0);
     y0 = std::max<int64_t>(y0, 0);
     x1 = std::min<int64_t>(x1, width - 1);
     y1 = std::min<int64_t>(y1, height - 1);
+    _add_written(x0, y0, x1, y1);
     for (int64_t y = y0; y <= y1; ++y) {
         for (int64_t x = x0; x <= x1; ++x) {
             uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
@@ -326,63 +407,18 @@ void PixelTerrain::destroy_circle(Vec2 center, double radius) {
     }
     const int64_t outer = r + rim_width;
 
-    // Rim: every pixel above the faintest edge alpha takes the rim colour,
-    // upper rows one colour, the centre row and below the other; hollow
-    // pixels stay hollow.
-    if (outer >= 0) {
-        const std::vector<int>& rows = DiscRows::half_widths(static_cast<int>(outer));
-        for (int64_t t = -outer; t <= outer; ++t) {
-            const int64_t y = cy + t;
-            if (y < 0 || y >= height) continue;
-            const int64_t w = rows[static_cast<size_t>(t + outer)];
-            const Color8 c = t < 0 ? rim_upper_color : rim_lower_color;
-            const int64_t x1 = std::min<int64_t>(width - 1, cx + w);
-            for (int64_t x = std::max<int64_t>(0, cx - w); x <= x1; ++x) {
-                uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
-                if (p[3] <= 25) continue;
-                const uint8_t a = p[3] == HOLLOW_ALPHA ? HOLLOW_ALPHA : c.a;
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-                p[3] = a;
-            }
-        }
-    }
-
-    // Erase the disc itself.
-    if (r >= 0) {
-        const std::vector<int>& rows = DiscRows::half_widths(static_cast<int>(r));
-        for (int64_t t = -r; t <= r; ++t) {
-            const int64_t w = rows[static_cast<size_t>(t + r)];
-            _fill_block(cx - w, cy + t, cx + w, cy + t, Color8{0, 0, 0, 0});
-        }
-    }
-
-    // Hollow mask on the 2 x 2 cell grid: rim pixels that share a cell with
-    // the coarse disc become passable but stay visible.
-    const int64_t ccx = cx >> 1, ccy = cy >> 1, cr = r >> 1;
-    if (cr > 0) {
-        for (const DiscRows::Span& s : DiscRows::spans(static_cast<int>(cr))) {
-            const int64_t gy = ccy + s[0];
-            const int64_t gx0 = std::max<int64_t>(ccx + s[1], 0);
-            const int64_t gx1 = std::min<int64_t>(ccx + s[2], width / 2);
-            for (int64_t gx = gx0; gx <= gx1; ++gx) {
-                for (int64_t dy = 0; dy < 2; ++dy) {
-                    const int64_t y = 2 * gy + dy;
-                    if (y < 0 || y >= height) continue;
-                    for (int64_t dx = 0; dx < 2; ++dx) {
-                        const int64_t x = 2 * gx + dx;
-                        if (x >= width) continue;
-                        uint8_t* p = _px(static_cast<int>(x), static_cast<int>(y));
-                        if (p[3] != 0 && p[3] != HOLLOW_ALPHA) p[3] = HOLLOW_ALPHA;
-                    }
-                }
-            }
-        }
-    }
+    // Rim, erase and hollow mask in one walk over the rows (DigPass).
+    DigPass::Params dig;
+    dig.cx = cx;
+    dig.cy = cy;
+    dig.radius = r;
+    dig.rim_width = rim_width;
+    dig.upper = rim_upper_color;
+    dig.lower = rim_lower_color;
+    const RectI written = DigPass::run(*terrain_image, dig);
 
     if (SimWorld* w = _world.get()) w->unit_mask().dug_here(center, r);
-    _mark_dirty_region(center, static_cast<double>(outer));
+    _mark_edit(center, static_cast<double>(outer), written);
     _flush_dirty_chunks();
     if (profiling) SimProfile::add("  terrain dig (inside others)", start);
 }
@@ -395,14 +431,20 @@ void PixelTerrain::create_circle(Vec2 center, int radius, ColorF color) {
     }
     const Color8 c = color.to_bytes();
     const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y), r = radius;
+    // The offsets with ox^2 + oy^2 <= r^2 of a row form one run -w..w; w
+    // shrinks as |oy| grows.
+    std::vector<int64_t> half(r >= 0 ? static_cast<size_t>(r) + 1 : 0);
+    for (int64_t d = 0, w = r; d <= r; ++d) {
+        while (w > 0 && w * w + d * d > r * r) --w;
+        half[static_cast<size_t>(d)] = w;
+    }
     for (int64_t oy = -r; oy <= r; ++oy) {
         const int64_t y = cy + oy;
         if (y < 0 || y >= height) continue;
-        for (int64_t ox = -r; ox <= r; ++ox) {
-            if (ox * ox + oy * oy <= r * r) _fill_block(cx + ox, y, cx + ox, y, c);
-        }
+        const int64_t w = half[static_cast<size_t>(oy < 0 ? -oy : oy)];
+        _fill_block(cx - w, y, cx + w, y, c);
     }
-    _mark_dirty_region(center, static_cast<double>(radius));
+    _mark_edit(center, static_cast<double>(radius), _take_written());
     _flush_dirty_chunks();
 }
 
@@ -411,7 +453,7 @@ void PixelTerrain::create_rectangle(Vec2 center, int rect_width, int rect_height
     const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
     const int64_t half_w = rect_width / 2, half_h = rect_height / 2;
     _fill_block(cx - half_w, cy - half_h, cx + half_w, cy + half_h, color.to_bytes());
-    _mark_dirty_region(center, std::max(rect_width, rect_height) / 2.0 + 1);
+    _mark_edit(center, std::max(rect_width, rect_height) / 2.0 + 1, _take_written());
     _flush_dirty_chunks();
 }
 
@@ -426,7 +468,7 @@ void PixelTerrain::create_triangle(Vec2 center, int base_width, int tri_height, 
         const int64_t hw = (half_base * k) / th;
         _fill_block(cx - hw, y, cx + hw, y, c);
     }
-    _mark_dirty_region(center, std::max(base_width, tri_height) / 2.0 + 1);
+    _mark_edit(center, std::max(base_width, tri_height) / 2.0 + 1, _take_written());
     _flush_dirty_chunks();
 }
 
@@ -435,7 +477,7 @@ void PixelTerrain::create_bridge(Vec2 center, int bridge_width, int bridge_thick
     const int64_t cx = trunc_coord(center.x), cy = trunc_coord(center.y);
     const int64_t half_w = bridge_width / 2, half_t = bridge_thickness / 2;
     _fill_block(cx - half_w, cy - half_t, cx + half_w, cy + half_t, color.to_bytes());
-    _mark_dirty_region(center, bridge_width / 2.0 + 1);
+    _mark_edit(center, bridge_width / 2.0 + 1, _take_written());
     _flush_dirty_chunks();
 }
 
@@ -464,7 +506,7 @@ void PixelTerrain::create_castle(Vec2 center, int castle_width, int castle_heigh
         }
     }
     // A negative wall draws nothing, and its battlement height still narrows the mark.
-    _mark_dirty_region(center, std::max(castle_width, castle_height) / 2.0 + static_cast<double>(bh) + 1);
+    _mark_edit(center, std::max(castle_width, castle_height) / 2.0 + static_cast<double>(bh) + 1, _take_written());
     _flush_dirty_chunks();
 }
 
@@ -500,7 +542,8 @@ void PixelTerrain::stamp_image(const Image* source, Vec2 center, double stamp_sc
             p[3] = s[3];
         }
     }
-    _mark_dirty_region(center, std::max(scaled_w, scaled_h) / 2.0 + 1);
+    _add_written(ox, oy, ox + stamp->width() - 1, oy + stamp->height() - 1);
+    _mark_edit(center, std::max(scaled_w, scaled_h) / 2.0 + 1, _take_written());
     _flush_dirty_chunks();
 }
 
@@ -528,7 +571,8 @@ void PixelTerrain::stamp_image_at(const Image* source, Vec2i top_left) {
             p[3] = s[3];
         }
     }
-    _mark_dirty_region(_corner_centre(top_left, sw, sh), std::max(sw, sh) / 2.0 + 1);
+    _add_written(top_left.x, top_left.y, int64_t{top_left.x} + sw - 1, int64_t{top_left.y} + sh - 1);
+    _mark_edit(_corner_centre(top_left, sw, sh), std::max(sw, sh) / 2.0 + 1, _take_written());
     _flush_dirty_chunks();
 }
 
@@ -545,7 +589,8 @@ void PixelTerrain::erase_mask(const Bitmap* mask, Vec2i top_left) {
             p[0] = p[1] = p[2] = p[3] = 0;
         }
     }
-    _mark_dirty_region(_corner_centre(top_left, mw, mh), std::max(mw, mh) / 2.0 + 1);
+    _add_written(top_left.x, top_left.y, int64_t{top_left.x} + mw - 1, int64_t{top_left.y} + mh - 1);
+    _mark_edit(_corner_centre(top_left, mw, mh), std::max(mw, mh) / 2.0 + 1, _take_written());
     _flush_dirty_chunks();
 }
 

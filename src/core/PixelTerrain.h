@@ -9,14 +9,20 @@
 // arithmetic, marks the tiles it touched and flushes them at once, so
 // chunks_flushed fires once per edit with the changed tile keys in marking
 // order, before the tiles are redrawn. The replay recorder listens to it.
+// The flush only tells the display which part of each tile changed; the
+// copying into textures waits for a frame build, so the simulation path
+// does no drawing work.
 //
 // The terrain holds the very picture handed to it (shared, never copied):
 // the match hashes it, the minimap copies it, the replay player writes into
 // it and then marks and flushes.
 //
-// Drawing: each tile is a texture updated when its tile is flushed; the
+// Drawing: each tile is a texture that the display brings up to date when a
+// frame is built (on_frame), from the parts that flushes marked; the
 // recorded canvas commands (one rectangle per tile, the palette effect's
 // material) change only when the grid is rebuilt or the effect changes.
+// Whoever writes pixels outside the edits marks them (add_dirty_chunk,
+// _mark_dirty_region: whole tiles) and flushes; unmarked writes are not shown.
 
 #include <map>
 #include <memory>
@@ -63,8 +69,9 @@ public:
     void init_from_image(std::shared_ptr<Image> image) { init_from_image(std::move(image), InitOptions{}); }
     static void hollow_image(Image& img);
 
-    // The tile display: a TerrainTiles on the shared texture registry unless
-    // replaced (null puts the default back).
+    // The tile display (a TerrainTiles), attached by whoever shows the
+    // terrain. Without one (a headless world, the default; or null here)
+    // edits announce their tiles and nothing else.
     void set_display(std::unique_ptr<TerrainDisplay> display);
     TerrainDisplay* display() const { return _display.get(); }
 
@@ -83,6 +90,9 @@ public:
     Color8 rim_lower_color{255, 255, 255, 255};
     int rim_width = 4;
     std::shared_ptr<Image> damage_cutout_image;
+    // Palette state: presentation only. It lives here because the flame form
+    // and the minimap read it from the terrain, with or without a display;
+    // the display gets the effect and its parameters.
     bool fire_palette = false;
     double fire_amount = 1.0;
     bool fire_over_neutral = false;
@@ -139,6 +149,8 @@ public:
 protected:
     // The tiles, as the display records them (layer 0, nearest sampling).
     void on_draw(CanvasCommandList& canvas) override;
+    // The display packs the tiles that flushes marked.
+    void on_frame() override;
 
 private:
     uint8_t* _px(int x, int y) const {
@@ -146,18 +158,36 @@ private:
                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     }
     void _build_tiles();
-    void _draw_tile(Vec2i key);
+    RectI _tile_region(Vec2i key) const;
+    bool _in_grid(Vec2i key) const { return key.x >= 0 && key.y >= 0 && key.x < chunk_cols && key.y < chunk_rows; }
+    // Adds a key with the part of its tile that changed (joined with what an
+    // earlier mark of the same flush gave).
+    void _mark_chunk(Vec2i key, RectI changed);
+    // The marking of an edit: the tiles of the square around center, each
+    // with its part of the box of pixels the edit wrote.
+    void _mark_edit(Vec2 center, double radius, RectI written);
     void _apply_effect(PaletteEffect effect);
-    nlohmann::json _fire_params() const;
-    // Writes one colour into the pixels of [x0, x1] x [y0, y1], clipped.
+    PaletteParams _palette_params() const;
+    // Writes one colour into the pixels of [x0, x1] x [y0, y1], clipped, and
+    // grows the box of what the running edit wrote.
     void _fill_block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color8 c);
+    void _add_written(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    RectI _take_written();
     bool _bad_size(const char* what, int64_t value) const;
     static Vec2 _corner_centre(Vec2i top_left, int w, int h);
 
     ObjectRef<SimWorld> _world;
     std::unique_ptr<TerrainDisplay> _display;
     std::vector<Vec2i> _dirty;
-    std::set<Vec2i> _dirty_set;
+    // Per key of _dirty: the changed part of its tile (whole for keys from
+    // outside the edits).
+    std::vector<RectI> _dirty_changed;
+    // Index into _dirty + 1 of each grid tile, 0 when not marked; keys
+    // outside the grid are announced but have no tile.
+    std::vector<uint32_t> _dirty_slot;
+    std::set<Vec2i> _dirty_outside;
+    // Bounding box of what the running edit wrote, inclusive; empty while x0 > x1.
+    int64_t _wx0 = 1, _wy0 = 1, _wx1 = 0, _wy1 = 0;
     mutable std::map<int, std::vector<Vec2i>> _outlines;
     PaletteEffect _effect = PaletteEffect::NONE;
 };

@@ -1,6 +1,8 @@
 #include "core/TerrainTiles.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/log/Log.h"
 
@@ -20,6 +22,7 @@ void TerrainTiles::_release_all() {
 void TerrainTiles::rebuild(int cols, int rows, int tile_size) {
     _release_all();
     _draw_log.clear();
+    _marked.clear();
     _cols = cols > 0 ? cols : 0;
     _rows = rows > 0 ? rows : 0;
     _tiles.reserve(static_cast<size_t>(_cols) * static_cast<size_t>(_rows));
@@ -38,52 +41,95 @@ const TerrainTiles::Tile* TerrainTiles::tile(Vec2i key) const {
     return &_tiles[static_cast<size_t>(key.y) * static_cast<size_t>(_cols) + static_cast<size_t>(key.x)];
 }
 
+TerrainTiles::Tile* TerrainTiles::_tile(Vec2i key) { return const_cast<Tile*>(std::as_const(*this).tile(key)); }
+
 const Image* TerrainTiles::tile_pixels(Vec2i key) const {
     const Tile* t = tile(key);
     return t != nullptr && t->texture.valid() ? _textures.pixels(t->texture) : nullptr;
 }
 
-void TerrainTiles::draw_tile(Vec2i key, const Image& picture, RectI region) {
-    Tile* t = const_cast<Tile*>(tile(key));
-    if (t == nullptr || region.w <= 0 || region.h <= 0) return;
-    if (region.x < 0 || region.y < 0 || region.x + region.w > picture.width() ||
-        region.y + region.h > picture.height()) {
-        Log::error("TerrainTiles: tile (", key.x, ", ", key.y, ") region outside the picture");
-        return;
-    }
-    // Pack the region's rows into the reused buffer: one copy per redraw.
-    const size_t row_bytes = static_cast<size_t>(region.w) * 4;
-    _scratch.resize(row_bytes * static_cast<size_t>(region.h));
-    const size_t stride = static_cast<size_t>(picture.width()) * 4;
-    const uint8_t* src = picture.data() + static_cast<size_t>(region.y) * stride + static_cast<size_t>(region.x) * 4;
-    for (int y = 0; y < region.h; ++y) {
-        std::memcpy(_scratch.data() + static_cast<size_t>(y) * row_bytes, src + static_cast<size_t>(y) * stride,
-                    row_bytes);
-    }
-    // The texture keeps the tile's size; only a changed size makes a new one.
-    const bool same_size = t->texture.valid() && _textures.width(t->texture) == region.w &&
-                           _textures.height(t->texture) == region.h;
-    bool ok;
-    if (same_size) {
-        ok = _textures.update_region(t->texture, RectI{0, 0, region.w, region.h}, _scratch.data(), _scratch.size());
-    } else {
-        if (t->texture.valid()) _textures.release(t->texture);
-        t->texture = _textures.create(region.w, region.h, _scratch.data(), _scratch.size());
-        ok = t->texture.valid();
-    }
-    if (!ok) {
-        Log::error("TerrainTiles: tile (", key.x, ", ", key.y, ") could not be uploaded");
-        return;
-    }
+void TerrainTiles::mark_tile(Vec2i key, RectI region, RectI changed) {
+    Tile* t = _tile(key);
+    if (t == nullptr) return;
+    if (t->marked && t->region != region) changed = region;  // the grid moved under it: take it whole
     t->region = region;
-    ++t->uploads;
-    ++_total_uploads;
-    _draw_log.push_back(key);
+    changed = changed.intersection(region);
+    if (!changed.empty()) {
+        if (t->changed.empty()) {
+            t->changed = changed;
+        } else {
+            const int x0 = std::min(t->changed.x, changed.x), y0 = std::min(t->changed.y, changed.y);
+            const int x1 = std::max(t->changed.right(), changed.right());
+            const int y1 = std::max(t->changed.bottom(), changed.bottom());
+            t->changed = RectI{x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    if (!t->marked) {
+        t->marked = true;
+        _marked.push_back(key);
+    }
 }
 
-void TerrainTiles::set_effect(PaletteEffect effect, const nlohmann::json& params) {
+void TerrainTiles::pack(const Image& picture) {
+    for (const Vec2i& key : _marked) {
+        Tile* t = _tile(key);
+        if (t == nullptr || !t->marked) continue;
+        t->marked = false;
+        const RectI region = t->region;
+        RectI part = t->changed;
+        t->changed = RectI{};
+        if (region.empty()) continue;
+        if (region.x < 0 || region.y < 0 || region.x + region.w > picture.width() ||
+            region.y + region.h > picture.height()) {
+            Log::error("TerrainTiles: tile (", key.x, ", ", key.y, ") region outside the picture");
+            continue;
+        }
+        // A tile without a texture of its size has never shown its region:
+        // it is copied whole, whatever changed.
+        const bool fits = t->texture.valid() && _textures.width(t->texture) == region.w &&
+                          _textures.height(t->texture) == region.h;
+        if (!fits) part = region;
+        if (!part.empty() && !_copy(*t, picture, part)) continue;
+        _draw_log.push_back(key);
+    }
+    _marked.clear();
+}
+
+bool TerrainTiles::_copy(Tile& t, const Image& picture, RectI part) {
+    const size_t stride = static_cast<size_t>(picture.width()) * 4;
+    const size_t offset = static_cast<size_t>(part.y) * stride + static_cast<size_t>(part.x) * 4;
+    const uint8_t* src = picture.data() + offset;
+    const size_t bytes = static_cast<size_t>(part.w) * 4 * static_cast<size_t>(part.h);
+    bool ok;
+    if (t.texture.valid() && _textures.width(t.texture) == t.region.w && _textures.height(t.texture) == t.region.h) {
+        // Straight from the picture's rows into the texture: one copy.
+        const RectI local{part.x - t.region.x, part.y - t.region.y, part.w, part.h};
+        ok = _textures.update_region(t.texture, local, src, picture.byte_size() - offset, stride);
+    } else {
+        // A new texture takes packed rows (only at a tile's first pack or a size change).
+        const size_t row_bytes = static_cast<size_t>(part.w) * 4;
+        _scratch.resize(bytes);
+        for (int y = 0; y < part.h; ++y) {
+            std::memcpy(_scratch.data() + static_cast<size_t>(y) * row_bytes, src + static_cast<size_t>(y) * stride,
+                        row_bytes);
+        }
+        if (t.texture.valid()) _textures.release(t.texture);
+        t.texture = _textures.create(part.w, part.h, _scratch.data(), _scratch.size());
+        ok = t.texture.valid();
+    }
+    if (!ok) {
+        Log::error("TerrainTiles: tile (", t.key.x, ", ", t.key.y, ") could not be uploaded");
+        return false;
+    }
+    ++t.uploads;
+    ++_total_uploads;
+    _packed_bytes += static_cast<int64_t>(bytes);
+    return true;
+}
+
+void TerrainTiles::set_effect(PaletteEffect effect, const PaletteParams& params) {
     _effect = effect;
-    _params = params.is_object() ? params : nlohmann::json::object();
+    _params = params;
 }
 
 void TerrainTiles::set_effect_shaders(ShaderHandle neutral, ShaderHandle fire) {
@@ -99,10 +145,8 @@ std::optional<ShaderMaterial> TerrainTiles::effect_material() const {
     ShaderMaterial m;
     m.shader = shader;
     if (_effect == PaletteEffect::FIRE) {
-        const nlohmann::json& amount = _params.contains("amount") ? _params["amount"] : nlohmann::json();
-        const nlohmann::json& over = _params.contains("over_neutral") ? _params["over_neutral"] : nlohmann::json();
-        m.set_param("amount", amount.is_number() ? amount.get<float>() : 0.0f);
-        m.set_param("over_neutral", over.is_boolean() && over.get<bool>() ? 1 : 0);
+        m.set_param("amount", static_cast<float>(_params.amount));
+        m.set_param("over_neutral", _params.over_neutral ? 1 : 0);
     }
     return m;
 }

@@ -32,6 +32,7 @@ std::shared_ptr<Image> picture(int w, int h, Color8 fill = EMPTY) {
 // see exactly the pixels they wrote.
 struct Terrain {
     explicit Terrain(std::shared_ptr<Image> img) {
+        t.set_display(std::make_unique<TerrainTiles>());
         PixelTerrain::InitOptions o;
         o.hollowed = true;
         t.init_from_image(std::move(img), o);
@@ -41,6 +42,8 @@ struct Terrain {
         });
     }
     const TerrainTiles& tiles() const { return *dynamic_cast<TerrainTiles*>(t.display()); }
+    // What a frame build does for the terrain: the display packs what edits marked.
+    void frame() { t.update_drawing(); }
     Color8 at(int x, int y) const { return t.terrain_image->get_pixel(x, y); }
     void set(int x, int y, Color8 c) { t.terrain_image->set_pixel(x, y, c); }
 
@@ -83,11 +86,12 @@ TEST(PixelTerrain, TileGrid) {
                           {100, 129, 1, 2, 100, 1},     {128, 128, 1, 1, 128, 128}};
     for (const Case& c : cases) {
         Terrain tr(picture(c.w, c.h));
+        tr.frame();
         EXPECT_EQ(tr.t.chunk_cols, c.cols);
         EXPECT_EQ(tr.t.chunk_rows, c.rows);
         const TerrainTiles& tiles = tr.tiles();
         ASSERT_EQ(tiles.tiles().size(), static_cast<size_t>(c.cols * c.rows));
-        EXPECT_EQ(tiles.total_uploads(), c.cols * c.rows) << "every tile drawn once at set-up";
+        EXPECT_EQ(tiles.total_uploads(), c.cols * c.rows) << "every tile drawn once after set-up";
         const TerrainTiles::Tile* last = tiles.tile(Vec2i{c.cols - 1, c.rows - 1});
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->region, (RectI{(c.cols - 1) * 128, (c.rows - 1) * 128, c.last_w, c.last_h}));
@@ -98,8 +102,8 @@ TEST(PixelTerrain, TileGrid) {
 }
 
 // The terrain draws one nearest-sampled rectangle per tile at its place in
-// the world; a dig updates the changed tile's texture in place and records
-// nothing new.
+// the world; a dig touches no texture, and the next frame updates the changed
+// tile's texture in place and records nothing new.
 TEST(PixelTerrain, TilesAreRecordedAsCanvasCommands) {
     TextureRegistry textures;
     PixelTerrain t;
@@ -120,12 +124,16 @@ TEST(PixelTerrain, TilesAreRecordedAsCanvasCommands) {
 
     for (TextureHandle h : textures.dirty_textures()) textures.take_dirty(h);
     t.destroy_circle(Vec2{200.0f, 60.0f}, 10.0);
+    EXPECT_TRUE(textures.dirty_textures().empty()) << "the dig only marks";
+    EXPECT_FALSE(t.update_drawing());
     EXPECT_FALSE(t.redraw_pending()) << "texture contents change, the commands do not";
     ASSERT_EQ(textures.dirty_textures(), (std::vector<TextureHandle>{rects[1]->texture}));
     EXPECT_EQ(textures.pixels(rects[1]->texture)->get_pixel(200 - 128, 60).a, 0);
 
     // A new picture frees the old tiles.
     t.init_from_image(picture(100, 100, GRASS));
+    EXPECT_EQ(textures.count(), 0u);
+    t.update_drawing();
     EXPECT_EQ(textures.count(), 1u);
     t.set_display(nullptr);
     EXPECT_EQ(textures.count(), 0u) << "the replaced display frees its textures";
@@ -315,10 +323,13 @@ TEST(PixelTerrain, MarkingAndFlushOrder) {
 
 TEST(PixelTerrain, EventComesBeforeTheRedraw) {
     Terrain tr(picture(512, 256, GRASS));
+    tr.frame();
     const int64_t before = tr.tiles().total_uploads();
     tr.t.destroy_circle(Vec2{200.0f, 100.0f}, 20.0);
     ASSERT_EQ(tr.events.size(), 1u);
     EXPECT_EQ(tr.uploads_at_event[0], before);
+    EXPECT_EQ(tr.tiles().total_uploads(), before) << "redrawn when a frame is built";
+    tr.frame();
     EXPECT_EQ(tr.tiles().total_uploads(), before + 1);
     // The redrawn tile shows the dug picture.
     EXPECT_EQ(tr.tiles().tile_pixels(Vec2i{1, 0})->get_pixel(200 - 128, 100).a, 0);
@@ -559,8 +570,10 @@ TEST(PixelTerrain, ChangedTileKeysPerEdit) {
     };
     for (const Case& c : cases) {
         Terrain tr(picture(512, 384, GRASS));
+        tr.frame();
         const_cast<TerrainTiles&>(tr.tiles()).clear_draw_log();
         c.edit(tr.t);
+        tr.frame();
         ASSERT_EQ(tr.events.size(), 1u) << c.name;
         EXPECT_EQ(tr.events[0], c.keys) << c.name;
         EXPECT_EQ(tr.tiles().draw_log(), c.keys) << c.name << ": the same tiles are redrawn, in order";
@@ -597,9 +610,9 @@ TEST(PixelTerrain, PaletteEffects) {
     tr.t.set_fire_palette(true);
     EXPECT_TRUE(tr.t.fire_over_neutral);
     EXPECT_EQ(tiles.effect(), PaletteEffect::FIRE);
-    EXPECT_EQ(tiles.effect_params(), (nlohmann::json{{"amount", 0.0}, {"over_neutral", true}}));
+    EXPECT_EQ(tiles.effect_params(), (PaletteParams{0.0, true}));
     tr.t.set_fire_amount(0.75);
-    EXPECT_EQ(tiles.effect_params()["amount"], 0.75);
+    EXPECT_EQ(tiles.effect_params().amount, 0.75);
     tr.t.set_neutral_palette(true);  // some effect is on: nothing happens
     EXPECT_EQ(tiles.effect(), PaletteEffect::FIRE);
     EXPECT_EQ(tr.at(0, 0), EMPTY) << "effects never change the picture";
@@ -608,7 +621,7 @@ TEST(PixelTerrain, PaletteEffects) {
     Terrain plain(picture(16, 16));
     plain.t.set_fire_palette(true);
     EXPECT_FALSE(plain.t.fire_over_neutral);
-    EXPECT_EQ(plain.tiles().effect_params(), (nlohmann::json{{"amount", 1.0}, {"over_neutral", false}}));
+    EXPECT_EQ(plain.tiles().effect_params(), (PaletteParams{1.0, false}));
     plain.t.set_fire_palette(true);  // unchanged: nothing happens
     EXPECT_EQ(plain.tiles().effect(), PaletteEffect::FIRE);
 }

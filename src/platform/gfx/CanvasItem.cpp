@@ -52,6 +52,7 @@ Transform2D CanvasItem::global_transform() const {
 }
 
 bool CanvasItem::update_drawing() {
+    on_frame();
     if (!_redraw) return false;
     _redraw = false;
     _commands.clear();

@@ -73,7 +73,8 @@ public:
     void queue_redraw() { _redraw = true; }
     bool redraw_pending() const { return _redraw; }
     // Records the drawing now if a redraw is pending (frame building does
-    // this); returns whether it recorded.
+    // this, once per frame for every visible item); returns whether it
+    // recorded. on_frame runs first either way.
     bool update_drawing();
     const CanvasCommandList& commands() const { return _commands; }
 
@@ -83,6 +84,10 @@ public:
 
 protected:
     virtual void on_draw(CanvasCommandList& canvas) { (void)canvas; }
+    // Work due once per built frame rather than per change of the drawing
+    // (copying changed pixels into the textures the drawing shows), so it
+    // needs no redraw and headless runs never do it.
+    virtual void on_frame() {}
 
 private:
     CanvasCommandList _commands;

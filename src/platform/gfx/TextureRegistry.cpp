@@ -76,10 +76,23 @@ void TextureRegistry::_mark(Entry& e, RectI region) {
 
 bool TextureRegistry::update_region(TextureHandle texture, RectI region, const std::uint8_t* rgba,
                                     std::size_t byte_count) {
+    Entry* e = _region_entry(texture, region);
+    if (!e) return false;
+    const std::size_t row = static_cast<std::size_t>(region.w) * 4;
+    const std::size_t need = row * static_cast<std::size_t>(region.h);
+    if (!rgba || byte_count != need) {
+        Log::warn("GFX ", "texture ", texture.id, ": region needs ", need, " bytes, got ", byte_count);
+        return false;
+    }
+    _copy_rows(*e, region, rgba, row);
+    return true;
+}
+
+TextureRegistry::Entry* TextureRegistry::_region_entry(TextureHandle texture, RectI region) {
     Entry* e = _find(texture);
     if (!e) {
         Log::warn("GFX ", "update of unknown texture ", texture.id);
-        return false;
+        return nullptr;
     }
     // Compared without forming x + w, which could overflow for wild values.
     const bool inside = region.w > 0 && region.h > 0 && region.x >= 0 && region.y >= 0 &&
@@ -87,21 +100,34 @@ bool TextureRegistry::update_region(TextureHandle texture, RectI region, const s
     if (!inside) {
         Log::warn("GFX ", "texture ", texture.id, ": region ", region.x, ",", region.y, " ", region.w, "x", region.h,
                   " outside ", e->image.width(), "x", e->image.height());
-        return false;
+        return nullptr;
     }
+    return e;
+}
+
+void TextureRegistry::_copy_rows(Entry& e, RectI region, const std::uint8_t* rgba, std::size_t stride) {
     const std::size_t row = static_cast<std::size_t>(region.w) * 4;
-    const std::size_t need = row * static_cast<std::size_t>(region.h);
-    if (!rgba || byte_count != need) {
-        Log::warn("GFX ", "texture ", texture.id, ": region needs ", need, " bytes, got ", byte_count);
+    const std::size_t dst_stride = static_cast<std::size_t>(e.image.width()) * 4;
+    std::uint8_t* dst = e.image.data();
+    for (int y = 0; y < region.h; ++y) {
+        std::memcpy(dst + static_cast<std::size_t>(region.y + y) * dst_stride + static_cast<std::size_t>(region.x) * 4,
+                    rgba + static_cast<std::size_t>(y) * stride, row);
+    }
+    _mark(e, region);
+}
+
+bool TextureRegistry::update_region(TextureHandle texture, RectI region, const std::uint8_t* rgba,
+                                    std::size_t byte_count, std::size_t stride) {
+    Entry* e = _region_entry(texture, region);
+    if (!e) return false;
+    const std::size_t row = static_cast<std::size_t>(region.w) * 4;
+    const std::size_t need = (static_cast<std::size_t>(region.h) - 1) * stride + row;
+    if (!rgba || stride < row || byte_count < need) {
+        Log::warn("GFX ", "texture ", texture.id, ": rows ", stride, " bytes apart need ", need, " bytes, got ",
+                  byte_count);
         return false;
     }
-    const std::size_t stride = static_cast<std::size_t>(e->image.width()) * 4;
-    std::uint8_t* dst = e->image.data();
-    for (int y = 0; y < region.h; ++y) {
-        std::memcpy(dst + static_cast<std::size_t>(region.y + y) * stride + static_cast<std::size_t>(region.x) * 4,
-                    rgba + static_cast<std::size_t>(y) * row, row);
-    }
-    _mark(*e, region);
+    _copy_rows(*e, region, rgba, stride);
     return true;
 }
 

@@ -42,6 +42,11 @@ public:
     // Replaces the pixels of `region` with a packed RGBA8 buffer of
     // region.w * region.h * 4 bytes.
     bool update_region(TextureHandle texture, RectI region, const std::uint8_t* rgba, std::size_t byte_count);
+    // The same from rows `stride` bytes apart (a part of a larger picture,
+    // copied without packing it first); byte_count is what can be read from
+    // `rgba` on and must hold (region.h - 1) * stride + region.w * 4 bytes.
+    bool update_region(TextureHandle texture, RectI region, const std::uint8_t* rgba, std::size_t byte_count,
+                       std::size_t stride);
     // Copies `source` whole to (x, y).
     bool update_region(TextureHandle texture, int x, int y, const Image& source);
     // Replaces the whole picture (the size may change).
@@ -70,6 +75,9 @@ private:
     Entry* _find(TextureHandle texture);
     const Entry* _find(TextureHandle texture) const;
     static bool _size_ok(int width, int height);
+    // The entry when the region lies inside it; else logs and null.
+    Entry* _region_entry(TextureHandle texture, RectI region);
+    void _copy_rows(Entry& e, RectI region, const std::uint8_t* rgba, std::size_t stride);
     static void _mark(Entry& e, RectI region);
 
     std::map<std::uint32_t, Entry> _textures;

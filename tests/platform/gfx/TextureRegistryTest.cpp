@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/image/Image.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -63,6 +64,34 @@ TEST(TextureRegistry, RegionUpdatesMustLieInsideAndMatchTheirBuffer) {
 
     const Image* img = reg.pixels(t);
     EXPECT_EQ(img->data()[(4 * 16 + 12) * 4], 200);
+}
+
+// Rows taken from a larger picture: only the region's columns are read, and
+// the buffer must reach the last row's end.
+TEST(TextureRegistry, RegionUpdatesFromRowsOfALargerPicture) {
+    TextureRegistry reg;
+    const TextureHandle t = reg.create_blank(8, 8);
+    reg.take_dirty(t);
+    Image picture(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) picture.set_pixel(x, y, Color8{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 255});
+    const size_t stride = 20 * 4;
+    const size_t offset = (3 * 20 + 5) * 4;  // the picture's pixel (5, 3)
+    const uint8_t* src = picture.data() + offset;
+    const size_t left = picture.byte_size() - offset;
+    EXPECT_TRUE(reg.update_region(t, RectI{1, 2, 4, 3}, src, left, stride));
+    EXPECT_EQ(reg.pixels(t)->get_pixel(1, 2), (Color8{5, 3, 7, 255}));
+    EXPECT_EQ(reg.pixels(t)->get_pixel(4, 4), (Color8{8, 5, 7, 255}));
+    EXPECT_EQ(reg.pixels(t)->get_pixel(5, 4), (Color8{0, 0, 0, 0}));
+    EXPECT_EQ(reg.take_dirty(t), (std::vector<RectI>{{1, 2, 4, 3}}));
+
+    LogCapture log;
+    EXPECT_FALSE(reg.update_region(t, RectI{0, 0, 4, 3}, src, 2 * stride + 4 * 4 - 1, stride)) << "one byte short";
+    EXPECT_TRUE(reg.update_region(t, RectI{0, 0, 4, 3}, src, 2 * stride + 4 * 4, stride));
+    EXPECT_FALSE(reg.update_region(t, RectI{0, 0, 4, 3}, src, left, 4 * 4 - 4)) << "rows overlap";
+    EXPECT_FALSE(reg.update_region(t, RectI{6, 0, 4, 3}, src, left, stride)) << "outside the texture";
+    EXPECT_FALSE(reg.update_region(t, RectI{0, 0, 4, 3}, nullptr, left, stride));
+    EXPECT_EQ(log.count(LogLevel::WARN), 4u);
 }
 
 TEST(TextureRegistry, DirtyRegionsMergeCoverAndCollapse) {

@@ -35,11 +35,15 @@ TEST_F(ArenaViewTest, ClickDigsADiscThatShowsOnTheNextFrame) {
     const int uploads = view->tile_uploads();
     view->handle(InputEvent::mouse_button(MouseButton::LEFT, true, at));
     EXPECT_FALSE(view->terrain()->is_solid(400, 600));
+    EXPECT_EQ(view->tile_uploads(), uploads) << "the dig only marks its tiles";
+
+    // As the frame loop does: build (which packs the marked tiles), then
+    // begin (which uploads the changed textures), then draw.
+    const CanvasFrame frame = CanvasFrameBuilder::build(tree, VIEW);
     EXPECT_GT(view->tile_uploads(), uploads);
     EXPECT_LE(view->tile_uploads() - uploads, 4);  // a 24-pixel disc touches at most four tiles
-
     renderer->begin_target(target, Color(0.31f, 0.47f, 0.47f));
-    renderer->draw_frame(CanvasFrameBuilder::build(tree, VIEW));
+    renderer->draw_frame(frame);
     EXPECT_LE(renderer->stats().uploaded_bytes, 4u * 128 * 128 * 4);
     const Image shot = renderer->read_pixels();
     ImageIO::save_png(artefact("viewer_dug_arena.png").string(), shot);
