@@ -193,12 +193,29 @@ def draw_tree(shape):
     return cv
 
 
+def draw_storm_sprite(shape):
+    """The storm sprite's still look: a small cloud with a spark below."""
+    w, h = shape["size"]
+    col = shape["colour"]
+    cv = Canvas(w, h)
+    cv.disc(w // 2, h // 3, w // 4, _lighter(col, 2))
+    cv.disc(w // 3, h // 2 - 2, w // 5, col)
+    cv.disc(2 * w // 3, h // 2 - 2, w // 5, col)
+    cv.disc(w // 2 - 3, h // 3 - 1, 1, BLACK)
+    cv.disc(w // 2 + 3, h // 3 - 1, 1, BLACK)
+    cv.poly([(w // 2 + 2, h // 2 + 2), (w // 2 - 4, 3 * h // 4), (w // 2, 3 * h // 4),
+             (w // 2 - 3, h - 1), (w // 2 + 5, 2 * h // 3), (w // 2 + 1, 2 * h // 3)], WHITE)
+    return cv
+
+
 def draw_picture(shape):
     kind = shape["kind"]
     if kind == "tower":
         return draw_tower(shape)
     if kind == "tree":
         return draw_tree(shape)
+    if kind == "storm_sprite":
+        return draw_storm_sprite(shape)
     return draw_texture(shape)
 
 
@@ -261,9 +278,10 @@ def draw_icon(spell_id, glyph, level, book, colours, fallback):
     GLYPHS[glyph](cv, ink, col)
     for k in range(level):
         cv.disc2(2 * (11 + 5 * k) , 2 * 28, 3, ink)
-    # The id, so every icon differs even where two spells share a glyph.
-    digits = str(spell_id) if spell_id < 1000 else "D"
-    if digits != "D":
+    # The id, so every icon differs even where two spells share a glyph;
+    # records without an id (abilities of a minion's bar, map events) have none.
+    if 0 <= spell_id < 1000:
+        digits = str(spell_id)
         text_digits(cv, digits, ICON - 2 - 4 * len(digits), 2, _darker(col, 2))
     return cv
 

@@ -146,14 +146,14 @@ def _arcane(c):
     arrow_bolt = c.add(f, "arcane_arrow_bolt", child(
         b, ARROW, (8, 16), 22, 90, bolt_tex, spell_name="Arcane Arrow Bolt", behavior_script="arcane_arrow_flight",
         behavior_owns_movement=True, homing_enabled=True, homing_target_speed=700.0, base_speed=700.0,
-        original_particle_type=77))
+        original_particle_type=77, arcane_charge=True))
     c.add(f, "arcane_arrow", arrow(
         b, (6, 12), 20, 60, carrier, spell_id=0, spell_name="Arcane Arrow", behavior_script="arcane_arrow_carrier",
         behavior_owns_movement=True, secondary_spell=arrow_bolt, secondary_count=5, cooldown_turns=0),
         "Mark a spot, then loose a launcher that sends a stream of arcane arrows homing on it.", "arrow")
     c.add(f, "arcane_bomb", bomb(
-        b, (20, 45), 52, 180, c.texture("Arcane Bomb", "bomb", col, (14, 14)), spell_id=1, spell_name="Arcane Bomb",
-        behavior_script="arcane_bomb_behavior", cooldown_turns=1),
+        b, (20, 45), 52, 180, c.texture("Arcane Bomb", "bomb", col, (14, 14)), fuse=250, spell_id=1, spell_name="Arcane Bomb",
+        behavior_script="arcane_bomb_behavior", arcane_charge=True, cooldown_turns=1),
         "A bouncing bomb that bursts after its fuse and sends up an arrow launcher.", "bomb")
     c.add(f, "arcane_tower", tower(
         c, b, "Arcane Tower", 25, 40, 64, "spire", spell_id=2, spell_name="Arcane Tower", tower_absorbs_arcane=True),
@@ -183,7 +183,7 @@ def _arcane(c):
         secondary_spell=f + "arcane_arrow"),
         "Every living imp, yours or not, turns into an arrow launcher aimed at the spot you click.", "burst")
     glyph_blast = c.add(f, "arcane_glyph_blast", child(
-        b, BALL, (15, 30), 36, 120, orb, spell_name="Arcane Glyph Blast", trail_enabled=False))
+        b, BALL, (15, 30), 36, 120, orb, spell_name="Arcane Glyph Blast", trail_enabled=False, arcane_charge=True))
     c.add(f, "arcane_glyph", self_cast(
         b, spell_id=8, spell_name="Arcane Glyph", is_self_cast=False, is_glyph=True, secondary_spell=glyph_blast, cooldown_turns=2),
         "Draw a ring of glyphs around yourself. Foes that come close set them off.", "glyph")
@@ -192,7 +192,8 @@ def _arcane(c):
         "Place three glyphs at the spot you click.", "glyph")
     c.add(f, "arcane_flash", bolt(
         b, (40, 70), 60, 260, orb, spell_id=10, spell_name="Arcane Flash", behavior_script="arcane_flash_behavior",
-        behavior_owns_movement=True, behavior_draws_visual=True, cooldown_turns=3, full_terrain_radius=True),
+        behavior_owns_movement=True, behavior_draws_visual=True, cooldown_turns=3, full_terrain_radius=True,
+        arcane_charge=True),
         "A lens of arcane light forms at arm's reach and bursts a moment later.", "flash")
     c.add(f, "arcane_zero_shield", self_cast(
         b, SHIELD, spell_id=11, spell_name="Arcane Zero Shield", shield_absorbs_all=True, shield_duration_turns=1,
@@ -208,7 +209,7 @@ def _arcane(c):
         "Stand the imp against a target and click: the imp is spent in a blast as big as its health.", "burst")
     c.add(f, "imp_banishment", self_cast(
         b, spell_id=139, spell_name="Imp Banishment", behavior_script="imp_banishment"),
-        "The imp vanishes in a puff and takes the nearest foe's imp with it.", "gate")
+        "The imp banishes itself: it vanishes in a puff that digs away the ground at its feet.", "gate")
 
 
 def ref_ability(folder, name):
@@ -226,8 +227,7 @@ def _flame(c):
 
     napalm_drop = c.add(f, "napalm_drop", child(
         b, BALL, (4, 8), 14, 20, glob, spell_name="Napalm", behavior_script="napalm_glob_smoke",
-        original_particle_type=16, sticks_to_terrain=True, mine_lifetime_turns=2, trail_enabled=False,
-        harpy_napalm_boost=True))
+        original_particle_type=16, sticks_to_terrain=True, mine_lifetime_turns=2, trail_enabled=False))
     c.add(f, "napalm_bomb", child(
         b, BOMB, (10, 25), 36, 100, c.texture("Napalm Bomb", "bomb", (255, 120, 20), (12, 12)),
         spell_name="Napalm Bomb", behavior_script="napalm_bomb_smoke", secondary_spell=napalm_drop,
@@ -263,7 +263,7 @@ def _flame(c):
     c.add(f, "napalm_spray", bolt(
         b, (4, 8), 14, 20, glob, spell_id=18, spell_name="Napalm Spray", behavior_script="napalm_launcher",
         behavior_owns_movement=True, behavior_draws_visual=True, secondary_spell=napalm_drop, secondary_count=12,
-        cooldown_turns=2),
+        speed=1200.0, cooldown_turns=2),
         "Spray a fan of burning napalm that clings where it lands.", "spray")
     c.add(f, "inferno_bomb", bomb(
         b, (30, 60), 62, 220, c.texture("Inferno Bomb", "bomb", (255, 60, 10), (16, 16)), spell_id=19,
@@ -296,7 +296,7 @@ def _flame(c):
         cooldown_turns=6, charges=1),
         "Summon a flame dragon that breathes globs of napalm.", "dragon")
     c.add(f, "flame_breath", bolt(
-        b, (20, 40), 40, 140, fire_ball, speed=550.0, spell_id=127, spell_name="Flame Breath",
+        b, (20, 40), 40, 140, fire_ball, speed=1200.0, spell_id=127, spell_name="Flame Breath",
         behavior_script="flame_dragon_breath_behavior", secondary_spell=napalm_drop, secondary_count=15,
         sub_projectile_pattern=UNIFORM_CIRCLE, gravity_strength=200.0),
         "The dragon lobs a glob of fire that bursts into a ring of napalm.", "breath")
@@ -312,7 +312,7 @@ def _stone(c):
 
     pebble = c.add(f, "pebble", child(
         b, BALL, (3, 6), 10, 40, pebble_tex, spell_name="Pebble", behavior_script="pebble_behavior",
-        bounce_enabled=True, bounce_count=2, base_speed=600.0, trail_enabled=False))
+        bounce_enabled=True, bounce_count=0, base_speed=600.0, trail_enabled=False))
     fragment = c.add(f, "disruption_fragment", child(
         b, BALL, (4, 9), 14, 50, pebble_tex, spell_name="Disruption Fragment",
         behavior_script="disruption_fragment_behavior", bounce_enabled=True, bounce_count=1, trail_enabled=False))
@@ -321,7 +321,8 @@ def _stone(c):
         secondary_spell=pebble, secondary_count=7))
     c.add(f, "pebble_shot", bolt(
         b, (3, 6), 10, 40, pebble_tex, spell_id=24, spell_name="Pebble Shot", behavior_script="pebble_shot_carrier",
-        behavior_owns_movement=True, behavior_draws_visual=True, secondary_spell=pebble, secondary_count=10),
+        behavior_owns_movement=True, behavior_draws_visual=True, secondary_spell=pebble, secondary_count=10,
+        speed=1200.0),
         "Fire a stream of ten pebbles straight ahead.", "spray")
     c.add(f, "disruption_ball", ball(
         b, (20, 45), 46, 200, rock, spell_id=25, spell_name="Disruption Ball", behavior_script="disruption_behavior",
@@ -396,16 +397,25 @@ def _storm(c):
     spark = c.texture("Spark", "bolt", col, (16, 5))
     charge = c.texture("Storm Orb", "orb", col, (14, 14), core=(255, 255, 255))
 
+    # The cyclops casts the ball as an ability, so it has an icon for the
+    # minion's bar; the storms and ownerless bolts make their balls from it.
     chain = c.add(f, "chain_lightning", child(
         b, BALL, (10, 20), 30, 80, charge, spell_name="Chain Lightning", behavior_script="chain_lightning_behavior",
-        behavior_owns_movement=True, chain_lightning=True, chain_count=2, gravity_strength=0.0))
+        behavior_owns_movement=True, chain_lightning=True, chain_count=2, gravity_strength=0.0),
+        "A ball of lightning that bounces along the ground and strikes at every touch.", "ball")
+    # What a lightning bolt leaves where it hits: a small plain blast. The
+    # behaviours that strike make any chain ball themselves, so this record
+    # must not launch one (or a stream of bolts) of its own.
+    shock_strike = c.add(f, "shock_strike", child(
+        b, BOLT, (5, 5), 8, 64, spark, spell_name="Shock Strike", trail_enabled=False))
+    # A sky strike of the conductor rod: one bolt marched from the sky.
     strike = c.add(f, "storm_strike", child(
         b, BOLT, (8, 18), 28, 90, spark, spell_name="Lightning Strike", behavior_script="thundershock_behavior",
-        behavior_owns_movement=True, secondary_spell=chain, gravity_strength=0.0))
+        behavior_owns_movement=True, secondary_spell=shock_strike, gravity_strength=0.0))
     c.add(f, "thundershock", bolt(
         b, (6, 12), 20, 60, spark, speed=900.0, spell_id=36, spell_name="Thunder Shock",
         behavior_script="thundershock_behavior", behavior_owns_movement=True, behavior_draws_visual=True,
-        secondary_spell=chain, projectile_count=1),
+        secondary_spell=shock_strike, projectile_count=1),
         "Fire ten bolts of lightning in a straight line, one after another.", "bolt")
     c.add(f, "shock_bomb", bomb(
         b, (25, 50), 50, 180, c.texture("Shock Bomb", "bomb", col, (14, 14)), spell_id=37, spell_name="Shock Bomb",
@@ -438,9 +448,12 @@ def _storm(c):
         cooldown_turns=3),
         "Plant a rod in the ground. Lightning strikes it again and again.", "rod")
     clap = f + "thunder_clap"
+    # Type 18 has no classic sheet, so the sprite's look is its own picture.
+    sprite_pic = c.picture("Spells/Spell Texture/Storm Sprite.png",
+                           {"kind": "storm_sprite", "colour": col, "size": (28, 28)})
     c.add(f, "summon_storm_sprite", summon(
-        b, 18, 50, 28, (shock, clap), spell_id=44, spell_name="Summon Storm Sprite", creature_is_flying=True,
-        cooldown_turns=3),
+        b, 18, 50, 28, (shock, clap, f + "shock_shield", f + "spirit_hurricane"), spell_id=44,
+        spell_name="Summon Storm Sprite", creature_is_flying=True, creature_sprite=sprite_pic, cooldown_turns=3),
         "Call a small flying sprite of the storm.", "minion")
     c.add(f, "flight", self_cast(
         b, spell_id=45, spell_name="Flight", grants_flight=True, is_non_terminal=True, cooldown_turns=3),
@@ -448,17 +461,19 @@ def _storm(c):
     c.add(f, "storm", aerial(
         b, spell_id=46, spell_name="Storm", behavior_script="storm_behavior", behavior_owns_movement=True,
         behavior_draws_visual=True, is_overhead_emitter=True, emitter_persists=True, persistent_lifetime_turns=5,
-        secondary_spell=strike, damage_min=0, damage_max=0, cooldown_turns=6),
+        secondary_spell=shock_strike, damage_min=0, damage_max=0, cooldown_turns=6),
         "A storm gathers over the point you aim at and strikes below it for five turns.", "cloud")
     breath = f + "storm_breath"
     c.add(f, "summon_storm_dragon", summon(
         b, 14, 120, 64, (breath,), spell_id=47, spell_name="Summon Storm Dragon", creature_is_flying=True,
         cooldown_turns=6, charges=1),
         "Summon a storm dragon that breathes lightning.", "dragon")
+    # The bots plan Shock as the same lightning march as Thunder Shock.
     c.add(f, "cyclops_shock", bolt(
-        b, (15, 30), 30, 120, spark, speed=800.0, spell_id=126, spell_name="Shock", chain_lightning=True,
-        chain_count=1),
-        "A straight bolt of lightning.", "bolt")
+        b, (15, 30), 30, 120, spark, speed=800.0, spell_id=126, spell_name="Shock",
+        behavior_script="thundershock_behavior", behavior_owns_movement=True, behavior_draws_visual=True,
+        secondary_spell=shock_strike),
+        "Ten bolts of lightning in a straight line, one after another.", "bolt")
     c.add(f, "storm_breath", bolt(
         b, (20, 40), 36, 150, spark, speed=900.0, spell_id=129, spell_name="Storm Breath",
         behavior_script="storm_dragon_breath_behavior", behavior_owns_movement=True),
@@ -467,10 +482,13 @@ def _storm(c):
         b, spell_id=133, spell_name="Thunder Clap", damage_min=10, damage_max=20, explosion_radius=64,
         knockback_force=180, exclude_self_from_damage=True),
         "A clap of thunder that knocks back everything near.", "burst")
+    # A storm shield zaps by fixed rules (5 damage, 64-px box, five zaps a
+    # turn, five owner turns); the aura fields only say so.
     c.add(f, "shock_shield", self_cast(
-        b, SHIELD, spell_id=134, spell_name="Shock Shield", is_damage_aura=True, aura_radius=56.0,
-        aura_damage_per_turn=4, aura_duration_turns=3, cooldown_turns=4),
-        "Crackling air zaps foes that come close, for three turns.", "aura")
+        b, SHIELD, spell_id=134, spell_name="Shock Shield", is_damage_aura=True, aura_radius=64.0,
+        aura_damage_per_turn=5, aura_duration_turns=5, cooldown_turns=4),
+        "Crackling air zaps foes that come close, up to five times a turn, for five turns. The minion needs Storm "
+        "Shield in your book to cast it.", "aura")
     c.add(f, "cancel_flight", _t(b) | {
         "spell_id": 152, "spell_name": "Cancel Flight", "spell_category": BUFF, "damage_min": 0, "damage_max": 0,
         "terrain_damage": False, "is_non_terminal": True},
@@ -479,7 +497,13 @@ def _storm(c):
         b, spell_id=153, spell_name="Spirit Hurricane", behavior_script="spirit_hurricane_behavior",
         behavior_owns_movement=True, behavior_draws_visual=True, damage_min=10, damage_max=25, explosion_radius=50,
         knockback_force=200, terrain_damage=True, exclude_self_from_damage=True),
-        "The minion becomes a hurricane and sweeps everything near away.", "wind")
+        "The minion becomes a hurricane and sweeps everything near away. It needs Hurricane in your book to cast it.",
+        "wind")
+
+    # The Storm Cloud familiar shortens the cooldowns of the book's spells.
+    for path, fields in c.records.items():
+        if path.startswith(f) and 36 <= fields.get("spell_id", -1) <= 47 and fields.get("cooldown_turns", 0) > 0:
+            fields["storm_cloud_cooldown"] = True
 
 
 # ---- Frost (book 4) ----
@@ -502,7 +526,7 @@ def _frost(c):
         trail_enabled=False))
     snow = c.add(f, "snow_drop", child(
         b, BALL, (1, 2), 8, 0, c.texture("Snowflake", "orb", (240, 250, 255), (4, 4)), spell_name="Snow",
-        behavior_script="snow_drop_behavior", terrain_damage=False, trail_enabled=False))
+        behavior_script="snow_drop_behavior", terrain_damage=False, trail_enabled=False, snow_heals_frost=True))
     flake = c.add(f, "blizzard_flake", child(
         b, BALL, (2, 5), 10, 20, c.texture("Blizzard Flake", "orb", (230, 245, 255), (5, 5)),
         spell_name="Blizzard Flake", original_particle_type=46, trail_enabled=False))
@@ -515,7 +539,8 @@ def _frost(c):
         secondary_spell=big_frag, secondary_count=10, original_particle_type=46))
     c.add(f, "comet", aerial(
         b, spell_name="Comet Fall", is_sky_volley=True, sky_volley_spell=comet_drop, sky_volley_count=1,
-        sky_volley_spread=0.0, sky_volley_h_speed=200.0, damage_min=0, damage_max=0))
+        sky_volley_spread=0.0, sky_volley_h_speed=200.0, damage_min=0, damage_max=0),
+        "A comet falls from the sky and bursts into chunks of ice.", "meteor")
 
     c.add(f, "ice_ball", ball(
         b, (15, 35), 40, 150, ice, spell_id=48, spell_name="Ice Ball", behavior_script="ice_ball_behavior",
@@ -586,7 +611,7 @@ def _frost(c):
         b, 30, 64, 256, 42, "frost_giant_smash_behavior", spell_id=123, spell_name="Frost Giant Smash"),
         "A blow of a frozen fist.", "fist")
     c.add(f, "frost_breath", bolt(
-        b, (20, 40), 40, 140, ice, speed=550.0, spell_id=128, spell_name="Frost Breath",
+        b, (20, 40), 40, 140, ice, speed=1200.0, spell_id=128, spell_name="Frost Breath",
         behavior_script="frost_dragon_breath_behavior", secondary_spell=frag, secondary_count=15,
         sub_projectile_pattern=UNIFORM_CIRCLE, gravity_strength=200.0, original_particle_type=46),
         "The dragon lobs a ball of frost that bursts into a ring of shards.", "breath")
@@ -636,15 +661,17 @@ def _underdark(c):
     c.add(f, "aura_of_decay", _t(b) | {
         "spell_id": 68, "spell_name": "Aura of Decay", "spell_category": AURA, "is_damage_aura": True,
         "aura_is_decay": True, "aura_at_target": True, "aura_radius": 96.0, "aura_damage_per_turn": 8,
-        "aura_duration_turns": 3, "damage_min": 0, "damage_max": 0, "terrain_damage": False, "cooldown_turns": 4},
-        desc="Plant an aura of decay at the spot you click. It rots the living and heals the undead for three turns.",
+        "aura_duration_turns": 3, "raise_dead": True, "damage_min": 0, "damage_max": 0, "terrain_damage": False,
+        "cooldown_turns": 4},
+        desc="Plant an aura of decay at the spot you click. It rots the living and heals the undead for three turns; "
+             "a minion it kills rises as your zombie.",
         glyph="aura")
     c.add(f, "dark_pact", self_cast(
         b, spell_id=69, spell_name="Dark Pact", drain_minions_to_heal=True, cooldown_turns=5),
         "Drain your own minions to heal yourself.", "drain")
     c.add(f, "swallowing_pit", self_cast(
         b, spell_id=70, spell_name="Swallowing Pit", destroys_all_minions=True, is_damage_aura=True,
-        aura_radius=48.0, aura_damage_per_turn=10, aura_duration_turns=2, cooldown_turns=6),
+        aura_is_decay=True, aura_radius=48.0, aura_damage_per_turn=10, aura_duration_turns=2, cooldown_turns=6),
         "The ground swallows every minion; a pit of rot is left where each stood.", "pit")
     c.add(f, "lich_form", self_cast(
         b, spell_id=71, spell_name="Lich Form", transforms_to_lich=True, is_transform=True,
@@ -655,7 +682,7 @@ def _underdark(c):
         damage_min=25),
         "The knight charges forward and strikes.", "fist")
     c.add(f, "swarm_bite", melee(
-        b, 15, 24, 60, 0, "bite_behavior", spell_id=131, spell_name="Swarm Bite", damage_min=10),
+        b, 30, 32, 64, 0, "bite_behavior", spell_id=131, spell_name="Swarm Bite"),
         "A cloud of tiny bites.", "fist")
     rot = c.add(f, "zombie_breath_bolt", child(
         b, BOLT, (8, 16), 24, 70, dark_bolt, spell_name="Rotten Bolt", gravity_strength=0.0, base_speed=600.0))
@@ -695,8 +722,8 @@ def _overlight(c):
         light_trail=True),
         "A bolt of pure light.", "bolt")
     beam = c.add(f, "star_beam", child(
-        b, BOLT, (6, 14), 22, 60, ray, spell_name="Star Beam", light_damage=True, gravity_strength=0.0,
-        behavior_script="light_glow", light_glow_mode=1, light_glow_radius=12.0, trail_enabled=False))
+        b, BOLT, (6, 14), 22, 60, ray, spell_name="Star Beam", light_damage=True, behavior_script="light_glow",
+        light_glow_mode=1, light_glow_radius=12.0, trail_enabled=False))
     finale = c.add(f, "star_finale", child(
         b, BALL, (20, 40), 60, 200, light, spell_name="Star Finale", light_damage=True))
     c.add(f, "rising_star", aerial(
@@ -765,14 +792,15 @@ def _nature(c):
     thorn_bomb = c.add(f, "thorn_bomb", bomb(
         b, (20, 45), 48, 170, c.texture("Thorn Bomb", "thorn", col, (16, 16)), spell_id=85, spell_name="Thorn Bomb",
         behavior_script="thorn_bomb_behavior", secondary_spell=mine, secondary_count=3, cooldown_turns=1),
-        "A bomb of thorns that sows three mines.", "bomb")
+        "A bomb of thorns. Where it bursts, up to fifteen thorn mines take root in the ground around it; a stronger "
+        "Fungus adds more rings of them.", "bomb")
     crack = c.add(f, "vine_crack", child(
         b, BALL, (2, 5), 32, 64, c.texture("Vine Tip", "orb", col, (6, 6)), spell_name="Vine Crack",
         trail_enabled=False, terrain_damage=False))
     c.add(f, "vine_whip", bolt(
-        b, (5, 10), 48, 128, c.texture("Vine Tip", "orb", col, (6, 6)), spell_id=86, spell_name="Vine Whip",
-        behavior_script="vine_whip_behavior", behavior_owns_movement=True, behavior_draws_visual=True,
-        secondary_spell=crack),
+        b, (5, 10), 48, 128, c.texture("Vine Tip", "orb", col, (6, 6)), speed=1200.0, spell_id=86,
+        spell_name="Vine Whip", behavior_script="vine_whip_behavior", behavior_owns_movement=True,
+        behavior_draws_visual=True, secondary_spell=crack),
         "Crack a whip of vine along your aim; its tip strikes hardest.", "whip")
     c.add(f, "vine_bridge", bolt(
         b, (0, 0), 8, 0, c.texture("Vine Tip", "orb", col, (6, 6)), speed=400.0, spell_id=87,
@@ -808,16 +836,19 @@ def _nature(c):
         "Call two elf archers.", "minion")
     elf_arrow = c.add(f, "elf_arrow", child(
         b, ARROW, (6, 12), 18, 50, c.texture("Elf Arrow", "arrow", col, (14, 4)), spell_name="Elf Arrow",
-        homing_enabled=True, homing_target_speed=650.0, trail_enabled=False))
+        trail_enabled=False))
     c.add(f, "flurry", aerial(
         b, spell_id=93, spell_name="Flurry", behavior_script="flurry", secondary_spell=elf_arrow, damage_min=0,
         damage_max=0, cooldown_turns=2),
         "Every one of your elves shoots at the point you aim at.", "arrow")
+    # The leaf column stands where it rose and never explodes: the host must
+    # neither fly it nor blast it, and it has no damage of its own.
     c.add(f, "natures_wrath", _t(b) | {
         "spell_id": 94, "spell_name": "Nature's Wrath", "spell_category": BUFF,
-        "behavior_script": "natures_wrath_behavior", "behavior_draws_visual": True, "damage_min": 15,
-        "damage_max": 30, "explosion_radius": 40.0, "knockback_force": 120.0, "cooldown_turns": 6},
-        desc="Every thorn mine on the field bursts at once.", glyph="vine")
+        "behavior_script": "natures_wrath_behavior", "behavior_owns_movement": True, "behavior_draws_visual": True,
+        "damage_min": 0, "damage_max": 0, "terrain_damage": False, "cooldown_turns": 6},
+        desc="A column of whirling leaves rises beside you and stands while you live: it lifts shots and throws back "
+             "flyers. Every thorn mine on the field bursts as it rises. One column stands at a time.", glyph="vine")
     c.add(f, "vine_bloom", self_cast(
         b, spell_id=95, spell_name="Vine Bloom", behavior_script="vine_bloom", secondary_spell=thorn_bomb,
         tertiary_spell=vine_bomb, secondary_count=5),
@@ -827,7 +858,8 @@ def _nature(c):
         damage_max=0),
         "Mark a point: the elves shoot at it at the start of your next turns.", "arrow")
     c.add(f, "vine_lash", bolt(
-        b, (5, 10), 48, 128, c.texture("Vine Tip", "orb", col, (6, 6)), spell_id=149, spell_name="Vine Lash",
+        b, (5, 10), 48, 128, c.texture("Vine Tip", "orb", col, (6, 6)), speed=1200.0, spell_id=149,
+        spell_name="Vine Lash",
         behavior_script="vine_whip_behavior", behavior_owns_movement=True, behavior_draws_visual=True,
         secondary_spell=crack),
         "The man-trap cracks a vine whip.", "whip")
@@ -851,7 +883,7 @@ def _seas(c):
 
     droplet = c.add(f, "water_droplet", child(
         b, BALL, (3, 8), 12, 40, drop_tex, spell_name="Droplet", behavior_script="droplet_visual",
-        bounce_enabled=True, bounce_count=1, trail_enabled=False))
+        bounce_enabled=True, bounce_count=0, trail_enabled=False))
     c.add(f, "droplet_skid_spray", child(
         b, BALL, (0, 0), 4, 0, drop_tex, spell_name="Spray", behavior_script="spray_visual", terrain_damage=False,
         trail_enabled=False))
@@ -861,7 +893,7 @@ def _seas(c):
         "A ball of water that splashes into droplets.", "ball")
     big = c.add(f, "maelstrom_drop", child(
         b, BALL, (5, 12), 18, 70, c.texture("Big Droplet", "drop", col, (8, 11)), spell_name="Maelstrom Drop",
-        behavior_script="big_droplet_behavior", bounce_enabled=True, bounce_count=1, trail_enabled=False))
+        behavior_script="big_droplet_behavior", bounce_enabled=True, bounce_count=0, trail_enabled=False))
     c.add(f, "maelstrom", aerial(
         b, spell_id=97, spell_name="Maelstrom", behavior_script="maelstrom_behavior", behavior_owns_movement=True,
         behavior_draws_visual=True, is_overhead_emitter=True, emitter_persists=True, persistent_lifetime_turns=3,
@@ -894,19 +926,22 @@ def _seas(c):
         b, BALL, (3, 7), 12, 40, c.texture("Salt", "shard", (230, 240, 240), (5, 3)), spell_name="Brine Salt",
         trail_enabled=False))
     c.add(f, "brine_bolt", bolt(
-        b, (10, 20), 26, 90, c.texture("Brine Bolt", "bolt", col, (16, 6)), spell_id=102, spell_name="Brine Bolt",
-        behavior_script="brine_bolt_behavior", behavior_owns_movement=True, behavior_draws_visual=True,
-        secondary_spell=salt, secondary_count=12, sub_projectile_pattern=BRINE_RING),
-        "A bolt of brine that bursts into a ring of salt.", "bolt")
+        b, (10, 20), 26, 90, c.texture("Brine Bolt", "bolt", col, (16, 6)), speed=1200.0, spell_id=102,
+        spell_name="Brine Bolt", behavior_script="brine_bolt_behavior", behavior_owns_movement=True,
+        behavior_draws_visual=True, secondary_spell=salt, secondary_count=12, sub_projectile_pattern=BRINE_RING),
+        "A stream of brine: twelve grains of salt fly out one after another along your aim.", "bolt")
     c.add(f, "tidal_bomb", bomb(
         b, (25, 50), 55, 260, c.texture("Tidal Bomb", "bomb", col, (14, 14)), spell_id=103, spell_name="Tidal Bomb",
         secondary_spell=droplet, secondary_count=8, cooldown_turns=1),
         "A bomb that bursts in a wave of water.", "bomb")
     spit = c.add(f, "brine_spit", ball(
-        b, (8, 18), 26, 80, drop_tex, spell_name="Brine Spit"))
+        b, (8, 18), 26, 80, drop_tex, spell_name="Brine Spit"),
+        "The goblin spits a glob of brine.", "drop")
+    # A timed fuse: the goblin's death zeroes it so the bomb bursts at once,
+    # which a frame fuse would outrank.
     c.add(f, "brine_bomb", child(
         b, BOMB, (15, 30), 40, 140, c.texture("Brine Bomb", "bomb", col, (12, 12)), spell_name="Brine Bomb",
-        fuse_frames=90, bounce_enabled=True))
+        fuse_time=1.8, bounce_enabled=True))
     c.add(f, "summon_brine_goblin", summon(
         b, 34, 60, 32, (spit,), spell_id=104, spell_name="Summon Brine Goblin",
         creature_behavior_script="brine_goblin_behavior", cooldown_turns=3),
@@ -931,6 +966,11 @@ def _seas(c):
         b, spell_id=150, spell_name="Dive", behavior_script="dive", damage_min=0, damage_max=0),
         "Only from the water: the water lord dives on the column you aim at.", "drop")
 
+    # A Seahorse familiar's units take less of the book's water damage.
+    for path, fields in c.records.items():
+        if path.startswith(f) and fields.get("damage_max", 50) > 0:
+            fields["seahorse_water_divisor"] = 10
+
 
 # ---- Cogs (book 9) ----
 
@@ -941,7 +981,7 @@ def _cogs(c):
 
     bit = c.add(f, "mechanical_bit", child(
         b, BALL, (4, 9), 14, 50, c.texture("Mechanical Bit", "cog", col, (6, 6)), spell_name="Mechanical Bit",
-        behavior_script="mechanical_bit_behavior", bounce_enabled=True, bounce_count=2, trail_enabled=False))
+        behavior_script="mechanical_bit_behavior", bounce_enabled=True, bounce_count=0, trail_enabled=False))
     c.add(f, "static_ball", ball(
         b, (10, 25), 36, 100, c.texture("Static Ball", "orb", col, (12, 12), core=(255, 255, 180)), spell_id=108,
         spell_name="Static Ball", behavior_script="static_ball_behavior"),
@@ -959,7 +999,8 @@ def _cogs(c):
         b, spell_id=111, spell_name="Cog Fall", behavior_script="cog_fall_behavior", behavior_owns_movement=True,
         projectile_texture=c.texture("Great Cog", "cog", col, (24, 24)), damage_min=20, damage_max=45,
         explosion_radius=50, knockback_force=180, cooldown_turns=3),
-        "A great cog drops onto the point you aim at and rolls.", "cog")
+        "Hurl a great cog from your hand toward the point you aim at. It bounces and skids until it comes to rest "
+        "as new ground, or bursts on the first unit it meets.", "cog")
     recall = f + "recall"
     c.add(f, "recall_device", summon(
         b, 37, 40, 24, (recall,), spell_id=112, spell_name="Recall Device", cooldown_turns=3),
@@ -979,7 +1020,8 @@ def _cogs(c):
     c.add(f, "blast_from_the_past", bolt(
         b, (20, 40), 44, 150, cog, spell_id=116, spell_name="Blast from the Past",
         behavior_script="blast_from_the_past", cooldown_turns=3),
-        "A shot that hits where your last shot burst.", "clock")
+        "A clockwork bolt. Only one of yours can be in flight at a time, and it deals no damage in its first "
+        "moment.", "clock")
     c.add(f, "clockwork_bomb", bomb(
         b, (25, 50), 52, 190, c.texture("Clockwork Bomb", "bomb", col, (14, 14)), spell_id=117,
         spell_name="Clockwork Bomb", behavior_script="clockwork_bomb_behavior", secondary_spell=bit,
@@ -993,9 +1035,12 @@ def _cogs(c):
     c.add(f, "redo", self_cast(
         b, spell_id=119, spell_name="Redo", behavior_script="redo", charges=1),
         "Every cooldown ends and every spell gets its charges back - except this one.", "clock")
+    # The turn goes on after a recall, except from below the water floor,
+    # where the recall itself ends the turn.
     c.add(f, "recall", self_cast(
-        b, spell_id=154, spell_name="Recall", behavior_script="recall"),
-        "Teleport yourself onto the recall device.", "gate")
+        b, spell_id=154, spell_name="Recall", behavior_script="recall", is_non_terminal=True),
+        "Teleport yourself onto the recall device, which is used up. Your turn goes on, unless you were below the "
+        "water.", "gate")
     c.add(f, "steam_dragon_rake", melee(
         b, 50, 96, 64, 64, "steam_dragon_rake_behavior", spell_id=155, spell_name="Steam Dragon Rake"),
         "A raking blow of iron claws.", "fist")
@@ -1039,8 +1084,9 @@ def _void(c):
         b, 41, 60, 32, (bite,), spell_id=174, spell_name="Summon Shade", cast_sound=snd, cooldown_turns=3),
         "Call a shade from the void.", "ghost")
     c.add(f, "summon_stalker", summon(
-        b, 42, 90, 40, (bite,), spell_id=175, spell_name="Summon Stalker", cast_sound=snd, cooldown_turns=4),
-        "Call a stalker from the void.", "minion")
+        b, 42, 90, 32, (bite, f + "pounce"), spell_id=175, spell_name="Summon Stalker", cast_sound=snd,
+        cooldown_turns=4),
+        "Call a stalker from the void that bites and pounces.", "minion")
     c.add(f, "void_rift", bolt(
         b, (20, 40), 40, 160, c.texture("Void Rift", "bolt", col, (18, 6)), spell_id=176, spell_name="Void Rift",
         behavior_script="rift_behavior", behavior_owns_movement=True, cast_sound=snd, cooldown_turns=2),
@@ -1058,7 +1104,7 @@ def _void(c):
         b, spell_id=179, spell_name="Void Form", is_transform=True, cast_sound=snd, charges=1),
         "Become a being of the void: every second hit passes through you.", "ghost")
     c.add(f, "void_bite", melee(
-        b, 20, 28, 120, 0, "bite_behavior", spell_id=180, spell_name="Void Bite", damage_min=15, cast_sound=snd),
+        b, 30, 32, 64, 0, "bite_behavior", spell_id=180, spell_name="Void Bite", cast_sound=snd),
         "A bite from the dark.", "fist")
     strike = c.add(f, "pounce_strike", child(
         b, BALL, (20, 30), 16, 220, orb, spell_name="Pounce Strike", terrain_damage=False, trail_enabled=False))
@@ -1113,7 +1159,7 @@ def _smoke(c):
         creature_behavior_script="assassin_behavior", cast_sound=snd, cooldown_turns=4),
         "Call an assassin who starts hidden.", "dagger")
     c.add(f, "decoy", summon(
-        b, 0, 50, 40, (), spell_id=201, spell_name="Decoy", creature_behavior_script="decoy_behavior",
+        b, 0, 50, 32, (), spell_id=201, spell_name="Decoy", creature_behavior_script="decoy_behavior",
         cast_sound=snd, cooldown_turns=4),
         "Leave a decoy that looks just like you.", "minion")
     c.add(f, "nightfall", self_cast(
@@ -1129,8 +1175,8 @@ def _smoke(c):
         secondary_spell=dagger, secondary_count=16, damage_min=0, damage_max=0, cast_sound=snd, cooldown_turns=6),
         "Sixteen daggers rain down around the point you aim at.", "rain")
     c.add(f, "stab", melee(
-        b, 25, 28, 120, 0, "stab_behavior", spell_id=204, spell_name="Stab", damage_min=20, cast_sound=snd),
-        "A quick stab.", "dagger")
+        b, 30, 32, 64, 0, "stab_behavior", spell_id=204, spell_name="Stab", cast_sound=snd),
+        "A quick stab - twice as hard from behind.", "dagger")
 
 
 # ---- records outside the books ----
@@ -1139,7 +1185,8 @@ def _outside(c):
     nature, stone = 7, 2
     c.add(MAP_EVENTS, "monkey", summon(
         nature, 36, 50, 32, (), spell_name="Summon Monkeys", summon_count=1,
-        projectile_texture=c.texture("Thorn Ball", "thorn", BOOK_COLOURS[nature], (14, 14))))
+        projectile_texture=c.texture("Thorn Ball", "thorn", BOOK_COLOURS[nature], (14, 14))),
+        "Monkeys drop from the sky and throw thorns.", "minion", book=nature)
     c.add(TUTORIAL, "practice_target", summon(
         stone, 40, 100, 48, (), spell_name="Practice Target", creature_behavior_script="practice_target_behavior"))
     c.add(FAMILIARS, "familiar_charge", _t(0) | {

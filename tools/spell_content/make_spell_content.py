@@ -12,6 +12,10 @@ Run once after changing the tables and commit the result; the game never
 runs this. Output is byte for byte the same on every machine.
 
     tools/spell_content/make_spell_content.py [content folder]   (default: content/)
+    tools/spell_content/make_spell_content.py --check [content folder]
+
+--check writes nothing and fails when a written file differs from what the
+tables give (the content test runs it).
 """
 
 import json
@@ -29,24 +33,22 @@ from records import BOOK_COLOURS, FALLBACK_COLOUR, Content  # noqa: E402
 # Neutrality). No spell record uses these ids.
 FAMILIAR_TEXTS = {
     140: ("Harpy Flame", "Harpy Flame\n(drains 20 health per charge)\nYour fire spells burn hotter and wider."),
-    141: ("Pet Rock", "Pet Rock\n(drains 20 health per charge)\nYour stone spells strike harder."),
+    141: ("Pet Rock", "Pet Rock\n(drains 20 health per charge)\nEvery blast that hits your team loses a point of damage "
+                      "per charge, never below 1."),
     142: ("Storm Cloud", "Storm Cloud\n(drains 20 health per charge)\nYour storm spells fire more bolts and recharge "
                          "sooner."),
-    143: ("Frost Sprite", "Frost Sprite\n(drains 20 health per charge)\nYour frost spells chill deeper."),
+    143: ("Frost Sprite", "Frost Sprite\n(drains 20 health per charge)\nYour team jumps higher and further, and skids "
+                          "over water."),
     144: ("Soul Jar", "Soul Jar\n(drains 20 health per charge)\nStore life in a jar and spend it when you fall."),
-    145: ("Cherub", "Cherub\n(drains 20 health per charge)\nYour light heals and harms more."),
+    145: ("Cherub", "Cherub\n(drains 20 health per charge)\nAt each of your turns your wendrel and minions gain a point "
+                    "of shield per charge."),
     146: ("Fungus", "Fungus\n(drains 20 health per charge)\nBigger Vine and Thorn Bombs, larger Elf volleys."),
-    147: ("Seahorse", "Seahorse\n(drains 20 health per charge)\nYour sea spells grow with the water around you."),
-    156: ("Time Boost", "Time Boost\n(drains 20 health per charge)\nYour spells recharge sooner."),
+    147: ("Seahorse", "Seahorse\n(drains 20 health per charge)\nYour team swims, and takes less damage from the "
+                      "Seas book's water."),
+    156: ("Time Boost", "Time Boost\n(drains 20 health per charge)\nAt full charge your turns last 30 seconds longer."),
     157: ("Arcane Neutrality", "Arcane Neutrality\n(drains 100 health)\nEvery familiar on the field loses its "
                                "power."),
 }
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 # Keys that open every record, in this order; the rest follow as authored.
@@ -60,14 +62,14 @@ def record_json(fields):
     return (json.dumps(fields, indent="\t", ensure_ascii=False) + "\n").encode("utf-8")
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content")
-    root = os.path.abspath(root)
+def build_files():
+    """Every file of the spell content: content path -> bytes."""
     c = Content()
     books.build(c)
+    files = {}
 
     for path, fields in sorted(c.records.items()):
-        write(os.path.join(root, path + ".json"), record_json(fields))
+        files[path + ".json"] = record_json(fields)
 
     texts = dict(c.descriptions)
     for spell_id, (name, text) in FAMILIAR_TEXTS.items():
@@ -75,19 +77,55 @@ def main():
             raise ValueError("familiar text id %d is taken by a spell" % spell_id)
         texts[str(spell_id)] = {"name": name, "description": text}
     ordered = {k: texts[k] for k in sorted(texts, key=int)}
-    write(os.path.join(root, "Spells", "classic_descriptions.json"), record_json(ordered))
+    files["Spells/classic_descriptions.json"] = record_json(ordered)
 
     for path, shape in sorted(c.pictures.items()):
-        write(os.path.join(root, path), art.draw_picture(shape).png())
+        files[path] = art.draw_picture(shape).png()
     for path, (spell_id, glyph, level, book) in sorted(c.icons.items()):
-        write(os.path.join(root, path), art.draw_icon(spell_id, glyph, level, book, BOOK_COLOURS,
-                                                      FALLBACK_COLOUR).png())
-    write(os.path.join(root, "Spells", "Spell Sprite Sheet", "16.png"), art.draw_sheet16().png())
-    write(os.path.join(root, "Spells", "Misc", "volcano.png"), art.draw_volcano().png())
+        files[path] = art.draw_icon(spell_id, glyph, level, book, BOOK_COLOURS, FALLBACK_COLOUR).png()
+    files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
+    files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
+    return c, files
 
+
+def check(root, files):
+    """The written files differ from the tables: lists them, returns 1."""
+    stale = []
+    for path, data in sorted(files.items()):
+        try:
+            with open(os.path.join(root, path), "rb") as f:
+                same = f.read() == data
+        except OSError:
+            same = False
+        if not same:
+            stale.append(path)
+    for path in stale:
+        print("differs from the tables: %s" % path)
+    if stale:
+        print("%d of %d files are stale; run tools/spell_content/make_spell_content.py" % (len(stale), len(files)))
+        return 1
+    print("%d files match the tables" % len(files))
+    return 0
+
+
+def main():
+    args = sys.argv[1:]
+    checking = "--check" in args
+    args = [a for a in args if a != "--check"]
+    root = os.path.abspath(args[0] if args else os.path.join(HERE, "..", "..", "content"))
+    c, files = build_files()
+    if checking:
+        return check(root, files)
+
+    for path, data in files.items():
+        out = os.path.join(root, path)
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        with open(out, "wb") as f:
+            f.write(data)
     print("%d records, %d icons, %d pictures written to %s" % (len(c.records), len(c.icons), len(c.pictures) + 2,
                                                                root))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -45,7 +45,7 @@ class Content:
     def __init__(self):
         self.records = {}       # content path (no extension) -> fields
         self.descriptions = {}  # id text -> {"name", "description"}
-        self.icons = {}         # icon path -> (spell id, glyph, level)
+        self.icons = {}         # icon path -> (spell id or -1, glyph, level, book)
         self.pictures = {}      # picture path -> shape description
 
     # ---- pictures ----
@@ -63,15 +63,24 @@ class Content:
         return self.picture("Spells/Spell Texture/%s.png" % name, shape)
 
     # ---- records ----
-    def add(self, folder, name, fields, desc=None, glyph=None, catalogue=True):
+    def add(self, folder, name, fields, desc=None, glyph=None, catalogue=True, book=None):
         """A record; one with an id gets an icon and a description entry
         unless catalogue is off (a thrown child that carries an id only for
-        the tally, kept out of the catalogue by having no icon)."""
+        the tally, kept out of the catalogue by having no icon). A record
+        without an id gets an icon when a glyph is given: an ability a
+        minion's bar shows or a map event's indicator; its colour is that of
+        `book`, else of its folder's book."""
         path = folder + name
         if path in self.records:
             raise ValueError("record %s made twice" % path)
         fields = dict(fields)
         spell_id = fields.get("spell_id", -1)
+        if spell_id < 0 and glyph is not None:
+            if book is None:
+                book = BOOK_FOLDERS.index(folder) if folder in BOOK_FOLDERS else -1
+            fields.setdefault("icon", self._icon(name, (spell_id, glyph, 0, book)))
+        elif spell_id >= 0 and not catalogue and glyph is not None:
+            raise ValueError("%s: an icon would put it in the catalogue" % path)
         if spell_id >= 0 and catalogue:
             if desc is None or glyph is None:
                 raise ValueError("%s: a spell with an id needs a description and a glyph" % path)
@@ -81,11 +90,7 @@ class Content:
             if 0 <= spell_id < 120 or 168 <= spell_id < 180 or 192 <= spell_id < 204:
                 slot = spell_id % 12
                 level = 3 if slot >= 10 else (1 if slot % 2 == 0 else 2)
-            icon = "Spells/Spell Sprite Sheet/icons/%s.png" % name
-            if icon in self.icons:
-                raise ValueError("icon %s taken twice" % icon)
-            self.icons[icon] = (spell_id, glyph, level, book)
-            fields.setdefault("icon", icon)
+            fields.setdefault("icon", self._icon(name, (spell_id, glyph, level, book)))
             key = str(spell_id)
             if key in self.descriptions:
                 raise ValueError("id %d described twice" % spell_id)
@@ -94,6 +99,13 @@ class Content:
             fields.setdefault("description", desc)
         self.records[path] = fields
         return path
+
+    def _icon(self, name, drawing):
+        icon = "Spells/Spell Sprite Sheet/icons/%s.png" % name
+        if icon in self.icons:
+            raise ValueError("icon %s taken twice" % icon)
+        self.icons[icon] = drawing
+        return icon
 
 
 def ref(folder, name):

@@ -22,12 +22,14 @@
 #include "core/SpellLoader.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
+#include "SpellContentRules.h"
 #include "SpellFixture.h"
 
 namespace qel {
 namespace {
 
 using nlohmann::json;
+using test::SpellContentRules;
 namespace fs = std::filesystem;
 
 const fs::path& content_root() {
@@ -107,48 +109,6 @@ const std::map<std::string, std::set<std::string>>& known_behaviours() {
     return names;
 }
 
-// Behaviours that move their projectile themselves: the host must leave the
-// flight to them.
-const std::set<std::string>& owns_movement() {
-    static const std::set<std::string> names = {
-        "arcane_flash_behavior", "imp_self_destruct_behavior", "steam_dragon_rake_behavior",
-        "frost_giant_smash_behavior", "golem_wallop_behavior", "paladin_sunder_behavior", "backstab_behavior",
-        "stab_behavior", "bite_behavior", "dwarf_mine_behavior", "dark_knight_charge_behavior",
-        "vine_whip_behavior", "kablam_behavior", "arcane_arrow_carrier", "napalm_launcher", "sylph_arrow_carrier",
-        "brine_bolt_behavior", "pebble_shot_carrier", "zombie_breath_behavior", "deluge_behavior",
-        "storm_behavior", "blizzard_behavior", "rising_star_behavior", "english_summer_behavior",
-        "conductor_rod_behavior", "oceans_fury_behavior", "chain_lightning_behavior", "thundershock_behavior",
-        "storm_dragon_breath_behavior", "mega_boulder_behavior", "meteor_behavior", "cog_fall_behavior",
-        "comet_behavior", "hook_behavior", "rift_behavior", "sky_ray_behavior", "arcane_arrow_flight",
-        "maelstrom_behavior", "fissure_behavior", "shadow_rain_behavior",
-    };
-    return names;
-}
-
-// Behaviours that run an age machine on bounces: the host calls them on a
-// bounce only when the record bounces.
-const std::set<std::string>& bounce_driven() {
-    static const std::set<std::string> names = {"mechanical_bit_behavior", "pebble_behavior",
-                                                "clockwork_bomb_behavior", "ice_fragment_behavior",
-                                                "droplet_visual",          "big_droplet_behavior"};
-    return names;
-}
-
-// Behaviours that launch the record's secondary (or, for the maelstrom,
-// tertiary) record; without one they have nothing to fire.
-const std::set<std::string>& needs_secondary() {
-    static const std::set<std::string> names = {
-        "snowball_behavior", "cuckoo_clock_behavior", "mechanical_arrow_behavior", "water_ball_behavior",
-        "vine_whip_behavior", "arcane_arrow_carrier", "napalm_launcher", "sylph_arrow_carrier", "brine_bolt_behavior",
-        "pebble_shot_carrier", "zombie_breath_behavior", "deluge_behavior", "storm_behavior", "blizzard_behavior",
-        "rising_star_behavior", "english_summer_behavior", "conductor_rod_behavior", "oceans_fury_behavior",
-        "clockwork_bomb_behavior", "thorn_ball_behavior", "thorn_bomb_behavior", "thundershock_behavior",
-        "scatter_rock_behavior", "fissure_behavior", "frost_arrow_behavior", "sylph_arrow_behavior",
-        "ice_ball_behavior", "ice_bomb_behavior", "disruption_behavior", "flame_dragon_breath_behavior",
-        "frost_dragon_breath_behavior", "meteor_behavior", "shadow_rain_behavior", "comet_behavior"};
-    return names;
-}
-
 class ShippedSpellContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -219,22 +179,6 @@ TEST_F(ShippedSpellContent, EveryRecordLoadsWholeAndEveryReferenceResolves) {
                 case SpellFieldKind::DEFLECTION_BEHAVIOR:
                 case SpellFieldKind::AURA_BEHAVIOR:
                     EXPECT_TRUE(known_behaviours().at(key).count(value.get<std::string>())) << where << " = " << value;
-                    if (key == "behavior_script") {
-                        const std::string name = value.get<std::string>();
-                        if (owns_movement().count(name)) {
-                            EXPECT_TRUE(spell->behavior_owns_movement) << where << " moves its projectile itself";
-                        }
-                        if (bounce_driven().count(name)) {
-                            EXPECT_TRUE(spell->bounce_enabled) << where << " runs on bounces";
-                        }
-                        if (needs_secondary().count(name)) {
-                            EXPECT_NE(spell->secondary_spell, nullptr) << where << " launches a secondary record";
-                        }
-                    }
-                    if (key == "behavior_script" && value == "maelstrom_behavior") {
-                        EXPECT_NE(spell->tertiary_spell, nullptr) << where << " drops its tertiary record";
-                        EXPECT_TRUE(spell->is_overhead_emitter && spell->emitter_persists) << where;
-                    }
                     break;
                 default:
                     break;
@@ -337,6 +281,19 @@ TEST_F(ShippedSpellContent, IdTablesOfTheMatchAgreeWithTheRecords) {
         {"Drain Bolt drains", {62}, [](const Spell& s) { return s.drain_enabled; }},
         {"fire spells of the Flame book", {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 127},
          [](const Spell& s) { return s.resource_path.find("/Book of Flame/") != std::string::npos; }},
+        {"arcane charges: the tower drinks them, the fountain needs the flash's", {1, 10},
+         [](const Spell& s) { return s.arcane_charge; }},
+        // The rules and the bots' models launch these at 24 px a step.
+        {"launched at 24 px a step: base_speed 1200", {18, 24, 86, 102, 127, 128, 149},
+         [](const Spell& s) { return s.base_speed == 1200.0; }},
+        {"SHOCKS: lightning marches that leave a plain strike", {36, 126},
+         [](const Spell& s) {
+             return s.behavior_script.name == "thundershock_behavior" && s.behavior_owns_movement &&
+                    s.secondary_spell && !s.secondary_spell->behavior_script;
+         }},
+        {"raises the dead it kills", {68}, [](const Spell& s) { return s.raise_dead; }},
+        {"Recall lets the turn go on (from below the water it ends it)", {154},
+         [](const Spell& s) { return s.is_non_terminal; }},
     };
     for (const Row& row : rows) {
         for (int spell_id : row.ids) {
@@ -365,6 +322,59 @@ TEST_F(ShippedSpellContent, IdTablesOfTheMatchAgreeWithTheRecords) {
         }
     }
     EXPECT_FALSE(at("Spells/Book of Smoke/Spells/dagger")->cast_sound.empty());
+
+    // Familiar rules that act only on records marked for them.
+    for (const char* arcane : {"Spells/Book of Arcane/Spells/arcane_arrow_bolt",
+                               "Spells/Book of Arcane/Spells/arcane_glyph_blast"}) {
+        if (SpellPtr s = at(arcane)) {
+            EXPECT_TRUE(s->arcane_charge) << arcane;
+        }
+    }
+    if (SpellPtr snow = at("Spells/Book of Frost/Spells/snow_drop")) {
+        EXPECT_TRUE(snow->snow_heals_frost);
+    }
+    for (int storm = 36; storm <= 47; ++storm) {
+        SpellPtr s = id(storm);
+        if (s && s->cooldown_turns > 0) {
+            EXPECT_TRUE(s->storm_cloud_cooldown) << storm;
+        }
+    }
+    for (const std::string& path : record_paths()) {
+        if (!path.starts_with("Spells/Book of Seas/")) continue;
+        SpellPtr s = SpellLoader::fetch(path);
+        if (s && s->damage_max > 0) {
+            EXPECT_GT(s->seahorse_water_divisor, 0) << path;
+        }
+    }
+}
+
+// Records that the map events cast; each shows its icon in the event
+// indicator.
+const char* const MAP_EVENT_RECORDS[] = {
+    "Spells/Book of Flame/Spells/volcano",      "Spells/Book of Frost/Spells/comet",
+    "Spells/Book of Stone/Spells/fissure",      "Spells/Book of Storm/Spells/storm",
+    "Spells/Book of Undardark/Spells/rain_of_chaos", "Spells/Book of Overlight/Spells/sky_ray",
+    "Spells/Map Events/monkey",                 "Spells/Book of Arcane/Spells/arcane_arrow",
+    "Spells/Book of Smoke/Spells/smoke_bomb",
+};
+
+TEST_F(ShippedSpellContent, EveryRecordKeepsTheRulesOfWhatReadsIt) {
+    std::vector<SpellPtr> records;
+    for (const std::string& path : record_paths()) {
+        SpellPtr s = SpellLoader::fetch(path);
+        ASSERT_NE(s, nullptr) << path;
+        records.push_back(s);
+        for (const std::string& fault : SpellContentRules::all(*s)) ADD_FAILURE() << fault;
+    }
+    for (const std::string& fault : SpellContentRules::uncast_abilities(records)) ADD_FAILURE() << fault;
+    if (SpellPtr bomb = at("Spells/Book of Seas/Spells/brine_bomb")) {
+        for (const std::string& fault : SpellContentRules::death_bomb(*bomb)) ADD_FAILURE() << fault;
+    }
+    for (const char* path : MAP_EVENT_RECORDS) {
+        if (SpellPtr s = at(path)) {
+            for (const std::string& fault : SpellContentRules::event_icon(*s)) ADD_FAILURE() << fault;
+        }
+    }
 }
 
 TEST_F(ShippedSpellContent, SummonsNameTheirMinionKind) {
