@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SampleJson.h"
 #include "core/SimInput.h"
 #include "core/SpellCategory.h"
 #include "platform/det/DetHasher.h"
@@ -13,20 +14,20 @@ HeadlessMatch::HeadlessMatch(std::shared_ptr<Image> picture, int64_t seed_value)
     _players_node = _root.make_child<Node>("Players");
     _water = _root.make_child<Water>();
     if (picture) {
-        _terrain = std::make_unique<PixelTerrain>();
-        _terrain->init_from_image(std::move(picture));
-        _water->water_width = _terrain->width;
-        _water->floor_y_position = _terrain->height;
-        _water->water_y_position = _terrain->height - WATER_DEPTH;
-        SimInput::set_arena_size(_terrain->width, _terrain->height);
+        auto terrain = std::make_unique<PixelTerrain>();
+        terrain->init_from_image(std::move(picture));
+        _water->water_width = terrain->width;
+        _water->floor_y_position = terrain->height;
+        _water->water_y_position = terrain->height - WATER_DEPTH;
+        _world->input().set_arena_size(terrain->width, terrain->height);
+        _world->set_terrain(std::move(terrain));
     }
-    SimInput::reset();
-    if (_terrain) SimInput::set_arena_size(_terrain->width, _terrain->height);
+    _world->unit_mask().set_game(&match_surface());
 }
 
 HeadlessMatch::~HeadlessMatch() {
     for (Player* p : _players) p->release_mover();
-    SimInput::reset();
+    _world->unit_mask().set_game(nullptr);
 }
 
 Player& HeadlessMatch::add_player(Vec2 feet, SpellList loadout) {
@@ -46,7 +47,7 @@ Player& HeadlessMatch::add_player(Vec2 feet, SpellList loadout) {
             a->short_charge_mode = false;
         }
     });
-    if (_terrain) p->init_mover();
+    if (terrain()) p->init_mover();
     _players.push_back(p);
     _dead.push_back(false);
     _loadouts.push_back(std::move(loadout));
@@ -84,16 +85,6 @@ SpellList HeadlessMatch::loadout_of(int seat) const {
     if (seat < 0 || seat >= seat_count()) return {};
     return _loadouts[static_cast<size_t>(seat)];
 }
-
-void HeadlessMatch::init_mover(PixelMover& mover, int radius) { mover.init(_terrain.get(), radius); }
-void HeadlessMatch::release_mover(PixelMover& mover) { mover.destroy(); }
-
-bool HeadlessMatch::action_held(std::string_view action) const { return SimInput::is_action_pressed(action); }
-bool HeadlessMatch::action_just_pressed(std::string_view action) const {
-    return SimInput::is_action_just_pressed(action);
-}
-Vec2 HeadlessMatch::pointer() const { return SimInput::mouse(); }
-bool HeadlessMatch::world_click() const { return SimInput::world_click(); }
 
 void HeadlessMatch::award_jumped(int seat) {
     if (seat >= 0 && seat < seat_count()) ++jumps[static_cast<size_t>(seat)];
@@ -177,15 +168,13 @@ void HeadlessMatch::check_win_condition() {
 }
 
 void HeadlessMatch::_run_commands() {
-    for (const nlohmann::json& c : SimInput::commands()) {
-        if (!c.is_array() || c.size() < 2 || !c[0].is_string() || !c[1].is_array()) continue;
-        const std::string& name = c[0].get_ref<const std::string&>();
-        const nlohmann::json& args = c[1];
+    for (const SampleCommand& c : _world->input().commands()) {
         Player* p = player(_current);
-        if (name == "cast" && args.size() >= 3 && p && phase == TurnPhase::AIM && spell &&
+        if (c.name == "cast" && c.args.size() >= 3 && p && phase == TurnPhase::AIM && spell &&
             p->phase == Player::Phase::AIM) {
-            if (!args[0].is_number() || !args[1].is_number() || !args[2].is_number_integer()) continue;
-            p->cast_command(DetMath::make(args[0].get<double>(), args[1].get<double>()), args[2].get<int64_t>());
+            const double n = c.args[2];
+            if (!(n >= -1e15 && n <= 1e15)) continue;
+            p->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
         }
     }
 }
@@ -210,9 +199,24 @@ void HeadlessMatch::_phase_work() {
     next_turn();
 }
 
+void HeadlessMatch::_reseed() {
+    _world->shared_random().reseed(static_cast<uint64_t>(DetHasher::hash_ints({seed, _sim_frame})));
+}
+
 void HeadlessMatch::tick(const nlohmann::json& sample) {
-    random.seed(static_cast<uint64_t>(DetHasher::hash_ints({seed, _sim_frame})));
-    SimInput::apply(sample);
+    _reseed();
+    SampleJson::apply(_world->input(), sample);
+    _after_sample();
+}
+
+void HeadlessMatch::tick(const InputSample& sample) {
+    _reseed();
+    _world->input().apply(sample);
+    _after_sample();
+}
+
+void HeadlessMatch::_after_sample() {
+    _world->unit_mask().restamp_moved();
     _run_commands();
     ++_sim_frame;
     for (Player* p : _players) {

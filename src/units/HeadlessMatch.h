@@ -1,7 +1,8 @@
 #pragma once
 // A headless match driver on the units' facade: seats of wendrels on one
 // terrain with its water, the shared random sequence reseeded every tick, the
-// tick's input sample, a small turn machine and the familiars. It runs a tick
+// tick's input sample (all in its SimWorld), a small turn machine and the
+// familiars. It runs a tick
 // in the match controller's order: reseed the shared sequence from the hash
 // of [seed, tick], apply the sample and run its commands, count the tick,
 // snap units to their movers, the controller's phase work, then every
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PixelTerrain.h"
+#include "core/SimWorld.h"
 #include "core/Water.h"
 #include "platform/det/Pcg32.h"
 #include "platform/scene/Node.h"
@@ -45,7 +47,9 @@ public:
     void next_turn();
     // The match's pick of a spell for the active wendrel.
     bool pick_spell(const SpellPtr& spell);
+    // A sample from outside (checked field by field) or one built here.
     void tick(const nlohmann::json& sample);
+    void tick(const InputSample& sample);
 
     // --- UnitMatch -----------------------------------------------------------
     int seat_count() const override { return static_cast<int>(_players.size()); }
@@ -61,15 +65,8 @@ public:
     void add_turn_time(double seconds) override { turn_timer += seconds; }
     Familiars* familiars() const override { return _familiars; }
     nlohmann::json game_settings() const override { return settings; }
-    PixelTerrain* terrain() const override { return _terrain.get(); }
+    SimWorld& world() const override { return *_world; }
     Water* water() const override { return _water; }
-    void init_mover(PixelMover& mover, int radius) override;
-    void release_mover(PixelMover& mover) override;
-    double shared_randf() override { return random.next_real(); }
-    bool action_held(std::string_view action) const override;
-    bool action_just_pressed(std::string_view action) const override;
-    Vec2 pointer() const override;
-    bool world_click() const override;
     void on_unit_sunk(Player& wendrel) override;
     void check_win_condition() override;
     void award_jumped(int seat) override;
@@ -86,7 +83,6 @@ public:
     double turn_timer = 0.0;
     double resolve_timer = 0.0;
     bool non_terminal_resolve = false;
-    Pcg32 random;
     int64_t seed = 0;
     struct Shot {
         int seat;
@@ -101,13 +97,15 @@ public:
     Node& root() { return _root; }
 
 private:
+    void _reseed();
+    void _after_sample();
     void _run_commands();
     void _phase_work();
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
 
     Node _root{"Game"};
     Node* _players_node = nullptr;
-    std::unique_ptr<PixelTerrain> _terrain;
+    std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
     Water* _water = nullptr;
     Familiars* _familiars = nullptr;
     std::vector<Player*> _players;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/DetMath.h"
+#include "core/PixelMover.h"
+#include "core/SimWorld.h"
 #include "core/SpellLoader.h"
 #include "units/MinionSurface.h"
 #include "units/Player.h"
@@ -49,6 +52,24 @@ private:
 
 UnitMatch::UnitMatch() : _surface(std::make_unique<SurfaceView>(*this)), _riding(std::make_unique<RidingView>(*this)) {}
 UnitMatch::~UnitMatch() = default;
+
+PixelTerrain* UnitMatch::terrain() const { return world().terrain(); }
+void UnitMatch::init_mover(PixelMover& mover, int radius) { mover.init(world(), radius); }
+void UnitMatch::release_mover(PixelMover& mover) { mover.destroy(); }
+
+uint32_t UnitMatch::shared_u32() { return world().shared_random().generator.next_u32(); }
+double UnitMatch::shared_randf() { return world().shared_random().randf(); }
+int64_t UnitMatch::shared_range_int(int64_t a, int64_t b) { return world().shared_random().generator.range_int(a, b); }
+double UnitMatch::randf_range(double from, double to) {
+    return DetMath::randf_range(world().shared_random(), from, to);
+}
+
+bool UnitMatch::action_held(std::string_view action) const { return world().input().is_action_pressed(action); }
+bool UnitMatch::action_just_pressed(std::string_view action) const {
+    return world().input().is_action_just_pressed(action);
+}
+Vec2 UnitMatch::pointer() const { return world().input().mouse(); }
+bool UnitMatch::world_click() const { return world().input().world_click(); }
 
 Vec2 UnitMatch::aim_clamp(const Spell* spell, Vec2 v) const {
     if (!spell) return v;

@@ -1,9 +1,10 @@
 #pragma once
 // The slice of the match controller that units and familiars use. The match
 // controller implements it; so does the headless driver that the unit tests,
-// the determinism probe and the benchmark run on. Units reach the world
-// (terrain, water, movers, the shared random sequence, the tick's input
-// sample) only through here, never through process-wide state.
+// the determinism probe and the benchmark run on. Units reach the match's
+// simulation state (its SimWorld: terrain, movers, unit mask, the shared
+// random sequence, the tick's input sample) and the water only through here,
+// never through process-wide state.
 //
 // Neighbours that are built elsewhere (the flame form, the sound bank, the
 // achievement log and awards, the element icons, effects drawn in the world)
@@ -31,6 +32,7 @@ class MinionSurface;
 class PixelMover;
 class PixelTerrain;
 class Player;
+class SimWorld;
 class Water;
 
 enum class TurnPhase : int { MOVE = 0, AIM = 1, FIRE = 2, RESOLVE = 3 };
@@ -67,24 +69,31 @@ public:
     virtual nlohmann::json game_settings() const;
 
     // --- the world -----------------------------------------------------------
-    virtual PixelTerrain* terrain() const = 0;
+    // The match's simulation state; everything below reads it.
+    virtual SimWorld& world() const = 0;
+    PixelTerrain* terrain() const;
     virtual Water* water() const = 0;
-    // Binds a new mover to the terrain with that radius and enters it in the
-    // match's set of colliding bodies.
-    virtual void init_mover(PixelMover& mover, int radius) = 0;
-    virtual void release_mover(PixelMover& mover) = 0;
-    // One real draw in [0, 1) from the shared sequence.
-    virtual double shared_randf() = 0;
-    double randf_range(double from, double to) { return from + shared_randf() * (to - from); }
+    // Binds a new mover to the world (its terrain and its set of colliding
+    // bodies) with that radius.
+    void init_mover(PixelMover& mover, int radius);
+    void release_mover(PixelMover& mover);
     virtual TowerShapePtr tower_shape_for(const Spell& spell) const;
 
+    // The four draws of the shared sequence, each named by what it takes:
+    // one 32-bit output; one real in [0, 1); a whole number in [a, b] (one
+    // output or more, unbiased); from + one real draw * (to - from).
+    uint32_t shared_u32();
+    double shared_randf();
+    int64_t shared_range_int(int64_t a, int64_t b);
+    double randf_range(double from, double to);
+
     // --- the tick's input sample --------------------------------------------
-    virtual bool action_held(std::string_view action) const = 0;
-    virtual bool action_just_pressed(std::string_view action) const = 0;
+    bool action_held(std::string_view action) const;
+    bool action_just_pressed(std::string_view action) const;
     // Whole world pixels.
-    virtual Vec2 pointer() const = 0;
+    Vec2 pointer() const;
     // Fire just pressed and the click not taken by a click mode.
-    virtual bool world_click() const = 0;
+    bool world_click() const;
 
     // --- match rules the units call --------------------------------------------
     virtual void on_unit_sunk(Player& wendrel) = 0;

@@ -151,7 +151,7 @@ TEST(PlayerTower, ClockTowerSmokeIsTheSameOnEveryPeer) {
         p.enter_tower(tower_spell(48, true));
         test::settle(m);
         for (int i = 0; i < 40; ++i) m.tick(Sample().hold(i < 20 ? "move_right" : "move_left"));
-        return std::make_pair(m.smoke, m.random);
+        return std::make_pair(m.smoke, m.world().shared_random().generator);
     };
     const auto a = run();
     const auto b = run();
