@@ -313,9 +313,8 @@ void Creature::_setup_creature_sprite() {
     if (choice.source == CreatureLookChoice::Source::FRAME_ANIMATION) {
         // One draw from the shared sequence on every peer, whether or not
         // this host can show the frames.
-        const double r = _match ? _match->shared_randf() : 0.0;
-        const int64_t draw = static_cast<int64_t>(DetMath::floor(r * 4294967296.0));
-        choice.start_frame = static_cast<int>(draw % std::max(1, choice.default_frames));
+        const uint32_t draw = _match ? _match->shared_u32() : 0u;
+        choice.start_frame = static_cast<int>(draw % static_cast<uint32_t>(std::max(1, choice.default_frames)));
     }
     look_choice = std::move(choice);
     look->rebuild(*this, look_choice);
