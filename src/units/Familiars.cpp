@@ -55,6 +55,13 @@ const char* own_charge_sound(int f) {
 Familiars::Familiars() : Node("Familiars") {}
 Familiars::~Familiars() = default;
 
+Familiars* Familiars::of_tree(const Node* any) {
+    for (const Node* n = any; n; n = n->parent()) {
+        if (auto* f = dynamic_cast<Familiars*>(n->find_child("Familiars"))) return f;
+    }
+    return nullptr;
+}
+
 // --- fielding ----------------------------------------------------------------------
 
 void Familiars::setup(UnitMatch* match) {

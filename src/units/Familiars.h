@@ -84,6 +84,10 @@ public:
     Familiars();
     ~Familiars() override;
 
+    // The match's familiars as seen from any object of the match: the child
+    // "Familiars" of the nearest ancestor that has one; null when none.
+    static Familiars* of_tree(const Node* any);
+
     // --- fielding ---------------------------------------------------------------
     void setup(UnitMatch* match);
     void refield();

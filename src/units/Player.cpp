@@ -94,6 +94,28 @@ Player::Player(std::string name)
 
 Player::~Player() { release_mover(); }
 
+void Player::attach(UnitMatch* match) {
+    _match = match;
+    if (!match) return;
+    if (OptSound up = match->unit_sound(JUMP_UPWARDS_SOUND)) high_jump_sound = std::move(up);
+    if (OptSound forward = match->unit_sound(JUMP_FORWARDS_SOUND)) long_jump_sound = std::move(forward);
+}
+
+void Player::update_draw_position(double host_fraction, double host_rate) {
+    if (is_mounted) {
+        draw_position = position;
+        return;
+    }
+    if (is_network_controlled && _net_target) {
+        draw_position = position;
+        return;
+    }
+    if (mover) {
+        draw_position = DetMath::make(mover->get_render_x(host_fraction, host_rate),
+                                      mover->get_render_y(host_fraction, host_rate));
+    }
+}
+
 void Player::init_mover() {
     if (!_match) {
         Log::warn(TAG, "init_mover without a match; no body made");
@@ -227,6 +249,10 @@ void Player::enter_flame_form() {
     if (flame_form) return;
     flame_form = true;
     player_color = FLAME_FORM_COLOUR;
+    if (_match) {
+        if (auto record = _match->flame_form_look()) set_outfit(Outfit::from_dict(*record));
+    }
+    look->flame_aura(*this);
     look->rebuild(*this);
     set_unit_size(ARCANE_FORM_SIZE);
     _become_uber_health();

@@ -80,6 +80,9 @@ public:
     static constexpr int FREE_SHIFT_STEP = 4;
     // Tower bodies beyond this side are refused as broken records.
     static constexpr int MAX_TOWER_SIDE = 4096;
+    // Classic unit-bank sounds.
+    static constexpr int JUMP_FORWARDS_SOUND = 49;
+    static constexpr int JUMP_UPWARDS_SOUND = 50;
 
     static const nlohmann::json& ARCANE_FORM_LOOK();
 
@@ -87,7 +90,8 @@ public:
     ~Player() override;
 
     // --- entering the match ------------------------------------------------
-    void attach(UnitMatch* match) { _match = match; }
+    // Joins the match: takes the classic jump sounds when the bank has them.
+    void attach(UnitMatch* match);
     UnitMatch* match() const { return _match; }
     void init_mover();
     // Leaving the match: the mover leaves the set of colliding bodies.
@@ -224,6 +228,10 @@ public:
     // False (and nothing changes) unless in MOVE and standing, flying or without a mover.
     bool enter_aim_mode();
     void set_network_position(Vec2 p) { _net_target = p; }
+    // Every drawn frame: the drawn position follows the mover's drawing
+    // position, unless the wendrel rides or follows a replay target. Never
+    // read by a rule.
+    void update_draw_position(double host_fraction, double host_rate);
     bool _control_allowed() const;
     void _play_sfx(const OptSound& sound);
 

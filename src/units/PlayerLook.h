@@ -26,6 +26,8 @@ public:
     virtual void tower_left(Player&) {}
     virtual void transform_visual_set(Player&) {}
     virtual void stop_charge_sound(Player&) {}
+    // The flame form's aura behind the pictures, made once.
+    virtual void flame_aura(Player&) {}
 };
 
 }  // namespace qel

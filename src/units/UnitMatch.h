@@ -12,6 +12,7 @@
 // where they have nothing to add.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,8 @@ public:
     virtual int shield_kinds(const Player& wendrel) const;
     // The flame form's dragon link: the part of `amount` the wendrel keeps.
     virtual int flame_split(int seat, int amount) { (void)seat; return amount; }
+    // The flame form's outfit record; none keeps the wendrel's own.
+    virtual std::optional<nlohmann::json> flame_form_look() const { return std::nullopt; }
     // Sound bank entries; none by default.
     virtual OptSound unit_sound(int id) const { (void)id; return std::nullopt; }
     virtual OptSound familiar_charge_sound(int familiar) const { (void)familiar; return std::nullopt; }

@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "core/FolderContentDir.h"
@@ -224,6 +226,15 @@ TEST(Familiars, RefieldKeepsACharged) {
     EXPECT_FALSE(fm.f->enabled);
 }
 
+TEST(Familiars, FoundFromAnyObjectOfTheMatch) {
+    FamiliarMatch fm(book(2));
+    EXPECT_EQ(Familiars::of_tree(fm.p), fm.f);
+    EXPECT_EQ(Familiars::of_tree(&fm.m.root()), fm.f);
+    Node loose;
+    EXPECT_EQ(Familiars::of_tree(&loose), nullptr);
+    EXPECT_EQ(Familiars::of_tree(nullptr), nullptr);
+}
+
 TEST(Familiars, NegativeSeatsHaveNoEntry) {
     FamiliarMatch fm(book(2));
     EXPECT_EQ(fm.f->key_of_index(-3), -1);
@@ -251,6 +262,80 @@ TEST(Familiars, ChargeSpellCopiesTheTemplate) {
     Familiars::_forget_texts();
     SpellLoader::set_content(nullptr);
     SpellLoader::clear_cache();
+}
+
+namespace {
+
+// Content of a few files given in the test.
+class MemoryContent : public ContentDir {
+public:
+    std::map<std::string, std::string> files_by_path;
+    std::vector<std::string> files(std::string_view folder, std::string_view) const override {
+        std::vector<std::string> out;
+        for (const auto& [path, text] : files_by_path)
+            if (path.rfind(std::string(folder) + "/", 0) == 0) out.push_back(path.substr(folder.size() + 1));
+        return out;
+    }
+    std::vector<std::string> dirs(std::string_view) const override { return {}; }
+    bool exists(std::string_view path) const override { return files_by_path.count(std::string(path)) > 0; }
+    std::optional<std::string> read(std::string_view path, size_t) const override {
+        const auto it = files_by_path.find(std::string(path));
+        if (it == files_by_path.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+}  // namespace
+
+TEST(Familiars, BrokenTextsAndATemplateUnderAnotherName) {
+    auto content = std::make_shared<MemoryContent>();
+    content->files_by_path["Spells/classic_descriptions.json"] = "{ broken";
+    content->files_by_path["Spells/Familiars/ward.json"] = R"({"spell_id": 158})";
+    content->files_by_path["Spells/Familiars/zz_charge.json"] =
+        R"({"spell_id": 159, "spell_name": "Charge", "description": "Feed it."})";
+    SpellLoader::clear_cache();
+    SpellLoader::set_content(content);
+    Familiars::_forget_texts();
+    {
+        LogCapture log;
+        FamiliarMatch fm(book(6));
+        const SpellPtr s = fm.f->charge_spell_for(0);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->spell_name, "Charge Cherub");
+        EXPECT_EQ(s->description, "Feed it.\n\nCherub: each turn your team gains charge/20 shielding, up to 50.");
+        EXPECT_GE(log.errors_and_warnings(), 1u);
+    }
+    // No record 159 at all: no pseudo-spell, charging by other ways still works.
+    content->files_by_path.erase("Spells/Familiars/zz_charge.json");
+    SpellLoader::clear_cache();
+    {
+        LogCapture log;
+        FamiliarMatch fm(book(6));
+        EXPECT_EQ(fm.f->charge_spell_for(0), nullptr);
+        EXPECT_TRUE(fm.f->do_charge(*fm.p));
+    }
+    Familiars::_forget_texts();
+    SpellLoader::set_content(nullptr);
+    SpellLoader::clear_cache();
+}
+
+TEST(Familiars, AJarBelowTheMapStillResurrects) {
+    auto shelf = test::flat_arena(400, 300, 200);
+    HeadlessMatch m(shelf, 2);
+    Player& p = m.add_player(Vec2{100.0f, 200.0f}, book(5));
+    Familiars& f = m.make_familiars();
+    f.do_charge(p);
+    f.do_charge(p);
+    // Charged again in the air beyond the shelf's columns: the jar falls off the map.
+    p.position = Vec2{500.0f, 100.0f};
+    f.do_charge(p);
+    EXPECT_EQ(f.state_of(0)->charge, 8);
+    EXPECT_EQ(Familiars::jar_level(8), 2);
+    EXPECT_GT(f.state_of(0)->anchor->y, 300.0);
+    p.hp = 0;
+    ASSERT_TRUE(f.try_resurrect(p));
+    EXPECT_EQ(p.hp, 40);
+    EXPECT_GT(p.position.y, 280.0f);
 }
 
 TEST(Familiars, WaterModes) {

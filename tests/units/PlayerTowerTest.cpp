@@ -80,6 +80,33 @@ TEST(PlayerTower, HitPointsFallBackToTheMinionRecord) {
     }
 }
 
+TEST(PlayerTower, OddTowerRecordsKeepTheBody) {
+    TowerMatch m;
+    Player& p = m.add_player(Vec2{300.0f, 250.0f});
+    auto huge = std::make_shared<Spell>();
+    huge->terrain_width = 100000;
+    huge->terrain_height = 20;
+    huge->tower_hp = 10;
+    p.enter_tower(huge);
+    EXPECT_TRUE(p.is_in_tower);
+    EXPECT_FALSE(p.mover->use_rect_collision);
+    auto rect = std::make_shared<Spell>();
+    rect->terrain_width = 30;
+    rect->terrain_height = 50;
+    rect->tower_hp = 10;
+    p._exit_tower();
+    p.enter_tower(rect);
+    EXPECT_TRUE(p.mover->use_rect_collision);
+    p.end_tick();
+    EXPECT_EQ(p.hit_shapes.rect_size, (Vec2{30.0f, 50.0f}));
+    EXPECT_EQ(p.hit_shapes.rect_centre, (Vec2{0.0f, 16.0f - 25.0f}));
+    p._exit_tower();
+    p.end_tick();
+    EXPECT_EQ(p.hit_shapes.rect_size, (Vec2{32.0f, 32.0f}));
+    p.enter_tower(nullptr);
+    EXPECT_FALSE(p.is_in_tower);
+}
+
 TEST(PlayerTower, SilhouetteBodyAndHitShapesSwitchAtTheEndOfTheTick) {
     TowerMatch m;
     Player& p = m.add_player(Vec2{300.0f, 250.0f});
