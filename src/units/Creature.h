@@ -208,6 +208,16 @@ public:
     // A melee swing of the classic look: clears the lunge offset and spin.
     void swing(Vec2 vector, int ages = 25);
     bool shown_facing_right() const;
+    void _update_creature_sprite_facing() { look->refresh_facing(*this); }
+    void _ensure_bubble() { look->bubble(*this); }
+    void _start_charge_sound() { look->start_charge_sound(*this); }
+    void _stop_charge_sound() { look->stop_charge_sound(*this); }
+    // Drawing-only steps the match also runs while it holds.
+    void _update_puff_body(double delta) { look->puff_body(*this, delta); }
+    void _apply_swim_bob() { look->swim_bob(*this); }
+    void _tree_sparkle(double delta) { look->tree_sparkle(*this, delta); }
+    // The drawing shift the match adds when it snaps the minion to its mover.
+    Vec2 _visual_shift() const { return is_mounted ? Vec2{} : visual_offset; }
 
     // --- turn and movement (CreatureTick.cpp) ------------------------------------------
     void tick(double delta = TICK_DELTA);

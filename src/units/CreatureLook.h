@@ -34,7 +34,12 @@ public:
     virtual void bubble(Creature&) {}
     virtual void silhouette_set(Creature&) {}
     virtual void hitbox_resized(Creature&) {}
+    virtual void start_charge_sound(Creature&) {}
     virtual void stop_charge_sound(Creature&) {}
+    // Drawing-only steps the match runs on held ticks too.
+    virtual void puff_body(Creature&, double delta) { (void)delta; }
+    virtual void swim_bob(Creature&) {}
+    virtual void tree_sparkle(Creature&, double delta) { (void)delta; }
 };
 
 }  // namespace qel

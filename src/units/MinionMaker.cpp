@@ -105,9 +105,15 @@ void MinionMaker::configure(Creature& c, UnitMatch& match, MinionHost& host, con
     host.flame_form_on_summoned(c, spell, seat);
     // Only the imp summon's name holds "imp"; the content lint keeps it so.
     c.can_explode = name_holds_imp(spell.spell_name);
+    size_t missing = 0;
     for (const SpellPtr& s : spell.creature_spells) {
-        if (s) c.creature_spells.push_back(s);
+        if (s) {
+            c.creature_spells.push_back(s);
+        } else {
+            ++missing;
+        }
     }
+    if (missing > 0) Log::warn(TAG, spell.spell_name, ": ", missing, " of its own spells are missing; left out");
     if (!CreatureTypes::is_known(spell.creature_type_id))
         Log::info(TAG, spell.spell_name, ": kind ", spell.creature_type_id, " carries no rule of its own");
     c.creature_type_id = spell.creature_type_id;

@@ -201,3 +201,26 @@ TEST(CreatureBody, LightHashEntryFromTheMoverAndTheHitPoints) {
 }
 
 }  // namespace qel
+
+namespace qel {
+
+TEST(CreatureBody, OddRecordsAreMadeByTheRulesWithALoggedLine) {
+    MinionWorld w;
+    SpellPtr s = minion_spell("Summon Oddity", 99, 0, 40);
+    s->creature_hitbox_rect = SpellVector{-4.0f, 12.0f};
+    s->creature_spells = {nullptr, test::plain_spell(5, "Odd Bolt")};
+    Creature* c = w.make(s, Vec2{200.0f, 100.0f});
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->hitbox_rect, (Vec2{}));
+    EXPECT_EQ(c->creature_type_id, 99);
+    EXPECT_EQ(c->_get_jump_velocities(1), (Vec2{1.0f, 8.0f}));
+    ASSERT_EQ(c->get_creature_spells().size(), 1u);
+    EXPECT_EQ(c->get_creature_name(), "Odd Bolt");
+    // Made with no hit points, it is removed at the next tick's start.
+    w.run(1);
+    EXPECT_TRUE(w.m.creatures().empty());
+    EXPECT_EQ(w.m.summon(nullptr, 0, Vec2{}), nullptr);
+    EXPECT_EQ(w.m.plant_seed(nullptr, 0, Vec2{}), nullptr);
+}
+
+}  // namespace qel
