@@ -24,16 +24,16 @@ namespace qel {
 
 class Outfit {
 public:
-    static constexpr std::array<std::string_view, 9> ORIGINAL_PARTS = {
-        "robe", "head", "staff", "glove", "hat", "beard", "mouth", "necklace", "earring"};
-    static constexpr std::array<std::string_view, 4> COLOUR_KEYS = {"primary_color", "secondary_color",
-                                                                      "hair_color", "skin_color"};
+    static constexpr std::array<std::string_view, 9> ORIGINAL_PARTS = {"robe",  "head",  "staff",    "glove",  "hat",
+                                                                       "beard", "mouth", "necklace", "earring"};
+    static constexpr std::array<std::string_view, 4> COLOUR_KEYS = {"primary_color", "secondary_color", "hair_color",
+                                                                    "skin_color"};
     // The layered look's picture keys; no writer produces them and the wire
     // cleaning drops them.
     static constexpr std::array<std::string_view, 8> PICTURE_KEYS = {
         "body", "face", "hat_hair", "neck", "left_hand", "right_hand", "left_foot", "right_foot"};
     static constexpr std::array<std::string_view, 7> ENTRANCE_KINDS = {"",      "sky_ray", "thunder", "flame",
-                                                                         "smoke", "arcane",  "meteor"};
+                                                                       "smoke", "arcane",  "meteor"};
     static constexpr std::array<int, 3> MASKS_MOUTH = {53, 55, 64};
     static constexpr int PART_MIN = -1;
     static constexpr int PART_MAX = 255;

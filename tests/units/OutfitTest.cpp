@@ -72,8 +72,13 @@ TEST(Outfit, NetworkDictOfAnyShapeNeverFails) {
     EXPECT_EQ(Outfit::network_dict(json("x")), json::object());
     EXPECT_FALSE(Outfit::network_dict(json{{"primary_color", "ff00ff"}}).contains("original"));
     const json odd = {{"original",
-                       {{"robe", "3"}, {"head", true}, {"staff", nullptr}, {"glove", 1e300}, {"hat", -1e300},
-                        {"beard", json::array()}, {"mouth", 2.9}}}};
+                       {{"robe", "3"},
+                        {"head", true},
+                        {"staff", nullptr},
+                        {"glove", 1e300},
+                        {"hat", -1e300},
+                        {"beard", json::array()},
+                        {"mouth", 2.9}}}};
     const json parts = Outfit::network_dict(odd)["original"];
     EXPECT_EQ(parts["robe"], -1);
     EXPECT_EQ(parts["head"], -1);
@@ -100,10 +105,8 @@ TEST(Outfit, MigrationMovesOldBeardsUnlessThePartIsWorn) {
 
 TEST(Outfit, FromDictReadsColoursAndKeepsWhiteForUnreadable) {
     LogCapture log;
-    const Outfit o = Outfit::from_dict(json{{"primary_color", "ff0000"},
-                                            {"secondary_color", "zzzzzz"},
-                                            {"hair_color", 5},
-                                            {"entrance", "meteor"}});
+    const Outfit o = Outfit::from_dict(
+        json{{"primary_color", "ff0000"}, {"secondary_color", "zzzzzz"}, {"hair_color", 5}, {"entrance", "meteor"}});
     EXPECT_EQ(o.primary_color, (Color{1, 0, 0}));
     EXPECT_EQ(o.secondary_color, Color::white());
     EXPECT_EQ(o.hair_color, Color::white());

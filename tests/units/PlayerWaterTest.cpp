@@ -62,6 +62,23 @@ TEST(PlayerWater, SinksFiveSixthsOfAPixelATickThenParksBelowTheFloor) {
     EXPECT_FALSE(f.p->sunk);
 }
 
+TEST(PlayerWater, ASinkingWendrelAimsAndCasts) {
+    WaterFixture f;
+    int guard = 0;
+    while (!f.p->sinking && guard++ < 600) f.m.tick(test::idle());
+    ASSERT_TRUE(f.p->sinking);
+    auto spell = std::make_shared<Spell>();
+    spell->spell_id = 4;
+    ASSERT_TRUE(f.m.pick_spell(spell));
+    const float y = f.p->position.y;
+    f.m.tick(test::Sample().at(f.p->position.x + 100.0, f.p->position.y - 100.0));
+    EXPECT_NEAR(f.p->aim_angle, -0.785, 0.01);
+    EXPECT_GT(f.p->position.y, y);
+    f.m.tick(test::Sample().command("cast", {400, 0, 30}));
+    ASSERT_EQ(f.m.shots.size(), 1u);
+    EXPECT_EQ(f.p->phase, Player::Phase::MOVE);
+}
+
 TEST(PlayerWater, OneHitPointSinksOutToDeathUnparked) {
     WaterFixture f;
     f.p->hp = 1;
@@ -96,6 +113,24 @@ TEST(PlayerWater, FrostSkidderPaysForUnfrozenWaterAndStopsAtLowHealth) {
     EXPECT_EQ(f.p->hp, 1);
     // Standing on the ice it froze, it no longer skids but the ice holds it.
     EXPECT_EQ(f.p->_water_mode(), Familiars::WATER_NONE);
+    EXPECT_FALSE(f.p->sinking);
+    EXPECT_TRUE(f.m.terrain()->is_solid(300, 208));
+}
+
+TEST(PlayerWater, IceCastleSkidsForFreeWithoutAFamiliar) {
+    Image sheet(160, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 160; ++x) sheet.set_pixel(x, y, Color8{200, 220, 255, 255});
+    ASSERT_TRUE(WaterRules::set_ice_sheet(sheet));
+    WaterFixture f;
+    auto castle = std::make_shared<Spell>();
+    castle->spell_id = Player::ICE_CASTLE_SPELL;
+    castle->tower_hp = 50;
+    f.p->hp = 3;
+    f.p->enter_tower(castle);
+    EXPECT_EQ(f.p->_water_mode(), Familiars::WATER_SKID);
+    f.run(240);
+    EXPECT_EQ(f.p->hp, 3);
     EXPECT_FALSE(f.p->sinking);
     EXPECT_TRUE(f.m.terrain()->is_solid(300, 208));
 }
