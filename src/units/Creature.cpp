@@ -215,7 +215,9 @@ void Creature::end_tick() {
     }
 }
 
-Vec2 Creature::feet() const { return DetMath::make(position.x, static_cast<double>(position.y) + _creature_size / 2.0); }
+Vec2 Creature::feet() const {
+    return DetMath::make(position.x, static_cast<double>(position.y) + _creature_size / 2.0);
+}
 
 bool Creature::overlaps_point(Vec2 point) const {
     const double px = point.x, py = point.y;

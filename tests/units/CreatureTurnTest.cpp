@@ -11,7 +11,8 @@ using test::Sample;
 namespace {
 
 struct Turn : MinionWorld {
-    explicit Turn(int type = 1, bool flying = false, SpellList book = {}) : MinionWorld(test::flat_arena(400, 300, 200), std::move(book)) {
+    explicit Turn(int type = 1, bool flying = false, SpellList book = {})
+        : MinionWorld(test::flat_arena(400, 300, 200), std::move(book)) {
         SpellPtr s = minion_spell("Summon Dwarf", type);
         s->creature_is_flying = flying;
         c = make(s, Vec2{200.0f, flying ? 120.0f : 150.0f});

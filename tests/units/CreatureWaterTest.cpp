@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/MountRules.h"
-#include "units/MinionMaker.h"
 #include "units/CreatureFixture.h"
+#include "units/MinionMaker.h"
 
 namespace qel {
 
@@ -16,7 +16,9 @@ namespace {
 // The shore: ground left of x = 120, the sea beyond; surface 208, floor 240.
 struct Sea : test::MinionWorld {
     Sea() : MinionWorld(test::shore()) {}
-    Creature* drop(int type, int hp, Vec2 at, int size = 32) { return make(minion_spell("Summon Minion", type, hp, size), at); }
+    Creature* drop(int type, int hp, Vec2 at, int size = 32) {
+        return make(minion_spell("Summon Minion", type, hp, size), at);
+    }
     int until(const std::function<bool()>& done, int limit = 2000) {
         int n = 0;
         while (!done() && n++ < limit) m.tick(test::idle());
