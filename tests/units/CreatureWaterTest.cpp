@@ -71,7 +71,8 @@ TEST(CreatureWater, ATrollBeyondTheSideFallsAndFarOutDrownsSwimming) {
     Creature* far = s.drop(CreatureTypes::WATER_TROLL, 50, Vec2{300.0f, 150.0f});
     s.run(200);
     far->mover->set_position(600.0 + 640.0 + 17.0, far->mover->pos_y);
-    s.run(2);
+    // Drowned in this tick; the match frees it at the start of the next.
+    s.run(1);
     EXPECT_EQ(far->creature_hp, 0);
     EXPECT_TRUE(far->has_tag("drowned"));
 }
