@@ -61,6 +61,25 @@ public:
     std::string entrance;
     // Picture key to the content path of the layered look's picture.
     std::map<std::string, std::string> pictures;
+    // Content paths of the layered look's mouths.
+    std::vector<std::string> mouths;
+    // One of the mouths, drawn from presentation's own generator; empty for none.
+    std::string get_random_mouth() const;
+
+    // --- the head's layers (the look composes them) ---------------------------
+    struct Layer {
+        std::string part;
+        int index = -1;
+        int y = 0;
+        bool operator==(const Layer&) const = default;
+    };
+    // The part "mouth" when it is 0 or more, else the slot.
+    static int mouth_of(const nlohmann::json& original, int slot);
+    // Head, necklace, beard, mouth, hat, earring, in drawing order.
+    static std::vector<Layer> head_layers(const nlohmann::json& original, int slot = 0);
+    // The ".png" files of the mouth folder as content paths, sorted ignoring
+    // case; listed once, again only while the list is empty.
+    static const std::vector<std::string>& all_mouths();
 
     // --- records ---------------------------------------------------------
     static nlohmann::json new_player_dict();

@@ -129,6 +129,18 @@ TEST(Outfit, PictureKeysAcceptOnlyContentPaths) {
     EXPECT_EQ(log.errors_and_warnings(), 4u);
 }
 
+TEST(Outfit, HeadLayersHideTheMouthUnderMaskingBeards) {
+    const auto masked = Outfit::head_layers(json{{"beard", 55}, {"mouth", 3}, {"head", 2}});
+    ASSERT_EQ(masked.size(), 6u);
+    EXPECT_EQ(masked[0], (Outfit::Layer{"head", 2, 16}));
+    EXPECT_EQ(masked[3], (Outfit::Layer{"mouth", -1, 32}));
+    const auto slot = Outfit::head_layers(json{{"mouth", -1}}, 4);
+    EXPECT_EQ(slot[3], (Outfit::Layer{"mouth", 4, 32}));
+    EXPECT_EQ(slot[5], (Outfit::Layer{"earring", -1, 16}));
+    EXPECT_EQ(Outfit::mouth_of(json{{"mouth", 7}}, 2), 7);
+    EXPECT_EQ(Outfit::mouth_of(json::array(), 2), 2);
+}
+
 TEST(Outfit, NewPlayerRecord) {
     const json r = Outfit::new_player_dict();
     EXPECT_EQ(r["original"]["robe"], 0);
