@@ -21,6 +21,7 @@
 
 #include "MoverProbe.h"
 #include "UnitsProbe.h"
+#include "MinionsProbe.h"
 
 namespace qel {
 namespace {
@@ -318,5 +319,6 @@ int main() {
     qel::Log::set_console(false);
     for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
     std::printf("units %016" PRIx64 "\n", qel::probe_units());
+    std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
     return 0;
 }
