@@ -193,8 +193,10 @@ void Creature::init_mover() {
     mover->set_position(position.x, position.y);
 }
 
+// The mover leaves its world by itself (through its weak world handle), so
+// this never asks a match that may already be gone.
 void Creature::release_mover() {
-    if (mover && _match) _match->release_mover(*mover);
+    if (mover) mover->destroy();
 }
 
 void Creature::set_silhouette_body(TowerShapePtr shape) {

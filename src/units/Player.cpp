@@ -127,8 +127,10 @@ void Player::init_mover() {
     mover->set_position(position.x, position.y);
 }
 
+// The mover leaves its world by itself (through its weak world handle), so
+// this never asks a match that may already be gone.
 void Player::release_mover() {
-    if (mover && _match) _match->release_mover(*mover);
+    if (mover) mover->destroy();
 }
 
 void Player::set_player_index(int seat) {
