@@ -44,3 +44,8 @@ endif()
 if(QEL_DEVELOPER)
   add_compile_definitions(QEL_DEVELOPER_BUILD=1)
 endif()
+# QEL_ASSERT stops a developer or sanitizer build on a broken contract; other
+# builds log it and the caller refuses.
+if(QEL_DEVELOPER OR QEL_SANITIZE)
+  add_compile_definitions(QEL_CONTRACT_CHECKS=1)
+endif()

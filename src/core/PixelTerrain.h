@@ -17,6 +17,10 @@
 // Drawing: each tile is a texture updated when its tile is flushed; the
 // recorded canvas commands (one rectangle per tile, the palette effect's
 // material) change only when the grid is rebuilt or the effect changes.
+//
+// Out-of-range input is clipped, not refused: edits and queries off the
+// picture touch or read only its inside; edit sizes past MAX_EDIT_SIZE refuse
+// the edit (one log line) and a dig radius past MAX_EDIT_RADIUS is clamped.
 
 #include <map>
 #include <memory>

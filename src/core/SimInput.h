@@ -16,6 +16,9 @@
 // dropped (or a number clamped) with one logged line per sample. The pointer
 // is clamped to the arena plus POINTER_MARGIN for local and received samples
 // alike, so every peer applies the same value.
+//
+// Out-of-range input is clamped (numbers, the pointer); a malformed field is
+// dropped.
 
 #include <array>
 #include <cstdint>

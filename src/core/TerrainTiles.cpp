@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -45,10 +46,11 @@ const Image* TerrainTiles::tile_pixels(Vec2i key) const {
 
 void TerrainTiles::draw_tile(Vec2i key, const Image& picture, RectI region) {
     Tile* t = const_cast<Tile*>(tile(key));
-    if (t == nullptr || region.w <= 0 || region.h <= 0) return;
-    if (region.x < 0 || region.y < 0 || region.x + region.w > picture.width() ||
-        region.y + region.h > picture.height()) {
-        Log::error("TerrainTiles: tile (", key.x, ", ", key.y, ") region outside the picture");
+    if (!QEL_ASSERT(t != nullptr, "TerrainTiles: tile (", key.x, ", ", key.y, ") outside the grid")) return;
+    if (region.w <= 0 || region.h <= 0) return;
+    if (!QEL_ASSERT(region.x >= 0 && region.y >= 0 && region.x + region.w <= picture.width() &&
+                        region.y + region.h <= picture.height(),
+                    "TerrainTiles: tile (", key.x, ", ", key.y, ") region outside the picture")) {
         return;
     }
     // Pack the region's rows into the reused buffer: one copy per redraw.

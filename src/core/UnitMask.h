@@ -8,6 +8,9 @@
 //
 // Process-wide state: one match per process. The hole store keeps unit ids,
 // not pointers; a unit that is gone loses its record at the next tick.
+//
+// Out-of-range input is refused: a dig without a match or with a radius of
+// 0 or less cuts nothing; positions need no range (a dig far away misses).
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,6 @@
 #include "platform/det/DetHasher.h"
 #include "platform/det/DetValue.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -135,15 +136,16 @@ TEST(DetHasher, ShortcutsAndReuse) {
     EXPECT_EQ(h.finish(), first);  // finish resets
 }
 
-TEST(DetHasher, UnbalancedListsAreRepairedAndLogged) {
-    LogCapture capture;
+TEST(DetHasher, UnbalancedListsBreakTheContractAndAreRepaired) {
+    ContractCapture contracts;
     DetHasher h;
     h.end_list();  // ignored
     h.begin_list().add_int(1).begin_list();
     EXPECT_EQ(h.depth(), 2);
     const int64_t repaired = h.finish();
     EXPECT_EQ(repaired, DetValue::list({1, DetValue::list()}).hash());
-    EXPECT_EQ(capture.count(LogLevel::WARN), 2u);
+    EXPECT_EQ(contracts.count(), 2);
+    EXPECT_NE(contracts.last().find("2 list(s) still open"), std::string::npos) << contracts.last();
 }
 
 TEST(DetValue, ConversionsAndEquality) {
