@@ -52,8 +52,7 @@ private:
         const auto got = dir / (name + ".got.txt"), expected = dir / (name + ".expected.txt");
         std::ofstream(got) << _joined(_got);
         std::ofstream(expected) << _joined(_expected);
-        ADD_FAILURE() << _faults << " pinned case(s) moved; compare: diff " << expected.string() << " "
-                      << got.string();
+        ADD_FAILURE() << _faults << " pinned case(s) moved; compare: diff " << expected.string() << " " << got.string();
     }
     static std::string _joined(const std::vector<std::string>& lines) {
         std::string out;

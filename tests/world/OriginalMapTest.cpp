@@ -223,8 +223,8 @@ TEST_F(ShippedArt, GeneratorRouteArenasArePinned) {
     };
     test::PinnedLines pinned;
     for (const Case& c : cases) {
-        pinned.check("type " + std::to_string(c.type) + " seed " + std::to_string(c.seed),
-                     arena(c.type, c.seed, false), c.hash);
+        pinned.check("type " + std::to_string(c.type) + " seed " + std::to_string(c.seed), arena(c.type, c.seed, false),
+                     c.hash);
     }
 }
 

@@ -57,6 +57,6 @@ private:
 
 }  // namespace qel
 
-#define QEL_ASSERT(condition, ...)                                                                     \
-    (static_cast<bool>(condition) ||                                                                   \
+#define QEL_ASSERT(condition, ...)   \
+    (static_cast<bool>(condition) || \
      ::qel::Contract::broken(#condition, __FILE__, __LINE__, ::qel::Log::join(__VA_ARGS__)))

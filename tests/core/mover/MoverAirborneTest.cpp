@@ -112,6 +112,9 @@ TEST(MoverAirborne, JumpLandsWhereTheArcReturns) {
 struct CeilingCase {
     double rise;     // upward speed before the step, px per step
     double returns;  // vertical speed after the contact step
+    friend void PrintTo(const CeilingCase& c, std::ostream* os) {
+        *os << "rise " << c.rise << " returns " << c.returns;
+    }
 };
 
 class MoverCeiling : public ::testing::TestWithParam<CeilingCase> {};

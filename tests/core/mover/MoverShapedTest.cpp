@@ -76,6 +76,9 @@ TEST(MoverShaped, RectangleSlipsOffASlope) {
 struct BounceCase {
     double vx, vy;
     double want_vx, want_vy;
+    friend void PrintTo(const BounceCase& c, std::ostream* os) {
+        *os << "knock " << c.vx << "," << c.vy << " bounces " << c.want_vx << "," << c.want_vy;
+    }
 };
 
 class MoverKnockBounce : public ::testing::TestWithParam<BounceCase> {};
