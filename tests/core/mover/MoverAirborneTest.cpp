@@ -112,8 +112,9 @@ TEST(MoverAirborne, JumpLandsWhereTheArcReturns) {
 struct CeilingCase {
     double rise;     // upward speed before the step, px per step
     double returns;  // vertical speed after the contact step
+    // ctest shows the case by its speeds, not as the struct's bytes.
     friend void PrintTo(const CeilingCase& c, std::ostream* os) {
-        *os << "rise " << c.rise << " returns " << c.returns;
+        *os << "rise_" << c.rise << "_returns_" << c.returns;
     }
 };
 

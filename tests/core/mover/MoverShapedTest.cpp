@@ -76,8 +76,9 @@ TEST(MoverShaped, RectangleSlipsOffASlope) {
 struct BounceCase {
     double vx, vy;
     double want_vx, want_vy;
+    // ctest shows the case by its speeds, not as the struct's bytes.
     friend void PrintTo(const BounceCase& c, std::ostream* os) {
-        *os << "knock " << c.vx << "," << c.vy << " bounces " << c.want_vx << "," << c.want_vy;
+        *os << "knock_" << c.vx << "_" << c.vy << "_bounces_" << c.want_vx << "_" << c.want_vy;
     }
 };
 
