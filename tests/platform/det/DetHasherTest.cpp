@@ -1,5 +1,6 @@
 #include "platform/det/DetHasher.h"
 #include "platform/det/DetValue.h"
+#include "determinism/PinnedLines.h"
 #include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
@@ -76,7 +77,8 @@ TEST(DetHasher, PinnedVectors) {
          7644744086530907179LL},
         {"empty bytes", DetValue(""), -1223861942500061146LL},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.value.hash(), c.expected) << c.name;
+    test::PinnedLines pinned;
+    for (const Case& c : cases) pinned.check(c.name, c.value.hash(), c.expected);
 }
 
 TEST(DetHasher, StructureChangesTheHash) {
