@@ -4,7 +4,10 @@ option(QEL_BUILD_TESTS "Build the unit and scenario tests" ON)
 option(QEL_BUILD_BENCH "Build the benchmarks" ON)
 option(QEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QEL_WERROR "Treat warnings as errors" OFF)
-option(QEL_DEVELOPER "Developer build: honours the developer-only QEL_* switches" ON)
+# The developer switches (Env's dev_ readers) exist only in a developer build:
+# the `dev` preset. Every other build is one a player may run, where no
+# variable may change a rule.
+option(QEL_DEVELOPER "Developer build: has the developer-only QEL_* switches" OFF)
 set(QEL_PROBE_REFERENCE "" CACHE FILEPATH
     "Determinism probe built by another compiler; a test compares its output with ours")
 
@@ -40,4 +43,9 @@ endif()
 
 if(QEL_DEVELOPER)
   add_compile_definitions(QEL_DEVELOPER_BUILD=1)
+endif()
+# QEL_ASSERT stops a developer or sanitizer build on a broken contract; other
+# builds log it and the caller refuses.
+if(QEL_DEVELOPER OR QEL_SANITIZE)
+  add_compile_definitions(QEL_CONTRACT_CHECKS=1)
 endif()

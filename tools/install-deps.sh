@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
+  cmake ninja-build g++ clang pkg-config libclang-rt-14-dev clang-format
   # window, GPU drawing, text, sound
   libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libopenal-dev libsndfile1-dev

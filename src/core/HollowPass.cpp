@@ -1,22 +1,14 @@
 #include "core/HollowPass.h"
 
-#include <cstdlib>
-#include <string>
-
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 
 namespace qel {
 
 int HollowPass::level() {
-#ifdef QEL_DEVELOPER_BUILD
-    if (const char* env = std::getenv("QEL_BLACK_CELL")) {
-        char* end = nullptr;
-        const long v = std::strtol(env, &end, 10);
-        if (end != env && *end == '\0' && v >= 0 && v <= 64) return static_cast<int>(v);
-        Log::warn("QEL_BLACK_CELL must be a whole number from 0 to 64, not '", std::string(env).substr(0, 32),
-                  "'; using ", BLACK_CELL_LEVEL);
-    }
-#endif
+    const int64_t v = Env::dev_integer("QEL_BLACK_CELL", BLACK_CELL_LEVEL);
+    if (v >= 0 && v <= 64) return static_cast<int>(v);
+    Log::warn("QEL_BLACK_CELL must be a whole number from 0 to 64, not ", v, "; using ", BLACK_CELL_LEVEL);
     return BLACK_CELL_LEVEL;
 }
 

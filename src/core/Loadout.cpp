@@ -10,6 +10,7 @@
 #include "core/SpellPath.h"
 #include "core/SpellStore.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 
 namespace qel {
 
@@ -90,9 +91,7 @@ bool Loadout::admin_book_id(int id) {
 bool Loadout::role_allows_admin_books(std::string_view role) { return role == "admin" || role == "dev"; }
 
 bool Loadout::admin_books_allowed() {
-#ifdef QEL_DEVELOPER_BUILD
-    if (const char* env = std::getenv("QEL_ADMIN_BOOKS"); env && std::string_view(env) == "1") return true;
-#endif
+    if (Env::dev_get("QEL_ADMIN_BOOKS") == "1") return true;
     const auto& check = state().admin_check;
     return check && check();
 }

@@ -13,6 +13,9 @@
 // Main thread only. Spellbooks from peers and presets are untrusted and pass
 // through clean_ids; a peer's book passes from_ids_for_role with the sender's
 // role, so only admin and dev senders keep the Void book.
+//
+// Out-of-range input is refused: ids that are not whole numbers from 0 to 999,
+// repeated or past the cap are dropped (clean_ids), illegal spells left out.
 
 #include <array>
 #include <filesystem>

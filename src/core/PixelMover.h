@@ -29,6 +29,9 @@
 // Fields are public: unit code writes velocity, frozen, flight_mode,
 // water_floor_y, the ignore list, the radii, knocked and _is_jump directly,
 // and the mover honours them at its next step.
+//
+// Out-of-range input is refused: a bad step length, tower body or non-finite
+// velocity is logged and leaves the body as it was (a velocity stops it).
 
 #include <cstdint>
 #include <limits>

@@ -23,6 +23,10 @@
 // material) change only when the grid is rebuilt or the effect changes.
 // Whoever writes pixels outside the edits marks them (add_dirty_chunk,
 // _mark_dirty_region: whole tiles) and flushes; unmarked writes are not shown.
+//
+// Out-of-range input is clipped, not refused: edits and queries off the
+// picture touch or read only its inside; edit sizes past MAX_EDIT_SIZE refuse
+// the edit (one log line) and a dig radius past MAX_EDIT_RADIUS is clamped.
 
 #include <map>
 #include <memory>

@@ -10,6 +10,9 @@
 //
 // The pointer is clamped to the arena plus POINTER_MARGIN whatever the
 // sample's source, so every peer applies the same value.
+//
+// Out-of-range input is clamped (numbers, the pointer); a malformed field is
+// dropped.
 
 #include <array>
 #include <cstdint>

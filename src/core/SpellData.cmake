@@ -12,4 +12,4 @@ qel_add_library(qel_core_spell
     ${CMAKE_CURRENT_LIST_DIR}/SpellStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpellTraits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Tuning.cpp
-  DEPS qel_platform_log qel_platform_io nlohmann_json::nlohmann_json)
+  DEPS qel_platform_log qel_platform_env qel_platform_io nlohmann_json::nlohmann_json)

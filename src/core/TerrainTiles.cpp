@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -50,7 +51,7 @@ const Image* TerrainTiles::tile_pixels(Vec2i key) const {
 
 void TerrainTiles::mark_tile(Vec2i key, RectI region, RectI changed) {
     Tile* t = _tile(key);
-    if (t == nullptr) return;
+    if (!QEL_ASSERT(t != nullptr, "TerrainTiles: tile (", key.x, ", ", key.y, ") outside the grid")) return;
     if (t->marked && t->region != region) changed = region;  // the grid moved under it: take it whole
     t->region = region;
     changed = changed.intersection(region);
@@ -79,9 +80,9 @@ void TerrainTiles::pack(const Image& picture) {
         RectI part = t->changed;
         t->changed = RectI{};
         if (region.empty()) continue;
-        if (region.x < 0 || region.y < 0 || region.x + region.w > picture.width() ||
-            region.y + region.h > picture.height()) {
-            Log::error("TerrainTiles: tile (", key.x, ", ", key.y, ") region outside the picture");
+        if (!QEL_ASSERT(region.x >= 0 && region.y >= 0 && region.x + region.w <= picture.width() &&
+                            region.y + region.h <= picture.height(),
+                        "TerrainTiles: tile (", key.x, ", ", key.y, ") region outside the picture")) {
             continue;
         }
         // A tile without a texture of its size has never shown its region:

@@ -11,6 +11,10 @@
 // them hands their handles in. Without a handle the effect and its
 // parameters are still kept (the minimap and tests read them) and the tiles
 // are drawn plain.
+//
+// Out-of-range input is refused: a tile key outside the grid or a region
+// outside the picture breaks the caller's contract (QEL_ASSERT); nothing is
+// drawn.
 
 #include <cstdint>
 #include <optional>

@@ -1,24 +1,15 @@
 #include "core/UnitMask.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/DetMath.h"
 #include "core/DiscRows.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 
 namespace qel {
 
 namespace {
-
-bool developer_switch(const char* name) {
-#ifdef QEL_DEVELOPER_BUILD
-    return std::getenv(name) != nullptr;
-#else
-    (void)name;
-    return false;
-#endif
-}
 
 int64_t floor_i(double v) { return static_cast<int64_t>(std::floor(v)); }
 
@@ -123,11 +114,11 @@ void UnitMask::dug_here(Vec2 center, int64_t radius) {
 }
 
 void UnitMask::dug(MatchSurface* game, Vec2 center, int64_t radius) {
-    if (game == nullptr || radius <= 0 || developer_switch("QEL_NO_HOLES")) return;
+    if (game == nullptr || radius <= 0 || Env::dev_has("QEL_NO_HOLES")) return;
     const Cell cell{static_cast<int64_t>(std::trunc(center.x)) >> 1,
                     static_cast<int64_t>(std::trunc(center.y)) >> 1, radius >> 1};
     if (cell.r <= 0) return;
-    const bool trace = developer_switch("QEL_HOLE_TRACE");
+    const bool trace = Env::dev_has("QEL_HOLE_TRACE");
 
     auto consider = [&](UnitSurface* u) {
         if (u == nullptr) return;

@@ -11,6 +11,9 @@
 // reports its digs to it (dug_here). The store keeps unit ids, not pointers;
 // a unit that is gone loses its record at the next tick, and a match that is
 // gone is forgotten (the mask holds it weakly).
+//
+// Out-of-range input is refused: a dig with a radius of 0 or less cuts
+// nothing; positions need no range (a dig far away misses).
 
 #include <cstdint>
 #include <map>

@@ -2,6 +2,14 @@
 // Two-component vectors of the simulation. Real vectors keep binary32
 // components so every peer rounds positions the same way; integer vectors are
 // whole pixels.
+//
+// Vec2 has no arithmetic of its own: every operation on it is a DetMath rule
+// (binary64 inside, each component rounded to binary32 by DetMath::make), so
+// simulation code cannot reach for an operator that rounds differently. The
+// engine's drawing side has its own Vector2 (platform/gfx) with plain float
+// arithmetic for cameras, transforms, input and widgets; the engine layer
+// knows no game type, and the two meet where a position is drawn (Vector2's
+// converting constructor).
 
 #include <cstdint>
 

@@ -12,6 +12,8 @@
 //
 // Pictures and map data records from other peers are bounded before they are
 // used, and a bad one is refused whole, leaving the current map as it was.
+//
+// Out-of-range input is refused, never clamped into a different arena.
 
 #include <cstdint>
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "determinism/PinnedLines.h"
 #include "platform/image/PngCodec.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
@@ -45,8 +46,10 @@ TEST(MapGenerator, ClassicArenasArePinned) {
         {8, 12345, 5464876946485376272},  {8, 7, -3073379874286743196},
         {9, 12345, -3371582719595049961},  {9, 7, -4105614393848514297},
     };
+    test::PinnedLines pinned;
     for (const Case& c : cases) {
-        EXPECT_EQ(world_arena_hash(c.type, c.seed), c.hash) << "type " << c.type << " seed " << c.seed;
+        pinned.check("type " + std::to_string(c.type) + " seed " + std::to_string(c.seed),
+                     world_arena_hash(c.type, c.seed), c.hash);
     }
 }
 

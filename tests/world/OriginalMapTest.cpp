@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/PixelTerrain.h"
+#include "determinism/PinnedLines.h"
 #include "platform/log/Log.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/MapGenerator.h"
@@ -201,8 +202,10 @@ TEST_F(ShippedArt, ArtFileArenasArePinned) {
         {6, 12345, 2344065300468869158}, {6, 7, -8238842696043015896}, {7, 12345, -3817524802371031153}, {7, 7, 1447277274576796478}, {8, 12345, -1594818280524833541},  {8, 7, 3216248363323530832},
         {9, 12345, -2168199140712898797}, {9, 7, -2891122925073359529}, {10, 12345, 7402694083931131435}, {10, 7, 6093731305955992305},
     };
+    test::PinnedLines pinned;
     for (const Case& c : cases) {
-        EXPECT_EQ(world_original_hash(QEL_CONTENT_DIR, c.type, c.seed), c.hash) << "type " << c.type << " seed " << c.seed;
+        pinned.check("type " + std::to_string(c.type) + " seed " + std::to_string(c.seed),
+                     world_original_hash(QEL_CONTENT_DIR, c.type, c.seed), c.hash);
     }
     // The generator node gives the same picture as the builder.
     EXPECT_EQ(arena(4, 7, true), world_original_hash(QEL_CONTENT_DIR, 4, 7));
@@ -218,8 +221,10 @@ TEST_F(ShippedArt, GeneratorRouteArenasArePinned) {
         {3, 7, 5115958065852203662},     {4, 12345, -2106360349514267030}, {4, 7, -2050493004918176106}, {5, 12345, -4826356234198824750}, {5, 7, 4248889500181343989}, {6, 12345, -894350446926175271}, {6, 7, -6442560986996651496},
         {7, 12345, 6086411330536329745}, {7, 7, -4675187325244270463}, {8, 12345, -4794173789338782735}, {8, 7, -4912530856474691779}, {9, 12345, -135201957425887349}, {9, 7, -4070380225808827232},
     };
+    test::PinnedLines pinned;
     for (const Case& c : cases) {
-        EXPECT_EQ(arena(c.type, c.seed, false), c.hash) << "type " << c.type << " seed " << c.seed;
+        pinned.check("type " + std::to_string(c.type) + " seed " + std::to_string(c.seed), arena(c.type, c.seed, false),
+                     c.hash);
     }
 }
 

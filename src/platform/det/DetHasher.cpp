@@ -1,6 +1,7 @@
 #include "platform/det/DetHasher.h"
 
 #include "platform/det/DetValue.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 #define XXH_STATIC_LINKING_ONLY  // the state layout, to hold it inline
@@ -90,18 +91,14 @@ DetHasher& DetHasher::begin_list() {
 }
 
 DetHasher& DetHasher::end_list() {
-    if (_depth == 0) {
-        Log::warn("DetHasher: end_list without an open list ignored");
-        return *this;
-    }
+    if (!QEL_ASSERT(_depth > 0, "DetHasher: end_list without an open list ignored")) return *this;
     _put(TAG_LIST_END);
     --_depth;
     return *this;
 }
 
 int64_t DetHasher::finish() {
-    if (_depth > 0) {
-        Log::warn("DetHasher: ", _depth, " list(s) still open at finish, closed");
+    if (!QEL_ASSERT(_depth == 0, "DetHasher: ", _depth, " list(s) still open at finish, closed")) {
         while (_depth > 0) end_list();
     }
     _flush();

@@ -50,11 +50,12 @@ public:
     DetHasher& add_bytes(std::string_view text);
     DetHasher& add(const DetValue& value);
     DetHasher& begin_list();
-    // An end_list without a matching begin_list is ignored and logged.
+    // An end_list without a matching begin_list breaks the contract
+    // (QEL_ASSERT); outside checked builds it is ignored.
     DetHasher& end_list();
 
-    // The hash of everything added so far. Lists still open are closed first
-    // (and logged: it is a caller's mistake). The hasher is then reset and can
+    // The hash of everything added so far. Lists still open break the
+    // contract (QEL_ASSERT); outside checked builds they are closed first. The hasher is then reset and can
     // be reused for a new value.
     int64_t finish();
 

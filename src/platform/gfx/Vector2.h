@@ -1,6 +1,10 @@
 #pragma once
-// The two-component vector of game and drawing code: binary32 components,
-// rounded per component, so every machine rounds positions the same way.
+// The two-component vector of the engine's drawing side (cameras, transforms,
+// canvas commands, input positions, widgets): binary32 components, rounded
+// per component, so every machine rounds positions the same way. The
+// simulation keeps its own Vec2 (core/Vec2.h), which has no operators at all
+// so that each of its operations is a DetMath rule; the engine layer cannot
+// name a game type, so this one converts from any vector with x and y.
 // Only the plain arithmetic lives here (+, -, *, /, dot, cross, exact square
 // roots): all of it is IEEE-exact and deterministic. Angles, rotations and
 // normalising for the simulation go through DetMath, which accepts any type

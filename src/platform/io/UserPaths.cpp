@@ -1,11 +1,11 @@
 #include "platform/io/UserPaths.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 
 namespace qel {
 
@@ -23,10 +23,7 @@ PathState& state() {
     return s;
 }
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
+std::string env(const char* name) { return Env::get(name); }
 
 std::filesystem::path environment_user_dir() {
     std::string dir = env("QEL_USER_DIR");

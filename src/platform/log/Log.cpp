@@ -29,7 +29,11 @@ void Log::write(LogLevel level, std::string_view line) {
         FILE* out = level == LogLevel::INFO ? stdout : stderr;
         std::fwrite(line.data(), 1, line.size(), out);
         std::fputc('\n', out);
-        if (level != LogLevel::INFO) std::fflush(out);
+        // Every line, both streams: on a pipe or a file the C library would
+        // hold info lines in a block buffer until it fills or the program
+        // ends, so an operator's `> file` or `| tee` would show nothing for
+        // a long time and a crash would lose the tail.
+        std::fflush(out);
     }
     for (auto& [id, sink] : s.sinks) sink(level, line);
 }

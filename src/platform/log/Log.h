@@ -1,7 +1,8 @@
 #pragma once
 // Plain-line logging. Info lines go to standard output, warnings and errors to
 // standard error, and every line also reaches the installed sinks (the log
-// file of the client, a capture in tests). Sources mark themselves with a
+// file of the client, a capture in tests). Each console line is flushed as it
+// is written, whatever the stream is connected to. Sources mark themselves with a
 // prefix passed as the first piece ("MATCH ", "TUNING ", "[generate_map] ").
 //
 //   Log::info("[generate_map] ", "built type ", type, " in ", ms, " ms");
@@ -43,7 +44,7 @@ public:
     template <typename... Parts>
     static std::string join(const Parts&... parts) {
         std::ostringstream out;
-        (out << ... << parts);
+        ((out << parts), ...);
         return out.str();
     }
 };

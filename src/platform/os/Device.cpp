@@ -13,6 +13,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 
 namespace qel {
 
@@ -123,12 +124,6 @@ std::string Device::device_id(const std::string& fallback_folder, const std::str
     return id;
 }
 
-bool Device::is_developer_build() {
-#ifdef QEL_DEVELOPER_BUILD
-    return true;
-#else
-    return false;
-#endif
-}
+bool Device::is_developer_build() { return Env::DEVELOPER; }
 
 }  // namespace qel

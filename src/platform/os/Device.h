@@ -24,7 +24,7 @@ public:
 
     static std::string os_name() { return "Linux"; }
     static bool is_mobile() { return false; }
-    // Built with QEL_DEVELOPER_BUILD: developer-only switches are honoured.
+    // A developer build (the `dev` preset): the developer switches exist (Env).
     static bool is_developer_build();
 };
 

@@ -112,6 +112,10 @@ TEST(MoverAirborne, JumpLandsWhereTheArcReturns) {
 struct CeilingCase {
     double rise;     // upward speed before the step, px per step
     double returns;  // vertical speed after the contact step
+    // ctest shows the case by its speeds, not as the struct's bytes.
+    friend void PrintTo(const CeilingCase& c, std::ostream* os) {
+        *os << "rise_" << c.rise << "_returns_" << c.returns;
+    }
 };
 
 class MoverCeiling : public ::testing::TestWithParam<CeilingCase> {};

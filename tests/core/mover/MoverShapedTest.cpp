@@ -76,6 +76,10 @@ TEST(MoverShaped, RectangleSlipsOffASlope) {
 struct BounceCase {
     double vx, vy;
     double want_vx, want_vy;
+    // ctest shows the case by its speeds, not as the struct's bytes.
+    friend void PrintTo(const BounceCase& c, std::ostream* os) {
+        *os << "knock_" << c.vx << "_" << c.vy << "_bounces_" << c.want_vx << "_" << c.want_vy;
+    }
 };
 
 class MoverKnockBounce : public ::testing::TestWithParam<BounceCase> {};

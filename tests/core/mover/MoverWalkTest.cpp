@@ -39,6 +39,8 @@ struct WalkCase {
     std::function<int(int)> top;  // ground line by column
     bool passes;                  // walks past the feature
     int rise;                     // expected height change once past (pixels up)
+    // ctest shows the case by its name, not as the struct's bytes.
+    friend void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MoverWalkCases : public ::testing::TestWithParam<WalkCase> {};

@@ -1,5 +1,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/det/DetValue.h"
+#include "determinism/PinnedLines.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +77,8 @@ TEST(DetHasher, PinnedVectors) {
          7644744086530907179LL},
         {"empty bytes", DetValue(""), -1223861942500061146LL},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.value.hash(), c.expected) << c.name;
+    test::PinnedLines pinned;
+    for (const Case& c : cases) pinned.check(c.name, c.value.hash(), c.expected);
 }
 
 TEST(DetHasher, StructureChangesTheHash) {
@@ -135,15 +138,16 @@ TEST(DetHasher, ShortcutsAndReuse) {
     EXPECT_EQ(h.finish(), first);  // finish resets
 }
 
-TEST(DetHasher, UnbalancedListsAreRepairedAndLogged) {
-    LogCapture capture;
+TEST(DetHasher, UnbalancedListsBreakTheContractAndAreRepaired) {
+    ContractCapture contracts;
     DetHasher h;
     h.end_list();  // ignored
     h.begin_list().add_int(1).begin_list();
     EXPECT_EQ(h.depth(), 2);
     const int64_t repaired = h.finish();
     EXPECT_EQ(repaired, DetValue::list({1, DetValue::list()}).hash());
-    EXPECT_EQ(capture.count(LogLevel::WARN), 2u);
+    EXPECT_EQ(contracts.count(), 2);
+    EXPECT_NE(contracts.last().find("2 list(s) still open"), std::string::npos) << contracts.last();
 }
 
 TEST(DetValue, ConversionsAndEquality) {

@@ -8,6 +8,7 @@ namespace qel {
 namespace {
 
 TEST(EnvOutsideDeveloperBuilds, DeveloperSwitchesAreIgnored) {
+    static_assert(!Env::DEVELOPER);
     ::setenv("QEL_TEST_DEV", "7", 1);
     EXPECT_EQ(Env::dev_get("QEL_TEST_DEV"), "");
     EXPECT_FALSE(Env::dev_has("QEL_TEST_DEV"));

@@ -1,15 +1,13 @@
 #include "platform/gfx/gl/MediaMode.h"
 
-#include <cstdlib>
 #include <string_view>
+
+#include "platform/os/Env.h"
 
 namespace qel {
 
 namespace {
-bool env_set(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
+bool env_set(const char* name) { return !Env::get(name).empty(); }
 }  // namespace
 
 bool MediaMode::headless_requested(int argc, const char* const* argv) {
