@@ -1,17 +1,17 @@
 #include "presentation/TouchControls.h"
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/io/ConfigFile.h"
 #include "platform/io/UserPaths.h"
 #include "platform/os/Device.h"
+#include "platform/os/Env.h"
 
 namespace qel {
 
 bool TouchControls::wanted() {
-    if (const char* env = std::getenv(ENV); env && *env) return std::string_view(env) != "0";
+    if (const std::string env = Env::get(ENV); !env.empty()) return env != "0";
     std::string mode = "auto";
     const auto path = UserPaths::user_path("settings.cfg");
     ConfigFile cfg;

@@ -9,6 +9,7 @@
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/image/ImageResampler.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 #include "ui/UiColour.h"
 #include "ui/UiKit.h"
 #include "ui/UiPictures.h"
@@ -117,9 +118,9 @@ const FrameTint* UiFrames::find_tint(std::string_view key) {
 }
 
 std::string UiFrames::style() {
-    if (const char* env = std::getenv(ENV)) {
-        const std::string_view v = env;
-        if (v == "gold" || v == "rounded" || find_tint(v)) return std::string(v);
+    if (Env::has(ENV)) {
+        const std::string v = Env::get(ENV);
+        if (v == "gold" || v == "rounded" || find_tint(v)) return v;
     }
     const UiThemeEntry* t = UiLookTables::theme(UiKit::ui_theme());
     return t ? std::string(t->frame_tint) : std::string(STYLE);
