@@ -1,19 +1,23 @@
 #pragma once
 // One accepted connection of the lobby server and what the server knows of it.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "server/TokenBucket.h"
+
 namespace qel {
 
 struct Client {
     struct Out {
-        std::string data;
+        std::shared_ptr<const std::string> data;  // shared by every connection it goes to
         bool binary = false;
     };
     struct Inbound {
@@ -54,6 +58,14 @@ struct Client {
     // messages wait so they are handled in the order they came.
     bool busy = false;
     bool reading_paused = false;
+
+    // Transport limits (kept by the server loop).
+    std::string address_key;              // what per-address rules count this connection under
+    size_t out_text_bytes = 0;            // bytes of lobby messages in out
+    std::chrono::steady_clock::time_point anonymous_since;  // accepted, or last seen logged in
+    TokenBucket actions;                  // state-changing requests
+    TokenBucket relay_bytes;              // relay frames sent
+    bool throttled = false;               // the last state-changing request was refused
 
     bool logged_in() const { return !user.empty(); }
 };

@@ -7,6 +7,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/io/Base64.h"
 #include "platform/log/Log.h"
+#include "platform/net/AddressKey.h"
 #include "server/Client.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
@@ -135,7 +136,7 @@ bool LobbyAccounts::_rate_limited(Client& c, const std::string& account_lower) {
         return times.size() >= FAILURES_MAX;
     };
     bool limited = young(c.failures);
-    if (auto it = _address_failures.find(c.ip); it != _address_failures.end()) limited = young(it->second) || limited;
+    if (auto it = _address_failures.find(AddressKey::of(c.ip)); it != _address_failures.end()) limited = young(it->second) || limited;
     if (auto it = _account_failures.find(account_lower); it != _account_failures.end())
         limited = young(it->second) || limited;
     return limited;
@@ -144,7 +145,7 @@ bool LobbyAccounts::_rate_limited(Client& c, const std::string& account_lower) {
 void LobbyAccounts::_add_failure(Client& c, const std::string& account_lower) {
     double now = LobbyText::unix_now();
     c.failures.push_back(now);
-    _address_failures[c.ip].push_back(now);
+    _address_failures[AddressKey::of(c.ip)].push_back(now);
     if (!account_lower.empty()) _account_failures[account_lower].push_back(now);
 }
 

@@ -122,10 +122,10 @@ void LobbySocial::broadcast_online() {
     }
     _announced = std::move(now);
     if (set.empty() && gone.empty()) return;
-    json delta = {{"t", "online_delta"}, {"set", set}, {"gone", gone}};
+    LobbyServer::Bytes delta = LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
     for (auto& [id, client] : _server.clients()) {
         (void)id;
-        if (client->logged_in() && client->has_list) _server.send(*client, delta);
+        if (client->logged_in() && client->has_list) _server.put(*client, delta, false);
     }
 }
 
