@@ -7,6 +7,13 @@
 // the ranked pairing and the drops of closed connections.
 // Password hashes run on worker threads; while one runs for a connection, that
 // connection's later messages wait for it.
+//
+// Output is queued at once and written by the transport across loop turns, one
+// serialised copy shared by every receiver, so a message to everyone does not
+// hold up reading. What is queued is bounded per connection, for lobby
+// messages alone and over all connections; a connection's own requests wait
+// while much is queued for it, and its relay frames while it sends faster than
+// its byte rate. State-changing requests pass a per-connection token bucket.
 
 #include <atomic>
 #include <chrono>

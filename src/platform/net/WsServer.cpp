@@ -180,8 +180,9 @@ protected:
     void refuse_origin() {
         beast::error_code ec;
         auto remote = beast::get_lowest_layer(_ws).socket().remote_endpoint(ec);
-        Log::warn("NET ", "refused a WebSocket handshake from ", ec ? std::string("?") : remote.address().to_string(),
-                  ": it carries an Origin header");
+        std::string ip = ec ? std::string("?") : remote.address().to_string();
+        if (ip.rfind("::ffff:", 0) == 0) ip = ip.substr(7);
+        Log::warn("NET ", "refused a WebSocket handshake from ", ip, ": it carries an Origin header");
         auto me = self();
         auto res = std::make_shared<http::response<http::string_body>>(http::status::forbidden,
                                                                        _request.get().version());
