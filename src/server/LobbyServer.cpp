@@ -345,8 +345,8 @@ void LobbyServer::send(Client& c, const json& msg) {
     put(c, wire(msg), false);
 }
 
-bool LobbyServer::_write(Client& c, const Bytes& data, bool binary) {
-    return _ws->send(c.id, data, binary, _config.out_soft);
+bool LobbyServer::_write(Client& c, const Bytes& data, bool binary, bool bulk) {
+    return _ws->send(c.id, data, binary, _config.out_soft, bulk);
 }
 
 void LobbyServer::put(Client& c, std::string data, bool binary) {
@@ -358,9 +358,9 @@ void LobbyServer::put(Client& c, std::string data, bool binary) {
 // and over all connections together. A connection whose queue goes past a
 // bound is the one too far behind; one with nothing queued always takes a
 // message, so nothing waits forever.
-void LobbyServer::put(Client& c, const Bytes& data, bool binary) {
+void LobbyServer::put(Client& c, const Bytes& data, bool binary, bool bulk) {
     if (!c.ws_open || !data) return;
-    if (c.out.empty() && _write(c, data, binary)) {
+    if (c.out.empty() && _write(c, data, binary, bulk)) {
         _count_queued();
         return;
     }
@@ -391,7 +391,7 @@ void LobbyServer::_unqueue(Client& c, const Client::Out& out) {
 
 void LobbyServer::_flush(Client& c) {
     bool any = false;
-    while (!c.out.empty() && _write(c, c.out.front().data, c.out.front().binary)) {
+    while (!c.out.empty() && _write(c, c.out.front().data, c.out.front().binary, true)) {
         _unqueue(c, c.out.front());
         c.out.pop_front();
         any = true;
@@ -409,7 +409,7 @@ void LobbyServer::broadcast(const json& msg) {
     Bytes text = wire(msg);
     for (auto& [id, client] : _clients) {
         (void)id;
-        if (client->logged_in() && client->match_id == 0 && client->ws_open) put(*client, text, false);
+        if (client->logged_in() && client->match_id == 0 && client->ws_open) put(*client, text, false, true);
     }
 }
 
@@ -550,12 +550,18 @@ void LobbyServer::_drop(uint64_t id) {
         _per_address.erase(count);
     _ranked->leave_queue(*gone);
     _games->forget_asker(id);
+    // A ranked match left changes the opponent's presence too.
+    bool in_match = logged_in && _ranked->in_match(id) >= 0;
     if (logged_in) _ranked->abandon_matches(id, away);
     bool had_listing = _games->remove_listing(id);
     if (logged_in) unindex_name(LobbyText::lower(gone->user), id);
     if (logged_in) {
         Log::info(gone->user, " left");
-        _social->broadcast_online();
+        if (in_match) {
+            _social->broadcast_online();
+        } else {
+            _social->broadcast_online_of(LobbyText::lower(gone->user));
+        }
         _social->push_friends_of(LobbyText::lower(gone->user));
     }
     if (had_listing) broadcast_games();

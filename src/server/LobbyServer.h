@@ -97,7 +97,9 @@ public:
     void put(Client& c, std::string data, bool binary);
     // The wire form of a message once, for putting to many connections.
     static Bytes wire(const nlohmann::json& msg);
-    void put(Client& c, const Bytes& data, bool binary);
+    // bulk: one of many copies (a broadcast), written after what is owed to
+    // one connection alone.
+    void put(Client& c, const Bytes& data, bool binary, bool bulk = false);
     void broadcast(const nlohmann::json& msg);
     void error(Client& c, const std::string& reason);
     void notice(Client& c, const std::string& text);
@@ -163,7 +165,7 @@ private:
     static const Route* _route(std::string_view type);
     void _dispatch(Client& c, const std::string& type, const nlohmann::json& msg);
     bool _allowed(Client& c, const std::string& type);
-    bool _write(Client& c, const Bytes& data, bool binary);
+    bool _write(Client& c, const Bytes& data, bool binary, bool bulk);
     void _flush(Client& c);
     void _unqueue(Client& c, const Client::Out& out);
     void _count_queued();

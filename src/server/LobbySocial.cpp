@@ -125,7 +125,31 @@ void LobbySocial::broadcast_online() {
     LobbyServer::Bytes delta = LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
     for (auto& [id, client] : _server.clients()) {
         (void)id;
-        if (client->logged_in() && client->has_list) _server.put(*client, delta, false);
+        if (client->logged_in() && client->has_list) _server.put(*client, delta, false, true);
+    }
+}
+
+void LobbySocial::broadcast_online_of(const std::string& lower) {
+    json set = json::array();
+    json gone = json::array();
+    Client* c = _server.client_of(lower);
+    auto before = _announced.find(lower);
+    if (c && c->match_id == 0) {
+        json entry = profile(lower);
+        entry["status"] = status_of(*c);
+        if (before == _announced.end() || before->second != entry) {
+            set.push_back(entry);
+            _announced[lower] = std::move(entry);
+        }
+    } else if (before != _announced.end()) {
+        gone.push_back(before->second.value("name", lower));
+        _announced.erase(before);
+    }
+    if (set.empty() && gone.empty()) return;
+    LobbyServer::Bytes delta = LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
+    for (auto& [id, client] : _server.clients()) {
+        (void)id;
+        if (client->logged_in() && client->has_list) _server.put(*client, delta, false, true);
     }
 }
 

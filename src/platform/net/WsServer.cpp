@@ -42,7 +42,7 @@ public:
     bool open() const { return _open && !_closing; }
     size_t waiting() const { return _waiting; }
 
-    bool send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit);
+    bool send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit, bool bulk);
     void close(uint16_t code, std::string_view reason);
 
     void pause() { _paused = true; }
@@ -52,9 +52,11 @@ public:
         if (_open && !_reading) read_next();
     }
 
-    // Called by the writer: starts writing what is queued.
+    // Called by the writer: starts writing what is queued. A session may be
+    // in both of the writer's lanes; the second kick finds it writing.
     void kick() {
         _kicked = false;
+        _urgent = false;
         if (!_writing && !_closed) write_next();
     }
 
@@ -71,7 +73,7 @@ protected:
 
     void opened();
     void fail();
-    void wake_writer();
+    void wake_writer(bool bulk);
     void start_grace();
 
     void read_next() {
@@ -129,6 +131,7 @@ protected:
     bool _reading = false;
     bool _writing = false;
     bool _kicked = false;
+    bool _urgent = false;  // in the writer's first lane
     bool _paused = false;
     uint16_t _close_code = 1000;
     std::string _close_reason;
@@ -320,8 +323,8 @@ public:
 
     // The writer: sessions with queued messages and no write under way, in
     // the order they were handed something.
-    void want_write(std::shared_ptr<Session> session) {
-        to_write.push_back(std::move(session));
+    void want_write(std::shared_ptr<Session> session, bool bulk) {
+        (bulk ? to_write_bulk : to_write).push_back(std::move(session));
         if (writer_posted) return;
         writer_posted = true;
         asio::post(io, [self = shared_from_this()] { self->run_writer(); });
@@ -330,12 +333,16 @@ public:
     void run_writer() {
         writer_posted = false;
         if (stopping) return;
-        size_t n = std::min(to_write.size(), std::max<size_t>(options.writes_per_turn, 1));
-        std::vector<std::shared_ptr<Session>> now(std::make_move_iterator(to_write.begin()),
-                                                  std::make_move_iterator(to_write.begin() + static_cast<long>(n)));
-        to_write.erase(to_write.begin(), to_write.begin() + static_cast<long>(n));
+        size_t budget = std::max<size_t>(options.writes_per_turn, 1);
+        std::vector<std::shared_ptr<Session>> now;
+        for (auto* lane : {&to_write, &to_write_bulk}) {
+            while (now.size() < budget && !lane->empty()) {
+                now.push_back(std::move(lane->front()));
+                lane->pop_front();
+            }
+        }
         // What is left goes after whatever the loop has ready meanwhile.
-        if (!to_write.empty()) {
+        if (!to_write.empty() || !to_write_bulk.empty()) {
             writer_posted = true;
             asio::post(io, [self = shared_from_this()] { self->run_writer(); });
         }
@@ -348,26 +355,34 @@ public:
     tcp::acceptor acceptor;
     std::unique_ptr<ssl::context> tls;
     std::unordered_map<ConnId, std::shared_ptr<Session>> sessions;
-    std::deque<std::shared_ptr<Session>> to_write;
+    std::deque<std::shared_ptr<Session>> to_write;       // answers and relay frames
+    std::deque<std::shared_ptr<Session>> to_write_bulk;  // broadcasts
     bool writer_posted = false;
     size_t waiting_total = 0;
     bool stopping = false;
 };
 
-bool Session::send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit) {
+bool Session::send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit, bool bulk) {
     if (!open()) return false;
     if (_waiting > 0 && _waiting + data->size() > soft_limit) return false;
     _waiting += data->size();
     _server->waiting_total += data->size();
     _queue.push_back({std::move(data), binary});
-    wake_writer();
+    wake_writer(bulk);
     return true;
 }
 
-void Session::wake_writer() {
-    if (_writing || _kicked || _closed) return;
-    _kicked = true;
-    _server->want_write(shared_from_this());
+void Session::wake_writer(bool bulk) {
+    if (_writing || _closed) return;
+    if (!_kicked) {
+        _kicked = true;
+        _urgent = !bulk;
+        _server->want_write(shared_from_this(), bulk);
+    } else if (!bulk && !_urgent) {
+        // Waiting behind broadcasts: this message is owed to it alone.
+        _urgent = true;
+        _server->want_write(shared_from_this(), false);
+    }
 }
 
 void Session::write_done(beast::error_code ec) {
@@ -456,6 +471,7 @@ WsServer::~WsServer() {
     auto sessions = std::move(_impl->sessions);
     _impl->sessions.clear();
     _impl->to_write.clear();
+    _impl->to_write_bulk.clear();
     for (auto& entry : sessions) entry.second->cut();
 }
 
@@ -534,12 +550,13 @@ void WsServer::stop_listening() {
 
 bool WsServer::send(ConnId id, std::string_view data, bool binary, size_t soft_limit) {
     Session* session = _impl->find(id);
-    return session && session->send(std::make_shared<const std::string>(data), binary, soft_limit);
+    return session && session->send(std::make_shared<const std::string>(data), binary, soft_limit, false);
 }
 
-bool WsServer::send(ConnId id, const std::shared_ptr<const std::string>& data, bool binary, size_t soft_limit) {
+bool WsServer::send(ConnId id, const std::shared_ptr<const std::string>& data, bool binary, size_t soft_limit,
+                    bool bulk) {
     Session* session = _impl->find(id);
-    return session && data && session->send(data, binary, soft_limit);
+    return session && data && session->send(data, binary, soft_limit, bulk);
 }
 
 size_t WsServer::waiting_total() const {

@@ -11,7 +11,8 @@
 // that starts a bounded number of connections' writes per loop turn: one
 // message to a thousand connections returns quickly and the loop goes on
 // reading between the writes. The same bytes may be shared by every queue
-// they are handed to.
+// they are handed to. Messages marked bulk (broadcasts) are started after the
+// others.
 //
 // Inbound messages are capped by the framing layer: a frame header announcing
 // more than max_message_bytes fails the connection before any of it is
@@ -92,7 +93,10 @@ public:
     // always takes a message, however large, so nothing can be stuck forever.
     bool send(ConnId id, std::string_view data, bool binary, size_t soft_limit);
     // The same, sharing bytes that other connections may be sent too.
-    bool send(ConnId id, const std::shared_ptr<const std::string>& data, bool binary, size_t soft_limit);
+    // bulk marks one of many copies (a broadcast): the writer starts writes
+    // for other messages first, so answers do not wait behind a broadcast.
+    bool send(ConnId id, const std::shared_ptr<const std::string>& data, bool binary, size_t soft_limit,
+              bool bulk = false);
     // Bytes handed to the connection and not yet written to its socket.
     size_t waiting_bytes(ConnId id) const;
     // The same over every connection.
