@@ -89,6 +89,7 @@ public:
         server = std::make_unique<LobbyServer>(config);
         server->start();
         thread = std::thread([this] { server->run(); });
+        pthread_setname_np(thread.native_handle(), "lobby-loop");  // for profilers
     }
     ~RunningLobby() {
         server->stop();

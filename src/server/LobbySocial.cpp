@@ -154,9 +154,13 @@ void LobbySocial::broadcast_online_of(const std::string& lower) {
 }
 
 void LobbySocial::send_online_list(Client& c) {
+    // What was last announced is the list as everyone has it (every change
+    // of presence is announced at once), in name order.
     json users = json::array();
-    json entries = _online_entries();  // an object: keys come sorted
-    for (auto it = entries.begin(); it != entries.end(); ++it) users.push_back(it.value());
+    for (const auto& [lower, entry] : _announced) {
+        (void)lower;
+        users.push_back(entry);
+    }
     _server.send(c, {{"t", "online"}, {"users", users}});
     c.has_list = true;
 }
