@@ -25,6 +25,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -144,7 +145,13 @@ private:
 // the clients' own reading does not add to the figures.
 class Crowd {
 public:
-    static constexpr size_t LOOPS = 4;
+    // QEL_BENCH_LOOPS overrides the count of client loops (default 8: with
+    // fewer, the clients' own reading of broadcasts shows in the latencies).
+    static inline const size_t LOOPS = [] {
+        const char* text = std::getenv("QEL_BENCH_LOOPS");
+        long n = text ? std::strtol(text, nullptr, 10) : 0;
+        return n > 0 && n <= 64 ? static_cast<size_t>(n) : size_t(8);
+    }();
 
     explicit Crowd(size_t n) {
         for (size_t k = 0; k < LOOPS; ++k) loops.push_back(std::make_unique<boost::asio::io_context>(1));
