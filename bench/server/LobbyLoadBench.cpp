@@ -5,6 +5,11 @@
 //   Lobby/N        N connections log in, then whisper (and a few chat) for a
 //                  fixed time: messages per second received, round-trip
 //                  percentiles of a whisper to the sender's own copy.
+//   Throughput/N   N logged-in connections each keep requests in flight (a
+//                  profile; the echo server echoes the same request): answers
+//                  per second, and their ratio to the echo server's.
+//   Logins         200, then 1000 connections register on fresh servers: the
+//                  time of one login at 1000 over that at 200 (1 is linear).
 //   Relay/K        K relay rooms of 2 to 6 peers, each peer streaming frames
 //                  of 100 to 2000 bytes at 60 a second: frames per second
 //                  delivered and the one-way time of a frame through the
@@ -16,8 +21,11 @@
 // counters.
 
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -55,7 +63,12 @@ double percentile(std::vector<double> v, double p) {
 }
 
 std::filesystem::path bench_dir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("qel-lobby-bench-" + name + "-" + std::to_string(::getpid()));
+    // In memory where the system has it: the figures are the server's, not
+    // the disk's (every registration is written through to the disk).
+    std::error_code ec;
+    auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                              : std::filesystem::temp_directory_path();
+    auto dir = base / ("qel-lobby-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -77,6 +90,7 @@ public:
         server = std::make_unique<LobbyServer>(config);
         server->start();
         thread = std::thread([this] { server->run(); });
+        pthread_setname_np(thread.native_handle(), "lobby-loop");  // for profilers
     }
     ~RunningLobby() {
         server->stop();
@@ -85,6 +99,13 @@ public:
         std::filesystem::remove_all(config.data_dir);
     }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(server->port()) + "/"; }
+    // Processor time of the loop thread so far (hashes run elsewhere).
+    double loop_cpu_seconds() {
+        clockid_t id;
+        timespec ts{};
+        if (pthread_getcpuclockid(thread.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    }
 
     LobbyConfig config;
     std::unique_ptr<LobbyServer> server;
@@ -119,11 +140,29 @@ private:
     std::thread _thread;
 };
 
-// Many clients on one loop, driven from the calling thread.
+// Many clients spread over a few loops: set-up drives them all from the
+// calling thread, the measured phases run each loop on its own thread so
+// the clients' own reading does not add to the figures.
 class Crowd {
 public:
+    // QEL_BENCH_LOOPS overrides the count of client loops (default 8: with
+    // fewer, the clients' own reading of broadcasts shows in the latencies).
+    static inline const size_t LOOPS = [] {
+        const char* text = std::getenv("QEL_BENCH_LOOPS");
+        long n = text ? std::strtol(text, nullptr, 10) : 0;
+        return n > 0 && n <= 64 ? static_cast<size_t>(n) : size_t(8);
+    }();
+
     explicit Crowd(size_t n) {
-        for (size_t i = 0; i < n; ++i) clients.push_back(std::make_unique<WsClient>(loop));
+        for (size_t k = 0; k < LOOPS; ++k) loops.push_back(std::make_unique<boost::asio::io_context>(1));
+        for (size_t i = 0; i < n; ++i) clients.push_back(std::make_unique<WsClient>(*loops[i % LOOPS]));
+    }
+    // Runs f(shard, first client, step between clients) on every loop's own thread.
+    template <class F>
+    void in_parallel(F f) {
+        std::vector<std::thread> threads;
+        for (size_t k = 0; k < LOOPS; ++k) threads.emplace_back([&, k] { f(k); });
+        for (auto& t : threads) t.join();
     }
     bool connect_all(const std::string& url) {
         for (size_t i = 0; i < clients.size(); ++i) {
@@ -140,17 +179,19 @@ public:
         auto end = Clock::now() + timeout;
         while (!pred()) {
             if (Clock::now() > end) return false;
-            loop.restart();
-            loop.run_for(1ms);
+            for (auto& loop : loops) {
+                loop->restart();
+                loop->run_for(250us);
+            }
         }
         return true;
     }
-    void step() {
-        loop.restart();
-        loop.run_for(200us);
+    void step(size_t shard) {
+        loops[shard]->restart();
+        loops[shard]->run_for(200us);
     }
 
-    boost::asio::io_context loop;
+    std::vector<std::unique_ptr<boost::asio::io_context>> loops;
     std::vector<std::unique_ptr<WsClient>> clients;
 };
 
@@ -205,46 +246,54 @@ struct Figures {
 // sender's own copy.
 Figures chatter(Crowd& crowd, bool lobby, std::chrono::seconds length) {
     constexpr size_t CHATTERS = 100;
-    std::mt19937 rng(7);
     size_t n = crowd.clients.size();
-    std::vector<Clock::time_point> next(n);
     auto start = Clock::now();
-    for (size_t i = 0; i < n; ++i) next[i] = start + std::chrono::microseconds(1000000 * i / n);
-    std::vector<double> rtts;
-    uint64_t received = 0;
     auto end = start + length;
-    while (Clock::now() < end) {
-        crowd.step();
-        auto now = Clock::now();
-        for (size_t i = 0; i < n; ++i) {
-            WsClient& c = *crowd.clients[i];
-            auto& inbox = c.inbox();
-            while (!inbox.empty()) {
-                ++received;
-                const std::string& data = inbox.front().data;
-                std::string mark = "\"p" + std::to_string(i) + " ";
-                size_t at = data.find(mark);
-                if (at != std::string::npos) {
-                    int64_t sent = std::stoll(data.substr(at + mark.size()));
-                    rtts.push_back(static_cast<double>(now_ns() - sent) / 1e6);
+    std::vector<std::vector<double>> rtts(Crowd::LOOPS);
+    std::vector<uint64_t> received(Crowd::LOOPS, 0);
+    crowd.in_parallel([&](size_t shard) {
+        std::mt19937 rng(static_cast<unsigned>(7 + shard));
+        std::vector<Clock::time_point> next(n);
+        for (size_t i = shard; i < n; i += Crowd::LOOPS) next[i] = start + std::chrono::microseconds(1000000 * i / n);
+        while (Clock::now() < end) {
+            crowd.step(shard);
+            auto now = Clock::now();
+            for (size_t i = shard; i < n; i += Crowd::LOOPS) {
+                WsClient& c = *crowd.clients[i];
+                auto& inbox = c.inbox();
+                while (!inbox.empty()) {
+                    ++received[shard];
+                    const std::string& data = inbox.front().data;
+                    std::string mark = "\"p" + std::to_string(i) + " ";
+                    size_t at = data.find(mark);
+                    if (at != std::string::npos) {
+                        int64_t sent = std::stoll(data.substr(at + mark.size()));
+                        rtts[shard].push_back(static_cast<double>(now_ns() - sent) / 1e6);
+                    }
+                    inbox.pop_front();
                 }
-                inbox.pop_front();
-            }
-            if (now < next[i]) continue;
-            next[i] += 1s;
-            std::string text = "p" + std::to_string(i) + " " + std::to_string(now_ns());
-            if (!lobby) {
-                c.send_text("\"" + text + "\"");
-            } else if (i % CHATTERS == 0) {
-                c.send_text(json({{"t", "chat"}, {"text", text}}).dump());
-            } else {
-                std::string to = name_of(std::uniform_int_distribution<size_t>(0, n - 1)(rng));
-                c.send_text(json({{"t", "whisper"}, {"to", to}, {"text", text}}).dump());
+                if (now < next[i]) continue;
+                next[i] += 1s;
+                std::string text = "p" + std::to_string(i) + " " + std::to_string(now_ns());
+                if (!lobby) {
+                    c.send_text("\"" + text + "\"");
+                } else if (i % CHATTERS == 0) {
+                    c.send_text(json({{"t", "chat"}, {"text", text}}).dump());
+                } else {
+                    std::string to = name_of(std::uniform_int_distribution<size_t>(0, n - 1)(rng));
+                    c.send_text(json({{"t", "whisper"}, {"to", to}, {"text", text}}).dump());
+                }
             }
         }
-    }
+    });
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return {static_cast<double>(received) / seconds, percentile(rtts, 0.5), percentile(rtts, 0.99)};
+    std::vector<double> all;
+    uint64_t total = 0;
+    for (size_t k = 0; k < Crowd::LOOPS; ++k) {
+        all.insert(all.end(), rtts[k].begin(), rtts[k].end());
+        total += received[k];
+    }
+    return {static_cast<double>(total) / seconds, percentile(all, 0.5), percentile(all, 0.99)};
 }
 
 void BM_Lobby(benchmark::State& state) {
@@ -306,34 +355,43 @@ struct RelayFigures {
 // Every peer sends a frame every 1/60 s; echo mode gets its own frame back,
 // relay mode reaches the room's other peers.
 RelayFigures stream(Crowd& crowd, std::chrono::seconds length) {
-    std::mt19937 rng(11);
     size_t n = crowd.clients.size();
-    std::vector<Clock::time_point> next(n);
     auto start = Clock::now();
-    for (size_t i = 0; i < n; ++i) next[i] = start + std::chrono::microseconds(16667 * i / n);
-    std::vector<double> latencies;
-    uint64_t delivered = 0;
     auto end = start + length;
-    while (Clock::now() < end) {
-        crowd.step();
-        auto now = Clock::now();
-        for (size_t i = 0; i < n; ++i) {
-            WsClient& c = *crowd.clients[i];
-            auto& inbox = c.inbox();
-            while (!inbox.empty()) {
-                if (inbox.front().binary) {
-                    ++delivered;
-                    latencies.push_back(static_cast<double>(now_ns() - frame_time(inbox.front().data)) / 1e6);
+    std::vector<std::vector<double>> latencies(Crowd::LOOPS);
+    std::vector<uint64_t> delivered(Crowd::LOOPS, 0);
+    crowd.in_parallel([&](size_t shard) {
+        std::mt19937 rng(static_cast<unsigned>(11 + shard));
+        std::vector<Clock::time_point> next(n);
+        for (size_t i = shard; i < n; i += Crowd::LOOPS) next[i] = start + std::chrono::microseconds(16667 * i / n);
+        while (Clock::now() < end) {
+            crowd.step(shard);
+            auto now = Clock::now();
+            for (size_t i = shard; i < n; i += Crowd::LOOPS) {
+                WsClient& c = *crowd.clients[i];
+                auto& inbox = c.inbox();
+                while (!inbox.empty()) {
+                    if (inbox.front().binary) {
+                        ++delivered[shard];
+                        latencies[shard].push_back(static_cast<double>(now_ns() - frame_time(inbox.front().data)) /
+                                                   1e6);
+                    }
+                    inbox.pop_front();
                 }
-                inbox.pop_front();
+                if (now < next[i]) continue;
+                next[i] += std::chrono::microseconds(16667);
+                c.send_binary(make_frame(std::uniform_int_distribution<size_t>(100, 2000)(rng)));
             }
-            if (now < next[i]) continue;
-            next[i] += std::chrono::microseconds(16667);
-            c.send_binary(make_frame(std::uniform_int_distribution<size_t>(100, 2000)(rng)));
         }
-    }
+    });
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return {static_cast<double>(delivered) / seconds, percentile(latencies, 0.5), percentile(latencies, 0.99)};
+    std::vector<double> all;
+    uint64_t total = 0;
+    for (size_t k = 0; k < Crowd::LOOPS; ++k) {
+        all.insert(all.end(), latencies[k].begin(), latencies[k].end());
+        total += delivered[k];
+    }
+    return {static_cast<double>(total) / seconds, percentile(all, 0.5), percentile(all, 0.99)};
 }
 
 // Opens K rooms of 2, 3, ..., 6 peers in turn; true when every peer is in.
@@ -399,6 +457,92 @@ void BM_Relay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Relay)->Arg(10)->Arg(40)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Every client keeps WINDOW requests in flight and sends the next as an
+// answer comes; answers per second over the whole crowd.
+double saturate(Crowd& crowd, const std::string& request, std::chrono::seconds length) {
+    constexpr int WINDOW = 2;
+    size_t n = crowd.clients.size();
+    for (auto& c : crowd.clients) {
+        for (int w = 0; w < WINDOW; ++w) c->send_text(request);
+    }
+    auto start = Clock::now();
+    auto end = start + length;
+    std::vector<uint64_t> answers(Crowd::LOOPS, 0);
+    crowd.in_parallel([&](size_t shard) {
+        while (Clock::now() < end) {
+            crowd.step(shard);
+            for (size_t i = shard; i < n; i += Crowd::LOOPS) {
+                auto& inbox = crowd.clients[i]->inbox();
+                while (!inbox.empty()) {
+                    ++answers[shard];
+                    inbox.pop_front();
+                    crowd.clients[i]->send_text(request);
+                }
+            }
+        }
+    });
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    uint64_t total = 0;
+    for (uint64_t a : answers) total += a;
+    return static_cast<double>(total) / seconds;
+}
+
+void BM_Throughput(benchmark::State& state) {
+    size_t n = static_cast<size_t>(state.range(0));
+    std::string request = json({{"t", "profile"}, {"user", name_of(0)}}).dump();
+    for (auto _ : state) {
+        double lobby_rate = 0, echo_rate = 0;
+        {
+            RunningLobby lobby("throughput", 1000);
+            Crowd crowd(n);
+            if (!crowd.connect_all(lobby.url()) || !log_in_all(crowd)) {
+                state.SkipWithError("could not log every client in");
+                return;
+            }
+            lobby_rate = saturate(crowd, request, 5s);
+        }
+        {
+            EchoServer echo;
+            Crowd crowd(n);
+            if (!crowd.connect_all(echo.url())) {
+                state.SkipWithError("could not connect to the echo server");
+                return;
+            }
+            echo_rate = saturate(crowd, request, 5s);
+        }
+        state.counters["answers_per_s"] = lobby_rate;
+        state.counters["echo_answers_per_s"] = echo_rate;
+        state.counters["throughput_ratio"] = echo_rate > 0 ? lobby_rate / echo_rate : 0;
+    }
+}
+BENCHMARK(BM_Throughput)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Processor seconds of the server's loop thread for every client of a fresh
+// server to log in (the wall time also holds the disk's writes).
+double login_cpu_seconds(size_t n) {
+    RunningLobby lobby("logins", 1000);
+    Crowd crowd(n);
+    if (!crowd.connect_all(lobby.url())) return -1;
+    double before = lobby.loop_cpu_seconds();
+    if (!log_in_all(crowd)) return -1;
+    return lobby.loop_cpu_seconds() - before;
+}
+
+void BM_Logins(benchmark::State& state) {
+    for (auto _ : state) {
+        double few = login_cpu_seconds(200);
+        double many = login_cpu_seconds(1000);
+        if (few <= 0 || many <= 0) {
+            state.SkipWithError("could not log every client in");
+            return;
+        }
+        state.counters["login_cpu_s_200"] = few;
+        state.counters["login_cpu_s_1000"] = many;
+        state.counters["per_login_ratio"] = (many / 1000) / (few / 200);
+    }
+}
+BENCHMARK(BM_Logins)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 void BM_HashingLoop(benchmark::State& state) {
     for (auto _ : state) {

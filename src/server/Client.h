@@ -3,19 +3,23 @@
 // it. Fields are grouped by the service that owns them; every service reads
 // and writes its own group on the loop thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "server/TokenBucket.h"
+
 namespace qel {
 
 struct Client {
     struct Out {
-        std::string data;
+        std::shared_ptr<const std::string> data;  // shared by every connection it goes to
         bool binary = false;
     };
     struct Inbound {
@@ -69,6 +73,14 @@ struct Client {
     double reported_at = 0.0;       // Unix time of the last accepted achievement report
     int64_t match_id = 0;           // non-zero for a match process logged in with its key
     double log_sent_at = 0.0;       // Unix time of the last log report
+
+    // Transport limits (kept by the server loop).
+    std::string address_key;              // what per-address rules count this connection under
+    size_t out_text_bytes = 0;            // bytes of lobby messages in out
+    std::chrono::steady_clock::time_point anonymous_since;  // accepted, or last seen logged in
+    TokenBucket actions;                  // state-changing requests
+    TokenBucket relay_bytes;              // relay frames sent
+    bool throttled = false;               // the last state-changing request was refused
 
     bool logged_in() const { return !user.empty(); }
 };

@@ -457,7 +457,7 @@ void LobbyAccounts::log_in(Client& c, const std::string& stored_name, bool remem
     _server.send(c, ok);
 
     LobbySocial& social = _server.social();
-    social.broadcast_online();
+    social.broadcast_online_of(lower);
     social.send_online_list(c);
     social.send_friends(c);
     social.push_friends_of(lower);

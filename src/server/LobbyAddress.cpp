@@ -1,5 +1,7 @@
 #include "server/LobbyAddress.h"
 
+#include "platform/net/AddressKey.h"
+
 namespace qel {
 
 static bool is_private_v4(std::string_view ip) {
@@ -26,8 +28,6 @@ bool LobbyAddress::is_local(std::string_view ip) {
     return is_private_v4(ip);
 }
 
-std::string LobbyAddress::key(std::string_view ip) {
-    return std::string(ip);
-}
+std::string LobbyAddress::key(std::string_view ip) { return AddressKey::of(ip); }
 
 }  // namespace qel

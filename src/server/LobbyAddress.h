@@ -14,7 +14,8 @@ public:
     // behind "::ffff:".
     static bool is_local(std::string_view ip);
     // What every per-address limit counts under (failures, password tries,
-    // registrations): today the address itself.
+    // registrations, connections, log reports): IPv4 addresses as they are,
+    // IPv6 grouped by their /64.
     static std::string key(std::string_view ip);
 };
 

@@ -65,6 +65,19 @@ struct LobbyConfig {
     std::chrono::milliseconds coalesced_save_delay{1000};
     // New arena runs an account may start in 24 hours.
     int arena_runs_per_day = 20;
+    // Transport limits: output, idle connections, handshakes, request rates.
+    size_t out_budget = size_t(1) << 28;    // bytes queued for all connections together
+    size_t out_text_max = size_t(1) << 22;  // bytes of lobby messages (not relay frames) queued for one connection
+    size_t read_pause_bytes = size_t(1) << 20;  // a connection's requests wait while this much is queued for it
+    std::chrono::milliseconds close_grace{5000};      // a closed connection whose peer reads nothing is cut then
+    std::chrono::milliseconds login_timeout{30000};   // a connection not logged in by then is closed
+    std::chrono::milliseconds idle_timeout{60000};    // pinged after half of it silent, cut after all of it
+    double relay_bytes_per_second = 262144;           // relay frames one connection may send, sustained
+    double relay_burst_bytes = 1 << 20;               // ... and at once
+    double handshakes_per_second = 5;                 // new TLS connections from one address, sustained
+    double handshake_burst = 20;                      // ... and at once
+    double actions_per_second = 2;                    // state-changing requests of one connection, sustained
+    double action_burst = 30;                         // ... and at once
 
     // Reads the options; unknown arguments are skipped, a leading "--"
     // separator is accepted. The data folder defaults to "server" in the

@@ -1,7 +1,7 @@
 #include "server/LobbyServer.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -42,6 +42,9 @@ LobbyServer::LobbyServer(LobbyConfig config)
     options.handshake_timeout = _config.handshake_timeout;
     options.socket_receive_bytes = 1 << 18;
     options.socket_send_bytes = 1 << 20;
+    options.close_grace = _config.close_grace;
+    options.idle_timeout = _config.idle_timeout;
+    options.plain_refuses_origin = true;
     _ws = std::make_unique<WsServer>(*_io, static_cast<WsServer::Events&>(*this), options);
     _timer = std::make_unique<Timer>(*_io);
     _hasher = std::make_unique<PasswordHasher>(*_io, _config.hash_threads);
@@ -134,10 +137,7 @@ void LobbyServer::_pass() {
     ids.reserve(_clients.size());
     for (const auto& entry : _clients) ids.push_back(entry.first);
     for (uint64_t id : ids) _poll(id);
-    for (const auto& entry : _written) {
-        if (Client* c = find_client(entry.first); c && c->ws_open) _flush(*c);
-    }
-    _written.clear();
+    _count_queued();
     _ranked->pair_queue();
     auto now = Clock::now();
     if (now - _last_match_watch >= std::chrono::seconds(1)) {
@@ -146,6 +146,9 @@ void LobbyServer::_pass() {
         _ranked->watch();
         _store.retry_failed();
         _accounts->prune_failures();
+        for (auto it = _handshakes.begin(); it != _handshakes.end();) {
+            it = it->second.full(now) ? _handshakes.erase(it) : std::next(it);
+        }
     }
     if (now - _last_tuning_check > _config.tuning_check_interval) {
         _last_tuning_check = now;
@@ -168,17 +171,37 @@ void LobbyServer::_poll(uint64_t id) {
         return;
     }
     if (c->ws_open) _flush(*c);
-    if (c->reading_paused && c->inbox.size() < INBOX_MAX / 2 && c->inbox_bytes < INBOX_MAX_BYTES / 2) {
-        c->reading_paused = false;
-        _ws->resume_reading(id);
-    }
+    _steer_reading(*c);
+    _check_anonymous(*c, Clock::now());
 }
 
+// A connection has a while to log in (or, for a match process, to present
+// its key); one that idles without doing so only holds a place.
+void LobbyServer::_check_anonymous(Client& c, Clock::time_point now) {
+    if (c.logged_in() || c.match_id != 0 || c.busy) {
+        c.anonymous_since = now;
+        return;
+    }
+    if (!c.ws_open || now - c.anonymous_since < _config.login_timeout) return;
+    Log::info("LOBBY ", "connection ", c.id, " (", c.ip, ") did not log in in time; closing it");
+    close_connection(c, 1008, "Took too long to log in.");
+}
+
+// A connection's requests wait, in order, while a hash runs for it, while
+// much is queued for it (it would only queue more), and its relay frames
+// while it has sent more than its byte rate allows.
 void LobbyServer::_handle_inbox(uint64_t id) {
     for (;;) {
         Client* c = find_client(id);
         if (!c || c->busy || c->inbox.empty()) return;
-        Client::Inbound msg = std::move(c->inbox.front());
+        if (c->out_bytes + _ws->waiting_bytes(id) > _config.read_pause_bytes) return;
+        Client::Inbound& next = c->inbox.front();
+        if (next.binary) {
+            auto now = Clock::now();
+            if (!c->relay_bytes.ready(now)) return;
+            c->relay_bytes.spend(static_cast<double>(next.data.size()), now);
+        }
+        Client::Inbound msg = std::move(next);
         c->inbox.pop_front();
         c->inbox_bytes -= msg.data.size();
         if (msg.binary) {
@@ -210,55 +233,98 @@ void LobbyServer::_read_text(Client& c, const std::string& text) {
     _dispatch(c, type, msg);
 }
 
-void LobbyServer::_dispatch(Client& c, const std::string& type, const json& msg) {
-    if (type == "log_report") return _reports->on_report(c, msg);
-    if (type == "hello") return _on_hello(c, msg);
-    if (type == "patch_get") return _on_patch_get(c, msg);
-    if (type == "register") return _accounts->on_register(c, msg);
-    if (type == "login") return _accounts->on_login(c, msg);
-    if (type == "login_token") return _accounts->on_login_token(c, msg);
-    if (type == "logout") return _accounts->on_logout(c, msg);
-    if (type == "match_login") return _on_match_login(c, msg);
-    if (c.match_id != 0) return _on_match_process_message(c, type, msg);
-    if (!c.logged_in()) return error(c, "Log in first.");
-    _dispatch_logged_in(c, type, msg);
+// The handler of every message type, found by one lookup. A route open to
+// any connection is handled before the match-process and login rules.
+struct LobbyServer::Route {
+    enum Need { ANY, LOGGED_IN };
+    Need need;
+    bool changes_state;  // counted by the connection's request bucket
+    void (*handle)(LobbyServer& s, Client& c, const std::string& type, const json& msg);
+};
+
+const LobbyServer::Route* LobbyServer::_route(std::string_view type) {
+    using R = Route;
+    static const std::unordered_map<std::string_view, Route> ROUTES = {
+        {"log_report", {R::ANY, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._reports->on_report(c, m); }}},
+        {"hello", {R::ANY, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._on_hello(c, m); }}},
+        {"patch_get", {R::ANY, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._on_patch_get(c, m); }}},
+        {"register", {R::ANY, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._accounts->on_register(c, m); }}},
+        {"login", {R::ANY, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._accounts->on_login(c, m); }}},
+        {"login_token", {R::ANY, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._accounts->on_login_token(c, m); }}},
+        {"logout", {R::ANY, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._accounts->on_logout(c, m); }}},
+        {"match_login", {R::ANY, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._on_match_login(c, m); }}},
+        {"chat", {R::LOGGED_IN, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._social->on_chat(c, m); }}},
+        {"whisper", {R::LOGGED_IN, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._social->on_whisper(c, m); }}},
+        {"profile", {R::LOGGED_IN, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._social->on_profile(c, m); }}},
+        {"friend_request", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._social->on_friend_request(c, m); }}},
+        {"friend_respond", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._social->on_friend_respond(c, m); }}},
+        {"friend_remove", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._social->on_friend_remove(c, m); }}},
+        {"set_outfit", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._social->on_set_outfit(c, m); }}},
+        {"change_password", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._accounts->on_change_password(c, m); }}},
+        {"set_role", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._accounts->on_set_role(c, m); }}},
+        {"host_game", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._games->on_host_game(c, m); }}},
+        {"update_game", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._games->on_update_game(c, m); }}},
+        {"close_game", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._games->on_close_game(c); }}},
+        {"join_private", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._games->on_join_private(c, m); }}},
+        {"ask_join", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._games->on_ask_join(c, m); }}},
+        {"join_answer", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._games->on_join_answer(c, m); }}},
+        {"relay_open", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._rooms->on_open(c); }}},
+        {"relay_join", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._rooms->on_join(c, m); }}},
+        {"relay_leave", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._rooms->leave(c); }}},
+        {"rejoin_decline", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._rejoin->on_decline(c); }}},
+        {"queue_join", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._ranked->on_queue_join(c, m); }}},
+        {"queue_leave", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._ranked->on_queue_leave(c); }}},
+        {"match_hosting", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._ranked->on_match_hosting(c, m); }}},
+        {"match_started", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._ranked->on_match_started(c); }}},
+        {"match_result", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._ranked->on_match_result(c, m); }}},
+        {"match_leave", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._ranked->on_match_leave(c); }}},
+        {"ladder", {R::LOGGED_IN, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._ranked->on_ladder(c, m); }}},
+        {"arena_draft", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._arena->on_draft(c); }}},
+        {"arena_pick", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._arena->on_pick(c, m); }}},
+        {"arena_retire", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._arena->on_retire(c); }}},
+        {"tune", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._hotfix->on_tune(c, m); }}},
+        // Server-run custom games come with the match processes.
+        {"achievement_report", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string& t, const json& m) { s._on_achievement_message(c, t, m); }}},
+        {"trophy", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string& t, const json& m) { s._on_achievement_message(c, t, m); }}},
+        {"trophy_remove", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string& t, const json& m) { s._on_achievement_message(c, t, m); }}},
+    };
+    auto it = ROUTES.find(type);
+    return it == ROUTES.end() ? nullptr : &it->second;
 }
 
-void LobbyServer::_dispatch_logged_in(Client& c, const std::string& type, const json& msg) {
-    static const std::set<std::string> ACHIEVEMENTS = {"achievement_report", "trophy", "trophy_remove"};
-    if (type == "chat") return _social->on_chat(c, msg);
-    if (type == "whisper") return _social->on_whisper(c, msg);
-    if (type == "profile") return _social->on_profile(c, msg);
-    if (type == "friend_request") return _social->on_friend_request(c, msg);
-    if (type == "friend_respond") return _social->on_friend_respond(c, msg);
-    if (type == "friend_remove") return _social->on_friend_remove(c, msg);
-    if (type == "set_outfit") return _social->on_set_outfit(c, msg);
-    if (type == "change_password") return _accounts->on_change_password(c, msg);
-    if (type == "set_role") return _accounts->on_set_role(c, msg);
-    if (type == "host_game") return _games->on_host_game(c, msg);
-    if (type == "update_game") return _games->on_update_game(c, msg);
-    if (type == "close_game") return _games->on_close_game(c);
-    if (type == "join_private") return _games->on_join_private(c, msg);
-    if (type == "ask_join") return _games->on_ask_join(c, msg);
-    if (type == "join_answer") return _games->on_join_answer(c, msg);
-    if (type == "relay_open") return _rooms->on_open(c);
-    if (type == "relay_join") return _rooms->on_join(c, msg);
-    if (type == "relay_leave") return _rooms->leave(c);
-    if (type == "rejoin_decline") return _rejoin->on_decline(c);
-    if (type == "queue_join") return _ranked->on_queue_join(c, msg);
-    if (type == "queue_leave") return _ranked->on_queue_leave(c);
-    if (type == "match_hosting") return _ranked->on_match_hosting(c, msg);
-    if (type == "match_started") return _ranked->on_match_started(c);
-    if (type == "match_result") return _ranked->on_match_result(c, msg);
-    if (type == "match_leave") return _ranked->on_match_leave(c);
-    if (type == "ladder") return _ranked->on_ladder(c, msg);
-    if (type == "arena_draft") return _arena->on_draft(c);
-    if (type == "arena_pick") return _arena->on_pick(c, msg);
-    if (type == "arena_retire") return _arena->on_retire(c);
-    if (type == "tune") return _hotfix->on_tune(c, msg);
-    // Server-run custom games come with the match processes.
-    if (ACHIEVEMENTS.count(type)) return _on_achievement_message(c, type, msg);
+void LobbyServer::_dispatch(Client& c, const std::string& type, const json& msg) {
+    const Route* route = _route(type);
+    if (route && route->need == Route::ANY) {
+        if (route->changes_state && !_allowed(c, type)) return;
+        return route->handle(*this, c, type, msg);
+    }
+    if (c.match_id != 0) return _on_match_process_message(c, type, msg);
+    if (!c.logged_in()) return error(c, "Log in first.");
     // Unknown types are ignored.
+    if (!route) return;
+    if (route->changes_state && !_allowed(c, type)) return;
+    route->handle(*this, c, type, msg);
+}
+
+// The request bucket: a connection that sends state-changing requests faster
+// than the bucket refills is refused until it slows down. The log notes the
+// start of each run of refusals, not every one.
+bool LobbyServer::_allowed(Client& c, const std::string& type) {
+    if (c.actions.try_take(1.0, Clock::now())) {
+        c.throttled = false;
+        return true;
+    }
+    if (!c.throttled) {
+        c.throttled = true;
+        Log::warn("LOBBY ", "connection ", c.id, " (", c.ip, ") sends requests too fast; refusing them for now");
+    }
+    static constexpr const char* TOO_FAST = "Too many requests. Wait a moment.";
+    if (type == "register" || type == "login" || type == "login_token") {
+        send(c, {{"t", "auth_error"}, {"reason", TOO_FAST}});
+    } else {
+        error(c, TOO_FAST);
+    }
+    return false;
 }
 
 void LobbyServer::_on_hello(Client& c, const json& msg) {
@@ -279,41 +345,80 @@ void LobbyServer::_on_hello(Client& c, const json& msg) {
 
 // ---- output ---------------------------------------------------------------
 
-void LobbyServer::send(Client& c, const json& msg) {
-    if (!c.ws_open) return;
-    put(c, LobbyJson::dump_wire(msg), false);
+LobbyServer::Bytes LobbyServer::wire(const json& msg) {
+    return std::make_shared<const std::string>(LobbyJson::dump_wire(msg));
 }
 
-bool LobbyServer::_write(Client& c, const std::string& data, bool binary) {
-    return _ws->send(c.id, data, binary, _config.out_soft);
+void LobbyServer::send(Client& c, const json& msg) {
+    if (!c.ws_open) return;
+    put(c, wire(msg), false);
+}
+
+bool LobbyServer::_write(Client& c, const Bytes& data, bool binary, bool bulk) {
+    return _ws->send(c.id, data, binary, _config.out_soft, bulk);
 }
 
 void LobbyServer::put(Client& c, std::string data, bool binary) {
-    if (!c.ws_open) return;
-    _written[c.id] = true;
-    if (c.out.empty() && _write(c, data, binary)) return;
-    c.out_bytes += data.size();
-    c.out.push_back({std::move(data), binary});
-    if (c.out_bytes > _config.out_max) {
-        c.out.clear();
-        c.out_bytes = 0;
-        Log::warn("LOBBY ", "connection ", c.id, " (", c.ip, ") reads too slowly; closing it");
-        close_connection(c, 1008, "Too far behind.");
+    put(c, std::make_shared<const std::string>(std::move(data)), binary);
+}
+
+// Output is bounded three ways: per connection (all of it, and lobby
+// messages on their own, whose senders are not throttled like relay frames),
+// and over all connections together. A connection whose queue goes past a
+// bound is the one too far behind; one with nothing queued always takes a
+// message, so nothing waits forever.
+void LobbyServer::put(Client& c, const Bytes& data, bool binary, bool bulk) {
+    if (!c.ws_open || !data) return;
+    if (c.out.empty() && _write(c, data, binary, bulk)) {
+        _count_queued();
+        return;
     }
+    size_t size = data->size();
+    c.out.push_back({data, binary});
+    c.out_bytes += size;
+    if (!binary) c.out_text_bytes += size;
+    _queued += size;
+    _count_queued();
+    bool over = c.out_bytes > _config.out_max || c.out_text_bytes > _config.out_text_max ||
+                _queued_now.load() > _config.out_budget;
+    if (!over) return;
+    _queued -= c.out_bytes;
+    c.out.clear();
+    c.out_bytes = 0;
+    c.out_text_bytes = 0;
+    _count_queued();
+    Log::warn("LOBBY ", "connection ", c.id, " (", c.ip, ") reads too slowly; closing it");
+    close_connection(c, 1008, "Too far behind.");
+}
+
+void LobbyServer::_unqueue(Client& c, const Client::Out& out) {
+    size_t size = out.data->size();
+    c.out_bytes -= size;
+    if (!out.binary) c.out_text_bytes -= size;
+    _queued -= size;
 }
 
 void LobbyServer::_flush(Client& c) {
-    while (!c.out.empty() && _write(c, c.out.front().data, c.out.front().binary)) {
-        c.out_bytes -= c.out.front().data.size();
+    bool any = false;
+    while (!c.out.empty() && _write(c, c.out.front().data, c.out.front().binary, true)) {
+        _unqueue(c, c.out.front());
         c.out.pop_front();
+        any = true;
     }
+    if (any) _count_queued();
+}
+
+void LobbyServer::_count_queued() {
+    size_t now = _queued + _ws->waiting_total();
+    _queued_now.store(now);
+    if (now > _queued_peak.load()) _queued_peak.store(now);
 }
 
 void LobbyServer::broadcast(const json& msg) {
-    std::string text = LobbyJson::dump_wire(msg);
+    Bytes text = wire(msg);
     for (auto& [id, client] : _clients) {
         (void)id;
-        if (client->logged_in() && client->match_id == 0 && client->ws_open) put(*client, text, false);
+        if (client->logged_in() && client->match_id == 0 && client->ws_open) put(*client, text, false, true);
     }
 }
 
@@ -342,16 +447,27 @@ bool LobbyServer::save(Client* c, const std::vector<std::string>& names) {
 WsServer::ConnId LobbyServer::on_accept(const std::string& ip) {
     if (static_cast<int64_t>(_clients.size()) >= _config.max_clients) return 0;
     if (!secure() && !LobbyAddress::is_local(ip)) return 0;
-    int same = 0;
-    for (const auto& entry : _clients) {
-        if (entry.second->ip == ip) ++same;
+    std::string key = LobbyAddress::key(ip);
+    if (auto it = _per_address.find(key); it != _per_address.end() && it->second >= _config.per_address_max) return 0;
+    auto now = Clock::now();
+    if (secure()) {
+        // A TLS handshake costs the loop far more than the peer: an address
+        // gets a few a second.
+        auto [bucket, added] = _handshakes.try_emplace(key, _config.handshakes_per_second, _config.handshake_burst);
+        (void)added;
+        if (!bucket->second.try_take(1.0, now)) return 0;
     }
-    if (same >= _config.per_address_max) return 0;
     auto client = std::make_unique<Client>();
     client->id = _next_id++;
     client->ip = ip;
+    client->address_key = key;
+    client->anonymous_since = now;
+    client->actions = TokenBucket(_config.actions_per_second, _config.action_burst);
+    client->relay_bytes = TokenBucket(_config.relay_bytes_per_second, _config.relay_burst_bytes);
     uint64_t id = client->id;
     _clients[id] = std::move(client);
+    ++_per_address[key];
+    _connection_count.store(_clients.size());
     return id;
 }
 
@@ -372,9 +488,17 @@ void LobbyServer::on_message(WsServer::ConnId id, std::string data, bool binary)
         c = find_client(id);
         if (!c) return;
     }
-    if ((c->inbox.size() >= INBOX_MAX || c->inbox_bytes >= INBOX_MAX_BYTES) && !c->reading_paused) {
-        c->reading_paused = true;
-        _ws->pause_reading(id);
+    _steer_reading(*c);
+}
+
+void LobbyServer::_steer_reading(Client& c) {
+    bool full = c.inbox.size() >= INBOX_MAX || c.inbox_bytes >= INBOX_MAX_BYTES;
+    if (full && !c.reading_paused) {
+        c.reading_paused = true;
+        _ws->pause_reading(c.id);
+    } else if (!full && c.reading_paused && c.inbox.size() < INBOX_MAX / 2 && c.inbox_bytes < INBOX_MAX_BYTES / 2) {
+        c.reading_paused = false;
+        _ws->resume_reading(c.id);
     }
 }
 
@@ -386,7 +510,14 @@ void LobbyServer::on_closed(WsServer::ConnId id) {
 }
 
 void LobbyServer::on_drained(WsServer::ConnId id) {
-    if (Client* c = find_client(id); c && c->ws_open && !c->out.empty()) _flush(*c);
+    Client* c = find_client(id);
+    if (!c || !c->ws_open) return;
+    if (!c->out.empty()) _flush(*c);
+    // Requests held while its output was large go on.
+    if (!c->busy && !c->inbox.empty()) {
+        _handle_inbox(id);
+        if ((c = find_client(id))) _steer_reading(*c);
+    }
 }
 
 Client* LobbyServer::find_client(uint64_t id) {
@@ -422,15 +553,24 @@ void LobbyServer::_drop(uint64_t id) {
     _rooms->leave(c);
     std::unique_ptr<Client> gone = std::move(it->second);
     _clients.erase(it);
-    _written.erase(id);
+    _connection_count.store(_clients.size());
+    _queued -= gone->out_bytes;
+    if (auto count = _per_address.find(gone->address_key); count != _per_address.end() && --count->second <= 0)
+        _per_address.erase(count);
     _ranked->leave_queue(*gone);
     _games->forget_asker(id);
+    // A ranked match left changes the opponent's presence too.
+    bool in_match = logged_in && _ranked->in_match(id) >= 0;
     if (logged_in) _ranked->abandon_matches(id, away);
     bool had_listing = _games->remove_listing(id);
     if (logged_in) unindex_name(LobbyText::lower(gone->user), id);
     if (logged_in) {
         Log::info(gone->user, " left");
-        _social->broadcast_online();
+        if (in_match) {
+            _social->broadcast_online();
+        } else {
+            _social->broadcast_online_of(LobbyText::lower(gone->user));
+        }
         _social->push_friends_of(LobbyText::lower(gone->user));
     }
     if (had_listing) broadcast_games();

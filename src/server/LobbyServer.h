@@ -7,6 +7,13 @@
 // the ranked pairing and the drops of closed connections.
 // Password hashes run on worker threads; while one runs for a connection, that
 // connection's later messages wait for it.
+//
+// Output is queued at once and written by the transport across loop turns, one
+// serialised copy shared by every receiver, so a message to everyone does not
+// hold up reading. What is queued is bounded per connection, for lobby
+// messages alone and over all connections; a connection's own requests wait
+// while much is queued for it, and its relay frames while it sends faster than
+// its byte rate. State-changing requests pass a per-connection token bucket.
 
 #include <atomic>
 #include <chrono>
@@ -78,11 +85,22 @@ public:
 
     // Counters for tools, readable from any thread.
     uint64_t passes() const { return _passes.load(); }
+    // Bytes queued for all connections (the server's queues and the
+    // transport's), now and at most so far.
+    size_t queued_bytes() const { return _queued_now.load(); }
+    size_t queued_peak() const { return _queued_peak.load(); }
+    size_t connections() const { return _connection_count.load(); }
     int hashes_in_flight() const;
 
     // Operations the handlers share.
+    using Bytes = std::shared_ptr<const std::string>;
     void send(Client& c, const nlohmann::json& msg);
     void put(Client& c, std::string data, bool binary);
+    // The wire form of a message once, for putting to many connections.
+    static Bytes wire(const nlohmann::json& msg);
+    // bulk: one of many copies (a broadcast), written after what is owed to
+    // one connection alone.
+    void put(Client& c, const Bytes& data, bool binary, bool bulk = false);
     void broadcast(const nlohmann::json& msg);
     void error(Client& c, const std::string& reason);
     void notice(Client& c, const std::string& text);
@@ -144,10 +162,18 @@ private:
     void _poll(uint64_t id);
     void _handle_inbox(uint64_t id);
     void _read_text(Client& c, const std::string& text);
+    struct Route;
+    static const Route* _route(std::string_view type);
     void _dispatch(Client& c, const std::string& type, const nlohmann::json& msg);
-    void _dispatch_logged_in(Client& c, const std::string& type, const nlohmann::json& msg);
-    bool _write(Client& c, const std::string& data, bool binary);
+    bool _allowed(Client& c, const std::string& type);
+    bool _write(Client& c, const Bytes& data, bool binary, bool bulk);
     void _flush(Client& c);
+    void _unqueue(Client& c, const Client::Out& out);
+    void _count_queued();
+    // Pauses or resumes reading a connection's requests: paused while its
+    // inbox or what is queued for it is large.
+    void _steer_reading(Client& c);
+    void _check_anonymous(Client& c, std::chrono::steady_clock::time_point now);
     void _drop(uint64_t id);
     void _on_hello(Client& c, const nlohmann::json& msg);
 
@@ -180,7 +206,12 @@ private:
 
     std::map<uint64_t, std::unique_ptr<Client>> _clients;
     std::map<std::string, uint64_t> _name_index;
-    std::map<uint64_t, bool> _written;
+    std::map<std::string, int> _per_address;  // open connections by address key
+    std::map<std::string, TokenBucket> _handshakes;  // TLS handshakes by address key
+    size_t _queued = 0;  // bytes in every connection's out
+    std::atomic<size_t> _queued_now{0};
+    std::atomic<size_t> _queued_peak{0};
+    std::atomic<size_t> _connection_count{0};
     uint64_t _next_id = 1;
     uint16_t _port = 0;
     int _rate = LOOP_HZ;

@@ -124,17 +124,45 @@ void LobbySocial::broadcast_online() {
     }
     _announced = std::move(now);
     if (set.empty() && gone.empty()) return;
-    json delta = {{"t", "online_delta"}, {"set", set}, {"gone", gone}};
+    LobbyServer::Bytes delta = LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
     for (auto& [id, client] : _server.clients()) {
         (void)id;
-        if (client->logged_in() && client->has_list) _server.send(*client, delta);
+        if (client->logged_in() && client->has_list) _server.put(*client, delta, false, true);
+    }
+}
+
+void LobbySocial::broadcast_online_of(const std::string& lower) {
+    json set = json::array();
+    json gone = json::array();
+    Client* c = _server.client_of(lower);
+    auto before = _announced.find(lower);
+    if (c && c->match_id == 0) {
+        json entry = profile(lower);
+        entry["status"] = status_of(*c);
+        if (before == _announced.end() || before->second != entry) {
+            set.push_back(entry);
+            _announced[lower] = std::move(entry);
+        }
+    } else if (before != _announced.end()) {
+        gone.push_back(before->second.value("name", lower));
+        _announced.erase(before);
+    }
+    if (set.empty() && gone.empty()) return;
+    LobbyServer::Bytes delta = LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
+    for (auto& [id, client] : _server.clients()) {
+        (void)id;
+        if (client->logged_in() && client->has_list) _server.put(*client, delta, false, true);
     }
 }
 
 void LobbySocial::send_online_list(Client& c) {
+    // What was last announced is the list as everyone has it (every change
+    // of presence is announced at once), in name order.
     json users = json::array();
-    json entries = _online_entries();  // an object: keys come sorted
-    for (auto it = entries.begin(); it != entries.end(); ++it) users.push_back(it.value());
+    for (const auto& [lower, entry] : _announced) {
+        (void)lower;
+        users.push_back(entry);
+    }
     _server.send(c, {{"t", "online"}, {"users", users}});
     c.has_list = true;
 }

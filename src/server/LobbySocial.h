@@ -44,6 +44,9 @@ public:
     void flush_outfits(bool all = false);
 
     void broadcast_online();
+    // The same when only this account's entry can have changed (it logged
+    // in or dropped): one entry is looked at, not every one.
+    void broadcast_online_of(const std::string& lower);
     void send_online_list(Client& c);
     void send_friends(Client& c);
     void push_friends_of(const std::string& lower_name);

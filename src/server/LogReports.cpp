@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "server/AccountStore.h"
 #include "server/Client.h"
+#include "server/LobbyAddress.h"
 #include "server/LobbyClock.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
@@ -54,12 +55,12 @@ fs::path LogReports::folder() const {
 
 void LogReports::on_report(Client& c, const json& msg) {
     double now = LobbyClock::unix_now();
-    auto by_address = _address_sent_at.find(c.ip);
+    auto by_address = _address_sent_at.find(LobbyAddress::key(c.ip));
     bool too_soon = (c.log_sent_at > 0 && now - c.log_sent_at < REPORT_GAP) ||
                     (by_address != _address_sent_at.end() && now - by_address->second < REPORT_GAP);
     if (too_soon) return _server.notice(c, "A log was just sent - wait a moment before sending another.");
     c.log_sent_at = now;
-    _address_sent_at[c.ip] = now;
+    _address_sent_at[LobbyAddress::key(c.ip)] = now;
     for (auto it = _address_sent_at.begin(); it != _address_sent_at.end();) {
         it = now - it->second >= REPORT_GAP ? _address_sent_at.erase(it) : std::next(it);
     }

@@ -140,9 +140,11 @@ void RelayRooms::on_frame(Client& c, const std::string& frame) {
     uint32_t raw = 0;
     for (int i = 0; i < 4; ++i) raw |= uint32_t(static_cast<unsigned char>(frame[i])) << (8 * i);
     int64_t dest = static_cast<int32_t>(raw);
-    std::string out = frame;
+    // One copy for every receiver, with the sender's peer id in front.
+    auto shared = std::make_shared<std::string>(frame);
     uint32_t from = static_cast<uint32_t>(static_cast<int32_t>(c.pid));
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((from >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) (*shared)[i] = static_cast<char>((from >> (8 * i)) & 0xFF);
+    LobbyServer::Bytes out = std::move(shared);
     bool sender_player = c.match_id == 0;
     room.frames_in += 1;
     room.bytes_in += frame.size();
@@ -158,10 +160,10 @@ void RelayRooms::on_frame(Client& c, const std::string& frame) {
         if (!member) continue;
         _server.put(*member, out, true);
         room.frames_out += 1;
-        room.bytes_out += out.size();
+        room.bytes_out += out->size();
         if (member->match_id == 0) {
             room.ext_frames_out += 1;
-            room.ext_bytes_out += out.size();
+            room.ext_bytes_out += out->size();
         }
     }
 }

@@ -131,6 +131,7 @@ TEST_F(LobbyAbuseTest, RepeatedFriendRequestsAndFullRequestLists) {
 }
 
 TEST_F(LobbyAbuseTest, AnOutfitBurstIsWrittenOnceAndWhatWasShownSurvivesAKill) {
+    lobby.config.action_burst = 1000;  // the burst is about saves here, not the request rate
     start();
     auto dresser = player("Dresser", "127.0.6.1");
     auto onlooker = player("Onlooker", "127.0.6.2");

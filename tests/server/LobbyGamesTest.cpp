@@ -301,6 +301,7 @@ TEST_F(LobbyGamesTest, RoomEntryRules) {
 
 TEST_F(LobbyGamesTest, SlowReaderOfRelayFramesIsClosedAfterItsFramesInOrder) {
     lobby.config.out_max = 1 << 20;
+    lobby.config.relay_burst_bytes = 1e9;  // the sender is not the one held back here
     start();
     auto sender = player("Sender");
     sender->send({{"t", "relay_open"}});

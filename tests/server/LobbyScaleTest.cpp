@@ -89,6 +89,7 @@ TEST(QueuePairingTest, EdgeCases) {
 using LobbyScaleTest = LobbyTest;
 
 TEST_F(LobbyScaleTest, GamesListChangesGoOutOncePerPassAndNoneIsLost) {
+    lobby.config.action_burst = 1000;  // the burst is about the list broadcasts, not the request rate
     start();
     auto host = player("Host", "127.0.1.1");
     auto watcher = player("Watcher", "127.0.1.2");

@@ -185,6 +185,8 @@ TEST_F(LobbyServerTest, SlowReaderIsClosedTooFarBehind) {
     for (int i = 0; i < 800; ++i) history.push_back({{"vs", std::string(100, 'v')}, {"won", true}});
     lobby.write_account({{"name", "Heavy"}, {"history", history}});
     lobby.config.out_max = 1 << 20;
+    // Its own requests would otherwise wait once a little is queued for it.
+    lobby.config.read_pause_bytes = size_t(1) << 26;
     start();
     auto fast = player("Fast");
     WsClientOptions options;

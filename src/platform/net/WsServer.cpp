@@ -1,12 +1,17 @@
 #include "platform/net/WsServer.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -18,6 +23,7 @@ namespace qel {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
@@ -36,26 +42,8 @@ public:
     bool open() const { return _open && !_closing; }
     size_t waiting() const { return _waiting; }
 
-    bool send(std::string_view data, bool binary, size_t soft_limit) {
-        if (!open()) return false;
-        if (_waiting > 0 && _waiting + data.size() > soft_limit) return false;
-        _queue.push_back({std::string(data), binary});
-        _waiting += data.size();
-        if (!_writing) write_next();
-        return true;
-    }
-
-    void close(uint16_t code, std::string_view reason) {
-        if (_closed || _closing) return;
-        if (!_open) {
-            cut();
-            return;
-        }
-        _closing = true;
-        _close_code = code;
-        _close_reason = std::string(reason);
-        if (!_writing) send_close();
-    }
+    bool send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit, bool bulk);
+    void close(uint16_t code, std::string_view reason);
 
     void pause() { _paused = true; }
     void resume() {
@@ -64,33 +52,44 @@ public:
         if (_open && !_reading) read_next();
     }
 
+    // Called by the writer: starts writing what is queued. A session may be
+    // in both of the writer's lanes; the second kick finds it writing.
+    void kick() {
+        _kicked = false;
+        _urgent = false;
+        if (!_writing && !_closed) write_next();
+    }
+
 protected:
     struct Out {
-        std::string data;
+        std::shared_ptr<const std::string> data;
         bool binary;
     };
 
-    virtual void async_write(const Out& out, std::function<void(beast::error_code)> done) = 0;
-    virtual void async_read(std::function<void(beast::error_code, bool binary)> done) = 0;
-    virtual void async_close(websocket::close_reason reason, std::function<void(beast::error_code)> done) = 0;
+    virtual void async_write(const Out& out) = 0;
+    virtual void async_read() = 0;
+    virtual void async_close(websocket::close_reason reason) = 0;
     virtual std::string take_read() = 0;
 
     void opened();
     void fail();
+    void wake_writer(bool bulk);
+    void start_grace();
 
     void read_next() {
         if (_closed || _paused || _reading) return;
         _reading = true;
-        auto self = shared_from_this();
-        async_read([self](beast::error_code ec, bool binary) {
-            self->_reading = false;
-            if (ec) {
-                self->fail();
-                return;
-            }
-            self->deliver(self->take_read(), binary);
-            self->read_next();
-        });
+        async_read();
+    }
+
+    void read_done(beast::error_code ec, bool binary) {
+        _reading = false;
+        if (ec) {
+            fail();
+            return;
+        }
+        deliver(take_read(), binary);
+        read_next();
     }
 
     void write_next() {
@@ -101,39 +100,23 @@ protected:
             return;
         }
         _writing = true;
-        auto self = shared_from_this();
-        async_write(_queue.front(), [self](beast::error_code ec) {
-            if (self->_closed) return;
-            self->_waiting -= self->_queue.front().data.size();
-            self->_queue.pop_front();
-            if (ec) {
-                self->fail();
-                return;
-            }
-            if (self->_queue.empty()) {
-                self->_writing = false;
-                if (self->_closing) {
-                    self->send_close();
-                    return;
-                }
-                self->drained();
-                return;
-            }
-            self->write_next();
-        });
+        async_write(_queue.front());
     }
+
+    void write_done(beast::error_code ec);
 
     void send_close() {
         if (_close_sent || _closed) return;
         _close_sent = true;
-        auto self = shared_from_this();
         websocket::close_reason why(static_cast<websocket::close_code>(_close_code));
         why.reason = _close_reason;
-        async_close(why, [self](beast::error_code) {
-            // The read loop ends when the peer answers the close (or the
-            // timeout of the close handshake cuts it).
-            if (!self->_reading) self->fail();
-        });
+        async_close(why);
+    }
+
+    void close_done() {
+        // The read loop ends when the peer answers the close (or the
+        // timeout of the close handshake cuts it).
+        if (!_reading) fail();
     }
 
     void deliver(std::string data, bool binary);
@@ -147,11 +130,14 @@ protected:
     bool _closed = false;
     bool _reading = false;
     bool _writing = false;
+    bool _kicked = false;
+    bool _urgent = false;  // in the writer's first lane
     bool _paused = false;
     uint16_t _close_code = 1000;
     std::string _close_reason;
     std::deque<Out> _queue;
     size_t _waiting = 0;
+    std::unique_ptr<asio::steady_timer> _grace;
 };
 
 template <class WsStream>
@@ -172,39 +158,81 @@ public:
     }
 
 protected:
-    void start_websocket() {
-        auto self = std::static_pointer_cast<SessionOf>(shared_from_this());
+    std::shared_ptr<SessionOf> self() { return std::static_pointer_cast<SessionOf>(shared_from_this()); }
+
+    // Reads the upgrade request itself, so its headers can be looked at
+    // before the WebSocket handshake answers it.
+    void start_websocket(bool plain) {
+        auto me = self();
+        beast::get_lowest_layer(_ws).expires_after(_options.handshake_timeout);
+        _request.header_limit(8192);
+        _request.body_limit(0);
+        http::async_read(_ws.next_layer(), _http_buffer, _request, [me, plain](beast::error_code ec, size_t) {
+            if (ec) {
+                me->fail();
+                return;
+            }
+            if (plain && me->_options.plain_refuses_origin && me->_request.get().count(http::field::origin) != 0) {
+                me->refuse_origin();
+                return;
+            }
+            me->accept_websocket();
+        });
+    }
+
+    void refuse_origin() {
+        beast::error_code ec;
+        auto remote = beast::get_lowest_layer(_ws).socket().remote_endpoint(ec);
+        std::string ip = ec ? std::string("?") : remote.address().to_string();
+        if (ip.rfind("::ffff:", 0) == 0) ip = ip.substr(7);
+        Log::warn("NET ", "refused a WebSocket handshake from ", ip, ": it carries an Origin header");
+        auto me = self();
+        auto res = std::make_shared<http::response<http::string_body>>(http::status::forbidden,
+                                                                       _request.get().version());
+        res->set(http::field::content_type, "text/plain");
+        res->body() = "Browser pages may not use this server.\n";
+        res->keep_alive(false);
+        res->prepare_payload();
+        http::async_write(_ws.next_layer(), *res, [me, res](beast::error_code, size_t) { me->cut(); });
+    }
+
+    void accept_websocket() {
+        auto me = self();
         beast::get_lowest_layer(_ws).expires_never();
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = _options.handshake_timeout;
-        timeouts.idle_timeout = websocket::stream_base::none();
-        timeouts.keep_alive_pings = false;
+        if (_options.idle_timeout.count() > 0) {
+            timeouts.idle_timeout = _options.idle_timeout;
+            timeouts.keep_alive_pings = true;
+        } else {
+            timeouts.idle_timeout = websocket::stream_base::none();
+            timeouts.keep_alive_pings = false;
+        }
         _ws.set_option(timeouts);
         _ws.read_message_max(_options.max_message_bytes);
         _ws.write_buffer_bytes(_options.write_buffer_bytes);
         _ws.auto_fragment(false);
-        _ws.async_accept([self](beast::error_code ec) {
+        _ws.async_accept(_request.get(), [me](beast::error_code ec) {
             if (ec) {
-                self->fail();
+                me->fail();
                 return;
             }
-            self->opened();
-            self->read_next();
+            me->opened();
+            me->read_next();
         });
     }
 
-    void async_write(const Out& out, std::function<void(beast::error_code)> done) override {
+    void async_write(const Out& out) override {
         _ws.binary(out.binary);
-        _ws.async_write(asio::buffer(out.data),
-                        [done = std::move(done)](beast::error_code ec, size_t) { done(ec); });
+        _ws.async_write(asio::buffer(*out.data), [me = self()](beast::error_code ec, size_t) { me->write_done(ec); });
     }
-    void async_read(std::function<void(beast::error_code, bool)> done) override {
-        _ws.async_read(_buffer, [this, done = std::move(done)](beast::error_code ec, size_t) {
-            done(ec, !ec && _ws.got_binary());
+    void async_read() override {
+        _ws.async_read(_buffer, [me = self()](beast::error_code ec, size_t) {
+            me->read_done(ec, !ec && me->_ws.got_binary());
         });
     }
-    void async_close(websocket::close_reason reason, std::function<void(beast::error_code)> done) override {
-        _ws.async_close(reason, std::move(done));
+    void async_close(websocket::close_reason reason) override {
+        _ws.async_close(reason, [me = self()](beast::error_code) { me->close_done(); });
     }
     std::string take_read() override {
         std::string text = beast::buffers_to_string(_buffer.data());
@@ -215,6 +243,8 @@ protected:
     WsStream _ws;
     WsServerOptions _options;
     beast::flat_buffer _buffer;
+    beast::flat_buffer _http_buffer;
+    http::request_parser<http::empty_body> _request;
 };
 
 using PlainWs = websocket::stream<beast::tcp_stream>;
@@ -222,19 +252,19 @@ using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 template <>
 void SessionOf<PlainWs>::start() {
-    start_websocket();
+    start_websocket(true);
 }
 
 template <>
 void SessionOf<TlsWs>::start() {
-    auto self = std::static_pointer_cast<SessionOf>(shared_from_this());
+    auto me = self();
     beast::get_lowest_layer(_ws).expires_after(_options.handshake_timeout);
-    _ws.next_layer().async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
+    _ws.next_layer().async_handshake(ssl::stream_base::server, [me](beast::error_code ec) {
         if (ec) {
-            self->fail();
+            me->fail();
             return;
         }
-        self->start_websocket();
+        me->start_websocket(false);
     });
 }
 
@@ -291,14 +321,117 @@ public:
         return it == sessions.end() ? nullptr : it->second.get();
     }
 
+    // The writer: sessions with queued messages and no write under way, in
+    // the order they were handed something.
+    void want_write(std::shared_ptr<Session> session, bool bulk) {
+        (bulk ? to_write_bulk : to_write).push_back(std::move(session));
+        if (writer_posted) return;
+        writer_posted = true;
+        asio::post(io, [self = shared_from_this()] { self->run_writer(); });
+    }
+
+    void run_writer() {
+        writer_posted = false;
+        if (stopping) return;
+        size_t budget = std::max<size_t>(options.writes_per_turn, 1);
+        std::vector<std::shared_ptr<Session>> now;
+        for (auto* lane : {&to_write, &to_write_bulk}) {
+            while (now.size() < budget && !lane->empty()) {
+                now.push_back(std::move(lane->front()));
+                lane->pop_front();
+            }
+        }
+        // What is left goes after whatever the loop has ready meanwhile.
+        if (!to_write.empty() || !to_write_bulk.empty()) {
+            writer_posted = true;
+            asio::post(io, [self = shared_from_this()] { self->run_writer(); });
+        }
+        for (auto& session : now) session->kick();
+    }
+
     asio::io_context& io;
     Events& events;
     WsServerOptions options;
     tcp::acceptor acceptor;
     std::unique_ptr<ssl::context> tls;
     std::unordered_map<ConnId, std::shared_ptr<Session>> sessions;
+    std::deque<std::shared_ptr<Session>> to_write;       // answers and relay frames
+    std::deque<std::shared_ptr<Session>> to_write_bulk;  // broadcasts
+    bool writer_posted = false;
+    size_t waiting_total = 0;
     bool stopping = false;
 };
+
+bool Session::send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit, bool bulk) {
+    if (!open()) return false;
+    if (_waiting > 0 && _waiting + data->size() > soft_limit) return false;
+    _waiting += data->size();
+    _server->waiting_total += data->size();
+    _queue.push_back({std::move(data), binary});
+    wake_writer(bulk);
+    return true;
+}
+
+void Session::wake_writer(bool bulk) {
+    if (_writing || _closed) return;
+    if (!_kicked) {
+        _kicked = true;
+        _urgent = !bulk;
+        _server->want_write(shared_from_this(), bulk);
+    } else if (!bulk && !_urgent) {
+        // Waiting behind broadcasts: this message is owed to it alone.
+        _urgent = true;
+        _server->want_write(shared_from_this(), false);
+    }
+}
+
+void Session::write_done(beast::error_code ec) {
+    if (_closed) return;
+    size_t size = _queue.front().data->size();
+    _waiting -= size;
+    _server->waiting_total -= size;
+    _queue.pop_front();
+    if (ec) {
+        fail();
+        return;
+    }
+    if (_queue.empty()) {
+        _writing = false;
+        if (_closing) {
+            send_close();
+            return;
+        }
+        drained();
+        return;
+    }
+    write_next();
+}
+
+void Session::close(uint16_t code, std::string_view reason) {
+    if (_closed || _closing) return;
+    if (!_open) {
+        cut();
+        return;
+    }
+    _closing = true;
+    _close_code = code;
+    _close_reason = std::string(reason);
+    start_grace();
+    if (!_writing && !_kicked) send_close();
+}
+
+// A peer that reads nothing keeps the close frame behind a stuck write; the
+// connection's place is not held for it longer than the grace.
+void Session::start_grace() {
+    if (_server->options.close_grace.count() <= 0) return;
+    _grace = std::make_unique<asio::steady_timer>(_server->io);
+    _grace->expires_after(_server->options.close_grace);
+    std::weak_ptr<Session> weak = shared_from_this();
+    _grace->async_wait([weak](beast::error_code ec) {
+        if (ec) return;
+        if (auto me = weak.lock(); me && !me->_closed) me->cut();
+    });
+}
 
 void Session::opened() {
     _open = true;
@@ -318,7 +451,9 @@ void Session::fail() {
     _closed = true;
     _open = false;
     _queue.clear();
+    _server->waiting_total -= _waiting;
     _waiting = 0;
+    if (_grace) _grace->cancel();
     auto keep = shared_from_this();
     if (_server->stopping) return;
     _server->sessions.erase(_id);
@@ -335,6 +470,8 @@ WsServer::~WsServer() {
     _impl->stopping = true;
     auto sessions = std::move(_impl->sessions);
     _impl->sessions.clear();
+    _impl->to_write.clear();
+    _impl->to_write_bulk.clear();
     for (auto& entry : sessions) entry.second->cut();
 }
 
@@ -344,6 +481,17 @@ bool WsServer::use_tls(const std::string& key_path, const std::string& cert_path
     context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                              ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use,
                          ec);
+    // TLS 1.2 only with forward-secret AEAD suites (TLS 1.3 has nothing
+    // else); the newest version both sides speak is taken, the server's order
+    // of suites wins, and a renegotiation (a handshake the peer can repeat
+    // at will) is refused.
+    SSL_CTX* native = context->native_handle();
+    if (!ec && (SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION) != 1 ||
+                SSL_CTX_set_cipher_list(native, "ECDHE+AESGCM:ECDHE+CHACHA20") != 1)) {
+        if (error) *error = "the TLS settings were refused";
+        return false;
+    }
+    SSL_CTX_set_options(native, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE | SSL_OP_NO_COMPRESSION);
     if (!ec) context->use_certificate_chain_file(cert_path, ec);
     if (!ec) context->use_private_key_file(key_path, ssl::context::pem, ec);
     if (ec) {
@@ -402,7 +550,17 @@ void WsServer::stop_listening() {
 
 bool WsServer::send(ConnId id, std::string_view data, bool binary, size_t soft_limit) {
     Session* session = _impl->find(id);
-    return session && session->send(data, binary, soft_limit);
+    return session && session->send(std::make_shared<const std::string>(data), binary, soft_limit, false);
+}
+
+bool WsServer::send(ConnId id, const std::shared_ptr<const std::string>& data, bool binary, size_t soft_limit,
+                    bool bulk) {
+    Session* session = _impl->find(id);
+    return session && data && session->send(data, binary, soft_limit, bulk);
+}
+
+size_t WsServer::waiting_total() const {
+    return _impl->waiting_total;
 }
 
 size_t WsServer::waiting_bytes(ConnId id) const {

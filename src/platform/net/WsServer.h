@@ -7,6 +7,13 @@
 // stream takes one write at a time) and counts the bytes handed to it but not
 // yet written, which is what the owner's back-pressure looks at.
 //
+// A message handed to send() is queued at once but written later, by a writer
+// that starts a bounded number of connections' writes per loop turn: one
+// message to a thousand connections returns quickly and the loop goes on
+// reading between the writes. The same bytes may be shared by every queue
+// they are handed to. Messages marked bulk (broadcasts) are started after the
+// others.
+//
 // Inbound messages are capped by the framing layer: a frame header announcing
 // more than max_message_bytes fails the connection before any of it is
 // buffered, so a peer cannot make the server assemble a huge message.
@@ -32,6 +39,17 @@ struct WsServerOptions {
     // kernel cannot take shows up as waiting bytes.
     int socket_receive_bytes = 0;
     int socket_send_bytes = 0;
+    // After close() a connection whose peer does not let the close through
+    // (it reads nothing, so a write is stuck) is cut this long afterwards.
+    std::chrono::milliseconds close_grace{5000};
+    // With a non-zero value the server pings a connection that has sent
+    // nothing for half this time and cuts it when nothing comes for all of it.
+    std::chrono::milliseconds idle_timeout{0};
+    // A plain (non-TLS) handshake carrying an Origin header is answered 403:
+    // only browsers send one, and a page must not drive a local server.
+    bool plain_refuses_origin = false;
+    // Connections whose writes the writer starts in one loop turn.
+    size_t writes_per_turn = 64;
 };
 
 class WsServer {
@@ -74,8 +92,15 @@ public:
     // message would take the waiting total past soft_limit. An empty queue
     // always takes a message, however large, so nothing can be stuck forever.
     bool send(ConnId id, std::string_view data, bool binary, size_t soft_limit);
+    // The same, sharing bytes that other connections may be sent too.
+    // bulk marks one of many copies (a broadcast): the writer starts writes
+    // for other messages first, so answers do not wait behind a broadcast.
+    bool send(ConnId id, const std::shared_ptr<const std::string>& data, bool binary, size_t soft_limit,
+              bool bulk = false);
     // Bytes handed to the connection and not yet written to its socket.
     size_t waiting_bytes(ConnId id) const;
+    // The same over every connection.
+    size_t waiting_total() const;
     bool is_open(ConnId id) const;
     // Sends a close frame after what is already queued; on_closed follows.
     void close(ConnId id, uint16_t code, std::string_view reason);
