@@ -62,8 +62,8 @@ bool Combat::in_match(const UnitRef& u) const {
 }
 
 UnitRef Combat::selected_entity() const {
-    const int seat = match().current_player_index();
-    return UnitRef(match().player(seat));
+    if (Creature* c = _host.selected_creature(); c && in_match(UnitRef(c))) return UnitRef(c);
+    return UnitRef(match().player(match().current_player_index()));
 }
 
 // --- the fixed step ---------------------------------------------------------------
@@ -406,6 +406,8 @@ void Combat::_impact_sound(Point2, const Spell&) {}
 void Combat::_summon_sound(Point2, const Spell&) {}
 void Combat::_death_sound(Creature&) {}
 void Combat::_frost_puff(Point2) {}
+void Combat::_bounce_sound(Point2, const Spell*) {}
+void Combat::_end_carried_auras(Creature&) {}
 void Combat::_use_charge(const Spell&) {}
 void Combat::_set_cooldown(int, const Spell&) {}
 void Combat::_camera_follow(const UnitRef&) {}

@@ -198,6 +198,9 @@ public:
     virtual void _summon_sound(Point2 at, const Spell& spell);
     virtual void _death_sound(Creature& c);
     virtual void _frost_puff(Point2 at);
+    virtual void _bounce_sound(Point2 at, const Spell* spell);
+    // The damage auras a minion carries end with it.
+    virtual void _end_carried_auras(Creature& c);
     virtual void _use_charge(const Spell& spell);
     virtual void _set_cooldown(int seat, const Spell& spell);
     virtual void _camera_follow(const UnitRef& u);

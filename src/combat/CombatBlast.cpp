@@ -6,6 +6,7 @@
 
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
+#include "combat/MinionBehaviorHooks.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "core/PixelMover.h"
@@ -136,12 +137,20 @@ void Combat::_remove_dead_creatures(const std::vector<Creature*>& dead) {
             _spawn_light_burst(Point2::of(c->position));
         else if (c->summon_spell)
             _spawn_unit_puff(Point2::of(c->position), *c->summon_spell);
-        // 5. the rider, 6. on_death, 7 to 12: the host's removal takes the
-        // minion out of `creatures`, ends its ticking and its mover, frees it.
+        // 5.
         if (c->rider()) c->dismount_rider();
-        const bool was_selected = selected_entity().creature() == c;
+        // 6. only the child named "CreatureBehavior"
+        if (auto* hooks = dynamic_cast<MinionBehaviorHooks*>(c->find_child("CreatureBehavior"))) hooks->on_death();
+        if (!ref.get() || c->is_being_freed()) continue;
+        const auto& still = creatures();
+        if (std::find(still.begin(), still.end(), c) == still.end()) continue;
+        // 8, 9.
+        const bool was_selected = _host.selected_creature() == c;
+        _end_carried_auras(*c);
+        // 7, 10 to 12: out of `creatures`, no more ticks, the mover out of
+        // the registry, freed.
         _host.remove_creature(*c);
-        (void)was_selected;
+        if (was_selected) _host.select_creature(nullptr);
     }
 }
 
@@ -151,10 +160,8 @@ void Combat::_after_explosion_drain(Point2 explosion_pos, const Spell* spell, co
     const int total = it == _pending_drain.end() ? 0 : it->second;
     if (it != _pending_drain.end()) _pending_drain.erase(it);
     if (total <= 0) return;
+    // A minion caster gains up to 250 (raising its maximum); a wendrel heals normally.
     _heal_undead(caster, total);
-    if (caster.creature() == nullptr && !_is_undead(caster)) {
-        // a wendrel caster heals normally (done by the undead heal's other branch)
-    }
     _award_healed(_caster_seat(caster), total);
     _heal_orb(explosion_pos, caster);
 }

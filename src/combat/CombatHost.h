@@ -25,6 +25,9 @@ public:
     // The turn's resolution; the short one that hands the seat its turn back.
     virtual void start_resolve() = 0;
     virtual void start_resolve_non_terminal() = 0;
+    // The minion the current seat plays, or null for its wendrel.
+    virtual Creature* selected_creature() const { return nullptr; }
+    virtual void select_creature(Creature* c) { (void)c; }
 };
 
 }  // namespace qel

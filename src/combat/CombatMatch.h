@@ -32,6 +32,8 @@ public:
     void remove_creature(Creature& c) override { MinionMatch::remove_creature(&c); }
     void start_resolve() override;
     void start_resolve_non_terminal() override;
+    Creature* selected_creature() const override { return selected(); }
+    void select_creature(Creature* c) override { select(c); }
 
     int resolves = 0;
 

@@ -304,6 +304,9 @@ void Projectile::_run_tick() {
     } else {
         _flight_step();
     }
+    // A move may have taken the shot out of every arena: removed before any
+    // whole-pixel conversion.
+    if (!_sane()) return;
     // 14, 15
     if (spell && spell->min_travel_speed > 0.0) _min_speed();
     if (spell && spell->max_rise_height_px > 0) _rise_ceiling();

@@ -226,7 +226,6 @@ private:
     bool _kick_hop = false;
     int _still_ticks = 0;
     bool _has_unit_discs = false;
-    std::vector<std::pair<UnitRef, bool>> _unit_discs;
     UnitMask::Bodies _bodies;
     std::vector<Overlap> _overlap_queue;
     std::set<uint64_t> _overlapping_bodies;

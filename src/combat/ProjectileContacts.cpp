@@ -57,14 +57,13 @@ bool Projectile::_is_fuse_bomb() const { return spell && (spell->fuse_frames > 0
 
 void Projectile::_refresh_unit_discs() {
     _has_unit_discs = false;
-    _unit_discs.clear();
+    _bodies.clear();
     if (!spell || !(spell->units_are_solid || (_is_fuse_bomb() && spell->bounce_enabled))) return;
     Combat* g = _find_game_node();
     if (!g) return;
     const UnitSurface* skip = tick_count < OWNER_MASK_AGES ? owner_player.surface() : nullptr;
-    const UnitMask::Bodies bodies = UnitMask::discs(g->match().match_surface(), skip);
-    _has_unit_discs = !bodies.empty();
-    _bodies = bodies;
+    _bodies = UnitMask::discs(g->match().match_surface(), skip);
+    _has_unit_discs = !_bodies.empty();
 }
 
 bool Projectile::_solid(int x, int y) const {
@@ -94,7 +93,6 @@ UnitRef Projectile::_unit_under_footprint(Point2 p, const UnitRef& skip) {
     for (const UnitRef& u : units_in_order(*g, true)) {
         if (!skip.empty() && u.same(skip)) continue;
         if (u.under_water() || u.faded()) continue;
-        if (Player* pl = u.player(); pl && pl->hp <= 0 && false) continue;
         if (DetMath::dist(u.position(), p) <= _reach + unit_reach(u) + NEAR_MARGIN) candidates.push_back(u);
     }
     if (candidates.empty()) return {};

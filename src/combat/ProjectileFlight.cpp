@@ -191,7 +191,7 @@ void Projectile::_bounce_loop(double g) {
 }
 
 void Projectile::_play_bounce_sound() {
-    if (Combat* g = _find_game_node()) (void)g;  // the sound is the look's
+    if (Combat* g = _find_game_node()) g->_bounce_sound(position, spell.get());
 }
 
 void Projectile::_charge_bounce() {

@@ -14,6 +14,7 @@
 #include "core/PixelTerrain.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "units/UnitFixture.h"
 
 namespace qel::test {
 

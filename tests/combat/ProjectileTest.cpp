@@ -154,14 +154,41 @@ TEST(Silhouette, HeadingsFollowTheVelocity) {
 }
 
 TEST(ProjectileFootprint, PassesAUnitWhoseAreaItOverlapsButWhoseBodyNoRimPixelTouches) {
-    Arena a(ground_at(800, 400, 300));
+    // Off the corner of the wendrel's hit box: the shot's area overlaps the
+    // box, no rim pixel lies in the body's disc.
+    for (const bool footprint : {true, false}) {
+        Arena a(ground_at(800, 400, 300));
+        Player& target = a.seat(400, 300);
+        a.seat(100, 300);
+        const Point2 c = Point2::of(target.position);
+        auto s = blast_spell();
+        if (!footprint) {
+            s->contact_cross_probe = true;
+            s->hitbox_radius = 8.0;
+        }
+        Projectile* p = a.combat()._make_projectile(Point2{c.x + 21, c.y - 21});
+        p->setup_with_spell(s, Point2{0, 0}, 200, a.m.terrain(), {});
+        UnitRef hit;
+        p->exploded.connect([&](Point2, double, const Spell*, UnitRef u, Point2) { hit = u; });
+        p->frame_step();
+        EXPECT_EQ(p->has_exploded, !footprint);
+        EXPECT_EQ(hit.same(UnitRef(&target)), !footprint);
+    }
+}
+
+TEST(ProjectileOverlap, OnlyOverlapsBegunSinceTheLastTestAreQueued) {
+    Arena a(nullptr);
     Player& target = a.seat(400, 300);
-    const Point2 c = Point2::of(target.position);
     auto s = blast_spell();
-    Projectile* p = a.combat()._make_projectile(Point2{c.x + 16 + 8.5, c.y - 15});
-    p->setup_with_spell(s, Point2{0, 0}, 200, a.m.terrain(), {});
+    s->contact_cross_probe = true;
+    s->piercing = true;
+    s->gravity_strength = 0.0;
+    Projectile* p = a.combat()._make_projectile(Point2::of(target.position));
+    p->setup_with_spell(s, Point2{0, 0}, 200, nullptr, {});
     p->frame_step();
-    EXPECT_FALSE(p->has_exploded);
+    p->frame_step();
+    EXPECT_EQ(p->pierced_entities.size(), 1u);
+    EXPECT_EQ(Player::DEFAULT_MAX_HP - target.hp, 50);
 }
 
 TEST(ProjectileSanity, NonFiniteShotsAreRemovedSilently) {
