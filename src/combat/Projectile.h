@@ -204,7 +204,9 @@ private:
     bool _overlaps_hitbox(const UnitRef& u) const;
     bool _overlaps_rect(double cx, double cy, double hw, double hh) const;
     bool _overlaps_circle(double cx, double cy, double r) const;
-    std::vector<Point2> _placed_hull() const;
+    // The area's hull placed at the position and angle, and its bounding radius.
+    void _place_area();
+    bool _far_from(double cx, double cy, double r) const;
     bool _sane();
 
     double _accumulator = 0.0;
@@ -220,6 +222,8 @@ private:
     Area _area;
     double _area_angle = 0.0;
     double _pending_area_angle = 0.0;
+    double _area_bound = SCENE_SHAPE_RADIUS;
+    std::vector<Point2> _placed;
     bool _bounced_this_tick = false;
     Point2 _last_move_dir;
     int64_t _last_bounce_charge_tick = -1000000;

@@ -378,11 +378,17 @@ void Projectile::_drop_bomb() {
 
 // --- overlaps -------------------------------------------------------------------
 
-std::vector<Point2> Projectile::_placed_hull() const {
-    std::vector<Point2> out;
+void Projectile::_place_area() {
+    _placed.clear();
+    if (_area.hull.empty()) return;
     const double c = DetMath::cos(_area_angle), s = DetMath::sin(_area_angle);
-    for (const Point2& p : _area.hull) out.push_back(Point2{position.x + p.x * c - p.y * s, position.y + p.x * s + p.y * c});
-    return out;
+    for (const Point2& p : _area.hull)
+        _placed.push_back(Point2{position.x + p.x * c - p.y * s, position.y + p.x * s + p.y * c});
+}
+
+bool Projectile::_far_from(double cx, double cy, double r) const {
+    const double dx = cx - position.x, dy = cy - position.y, reach = _area_bound + r;
+    return dx * dx + dy * dy > reach * reach;
 }
 
 bool Projectile::_overlaps_circle(double cx, double cy, double r) const {
@@ -391,7 +397,8 @@ bool Projectile::_overlaps_circle(double cx, double cy, double r) const {
         const double dx = cx - position.x, dy = cy - position.y;
         return dx * dx + dy * dy < (rr + r) * (rr + r);
     }
-    const std::vector<Point2> hull = _placed_hull();
+    if (_far_from(cx, cy, r)) return false;
+    const std::vector<Point2>& hull = _placed;
     // Centre inside the hull, or within r of an edge.
     bool inside = true;
     const size_t n = hull.size();
@@ -416,8 +423,9 @@ bool Projectile::_overlaps_rect(double cx, double cy, double hw, double hh) cons
         const double qy = std::clamp(position.y, cy - hh, cy + hh) - position.y;
         return qx * qx + qy * qy < rr * rr;
     }
+    if (_far_from(cx, cy, std::sqrt(hw * hw + hh * hh))) return false;
     // Separating axes: the rectangle's two and the hull's edge normals.
-    const std::vector<Point2> hull = _placed_hull();
+    const std::vector<Point2>& hull = _placed;
     const Point2 rect[4] = {{cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx + hw, cy + hh}, {cx - hw, cy + hh}};
     auto separated = [&](double ax, double ay) {
         double h0 = INFINITY, h1 = -INFINITY, r0 = INFINITY, r1 = -INFINITY;
@@ -478,6 +486,7 @@ bool Projectile::_overlaps_hitbox(const UnitRef& u) const {
 void Projectile::_test_overlaps() {
     Combat* g = _find_game_node();
     if (!g) return;
+    _place_area();
     std::set<uint64_t> bodies, areas;
     std::vector<Overlap> begun_bodies, begun_areas;
     for (const UnitRef& u : units_in_order(*g, false)) {
@@ -532,6 +541,7 @@ void Projectile::recheck_contacts() {
     }
     Combat* g = _find_game_node();
     if (!g) return;
+    _place_area();
     for (const UnitRef& u : units_in_order(*g, false)) {
         if (_overlaps_body(u)) _unit_contact(u);
         if (has_exploded) return;
@@ -544,9 +554,11 @@ void Projectile::recheck_contacts() {
 
 void Projectile::_build_area() {
     _area = Area{};
+    _area_bound = SCENE_SHAPE_RADIUS;
     if (spell && spell->hitbox_radius > 0.0) {
         const double sc = std::isfinite(spell->hitbox_scale) ? spell->hitbox_scale : 1.0;
         _area.circle = std::min(spell->hitbox_radius * sc, 4096.0);
+        _area_bound = _area.circle;
         return;
     }
     if (_footprint.empty()) return;
@@ -575,7 +587,10 @@ void Projectile::_build_area() {
         hull[k++] = corners[i - 1];
     }
     hull.resize(k - 1);
-    if (hull.size() >= 3) _area.hull = std::move(hull);
+    if (hull.size() < 3) return;
+    _area_bound = 0.0;
+    for (const Point2& p : hull) _area_bound = std::max(_area_bound, std::sqrt(p.x * p.x + p.y * p.y));
+    _area.hull = std::move(hull);
 }
 
 }  // namespace qel
