@@ -176,6 +176,59 @@ void Combat::_on_became_mine(Projectile* p) {
 }
 
 void Combat::_start_resolve_non_terminal() { _host.start_resolve_non_terminal(); }
+
+void Combat::_tick_mines_on_new_turn() {
+    std::vector<ObjectRef<Projectile>> kept;
+    for (const ObjectRef<Projectile>& ref : persistent_mines) {
+        Projectile* m = ref.get();
+        if (!m || m->due_free()) continue;
+        if (m->mine_turns_remaining > 0 && --m->mine_turns_remaining == 0) {
+            m->remove_silently();
+            continue;
+        }
+        kept.push_back(ref);
+    }
+    persistent_mines = std::move(kept);
+}
+
+Projectile* Combat::_spawn_shield_projectile(int player_index, Point2 pos, Point2 direction, double power,
+                                             UnitRef firing_entity) {
+    (void)player_index;
+    Projectile* p = _make_projectile(pos);
+    if (!p) return nullptr;
+    if (const Spell* cur = match().current_spell())
+        p->setup_with_spell(std::make_shared<Spell>(*cur), direction, power, terrain(), firing_entity);
+    p->game_ref = this;
+    p->exploded.connect([this](Point2 at, double r, const Spell* s, UnitRef hit, Point2 v) {
+        _on_shield_exploded(at, r, s, hit, v);
+    });
+    active_projectiles.emplace_back(p);
+    active_projectile = p;
+    _camera_follow(UnitRef{});
+    return p;
+}
+
+void Combat::_on_shield_exploded(Point2 pos, double, const Spell* spell, UnitRef, Point2) {
+    if (!spell) return;
+    if (PixelTerrain* t = terrain(); t && t->terrain_image && pos.is_finite()) {
+        const int r = std::clamp(spell->terrain_shape_radius, 0, 2048);
+        auto or_else = [](int v, int fallback) { return std::clamp(v > 0 ? v : fallback, 0, 4096); };
+        const SpellColour& c = spell->terrain_color;
+        const ColorF colour{c.r, c.g, c.b, c.a};
+        const Vec2 at = pos.narrow();
+        switch (spell->terrain_shape) {
+            case 1: t->create_triangle(at, or_else(spell->terrain_width, 2 * r), or_else(spell->terrain_height, 2 * r), colour); break;
+            case 2: t->create_rectangle(at, or_else(spell->terrain_width, r), or_else(spell->terrain_height, 3 * r), colour); break;
+            case 3: t->create_bridge(at, or_else(spell->terrain_width, 4 * r), or_else(spell->terrain_height, 8), colour); break;
+            case 4:
+                t->create_castle(at, or_else(spell->terrain_width, 4 * r), or_else(spell->terrain_height, 3 * r),
+                                 or_else(spell->terrain_wall_thickness, 6), colour);
+                break;
+            default: t->create_circle(at, r, colour); break;
+        }
+    }
+    active_projectile = nullptr;
+}
 void Combat::_start_resolve() { _host.start_resolve(); }
 
 int Combat::_summoned_health(const Spell& spell, int player_index) const {

@@ -99,6 +99,12 @@ public:
     void _on_carpet_bomb_dropped(Projectile* sub);
     void _on_became_mine(Projectile* p);
     void _start_resolve_non_terminal();
+    // Opening of a living seat's turn: mines count their turns down.
+    void _tick_mines_on_new_turn();
+    // A shot whose blast builds a terrain shape instead.
+    Projectile* _spawn_shield_projectile(int player_index, Point2 pos, Point2 direction, double power,
+                                         UnitRef firing_entity);
+    void _on_shield_exploded(Point2 pos, double radius, const Spell* spell, UnitRef hit, Point2 velocity);
 
     // --- blasts ------------------------------------------------------------------------
     void _on_projectile_exploded(Point2 pos, double radius, const Spell* spell, UnitRef hit, Point2 velocity);
