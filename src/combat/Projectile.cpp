@@ -178,7 +178,7 @@ bool Projectile::_sane() {
 
 void Projectile::frame_step() {
     // The overlap test and the queue (one fixed point of the frame).
-    if (!_due_free && !has_exploded && is_authoritative) _test_overlaps();
+    if (!_due_free && !has_exploded && is_authoritative && monitoring) _test_overlaps();
     _work_off_overlaps();
     if (_due_free || has_exploded) return;
     if (!is_authoritative) {

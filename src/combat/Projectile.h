@@ -128,6 +128,8 @@ public:
     Combat* game_ref = nullptr;
     ObjectRef<PixelTerrain> map_ref;
     bool is_authoritative = true;
+    // The collision area watches for overlaps (replay copies switch it off).
+    bool monitoring = true;
     Point2 _net_pos;
     Point2 _prev_tick_pos = Point2::none();
     Point2 _prev_sim_pos;

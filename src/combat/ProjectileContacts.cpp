@@ -534,7 +534,7 @@ void Projectile::_work_off_overlaps() {
 }
 
 void Projectile::recheck_contacts() {
-    if (has_exploded || static_frozen) return;
+    if (has_exploded || static_frozen || !monitoring) return;
     if (has_footprint()) {
         if (!(spell && spell->unit_contact_by_mask)) _footprint_contact();
         if (has_exploded) return;

@@ -203,3 +203,89 @@ TEST(Explosion, AShieldShotBuildsItsShapeAndHurtsNobody) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+TEST(Summons, AShotDropsItsMinionsSpacedFromTheBasePoint) {
+    for (const auto& [dir, xs] : {std::pair{Point2{1, 0}, std::vector<float>{110, 150}},
+                                  std::pair{Point2{0, 1}, std::vector<float>{80, 120}}}) {
+        Arena a(ground_at(400, 400, 390));
+        a.seat(300, 390);
+        a.m.give_control(0);
+        auto s = minion_record(3, 30);
+        s->summon_count = 2;
+        s->summon_spacing = 40.0;
+        a.m.spell = s;
+        a.combat()._spawn_creature(0, Point2{100, 200}, dir, 100);
+        ASSERT_EQ(a.m.creatures().size(), 2u);
+        EXPECT_EQ(a.m.creatures()[0]->position.x, xs[0]);
+        EXPECT_EQ(a.m.creatures()[1]->position.x, xs[1]);
+        EXPECT_EQ(a.m.creatures()[0]->position.y, 200.0f);
+    }
+}
+
+TEST(Summons, ImpsOfAnArcaneSeatStartAtAHundredAndCanExplode) {
+    Arena a(ground_at(400, 400, 390));
+    Player& w = a.seat(300, 390);
+    w.arcane_form = true;
+    a.m.give_control(0);
+    auto s = minion_record(Combat::IMP_CREATURE_TYPE, 30);
+    s->spell_name = "Summon IMPs";
+    a.m.spell = s;
+    a.combat()._spawn_creature(0, Point2{100, 200}, Point2{}, 0);
+    ASSERT_EQ(a.m.creatures().size(), 1u);
+    EXPECT_EQ(a.m.creatures()[0]->creature_hp, 100);
+    EXPECT_EQ(a.m.creatures()[0]->creature_max_hp, 100);
+    EXPECT_TRUE(a.m.creatures()[0]->can_explode);
+}
+
+TEST(Summons, TheClearSpotSearchTakesTheCheapestCandidate) {
+    // A wall of terrain with two holes: only (x - 8, y) and (x, y - 30) are clear.
+    auto img = std::make_shared<Image>(400, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) img->set_pixel(x, y, Color8{90, 90, 90, 255});
+    auto carve = [&](int cx, int cy) {
+        for (int y = cy - 17; y <= cy + 17; ++y)
+            for (int x = cx - 17; x <= cx + 17; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 17 * 17) img->set_pixel(x, y, Color8{});
+    };
+    carve(192, 200);
+    carve(200, 170);
+    Arena a(img);
+    const Point2 best = a.combat()._summon_clear_spot(Point2{200, 200}, 16.0);
+    EXPECT_EQ(best, (Point2{200, 170}));
+    Arena none(ground_at(400, 400, 0));
+    EXPECT_EQ(none.combat()._summon_clear_spot(Point2{200, 200}, 16.0), (Point2{200, 200}));
+}
+
+TEST(Carpet, TheHarpyLengthensTheCarrierByThirtyTicksAtLevelHundred) {
+    struct Harpy : RecordingCombat {
+        using RecordingCombat::RecordingCombat;
+        bool _familiars_on() const override { return true; }
+        int _familiar_level(int, int f) const override { return f == 0 ? 100 : 0; }
+    };
+    CombatMatch m(ground_at(800, 400, 390), 3);
+    m.add_player(Vec2{100, 390});
+    m.give_control(0);
+    auto c = std::make_unique<Harpy>(m);
+    Combat& combat = *c;
+    m.set_combat(std::move(c));
+    auto carrier = std::make_shared<Spell>();
+    carrier->gravity_strength = 0.0;
+    carrier->carpet_bomb_spell = blast_spell();
+    carrier->carpet_bomb_interval = 0;
+    carrier->carpet_bomb_duration = 60;
+    carrier->harpy_napalm_boost = true;
+    m.spell = carrier;
+    Projectile* p = combat._spawn_single_projectile(Point2{100, 50}, Point2{1, 0}, 200, UnitRef(m.player(0)), 0);
+    int ticks = 0;
+    while (!p->has_exploded && ticks < 200) {
+        p->tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 91);
+}
+
+}  // namespace
+}  // namespace qel::test
