@@ -189,6 +189,7 @@ public:
     virtual bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster);
     virtual int _side_of(int seat) const { return seat; }
     virtual bool _map_events_started() const { return false; }
+    virtual int _turn_number() const { return 0; }
     virtual void _award_blast_caught(int seat, int damage);
     virtual void _award_damage(int seat, int damage, int target_seat, bool survives, bool tree, bool imp_arrow,
                                bool dragon, bool minion);

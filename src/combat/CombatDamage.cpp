@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "combat/Combat.h"
@@ -372,11 +373,13 @@ void Combat::_apply_damage_to_entity(const UnitRef& entity, Point2 at, double ra
         // 27.8
         const int left = _mount_soak(entity, damage, at, radius, spell);
         // 27.9
-        if (hit_log_on())
-            Log::info("HIT tick ", match().sim_frame(), " turn 0: ", spell.spell_name, " -> ", describe(entity), " for ",
-                      left, " (thrown by ", describe(caster_entity), "; blast at ", std::lround(at.x), ",",
-                      std::lround(at.y), ", target at ", std::lround(entity.position().x), ",",
-                      std::lround(entity.position().y), ")");
+        if (hit_log_on()) {
+            const Point2 up = entity.position();
+            std::printf("HIT tick %d turn %d: %s -> %s for %d (thrown by %s; blast at (%ld, %ld), target at (%ld, %ld))\n",
+                        static_cast<int>(match().sim_frame()), _turn_number(), spell.spell_name.c_str(),
+                        describe(entity).c_str(), damage, describe(caster_entity).c_str(), std::lround(at.x),
+                        std::lround(at.y), std::lround(up.x), std::lround(up.y));
+        }
         // 27.10
         if (left > 0) {
             if (wp)

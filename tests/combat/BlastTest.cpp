@@ -160,6 +160,13 @@ TEST(SummonSpot, EdgesAndRange) {
     EXPECT_TRUE(r.combat()._summon_spot_ok(UnitRef(&caster), small.get(), Point2{400, 420 - 128.0}));
     EXPECT_FALSE(r.combat()._summon_spot_ok(UnitRef(&caster), small.get(), Point2{400, 420 - 128.5}));
     EXPECT_FALSE(r.combat()._summon_spot_ok(UnitRef(&caster), nullptr, Point2{400, 400}));
+
+    // A spot whose disc grazes a unit's disc is accepted; one pixel closer is refused.
+    Arena g(ground_at(800, 600, 500));
+    Player& near = g.seat(400, 420);
+    const double cy = near.position.y;  // the disc centre lies r = 16 above the click
+    EXPECT_TRUE(g.combat()._summon_spot_ok(UnitRef(&near), small.get(), Point2{400 + 32.0, cy + 16.0}));
+    EXPECT_FALSE(g.combat()._summon_spot_ok(UnitRef(&near), small.get(), Point2{400 + 31.0, cy + 16.0}));
 }
 
 TEST(SummonPlacement, ThreeSummonsStandInABow) {
