@@ -50,6 +50,10 @@ bool WaterRules::projectile_gone(Vec2 pos, const Water& water, double arena_widt
     return x < -SIDE_LIMIT || x > arena_width + SIDE_LIMIT || y > water.floor_y_position;
 }
 
+bool WaterRules::projectile_gone(double x, double y, const Water& water, double arena_width) {
+    return x < -SIDE_LIMIT || x > arena_width + SIDE_LIMIT || y > water.floor_y_position;
+}
+
 int WaterRules::sunk_turn_health(int health) {
     return std::max(0, health - std::max(SUNK_TURN_DAMAGE_MIN, health / 2));
 }

@@ -46,6 +46,8 @@ public:
     static bool is_submerged(Vec2 centre, const Water& water);
     static bool is_sunk_out(Vec2 centre, double radius, const Water& water, double arena_width);
     static bool projectile_gone(Vec2 pos, const Water& water, double arena_width);
+    // The same rule on a shot's binary64 position.
+    static bool projectile_gone(double x, double y, const Water& water, double arena_width);
     // Health a sunk wendrel keeps after one of its turns ends.
     static int sunk_turn_health(int health);
     static bool is_skid_state(int creature_type_id);

@@ -36,6 +36,8 @@ public:
     void tick(const nlohmann::json& sample);
     // Removes every minion at 0 hit points or less (the start of every tick).
     void reap_dead();
+    // Takes one minion out of the match now (the combat side's removal).
+    void remove_creature(Creature* c) { _remove(c); }
     const std::vector<Creature*>& creatures() const { return _creatures; }
     // Every minion's light-hash entry, in creation order.
     std::vector<int64_t> light_hash_entries() const;

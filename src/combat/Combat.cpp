@@ -1,0 +1,484 @@
+#include "combat/Combat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "combat/CombatHost.h"
+#include "combat/Projectile.h"
+#include "core/DetMath.h"
+#include "core/PixelTerrain.h"
+#include "core/UnitMask.h"
+#include "core/Water.h"
+#include "platform/log/Log.h"
+#include "units/Creature.h"
+#include "units/Familiars.h"
+#include "units/MinionHost.h"
+#include "units/MinionMaker.h"
+#include "units/Player.h"
+#include "units/UnitMatch.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char* TAG = "COMBAT ";
+
+void log_cap_once() {
+    static bool logged = false;
+    if (!logged) Log::warn(TAG, "live shot cap of ", Combat::MAX_LIVE_SHOTS, " reached; further shots are not made");
+    logged = true;
+}
+
+}  // namespace
+
+Combat::Combat(CombatHost& host) : _host(host) {
+    _owned_container = std::make_unique<ShotContainer>(this);
+    _container = _owned_container.get();
+}
+
+Combat::~Combat() = default;
+
+UnitMatch& Combat::match() const { return _host.unit_match(); }
+PixelTerrain* Combat::terrain() const { return match().terrain(); }
+Node& Combat::container_node() const { return *_container; }
+const std::vector<Creature*>& Combat::creatures() const { return _host.creature_list(); }
+
+std::vector<Player*> Combat::players() const {
+    std::vector<Player*> out;
+    for (int s = 0; s < match().seat_count(); ++s) out.push_back(match().player(s));
+    return out;
+}
+
+bool Combat::in_match(const UnitRef& u) const {
+    if (!u.alive()) return false;
+    if (Player* p = u.player()) {
+        for (int s = 0; s < match().seat_count(); ++s)
+            if (match().player(s) == p) return true;
+        return false;
+    }
+    const auto& list = creatures();
+    return std::find(list.begin(), list.end(), u.creature()) != list.end();
+}
+
+UnitRef Combat::selected_entity() const {
+    if (Creature* c = _host.selected_creature(); c && in_match(UnitRef(c))) return UnitRef(c);
+    return UnitRef(match().player(match().current_player_index()));
+}
+
+// --- the fixed step ---------------------------------------------------------------
+
+std::vector<Projectile*> Combat::shots() const {
+    std::vector<Projectile*> out;
+    for (size_t i = 0; i < _container->child_count(); ++i)
+        if (auto* p = dynamic_cast<Projectile*>(_container->child(i))) out.push_back(p);
+    return out;
+}
+
+size_t Combat::live_shots() const {
+    size_t n = 0;
+    for (Projectile* p : shots())
+        if (!p->due_free()) ++n;
+    return n;
+}
+
+void Combat::frame_step() {
+    // Shots made during the step run from the next one.
+    std::vector<ObjectRef<Projectile>> order;
+    for (Projectile* p : shots()) order.emplace_back(p);
+    for (const auto& ref : order) {
+        if (Projectile* p = ref.get()) p->frame_step();
+    }
+    flush_frees();
+}
+
+void Combat::flush_frees() {
+    for (Projectile* p : shots()) {
+        if (p->due_free()) {
+            std::unique_ptr<Node> gone = _container->remove_child(p);
+        }
+    }
+    std::erase_if(active_projectiles, [](const ObjectRef<Projectile>& r) { return !r.get(); });
+}
+
+// --- spawning ----------------------------------------------------------------------
+
+Projectile* Combat::_make_projectile(Point2 pos) {
+    if (live_shots() >= MAX_LIVE_SHOTS) {
+        log_cap_once();
+        return nullptr;
+    }
+    auto made = std::make_unique<Projectile>();
+    made->position = pos;
+    made->game_ref = this;
+    return _container->add(std::move(made));
+}
+
+Projectile* Combat::_spawn_single_projectile(Point2 pos, Point2 direction, double power, UnitRef firing_entity,
+                                             int player_index) {
+    // 1.
+    Projectile* p = _make_projectile(pos);
+    if (!p) return nullptr;
+    const Spell* cur = match().current_spell();
+    SpellPtr spell;
+    if (cur) spell = std::make_shared<Spell>(*cur);
+    // 2.
+    if (spell) {
+        double launch = power;
+        if ((spell->spell_category == SpellCategory::BOLT || spell->spell_category == SpellCategory::AERIAL) &&
+            spell->base_speed > 0.0)
+            launch = spell->base_speed;
+        p->setup_with_spell(spell, direction, launch, terrain(), firing_entity);
+    } else {
+        p->setup(direction, power, terrain(), firing_entity);
+    }
+    // 3.
+    p->game_ref = this;
+    p->caster_kill_count =
+        player_index >= 0 && player_index < static_cast<int>(player_kill_count.size()) ? player_kill_count[player_index] : 0;
+    // 4.
+    if (spell && !(_arrow_target_pos == Point2{}) && spell->spell_category == SpellCategory::ARROW)
+        p->homing_target_pos = _arrow_target_pos;
+    // 5.
+    if (spell && spell->spell_category == SpellCategory::AERIAL) p->aim_target_pos = Point2::of(match().pointer());
+    // 6.
+    p->exploded.connect([this](Point2 at, double r, const Spell* s, UnitRef hit, Point2 v) {
+        _on_projectile_exploded(at, r, s, hit, v);
+    });
+    if (spell && spell->chain_lightning) {
+        const SpellPtr keep = spell;
+        p->exploded.connect([this, keep](Point2 at, double, const Spell*, UnitRef, Point2) { _on_chain_lightning(at, *keep); });
+    }
+    if (spell && spell->carpet_bomb_spell) p->carpet_bomb_dropped.connect([this](Projectile* b) { _on_carpet_bomb_dropped(b); });
+    if (spell && spell->behavior_script)
+        p->child_projectile_spawned.connect([this](Projectile* b) { _on_carpet_bomb_dropped(b); });
+    if (spell && spell->sticks_to_terrain) p->became_mine.connect([this](Projectile* m) { _on_became_mine(m); });
+    // 7.
+    active_projectiles.emplace_back(p);
+    return p;
+}
+
+void Combat::_on_carpet_bomb_dropped(Projectile* sub) {
+    if (!sub) return;
+    sub->exploded.connect([this](Point2 at, double r, const Spell* s, UnitRef hit, Point2 v) {
+        _on_projectile_exploded(at, r, s, hit, v);
+    });
+    sub->became_mine.connect([this](Projectile* m) { _on_became_mine(m); });
+    active_projectiles.emplace_back(sub);
+}
+
+void Combat::_on_became_mine(Projectile* p) {
+    if (!p) return;
+    const ObjectRef<Projectile> ref(p);
+    std::erase(active_projectiles, ref);
+    if (std::find(persistent_mines.begin(), persistent_mines.end(), ref) == persistent_mines.end())
+        persistent_mines.push_back(ref);
+}
+
+void Combat::_start_resolve_non_terminal() { _host.start_resolve_non_terminal(); }
+
+void Combat::_tick_mines_on_new_turn() {
+    std::vector<ObjectRef<Projectile>> kept;
+    for (const ObjectRef<Projectile>& ref : persistent_mines) {
+        Projectile* m = ref.get();
+        if (!m || m->due_free()) continue;
+        if (m->mine_turns_remaining > 0 && --m->mine_turns_remaining == 0) {
+            m->remove_silently();
+            continue;
+        }
+        kept.push_back(ref);
+    }
+    persistent_mines = std::move(kept);
+}
+
+Projectile* Combat::_spawn_shield_projectile(int player_index, Point2 pos, Point2 direction, double power,
+                                             UnitRef firing_entity) {
+    (void)player_index;
+    Projectile* p = _make_projectile(pos);
+    if (!p) return nullptr;
+    if (const Spell* cur = match().current_spell())
+        p->setup_with_spell(std::make_shared<Spell>(*cur), direction, power, terrain(), firing_entity);
+    p->game_ref = this;
+    p->exploded.connect([this](Point2 at, double r, const Spell* s, UnitRef hit, Point2 v) {
+        _on_shield_exploded(at, r, s, hit, v);
+    });
+    active_projectiles.emplace_back(p);
+    active_projectile = p;
+    _camera_follow(UnitRef{});
+    return p;
+}
+
+void Combat::_on_shield_exploded(Point2 pos, double, const Spell* spell, UnitRef, Point2) {
+    if (!spell) return;
+    if (PixelTerrain* t = terrain(); t && t->terrain_image && pos.is_finite()) {
+        const int r = std::clamp(spell->terrain_shape_radius, 0, 2048);
+        auto or_else = [](int v, int fallback) { return std::clamp(v > 0 ? v : fallback, 0, 4096); };
+        const SpellColour& c = spell->terrain_color;
+        const ColorF colour{c.r, c.g, c.b, c.a};
+        const Vec2 at = pos.narrow();
+        switch (spell->terrain_shape) {
+            case 1: t->create_triangle(at, or_else(spell->terrain_width, 2 * r), or_else(spell->terrain_height, 2 * r), colour); break;
+            case 2: t->create_rectangle(at, or_else(spell->terrain_width, r), or_else(spell->terrain_height, 3 * r), colour); break;
+            case 3: t->create_bridge(at, or_else(spell->terrain_width, 4 * r), or_else(spell->terrain_height, 8), colour); break;
+            case 4:
+                t->create_castle(at, or_else(spell->terrain_width, 4 * r), or_else(spell->terrain_height, 3 * r),
+                                 or_else(spell->terrain_wall_thickness, 6), colour);
+                break;
+            default: t->create_circle(at, r, colour); break;
+        }
+    }
+    active_projectile = nullptr;
+}
+void Combat::_start_resolve() { _host.start_resolve(); }
+
+int Combat::_summoned_health(const Spell& spell, int player_index) const {
+    if (spell.creature_type_id == IMP_CREATURE_TYPE && player_index >= 0 && player_index < match().seat_count()) {
+        Player* p = match().player(player_index);
+        if (p && p->arcane_form) return 100;
+    }
+    return spell.creature_hp;
+}
+
+Creature* Combat::_make_minion(const SpellPtr& spell, int player_index, Point2 at) {
+    Creature* c = MinionMaker::summon(match(), _host.minion_host(), spell, player_index, at.narrow());
+    if (!c) return nullptr;
+    const int hp = _summoned_health(*spell, player_index);
+    if (hp != spell->creature_hp) {
+        c->creature_hp = hp;
+        c->creature_max_hp = hp;
+    }
+    // 10, 11.
+    _spawn_unit_puff(Point2::of(c->position), *spell);
+    if (spell->is_damage_aura) _attach_damage_aura_to(*c, *spell, player_index);
+    return c;
+}
+
+void Combat::_spawn_creature(int player_index, Point2 pos, Point2 direction, double power) {
+    const Spell* cur = match().current_spell();
+    if (!cur) {
+        Log::warn(TAG, "a summoning shot without a current spell; nothing is summoned");
+        return;
+    }
+    const SpellPtr spell = std::make_shared<Spell>(*cur);
+    // 1.
+    const int count = std::clamp(spell->summon_count, 0, 16);
+    if (count != spell->summon_count) Log::warn(TAG, spell->spell_name, ": summon count ", spell->summon_count, " clamped to ", count);
+    Point2 base{pos.x + direction.x * power * 0.3, pos.y + direction.y * power * 0.3};
+    if (base.y > pos.y) base.y = pos.y;
+    // 2, 3.
+    for (int c = 0; c < count; ++c) {
+        Point2 at = base;
+        if (count > 1) at.x += (c - (count - 1) / 2.0) * spell->summon_spacing;
+        _make_minion(spell, player_index, at);
+    }
+    // 4.
+    _summon_sound(base, *spell);
+    // 5.
+    _start_resolve();
+}
+
+int Combat::_summon_spot_size(const Spell* spell) {
+    if (!spell) return 32;
+    switch (spell->spell_id) {
+        case 6: case 79: case 92: case 98: return 96;
+        case 23: case 47: case 59: case 118: return 100;
+        case 33: case 42: case 57: case 90: return 64;
+        case 65: case 67: case 77: return 48;
+        case 76: return 80;
+        case 107: return 128;
+        default: return 32;
+    }
+}
+
+bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click) const {
+    // 1.
+    PixelTerrain* t = terrain();
+    if (!entity.alive() || !spell || !t || !t->terrain_image) return false;
+    if (!click.is_finite()) return false;
+    // 2.
+    const UnitSurface* es = entity.surface();
+    const Point2 ep = entity.position();
+    const Point2 feet{ep.x, ep.y + UnitMask::radius_of(*es)};
+    const double dx = click.x - feet.x, dy = click.y - feet.y;
+    if (dx * dx + dy * dy > SUMMON_RANGE * SUMMON_RANGE) return false;
+    // 3.
+    const double size = _summon_spot_size(spell), r = size / 2.0;
+    const Water* water = match().water();
+    const double floor_line = water ? water->floor_y_position : t->height;
+    // 4.
+    if (click.x < r || click.x > t->width - r || click.y < size || click.y > floor_line - r) return false;
+    // 5.
+    const Point2 c{click.x, click.y - r};
+    // 6.
+    const UnitMask::Bodies bodies = UnitMask::discs(match().match_surface());
+    for (const UnitMask::Body& b : bodies) {
+        if (b.tower) continue;
+        const double bx = b.cx - c.x, by = b.cy - c.y;
+        if (bx * bx + by * by < (r + b.r) * (r + b.r)) return false;
+    }
+    // 7.
+    const int ri = static_cast<int>(r);
+    const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    for (int v = -ri; v <= ri; v += 2) {
+        const int half = static_cast<int>(DetMath::sqrt(static_cast<double>(ri * ri - v * v)));
+        for (int h = -half; h <= half; h += 2) {
+            if (t->is_solid(cx + h, cy + v)) return false;
+            for (const UnitMask::Body& b : bodies)
+                if (b.tower && b.tower->tower_holds(cx + h, cy + v)) return false;
+        }
+    }
+    return true;
+}
+
+bool Combat::_summon_disc_clear(Point2 c, double r) const {
+    PixelTerrain* t = terrain();
+    if (t && t->is_solid_circle(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(r))) return false;
+    for (const UnitMask::Body& b : UnitMask::discs(match().match_surface())) {
+        if (b.tower) {
+            if (b.tower->tower_holds(c.x, c.y)) return false;
+            continue;
+        }
+        const double bx = b.cx - c.x, by = b.cy - c.y;
+        if (bx * bx + by * by < (r + b.r) * (r + b.r)) return false;
+    }
+    return true;
+}
+
+Point2 Combat::_summon_clear_spot(Point2 centre, double r) const {
+    if (_summon_disc_clear(centre, r)) return centre;
+    Point2 best = centre;
+    double best_cost = INFINITY;
+    const int top = static_cast<int>(2.0 * r) + 16;
+    for (int v = 0; v <= top; v += 2) {
+        for (int h = -32; h <= 32; h += 4) {
+            const double cost = v + 4.0 * std::abs(h);
+            if (!(cost < best_cost)) continue;
+            const Point2 cand{centre.x + h, centre.y - v};
+            if (_summon_disc_clear(cand, r)) {
+                best = cand;
+                best_cost = cost;
+            }
+        }
+    }
+    return best;
+}
+
+void Combat::_execute_summon_placement(int player_index, const UnitRef& entity, Point2 target_pos) {
+    const Spell* cur = match().current_spell();
+    if (!cur) {
+        Log::warn(TAG, "a placement without a current spell; nothing is placed");
+        return;
+    }
+    const SpellPtr spell = std::make_shared<Spell>(*cur);
+    // 1.
+    _ach_cast(player_index, *spell);
+    _use_charge(*spell);
+    if (spell->cooldown_turns > 0) _set_cooldown(player_index, *spell);
+    // 2.
+    if (Player* p = entity.player()) p->summon_radius = 0.0;
+    // 3. FIRE: the controller's; 4.
+    _award_summoned(player_index, (spell->spell_id == 92 || spell->spell_id == 98) ? 2 : 1);
+    // 5.
+    const int count = std::clamp(spell->summon_count, 0, 16);
+    for (int c = 0; c < count; ++c) {
+        Point2 feet = target_pos;
+        if (count > 1) feet.x += (c - (count - 1) / 2.0) * spell->summon_spacing;
+        if (count == 3 && c == 1) feet.y -= 16.0;
+        Point2 at{feet.x, feet.y - spell->creature_size / 2.0};
+        if (count > 1) at = _summon_clear_spot(at, spell->creature_size / 2.0);
+        _make_minion(spell, player_index, at);
+    }
+    // 6, 7.
+    _summon_sound(target_pos, *spell);
+    _summon_placing = false;
+    // 8.
+    if (spell->is_non_terminal)
+        _start_resolve_non_terminal();
+    else
+        _start_resolve();
+}
+
+// --- hashing ------------------------------------------------------------------------
+
+std::vector<int64_t> Combat::hash_entries() const {
+    std::vector<int64_t> out;
+    const std::vector<Projectile*> list = shots();
+    out.push_back(static_cast<int64_t>(list.size()));
+    for (Projectile* p : list) {
+        const std::vector<int64_t> e = p->hash_entries();
+        out.insert(out.end(), e.begin(), e.end());
+    }
+    out.push_back(static_cast<int64_t>(_damage_piles.size()));
+    for (const auto& [id, pile] : _damage_piles) {
+        int64_t x, y;
+        std::memcpy(&x, &pile.noted.x, sizeof x);
+        std::memcpy(&y, &pile.noted.y, sizeof y);
+        out.insert(out.end(), {static_cast<int64_t>(id), pile.piled, x, y, pile.still});
+    }
+    out.push_back(static_cast<int64_t>(_pending_drain.size()));
+    for (const auto& [id, total] : _pending_drain) out.insert(out.end(), {static_cast<int64_t>(id), total});
+    return out;
+}
+
+// --- seams: neutral answers of absent neighbours ----------------------------------------
+
+int Combat::_mount_soak(const UnitRef&, int damage, Point2, double, const Spell&) { return damage; }
+void Combat::_check_win_condition() { match().check_win_condition(); }
+void Combat::_spawn_secondary_projectiles(Point2, const Spell&, Point2) {}
+void Combat::_on_chain_lightning(Point2, const Spell&) {}
+void Combat::_spawn_persistent_effect(Point2, const Spell&, int) {}
+void Combat::_plant_damage_aura(Point2, const Spell&, int) {}
+void Combat::_attach_damage_aura_to(Creature&, const Spell&, int) {}
+void Combat::_apply_status_effect(int, const Spell&) {}
+void Combat::_lich_lifesteal(const UnitRef&, int, const UnitRef&) {}
+void Combat::_spawn_unit_puff(Point2, const Spell&) {}
+void Combat::_corpse_stamp(Creature&) {}
+void Combat::_spawn_light_burst(Point2) {}
+void Combat::_spawn_arcane_effect(Point2 at) { match().spawn_arcane_effect(at.narrow()); }
+void Combat::_heal_orb(Point2, const UnitRef&) {}
+void Combat::_arcane_tower_fountain(const UnitRef&) {}
+const Spell* Combat::_harpy_boost(const Spell& spell, const UnitRef&) { return &spell; }
+void Combat::_flame_form_extras(const Spell&, Point2, const UnitRef&, Projectile&) {}
+bool Combat::_flame_immune(const UnitRef&, const Spell&, int) { return false; }
+bool Combat::_smoke_hidden(const UnitRef&) { return false; }
+void Combat::_smoke_end_vanish(const UnitRef&) {}
+bool Combat::_smoke_hidden_from(const UnitRef&, const UnitRef&) { return false; }
+void Combat::_smoke_struck(const UnitRef&) {}
+bool Combat::_smoke_marked_by(const UnitRef&, const UnitRef&) { return false; }
+void Combat::_award_blast_caught(int, int) {}
+void Combat::_award_damage(int, int, int, bool, bool, bool, bool, bool) {}
+void Combat::_award_healed(int, int) {}
+void Combat::_award_summoned(int, int) {}
+void Combat::_award_monkey_died(int) {}
+void Combat::_ach_hit(int, int, const Spell&, double, bool, int) {}
+void Combat::_ach_hurt_minion(int, int) {}
+void Combat::_ach_cast(int, const Spell&) {}
+void Combat::_ach_raised(int, Creature&) {}
+void Combat::_record_boom(Point2, const Spell*) {}
+void Combat::_impact_sound(Point2, const Spell&) {}
+void Combat::_summon_sound(Point2, const Spell&) {}
+void Combat::_death_sound(Creature&) {}
+void Combat::_frost_puff(Point2) {}
+void Combat::_bounce_sound(Point2, const Spell*) {}
+void Combat::_end_carried_auras(Creature&) {}
+void Combat::_use_charge(const Spell&) {}
+void Combat::_set_cooldown(int, const Spell&) {}
+void Combat::_camera_follow(const UnitRef&) {}
+
+void Combat::_dig_circle(Point2 at, double radius) {
+    if (PixelTerrain* t = terrain()) t->destroy_circle(at.narrow(), radius);
+}
+
+bool Combat::_familiars_on() const { return match().familiars() != nullptr; }
+
+int Combat::_familiar_level(int seat, int familiar) const {
+    Familiars* f = match().familiars();
+    if (!f || seat < 0) return 0;
+    return f->level_for_index(seat, familiar);
+}
+
+void Combat::_break_jar(Player& p) {
+    if (Familiars* f = match().familiars()) f->break_jar(p);
+}
+
+}  // namespace qel

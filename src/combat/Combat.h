@@ -1,0 +1,232 @@
+#pragma once
+// The match controller's combat side: shots and summons spawned from a cast,
+// every blast resolved in one fixed sequence (dig, effects on every unit
+// through the damage pipeline, removal of dead minions, drain payout,
+// falling and death checks), the damage pipeline itself, and the blast's
+// knockback and pull. It owns the projectile container and the tables a
+// blast fills (drain totals, damage piles), and runs every shot's frame step
+// after the controller's tick.
+//
+// Neighbours that are built elsewhere (child shots, effects and auras,
+// statuses, lifesteal, unit puffs, corpse stamps, chain lightning, the flame
+// form, the smoke rules, the mount soak, the win test, awards, achievements,
+// the recorder, sounds, the camera) are virtual seams with the answer of an
+// absent neighbour; the match controller overrides them as they land, and
+// the tests record them.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/Point2.h"
+#include "combat/UnitRef.h"
+#include "core/Spell.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/ObjectRef.h"
+
+namespace qel {
+
+class Combat;
+class CombatHost;
+class Creature;
+class PixelTerrain;
+class Player;
+class Projectile;
+class UnitMatch;
+
+// The parent of every shot of a match; shots find the controller through it.
+class ShotContainer : public Node {
+public:
+    explicit ShotContainer(Combat* combat) : Node("Projectiles"), combat(combat) {}
+    Combat* combat;
+};
+
+class Combat {
+public:
+    static constexpr double SUMMON_RANGE = 128.0;
+    static constexpr int IMP_CREATURE_TYPE = 11;
+    static constexpr int ICE_CASTLE_ID = 55;
+    static constexpr int ICE_CASTLE_POOL = 75;
+    static constexpr int ARCANE_FLASH_ID = 10;
+    static constexpr int ARCANE_HEAL_CAP = 250;
+    static constexpr int MONKEY_TYPE = 36;
+    static constexpr int DARK_KNIGHT_TYPE = 7;
+    static constexpr int PLANTED_TREE_TYPE = 12;
+    // Live shots of one match at most: a record whose children or carpet
+    // bombs refer back to itself cannot grow the match without bound. Shots
+    // beyond it are not made (one logged line per cast), alike on every peer.
+    static constexpr size_t MAX_LIVE_SHOTS = 512;
+
+    explicit Combat(CombatHost& host);
+    virtual ~Combat();
+    Combat(const Combat&) = delete;
+    Combat& operator=(const Combat&) = delete;
+
+    // --- the match's state this side reads ---------------------------------------
+    UnitMatch& match() const;
+    CombatHost& host() const { return _host; }
+    PixelTerrain* terrain() const;
+    ShotContainer& projectile_container() { return *_container; }
+    Node& container_node() const;
+    std::vector<Player*> players() const;
+    const std::vector<Creature*>& creatures() const;
+    bool in_match(const UnitRef& u) const;
+    // The unit the current seat plays (its wendrel unless a minion is picked).
+    virtual UnitRef selected_entity() const;
+
+    // --- the fixed step -------------------------------------------------------------
+    // Every shot's frame step in container order, then the frees of the frame.
+    void frame_step();
+    void flush_frees();
+    size_t live_shots() const;
+    std::vector<Projectile*> shots() const;
+
+    // --- spawning --------------------------------------------------------------------
+    Projectile* _spawn_single_projectile(Point2 pos, Point2 direction, double power, UnitRef firing_entity,
+                                         int player_index);
+    Projectile* _make_projectile(Point2 pos);
+    int _summoned_health(const Spell& spell, int player_index) const;
+    void _spawn_creature(int player_index, Point2 pos, Point2 direction, double power);
+    static int _summon_spot_size(const Spell* spell);
+    bool _summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click) const;
+    Point2 _summon_clear_spot(Point2 centre, double r) const;
+    bool _summon_disc_clear(Point2 c, double r) const;
+    void _execute_summon_placement(int player_index, const UnitRef& entity, Point2 target_pos);
+    Creature* _make_minion(const SpellPtr& spell, int player_index, Point2 at);
+    void _on_carpet_bomb_dropped(Projectile* sub);
+    void _on_became_mine(Projectile* p);
+    void _start_resolve_non_terminal();
+    // Opening of a living seat's turn: mines count their turns down.
+    void _tick_mines_on_new_turn();
+    // A shot whose blast builds a terrain shape instead.
+    Projectile* _spawn_shield_projectile(int player_index, Point2 pos, Point2 direction, double power,
+                                         UnitRef firing_entity);
+    void _on_shield_exploded(Point2 pos, double radius, const Spell* spell, UnitRef hit, Point2 velocity);
+
+    // --- blasts ------------------------------------------------------------------------
+    void _on_projectile_exploded(Point2 pos, double radius, const Spell* spell, UnitRef hit, Point2 velocity);
+    void _apply_explosion(Point2 pos, double radius, const Spell* spell_res, UnitRef direct_hit_player,
+                          Point2 parent_velocity = {}, bool keep_projectile_active = false,
+                          double dig_radius_override = -1.0);
+    void _apply_spell_effects(Point2 explosion_pos, double radius, const Spell* spell, UnitRef direct_hit_entity = {},
+                              Point2 parent_velocity = {});
+    void _remove_dead_creatures(const std::vector<Creature*>& dead);
+    void _after_explosion_drain(Point2 explosion_pos, const Spell* spell, const UnitRef& caster);
+
+    // --- the damage pipeline --------------------------------------------------------------
+    void _apply_damage_to_entity(const UnitRef& entity, Point2 explosion_pos, double radius, const Spell& spell,
+                                 const UnitRef& direct_hit_entity = {}, const UnitRef& caster_entity = {});
+    void _tick_damage_piles();
+    bool _void_form_dodges(Player& unit);
+    int _tether_split(const UnitRef& unit, int damage, const Spell& spell, const UnitRef& caster);
+    int _pile_capped(const UnitRef& unit, int damage, int cap);
+    bool _in_arcane_tower(const UnitRef& u) const;
+    bool _is_undead(const UnitRef& u) const;
+    void _heal_undead(const UnitRef& u, int amount);
+    bool _try_raise_zombie(const UnitRef& u, int damage, const UnitRef& caster);
+
+    // --- knockback and pull -----------------------------------------------------------------
+    Point2 blast_knockback(const UnitRef& u, Point2 at, double radius, double k) const;
+    Point2 blast_pull(const UnitRef& u, Point2 at, double radius, double k) const;
+    void apply_blast_knockback(const UnitRef& u, Point2 at, double radius, double k);
+    double void_orb_guard(const UnitRef& u) const;
+    double void_pull_boost(const UnitRef& caster) const;
+
+    // --- match fields ----------------------------------------------------------------------
+    std::vector<ObjectRef<Projectile>> active_projectiles;
+    std::vector<ObjectRef<Projectile>> persistent_mines;
+    ObjectRef<Projectile> active_projectile;
+    // The shot whose `exploded` is being handled right now.
+    ObjectRef<Projectile> ach_projectile;
+    std::vector<int> player_kill_count;
+    bool combat_on = true;
+    bool _volcano_pending_turn = false;
+    bool _summon_placing = false;
+    Point2 _arrow_target_pos;
+
+    struct Pile {
+        int piled = 0;
+        Point2 noted;
+        UnitRef unit;
+        int still = 0;
+    };
+    // Insertion order, keyed by unit id.
+    std::vector<std::pair<uint64_t, Pile>> _damage_piles;
+    std::map<uint64_t, int> _pending_drain;
+
+    // Canonical entries of shots, damage piles and drains for the full state hash.
+    std::vector<int64_t> hash_entries() const;
+
+    // --- seams: neighbours not built here ------------------------------------------------------
+    virtual void _start_resolve();
+    virtual int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell);
+    virtual void _check_win_condition();
+    virtual void _spawn_secondary_projectiles(Point2 explosion_pos, const Spell& spell, Point2 parent_velocity);
+    virtual void _on_chain_lightning(Point2 pos, const Spell& spell);
+    virtual void _spawn_persistent_effect(Point2 at, const Spell& spell, int seat);
+    virtual void _plant_damage_aura(Point2 at, const Spell& spell, int seat);
+    virtual void _attach_damage_aura_to(Creature& c, const Spell& spell, int seat);
+    virtual void _apply_status_effect(int seat, const Spell& spell);
+    virtual void _lich_lifesteal(const UnitRef& unit, int damage, const UnitRef& caster);
+    virtual void _spawn_unit_puff(Point2 at, const Spell& spell);
+    virtual void _corpse_stamp(Creature& c);
+    virtual void _spawn_light_burst(Point2 at);
+    virtual void _spawn_arcane_effect(Point2 at);
+    virtual void _heal_orb(Point2 from, const UnitRef& to);
+    virtual void _arcane_tower_fountain(const UnitRef& unit);
+    virtual const Spell* _harpy_boost(const Spell& spell, const UnitRef& owner);
+    virtual void _flame_form_extras(const Spell& spell, Point2 at, const UnitRef& owner, Projectile& p);
+    // The flame form's immunity: true when the fire spell spares the unit
+    // (it may heal a flame-form unit first).
+    virtual bool _flame_immune(const UnitRef& unit, const Spell& spell, int damage);
+    virtual bool _smoke_hidden(const UnitRef& unit);
+    virtual void _smoke_end_vanish(const UnitRef& unit);
+    virtual bool _smoke_hidden_from(const UnitRef& caster, const UnitRef& unit);
+    virtual void _smoke_struck(const UnitRef& caster);
+    virtual bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster);
+    virtual int _side_of(int seat) const { return seat; }
+    virtual bool _map_events_started() const { return false; }
+    virtual int _turn_number() const { return 0; }
+    virtual void _award_blast_caught(int seat, int damage);
+    virtual void _award_damage(int seat, int damage, int target_seat, bool survives, bool tree, bool imp_arrow,
+                               bool dragon, bool minion);
+    virtual void _award_healed(int seat, int amount);
+    virtual void _award_summoned(int seat, int count);
+    virtual void _award_monkey_died(int seat);
+    virtual void _ach_hit(int target_seat, int caster_seat, const Spell& spell, double x, bool by_minion, int damage);
+    virtual void _ach_hurt_minion(int owner_seat, int damage);
+    virtual void _ach_cast(int seat, const Spell& spell);
+    virtual void _ach_raised(int seat, Creature& c);
+    virtual void _record_boom(Point2 pos, const Spell* spell);
+    virtual void _impact_sound(Point2 pos, const Spell& spell);
+    virtual void _summon_sound(Point2 at, const Spell& spell);
+    virtual void _death_sound(Creature& c);
+    virtual void _frost_puff(Point2 at);
+    virtual void _bounce_sound(Point2 at, const Spell* spell);
+    // The damage auras a minion carries end with it.
+    virtual void _end_carried_auras(Creature& c);
+    virtual void _use_charge(const Spell& spell);
+    virtual void _set_cooldown(int seat, const Spell& spell);
+    virtual void _camera_follow(const UnitRef& u);
+    virtual void _dig_circle(Point2 at, double radius);
+    virtual bool _familiars_on() const;
+    virtual int _familiar_level(int seat, int familiar) const;
+    virtual void _break_jar(Player& p);
+
+    // Awards flag set by the pipeline.
+    bool awards_auto_fired = false;
+
+private:
+    bool _blast_reaches(const UnitRef& u, Point2 at, double radius, double& distance, double& size) const;
+    double _knock_strength(const UnitRef& u, double d, double radius, double k) const;
+    int _caster_seat(const UnitRef& caster) const;
+
+    CombatHost& _host;
+    std::unique_ptr<ShotContainer> _owned_container;
+    ShotContainer* _container = nullptr;
+};
+
+}  // namespace qel

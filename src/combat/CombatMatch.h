@@ -1,0 +1,44 @@
+#pragma once
+// The headless match driver with combat: the minions' driver plus the
+// combat side (shots, blasts, the damage pipeline). A tick runs the
+// controller's tick, then every shot's frame step, then the damage piles'
+// ageing. The combat tests, the determinism probe and the benchmarks run on
+// it until the match controller takes its place.
+
+#include <memory>
+#include <vector>
+
+#include "combat/Combat.h"
+#include "combat/CombatHost.h"
+#include "units/MinionMatch.h"
+
+namespace qel {
+
+class CombatMatch : public MinionMatch, public CombatHost {
+public:
+    CombatMatch(std::shared_ptr<Image> picture, int64_t seed);
+    ~CombatMatch() override;
+
+    void tick(const nlohmann::json& sample);
+    // The combat side; made by the constructor, or handed in by a test that
+    // records the neighbours' calls.
+    Combat& combat() { return *_combat; }
+    void set_combat(std::unique_ptr<Combat> c);
+
+    // --- CombatHost -------------------------------------------------------------
+    UnitMatch& unit_match() override { return *this; }
+    MinionHost& minion_host() override { return *this; }
+    const std::vector<Creature*>& creature_list() const override { return creatures(); }
+    void remove_creature(Creature& c) override { MinionMatch::remove_creature(&c); }
+    void start_resolve() override;
+    void start_resolve_non_terminal() override;
+    Creature* selected_creature() const override { return selected(); }
+    void select_creature(Creature* c) override { select(c); }
+
+    int resolves = 0;
+
+private:
+    std::unique_ptr<Combat> _combat;
+};
+
+}  // namespace qel

@@ -1,0 +1,207 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "combat/Silhouette.h"
+#include "combat/CombatFixture.h"
+
+namespace qel::test {
+namespace {
+
+struct SpeedCase {
+    double power;
+    double speed;
+};
+
+TEST(ProjectileLaunch, ChargedPowersGiveTheBarSpeeds) {
+    Spell ball;
+    for (const SpeedCase c : {SpeedCase{200, 2.5}, {100, 2.5}, {700, 16.0}, {1200, 22.5}, {5000, 22.5}})
+        EXPECT_EQ(Projectile::launch_speed(ball, c.power), c.speed) << c.power;
+    Spell bolt;
+    bolt.spell_category = SpellCategory::BOLT;
+    EXPECT_EQ(Projectile::launch_speed(bolt, 500), 10.0);
+}
+
+TEST(ProjectileFrame, SixtiethFramesRunFiftyTicksASecond) {
+    Arena a(nullptr);
+    Projectile* p = a.combat()._make_projectile(Point2{100, 100});
+    p->setup_with_spell(blast_spell(), Point2{1, 0}, 200, nullptr, {});
+    std::vector<int64_t> per;
+    for (int i = 0; i < 6; ++i) {
+        const int64_t before = p->tick_count;
+        p->frame_step();
+        per.push_back(p->tick_count - before);
+    }
+    EXPECT_EQ(per, (std::vector<int64_t>{0, 1, 1, 1, 1, 0}));
+    for (int i = 6; i < 60; ++i) p->frame_step();
+    EXPECT_EQ(p->tick_count, 49);
+}
+
+TEST(ProjectileTick, OwnerGraceEndsInTheTwentyFifthTick) {
+    Arena a(nullptr);
+    Projectile* p = a.combat()._make_projectile(Point2{100, 100});
+    p->setup_with_spell(blast_spell(), Point2{1, 0}, 200, nullptr, {});
+    for (int i = 0; i < 24; ++i) p->tick();
+    EXPECT_GT(p->owner_grace_timer, 0.0);
+    p->tick();
+    EXPECT_EQ(p->owner_grace_timer, 0.0);
+}
+
+TEST(ProjectileTick, TimedFusesEndInTicks150And251) {
+    for (const auto& [fuse, tick] : {std::pair{3.0, 150}, std::pair{5.0, 251}}) {
+        Arena a(nullptr);
+        auto s = blast_spell();
+        s->fuse_time = fuse;
+        Projectile* p = a.combat()._make_projectile(Point2{100, 100});
+        p->setup_with_spell(s, Point2{0, 0}, 200, nullptr, {});
+        int n = 0;
+        while (!p->has_exploded && n < 400) {
+            p->position = Point2{100, 100};
+            p->vel_y = 0.0;
+            p->tick();
+            ++n;
+        }
+        EXPECT_EQ(n, tick) << fuse;
+    }
+}
+
+TEST(ProjectileExplode, KillsWidenAScalingBlast) {
+    Arena a(nullptr);
+    auto s = blast_spell(50, 45.0);
+    s->spell_power_scaling = true;
+    s->blast_offset_y = 20.0;
+    Projectile* p = a.combat()._make_projectile(Point2{100, 100});
+    p->setup_with_spell(s, Point2{1, 0}, 200, nullptr, {});
+    p->caster_kill_count = 40;
+    double radius = 0.0;
+    Point2 at;
+    p->exploded.connect([&](Point2 pt, double r, const Spell*, UnitRef, Point2) {
+        radius = r;
+        at = pt;
+    });
+    p->_explode();
+    EXPECT_EQ(radius, 63.0);
+    EXPECT_EQ(at, (Point2{100, 120}));
+    EXPECT_TRUE(p->has_exploded);
+}
+
+TEST(ProjectileBounds, BelowTheWaterFloorGoneAndBeyondTheSideExploded) {
+    Arena a(ground_at(400, 300, 250));
+    const double floor_y = a.m.water()->floor_y_position;
+    Projectile* sunk = a.combat()._make_projectile(Point2{100, floor_y + 1});
+    sunk->setup_with_spell(blast_spell(), Point2{0, 0}, 200, a.m.terrain(), {});
+    int events = 0;
+    sunk->exploded.connect([&](Point2, double, const Spell*, UnitRef, Point2) { ++events; });
+    sunk->tick();
+    EXPECT_TRUE(sunk->has_exploded);
+    EXPECT_EQ(events, 0);
+
+    Projectile* far = a.combat()._make_projectile(Point2{400 + 639.5, 10});
+    far->setup_with_spell(blast_spell(), Point2{1, 0}, 200, a.m.terrain(), {});
+    far->exploded.connect([&](Point2, double, const Spell*, UnitRef, Point2) { ++events; });
+    far->tick();
+    EXPECT_EQ(events, 1);
+}
+
+TEST(ProjectileBounce, TouchingBeforeAndAfterItsMoveBouncesOnceInPlace) {
+    Arena a(ground_at(400, 300, 200));
+    auto s = blast_spell();
+    s->bounce_enabled = true;
+    s->contact_cross_probe = true;
+    Projectile* p = a.combat()._make_projectile(Point2{100, 197});
+    p->setup_with_spell(s, Point2{0, 1}, 200, a.m.terrain(), {});
+    int bounces = 0;
+    struct Counter : ProjectileBehavior {
+        int* n;
+        void on_bounce(Projectile&, Point2) override { ++*n; }
+    };
+    auto b = std::make_unique<Counter>();
+    b->n = &bounces;
+    p->behavior_node = std::move(b);
+    p->tick();
+    EXPECT_EQ(bounces, 1);
+    EXPECT_EQ(p->position, (Point2{100, 197}));
+    EXPECT_FALSE(p->has_exploded);
+}
+
+TEST(Silhouette, DefaultDiscAndSmallPictures) {
+    const auto& disc = Silhouette::default_disc();
+    EXPECT_EQ(disc.size(), 172u);
+    EXPECT_EQ(Silhouette::rim_of(disc).size(), 40u);
+    EXPECT_NEAR(Silhouette::reach(disc), 7.38, 0.01);
+    Image three(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) three.set_pixel(x, y, Color8{1, 1, 1, 255});
+    const auto nine = Silhouette::of_picture(three, 1.0);
+    ASSERT_EQ(nine.size(), 9u);
+    EXPECT_EQ(nine.front(), (Point2{-1, -1}));
+    EXPECT_EQ(Silhouette::rim_of(nine).size(), 8u);
+    Image empty(4, 4);
+    EXPECT_EQ(Silhouette::of_picture(empty, 1.0).size(), 172u);
+}
+
+TEST(Silhouette, HeadingsFollowTheVelocity) {
+    Spell s;
+    s.rotate_to_velocity = true;
+    EXPECT_EQ(Silhouette::heading_step(&s, 1, 0, 7), 0);
+    EXPECT_EQ(Silhouette::heading_step(&s, 0, 1, 7), 64);
+    EXPECT_EQ(Silhouette::heading_step(&s, -1, 0, 7), 128);
+    EXPECT_EQ(Silhouette::heading_step(&s, 0, -1, 7), 192);
+    EXPECT_EQ(Silhouette::heading_step(&s, 0, 0, 7), 7);
+    s.sprite_points_up = true;
+    EXPECT_EQ(Silhouette::heading_step(&s, 1, 1, 7), 96);
+    EXPECT_EQ(Silhouette::heading_step(&s, 1, 0, 7), 7);
+}
+
+TEST(ProjectileFootprint, PassesAUnitWhoseAreaItOverlapsButWhoseBodyNoRimPixelTouches) {
+    // Off the corner of the wendrel's hit box: the shot's area overlaps the
+    // box, no rim pixel lies in the body's disc.
+    for (const bool footprint : {true, false}) {
+        Arena a(ground_at(800, 400, 300));
+        Player& target = a.seat(400, 300);
+        a.seat(100, 300);
+        const Point2 c = Point2::of(target.position);
+        auto s = blast_spell();
+        if (!footprint) {
+            s->contact_cross_probe = true;
+            s->hitbox_radius = 8.0;
+        }
+        Projectile* p = a.combat()._make_projectile(Point2{c.x + 21, c.y - 21});
+        p->setup_with_spell(s, Point2{0, 0}, 200, a.m.terrain(), {});
+        UnitRef hit;
+        p->exploded.connect([&](Point2, double, const Spell*, UnitRef u, Point2) { hit = u; });
+        p->frame_step();
+        EXPECT_EQ(p->has_exploded, !footprint);
+        EXPECT_EQ(hit.same(UnitRef(&target)), !footprint);
+    }
+}
+
+TEST(ProjectileOverlap, OnlyOverlapsBegunSinceTheLastTestAreQueued) {
+    Arena a(nullptr);
+    Player& target = a.seat(400, 300);
+    auto s = blast_spell();
+    s->contact_cross_probe = true;
+    s->piercing = true;
+    s->gravity_strength = 0.0;
+    Projectile* p = a.combat()._make_projectile(Point2::of(target.position));
+    p->setup_with_spell(s, Point2{0, 0}, 200, nullptr, {});
+    p->frame_step();
+    p->frame_step();
+    EXPECT_EQ(p->pierced_entities.size(), 1u);
+    EXPECT_EQ(Player::DEFAULT_MAX_HP - target.hp, 50);
+}
+
+TEST(ProjectileSanity, NonFiniteShotsAreRemovedSilently) {
+    Arena a(nullptr);
+    Projectile* p = a.combat()._make_projectile(Point2{100, 100});
+    p->setup_with_spell(blast_spell(), Point2{1, 0}, 200, nullptr, {});
+    p->vel_x = std::nan("");
+    int events = 0;
+    p->exploded.connect([&](Point2, double, const Spell*, UnitRef, Point2) { ++events; });
+    p->tick();
+    EXPECT_TRUE(p->has_exploded);
+    EXPECT_EQ(events, 0);
+}
+
+}  // namespace
+}  // namespace qel::test
