@@ -12,6 +12,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 #include "units/Creature.h"
 #include "units/Familiars.h"
 #include "units/Player.h"
@@ -40,14 +41,8 @@ int frost_cap(int type) {
     }
 }
 
-bool hit_log_on() {
-#ifdef QEL_DEVELOPER_BUILD
-    const char* v = std::getenv("QEL_HIT_LOG");
-    return v && *v;
-#else
-    return false;
-#endif
-}
+// A developer build's hit log; release builds have no such switch.
+bool hit_log_on() { return !Env::dev_get("QEL_HIT_LOG").empty(); }
 
 std::string describe(const UnitRef& u) {
     if (Player* p = u.player()) return "wendrel " + std::to_string(p->player_index());
