@@ -100,8 +100,15 @@ bool ConfigFile::save() const { return save(_path); }
 bool ConfigFile::edit(const std::filesystem::path& path, const std::function<void(ConfigFile&)>& change) {
     ConfigFile cfg;
     // An unusable file has been kept aside by load: starting from empty then
-    // loses nothing.
-    cfg.load(path);
+    // loses nothing. One that could be neither read nor moved aside stays as
+    // it is rather than be replaced by a file holding only the change.
+    if (!cfg.load(path)) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            Log::error("CONFIG ", "not rewriting unreadable ", path.string());
+            return false;
+        }
+    }
     change(cfg);
     return cfg.save(path);
 }

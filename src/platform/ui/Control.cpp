@@ -80,6 +80,14 @@ struct Control::Overrides {
     std::map<std::string, StyleBoxRef, std::less<>> styleboxes;
 };
 
+bool Control::has_theme_color_override(std::string_view name) const {
+    return _overrides && _overrides->colors.find(name) != _overrides->colors.end();
+}
+
+bool Control::has_theme_stylebox_override(std::string_view name) const {
+    return _overrides && _overrides->styleboxes.find(name) != _overrides->styleboxes.end();
+}
+
 Control::Control(std::string name) : CanvasItem(std::move(name)) {
     visibility_changed.connect(this, [this] {
         if (Control* p = parent_control()) p->update_minimum_size();

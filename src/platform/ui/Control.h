@@ -137,6 +137,9 @@ public:
     void add_theme_font_size_override(std::string_view name, int size);
     void add_theme_stylebox_override(std::string_view name, StyleBoxRef box);
     void remove_theme_overrides();
+    // Whether this control itself carries the override (not its themes).
+    bool has_theme_color_override(std::string_view name) const;
+    bool has_theme_stylebox_override(std::string_view name) const;
 
     // `type` empty: this control's variation and class. Missing items give
     // white, 0, the default font, the default size and an empty box.
