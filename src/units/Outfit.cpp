@@ -118,32 +118,26 @@ nlohmann::json Outfit::network_dict(const nlohmann::json& data) {
 
 nlohmann::json Outfit::migrate(const nlohmann::json& original) {
     if (!original.is_object()) return original;
-    auto part = [&](const char* name) -> std::optional<int64_t> {
+    // A part as a whole number; none when absent or not a finite number.
+    auto part = [&](const char* name) -> std::optional<int> {
         const auto it = original.find(name);
         if (it == original.end() || !it->is_number()) return std::nullopt;
         const double d = it->get<double>();
         if (!std::isfinite(d)) return std::nullopt;
-        return static_cast<int64_t>(std::trunc(std::clamp(d, -1e9, 1e9)));
+        return static_cast<int>(std::trunc(std::clamp(d, double{INT32_MIN}, double{INT32_MAX})));
     };
-    const int64_t beard = part("beard").value_or(-1);
-    const auto necklace = part("necklace");
-    const auto earring = part("earring");
-    const auto& to_necklace = BEARD_TO_NECKLACE();
-    const auto& to_earring = BEARD_TO_EARRING();
-    if (const auto n = to_necklace.find(static_cast<int>(beard));
-        beard >= INT32_MIN && beard <= INT32_MAX && n != to_necklace.end() && (!necklace || *necklace < 0)) {
+    const int beard = part("beard").value_or(-1);
+    auto moved = [&](const char* to, const std::map<int, int>& table) -> std::optional<nlohmann::json> {
+        const auto hit = table.find(beard);
+        const auto worn = part(to);
+        if (hit == table.end() || (worn && *worn >= 0)) return std::nullopt;
         nlohmann::json out = original;
-        out["necklace"] = n->second;
+        out[to] = hit->second;
         out["beard"] = -1;
         return out;
-    }
-    if (const auto e = to_earring.find(static_cast<int>(beard));
-        beard >= INT32_MIN && beard <= INT32_MAX && e != to_earring.end() && (!earring || *earring < 0)) {
-        nlohmann::json out = original;
-        out["earring"] = e->second;
-        out["beard"] = -1;
-        return out;
-    }
+    };
+    if (auto out = moved("necklace", BEARD_TO_NECKLACE())) return *out;
+    if (auto out = moved("earring", BEARD_TO_EARRING())) return *out;
     return original;
 }
 

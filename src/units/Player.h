@@ -40,6 +40,7 @@
 
 namespace qel {
 
+class PixelTerrain;
 class UnitMatch;
 
 class Player : public Node {
@@ -279,7 +280,7 @@ public:
     void enter_flame_form();
     void _become_uber_health();
     // Nearest free spot for a disc of radius r near p (the grown body's search).
-    static Vec2 free_spot(const class PixelTerrain* terrain, Vec2 p, int r);
+    static Vec2 free_spot(const PixelTerrain* terrain, Vec2 p, int r);
 
     // --- views -------------------------------------------------------------------------
     UnitSurface& unit_surface() { return *_unit_face; }

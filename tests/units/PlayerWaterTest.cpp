@@ -100,6 +100,24 @@ TEST(PlayerWater, FrostSkidderPaysForUnfrozenWaterAndStopsAtLowHealth) {
     EXPECT_TRUE(f.m.terrain()->is_solid(300, 208));
 }
 
+TEST(PlayerWater, IceCastleSkidsForFreeWithoutAFamiliar) {
+    Image sheet(160, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 160; ++x) sheet.set_pixel(x, y, Color8{200, 220, 255, 255});
+    ASSERT_TRUE(WaterRules::set_ice_sheet(sheet));
+    WaterFixture f;
+    auto castle = std::make_shared<Spell>();
+    castle->spell_id = Player::ICE_CASTLE_SPELL;
+    castle->tower_hp = 50;
+    f.p->hp = 3;
+    f.p->enter_tower(castle);
+    EXPECT_EQ(f.p->_water_mode(), Familiars::WATER_SKID);
+    f.run(240);
+    EXPECT_EQ(f.p->hp, 3);
+    EXPECT_FALSE(f.p->sinking);
+    EXPECT_TRUE(f.m.terrain()->is_solid(300, 208));
+}
+
 TEST(PlayerWater, SwimmerLeavingTheColumnsFalls) {
     WaterFixture f(book(96));
     f.m.make_familiars();
