@@ -7,19 +7,23 @@
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
 #include "match/GameSettings.h"
+#include "match/SimProfiler.h"
 #include "match/UnitTicker.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
 
 Game::Game() : Node("Game") {
-    services = std::make_shared<CombatServices>();
+    services = std::make_shared<MatchServices>();
     connection = std::make_shared<GameConnection>();
     set_process_priority(PRIORITY);
     set_process_mode(ProcessMode::ALWAYS);
     set_fixed_process(true);
+    // A developer switch turns the idle freeze off (for comparing runs tick by tick).
+    freeze_enabled = Env::dev_get("QEL_NO_FREEZE") != "1";
 }
 
 Game::~Game() {
@@ -36,9 +40,12 @@ double Game::wall_now() const {
 }
 
 void Game::on_enter_tree() {
-    if (!services) services = std::make_shared<CombatServices>();
+    if (!services) services = std::make_shared<MatchServices>();
     if (!connection) connection = std::make_shared<GameConnection>();
-    if (SceneTree* t = tree()) t->start_sequence(_startup(), this);
+    if (SceneTree* t = tree()) {
+        t->node_added.connect(this, [this](Node* n) { _on_node_added(n); });
+        t->start_sequence(_startup(), this);
+    }
 }
 
 void Game::on_exit_tree() {
@@ -50,7 +57,19 @@ void Game::on_exit_tree() {
     }
 }
 
-void Game::on_fixed_process(double delta) { _physics_tick_work(delta); }
+void Game::on_fixed_process(double delta) {
+    SimProfiler& prof = profiler ? *profiler : SimProfiler::instance();
+    if (!prof.on()) {
+        _physics_tick_work(delta);
+        return;
+    }
+    prof.frame();
+    const int64_t before = _sim_frame;
+    const int64_t t0 = prof.now();
+    _physics_tick_work(delta);
+    prof.add(SimProfiler::GAME_TICK, t0);
+    if (_sim_frame != before) prof.tick(_sim_frame);
+}
 
 Player* Game::player(int seat) const {
     if (seat < 0 || seat >= seat_count()) return nullptr;
@@ -160,9 +179,42 @@ std::string Game::player_name(int seat) const {
 }
 
 bool Game::is_bot(int seat) const {
+    if (std::find(bot_seats.begin(), bot_seats.end(), seat) != bot_seats.end()) return true;
     for (const auto& [s, bot] : seat_players)
         if (s == seat && bot) return true;
     return false;
+}
+
+int Game::_bot_difficulty(int k) const {
+    if (!Env::dev_get("QEL_BOT_EXACT").empty()) return 3;
+    const nlohmann::json& s = game_settings_record;
+    if (GameSettings::has(s, "bot_difficulties") && s.at("bot_difficulties").is_array() && k >= 0 &&
+        k < static_cast<int>(s.at("bot_difficulties").size()))
+        return static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(s.at("bot_difficulties")[static_cast<size_t>(k)], 1), 0, 3));
+    return static_cast<int>(std::clamp<int64_t>(GameSettings::int_of(s, "bot_difficulty", 1), 0, 3));
+}
+
+void Game::_seat_bots() {
+    bot_seats.clear();
+    bot_levels.clear();
+    // Offline only: online bots come with the seat plan, and replays and
+    // watchers play the recorded samples.
+    if (online || input_replay_active || replaying || watching || game_settings_record.empty()) return;
+    bot_seats = GameSettings::bot_seats(game_settings_record, seat_count());
+    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array() ? s.at("bot_levels") : nlohmann::json::array();
+    const nlohmann::json profiles = GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array() ? s.at("bot_profiles") : nlohmann::json::array();
+    for (size_t k = 0; k < bot_seats.size(); ++k) {
+        const int level = k < levels.size() ? static_cast<int>(GameSettings::to_int(levels[k], GameSettings::BOT_LEVEL_DEFAULT))
+                                            : GameSettings::BOT_LEVEL_DEFAULT;
+        bot_levels.push_back(level);
+        // The profile deal from the simulation seed comes with the bot profiles.
+        const int profile = k < profiles.size() ? static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(profiles[k], 0), 0, 7)) : 0;
+        if (bot_factory) {
+            if (std::shared_ptr<SeatPlayer> bot = bot_factory(bot_seats[k], level, profile, _bot_difficulty(static_cast<int>(k))))
+                seat_players.emplace_back(bot_seats[k], std::move(bot));
+        }
+    }
 }
 
 Player* Game::_get_active_entity() const { return player(current_player_index_v); }

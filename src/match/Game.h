@@ -50,6 +50,7 @@ namespace qel {
 
 class MapRegistry;
 class SceneTree;
+class SimProfiler;
 
 class Game : public Node, public UnitMatch, public MinionHost {
 public:
@@ -63,6 +64,8 @@ public:
     static constexpr int LIGHT_HASH_EVERY = 60;
     static constexpr int CEILING_DAMAGE = 15;
     static constexpr int REST_TICKS = 4;
+    static constexpr int HITCH_LOG_MS = 300;
+    static constexpr int WAIT_LOG_MS = 500;
     static constexpr double BUSY_MOVE = 0.2;
     static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
     static constexpr int FLIGHT_ID = 45;
@@ -83,11 +86,18 @@ public:
     std::shared_ptr<Image> arena_picture;
     // The neighbours; neutral ones when left empty.
     std::shared_ptr<GameConnection> connection;
-    std::shared_ptr<CombatServices> services;
+    std::shared_ptr<MatchServices> services;
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
     // This machine's seat sample when no computer plays it.
     std::function<nlohmann::json(Game&)> local_sample;
+    // The profiler the fixed callback reports to; the process's one when null.
+    SimProfiler* profiler = nullptr;
+    // Makes the computer player of a bot seat (level, profile row, difficulty);
+    // none: the seat keeps its book and plays from the local sample.
+    std::function<std::shared_ptr<SeatPlayer>(int seat, int level, int profile, int difficulty)> bot_factory;
+    std::vector<int> bot_seats;
+    std::vector<int> bot_levels;
     // The wall clock of the turn clock and the joiner's waits (tests drive it).
     std::function<double()> wall_seconds;
 
@@ -175,6 +185,7 @@ public:
     bool _turn_timer_active = false;
     bool _timeout_pending = false;
     double _last_wall = -1.0;
+    double _last_phys_s = -1.0;
     // Input log and light hashes.
     std::vector<nlohmann::json> input_log;
     std::vector<int64_t> light_hashes;
@@ -205,6 +216,17 @@ public:
     void _run_command(const SampleCommand& c);
     void _snap_units_to_sim();
     void _set_hold(bool on, bool scenery_runs);
+    void _scenery_through_hold(bool runs);
+    void _on_node_added(Node* node);
+    bool _is_scenery(const Node* node) const;
+    void _wake(Node* node);
+    void _wake_new_scenery();
+    // Group that marks a drawn node as animated (sprite animations, particle
+    // emitters): such nodes keep animating through a hold that lets scenery run.
+    static constexpr const char* ANIMATED_GROUP = "animated";
+    static constexpr size_t SCENERY_PRUNE_AT = 512;
+    size_t scenery_kept() const { return _scenery_set.size(); }
+    bool scenery_scanned() const { return _scenery_scanned; }
     void _tick_arena_edges();
     void flash_arena_edges();
     void _ceiling_bounce(Player* p, Creature* c, Vec2 came_in);
@@ -250,6 +272,8 @@ public:
     Player* _get_active_entity() const;
     std::string player_name(int seat) const;
     bool is_bot(int seat) const;
+    void _seat_bots();
+    int _bot_difficulty(int k) const;
     void _trace_tick();
     void _replay_check();
     int64_t _light_hash() const;
@@ -295,7 +319,7 @@ public:
     void on_creature_sunk(Creature& c) override;
 
     Node* units_node() const { return _units; }
-    CombatServices& svc() const { return *services; }
+    MatchServices& svc() const { return *services; }
     double wall_now() const;
 
 protected:
@@ -318,6 +342,10 @@ private:
     std::FILE* _tick_trace = nullptr;
     bool _tick_trace_tried = false;
     std::vector<std::pair<const void*, Vec2>> _busy_last_pos;
+    std::vector<std::pair<ObjectRef<Node>, ProcessMode>> _scenery_set;
+    bool _scenery_scanned = false;
+    std::vector<ObjectRef<Node>> _scenery_new;
+    int64_t _hold_started_ms = 0;
     int _hitch_unused = 0;
 };
 

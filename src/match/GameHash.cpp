@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,14 +179,13 @@ void Game::_open_trace() {
     if (name.empty() || trace_to_memory) return;
     for (size_t at = name.find("%p"); at != std::string::npos; at = name.find("%p", at))
         name.replace(at, 2, std::to_string(::getpid()));
-    // Tried once; never through a symbolic link.
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        Log::error("Tick trace: ", name, " is a symbolic link; not written");
-        return;
+    // Tried once; never through a symbolic link (the path comes from outside).
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) _tick_trace = ::fdopen(fd, "w");
+    if (!_tick_trace) {
+        if (fd >= 0) ::close(fd);
+        Log::error("Tick trace: cannot open ", name);
     }
-    _tick_trace = std::fopen(name.c_str(), "w");
-    if (!_tick_trace) Log::error("Tick trace: cannot open ", name);
 }
 
 void Game::_write_trace_line(const std::string& line) {

@@ -1,6 +1,6 @@
 // Start-up of a match: one sequence from entering the tree to the first turn
 // and the ready barrier. Steps whose objects come with later subsystems call
-// their seams (CombatServices), which do nothing until those land.
+// their seams (MatchServices), which do nothing until those land.
 
 #include <algorithm>
 

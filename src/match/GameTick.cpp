@@ -36,15 +36,22 @@ void Game::_physics_tick_work(double delta) {
     (void)delta;
     if (!game_started || replaying) return;
     ++_ticks_run;
+    const double now = wall_now();
+    if (_last_phys_s >= 0.0 && now - _last_phys_s > HITCH_LOG_MS / 1000.0)
+        Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ", _sim_frame,
+                  " (turn ", turn_number, ", phase ", static_cast<int>(turn_phase_v), ", held ", _held ? "true" : "false", ")");
+    _last_phys_s = now;
     _tick_turn_clock();
     _frozen_now = false;
     std::optional<nlohmann::json> sample = _take_sample();
     const bool hold = !sample.has_value();
     _set_hold(hold, online || _frozen_now);
+    if (!hold || _held_runs) _wake_new_scenery();
     if (hold) {
         ++held_callbacks;
         if (_frozen_now) {
             // Only looks advance through an idle freeze.
+            services->hold_visuals(*this, TICK_DELTA);
             if (SceneTree* t = tree())
                 t->call_group<HoldEmitter>("hold_emitters", [](HoldEmitter& e) { e.hold_tick(TICK_DELTA); });
         }
@@ -57,11 +64,18 @@ void Game::_physics_tick_work(double delta) {
     ++_sim_frame;
     _snap_units_to_sim();
     // Per-tick rules. The pick drop comes before the mounts.
+    MatchServices& s = *services;
+    s._move_drops_pick(*this);
+    s._tick_mounts(*this);
     _tick_arena_edges();
-    services->_tick_damage_piles(*this);
-    services->_check_aura_contacts(*this);
-    services->_apply_sanctuary_cleanses(*this);
-    services->_tick_dark_defences(*this, TICK_DELTA);
+    s._tick_bar_pick(*this);
+    s._tick_held_pick(*this);
+    s._tick_damage_piles(*this);
+    s._check_aura_contacts(*this);
+    s._apply_sanctuary_cleanses(*this);
+    s._tick_dark_defences(*this, TICK_DELTA);
+    s._update_seed_preview(*this);
+    s._update_targeting_reticles(*this, TICK_DELTA);
     _phase_step();
 }
 
@@ -210,17 +224,6 @@ void Game::_snap_units_to_sim() {
         if (c && c->mover && !c->is_mounted)
             c->position = DetMath::make(c->mover->get_visual_x() + c->visual_offset.x, c->mover->get_visual_y() + c->visual_offset.y);
     }
-}
-
-void Game::_set_hold(bool on, bool scenery_runs) {
-    SceneTree* t = tree();
-    if (on == _held) {
-        _held_runs = scenery_runs;
-        return;
-    }
-    _held = on;
-    _held_runs = scenery_runs;
-    if (t) t->set_paused(on);
 }
 
 void Game::flash_arena_edges() {

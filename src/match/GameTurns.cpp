@@ -75,7 +75,7 @@ void Game::_spawn_players() {
         players.push_back(p);
     }
     services->awards_setup(seats);
-    // Bots: the cleaned offline list (the players themselves come with the bots' issue).
+    _seat_bots();
     while (static_cast<int>(seat_charges.size()) < seats) seat_charges.push_back(std::make_shared<ChargeBook>());
     for (int i = 0; i < seats; ++i) _activate_spellbook_for_player(i);
     if (_familiars) _familiars->setup(this);
@@ -201,7 +201,7 @@ void Game::_start_turn() {
         _next_turn();
         return;
     }
-    CombatServices& c = *services;
+    MatchServices& c = *services;
     c._tick_mines_on_new_turn(*this);
     c._tick_status_effects(*this, seat);
     c._turn_start_upkeep(*this, seat);

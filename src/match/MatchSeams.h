@@ -6,7 +6,7 @@
 //   GameConnection  the narrow view of the game connection that start-up and
 //                   the land checks use (offline: none; tests: a scripted fake)
 //   SeatPlayer      a computer player of one seat: its sample for this tick
-//   CombatServices  the spawning, resolution and turn-start services of the
+//   MatchServices  the spawning, resolution and turn-start services of the
 //                   combat code, the click-mode executors, the achievement log
 //                   and awards sinks, the presentation pieces start-up builds
 //
@@ -75,9 +75,9 @@ public:
     virtual nlohmann::json sample(Game& game) = 0;
 };
 
-class CombatServices {
+class MatchServices {
 public:
-    virtual ~CombatServices() = default;
+    virtual ~MatchServices() = default;
 
     // --- spawning (a cast's shots) -----------------------------------------
     virtual void _spawn_projectile(Game& g, Vec2 start, Vec2 direction, double power, int seat) {
@@ -116,11 +116,23 @@ public:
     virtual void _tick_cooldowns(Game& g, int seat) { (void)g; (void)seat; }
     virtual void _tick_persistent_effects(Game& g) { (void)g; }
 
-    // --- per-tick rules ----------------------------------------------------------
+    // --- per-tick rules, in the order the controller runs them ------------------
+    // Movement drops an open pick; then mounts and riders (the pick drop
+    // comes first, so a pick never outlives the step that moved its unit).
+    virtual void _move_drops_pick(Game& g) { (void)g; }
+    virtual void _tick_mounts(Game& g) { (void)g; }
+    // (the arena edges run here, in the controller)
+    virtual void _tick_bar_pick(Game& g) { (void)g; }
+    virtual void _tick_held_pick(Game& g) { (void)g; }
     virtual void _tick_damage_piles(Game& g) { (void)g; }
     virtual void _check_aura_contacts(Game& g) { (void)g; }
     virtual void _apply_sanctuary_cleanses(Game& g) { (void)g; }
     virtual void _tick_dark_defences(Game& g, double delta) { (void)g; (void)delta; }
+    virtual void _update_seed_preview(Game& g) { (void)g; }
+    virtual void _update_targeting_reticles(Game& g, double delta) { (void)g; (void)delta; }
+    // Looks that advance through an idle freeze (reticles, familiars, unit
+    // visuals); never the simulation.
+    virtual void hold_visuals(Game& g, double delta) { (void)g; (void)delta; }
 
     // --- click-mode executors (targeted casts, placements) ---------------------
     // Runs the click of an open mode at the point; true when the mode closed.

@@ -12,7 +12,7 @@ using test::MatchRig;
 namespace {
 
 // Counts the spawning calls the controller makes.
-class CountingServices : public CombatServices {
+class CountingServices : public MatchServices {
 public:
     int spawns = 0;
     // The shot stays in flight, so the cast stays in FIRE.
@@ -114,7 +114,7 @@ TEST(GameTurns, SpreadShotsDrawTheAngleBeforeTheJitter) {
     spell->sequential_fire_delay = 1;
     spell->spread_angle = 10.0;
     spell->sequential_speed_jitter = 0.5;
-    struct Shots : CombatServices {
+    struct Shots : MatchServices {
         std::vector<std::pair<Vec2, double>> shots;
         void _spawn_single_projectile(Game&, const Spell&, Vec2, Vec2 d, double p, int) override { shots.push_back({d, p}); }
     };
