@@ -68,10 +68,11 @@ struct Scene {
             const char* name;
             int type, hp, size;
             float x;
-        } kinds[] = {{"Summon Dwarf", 1, 60, 32, 200}, {"Summon Dwarf", 1, 60, 32, 320},
+        } kinds[] = {{"Summon Dwarf", 1, 60, 32, 200},       {"Summon Dwarf", 1, 60, 32, 320},
                      {"Summon Rock Golem", 2, 120, 48, 440}, {"Summon Man-trap", 31, 80, 40, 560},
-                     {"Summon Monkey", 36, 40, 28, 680}, {"Summon Dark Knight", 7, 90, 40, 800}};
-        for (const auto& k : kinds) walkers.push_back(m.summon(summon(k.name, k.type, k.hp, k.size), 0, qel::Vec2{k.x, 100.0f}));
+                     {"Summon Monkey", 36, 40, 28, 680},     {"Summon Dark Knight", 7, 90, 40, 800}};
+        for (const auto& k : kinds)
+            walkers.push_back(m.summon(summon(k.name, k.type, k.hp, k.size), 0, qel::Vec2{k.x, 100.0f}));
         qel::SpellPtr dragon = summon("Summon Flame Dragon", 13, 150, 64);
         dragon->creature_is_flying = true;
         flier = m.summon(dragon, 0, qel::Vec2{1000.0f, 150.0f});
@@ -87,7 +88,8 @@ struct Scene {
         pegasus->mover->ignored_movers.push_back(recall->mover.get());
         recall->mover->ignored_movers.push_back(pegasus->mover.get());
         m.select(walkers[0]);
-        walk_right = nlohmann::json::array({qel::SimInput::_bit("move_right"), 0, 0, 0.0, 0.0, nlohmann::json::array()});
+        walk_right =
+            nlohmann::json::array({qel::SimInput::_bit("move_right"), 0, 0, 0.0, 0.0, nlohmann::json::array()});
         walk_left = nlohmann::json::array({qel::SimInput::_bit("move_left"), 0, 0, 0.0, 0.0, nlohmann::json::array()});
         for (int t = 0; t < 400; ++t) tick();
     }
@@ -158,7 +160,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                _times.emplace_back(run.benchmark_name(), run.real_accumulated_time / static_cast<double>(run.iterations));
+                _times.emplace_back(run.benchmark_name(),
+                                    run.real_accumulated_time / static_cast<double>(run.iterations));
         }
         ConsoleReporter::ReportRuns(runs);
     }

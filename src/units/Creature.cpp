@@ -116,7 +116,11 @@ Creature::Creature(std::string name)
       _riding_face(std::make_unique<RidingFace>(*this)),
       _minion_face(std::make_unique<MinionFace>(*this)) {}
 
-Creature::~Creature() { release_mover(); }
+// The match may be gone already when its scene frees the minion: the mover
+// leaves its world on its own.
+Creature::~Creature() {
+    if (mover) mover->destroy();
+}
 
 void Creature::attach(UnitMatch* match, MinionHost* host) {
     _match = match;
@@ -215,7 +219,9 @@ void Creature::end_tick() {
     }
 }
 
-Vec2 Creature::feet() const { return DetMath::make(position.x, static_cast<double>(position.y) + _creature_size / 2.0); }
+Vec2 Creature::feet() const {
+    return DetMath::make(position.x, static_cast<double>(position.y) + _creature_size / 2.0);
+}
 
 bool Creature::overlaps_point(Vec2 point) const {
     const double px = point.x, py = point.y;

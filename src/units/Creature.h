@@ -272,6 +272,12 @@ public:
     // The minion behind a riding face, or null for another unit's face.
     static Creature* of(const RidingUnit* face);
 
+protected:
+    // Entering the match's scene sizes the hitbox circles.
+    void on_enter_tree() override {
+        if (!_in_match) enter_match();
+    }
+
 private:
     class UnitFace;
     class RidingFace;

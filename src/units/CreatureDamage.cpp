@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/DetMath.h"
-#include "core/MountRules.h"
 #include "platform/log/Log.h"
 #include "units/Creature.h"
 #include "units/MinionHost.h"
@@ -84,11 +83,7 @@ void Creature::raise_as_zombie(int new_owner, Color new_colour) {
 
 void Creature::apply_knockback(Vec2 direction, double force) {
     if (!mover) return;
-    if (is_mounted) {
-        MountRules::unseat(&riding());
-        is_mounted = false;
-        _mount = {};
-    }
+    if (is_mounted) dismount();
     const Vec2 n = DetMath::norm(direction);
     const double ix = static_cast<double>(n.x) * force, iy = static_cast<double>(n.y) * force;
     if (CreatureTypes::is_tree(creature_type_id)) {

@@ -28,7 +28,10 @@ public:
     virtual void step_walk(Creature&, double delta) { (void)delta; }
     virtual void step_anim_speed(Creature&) {}
     virtual void play_attack(Creature&) {}
-    virtual void swing(Creature&, Vec2 vector, int ages) { (void)vector; (void)ages; }
+    virtual void swing(Creature&, Vec2 vector, int ages) {
+        (void)vector;
+        (void)ages;
+    }
     virtual void stun_birds(Creature&, bool shown) { (void)shown; }
     virtual void shield_glow(Creature&) {}
     virtual void bubble(Creature&) {}

@@ -42,7 +42,7 @@ class CreatureLookSource {
 public:
     static constexpr std::string_view DIR = "Character Sprites/Original/minions/";
     static constexpr std::string_view ANIM_DIR = "animations/creatures/";
-    // Parts records and frame sets are small JSON records.
+    // Limb-parts records and frame sets are small JSON records.
     static constexpr size_t MAX_RECORD_BYTES = 64 * 1024;
     static constexpr int MAX_FRAMES = 4096;
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/DetMath.h"
-#include "core/MountRules.h"
 #include "core/SimProfile.h"
 #include "platform/log/Log.h"
 #include "units/Creature.h"
@@ -122,13 +121,7 @@ void Creature::tick(double delta) {
     if (is_mounted) {
         if (!mount()) {
             if (_mount.face) Log::warn("MINION ", get_creature_name(), ": its mount is gone; unseated");
-            MountRules::unseat(&riding());
-            is_mounted = false;
-            _mount = {};
-            if (mover) {
-                mover->frozen = false;
-                mover->check_should_fall();
-            }
+            dismount();
         } else if (is_active && phase == Phase::AIM) {
             _aim_input();
         } else if (_control_allowed()) {

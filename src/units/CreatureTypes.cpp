@@ -44,15 +44,22 @@ constexpr std::array<int, 35> KNOWN = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  1
 
 CreatureTypes::Jumps CreatureTypes::jumps(int id) {
     switch (id) {
-        case SYLPH: return {{1.0f, 9.25f}, {6.0f, 8.0f}};
+        case SYLPH:
+            return {{1.0f, 9.25f}, {6.0f, 8.0f}};
         case FROST_GIANT:
-        case MAN_TRAP: return {{1.0f, 6.0f}, {4.0f, 4.0f}};
-        case DWARF: return {{1.0f, 4.0f}, {6.0f, 2.0f}};
-        case ROCK_GOLEM: return {{1.0f, 3.0f}, {4.0f, 2.0f}};
-        case WATER_LORD: return {{1.0f, 8.0f}, {4.0f, 2.0f}};
+        case MAN_TRAP:
+            return {{1.0f, 6.0f}, {4.0f, 4.0f}};
+        case DWARF:
+            return {{1.0f, 4.0f}, {6.0f, 2.0f}};
+        case ROCK_GOLEM:
+            return {{1.0f, 3.0f}, {4.0f, 2.0f}};
+        case WATER_LORD:
+            return {{1.0f, 8.0f}, {4.0f, 2.0f}};
         case DARK_KNIGHT:
-        case PALADIN: return {{1.0f, 4.0f}, {4.0f, 2.0f}};
-        default: return DEFAULT_JUMPS;
+        case PALADIN:
+            return {{1.0f, 4.0f}, {4.0f, 2.0f}};
+        default:
+            return DEFAULT_JUMPS;
     }
 }
 
@@ -78,9 +85,12 @@ bool CreatureTypes::may_ride(int rider, int mount) {
 
 double CreatureTypes::sound_pitch(int id) {
     switch (id) {
-        case WATER_TROLL: return 2.0;
-        case HARD_WATER_TROLL: return 0.5;
-        default: return 1.0;
+        case WATER_TROLL:
+            return 2.0;
+        case HARD_WATER_TROLL:
+            return 0.5;
+        default:
+            return 1.0;
     }
 }
 

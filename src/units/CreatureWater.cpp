@@ -109,9 +109,7 @@ void Creature::_mounted_input() {
     }
     const bool high = _match->action_just_pressed("high_jump");
     if (!high && !_match->action_just_pressed("long_jump")) return;
-    MountRules::unseat(&riding());
-    is_mounted = false;
-    _mount = {};
+    dismount();
     is_jumping = true;
     const bool hop = CreatureTypes::hops(creature_type_id, is_undead, _host && _host->zombie_monkeys());
     const Vec2 own_long = hop ? CreatureTypes::MONKEY_HOP : CreatureTypes::jumps(creature_type_id).long_jump;

@@ -47,8 +47,9 @@ public:
     static constexpr int VOID_ORB = 11;
     static constexpr int RAVEN = 12;
     static constexpr std::array<std::string_view, 13> NAMES = {
-        "Harpy Flame", "Pet Rock",   "Storm Cloud",       "Frost Sprite", "Soul Jar", "Cherub", "Fungus",
-        "Seahorse",    "Time Boost", "Arcane Neutrality", "",             "Void Orb", "Raven"};
+        "Harpy Flame", "Pet Rock", "Storm Cloud", "Frost Sprite",      "Soul Jar", "Cherub",
+        "Fungus",      "Seahorse", "Time Boost",  "Arcane Neutrality", "",         "Void Orb",
+        "Raven"};
 
     static constexpr int NEUTRALITY_COST = 200;
     static constexpr int CHARGE_COST = 20;

@@ -29,18 +29,30 @@ public:
 
     // --- the three connections ------------------------------------------------
     virtual void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) {
-        (void)c; (void)start; (void)direction; (void)power;
+        (void)c;
+        (void)start;
+        (void)direction;
+        (void)power;
     }
     virtual void on_creature_aim_cancelled(Creature& c) { (void)c; }
-    virtual void on_creature_exploded(Vec2 at, int hp, Creature& c) { (void)at; (void)hp; (void)c; }
+    virtual void on_creature_exploded(Vec2 at, int hp, Creature& c) {
+        (void)at;
+        (void)hp;
+        (void)c;
+    }
 
     // --- neighbours -------------------------------------------------------------
     // The flame form adjusts a freshly configured summon (its flame dragon).
     virtual void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) {
-        (void)c; (void)spell; (void)seat;
+        (void)c;
+        (void)spell;
+        (void)seat;
     }
     // Attaches the summon spell's minion behaviour.
-    virtual void attach_creature_behavior(Creature& c, const Spell& spell) { (void)c; (void)spell; }
+    virtual void attach_creature_behavior(Creature& c, const Spell& spell) {
+        (void)c;
+        (void)spell;
+    }
     // The map events' zombie monkeys option.
     virtual bool zombie_monkeys() const { return false; }
     // A drowned minion: the match schedules its removal for the end of the step.
@@ -50,13 +62,22 @@ public:
     // Packaged content for the look decision; the spell loader's by default.
     virtual const ContentDir* content() const;
     // Sound bank entries of a classic unit state: 0 select, 1 death, 2 hit.
-    virtual OptSound original_unit_sound(int state, int kind) const { (void)state; (void)kind; return std::nullopt; }
+    virtual OptSound original_unit_sound(int state, int kind) const {
+        (void)state;
+        (void)kind;
+        return std::nullopt;
+    }
     // Plays a one-shot sound at a pitch (presentation); nothing headless.
     virtual void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) {
-        (void)sound; (void)at; (void)pitch;
+        (void)sound;
+        (void)at;
+        (void)pitch;
     }
     // The bank's jump sounds (upward, forward).
-    virtual OptSound jump_sound(bool high) const { (void)high; return std::nullopt; }
+    virtual OptSound jump_sound(bool high) const {
+        (void)high;
+        return std::nullopt;
+    }
 };
 
 }  // namespace qel

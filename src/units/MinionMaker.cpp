@@ -163,7 +163,8 @@ Creature* MinionMaker::plant_seed(UnitMatch& match, MinionHost& host, const Spel
     t.attach(&match, &host);
     t.owner_player_index = seat;
     t.creature_type_id = CreatureTypes::PLANTED_TREE;
-    if (spell->creature_hp <= 0) Log::warn(TAG, spell->spell_name, ": record gives ", spell->creature_hp, " hit points");
+    if (spell->creature_hp <= 0)
+        Log::warn(TAG, spell->spell_name, ": record gives ", spell->creature_hp, " hit points");
     t.creature_hp = spell->creature_hp;
     t.creature_max_hp = spell->creature_hp;
     t.set_creature_size(spell->creature_size);

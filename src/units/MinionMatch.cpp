@@ -32,7 +32,9 @@ Creature* MinionMatch::add_creature(std::unique_ptr<Creature> c) {
     return raw;
 }
 
-Creature* MinionMatch::summon(const SpellPtr& s, int seat, Vec2 at) { return MinionMaker::summon(*this, *this, s, seat, at); }
+Creature* MinionMatch::summon(const SpellPtr& s, int seat, Vec2 at) {
+    return MinionMaker::summon(*this, *this, s, seat, at);
+}
 
 Creature* MinionMatch::plant_seed(const SpellPtr& s, int seat, Vec2 at) {
     return MinionMaker::plant_seed(*this, *this, s, seat, at);
@@ -126,6 +128,8 @@ void MinionMatch::on_creature_exploded(Vec2 at, int hp, Creature& c) {
 
 void MinionMatch::on_creature_sunk(Creature& c) { drowned.push_back(c.get_creature_name()); }
 
-SpellPtr MinionMatch::zombie_breath() const { return zombie_breath_record ? zombie_breath_record : MinionHost::zombie_breath(); }
+SpellPtr MinionMatch::zombie_breath() const {
+    return zombie_breath_record ? zombie_breath_record : MinionHost::zombie_breath();
+}
 
 }  // namespace qel

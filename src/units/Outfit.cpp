@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/det/Pcg32.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
 #include "platform/io/UserPaths.h"
@@ -31,9 +32,7 @@ bool is_content_path(std::string_view path) {
     return true;
 }
 
-bool ends_with_json(std::string_view name) {
-    return name.size() > 5 && name.substr(name.size() - 5) == ".json";
-}
+bool ends_with_json(std::string_view name) { return name.size() > 5 && name.substr(name.size() - 5) == ".json"; }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ const nlohmann::json& Outfit::NEW_PLAYER_LOOK() {
 }
 
 const nlohmann::json& Outfit::ORIGINAL_DEFAULT() {
-    static const nlohmann::json v = {{"robe", 28}, {"head", 0},  {"staff", 29},
+    static const nlohmann::json v = {{"robe", 28},  {"head", 0}, {"staff", 29},
                                      {"glove", 33}, {"hat", 47}, {"beard", 50}};
     return v;
 }
@@ -106,7 +105,8 @@ nlohmann::json Outfit::network_dict(const nlohmann::json& data) {
     }
     for (std::string_view key : COLOUR_KEYS) {
         const auto it = data.find(std::string(key));
-        if (it != data.end() && it->is_string() && is_hex6(it->get_ref<const std::string&>())) out[std::string(key)] = *it;
+        if (it != data.end() && it->is_string() && is_hex6(it->get_ref<const std::string&>()))
+            out[std::string(key)] = *it;
     }
     const auto ent = data.find("entrance");
     if (ent != data.end() && ent->is_string()) {
@@ -183,6 +183,7 @@ Outfit Outfit::from_dict(const nlohmann::json& record) {
         if (it == record.end()) continue;
         if (auto path = _picture_path(*it, key)) out.pictures[std::string(key)] = std::move(*path);
     }
+    out.mouths = all_mouths();
     Color* colours[] = {&out.primary_color, &out.secondary_color, &out.hair_color, &out.skin_color};
     for (size_t i = 0; i < COLOUR_KEYS.size(); ++i) {
         const auto it = record.find(std::string(COLOUR_KEYS[i]));
@@ -193,6 +194,43 @@ Outfit Outfit::from_dict(const nlohmann::json& record) {
         out.entrance = ent->get<std::string>();
     }
     return out;
+}
+
+int Outfit::mouth_of(const nlohmann::json& original, int slot) {
+    const auto it = original.is_object() ? original.find("mouth") : original.end();
+    if (it != original.end() && it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= INT32_MAX)
+        return static_cast<int>(it->get<int64_t>());
+    return slot;
+}
+
+std::vector<Outfit::Layer> Outfit::head_layers(const nlohmann::json& original, int slot) {
+    auto part = [&](const char* name) {
+        const auto it = original.is_object() ? original.find(name) : original.end();
+        if (it == original.end() || !it->is_number_integer()) return -1;
+        return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), INT32_MIN, INT32_MAX));
+    };
+    const int beard = part("beard");
+    const bool masked = std::find(MASKS_MOUTH.begin(), MASKS_MOUTH.end(), beard) != MASKS_MOUTH.end();
+    return {{"head", part("head"), 16}, {"necklace", part("necklace"), 32},
+            {"beard", beard, 32},       {"mouth", masked ? -1 : mouth_of(original, slot), 32},
+            {"hat", part("hat"), 16},   {"earring", part("earring"), 16}};
+}
+
+const std::vector<std::string>& Outfit::all_mouths() {
+    static std::vector<std::string> mouths;
+    if (mouths.empty()) {
+        std::string folder(MOUTH_DIR);
+        if (!folder.empty() && folder.back() == '/') folder.pop_back();
+        for (const std::string& name : UserPaths::files(folder, "png")) mouths.push_back(folder + "/" + name);
+    }
+    return mouths;
+}
+
+std::string Outfit::get_random_mouth() const {
+    if (mouths.empty()) return "";
+    // Presentation's own randomness: never the shared sequence.
+    static Pcg32 look_random(0x6d6f757468ULL);
+    return mouths[look_random.bounded(static_cast<uint32_t>(mouths.size()))];
 }
 
 Outfit::LocalClean& Outfit::_local_clean() {

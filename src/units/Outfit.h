@@ -24,16 +24,16 @@ namespace qel {
 
 class Outfit {
 public:
-    static constexpr std::array<std::string_view, 9> ORIGINAL_PARTS = {
-        "robe", "head", "staff", "glove", "hat", "beard", "mouth", "necklace", "earring"};
-    static constexpr std::array<std::string_view, 4> COLOUR_KEYS = {"primary_color", "secondary_color",
-                                                                      "hair_color", "skin_color"};
+    static constexpr std::array<std::string_view, 9> ORIGINAL_PARTS = {"robe",  "head",  "staff",    "glove",  "hat",
+                                                                       "beard", "mouth", "necklace", "earring"};
+    static constexpr std::array<std::string_view, 4> COLOUR_KEYS = {"primary_color", "secondary_color", "hair_color",
+                                                                    "skin_color"};
     // The layered look's picture keys; no writer produces them and the wire
     // cleaning drops them.
     static constexpr std::array<std::string_view, 8> PICTURE_KEYS = {
         "body", "face", "hat_hair", "neck", "left_hand", "right_hand", "left_foot", "right_foot"};
     static constexpr std::array<std::string_view, 7> ENTRANCE_KINDS = {"",      "sky_ray", "thunder", "flame",
-                                                                         "smoke", "arcane",  "meteor"};
+                                                                       "smoke", "arcane",  "meteor"};
     static constexpr std::array<int, 3> MASKS_MOUTH = {53, 55, 64};
     static constexpr int PART_MIN = -1;
     static constexpr int PART_MAX = 255;
@@ -61,6 +61,25 @@ public:
     std::string entrance;
     // Picture key to the content path of the layered look's picture.
     std::map<std::string, std::string> pictures;
+    // Content paths of the layered look's mouths.
+    std::vector<std::string> mouths;
+    // One of the mouths, drawn from presentation's own generator; empty for none.
+    std::string get_random_mouth() const;
+
+    // --- the head's layers (the look composes them) ---------------------------
+    struct Layer {
+        std::string part;
+        int index = -1;
+        int y = 0;
+        bool operator==(const Layer&) const = default;
+    };
+    // The part "mouth" when it is 0 or more, else the slot.
+    static int mouth_of(const nlohmann::json& original, int slot);
+    // Head, necklace, beard, mouth, hat, earring, in drawing order.
+    static std::vector<Layer> head_layers(const nlohmann::json& original, int slot = 0);
+    // The ".png" files of the mouth folder as content paths, sorted ignoring
+    // case; listed once, again only while the list is empty.
+    static const std::vector<std::string>& all_mouths();
 
     // --- records ---------------------------------------------------------
     static nlohmann::json new_player_dict();

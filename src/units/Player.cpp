@@ -111,8 +111,8 @@ void Player::update_draw_position(double host_fraction, double host_rate) {
         return;
     }
     if (mover) {
-        draw_position = DetMath::make(mover->get_render_x(host_fraction, host_rate),
-                                      mover->get_render_y(host_fraction, host_rate));
+        draw_position =
+            DetMath::make(mover->get_render_x(host_fraction, host_rate), mover->get_render_y(host_fraction, host_rate));
     }
 }
 
@@ -297,7 +297,8 @@ void Player::take_damage(int amount) {
             if (mover && mover->has_silhouette()) {
                 double ox = 0.0, oy = 0.0;
                 mover->_tower_origin(mover->pos_x, mover->pos_y, ox, oy);
-                broken_tower = BrokenTower{_match ? _match->sim_frame() : -1, mover->tower_shape, DetMath::make(ox, oy)};
+                broken_tower =
+                    BrokenTower{_match ? _match->sim_frame() : -1, mover->tower_shape, DetMath::make(ox, oy)};
             }
             _exit_tower();
         } else {

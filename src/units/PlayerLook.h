@@ -18,10 +18,10 @@ public:
     virtual void refresh_facing(Player&) {}
     virtual void refresh_tower_preview(Player&) {}
     virtual void step_footsteps(Player&) {}
-    virtual void step_limbs(Player&, double delta) { (void)delta; }
+    virtual void step_limbs(Player&, double /*delta*/) {}
     virtual void test_landing_sound(Player&) {}
-    virtual void show_stun_birds(Player&, bool shown, double size) { (void)shown; (void)size; }
-    virtual void emit_flight_puff(Player&, Vec2 at, bool void_wisp) { (void)at; (void)void_wisp; }
+    virtual void show_stun_birds(Player&, bool /*shown*/, double /*size*/) {}
+    virtual void emit_flight_puff(Player&, Vec2 /*at*/, bool /*void_wisp*/) {}
     virtual void tower_entered(Player&) {}
     virtual void tower_left(Player&) {}
     virtual void transform_visual_set(Player&) {}

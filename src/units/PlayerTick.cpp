@@ -214,8 +214,8 @@ void Player::_walk_tower_smoke(double direction, double delta) {
     // Both draws come from the shared sequence, headless or not.
     const double u = _match->randf_range(-2.0, 2.0);
     const double v = _match->randf_range(-1.0, 1.0);
-    const Vec2 at = DetMath::make(static_cast<double>(position.x) - direction * 10.0 + u,
-                                  static_cast<double>(feet().y) - 2.0 + v);
+    const Vec2 at =
+        DetMath::make(static_cast<double>(position.x) - direction * 10.0 + u, static_cast<double>(feet().y) - 2.0 + v);
     _match->spawn_tower_smoke(at);
 }
 
@@ -311,8 +311,8 @@ void Player::_redraw_meter() {
     const int charge = ui_charging ? static_cast<int>((ui_power - POWER_MIN) / 1000.0 * 100.0) : 0;
     const double a = ui_aim_on ? ui_aim_angle : aim_angle;
     const Vec2 o = AimMeter::origin(aim_body());
-    const Vec2 aim = DetMath::make(o.x + DetMath::cos(a) * AimMeter::METER_REACH,
-                                   o.y + DetMath::sin(a) * AimMeter::METER_REACH);
+    const Vec2 aim =
+        DetMath::make(o.x + DetMath::cos(a) * AimMeter::METER_REACH, o.y + DetMath::sin(a) * AimMeter::METER_REACH);
     AimMeter::draw_charge(meter_overlay, aim_body(), aim, charge);
 }
 
@@ -386,8 +386,9 @@ void Player::_flight_tick(double delta) {
         _flight_puff_timer -= delta;
         if (_flight_puff_timer <= 0.0) {
             _flight_puff_timer = void_form ? VOID_WISP_INTERVAL : FLIGHT_PUFF_INTERVAL;
-            const Vec2 at = void_form ? position
-                                      : DetMath::make(position.x, static_cast<double>(position.y) + FLIGHT_PUFF_Y_OFFSET);
+            const Vec2 at = void_form
+                                ? position
+                                : DetMath::make(position.x, static_cast<double>(position.y) + FLIGHT_PUFF_Y_OFFSET);
             look->emit_flight_puff(*this, at, void_form);
         }
     }

@@ -47,8 +47,7 @@ void Player::enter_tower(const SpellPtr& spell) {
     if (tower_shape) {
         const int size = tower_shape->size;
         shapes.polygons = tower_shape->polygons();
-        shapes.polygon_origin =
-            Vec2{static_cast<float>(-(size / 2)), static_cast<float>(CHARACTER_SIZE / 2.0 - size)};
+        shapes.polygon_origin = Vec2{static_cast<float>(-(size / 2)), static_cast<float>(CHARACTER_SIZE / 2.0 - size)};
         shapes.default_enabled = false;
         if (mover) mover->set_tower_mask(tower_shape);
     } else {

@@ -10,9 +10,8 @@ namespace qel {
 
 class TeamColors {
 public:
-    static constexpr std::array<Color, 6> FFA_COLORS = {
-        Color{1, 0, 0}, Color{0, 1, 0}, Color{0, 0, 1},
-        Color{1, 1, 0}, Color{1, 0, 1}, Color{0, 1, 1}};
+    static constexpr std::array<Color, 6> FFA_COLORS = {Color{1, 0, 0}, Color{0, 1, 0}, Color{0, 0, 1},
+                                                        Color{1, 1, 0}, Color{1, 0, 1}, Color{0, 1, 1}};
 
     static Color get_ffa_color(int seat);
 };

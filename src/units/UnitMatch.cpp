@@ -74,7 +74,12 @@ bool UnitMatch::world_click() const { return world().input().world_click(); }
 Vec2 UnitMatch::aim_clamp(const Spell* spell, Vec2 v) const {
     if (!spell) return v;
     switch (spell->spell_id) {
-        case 127: case 128: case 129: case 130: case 136: case 155: break;
+        case 127:
+        case 128:
+        case 129:
+        case 130:
+        case 136:
+        case 155: break;
         default: return v;
     }
     if (!(std::fabs(v.x) < std::fabs(v.y))) return v;

@@ -57,11 +57,11 @@ public:
     // The spell being picked or cast; null outside a cast.
     virtual const Spell* current_spell() const = 0;
     virtual int64_t sim_frame() const = 0;
-    virtual bool is_staff(int seat) const { (void)seat; return false; }
+    virtual bool is_staff(int /*seat*/) const { return false; }
     virtual SpellList loadout_of(int seat) const = 0;
     // Seconds; 0 or less means no limit.
     virtual double turn_time_limit() const { return 0.0; }
-    virtual void add_turn_time(double seconds) { (void)seconds; }
+    virtual void add_turn_time(double /*seconds*/) {}
     virtual bool turn_is_private() const { return false; }
     // Steeper than 45 degrees becomes 45 for a few spells.
     virtual Vec2 aim_clamp(const Spell* spell, Vec2 v) const;
@@ -99,29 +99,29 @@ public:
     // --- match rules the units call --------------------------------------------
     virtual void on_unit_sunk(Player& wendrel) = 0;
     virtual void check_win_condition() = 0;
-    virtual void spawn_arcane_effect(Vec2 at) { (void)at; }
+    virtual void spawn_arcane_effect(Vec2 /*at*/) {}
 
     // --- sinks and neighbour hooks (neutral defaults) ---------------------------
-    virtual void award_jumped(int seat) { (void)seat; }
-    virtual void award_stepped(int seat, int steps) { (void)seat; (void)steps; }
-    virtual void award_sunk(int seat) { (void)seat; }
-    virtual void ach_sank(int seat, int kinds) { (void)seat; (void)kinds; }
-    virtual void ach_jar_destroyed(int owner_seat, int by_seat) { (void)owner_seat; (void)by_seat; }
+    virtual void award_jumped(int /*seat*/) {}
+    virtual void award_stepped(int /*seat*/, int /*steps*/) {}
+    virtual void award_sunk(int /*seat*/) {}
+    virtual void ach_sank(int /*seat*/, int /*kinds*/) {}
+    virtual void ach_jar_destroyed(int /*owner_seat*/, int /*by_seat*/) {}
     // Kinds of protection a unit holds when it sinks (shields, deflectors, ...).
     virtual int shield_kinds(const Player& wendrel) const;
     // The flame form's dragon link: the part of `amount` the wendrel keeps.
-    virtual int flame_split(int seat, int amount) { (void)seat; return amount; }
+    virtual int flame_split(int /*seat*/, int amount) { return amount; }
     // The flame form's outfit record; none keeps the wendrel's own.
     virtual std::optional<nlohmann::json> flame_form_look() const { return std::nullopt; }
     // Sound bank entries; none by default.
-    virtual OptSound unit_sound(int id) const { (void)id; return std::nullopt; }
-    virtual OptSound familiar_charge_sound(int familiar) const { (void)familiar; return std::nullopt; }
+    virtual OptSound unit_sound(int /*id*/) const { return std::nullopt; }
+    virtual OptSound familiar_charge_sound(int /*familiar*/) const { return std::nullopt; }
     // Plays a one-shot sound (presentation); the sound log is kept here.
     virtual void play_sound(const SoundRef& sound, Vec2 at);
     bool sound_log_on = false;
     std::vector<std::string> sound_log;
     // Clock-tower smoke and other world effects that a look draws; nothing headless.
-    virtual void spawn_tower_smoke(Vec2 at) { (void)at; }
+    virtual void spawn_tower_smoke(Vec2 /*at*/) {}
 
     // --- views for the core's unit rules ------------------------------------
     MatchSurface& match_surface() { return *_surface; }

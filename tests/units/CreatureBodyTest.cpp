@@ -52,17 +52,16 @@ TEST(CreatureBody, PointTests) {
         bool inside;
     };
     const Case cases[] = {
-        {{0, 0}, {120, 100}, false},     // exactly size / 2: outside the disc
-        {{0, 0}, {119.5f, 100}, true},
-        {{30, 10}, {115, 105}, true},    // exactly half the rect: inside
-        {{30, 10}, {115.5f, 100}, false},
-        {{30, 10}, {100, 105.5f}, false},
-        {{30, 0}, {100, 119}, true},     // a side of 0: the disc
+        {{0, 0}, {120, 100}, false},                                     // exactly size / 2: outside the disc
+        {{0, 0}, {119.5f, 100}, true},    {{30, 10}, {115, 105}, true},  // exactly half the rect: inside
+        {{30, 10}, {115.5f, 100}, false}, {{30, 10}, {100, 105.5f}, false},
+        {{30, 0}, {100, 119}, true},  // a side of 0: the disc
         {{0, 30}, {119.9f, 100}, true},
     };
     for (const Case& k : cases) {
         c->hitbox_rect = k.rect;
-        EXPECT_EQ(c->overlaps_point(k.point), k.inside) << k.rect.x << "x" << k.rect.y << " @" << k.point.x << "," << k.point.y;
+        EXPECT_EQ(c->overlaps_point(k.point), k.inside)
+            << k.rect.x << "x" << k.rect.y << " @" << k.point.x << "," << k.point.y;
     }
 }
 

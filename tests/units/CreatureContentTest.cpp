@@ -49,7 +49,8 @@ TEST_F(CreatureContent, OnlyTheImpSummonsNameHoldsImp) {
     ASSERT_GT(summons.size(), 20u);
     std::vector<std::string> holders;
     for (const SpellPtr& s : summons) {
-        if (CreatureTypes::trimmed_lower(s->spell_name).find("imp") != std::string::npos) holders.push_back(s->spell_name);
+        if (CreatureTypes::trimmed_lower(s->spell_name).find("imp") != std::string::npos)
+            holders.push_back(s->spell_name);
     }
     EXPECT_EQ(holders, (std::vector<std::string>{"Summon Imps"}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/SimProfile.h"
 #include "units/CreatureFixture.h"
 
 namespace qel {
@@ -11,7 +12,8 @@ using test::Sample;
 namespace {
 
 struct Turn : MinionWorld {
-    explicit Turn(int type = 1, bool flying = false, SpellList book = {}) : MinionWorld(test::flat_arena(400, 300, 200), std::move(book)) {
+    explicit Turn(int type = 1, bool flying = false, SpellList book = {})
+        : MinionWorld(test::flat_arena(400, 300, 200), std::move(book)) {
         SpellPtr s = minion_spell("Summon Dwarf", type);
         s->creature_is_flying = flying;
         c = make(s, Vec2{200.0f, flying ? 120.0f : 150.0f});
@@ -192,6 +194,36 @@ TEST(CreatureTurn, StartAndEndTurnAndCancel) {
     t.c->end_turn();
     EXPECT_FALSE(t.c->is_active);
     EXPECT_EQ(t.c->phase, Creature::Phase::MOVE);
+}
+
+}  // namespace qel
+
+namespace qel {
+
+namespace {
+
+class Booked : public SimProfile::Sink {
+public:
+    bool on() const override { return true; }
+    void add(std::string_view label, int64_t since) override {
+        labels.emplace_back(label);
+        ok = ok && since >= 0;
+    }
+    std::vector<std::string> labels;
+    bool ok = true;
+};
+
+}  // namespace
+
+TEST(CreatureTurn, TheTickIsBookedUnderMinionsWhenTheProfilerRuns) {
+    MinionWorld w;
+    Creature* c = w.make(minion_spell("Summon Dwarf", 1), Vec2{200.0f, 150.0f});
+    Booked sink;
+    SimProfile::install(&sink);
+    c->tick();
+    SimProfile::install(nullptr);
+    EXPECT_EQ(sink.labels, (std::vector<std::string>{"minions"}));
+    EXPECT_TRUE(sink.ok);
 }
 
 }  // namespace qel

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/MountRules.h"
-#include "units/MinionMaker.h"
 #include "units/CreatureFixture.h"
+#include "units/MinionMaker.h"
 
 namespace qel {
 
@@ -16,7 +16,9 @@ namespace {
 // The shore: ground left of x = 120, the sea beyond; surface 208, floor 240.
 struct Sea : test::MinionWorld {
     Sea() : MinionWorld(test::shore()) {}
-    Creature* drop(int type, int hp, Vec2 at, int size = 32) { return make(minion_spell("Summon Minion", type, hp, size), at); }
+    Creature* drop(int type, int hp, Vec2 at, int size = 32) {
+        return make(minion_spell("Summon Minion", type, hp, size), at);
+    }
     int until(const std::function<bool()>& done, int limit = 2000) {
         int n = 0;
         while (!done() && n++ < limit) m.tick(test::idle());
@@ -69,7 +71,8 @@ TEST(CreatureWater, ATrollBeyondTheSideFallsAndFarOutDrownsSwimming) {
     Creature* far = s.drop(CreatureTypes::WATER_TROLL, 50, Vec2{300.0f, 150.0f});
     s.run(200);
     far->mover->set_position(600.0 + 640.0 + 17.0, far->mover->pos_y);
-    s.run(2);
+    // Drowned in this tick; the match frees it at the start of the next.
+    s.run(1);
     EXPECT_EQ(far->creature_hp, 0);
     EXPECT_TRUE(far->has_tag("drowned"));
 }

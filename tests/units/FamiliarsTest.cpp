@@ -5,6 +5,7 @@
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "platform/log/Log.h"
+#include "world/MapRegistry.h"
 #include "units/UnitFixture.h"
 
 namespace qel {
@@ -75,12 +76,9 @@ TEST(Familiars, ArcaneOnlyForStaffAndNoneInRatedOrDraftedMatches) {
     struct Case {
         json settings;
         bool enabled;
-    } cases[] = {{json::object(), true},
-                 {{{"rated", false}, {"draft", ""}}, true},
-                 {{{"rated", true}}, false},
-                 {{{"draft", "clash"}}, false},
-                 {{{"rated", "no"}}, false},
-                 {{{"draft", 0}}, false},
+    } cases[] = {{json::object(), true},     {{{"rated", false}, {"draft", ""}}, true},
+                 {{{"rated", true}}, false}, {{{"draft", "clash"}}, false},
+                 {{{"rated", "no"}}, false}, {{{"draft", 0}}, false},
                  {json::array(), true}};
     LogCapture log;
     for (const Case& c : cases) {
@@ -89,6 +87,31 @@ TEST(Familiars, ArcaneOnlyForStaffAndNoneInRatedOrDraftedMatches) {
         EXPECT_EQ(fm.f->_fielded_for(0), c.enabled ? Familiars::PET_ROCK : Familiars::NONE);
     }
     EXPECT_EQ(log.errors_and_warnings(), 2u);
+}
+
+TEST(Familiars, SettingsComeFromTheMapRegistryByDefault) {
+    // A driver that leaves the settings to the facade's default.
+    struct RegistryMatch : HeadlessMatch {
+        RegistryMatch() : HeadlessMatch(nullptr, 1) {}
+        json game_settings() const override { return UnitMatch::game_settings(); }
+    };
+    MapRegistry::instance().set_meta(MapRegistry::GAME_SETTINGS, json{{"rated", true}});
+    {
+        RegistryMatch m;
+        m.add_player(Vec2{}, book(2));
+        EXPECT_FALSE(m.make_familiars().enabled);
+    }
+    MapRegistry::instance().set_meta(MapRegistry::GAME_SETTINGS, json("not a record"));
+    {
+        RegistryMatch m;
+        m.add_player(Vec2{}, book(2));
+        EXPECT_TRUE(m.make_familiars().enabled);
+    }
+    MapRegistry::instance().remove_meta(MapRegistry::GAME_SETTINGS);
+    RegistryMatch m;
+    m.add_player(Vec2{}, book(2));
+    EXPECT_TRUE(m.make_familiars().enabled);
+    EXPECT_EQ(m.familiars()->_fielded_for(0), Familiars::PET_ROCK);
 }
 
 TEST(Familiars, ChargingCostsTwentyUpToOneHundred) {

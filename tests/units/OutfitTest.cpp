@@ -72,8 +72,13 @@ TEST(Outfit, NetworkDictOfAnyShapeNeverFails) {
     EXPECT_EQ(Outfit::network_dict(json("x")), json::object());
     EXPECT_FALSE(Outfit::network_dict(json{{"primary_color", "ff00ff"}}).contains("original"));
     const json odd = {{"original",
-                       {{"robe", "3"}, {"head", true}, {"staff", nullptr}, {"glove", 1e300}, {"hat", -1e300},
-                        {"beard", json::array()}, {"mouth", 2.9}}}};
+                       {{"robe", "3"},
+                        {"head", true},
+                        {"staff", nullptr},
+                        {"glove", 1e300},
+                        {"hat", -1e300},
+                        {"beard", json::array()},
+                        {"mouth", 2.9}}}};
     const json parts = Outfit::network_dict(odd)["original"];
     EXPECT_EQ(parts["robe"], -1);
     EXPECT_EQ(parts["head"], -1);
@@ -100,10 +105,8 @@ TEST(Outfit, MigrationMovesOldBeardsUnlessThePartIsWorn) {
 
 TEST(Outfit, FromDictReadsColoursAndKeepsWhiteForUnreadable) {
     LogCapture log;
-    const Outfit o = Outfit::from_dict(json{{"primary_color", "ff0000"},
-                                            {"secondary_color", "zzzzzz"},
-                                            {"hair_color", 5},
-                                            {"entrance", "meteor"}});
+    const Outfit o = Outfit::from_dict(
+        json{{"primary_color", "ff0000"}, {"secondary_color", "zzzzzz"}, {"hair_color", 5}, {"entrance", "meteor"}});
     EXPECT_EQ(o.primary_color, (Color{1, 0, 0}));
     EXPECT_EQ(o.secondary_color, Color::white());
     EXPECT_EQ(o.hair_color, Color::white());
@@ -124,6 +127,18 @@ TEST(Outfit, PictureKeysAcceptOnlyContentPaths) {
     EXPECT_EQ(o.pictures.size(), 1u);
     EXPECT_EQ(o.pictures.at("body"), "Character Sprites/Characters/body.png");
     EXPECT_EQ(log.errors_and_warnings(), 4u);
+}
+
+TEST(Outfit, HeadLayersHideTheMouthUnderMaskingBeards) {
+    const auto masked = Outfit::head_layers(json{{"beard", 55}, {"mouth", 3}, {"head", 2}});
+    ASSERT_EQ(masked.size(), 6u);
+    EXPECT_EQ(masked[0], (Outfit::Layer{"head", 2, 16}));
+    EXPECT_EQ(masked[3], (Outfit::Layer{"mouth", -1, 32}));
+    const auto slot = Outfit::head_layers(json{{"mouth", -1}}, 4);
+    EXPECT_EQ(slot[3], (Outfit::Layer{"mouth", 4, 32}));
+    EXPECT_EQ(slot[5], (Outfit::Layer{"earring", -1, 16}));
+    EXPECT_EQ(Outfit::mouth_of(json{{"mouth", 7}}, 2), 7);
+    EXPECT_EQ(Outfit::mouth_of(json::array(), 2), 2);
 }
 
 TEST(Outfit, NewPlayerRecord) {

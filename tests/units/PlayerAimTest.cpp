@@ -89,6 +89,21 @@ TEST(PlayerAim, ShownChargeRedrawsTheMeterUnlessTurnIsPrivate) {
     EXPECT_EQ(f.p.meter_overlay.size(), 150u);
 }
 
+TEST(PlayerAim, NoMeterWhileTheTurnIsPrivate) {
+    struct PrivateMatch : HeadlessMatch {
+        PrivateMatch() : HeadlessMatch(test::flat_arena(400, 240, 150), 3) {}
+        bool turn_is_private() const override { return true; }
+    } m;
+    Player& p = m.add_player(Vec2{200.0f, 150.0f});
+    m.give_control(0);
+    test::settle(m);
+    auto spell = std::make_shared<Spell>();
+    ASSERT_TRUE(m.pick_spell(spell));
+    p.ui_aim(Vec2{400, 100});
+    p.ui_charge(true, 700.0);
+    EXPECT_TRUE(p.meter_overlay.empty());
+}
+
 TEST(PlayerAim, TowerCastsFromTheSilhouetteCentre) {
     AimFixture f;
     Image pic(40, 96);

@@ -76,7 +76,8 @@ TEST(PlayerDamage, TowerTakesTheCeilingOfTheScaledDamage) {
 
 TEST(PlayerDamage, HotfixedMultipliersCannotOverflow) {
     LogCapture log;
-    for (double mult : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (double mult :
+         {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         Player p;
         p.is_in_tower = true;
         p.tower_hp = 40;

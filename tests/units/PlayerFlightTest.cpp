@@ -69,18 +69,46 @@ TEST(PlayerFlight, FirstHeldActionWinsAndTurnWaitsForStillness) {
     EXPECT_FALSE(f.p.facing_right);
 }
 
-TEST(PlayerFlight, ThrustIsClampedPerComponent) {
+TEST(PlayerFlight, ThrustsExactly) {
     Flier f;
-    f.wait_rearm();
-    f.p.mover->vel_x = 0.4;
-    f.p.facing_right = true;
-    f.p.mover->vel_x = 0.0;
-    f.p.mover->vel_y = 0.0;
-    f.p._flight_rearm = 0.0;
-    // Drive the thrust directly from a still body: 6 along the facing.
+    // A still body with its rearm spent, and no 50 Hz step in the next tick,
+    // so the velocity after the tick is the thrust alone.
+    auto still = [&f](bool right) {
+        f.p.mover->vel_x = 0.0;
+        f.p.mover->vel_y = 0.0;
+        f.p._flight_rearm = 0.0;
+        f.p.facing_right = right;
+        f.p.mover->_tick_accumulator = -1.0;
+    };
+    struct Case {
+        const char* hold;
+        bool facing_right;
+        double vx, vy;
+        bool ends_right;
+    } cases[] = {
+        {"move_left", true, -2.0, 0.0, false}, {"move_left", false, -6.0, 0.0, false},
+        {"move_right", false, 2.0, 0.0, true}, {"move_right", true, 6.0, 0.0, true},
+        {"high_jump", true, 2.0, -6.0, true},  {"long_jump", false, -2.0, 6.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold);
+        still(c.facing_right);
+        f.m.tick(Sample().hold(c.hold));
+        EXPECT_EQ(f.p.mover->vel_x, c.vx);
+        EXPECT_EQ(f.p.mover->vel_y, c.vy);
+        EXPECT_EQ(f.p.facing_right, c.ends_right);
+        EXPECT_EQ(f.p._flight_rearm, Player::FLIGHT_REARM_MIN_TIME);
+    }
+    // Not yet rearmed: a held key does nothing.
+    still(true);
+    f.p._flight_rearm = 0.1;
     f.m.tick(Sample().hold("move_right"));
-    EXPECT_LE(f.p.mover->vel_x, 12.0);
-    EXPECT_GT(f.p.mover->vel_x, 4.0);
+    EXPECT_EQ(f.p.mover->vel_x, 0.0);
+    // Still moving at 0.5: no thrust either.
+    still(true);
+    f.p.mover->vel_y = 0.5;
+    f.m.tick(Sample().hold("move_right"));
+    EXPECT_EQ(f.p.mover->vel_x, 0.0);
 }
 
 TEST(PlayerFlight, EndFlightRestoresGravity) {

@@ -37,7 +37,9 @@ TEST(PlayerMove, Scenarios) {
              EXPECT_LT(p.position.x, x0 - 20.0);
              EXPECT_FALSE(p.facing_right);
          }},
-        {"jump and walk in one tick jumps", nullptr, {Sample().hold("move_right").press("high_jump")},
+        {"jump and walk in one tick jumps",
+         nullptr,
+         {Sample().hold("move_right").press("high_jump")},
          [](HeadlessMatch& m, Player& p, double) {
              EXPECT_TRUE(p.is_jumping);
              EXPECT_FALSE(p.mover->on_ground);
@@ -53,7 +55,9 @@ TEST(PlayerMove, Scenarios) {
              EXPECT_TRUE(m.pick_spell(aimed_spell()));
              EXPECT_EQ(p.phase, Player::Phase::AIM);
          }},
-        {"aim refused mid-jump, accepted after landing", nullptr, {Sample().press("long_jump"), test::idle()},
+        {"aim refused mid-jump, accepted after landing",
+         nullptr,
+         {Sample().press("long_jump"), test::idle()},
          [](HeadlessMatch& m, Player& p, double) {
              EXPECT_FALSE(p.enter_aim_mode());
              EXPECT_FALSE(m.pick_spell(aimed_spell()));
@@ -62,7 +66,8 @@ TEST(PlayerMove, Scenarios) {
              EXPECT_TRUE(p.enter_aim_mode());
              EXPECT_EQ(p.phase, Player::Phase::AIM);
          }},
-        {"jumps earn no steps", nullptr, [] {
+        {"jumps earn no steps", nullptr,
+         [] {
              auto v = repeat(test::idle(), 60);
              v[0] = Sample().hold("move_right").press("long_jump");
              return v;
@@ -78,7 +83,9 @@ TEST(PlayerMove, Scenarios) {
              EXPECT_GE(m.steps[0], walked - 2);
              EXPECT_LE(m.steps[0], walked);
          }},
-        {"turn around flips the facing", nullptr, {Sample().press("turn_around")},
+        {"turn around flips the facing",
+         nullptr,
+         {Sample().press("turn_around")},
          [](HeadlessMatch&, Player& p, double) { EXPECT_FALSE(p.facing_right); }},
         {"move locked stands still", [](HeadlessMatch&, Player& p) { p.move_locked = true; },
          repeat(Sample().hold("move_left"), 10),

@@ -62,6 +62,23 @@ TEST(PlayerWater, SinksFiveSixthsOfAPixelATickThenParksBelowTheFloor) {
     EXPECT_FALSE(f.p->sunk);
 }
 
+TEST(PlayerWater, ASinkingWendrelAimsAndCasts) {
+    WaterFixture f;
+    int guard = 0;
+    while (!f.p->sinking && guard++ < 600) f.m.tick(test::idle());
+    ASSERT_TRUE(f.p->sinking);
+    auto spell = std::make_shared<Spell>();
+    spell->spell_id = 4;
+    ASSERT_TRUE(f.m.pick_spell(spell));
+    const float y = f.p->position.y;
+    f.m.tick(test::Sample().at(f.p->position.x + 100.0, f.p->position.y - 100.0));
+    EXPECT_NEAR(f.p->aim_angle, -0.785, 0.01);
+    EXPECT_GT(f.p->position.y, y);
+    f.m.tick(test::Sample().command("cast", {400, 0, 30}));
+    ASSERT_EQ(f.m.shots.size(), 1u);
+    EXPECT_EQ(f.p->phase, Player::Phase::MOVE);
+}
+
 TEST(PlayerWater, OneHitPointSinksOutToDeathUnparked) {
     WaterFixture f;
     f.p->hp = 1;

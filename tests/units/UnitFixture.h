@@ -54,9 +54,7 @@ public:
         _commands.push_back(nlohmann::json::array({std::string(name), std::move(args)}));
         return *this;
     }
-    operator nlohmann::json() const {
-        return nlohmann::json::array({_held, _pressed, 0, _x, _y, _commands});
-    }
+    operator nlohmann::json() const { return nlohmann::json::array({_held, _pressed, 0, _x, _y, _commands}); }
 
 private:
     int64_t _held = 0;

@@ -45,7 +45,8 @@ public:
         Image pic(spell.tower_width, spell.tower_height);
         for (int y = 0; y < pic.height(); ++y)
             for (int x = 0; x < pic.width(); ++x)
-                if ((x - pic.width() / 2) * (x - pic.width() / 2) < (y + 8) * 4) pic.set_pixel(x, y, Color8{1, 1, 1, 255});
+                if ((x - pic.width() / 2) * (x - pic.width() / 2) < (y + 8) * 4)
+                    pic.set_pixel(x, y, Color8{1, 1, 1, 255});
         return TowerShape::for_texture(pic);
     }
     void spawn_tower_smoke(Vec2 at) override {
@@ -73,7 +74,8 @@ void hash_player(DetHasher& h, Player& p) {
         h.add_int(p.mover->on_ground).add_int(p.mover->frozen);
     }
     h.add_int(p.hp).add_int(p.MAX_HP).add_int(p.tower_hp).add_int(p.tower_max_hp).add_int(p.shield_hp);
-    for (const ShieldRecord& r : p.shield_stack.records()) h.add_int(r.capacity).add_int(r.absorbed).add_int(r.familiar);
+    for (const ShieldRecord& r : p.shield_stack.records())
+        h.add_int(r.capacity).add_int(r.absorbed).add_int(r.familiar);
     const int flags = (p.sinking << 0) | (p.sunk << 1) | (p.flight_active << 2) | (p.is_in_tower << 3) |
                       (p.is_mounted << 4) | (p.stunned() << 5) | (p.facing_right << 6) | (p.is_jumping << 7) |
                       (static_cast<int>(p.phase) << 8) | (p._flight_ends_at_rest << 9);
@@ -109,8 +111,8 @@ uint64_t probe_units() {
     Pcg32 script(20261231);
     DetHasher h;
     h.begin_list();
-    constexpr const char* MOVES[] = {"move_left", "move_right", "move_left", "move_right",
-                                     "high_jump", "long_jump", "turn_around", "detower"};
+    constexpr const char* MOVES[] = {"move_left", "move_right", "move_left",   "move_right",
+                                     "high_jump", "long_jump",  "turn_around", "detower"};
     int held = -1, hold_for = 0;
     for (int tick = 0; tick < 6000; ++tick) {
         Player& p = *m.player(m.current_player_index());

@@ -315,10 +315,10 @@ int main() {
         {static_cast<int64_t>(detmath), static_cast<int64_t>(isaac), static_cast<int64_t>(terrain),
          static_cast<int64_t>(unitmask), static_cast<int64_t>(mover)});
     std::printf("probe %016" PRIx64 "\n", static_cast<uint64_t>(all));
-    std::printf("units %016" PRIx64 "\n", qel::probe_units());
-    std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
     // The arena builds log as they go; only the hash lines belong in the output.
     qel::Log::set_console(false);
     for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
+    std::printf("units %016" PRIx64 "\n", qel::probe_units());
+    std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
     return 0;
 }
