@@ -21,6 +21,7 @@
 
 #include "MoverProbe.h"
 #include "UnitsProbe.h"
+#include "MatchProbe.h"
 #include "MinionsProbe.h"
 
 namespace qel {
@@ -320,5 +321,6 @@ int main() {
     for (const std::string& line : qel::world_probe_lines(QEL_CONTENT_DIR)) std::printf("%s\n", line.c_str());
     std::printf("units %016" PRIx64 "\n", qel::probe_units());
     std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
+    std::printf("match %016" PRIx64 "\n", qel::probe_match());
     return 0;
 }
