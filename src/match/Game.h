@@ -273,6 +273,10 @@ public:
     std::string player_name(int seat) const;
     bool is_bot(int seat) const;
     void _seat_bots();
+    // The online seat plan and the books its seats bring (start-up step 11).
+    nlohmann::json _seat_plan() const;
+    void _load_online_loadouts();
+    std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
     void _trace_tick();
     void _replay_check();

@@ -96,6 +96,7 @@ Sequence Game::_startup() {
     online = connection->open() && !input_replay_active;
     lockstep = online;
     watching = online && connection->spectating();
+    if (online && !watching) _load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
     startup_step = 12;
     set_process_mode(ProcessMode::ALWAYS);

@@ -19,20 +19,83 @@ namespace qel {
 
 // --- seats -------------------------------------------------------------------------
 
+nlohmann::json Game::_seat_plan() const {
+    nlohmann::json settings = game_settings_record;
+    const std::vector<int64_t> peers = TeamSeats::players_of(connection->roster());
+    nlohmann::json levels = nlohmann::json::array();
+    if (GameSettings::has(settings, "online_bots") && settings.at("online_bots").is_array()) {
+        const size_t room = static_cast<size_t>(std::max<int64_t>(0, 6 - static_cast<int64_t>(peers.size())));
+        for (const auto& v : settings.at("online_bots")) {
+            if (levels.size() >= room) break;
+            levels.push_back(std::clamp<int64_t>(GameSettings::to_int(v, GameSettings::BOT_LEVEL_DEFAULT), 0, 2));
+        }
+    }
+    settings["online_bots"] = levels;
+    return TeamSeats::plan(peers, settings);
+}
+
+void Game::_load_online_loadouts() {
+    // Each seat brings its roster entry's book, passed through the seat's
+    // vouched role (none on a direct connection, which keeps no admin books).
+    const nlohmann::json roster = connection->roster();
+    const nlohmann::json accounts = connection->vouched_accounts();
+    std::vector<std::vector<int64_t>> lists;
+    std::vector<std::string> roles;
+    for (const auto& entry : _seat_plan()) {
+        std::vector<int64_t> ids;
+        std::string role;
+        if (entry.is_object() && entry.contains("peer")) {
+            const int64_t peer = GameSettings::to_int(entry["peer"], 0);
+            if (roster.is_array())
+                for (const auto& r : roster)
+                    if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer && r.contains("loadout") && r["loadout"].is_array())
+                        for (const auto& id : r["loadout"]) ids.push_back(GameSettings::to_int(id, -1));
+            const std::string key = std::to_string(peer);
+            if (accounts.is_object() && accounts.contains(key) && accounts[key].is_object() && accounts[key].contains("role") &&
+                accounts[key]["role"].is_string())
+                role = accounts[key]["role"].get<std::string>();
+        } else if (!entry.is_object() || !entry.contains("bot")) {
+            continue;
+        }
+        lists.push_back(std::move(ids));
+        roles.push_back(role);
+    }
+    _set_player_loadouts(lists, &roles);
+}
+
 void Game::_spawn_players() {
     const nlohmann::json& s = game_settings_record;
     int seats = 2;
     if (!online && !s.empty()) seats = GameSettings::players(s);
     if (input_replay_active) seats = GameSettings::players(s);
+    std::vector<int> planned_sides;
+    if (online && !watching) {
+        player_to_peer.clear();
+        int seat = 0;
+        local_player_id = -1;
+        for (const auto& entry : _seat_plan()) {
+            if (!entry.is_object() || (!entry.contains("peer") && !entry.contains("bot"))) continue;
+            if (entry.contains("side")) planned_sides.push_back(GameSettings::to_int(entry["side"], 0) == 1 ? 1 : 0);
+            const int64_t peer = entry.contains("peer") ? GameSettings::to_int(entry["peer"], 0) : 1;
+            player_to_peer.emplace_back(seat, peer);
+            if (entry.contains("peer") && peer == connection->my_peer()) local_player_id = seat;
+            ++seat;
+        }
+        seats = std::clamp(seat, GameSettings::MIN_SEATS, GameSettings::MAX_SEATS);
+        if (local_player_id < 0) local_player_id = connection->is_server() ? -1 : 0;
+        Log::info("Multiplayer: ", seats, " players, I am player ", local_player_id, " (peer ", connection->my_peer(), ")");
+    }
     player_dead_v.assign(static_cast<size_t>(seats), false);
     resigned.assign(static_cast<size_t>(seats), false);
-    local_player_id = watching ? -1 : 0;
+    if (!online) local_player_id = 0;
+    if (watching) local_player_id = -1;
 
     team_mode = TeamSeats::teams_on(s) && seats == GameSettings::int_of(s, "players", 2);
     player_teams.clear();
     if (team_mode) {
         std::vector<int> given;
-        if (GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
+        if (online && !watching && static_cast<int>(planned_sides.size()) == seats) given = planned_sides;
+        else if (!online && GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
             static_cast<int>(s.at("seat_sides").size()) == seats) {
             for (const auto& v : s.at("seat_sides")) given.push_back(GameSettings::to_int(v, 0) == 1 ? 1 : 0);
         }

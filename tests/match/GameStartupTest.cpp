@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/FolderContentDir.h"
+#include "core/Loadout.h"
+#include "core/SpellLoader.h"
 #include "core/PixelTerrain.h"
 #include "match/MatchRig.h"
 #include "platform/det/DetHasher.h"
@@ -190,6 +193,112 @@ TEST(GameLandCheck, RefusedPictureLeavesTheLand) {
     const int64_t before = DetHasher::hash_bytes(test::flat_land(320, 160, 100)->bytes());
     j.run(60);
     EXPECT_EQ(j.rig->game->land_hash(), before);
+}
+
+}  // namespace qel
+
+namespace qel {
+
+namespace {
+
+class HostConnection : public GameConnection {
+public:
+    nlohmann::json roster_v = nlohmann::json::array();
+    nlohmann::json accounts = nlohmann::json::object();
+    int64_t me = 1;
+    int readies = 0;
+    std::vector<int64_t> announced;
+    bool open() const override { return true; }
+    bool is_server() const override { return me == 1; }
+    int64_t my_peer() const override { return me; }
+    nlohmann::json roster() const override { return roster_v; }
+    nlohmann::json vouched_accounts() const override { return accounts; }
+    std::optional<int64_t> host_land_hash() const override { return std::nullopt; }
+    void announce_terrain(const std::vector<uint8_t>& png, int64_t hash) override {
+        EXPECT_FALSE(png.empty());
+        announced.push_back(hash);
+    }
+    void net_ready() override { ++readies; }
+};
+
+}  // namespace
+
+TEST(GameOnline, TheSeatPlanSeatsPeersThenBotsAndTheHostAnnouncesItsLand) {
+    auto conn = std::make_shared<HostConnection>();
+    conn->roster_v = json::array({json{{"peer", 3}, {"name", "b"}}, json{{"peer", 1}, {"name", "a"}},
+                                  json{{"peer", 9}, {"spectating", true}}});
+    auto land = test::flat_land(640, 320, 250);
+    MatchRig rig(json{{"players", 2}, {"sim_seed", 8}, {"online_bots", {5, 1, 1, 1, 1}}}, land,
+                 [&](Game& g) { g.connection = conn; });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    EXPECT_TRUE(g.online);
+    EXPECT_TRUE(g.lockstep);
+    // Two people, then the bots that fit in six seats (four of five).
+    EXPECT_EQ(g.seat_count(), 6);
+    ASSERT_EQ(g.player_to_peer.size(), 6u);
+    EXPECT_EQ(g.player_to_peer[0].second, 1);
+    EXPECT_EQ(g.player_to_peer[1].second, 3);
+    EXPECT_EQ(g.player_to_peer[2].second, 1);
+    EXPECT_EQ(g.local_player_id, 0);
+    ASSERT_EQ(conn->announced.size(), 1u);
+    EXPECT_EQ(conn->announced[0], DetHasher::hash_bytes(land->bytes()));
+    EXPECT_EQ(conn->readies, 1);
+    // Until the start is given the match holds at every tick.
+    rig.tick(5);
+    EXPECT_EQ(g.sim_frame(), 0);
+    g._go = true;
+    rig.tick(5);
+    EXPECT_EQ(g.sim_frame(), 5);
+}
+
+TEST(GameOnline, BooksFromTheRosterPassTheVouchedRole) {
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    Loadout::reset_catalog();
+    if (!Loadout::by_id(168) || !Loadout::by_id(0)) GTEST_SKIP() << "no spell catalogue in this run";
+    auto conn = std::make_shared<HostConnection>();
+    const json book = json::array({168, 169, 0, 1});
+    conn->roster_v = json::array({json{{"peer", 1}, {"loadout", book}}, json{{"peer", 2}, {"loadout", book}}});
+    conn->accounts = json{{"1", json{{"user", "boss"}, {"role", "admin"}}}};
+    MatchRig rig(json{{"players", 2}, {"sim_seed", 8}}, test::flat_land(640, 320, 250), [&](Game& g) { g.connection = conn; });
+    ASSERT_TRUE(rig.start());
+    const auto ids = rig.game->loadout_ids();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(std::find(ids[0].begin(), ids[0].end(), 168), ids[0].end());
+    EXPECT_EQ(std::find(ids[1].begin(), ids[1].end(), 168), ids[1].end());
+    SpellLoader::set_content(nullptr);
+    Loadout::reset_catalog();
+}
+
+TEST(GameInputReplay, ARecordThatIsNoObjectCountsAsNone) {
+    MatchRig rig(json{{"sim_seed", 4}});
+    rig.reg.set_meta(MapRegistry::INPUT_REPLAY, json::array({1, 2, 3}));
+    ASSERT_TRUE(rig.start());
+    EXPECT_FALSE(rig.game->input_replay_active);
+    EXPECT_FALSE(rig.reg.has_meta(MapRegistry::INPUT_REPLAY));
+}
+
+TEST(GameInputReplay, ALightHashThatDiffersMarksTheReplay) {
+    MatchRig live(json{{"sim_seed", 4}});
+    ASSERT_TRUE(live.start());
+    live.tick(130);
+    json record = live.game->input_replay_record();
+    ASSERT_EQ(record["light"].size(), 3u);
+    record["light"][2] = record["light"][2].get<int64_t>() + 1;
+    // Recorded paths outside the spell folders are never loaded.
+    record["loadout"] = json::array({"../../etc/passwd", "Spells/../x.json"});
+    MatchRig again(json::object());
+    again.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
+    ASSERT_TRUE(again.start());
+    again.tick(119);
+    EXPECT_FALSE(again.game->desynced);
+    again.tick(2);
+    EXPECT_TRUE(again.game->desynced);
+    EXPECT_EQ(again.game->_probe_first_diff, 120);
+    // Past the end of the log the replay holds.
+    again.tick(20);
+    EXPECT_EQ(again.game->sim_frame(), 130);
+    EXPECT_TRUE(again.game->input_replay_done);
 }
 
 }  // namespace qel
