@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/SpellCategory.h"
 #include "match/MatchRig.h"
 #include "platform/det/DetHasher.h"
@@ -332,6 +335,71 @@ TEST(GameHold, NoFreezeInFireOrResolve) {
     rig.game->freeze_enabled = true;
     rig.tick(2);
     EXPECT_EQ(rig.game->sim_frame(), 2);
+}
+
+}  // namespace qel
+
+namespace qel {
+
+TEST(GameDraws, TheFourSharedDrawsComeFromTheTickSeed) {
+    // The units' pinned draws for seed 12345 at tick 0, made from the controller.
+    test::MatchRig rig(nlohmann::json{{"sim_seed", 12345}});
+    ASSERT_TRUE(rig.start());
+    rig.tick();
+    ASSERT_EQ(rig.game->sim_frame(), 1);
+    EXPECT_EQ(rig.game->shared_u32(), 0xb68ac482u);
+    EXPECT_EQ(rig.game->shared_randf(), 0x1.f5403c3p-2);
+    EXPECT_EQ(rig.game->shared_range_int(1, 6), 2);
+    EXPECT_EQ(rig.game->randf_range(-2.0, 2.0), -0x1.78feb9p-5);
+}
+
+TEST(GameTurns, ACastStartsItsSequenceInTheNextTickLikeAClick) {
+    test::MatchRig rig(nlohmann::json{{"sim_seed", 4}});
+    ASSERT_TRUE(rig.start());
+    ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
+    auto spell = std::make_shared<Spell>();
+    spell->projectile_count = 100;
+    spell->sequential_fire_delay = 1;
+    ASSERT_TRUE(rig.game->_on_spell_selected(spell));
+    rig.script.push_back(test::with_command("cast", nlohmann::json{300, 200, 10}));
+    rig.tick();
+    EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
+    EXPECT_EQ(rig.game->_seq_fire_tick_accum, 0.0);
+    rig.tick();
+    EXPECT_EQ(rig.game->seq_shots_fired, 0);
+    rig.tick();
+    EXPECT_EQ(rig.game->seq_shots_fired, 1);
+}
+
+TEST(GameTrace, TheTraceFileIsTriedOnceAndNeverThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "match_trace";
+    fs::create_directories(dir);
+    const fs::path file = dir / "trace.txt", target = dir / "target.txt", link = dir / "link.txt";
+    fs::remove(file);
+    fs::remove(link);
+    {
+        test::MatchRig rig(nlohmann::json{{"sim_seed", 4}}, test::flat_land(960, 480, 400),
+                           [&](Game& g) { g.trace_path = file.string(); });
+        ASSERT_TRUE(rig.start());
+        rig.tick(3);
+    }
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("0 ph2 cur0 turn0 | ", 0), 0u) << first;
+    { std::ofstream(target) << "keep"; }
+    fs::create_symlink(target, link);
+    {
+        test::MatchRig rig(nlohmann::json{{"sim_seed", 4}}, test::flat_land(960, 480, 400),
+                           [&](Game& g) { g.trace_path = link.string(); });
+        ASSERT_TRUE(rig.start());
+        rig.tick(3);
+    }
+    std::ifstream kept(target);
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "keep");
 }
 
 }  // namespace qel
