@@ -36,6 +36,7 @@
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/MatchSeams.h"
+#include "match/MatchSinks.h"
 #include "match/SpellbookPanel.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Node.h"
@@ -87,6 +88,8 @@ public:
     // The neighbours; neutral ones when left empty.
     std::shared_ptr<GameConnection> connection;
     std::shared_ptr<MatchServices> services;
+    std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
+    std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
     // This machine's seat sample when no computer plays it.

@@ -137,7 +137,7 @@ void Game::_spawn_players() {
         if (terrain) p->init_mover();
         players.push_back(p);
     }
-    services->awards_setup(seats);
+    awards->setup(seats);
     _seat_bots();
     while (static_cast<int>(seat_charges.size()) < seats) seat_charges.push_back(std::make_shared<ChargeBook>());
     for (int i = 0; i < seats; ++i) _activate_spellbook_for_player(i);
@@ -258,8 +258,8 @@ void Game::_start_turn() {
     services->_record(*this, "turn", nlohmann::json::array({seat}));
     std::vector<int> healths;
     for (int s = 0; s < seat_count(); ++s) healths.push_back(player_dead(s) ? 0 : player(s)->hp);
-    services->awards_start_turn(healths);
-    services->ach_turn_start(seat, turn_number);
+    awards->start_turn(healths);
+    ach_log->turn_start(seat, turn_number);
     if (player_dead(seat)) {
         _next_turn();
         return;
@@ -437,8 +437,8 @@ void Game::_next_turn() {
     const int s = current_player_index_v;
     if (Player* p = _get_active_entity()) p->end_turn();
     _turn_timer_active = false;
-    services->awards_end_turn(s);
-    services->ach_turn_end();
+    awards->end_turn(s);
+    ach_log->turn_end();
     services->_tick_buffs(*this, s);
     _tick_sunk(s);
     services->_tick_cooldowns(*this, s);
@@ -497,6 +497,9 @@ void Game::_check_win_condition(bool forced) {
         if (!p || player_dead(s) || p->hp > 0) continue;
         if (_familiars && !resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
         player_dead_v[static_cast<size_t>(s)] = true;
+        awards->wendrel_died(s, current_player_index_v);
+        const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
+        ach_log->died(s, current_player_index_v, turn_number, p->position.x, wet);
         p->is_active = false;
         p->release_mover();
     }

@@ -144,14 +144,6 @@ public:
     virtual void _show_win_screen(Game& g, int winner) { (void)g; (void)winner; }
     virtual void _place_dodozazoz_debris(Game& g) { (void)g; }
 
-    // --- achievement log and awards (sinks) ------------------------------------------
-    virtual void ach_height(int seat, double y) { (void)seat; (void)y; }
-    virtual void ach_turn_start(int seat, int turn) { (void)seat; (void)turn; }
-    virtual void ach_turn_end() {}
-    virtual void awards_setup(int seats) { (void)seats; }
-    virtual void awards_start_turn(const std::vector<int>& healths) { (void)healths; }
-    virtual void awards_end_turn(int seat) { (void)seat; }
-
     // --- presentation and later subsystems start-up calls (idle) -----------------------
     virtual void build_hud(Game& g) { (void)g; }
     virtual void start_music(Game& g) { (void)g; }
