@@ -28,8 +28,13 @@ Game::Game() : Node("Game") {
 
 Game::~Game() {
     if (_tick_trace) std::fclose(_tick_trace);
-    for (Player* p : players) p->release_mover();
-    for (Creature* c : creatures) c->release_mover();
+    // Units talk to the match until they are gone: free them (and every other
+    // child) while the controller and its world still stand.
+    players.clear();
+    creatures.clear();
+    spellbook_panels.clear();
+    spell_panel = nullptr;
+    while (!children().empty()) remove_child(children().back().get());
     _world->unit_mask().set_game(nullptr);
 }
 
