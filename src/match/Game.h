@@ -70,6 +70,7 @@ public:
     static constexpr double BUSY_MOVE = 0.2;
     static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
     static constexpr int FLIGHT_ID = 45;
+    static constexpr int CANCEL_FLIGHT_ID = 152;
     // Arena water over the map's bottom edge; tiles are 32 px.
     static constexpr int TILE = 32;
 
@@ -273,6 +274,20 @@ public:
     nlohmann::json _local_charge(nlohmann::json sample);
     void _set_sim_speed(double k);
     Player* _get_active_entity() const;
+    // The minion the seat controls now; null while it controls its wendrel.
+    Creature* selected_creature() const { return _selected_creature.get(); }
+    // The units a seat may control: its wendrel, then its (or, in team
+    // play, its side's) minions in creation order, planted trees left out.
+    std::vector<Node*> _get_owned_entities(int seat) const;
+    void _cycle_entity();
+    bool _is_friendly(int a, int b) const;
+    void _update_hud();
+    std::string turn_label;
+    std::string phase_label;
+    // Input-log replay controls (the re-simulation bar sets them).
+    bool replay_paused = false;
+    int replay_speed = 1;
+    int64_t _replay_ff_to = -1;
     std::string player_name(int seat) const;
     bool is_bot(int seat) const;
     void _seat_bots();
@@ -349,6 +364,7 @@ private:
     std::FILE* _tick_trace = nullptr;
     bool _tick_trace_tried = false;
     std::vector<std::pair<const void*, Vec2>> _busy_last_pos;
+    ObjectRef<Creature> _selected_creature;
     std::vector<std::pair<ObjectRef<Node>, ProcessMode>> _scenery_set;
     bool _scenery_scanned = false;
     std::vector<ObjectRef<Node>> _scenery_new;

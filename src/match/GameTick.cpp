@@ -81,9 +81,20 @@ void Game::_physics_tick_work(double delta) {
 
 std::optional<nlohmann::json> Game::_take_sample() {
     if (input_replay_active) {
-        if (_sim_frame < static_cast<int64_t>(input_replay.size())) return input_replay[static_cast<size_t>(_sim_frame)];
+        if (_sim_frame < static_cast<int64_t>(input_replay.size())) {
+            if (_replay_ff_to > _sim_frame) {
+                _set_sim_speed(32.0);
+            } else {
+                _replay_ff_to = -1;
+                if (replay_paused) return std::nullopt;
+                _set_sim_speed(std::clamp(replay_speed, 1, 8));
+            }
+            return input_replay[static_cast<size_t>(_sim_frame)];
+        }
         if (!input_replay_done) {
             input_replay_done = true;
+            _replay_ff_to = -1;
+            _set_sim_speed(1.0);
             Log::info("Input replay: end of the recording at tick ", _sim_frame, " (",
                       desynced ? "DIFFERED from it" : "matched it", ")");
         }
@@ -184,9 +195,21 @@ void Game::_run_command(const SampleCommand& c) {
         spell_panel->selected_index = static_cast<int>(slot);
         if (!_on_spell_selected(spell_panel->spells[static_cast<size_t>(slot)]))
             spell_panel->selected_index = spell_panel->slot_of(current_spell_v.get());
+    } else if (c.name == "cycle") {
+        _cycle_entity();
     } else if (c.name == "skip") {
         _skip_turn();
     } else if (c.name == "cast") {
+        if (Creature* m = _selected_creature.get()) {
+            // A picked minion takes the seat's cast.
+            if (c.args.size() < 3 || turn_phase_v != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
+                m->phase != Creature::Phase::AIM)
+                return;
+            const double n = c.args[2];
+            if (!(n >= -1e15 && n <= 1e15)) return;
+            m->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
+            return;
+        }
         Player* p = _get_active_entity();
         if (!p || c.args.size() < 3 || turn_phase_v != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
             p->phase != Player::Phase::AIM)
@@ -213,7 +236,6 @@ void Game::_run_command(const SampleCommand& c) {
         _check_win_condition(true);
         if (!game_over && seat == current_player_index_v) _do_skip_turn();
     }
-    // "cycle" walks the seat's units; with minions of its own (a later step).
 }
 
 void Game::_snap_units_to_sim() {

@@ -13,6 +13,7 @@
 #include "match/TeamSeats.h"
 #include "match/UnitTicker.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
 
 namespace qel {
@@ -174,6 +175,7 @@ SpellList Game::_spells_for_player(int seat) const {
     }
     for (const SpellPtr& s : loadout_of(seat)) {
         if (!s || s->spell_id == ARCANE_ZERO_SHIELD_ID) continue;
+        if (!services->zero_shield_allows(*this, seat, *s)) continue;
         if (p && p->transform_book >= 0) {
             if (s->spell_id < 0) continue;
             const int book = s->spell_id / 12;
@@ -181,10 +183,75 @@ SpellList Game::_spells_for_player(int seat) const {
         }
         out.push_back(s);
     }
+    // While flying, Flight shows as Cancel Flight in the same slot.
+    if (p && p->flight_active && p->transform_book < 0) {
+        if (SpellPtr cancel = Loadout::by_id(CANCEL_FLIGHT_ID))
+            for (SpellPtr& s : out)
+                if (s->spell_id == FLIGHT_ID) s = cancel;
+    }
+    if (_familiars)
+        if (SpellPtr charge = _familiars->charge_spell_for(seat)) out.push_back(charge);
     return out;
 }
 
-void Game::_auto_select_gate() {}
+void Game::_auto_select_gate() { services->_auto_select_gate(*this); }
+
+bool Game::_is_friendly(int a, int b) const {
+    if (!team_mode || a < 0 || b < 0) return false;
+    if (static_cast<int>(player_teams.size()) < seat_count()) return false;
+    if (a >= static_cast<int>(player_teams.size()) || b >= static_cast<int>(player_teams.size())) return false;
+    return player_teams[static_cast<size_t>(a)] == player_teams[static_cast<size_t>(b)];
+}
+
+std::vector<Node*> Game::_get_owned_entities(int seat) const {
+    std::vector<Node*> out;
+    if (Player* p = player(seat)) out.push_back(p);
+    for (Creature* c : creatures) {
+        if (!c || c->creature_type_id == WaterRules::TREE_STATE) continue;
+        if (c->owner_player_index == seat || _is_friendly(c->owner_player_index, seat)) out.push_back(c);
+    }
+    return out;
+}
+
+void Game::_cycle_entity() {
+    if (replaying || turn_phase_v != TurnPhase::MOVE) return;
+    const int seat = current_player_index_v;
+    const std::vector<Node*> owned = _get_owned_entities(seat);
+    if (owned.size() <= 1) return;
+    Node* current = _selected_creature.get();
+    if (!current) current = player(seat);
+    size_t at = owned.size();
+    for (size_t i = 0; i < owned.size(); ++i)
+        if (owned[i] == current) at = i;
+    Node* next = at < owned.size() ? owned[(at + 1) % owned.size()] : owned.front();
+    if (Creature* old = _selected_creature.get()) old->end_turn();
+    else if (Player* p = player(seat)) p->end_turn();
+    if (auto* c = dynamic_cast<Creature*>(next)) {
+        _selected_creature = ObjectRef<Creature>(c);
+        c->start_turn();
+        if (spell_panel) spell_panel->setup(c->get_creature_spells());
+    } else {
+        _selected_creature = nullptr;
+        if (Player* p = player(seat)) p->start_turn();
+        _activate_spellbook_for_player(seat);
+    }
+    _update_hud();
+}
+
+void Game::_update_hud() {
+    const Creature* c = _selected_creature.get();
+    turn_label = c ? player_name(current_player_index_v) + "'s " + c->get_creature_name()
+                   : player_name(current_player_index_v) + "'s Turn";
+    switch (turn_phase_v) {
+        case TurnPhase::MOVE:
+            phase_label = std::string("MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell") +
+                          (_get_owned_entities(current_player_index_v).size() > 1 ? " | N=switch entity" : "") + ")";
+            break;
+        case TurnPhase::AIM: phase_label = "AIM (Click & hold to charge, release to fire, Right-click to cancel)"; break;
+        case TurnPhase::FIRE: phase_label = "FIRE!"; break;
+        case TurnPhase::RESOLVE: phase_label = "..."; break;
+    }
+}
 
 // --- picks and casts --------------------------------------------------------------------
 
@@ -282,6 +349,7 @@ void Game::_start_turn() {
     _volcano_pending_turn = true;
     _turn_start_ticks = 0;
     _turn_start_held = 0.0;
+    _update_hud();
 }
 
 bool Game::_turn_start_holding(double delta) {
@@ -306,6 +374,7 @@ void Game::_give_control() {
     turn_phase_v = TurnPhase::MOVE;
     services->_note_turn_hash(*this);
     if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
+    _selected_creature = nullptr;
     Player* p = player(seat);
     if (p) p->set_stunned(false);
     for (Creature* c : creatures)
@@ -317,6 +386,7 @@ void Game::_give_control() {
         _turn_timer_active = true;
     }
     if (_familiars) _familiars->on_turn_start(seat);
+    _update_hud();
 }
 
 // --- busy units ---------------------------------------------------------------------------
@@ -364,8 +434,20 @@ bool Game::_any_unit_busy() {
 void Game::_start_resolve() {
     turn_phase_v = TurnPhase::RESOLVE;
     resolve_timer = RESOLVE_SETTLE;
+    // Developer switch: one joining peer settles this turn nine ticks late,
+    // to exercise the out-of-step detection.
+    static bool late_done = false;
+    if (!late_done && lockstep && !watching && !connection->is_server()) {
+        const std::string late = Env::dev_get("LOCKSTEP_LATE_TURN");
+        if (!late.empty() && late == std::to_string(turn_number)) {
+            late_done = true;
+            resolve_timer = RESOLVE_SETTLE + 9.0 / 60.0;
+            Log::info("TEST: settling turn ", turn_number, " nine ticks late on this machine only");
+        }
+    }
     _resolve_held = 0.0;
     resolve_ticks = 0;
+    _update_hud();
 }
 
 void Game::_start_resolve_non_terminal() {
@@ -435,7 +517,9 @@ void Game::_next_turn() {
         if (game_over) return;
     }
     const int s = current_player_index_v;
-    if (Player* p = _get_active_entity()) p->end_turn();
+    if (Creature* c = _selected_creature.get()) c->end_turn();
+    else if (Player* p = _get_active_entity()) p->end_turn();
+    _selected_creature = nullptr;
     _turn_timer_active = false;
     awards->end_turn(s);
     ach_log->turn_end();

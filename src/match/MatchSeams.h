@@ -134,6 +134,15 @@ public:
     // visuals); never the simulation.
     virtual void hold_visuals(Game& g, double delta) { (void)g; (void)delta; }
 
+    // --- casting rules of the picks ---------------------------------------------
+    // The Gate offered by itself once a tick's work is done (a sunk wendrel).
+    virtual void _auto_select_gate(Game& g) { (void)g; }
+    // The first round's Zero Shield rule: whether a spell stays on the bar.
+    virtual bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const {
+        (void)g; (void)seat; (void)spell;
+        return true;
+    }
+
     // --- click-mode executors (targeted casts, placements) ---------------------
     // Runs the click of an open mode at the point; true when the mode closed.
     virtual bool execute_click_mode(Game& g, int mode, Vec2 at) { (void)g; (void)mode; (void)at; return true; }

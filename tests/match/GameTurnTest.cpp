@@ -403,3 +403,49 @@ TEST(GameTrace, TheTraceFileIsTriedOnceAndNeverThroughALink) {
 }
 
 }  // namespace qel
+
+#include "units/MinionMaker.h"
+
+namespace qel {
+
+namespace {
+
+SpellPtr minion_spell(int type) {
+    auto s = std::make_shared<Spell>();
+    s->spell_name = "Imp";
+    s->summon_creature = true;
+    s->creature_type_id = type;
+    s->creature_hp = 60;
+    s->creature_size = 32;
+    return s;
+}
+
+}  // namespace
+
+TEST(GameUnits, CycleWalksTheWendrelThenItsMinionsAndSkipsTrees) {
+    test::MatchRig rig(nlohmann::json{{"sim_seed", 4}});
+    ASSERT_TRUE(rig.start());
+    ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
+    Game& g = *rig.game;
+    // Only the wendrel: nothing to walk.
+    rig.script.push_back(test::with_command("cycle"));
+    rig.tick();
+    EXPECT_EQ(g.selected_creature(), nullptr);
+    Creature* a = MinionMaker::summon(g, g, minion_spell(1), 0, Vec2{200, 380});
+    Creature* tree = MinionMaker::summon(g, g, minion_spell(12), 0, Vec2{260, 380});
+    Creature* b = MinionMaker::summon(g, g, minion_spell(1), 0, Vec2{320, 380});
+    Creature* theirs = MinionMaker::summon(g, g, minion_spell(1), 1, Vec2{380, 380});
+    ASSERT_TRUE(a && tree && b && theirs);
+    EXPECT_EQ(g._get_owned_entities(0), (std::vector<Node*>{g.player(0), a, b}));
+    std::vector<const Creature*> walk;
+    for (int i = 0; i < 3; ++i) {
+        rig.script.push_back(test::with_command("cycle"));
+        rig.tick();
+        walk.push_back(g.selected_creature());
+    }
+    EXPECT_EQ(walk, (std::vector<const Creature*>{a, b, nullptr}));
+    EXPECT_EQ(g.phase_label, "MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell | N=switch entity)");
+    EXPECT_EQ(g.turn_label, "Player 1's Turn");
+}
+
+}  // namespace qel
