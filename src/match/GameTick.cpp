@@ -225,7 +225,6 @@ void Game::_run_command(const SampleCommand& c) {
     } else if (c.name == "resign") {
         const int seat = seat_arg();
         if (seat < 0 || seat >= seat_count()) return;
-        resigned[static_cast<size_t>(seat)] = true;
         services->_resign(*this, seat);
     } else if (c.name == "forfeit") {
         const int seat = seat_arg();
@@ -250,7 +249,7 @@ void Game::_snap_units_to_sim() {
 
 void Game::flash_arena_edges() {
     ++edge_flashes;
-    // The arena border flashes when it exists (presentation).
+    if (auto* border = dynamic_cast<ArenaBorder*>(find_child("WaterBorder"))) border->flash();
 }
 
 void Game::destroy_terrain_circle(Vec2 at, double radius) {

@@ -61,6 +61,14 @@ public:
     virtual void set_force_land_png(bool on) { (void)on; }
 };
 
+// The arena border (child "WaterBorder"): it flashes when a unit meets the
+// arena's side or top limit.
+class ArenaBorder {
+public:
+    virtual ~ArenaBorder() = default;
+    virtual void flash() = 0;
+};
+
 // Members of the group "turn_start_listeners": called at every turn opening.
 class TurnStartListener {
 public:
@@ -148,7 +156,7 @@ public:
     virtual bool execute_click_mode(Game& g, int mode, Vec2 at) { (void)g; (void)mode; (void)at; return true; }
 
     // --- match rules of the next issues --------------------------------------------
-    // The win test; the default keeps the units' own rule (fallen at 0 hp).
+    // A seat resigns (marks it resigned, tests the win, skips its turn).
     virtual void _resign(Game& g, int seat) { (void)g; (void)seat; }
     virtual void _show_win_screen(Game& g, int winner) { (void)g; (void)winner; }
     virtual void _place_dodozazoz_debris(Game& g) { (void)g; }

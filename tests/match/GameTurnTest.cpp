@@ -449,3 +449,36 @@ TEST(GameUnits, CycleWalksTheWendrelThenItsMinionsAndSkipsTrees) {
 }
 
 }  // namespace qel
+
+namespace qel {
+
+TEST(GameUnits, AWendrelSunkInItsOwnCastGetsTheTurnBack) {
+    test::MatchRig rig(nlohmann::json{{"sim_seed", 4}});
+    ASSERT_TRUE(rig.start());
+    ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
+    Game& g = *rig.game;
+    g._on_fired(Vec2{100, 100}, Vec2{1, 0}, 300.0, 0);
+    ASSERT_EQ(g.turn_phase(), TurnPhase::FIRE);
+    g.on_unit_sunk(*g.player(0));
+    EXPECT_TRUE(g._non_terminal_resolve);
+    ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
+    EXPECT_EQ(g.current_player_index(), 0);
+    EXPECT_EQ(g.turn_number, 0);
+}
+
+TEST(GameEdges, TheBorderFlashesWhenItExists) {
+    struct Border : Node, ArenaBorder {
+        Border() : Node("WaterBorder") {}
+        int flashes = 0;
+        void flash() override { ++flashes; }
+    };
+    test::MatchRig rig(nlohmann::json{{"sim_seed", 4}});
+    ASSERT_TRUE(rig.start());
+    Border* b = rig.game->add(std::make_unique<Border>());
+    rig.game->player(1)->mover->edge_hit = true;
+    rig.tick();
+    EXPECT_EQ(b->flashes, 1);
+    EXPECT_FALSE(rig.game->player(1)->mover->edge_hit);
+}
+
+}  // namespace qel
