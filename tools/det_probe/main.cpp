@@ -22,6 +22,7 @@
 #include "MoverProbe.h"
 #include "UnitsProbe.h"
 #include "CombatProbe.h"
+#include "MatchProbe.h"
 #include "MinionsProbe.h"
 
 namespace qel {
@@ -322,5 +323,6 @@ int main() {
     std::printf("units %016" PRIx64 "\n", qel::probe_units());
     std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
     std::printf("combat %016" PRIx64 "\n", qel::probe_combat(QEL_CONTENT_DIR));
+    std::printf("match %016" PRIx64 "\n", qel::probe_match());
     return 0;
 }

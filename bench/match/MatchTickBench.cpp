@@ -1,0 +1,148 @@
+// The match controller's tick on a six-seat match on a 1920 x 960 arena with
+// the acting wendrel walking back and forth (the controller's work, the
+// units' ticks after it, the deferred calls), and one held callback of an
+// idle freeze. The baseline is copying the 1920 x 960 terrain picture in the
+// same process; read both as ratios of it.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ClassicRNG.h"
+#include "core/SimInput.h"
+#include "match/Game.h"
+#include "platform/image/Image.h"
+#include "platform/scene/HeadlessDriver.h"
+#include "platform/scene/SceneTree.h"
+#include "world/MapRegistry.h"
+
+namespace {
+
+constexpr int W = 1920;
+constexpr int H = 960;
+
+// Flat ground: every body comes to rest, so an idle freeze can hold.
+std::shared_ptr<qel::Image> flat_arena() {
+    auto img = std::make_shared<qel::Image>(W, H);
+    img->fill_rect({0, H - 200, W, 200}, qel::Color8{120, 140, 70, 255});
+    return img;
+}
+
+std::shared_ptr<qel::Image> arena() {
+    auto img = std::make_shared<qel::Image>(W, H);
+    qel::ClassicRNG rng(2026, -1);
+    int ground = H / 2;
+    for (int x = 0; x < W; ++x) {
+        ground = std::clamp(ground + rng.next_bounded(5) - 2, H / 3, H - 80);
+        img->fill_rect({x, ground, 1, H - ground}, qel::Color8{120, 140, 70, 255});
+    }
+    return img;
+}
+
+struct Rig {
+    qel::SceneTree tree;
+    qel::MapRegistry reg;
+    qel::Game* game = nullptr;
+    std::unique_ptr<qel::HeadlessDriver> driver;
+    int64_t ticks = 0;
+    bool idle = false;
+
+    explicit Rig(bool freeze) {
+        reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
+        auto g = std::make_unique<qel::Game>();
+        g->registry = &reg;
+        g->arena_picture = freeze ? flat_arena() : arena();
+        g->freeze_enabled = freeze;
+        g->local_sample = [this](qel::Game&) {
+            const int64_t held = idle ? 0 : qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
+            return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
+        };
+        game = tree.root()->add(std::move(g));
+        driver = std::make_unique<qel::HeadlessDriver>(tree);
+        driver->run_until([this]() { return game->turn_phase() == qel::TurnPhase::MOVE; }, 2000);
+        // Let every wendrel land.
+        idle = true;
+        driver->run_ticks(240);
+        idle = freeze;
+    }
+    ~Rig() { tree.root()->remove_child(game); }
+    void tick() {
+        ++ticks;
+        driver->run_ticks(1);
+    }
+};
+
+void Match_tick_6_seats_walking(benchmark::State& state) {
+    Rig rig(false);
+    for (auto _ : state) {
+        rig.tick();
+        benchmark::ClobberMemory();
+    }
+    state.counters["sim_frame"] = static_cast<double>(rig.game->sim_frame());
+}
+BENCHMARK(Match_tick_6_seats_walking);
+
+void Match_held_idle_callback(benchmark::State& state) {
+    Rig rig(true);
+    const int64_t frame = rig.game->sim_frame();
+    for (auto _ : state) {
+        rig.tick();
+        benchmark::ClobberMemory();
+    }
+    if (rig.game->sim_frame() != frame) state.SkipWithError("the freeze did not hold");
+}
+BENCHMARK(Match_held_idle_callback);
+
+void Baseline_copy_terrain_picture(benchmark::State& state) {
+    auto src = arena();
+    std::vector<uint8_t> dst(src->byte_size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src->data(), src->byte_size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Baseline_copy_terrain_picture);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                _times.emplace_back(run.benchmark_name(),
+                                    run.real_accumulated_time / static_cast<double>(run.iterations));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print() const {
+        double base = 0.0;
+        for (const auto& [name, t] : _times)
+            if (name == "Baseline_copy_terrain_picture") base = t;
+        if (base <= 0.0) return;
+        std::printf("\nTime relative to Baseline_copy_terrain_picture:\n");
+        for (const auto& [name, t] : _times) std::printf("  %-48s %8.4fx\n", name.c_str(), t / base);
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> _times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,239 @@
+#include "match/Game.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/Loadout.h"
+#include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "match/GameSettings.h"
+#include "match/SimProfiler.h"
+#include "match/UnitTicker.h"
+#include "platform/log/Log.h"
+#include "platform/os/Env.h"
+#include "platform/scene/SceneTree.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+Game::Game() : Node("Game") {
+    services = std::make_shared<MatchServices>();
+    connection = std::make_shared<GameConnection>();
+    set_process_priority(PRIORITY);
+    set_process_mode(ProcessMode::ALWAYS);
+    set_fixed_process(true);
+    // A developer switch turns the idle freeze off (for comparing runs tick by tick).
+    freeze_enabled = Env::dev_get("QEL_NO_FREEZE") != "1";
+}
+
+Game::~Game() {
+    if (_tick_trace) std::fclose(_tick_trace);
+    // Units talk to the match until they are gone: free them (and every other
+    // child) while the controller and its world still stand.
+    players.clear();
+    creatures.clear();
+    spellbook_panels.clear();
+    spell_panel = nullptr;
+    while (!children().empty()) remove_child(children().back().get());
+    _world->unit_mask().set_game(nullptr);
+}
+
+double Game::wall_now() const {
+    if (wall_seconds) return wall_seconds();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Game::on_enter_tree() {
+    if (!services) services = std::make_shared<MatchServices>();
+    if (!connection) connection = std::make_shared<GameConnection>();
+    if (SceneTree* t = tree()) {
+        t->node_added.connect(this, [this](Node* n) { _on_node_added(n); });
+        t->start_sequence(_startup(), this);
+    }
+}
+
+void Game::on_exit_tree() {
+    // Leaving the match: the tree runs again at normal speed.
+    if (SceneTree* t = tree()) {
+        if (_held) t->set_paused(false);
+        t->set_time_scale(1.0);
+        t->set_fixed_rate(TICK_RATE);
+    }
+}
+
+void Game::on_fixed_process(double delta) {
+    SimProfiler& prof = profiler ? *profiler : SimProfiler::instance();
+    if (!prof.on()) {
+        _physics_tick_work(delta);
+        return;
+    }
+    prof.frame();
+    const int64_t before = _sim_frame;
+    const int64_t t0 = prof.now();
+    _physics_tick_work(delta);
+    prof.add(SimProfiler::GAME_TICK, t0);
+    if (_sim_frame != before) prof.tick(_sim_frame);
+}
+
+Player* Game::player(int seat) const {
+    if (seat < 0 || seat >= seat_count()) return nullptr;
+    return players[static_cast<size_t>(seat)];
+}
+
+bool Game::player_dead(int seat) const {
+    if (seat < 0 || seat >= static_cast<int>(player_dead_v.size())) return false;
+    return player_dead_v[static_cast<size_t>(seat)];
+}
+
+MinionSurface* Game::creature(size_t i) const {
+    return i < creatures.size() ? &creatures[i]->minion_surface() : nullptr;
+}
+
+bool Game::is_staff(int seat) const {
+    if (!_staff_flags.empty())
+        return seat >= 0 && seat < static_cast<int>(_staff_flags.size()) && _staff_flags[static_cast<size_t>(seat)];
+    // Staff seats need a lobby the match can ask; offline and unvouched
+    // connections have none.
+    return false;
+}
+
+SpellList Game::loadout_of(int seat) const {
+    if (seat >= 0 && seat < static_cast<int>(player_loadouts.size()) && !player_loadouts[static_cast<size_t>(seat)].empty())
+        return player_loadouts[static_cast<size_t>(seat)];
+    return starter_spells;
+}
+
+std::vector<std::vector<int64_t>> Game::loadout_ids() const {
+    std::vector<std::vector<int64_t>> out;
+    for (const SpellList& l : player_loadouts) {
+        std::vector<int64_t> ids;
+        for (const SpellPtr& s : l)
+            if (s && s->spell_id >= 0) ids.push_back(s->spell_id);
+        out.push_back(std::move(ids));
+    }
+    return out;
+}
+
+void Game::_set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, const std::vector<std::string>* roles) {
+    player_loadouts.clear();
+    const bool rules = GameSettings::draft_mode(game_settings_record).empty() &&
+                       !(GameSettings::has(game_settings_record, "arena_books") &&
+                         game_settings_record.at("arena_books").is_object() &&
+                         !game_settings_record.at("arena_books").empty());
+    for (const auto& ids : lists) {
+        nlohmann::json raw = nlohmann::json::array();
+        for (int64_t id : ids) raw.push_back(id);
+        // Books brought by a roster pass the seat's vouched role (none on a
+        // direct connection); recorded lists were checked when recorded.
+        const size_t seat = player_loadouts.size();
+        if (roles) {
+            const std::string role = seat < roles->size() ? (*roles)[seat] : std::string();
+            player_loadouts.push_back(Loadout::from_ids_for_role(raw, role, rules));
+        } else {
+            player_loadouts.push_back(Loadout::from_ids(raw, rules));
+        }
+    }
+    for (size_t s = 0; s < spellbook_panels.size(); ++s) _refresh_spellbook(static_cast<int>(s));
+    if (_familiars) _familiars->refield();
+}
+
+void Game::_load_player_loadout() {
+    starter_spells.clear();
+    if (input_replay_active && _input_replay_data.contains("loadout") && _input_replay_data["loadout"].is_array()) {
+        for (const auto& path : _input_replay_data["loadout"]) {
+            if (!path.is_string()) continue;
+            const std::string p = path.get<std::string>();
+            // Recorded paths load only as spell records of the spell folders.
+            if (p.rfind("Spells/", 0) != 0 || p.find("..") != std::string::npos) continue;
+            if (SpellPtr s = SpellLoader::fetch(p)) starter_spells.push_back(s);
+        }
+    }
+    if (starter_spells.empty()) {
+        for (int id = 0; id < 12; ++id)
+            if (SpellPtr s = Loadout::by_id(id)) starter_spells.push_back(s);
+    }
+    Loadout::sort_by_id(starter_spells);
+}
+
+Creature* Game::add_creature(std::unique_ptr<Creature> c) {
+    if (!c || !_units) return nullptr;
+    Creature* raw = _units->add(std::move(c));
+    if (!raw) return nullptr;
+    creatures.push_back(raw);
+    return raw;
+}
+
+void Game::on_creature_sunk(Creature& c) {
+    Creature* target = &c;
+    if (SceneTree* t = tree()) {
+        t->call_deferred(this, [this, target]() {
+            auto it = std::find(creatures.begin(), creatures.end(), target);
+            if (it == creatures.end()) return;
+            creatures.erase(it);
+            target->release_mover();
+            target->queue_free();
+        });
+    }
+}
+
+std::string Game::player_name(int seat) const {
+    if (const Player* p = player(seat); p && !p->display_name.empty()) return p->display_name;
+    if (is_bot(seat)) return "Bot Player";
+    return "Player " + std::to_string(seat + 1);
+}
+
+bool Game::is_bot(int seat) const {
+    if (std::find(bot_seats.begin(), bot_seats.end(), seat) != bot_seats.end()) return true;
+    for (const auto& [s, bot] : seat_players)
+        if (s == seat && bot) return true;
+    return false;
+}
+
+int Game::_bot_difficulty(int k) const {
+    if (!Env::dev_get("QEL_BOT_EXACT").empty()) return 3;
+    const nlohmann::json& s = game_settings_record;
+    if (GameSettings::has(s, "bot_difficulties") && s.at("bot_difficulties").is_array() && k >= 0 &&
+        k < static_cast<int>(s.at("bot_difficulties").size()))
+        return static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(s.at("bot_difficulties")[static_cast<size_t>(k)], 1), 0, 3));
+    return static_cast<int>(std::clamp<int64_t>(GameSettings::int_of(s, "bot_difficulty", 1), 0, 3));
+}
+
+void Game::_seat_bots() {
+    bot_seats.clear();
+    bot_levels.clear();
+    // Offline only: online bots come with the seat plan, and replays and
+    // watchers play the recorded samples.
+    if (online || input_replay_active || replaying || watching || game_settings_record.empty()) return;
+    bot_seats = GameSettings::bot_seats(game_settings_record, seat_count());
+    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array() ? s.at("bot_levels") : nlohmann::json::array();
+    const nlohmann::json profiles = GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array() ? s.at("bot_profiles") : nlohmann::json::array();
+    for (size_t k = 0; k < bot_seats.size(); ++k) {
+        const int level = k < levels.size() ? static_cast<int>(GameSettings::to_int(levels[k], GameSettings::BOT_LEVEL_DEFAULT))
+                                            : GameSettings::BOT_LEVEL_DEFAULT;
+        bot_levels.push_back(level);
+        // The profile deal from the simulation seed comes with the bot profiles.
+        const int profile = k < profiles.size() ? static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(profiles[k], 0), 0, 7)) : 0;
+        if (bot_factory) {
+            if (std::shared_ptr<SeatPlayer> bot = bot_factory(bot_seats[k], level, profile, _bot_difficulty(static_cast<int>(k))))
+                seat_players.emplace_back(bot_seats[k], std::move(bot));
+        }
+    }
+}
+
+Player* Game::_get_active_entity() const { return player(current_player_index_v); }
+
+int Game::current_round() const { return turn_number / std::max(1, seat_count()); }
+
+void Game::_set_sim_speed(double k) {
+    SceneTree* t = tree();
+    if (!t || !(k > 0.0)) return;
+    // The rate stays 60 and every tick stays 1/60 s; faster play scales the
+    // clock and lets more ticks run per frame.
+    t->set_fixed_rate(TICK_RATE);
+    t->set_time_scale(k);
+    t->set_max_steps_per_frame(std::max(SceneTree::DEFAULT_MAX_STEPS, static_cast<int>(SceneTree::DEFAULT_MAX_STEPS * k + 0.5)));
+}
+
+}  // namespace qel

@@ -1,0 +1,375 @@
+#pragma once
+// The match controller: the root object of a match. It reads the game
+// settings record, builds the arena, seats the wendrels and runs the match's
+// fixed-rate tick (60 a second, each exactly 1/60 s of game time) before
+// every other object of the match: one input sample per tick (a replayed
+// log, a computer player, this machine's seat), the shared random sequence
+// reseeded from [sim_seed, sim_frame], the sample's commands, the per-tick
+// rules, the click modes and the turn phases (MOVE, AIM, FIRE, RESOLVE), and
+// the hand-over to the next seat once the world has settled. When no sample
+// is ready the whole match is held (the scene tree paused) and sim_frame
+// stays.
+//
+// The controller owns its SimWorld (terrain, movers, unit holes, shared
+// sequence, sample); nothing of a match lives in process-wide state, so
+// several matches run side by side in one process (tests, forecasts).
+//
+// Neighbours built elsewhere (combat, presentation, lockstep, progression)
+// are reached through MatchSeams: each has a neutral default.
+//
+// State hashes (see StateHash):
+//   light hash  [seat, turn, phase, per wendrel [x16, y16, hp], per minion
+//               [x16, y16, hp]]: compared every 60 ticks and by move checks.
+//   full hash   everything a peer's game must agree on at a turn start; each
+//               simulation area appends its own tables.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/SimWorld.h"
+#include "core/Water.h"
+#include "match/MatchSeams.h"
+#include "match/MatchSinks.h"
+#include "match/SpellbookPanel.h"
+#include "platform/image/Image.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Sequence.h"
+#include "units/Creature.h"
+#include "units/Familiars.h"
+#include "units/MinionHost.h"
+#include "units/Player.h"
+#include "units/UnitMatch.h"
+
+namespace qel {
+
+class MapRegistry;
+class SceneTree;
+class SimProfiler;
+
+class Game : public Node, public UnitMatch, public MinionHost {
+public:
+    static constexpr double TICK_DELTA = 1.0 / 60.0;
+    static constexpr int TICK_RATE = 60;
+    static constexpr int PRIORITY = -1000;
+    static constexpr double RESOLVE_SETTLE = 4.0 / 60.0;
+    static constexpr double RESOLVE_HOLD_MAX = 10.0;
+    static constexpr double RESOLVE_BUSY_SETTLE = 0.25;
+    static constexpr int TURN_START_MIN_TICKS = 3;
+    static constexpr int LIGHT_HASH_EVERY = 60;
+    static constexpr int CEILING_DAMAGE = 15;
+    static constexpr int REST_TICKS = 4;
+    static constexpr int HITCH_LOG_MS = 300;
+    static constexpr int WAIT_LOG_MS = 500;
+    static constexpr double BUSY_MOVE = 0.2;
+    static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
+    static constexpr int FLIGHT_ID = 45;
+    static constexpr int CANCEL_FLIGHT_ID = 152;
+    // Arena water over the map's bottom edge; tiles are 32 px.
+    static constexpr int TILE = 32;
+
+    enum ClickMode : int { NO_MODE = -1, TARGETED = 0, ARROW, SEED, WALL, SUMMON, CONFIRM, TOWER };
+
+    Game();
+    ~Game() override;
+
+    // --- what the opening screen leaves (set before entering the tree) ----------
+    // The registry the settings and replay keys are read from; the process's
+    // one by default.
+    MapRegistry* registry = nullptr;
+    // A prepared arena picture (tests, tools); without one the map generator
+    // builds the land from the seed.
+    std::shared_ptr<Image> arena_picture;
+    // The neighbours; neutral ones when left empty.
+    std::shared_ptr<GameConnection> connection;
+    std::shared_ptr<MatchServices> services;
+    std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
+    std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
+    // Computer players by seat (a scripted one in tests).
+    std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
+    // This machine's seat sample when no computer plays it.
+    std::function<nlohmann::json(Game&)> local_sample;
+    // The profiler the fixed callback reports to; the process's one when null.
+    SimProfiler* profiler = nullptr;
+    // Makes the computer player of a bot seat (level, profile row, difficulty);
+    // none: the seat keeps its book and plays from the local sample.
+    std::function<std::shared_ptr<SeatPlayer>(int seat, int level, int profile, int difficulty)> bot_factory;
+    std::vector<int> bot_seats;
+    std::vector<int> bot_levels;
+    // The wall clock of the turn clock and the joiner's waits (tests drive it).
+    std::function<double()> wall_seconds;
+
+    // --- start-up fields ---------------------------------------------------------------
+    nlohmann::json game_settings_record = nlohmann::json::object();
+    int64_t sim_seed = 0;
+    bool online = false;
+    bool lockstep = false;
+    bool watching = false;
+    bool replaying = false;
+    bool input_replay_active = false;
+    bool input_replay_done = false;
+    bool record_input = true;
+    std::vector<nlohmann::json> input_replay;
+    nlohmann::json _input_replay_data = nlohmann::json::object();
+    bool spell_round_lock = true;
+    // The sea does not rise between rounds in this version of the rules.
+    int water_rise_per_round = 0;
+    int round_limit = 60;
+    double turn_time_limit_s = 30.0;
+    std::vector<uint8_t> initial_terrain_png;
+    int64_t _initial_land_hash = 0;
+    bool game_started = false;
+    bool _land_unverified = false;
+    bool _go = false;
+    // Loads the match screen anew (the late land check's restart); the
+    // tree's reload by default.
+    std::function<void()> reload_screen;
+    int screen_reloads = 0;
+    // The match was left before it began (no land to play on, ...).
+    bool left_match = false;
+    bool _built_own_map = false;
+    // Seconds a joiner waits for the host's picture, and for its late hash.
+    static constexpr double LAND_PNG_WAIT = 45.0;
+    static constexpr double LAND_HASH_WAIT = 60.0;
+    // The start-up step reached (1..37), for tests and logs.
+    int startup_step = 0;
+    bool startup_failed = false;
+
+    // --- match state ----------------------------------------------------------------------
+    int64_t _sim_frame = 0;
+    int current_player_index_v = 0;
+    int turn_number = 0;
+    int _rounds_completed = 0;
+    TurnPhase turn_phase_v = TurnPhase::FIRE;
+    SpellPtr current_spell_v;
+    bool game_over = false;
+    int game_winner = -2;
+    double resolve_timer = 0.0;
+    double _resolve_held = 0.0;
+    bool _non_terminal_resolve = false;
+    bool cast_spends_turn = false;
+    bool _volcano_pending_turn = false;
+    int _turn_start_ticks = 0;
+    double _turn_start_held = 0.0;
+    bool _arcane_forms_done = false;
+    ClickMode click_mode = NO_MODE;
+    // Sequential fire.
+    int _seq_fire_remaining = 0;
+    int _seq_fire_delay = 0;
+    int _seq_fire_tick_timer = 0;
+    double _seq_fire_tick_accum = 0.0;
+    Vec2 _seq_fire_pos, _seq_fire_dir;
+    double _seq_fire_power = 0.0;
+    int _seq_fire_player_idx = -1;
+    int _seq_fire_caster_hp = -1;
+    // Seats.
+    std::vector<Player*> players;
+    std::vector<bool> player_dead_v;
+    std::vector<bool> resigned;
+    std::vector<Creature*> creatures;
+    bool team_mode = false;
+    std::vector<int> player_teams;
+    int _last_of_side[2] = {-1, -1};
+    int local_player_id = 0;
+    SpellList starter_spells;
+    std::vector<SpellList> player_loadouts;
+    std::vector<bool> _staff_flags;
+    std::vector<SpellbookPanel*> spellbook_panels;
+    SpellbookPanel* spell_panel = nullptr;
+    // Remaining charges by seat, kept across every rebuild of a bar.
+    std::vector<std::shared_ptr<ChargeBook>> seat_charges;
+    // Turn clock (wall time; reaches the match only as a "timeout" command).
+    double _turn_timer = 0.0;
+    bool _turn_timer_active = false;
+    bool _timeout_pending = false;
+    double _last_wall = -1.0;
+    double _last_phys_s = -1.0;
+    // Input log and light hashes.
+    std::vector<nlohmann::json> input_log;
+    std::vector<int64_t> light_hashes;
+    bool desynced = false;
+    int64_t _probe_first_diff = -1;
+    // Hold.
+    bool _held = false;
+    bool _held_runs = false;
+    bool _frozen_now = false;
+    std::string _last_hold_why;
+    int64_t held_callbacks = 0;
+    // Rest detection for the idle freeze.
+    int64_t _rest_hash = 0;
+    int _rest_ticks = 0;
+    bool freeze_enabled = true;
+    // Tick trace.
+    std::string trace_path;  // empty: QEL_TICK_TRACE / "resim_trace"
+    bool trace_exact = false;
+    std::vector<std::string> trace_lines;  // kept when trace_to_memory
+    bool trace_to_memory = false;
+
+    // --- operations ---------------------------------------------------------------------------
+    Sequence _startup();
+    void _apply_game_settings();
+    void _physics_tick_work(double delta);
+    std::optional<nlohmann::json> _take_sample();
+    void _sim_begin_tick(const nlohmann::json& sample);
+    void _run_command(const SampleCommand& c);
+    void _snap_units_to_sim();
+    void _set_hold(bool on, bool scenery_runs);
+    void _scenery_through_hold(bool runs);
+    void _on_node_added(Node* node);
+    bool _is_scenery(const Node* node) const;
+    void _wake(Node* node);
+    void _wake_new_scenery();
+    // Group that marks a drawn node as animated (sprite animations, particle
+    // emitters): such nodes keep animating through a hold that lets scenery run.
+    static constexpr const char* ANIMATED_GROUP = "animated";
+    static constexpr size_t SCENERY_PRUNE_AT = 512;
+    size_t scenery_kept() const { return _scenery_set.size(); }
+    bool scenery_scanned() const { return _scenery_scanned; }
+    void _tick_arena_edges();
+    void flash_arena_edges();
+    void _ceiling_bounce(Player* p, Creature* c, Vec2 came_in);
+    // The destroyed-terrain circle of the arena (the generator's when it has one).
+    void destroy_terrain_circle(Vec2 at, double radius);
+    // Counters the tests read: edge flashes, "timeout" skips.
+    int edge_flashes = 0;
+    int seq_shots_fired = 0;
+    int resolve_ticks = 0;
+    // Controller callbacks run (held or not); stamps the first shot of a sequence.
+    int64_t _ticks_run = 0;
+    int64_t _seq_shot_tick = -1;
+    void _auto_select_gate();
+    // A hand-over found no seat: no turn opens and RESOLVE stops stepping.
+    bool _no_seat_left = false;
+    int player_kill_count_unused = 0;
+    void _phase_step();
+    void _start_turn();
+    bool _turn_start_holding(double delta);
+    void _give_control();
+    void _start_resolve();
+    void _start_resolve_non_terminal();
+    void _next_turn();
+    void _skip_turn();
+    void _do_skip_turn();
+    bool _any_unit_busy();
+    void _tick_sunk(int seat);
+    int current_round() const;
+    void _activate_spellbook_for_player(int seat);
+    void _refresh_spellbook(int seat);
+    SpellList _spells_for_player(int seat) const;
+    void _set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, const std::vector<std::string>* roles = nullptr);
+    std::vector<std::vector<int64_t>> loadout_ids() const;
+    void _load_player_loadout();
+    void _spawn_players();
+    void _check_win_condition(bool forced);
+    bool _skippable(const nlohmann::json& sample);
+    void _note_rest();
+    void _tick_turn_clock();
+    nlohmann::json _owner_sample(nlohmann::json sample);
+    nlohmann::json _local_charge(nlohmann::json sample);
+    void _set_sim_speed(double k);
+    Player* _get_active_entity() const;
+    // The minion the seat controls now; null while it controls its wendrel.
+    Creature* selected_creature() const { return _selected_creature.get(); }
+    // The units a seat may control: its wendrel, then its (or, in team
+    // play, its side's) minions in creation order, planted trees left out.
+    std::vector<Node*> _get_owned_entities(int seat) const;
+    void _cycle_entity();
+    bool _is_friendly(int a, int b) const;
+    void _update_hud();
+    std::string turn_label;
+    std::string phase_label;
+    // Input-log replay controls (the re-simulation bar sets them).
+    bool replay_paused = false;
+    int replay_speed = 1;
+    int64_t _replay_ff_to = -1;
+    std::string player_name(int seat) const;
+    bool is_bot(int seat) const;
+    void _seat_bots();
+    // The online seat plan and the books its seats bring (start-up step 11).
+    nlohmann::json _seat_plan() const;
+    void _load_online_loadouts();
+    std::vector<std::pair<int, int64_t>> player_to_peer;
+    int _bot_difficulty(int k) const;
+    void _trace_tick();
+    void _replay_check();
+    int64_t _light_hash() const;
+    int64_t full_state_hash() const;
+    int64_t rest_hash() const;
+    int64_t land_hash() const;
+    // The input replay record of this match (what a recorder stores).
+    nlohmann::json input_replay_record() const;
+    void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
+    void _on_aim_cancelled();
+    bool _on_spell_selected(const SpellPtr& spell);
+    bool _load_terrain_png(const std::vector<uint8_t>& png);
+    Sequence _verify_land_then_ready();
+    void _leave_match(const std::string& why);
+    void _load_map_from_registry();
+    PixelTerrain* pixel_terrain() const { return _world->terrain(); }
+    Node* map_node() const { return _map; }
+    void _update_water_and_border_dimensions();
+
+    // --- UnitMatch -----------------------------------------------------------------------------
+    int seat_count() const override { return static_cast<int>(players.size()); }
+    Player* player(int seat) const override;
+    bool player_dead(int seat) const override;
+    size_t creature_count() const override { return creatures.size(); }
+    MinionSurface* creature(size_t i) const override;
+    int current_player_index() const override { return current_player_index_v; }
+    TurnPhase turn_phase() const override { return turn_phase_v; }
+    const Spell* current_spell() const override { return current_spell_v.get(); }
+    int64_t sim_frame() const override { return _sim_frame; }
+    bool is_staff(int seat) const override;
+    SpellList loadout_of(int seat) const override;
+    double turn_time_limit() const override { return turn_time_limit_s; }
+    void add_turn_time(double seconds) override { _turn_timer += seconds; }
+    Familiars* familiars() const override { return _familiars; }
+    nlohmann::json game_settings() const override { return game_settings_record; }
+    SimWorld& world() const override { return *_world; }
+    Water* water() const override { return _water; }
+    void on_unit_sunk(Player& wendrel) override;
+    void check_win_condition() override { _check_win_condition(false); }
+
+    // --- MinionHost -------------------------------------------------------------------------------
+    Creature* add_creature(std::unique_ptr<Creature> c) override;
+    void on_creature_sunk(Creature& c) override;
+
+    Node* units_node() const { return _units; }
+    MatchServices& svc() const { return *services; }
+    double wall_now() const;
+
+protected:
+    void on_enter_tree() override;
+    void on_exit_tree() override;
+    void on_fixed_process(double delta) override;
+
+private:
+    void _open_trace();
+    void _write_trace_line(const std::string& line);
+    void _reap_dead_creatures();
+    bool _unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest, Vec2 pos);
+
+    std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
+    Water* _water = nullptr;
+    Familiars* _familiars = nullptr;
+    Node* _units = nullptr;
+    Node* _panels = nullptr;
+    Node* _map = nullptr;
+    std::FILE* _tick_trace = nullptr;
+    bool _tick_trace_tried = false;
+    std::vector<std::pair<const void*, Vec2>> _busy_last_pos;
+    ObjectRef<Creature> _selected_creature;
+    std::vector<std::pair<ObjectRef<Node>, ProcessMode>> _scenery_set;
+    bool _scenery_scanned = false;
+    std::vector<ObjectRef<Node>> _scenery_new;
+    int64_t _hold_started_ms = 0;
+    int _hitch_unused = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,324 @@
+// Start-up of a match: one sequence from entering the tree to the first turn
+// and the ready barrier. Steps whose objects come with later subsystems call
+// their seams (MatchServices), which do nothing until those land.
+
+#include <algorithm>
+
+#include "core/PixelTerrain.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "match/InputLog.h"
+#include "match/UnitTicker.h"
+#include "platform/det/DetHasher.h"
+#include "platform/image/PngCodec.h"
+#include "platform/log/Log.h"
+#include "platform/os/Env.h"
+#include "platform/scene/SceneTree.h"
+#include "world/MapGenerator.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+namespace {
+
+MapRegistry& reg_of(MapRegistry* r) { return r ? *r : MapRegistry::instance(); }
+
+}  // namespace
+
+void Game::_leave_match(const std::string& why) {
+    Log::error(why);
+    left_match = true;
+    startup_failed = true;
+}
+
+Sequence Game::_startup() {
+    MapRegistry& reg = reg_of(registry);
+    // 1. Bindings: the unit mask answers from this match.
+    startup_step = 1;
+    _world->unit_mask().set_game(&match_surface());
+    // 2. Targeting reticles (presentation).
+    startup_step = 2;
+    services->create_reticles(*this);
+    // The settings, as the match's own copy (no password).
+    game_settings_record = GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
+    // 3. Replay detection: an input replay record handed over directly.
+    startup_step = 3;
+    if (reg.has_meta(MapRegistry::INPUT_REPLAY)) {
+        nlohmann::json rec = reg.get_meta(MapRegistry::INPUT_REPLAY);
+        reg.remove_meta(MapRegistry::INPUT_REPLAY);
+        if (!rec.is_object()) {
+            Log::error("Input replay is not a record; ignored");
+        } else {
+            _input_replay_data = rec;
+            input_replay = InputLog::read_log(rec.value("log", nlohmann::json::array()));
+            input_replay_active = true;
+            record_input = false;
+            if (rec.contains("settings")) game_settings_record = GameSettings::sanitized(rec["settings"]);
+        }
+    }
+    // 4. Seeking inside a replayed log.
+    startup_step = 4;
+    // 5. Spellbooks.
+    startup_step = 5;
+    _load_player_loadout();
+    if (input_replay_active) {
+        _staff_flags.clear();
+        if (_input_replay_data.contains("staff") && _input_replay_data["staff"].is_array())
+            for (const auto& f : _input_replay_data["staff"]) _staff_flags.push_back(GameSettings::to_flag(f, false));
+        if (_staff_flags.empty()) _staff_flags.push_back(false);
+    }
+    // 6. Familiars.
+    startup_step = 6;
+    _familiars = make_child<Familiars>();
+    _familiars->set_process_mode(ProcessMode::PAUSABLE);
+    // 7. The simulation seed.
+    startup_step = 7;
+    {
+        int64_t map_seed = 0;
+        if (reg.current_map_data.is_object())
+            map_seed = GameSettings::int_of(reg.current_map_data, "seed", 0);
+        sim_seed = GameSettings::sim_seed(game_settings_record, map_seed);
+        if (input_replay_active && _input_replay_data.contains("sim_seed"))
+            sim_seed = GameSettings::to_int(_input_replay_data["sim_seed"], sim_seed);
+    }
+    // 8. The controller ticks first.
+    startup_step = 8;
+    set_process_priority(PRIORITY);
+    // 9. Map events and the settings that steer them.
+    startup_step = 9;
+    spell_round_lock = GameSettings::flag_of(game_settings_record, "spell_rounds", true);
+    round_limit = GameSettings::round_limit(game_settings_record);
+    // 10. Smoke view, event marker, spell panels, pause menu: presentation.
+    startup_step = 10;
+    _panels = make_child<Node>("SpellPanels");
+    // 11. Online flags.
+    startup_step = 11;
+    online = connection->open() && !input_replay_active;
+    lockstep = online;
+    watching = online && connection->spectating();
+    if (online && !watching) _load_online_loadouts();
+    // 12. The controller runs through holds; the units do not.
+    startup_step = 12;
+    set_process_mode(ProcessMode::ALWAYS);
+    // 13. A watcher's start comes with the snapshots.
+    startup_step = 13;
+    // 14. Settings.
+    startup_step = 14;
+    _apply_game_settings();
+    // 15. The arena.
+    startup_step = 15;
+    _load_map_from_registry();
+    // 16. Seed label, turn clock, music.
+    startup_step = 16;
+    services->start_music(*this);
+    // 17. Map ready.
+    startup_step = 17;
+    co_await wait_frames(2);
+    co_await wait_ticks(4);
+    Log::info("Map ready...");
+    _update_water_and_border_dimensions();
+    // 18. The host announces its land.
+    startup_step = 18;
+    if (online && connection->is_server() && pixel_terrain()) {
+        std::vector<uint8_t> png = PngCodec::encode(*pixel_terrain()->terrain_image);
+        connection->announce_terrain(png, land_hash());
+    }
+    // 19. A watcher's start (snapshots).
+    startup_step = 19;
+    // 20. An input replay's opening picture.
+    startup_step = 20;
+    if (input_replay_active && _input_replay_data.contains("terrain") && _input_replay_data["terrain"].is_array() &&
+        !_input_replay_data["terrain"].empty()) {
+        std::vector<uint8_t> png;
+        for (const auto& b : _input_replay_data["terrain"])
+            png.push_back(static_cast<uint8_t>(GameSettings::to_int(b, 0) & 0xff));
+        _load_terrain_png(png);
+        co_await wait_frames(2);
+        co_await wait_ticks(4);
+    }
+    // 21. Picture replays: no tick runs.
+    startup_step = 21;
+    // 22. A joining peer checks its land.
+    startup_step = 22;
+    if (online && !connection->is_server() && !watching) {
+        bool need_png = !_built_own_map || connection->force_land_png();
+        if (!need_png) {
+            if (std::optional<int64_t> host = connection->host_land_hash()) {
+                if (*host == land_hash()) {
+                    Log::info("Client: built the host's map from its seed (land hash ", *host, " matches)");
+                } else {
+                    Log::info("Client: our land (", land_hash(), ") is not the host's (", *host,
+                              ") - asking for the host's terrain");
+                    need_png = true;
+                }
+            } else {
+                _land_unverified = true;
+            }
+        }
+        bool loaded = false;
+        if (need_png) {
+            connection->request_terrain_png();
+            const double started = wall_now();
+            while (!connection->pending_terrain_png()) {
+                if (wall_now() - started > LAND_PNG_WAIT || !connection->open()) break;
+                Log::info("Client: waiting for terrain PNG from host...");
+                co_await wait_seconds(0.5);
+            }
+        }
+        if (std::optional<std::vector<uint8_t>> png = connection->pending_terrain_png()) {
+            if (_load_terrain_png(*png)) {
+                loaded = true;
+                connection->set_force_land_png(false);
+                Log::info("Client: loaded terrain from host's PNG");
+                co_await wait_frames(2);
+                co_await wait_ticks(4);
+            }
+        }
+        if (need_png && !loaded) {
+            // Neither a land proven equal nor the host's picture: playing on
+            // would only diverge, so this peer does not declare itself ready.
+            _leave_match("Timed out waiting for terrain PNG from host!");
+            co_return;
+        }
+    }
+    // 23. The opening picture and its hash.
+    startup_step = 23;
+    if (pixel_terrain() && pixel_terrain()->terrain_image)
+        initial_terrain_png = PngCodec::encode(*pixel_terrain()->terrain_image);
+    _initial_land_hash = land_hash();
+    // 24. The host gone meanwhile.
+    startup_step = 24;
+    if (online && !connection->open()) {
+        _leave_match("The host went before the game began");
+        co_return;
+    }
+    // 25. Seats.
+    startup_step = 25;
+    Log::info("Spawning players...");
+    _spawn_players();
+    // 26-28. Reticles, HUD, touch controls, chat.
+    startup_step = 26;
+    services->build_hud(*this);
+    startup_step = 28;
+    if (online) services->build_chat(*this);
+    // 29. The tick loop may run.
+    startup_step = 29;
+    game_started = true;
+    // 30-31. Server mode, picture replays.
+    startup_step = 31;
+    // 32. Recording.
+    startup_step = 32;
+    services->start_recording(*this);
+    // 33. Draft or intro.
+    startup_step = 33;
+    services->begin_draft_or_intro(*this);
+    // 34. Snapshots for watchers.
+    startup_step = 34;
+    if (online && connection->is_server()) services->send_snapshots(*this);
+    // 35. The first turn.
+    startup_step = 35;
+    _start_turn();
+    // 36. The re-simulation bar (presentation).
+    startup_step = 36;
+    // 37. The barrier.
+    startup_step = 37;
+    if (!lockstep) co_return;
+    if (watching) {
+        _go = true;
+    } else if (connection->is_server()) {
+        connection->net_ready();
+    } else if (_land_unverified) {
+        tree()->start_sequence(_verify_land_then_ready(), this);
+    } else {
+        connection->net_ready();
+    }
+}
+
+Sequence Game::_verify_land_then_ready() {
+    const double started = wall_now();
+    while (!connection->host_land_hash() && connection->open() && wall_now() - started <= LAND_HASH_WAIT)
+        co_await wait_seconds(0.25);
+    if (!connection->open()) co_return;
+    const std::optional<int64_t> host = connection->host_land_hash();
+    if (host && *host == land_hash()) {
+        Log::info("Client: built the host's map from its seed (land hash ", *host, " matches, checked during Get Ready)");
+        _land_unverified = false;
+        connection->net_ready();
+        co_return;
+    }
+    Log::info("Client: our land (", land_hash(), ") is not the host's (",
+              host ? std::to_string(*host) : std::string("never announced"), ") - starting again on the host's terrain");
+    connection->set_force_land_png(true);
+    ++screen_reloads;
+    if (reload_screen) reload_screen();
+    else if (SceneTree* t = tree()) t->reload_current_scene();
+}
+
+void Game::_apply_game_settings() {
+    if (GameSettings::has(game_settings_record, "turn_time"))
+        turn_time_limit_s = GameSettings::real_of(game_settings_record, "turn_time", turn_time_limit_s);
+}
+
+void Game::_load_map_from_registry() {
+    MapRegistry& reg = reg_of(registry);
+    // A joining peer that has the host's seed builds the land itself.
+    if (online && !connection->is_server() && GameSettings::has(game_settings_record, "sim_seed")) _built_own_map = true;
+    if (arena_picture) {
+        auto terrain = std::make_unique<PixelTerrain>();
+        terrain->init_from_image(std::make_shared<Image>(*arena_picture));
+        _world->set_terrain(std::move(terrain));
+    } else {
+        // No prepared arenas ship: the general generator builds the land,
+        // from the registry's record when there is one.
+        auto* gen = make_child<MapGenerator>("Map");
+        _map = gen;
+        move_child(gen, 0);
+        const int64_t user_seed = GameSettings::int_of(game_settings_record, "seed", -1);
+        if (reg.current_map_data.is_object() && !reg.current_map_data.empty()) {
+            nlohmann::json rec = reg.current_map_data;
+            if (user_seed >= 0) rec["seed"] = user_seed;
+            reg.apply_to_generator(*gen, rec);
+        } else {
+            if (user_seed >= 0) gen->map_seed = user_seed;
+            gen->force_seed = true;
+            gen->generate_map();
+        }
+        if (gen->pixel_terrain) _world->bind_terrain(gen->pixel_terrain);
+    }
+    if (PixelTerrain* t = pixel_terrain()) _world->input().set_arena_size(t->width, t->height);
+    _water = make_child<Water>();
+    _water->set_process_mode(ProcessMode::ALWAYS);
+}
+
+bool Game::_load_terrain_png(const std::vector<uint8_t>& png) {
+    Image picture = PngCodec::decode(png);
+    if (picture.empty()) {
+        Log::error("Terrain picture refused; keeping the land");
+        return false;
+    }
+    if (auto* gen = dynamic_cast<MapGenerator*>(_map)) {
+        if (!gen->load_terrain_from_png_bytes(png)) {
+            Log::error("Terrain picture refused; keeping the land");
+            return false;
+        }
+        if (gen->pixel_terrain) _world->bind_terrain(gen->pixel_terrain);
+    } else {
+        auto terrain = std::make_unique<PixelTerrain>();
+        terrain->init_from_image(std::make_shared<Image>(std::move(picture)));
+        _world->set_terrain(std::move(terrain));
+    }
+    if (PixelTerrain* t = pixel_terrain()) _world->input().set_arena_size(t->width, t->height);
+    _update_water_and_border_dimensions();
+    return true;
+}
+
+void Game::_update_water_and_border_dimensions() {
+    if (_water) {
+        if (PixelTerrain* t = pixel_terrain()) _water->update_dimensions(t->width / TILE, t->height / TILE);
+        else _water->update_dimensions();
+    }
+    // The border and the camera refit with the presentation; then the debris.
+    services->_place_dodozazoz_debris(*this);
+}
+
+}  // namespace qel

@@ -1,0 +1,406 @@
+// The controller's tick: one sample, the reseed, the commands, the per-tick
+// rules, the click modes and the turn phases; or a hold when no sample is
+// ready.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DetMath.h"
+#include "core/PixelTerrain.h"
+#include "core/SampleJson.h"
+#include "core/SpellCategory.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "platform/det/DetHasher.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneTree.h"
+#include "units/AimMeter.h"
+#include "world/MapGenerator.h"
+
+namespace qel {
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+
+bool sample_is_still(const nlohmann::json& s) {
+    if (!s.is_array() || s.size() < 6) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!s[static_cast<size_t>(i)].is_number() || s[static_cast<size_t>(i)].get<double>() != 0.0) return false;
+    return s[5].is_array() && s[5].empty();
+}
+
+}  // namespace
+
+void Game::_physics_tick_work(double delta) {
+    (void)delta;
+    if (!game_started || replaying) return;
+    ++_ticks_run;
+    const double now = wall_now();
+    if (_last_phys_s >= 0.0 && now - _last_phys_s > HITCH_LOG_MS / 1000.0)
+        Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ", _sim_frame,
+                  " (turn ", turn_number, ", phase ", static_cast<int>(turn_phase_v), ", held ", _held ? "true" : "false", ")");
+    _last_phys_s = now;
+    _tick_turn_clock();
+    _frozen_now = false;
+    std::optional<nlohmann::json> sample = _take_sample();
+    const bool hold = !sample.has_value();
+    _set_hold(hold, online || _frozen_now);
+    if (!hold || _held_runs) _wake_new_scenery();
+    if (hold) {
+        ++held_callbacks;
+        if (_frozen_now) {
+            // Only looks advance through an idle freeze.
+            services->hold_visuals(*this, TICK_DELTA);
+            if (SceneTree* t = tree())
+                t->call_group<HoldEmitter>("hold_emitters", [](HoldEmitter& e) { e.hold_tick(TICK_DELTA); });
+        }
+        return;
+    }
+    // Every draw of this tick comes from [sim_seed, tick], the tick before it advances.
+    _world->shared_random().reseed(static_cast<uint64_t>(DetHasher::hash_ints({sim_seed, _sim_frame})));
+    _note_rest();
+    _sim_begin_tick(*sample);
+    ++_sim_frame;
+    _snap_units_to_sim();
+    // Per-tick rules. The pick drop comes before the mounts.
+    MatchServices& s = *services;
+    s._move_drops_pick(*this);
+    s._tick_mounts(*this);
+    _tick_arena_edges();
+    s._tick_bar_pick(*this);
+    s._tick_held_pick(*this);
+    s._tick_damage_piles(*this);
+    s._check_aura_contacts(*this);
+    s._apply_sanctuary_cleanses(*this);
+    s._tick_dark_defences(*this, TICK_DELTA);
+    s._update_seed_preview(*this);
+    s._update_targeting_reticles(*this, TICK_DELTA);
+    _phase_step();
+}
+
+std::optional<nlohmann::json> Game::_take_sample() {
+    if (input_replay_active) {
+        if (_sim_frame < static_cast<int64_t>(input_replay.size())) {
+            if (_replay_ff_to > _sim_frame) {
+                _set_sim_speed(32.0);
+            } else {
+                _replay_ff_to = -1;
+                if (replay_paused) return std::nullopt;
+                _set_sim_speed(std::clamp(replay_speed, 1, 8));
+            }
+            return input_replay[static_cast<size_t>(_sim_frame)];
+        }
+        if (!input_replay_done) {
+            input_replay_done = true;
+            _replay_ff_to = -1;
+            _set_sim_speed(1.0);
+            Log::info("Input replay: end of the recording at tick ", _sim_frame, " (",
+                      desynced ? "DIFFERED from it" : "matched it", ")");
+        }
+        if (game_over) return SampleJson::write(_world->input().idle_sample());
+        return std::nullopt;
+    }
+    if (lockstep && !_go) return std::nullopt;
+    nlohmann::json sample;
+    const int seat = current_player_index_v;
+    std::shared_ptr<SeatPlayer> bot;
+    for (const auto& [s, b] : seat_players)
+        if (s == seat) bot = b;
+    if (bot && !game_over) {
+        sample = bot->sample(*this);
+    } else if (local_sample) {
+        sample = local_sample(*this);
+    } else {
+        sample = SampleJson::write(_world->input().idle_sample());
+    }
+    if (!bot) sample = _local_charge(std::move(sample));
+    sample = _owner_sample(std::move(sample));
+    if (_skippable(sample)) {
+        _frozen_now = true;
+        _last_hold_why = "idle";
+        return std::nullopt;
+    }
+    return sample;
+}
+
+nlohmann::json Game::_local_charge(nlohmann::json sample) { return sample; }
+
+nlohmann::json Game::_owner_sample(nlohmann::json sample) {
+    if (!_timeout_pending) return sample;
+    _timeout_pending = false;
+    if (!sample.is_array()) return sample;
+    while (sample.size() < 6) sample.push_back(sample.size() == 5 ? nlohmann::json::array() : nlohmann::json(0));
+    if (!sample[5].is_array()) sample[5] = nlohmann::json::array();
+    sample[5].push_back(nlohmann::json::array({"timeout", nlohmann::json::array()}));
+    return sample;
+}
+
+void Game::_tick_turn_clock() {
+    const double now = wall_now();
+    const double gap = _last_wall < 0.0 ? 0.0 : std::max(0.0, now - _last_wall);
+    _last_wall = now;
+    if (!_turn_timer_active || turn_time_limit_s <= 0.0) return;
+    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+    _turn_timer -= gap;
+    if (_turn_timer <= 0.0) {
+        _turn_timer = 0.0;
+        _turn_timer_active = false;
+        _timeout_pending = true;
+    }
+}
+
+bool Game::_skippable(const nlohmann::json& sample) {
+    if (!freeze_enabled || !game_started || game_over || input_replay_active || replaying || watching) return false;
+    if (_volcano_pending_turn || is_bot(current_player_index_v)) return false;
+    if (turn_phase_v == TurnPhase::MOVE) {
+        if (click_mode != NO_MODE) return false;
+    } else if (turn_phase_v != TurnPhase::AIM) {
+        return false;
+    }
+    if (!sample_is_still(sample)) return false;
+    if (_rest_ticks < REST_TICKS || rest_hash() != _rest_hash) return false;
+    if (services->live_projectiles(*this) > 0) return false;
+    if (SceneTree* t = tree(); t && t->has_group("resolve_holders")) return false;
+    return services->monkey_throws_pending(*this) == 0;
+}
+
+void Game::_note_rest() {
+    const int64_t h = rest_hash();
+    if (h == _rest_hash) ++_rest_ticks;
+    else _rest_ticks = 0;
+    _rest_hash = h;
+}
+
+void Game::_sim_begin_tick(const nlohmann::json& sample) {
+    _trace_tick();
+    _replay_check();
+    _reap_dead_creatures();
+    _world->unit_mask().restamp_moved();
+    for (size_t s = 0; s < players.size(); ++s)
+        if (players[s]) ach_log->height(static_cast<int>(s), players[s]->position.y);
+    if (record_input) input_log.push_back(sample);
+    SampleJson::apply(_world->input(), sample);
+    // Copy: a command may change what the input holds.
+    const std::vector<SampleCommand> commands = _world->input().commands();
+    for (const SampleCommand& c : commands) _run_command(c);
+}
+
+void Game::_run_command(const SampleCommand& c) {
+    const auto seat_arg = [&]() { return c.args.empty() ? -1 : static_cast<int>(std::clamp(c.args[0], -1.0, 64.0)); };
+    if (c.name == "spell") {
+        if (!spell_panel || c.args.empty()) return;
+        const double slot = c.args[0];
+        if (!(slot >= 0.0 && slot < static_cast<double>(spell_panel->spells.size()))) return;
+        spell_panel->selected_index = static_cast<int>(slot);
+        if (!_on_spell_selected(spell_panel->spells[static_cast<size_t>(slot)]))
+            spell_panel->selected_index = spell_panel->slot_of(current_spell_v.get());
+    } else if (c.name == "cycle") {
+        _cycle_entity();
+    } else if (c.name == "skip") {
+        _skip_turn();
+    } else if (c.name == "cast") {
+        if (Creature* m = _selected_creature.get()) {
+            // A picked minion takes the seat's cast.
+            if (c.args.size() < 3 || turn_phase_v != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
+                m->phase != Creature::Phase::AIM)
+                return;
+            const double n = c.args[2];
+            if (!(n >= -1e15 && n <= 1e15)) return;
+            m->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
+            return;
+        }
+        Player* p = _get_active_entity();
+        if (!p || c.args.size() < 3 || turn_phase_v != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
+            p->phase != Player::Phase::AIM)
+            return;
+        const double n = c.args[2];
+        if (!(n >= -1e15 && n <= 1e15)) return;
+        p->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
+    } else if (c.name == "timeout") {
+        if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+        _turn_timer = 0.0;
+        _turn_timer_active = false;
+        _do_skip_turn();
+    } else if (c.name == "resign") {
+        const int seat = seat_arg();
+        if (seat < 0 || seat >= seat_count()) return;
+        services->_resign(*this, seat);
+    } else if (c.name == "forfeit") {
+        const int seat = seat_arg();
+        if (seat < 0 || seat >= seat_count() || player_dead(seat)) return;
+        Player* p = player(seat);
+        p->hp = 0;
+        p->hp_changed.emit(0, p->MAX_HP);
+        _check_win_condition(true);
+        if (!game_over && seat == current_player_index_v) _do_skip_turn();
+    }
+}
+
+void Game::_snap_units_to_sim() {
+    for (Player* p : players) {
+        if (p && p->mover && !p->is_mounted) p->position = DetMath::make(p->mover->get_visual_x(), p->mover->get_visual_y());
+    }
+    for (Creature* c : creatures) {
+        if (c && c->mover && !c->is_mounted)
+            c->position = DetMath::make(c->mover->get_visual_x() + c->visual_offset.x, c->mover->get_visual_y() + c->visual_offset.y);
+    }
+}
+
+void Game::flash_arena_edges() {
+    ++edge_flashes;
+    if (auto* border = dynamic_cast<ArenaBorder*>(find_child("WaterBorder"))) border->flash();
+}
+
+void Game::destroy_terrain_circle(Vec2 at, double radius) {
+    if (auto* gen = dynamic_cast<MapGenerator*>(_map)) {
+        gen->destroy_terrain_circle(at.x, at.y, radius);
+        return;
+    }
+    if (PixelTerrain* t = pixel_terrain()) t->destroy_circle(at, radius);
+}
+
+void Game::_tick_arena_edges() {
+    for (size_t s = 0; s < players.size(); ++s) {
+        Player* p = players[s];
+        if (!p || !p->mover || player_dead(static_cast<int>(s))) continue;
+        if (p->mover->edge_hit) {
+            p->mover->edge_hit = false;
+            flash_arena_edges();
+        }
+        if (p->mover->ceiling_contact) {
+            p->mover->ceiling_contact = false;
+            _ceiling_bounce(p, nullptr, p->mover->contact_vel);
+        }
+    }
+    for (Creature* c : creatures) {
+        if (!c || !c->mover) continue;
+        if (c->mover->edge_hit) {
+            c->mover->edge_hit = false;
+            flash_arena_edges();
+        }
+        if (c->mover->ceiling_contact) {
+            c->mover->ceiling_contact = false;
+            _ceiling_bounce(nullptr, c, c->mover->contact_vel);
+        }
+    }
+}
+
+void Game::_ceiling_bounce(Player* p, Creature* c, Vec2 came_in) {
+    PixelMover* m = p ? p->mover.get() : c->mover.get();
+    if (!m) return;
+    if (c && c->creature_type_id == 12) return;
+    if (m->tower_shape || m->flight_mode) return;
+    const double size = p ? AimMeter::unit_size(p->aim_body()) : AimMeter::unit_size(c->aim_body());
+    const Vec2 centre = DetMath::make(m->pos_x, m->pos_y);
+    if (centre.y - size / 2.0 >= 0.0) return;
+    constexpr double MIN_SPEED = 5.0 / 16.0;
+    double vx = 2.0 * came_in.x;
+    if (std::fabs(vx) < MIN_SPEED) vx = came_in.x < 0.0 ? -MIN_SPEED : MIN_SPEED;
+    const double vy = -(MIN_SPEED + std::fabs(came_in.y));
+    destroy_terrain_circle(centre, 2.0 * size);
+    m->knocked = false;
+    m->knock(vx, vy);
+    if (p && p->hp > 0) p->take_damage(CEILING_DAMAGE);
+    if (c) c->take_damage(CEILING_DAMAGE);
+    flash_arena_edges();
+    for (Player* q : players)
+        if (q && q->mover) q->mover->check_should_fall();
+    for (Creature* k : creatures)
+        if (k && k->mover) k->mover->check_should_fall();
+}
+
+void Game::_phase_step() {
+    if (click_mode != NO_MODE) {
+        // One mode a tick; its executor decides; the phase waits.
+        SimInput& in = _world->input();
+        if (in.world_click()) {
+            in.take_click();
+            if (services->execute_click_mode(*this, click_mode, in.mouse())) click_mode = NO_MODE;
+        } else if (in.is_action_just_pressed("cancel_aim")) {
+            click_mode = NO_MODE;
+            current_spell_v.reset();
+            if (spell_panel) spell_panel->deselect();
+            turn_phase_v = TurnPhase::MOVE;
+        }
+        return;
+    }
+    if (services->rain_falling(*this)) services->_process_rain(*this, TICK_DELTA);
+    switch (turn_phase_v) {
+        case TurnPhase::MOVE:
+        case TurnPhase::AIM:
+            break;
+        case TurnPhase::FIRE: {
+            if (_seq_fire_remaining > 0 && current_spell_v && current_spell_v->sequential_stops_when_caster_hurt &&
+                _seq_fire_caster_hp >= 0 && _seq_fire_player_idx >= 0) {
+                Player* shooter = _get_active_entity();
+                if (!shooter) shooter = player(_seq_fire_player_idx);
+                if (shooter && shooter->hp < _seq_fire_caster_hp) _seq_fire_remaining = 0;
+            }
+            // A sequence takes its first 1/60 s in the tick after its first
+            // shot, whether the shot came from a "cast" (inside this tick's
+            // commands) or a click (inside the unit's tick, after this step).
+            if (_seq_fire_remaining > 0 && _seq_shot_tick != _ticks_run) {
+                _seq_fire_tick_accum += TICK_DELTA;
+                while (_seq_fire_tick_accum >= 1.0 / 50.0 && _seq_fire_remaining > 0) {
+                    _seq_fire_tick_accum -= 1.0 / 50.0;
+                    if (++_seq_fire_tick_timer < _seq_fire_delay) continue;
+                    _seq_fire_tick_timer = 0;
+                    Vec2 dir = _seq_fire_dir;
+                    double power = _seq_fire_power;
+                    SharedSequence& rnd = _world->shared_random();
+                    if (current_spell_v && current_spell_v->spread_angle > 0.0) {
+                        const double a = current_spell_v->spread_angle * PI / 180.0;
+                        const double theta = DetMath::angle(_seq_fire_dir) + DetMath::randf_range(rnd, -a, a);
+                        dir = DetMath::make(DetMath::cos(theta), DetMath::sin(theta));
+                    }
+                    if (current_spell_v && current_spell_v->sequential_speed_jitter > 0.0) {
+                        const double j = current_spell_v->sequential_speed_jitter;
+                        power *= 1.0 + DetMath::randf_range(rnd, -j, j);
+                    }
+                    if (current_spell_v)
+                        services->_spawn_single_projectile(*this, *current_spell_v, _seq_fire_pos, dir, power, _seq_fire_player_idx);
+                    ++seq_shots_fired;
+                    --_seq_fire_remaining;
+                }
+            }
+            bool alive = services->live_projectiles(*this) > 0 || services->rain_falling(*this) ||
+                         _seq_fire_remaining > 0 || services->volcano_erupting(*this);
+            if (!alive && _volcano_pending_turn) alive = _turn_start_holding(TICK_DELTA);
+            if (alive) break;
+            if (_volcano_pending_turn) {
+                _volcano_pending_turn = false;
+                _give_control();
+            } else if (current_spell_v && current_spell_v->is_non_terminal && !cast_spends_turn) {
+                _start_resolve_non_terminal();
+            } else {
+                cast_spends_turn = false;
+                _start_resolve();
+            }
+            break;
+        }
+        case TurnPhase::RESOLVE: {
+            if (_no_seat_left) break;
+            const bool holders = tree() && tree()->has_group("resolve_holders");
+            if ((_any_unit_busy() || holders) && _resolve_held < RESOLVE_HOLD_MAX)
+                resolve_timer = std::max(resolve_timer, RESOLVE_BUSY_SETTLE);
+            _resolve_held += TICK_DELTA;
+            resolve_timer -= TICK_DELTA;
+            ++resolve_ticks;
+            if (resolve_timer > 0.0) break;
+            if (_non_terminal_resolve) {
+                _non_terminal_resolve = false;
+                turn_phase_v = TurnPhase::MOVE;
+                _activate_spellbook_for_player(current_player_index_v);
+                if (Player* p = player(current_player_index_v)) p->start_turn();
+                if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
+            } else {
+                _next_turn();
+            }
+            break;
+        }
+    }
+    services->prune_lists(*this);
+}
+
+}  // namespace qel

@@ -1,0 +1,633 @@
+// Seats, turn opening, control, resolve and the hand-over.
+
+#include <algorithm>
+
+#include "core/DetMath.h"
+#include "core/Loadout.h"
+#include "core/PixelTerrain.h"
+#include "core/SpawnRules.h"
+#include "core/SpellCategory.h"
+#include "core/WaterRules.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "match/TeamSeats.h"
+#include "match/UnitTicker.h"
+#include "platform/log/Log.h"
+#include "platform/os/Env.h"
+#include "platform/scene/SceneTree.h"
+
+namespace qel {
+
+// --- seats -------------------------------------------------------------------------
+
+nlohmann::json Game::_seat_plan() const {
+    nlohmann::json settings = game_settings_record;
+    const std::vector<int64_t> peers = TeamSeats::players_of(connection->roster());
+    nlohmann::json levels = nlohmann::json::array();
+    if (GameSettings::has(settings, "online_bots") && settings.at("online_bots").is_array()) {
+        const size_t room = static_cast<size_t>(std::max<int64_t>(0, 6 - static_cast<int64_t>(peers.size())));
+        for (const auto& v : settings.at("online_bots")) {
+            if (levels.size() >= room) break;
+            levels.push_back(std::clamp<int64_t>(GameSettings::to_int(v, GameSettings::BOT_LEVEL_DEFAULT), 0, 2));
+        }
+    }
+    settings["online_bots"] = levels;
+    return TeamSeats::plan(peers, settings);
+}
+
+void Game::_load_online_loadouts() {
+    // Each seat brings its roster entry's book, passed through the seat's
+    // vouched role (none on a direct connection, which keeps no admin books).
+    const nlohmann::json roster = connection->roster();
+    const nlohmann::json accounts = connection->vouched_accounts();
+    std::vector<std::vector<int64_t>> lists;
+    std::vector<std::string> roles;
+    for (const auto& entry : _seat_plan()) {
+        std::vector<int64_t> ids;
+        std::string role;
+        if (entry.is_object() && entry.contains("peer")) {
+            const int64_t peer = GameSettings::to_int(entry["peer"], 0);
+            if (roster.is_array())
+                for (const auto& r : roster)
+                    if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer && r.contains("loadout") && r["loadout"].is_array())
+                        for (const auto& id : r["loadout"]) ids.push_back(GameSettings::to_int(id, -1));
+            const std::string key = std::to_string(peer);
+            if (accounts.is_object() && accounts.contains(key) && accounts[key].is_object() && accounts[key].contains("role") &&
+                accounts[key]["role"].is_string())
+                role = accounts[key]["role"].get<std::string>();
+        } else if (!entry.is_object() || !entry.contains("bot")) {
+            continue;
+        }
+        lists.push_back(std::move(ids));
+        roles.push_back(role);
+    }
+    _set_player_loadouts(lists, &roles);
+}
+
+void Game::_spawn_players() {
+    const nlohmann::json& s = game_settings_record;
+    int seats = 2;
+    if (!online && !s.empty()) seats = GameSettings::players(s);
+    if (input_replay_active) seats = GameSettings::players(s);
+    std::vector<int> planned_sides;
+    if (online && !watching) {
+        player_to_peer.clear();
+        int seat = 0;
+        local_player_id = -1;
+        for (const auto& entry : _seat_plan()) {
+            if (!entry.is_object() || (!entry.contains("peer") && !entry.contains("bot"))) continue;
+            if (entry.contains("side")) planned_sides.push_back(GameSettings::to_int(entry["side"], 0) == 1 ? 1 : 0);
+            const int64_t peer = entry.contains("peer") ? GameSettings::to_int(entry["peer"], 0) : 1;
+            player_to_peer.emplace_back(seat, peer);
+            if (entry.contains("peer") && peer == connection->my_peer()) local_player_id = seat;
+            ++seat;
+        }
+        seats = std::clamp(seat, GameSettings::MIN_SEATS, GameSettings::MAX_SEATS);
+        if (local_player_id < 0) local_player_id = connection->is_server() ? -1 : 0;
+        Log::info("Multiplayer: ", seats, " players, I am player ", local_player_id, " (peer ", connection->my_peer(), ")");
+    }
+    player_dead_v.assign(static_cast<size_t>(seats), false);
+    resigned.assign(static_cast<size_t>(seats), false);
+    if (!online) local_player_id = 0;
+    if (watching) local_player_id = -1;
+
+    team_mode = TeamSeats::teams_on(s) && seats == GameSettings::int_of(s, "players", 2);
+    player_teams.clear();
+    if (team_mode) {
+        std::vector<int> given;
+        if (online && !watching && static_cast<int>(planned_sides.size()) == seats) given = planned_sides;
+        else if (!online && GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
+            static_cast<int>(s.at("seat_sides").size()) == seats) {
+            for (const auto& v : s.at("seat_sides")) given.push_back(GameSettings::to_int(v, 0) == 1 ? 1 : 0);
+        }
+        for (int i = 0; i < seats; ++i) player_teams.push_back(given.empty() ? (i & 1) : given[static_cast<size_t>(i)]);
+        const bool both = std::find(player_teams.begin(), player_teams.end(), 0) != player_teams.end() &&
+                          std::find(player_teams.begin(), player_teams.end(), 1) != player_teams.end();
+        if (!both) {
+            team_mode = false;
+            player_teams.clear();
+        } else {
+            game_settings_record["seat_sides"] = player_teams;
+        }
+    }
+    _last_of_side[0] = _last_of_side[1] = -1;
+    if (team_mode) _last_of_side[player_teams[0]] = 0;
+
+    if (!_units) {
+        auto ticker = std::make_unique<UnitTicker>(*this);
+        _units = add(std::move(ticker));
+        _units->set_process_mode(ProcessMode::PAUSABLE);
+    }
+    PixelTerrain* terrain = pixel_terrain();
+    std::vector<Vec2i> feet;
+    if (terrain) feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, sim_seed, player_teams);
+    const int width_px = terrain ? terrain->width : 60 * TILE;
+    for (int i = 0; i < seats; ++i) {
+        auto owned = std::make_unique<Player>("Player" + std::to_string(i));
+        Player* p = _units->add(std::move(owned));
+        p->attach(this);
+        p->set_player_index(i);
+        if (team_mode) p->player_color = TeamSeats::colour_of(i, player_teams);
+        const int x = static_cast<int>(static_cast<int64_t>(width_px) * (i + 1) / (seats + 1));
+        const int surface = terrain ? terrain->find_surface_y_px(x) : 0;
+        p->position = DetMath::make(x, surface - 20);
+        if (i < static_cast<int>(feet.size()))
+            p->position = DetMath::make(feet[static_cast<size_t>(i)].x, feet[static_cast<size_t>(i)].y - 16);
+        p->fired_projectile.connect([this, i](Vec2 st, Vec2 d, double pw) { _on_fired(st, d, pw, i); });
+        p->aim_cancelled.connect([this]() { _on_aim_cancelled(); });
+        if (terrain) p->init_mover();
+        players.push_back(p);
+    }
+    awards->setup(seats);
+    _seat_bots();
+    while (static_cast<int>(seat_charges.size()) < seats) seat_charges.push_back(std::make_shared<ChargeBook>());
+    for (int i = 0; i < seats; ++i) _activate_spellbook_for_player(i);
+    if (_familiars) _familiars->setup(this);
+}
+
+// --- spell bars ----------------------------------------------------------------------
+
+void Game::_activate_spellbook_for_player(int seat) {
+    if (seat < 0) return;
+    while (static_cast<int>(seat_charges.size()) <= seat) seat_charges.push_back(std::make_shared<ChargeBook>());
+    while (static_cast<int>(spellbook_panels.size()) <= seat) {
+        const int index = static_cast<int>(spellbook_panels.size());
+        auto panel = std::make_unique<SpellbookPanel>(index, seat_charges[static_cast<size_t>(index)]);
+        SpellbookPanel* raw = _panels ? _panels->add(std::move(panel)) : add(std::move(panel));
+        raw->setup(_spells_for_player(index));
+        spellbook_panels.push_back(raw);
+    }
+    spell_panel = spellbook_panels[static_cast<size_t>(seat)];
+    spell_panel->setup(_spells_for_player(seat));
+}
+
+void Game::_refresh_spellbook(int seat) {
+    if (seat < 0 || seat >= static_cast<int>(spellbook_panels.size())) return;
+    spellbook_panels[static_cast<size_t>(seat)]->setup(_spells_for_player(seat));
+}
+
+SpellList Game::_spells_for_player(int seat) const {
+    SpellList out;
+    const Player* p = player(seat);
+    if (p && _water && p->mover && p->position.y + p->mover->radius > _water->floor_y_position) {
+        if (SpellPtr gate = Loadout::by_id(WaterRules::GATE_SPELL_ID)) out.push_back(gate);
+        return out;
+    }
+    for (const SpellPtr& s : loadout_of(seat)) {
+        if (!s || s->spell_id == ARCANE_ZERO_SHIELD_ID) continue;
+        if (!services->zero_shield_allows(*this, seat, *s)) continue;
+        if (p && p->transform_book >= 0) {
+            if (s->spell_id < 0) continue;
+            const int book = s->spell_id / 12;
+            if (book != p->transform_book && book != 0) continue;
+        }
+        out.push_back(s);
+    }
+    // While flying, Flight shows as Cancel Flight in the same slot.
+    if (p && p->flight_active && p->transform_book < 0) {
+        if (SpellPtr cancel = Loadout::by_id(CANCEL_FLIGHT_ID))
+            for (SpellPtr& s : out)
+                if (s->spell_id == FLIGHT_ID) s = cancel;
+    }
+    if (_familiars)
+        if (SpellPtr charge = _familiars->charge_spell_for(seat)) out.push_back(charge);
+    return out;
+}
+
+void Game::_auto_select_gate() { services->_auto_select_gate(*this); }
+
+bool Game::_is_friendly(int a, int b) const {
+    if (!team_mode || a < 0 || b < 0) return false;
+    if (static_cast<int>(player_teams.size()) < seat_count()) return false;
+    if (a >= static_cast<int>(player_teams.size()) || b >= static_cast<int>(player_teams.size())) return false;
+    return player_teams[static_cast<size_t>(a)] == player_teams[static_cast<size_t>(b)];
+}
+
+std::vector<Node*> Game::_get_owned_entities(int seat) const {
+    std::vector<Node*> out;
+    if (Player* p = player(seat)) out.push_back(p);
+    for (Creature* c : creatures) {
+        if (!c || c->creature_type_id == WaterRules::TREE_STATE) continue;
+        if (c->owner_player_index == seat || _is_friendly(c->owner_player_index, seat)) out.push_back(c);
+    }
+    return out;
+}
+
+void Game::_cycle_entity() {
+    if (replaying || turn_phase_v != TurnPhase::MOVE) return;
+    const int seat = current_player_index_v;
+    const std::vector<Node*> owned = _get_owned_entities(seat);
+    if (owned.size() <= 1) return;
+    Node* current = _selected_creature.get();
+    if (!current) current = player(seat);
+    size_t at = owned.size();
+    for (size_t i = 0; i < owned.size(); ++i)
+        if (owned[i] == current) at = i;
+    Node* next = at < owned.size() ? owned[(at + 1) % owned.size()] : owned.front();
+    if (Creature* old = _selected_creature.get()) old->end_turn();
+    else if (Player* p = player(seat)) p->end_turn();
+    if (auto* c = dynamic_cast<Creature*>(next)) {
+        _selected_creature = ObjectRef<Creature>(c);
+        c->start_turn();
+        if (spell_panel) spell_panel->setup(c->get_creature_spells());
+    } else {
+        _selected_creature = nullptr;
+        if (Player* p = player(seat)) p->start_turn();
+        _activate_spellbook_for_player(seat);
+    }
+    _update_hud();
+}
+
+void Game::_update_hud() {
+    const Creature* c = _selected_creature.get();
+    turn_label = c ? player_name(current_player_index_v) + "'s " + c->get_creature_name()
+                   : player_name(current_player_index_v) + "'s Turn";
+    switch (turn_phase_v) {
+        case TurnPhase::MOVE:
+            phase_label = std::string("MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell") +
+                          (_get_owned_entities(current_player_index_v).size() > 1 ? " | N=switch entity" : "") + ")";
+            break;
+        case TurnPhase::AIM: phase_label = "AIM (Click & hold to charge, release to fire, Right-click to cancel)"; break;
+        case TurnPhase::FIRE: phase_label = "FIRE!"; break;
+        case TurnPhase::RESOLVE: phase_label = "..."; break;
+    }
+}
+
+// --- picks and casts --------------------------------------------------------------------
+
+bool Game::_on_spell_selected(const SpellPtr& spell) {
+    Player* p = _get_active_entity();
+    if (!p || !spell || (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM)) return false;
+    if (turn_phase_v == TurnPhase::AIM) p->set_phase(Player::Phase::MOVE);
+    current_spell_v = spell;
+    p->fixed_strength = spell->spell_category == SpellCategory::BOLT ||
+                        spell->spell_category == SpellCategory::AERIAL || spell->is_sky_volley;
+    p->short_charge_mode = spell->short_charge;
+    if (!p->enter_aim_mode()) {
+        current_spell_v.reset();
+        turn_phase_v = TurnPhase::MOVE;
+        return false;
+    }
+    turn_phase_v = TurnPhase::AIM;
+    return true;
+}
+
+void Game::_on_aim_cancelled() {
+    current_spell_v.reset();
+    turn_phase_v = TurnPhase::MOVE;
+    if (spell_panel) spell_panel->deselect();
+    if (Player* p = _get_active_entity()) {
+        p->fixed_strength = false;
+        p->short_charge_mode = false;
+    }
+}
+
+void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
+    turn_phase_v = TurnPhase::FIRE;
+    if (spell_panel) spell_panel->deselect();
+    const SpellPtr spell = current_spell_v;
+    if (spell && spell->projectile_count > 1 && spell->sequential_fire_delay > 0) {
+        _seq_fire_remaining = spell->projectile_count - 1;
+        _seq_fire_delay = spell->sequential_fire_delay;
+        _seq_fire_tick_timer = 0;
+        _seq_fire_tick_accum = 0.0;
+        _seq_fire_pos = start;
+        _seq_fire_dir = direction;
+        _seq_fire_power = power;
+        _seq_fire_player_idx = seat;
+        const Player* caster = player(seat);
+        _seq_fire_caster_hp = caster ? caster->hp : -1;
+        _seq_shot_tick = _ticks_run;
+    }
+    services->_spawn_projectile(*this, start, direction, power, seat);
+}
+
+// --- turn opening -------------------------------------------------------------------------
+
+void Game::_start_turn() {
+    if (game_over) return;
+    const bool practice = GameSettings::flag_of(game_settings_record, "sandbox", false) ||
+                          GameSettings::has(game_settings_record, "tutorial");
+    if (round_limit > 0 && !practice && current_round() >= round_limit) {
+        game_over = true;
+        game_winner = -1;
+        Log::info("Round ", round_limit, " is over and nobody has won: a draw");
+        services->_show_win_screen(*this, -1);
+        return;
+    }
+    if (!_arcane_forms_done) {
+        _arcane_forms_done = true;
+        if (_familiars) _familiars->refield();
+        if (_staff_flags.empty())
+            for (int s = 0; s < seat_count(); ++s) _staff_flags.push_back(is_staff(s));
+    }
+    const int seat = current_player_index_v;
+    services->_record(*this, "turn", nlohmann::json::array({seat}));
+    std::vector<int> healths;
+    for (int s = 0; s < seat_count(); ++s) healths.push_back(player_dead(s) ? 0 : player(s)->hp);
+    awards->start_turn(healths);
+    ach_log->turn_start(seat, turn_number);
+    if (player_dead(seat)) {
+        _next_turn();
+        return;
+    }
+    MatchServices& c = *services;
+    c._tick_mines_on_new_turn(*this);
+    c._tick_status_effects(*this, seat);
+    c._turn_start_upkeep(*this, seat);
+    c._tick_tower_effects(*this, seat);
+    c._tick_damage_auras(*this);
+    c._reactivate_deflectors(*this, seat);
+    c._reactivate_volcanos(*this, seat);
+    c._rearm_creature_behaviors(*this, seat);
+    if (SceneTree* t = tree())
+        t->call_group<TurnStartListener>("turn_start_listeners", [seat](TurnStartListener& l) { l.on_turn_start(seat); });
+    _refresh_spellbook(seat);
+    c._reactivate_storms(*this, seat);
+    c.map_events_turn(*this, seat);
+    turn_phase_v = TurnPhase::FIRE;
+    _volcano_pending_turn = true;
+    _turn_start_ticks = 0;
+    _turn_start_held = 0.0;
+    _update_hud();
+}
+
+bool Game::_turn_start_holding(double delta) {
+    ++_turn_start_ticks;
+    if (_turn_start_ticks < TURN_START_MIN_TICKS) return true;
+    if (services->monkey_throws_pending(*this) > 0) return true;
+    if (_any_unit_busy() && _turn_start_held < RESOLVE_HOLD_MAX) {
+        _turn_start_held += delta;
+        return true;
+    }
+    return false;
+}
+
+void Game::_give_control() {
+    _check_win_condition(true);
+    if (game_over) return;
+    const int seat = current_player_index_v;
+    if (player_dead(seat)) {
+        _next_turn();
+        return;
+    }
+    turn_phase_v = TurnPhase::MOVE;
+    services->_note_turn_hash(*this);
+    if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
+    _selected_creature = nullptr;
+    Player* p = player(seat);
+    if (p) p->set_stunned(false);
+    for (Creature* c : creatures)
+        if (c && c->owner_player_index == seat) c->set_stunned(false);
+    _activate_spellbook_for_player(seat);
+    if (p) p->start_turn();
+    if (turn_time_limit_s > 0.0) {
+        _turn_timer = turn_time_limit_s;
+        _turn_timer_active = true;
+    }
+    if (_familiars) _familiars->on_turn_start(seat);
+    _update_hud();
+}
+
+// --- busy units ---------------------------------------------------------------------------
+
+bool Game::_unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest,
+                      Vec2 pos) {
+    if (sinking) return true;
+    Vec2 last = pos;
+    bool found = false;
+    for (auto& e : _busy_last_pos) {
+        if (e.first == id) {
+            last = e.second;
+            e.second = pos;
+            found = true;
+            break;
+        }
+    }
+    if (!found) _busy_last_pos.emplace_back(id, pos);
+    if (sunk || mounted || !mover || mover->frozen) return false;
+    if (mover->flight_mode) return mover->vel_x != 0.0 || mover->vel_y != 0.0 || flight_at_rest;
+    if (std::isfinite(mover->water_floor_y) && std::fabs(mover->pos_y + mover->radius - mover->water_floor_y) <= 1.0 &&
+        std::fabs(mover->vel_x) < 0.05)
+        return false;
+    return DetMath::dist(last, pos) > BUSY_MOVE;
+}
+
+bool Game::_any_unit_busy() {
+    // Stops at the first busy unit: the units after it keep the positions
+    // they had at their last look.
+    for (int s = 0; s < seat_count(); ++s) {
+        Player* p = players[static_cast<size_t>(s)];
+        if (!p || player_dead(s)) continue;
+        if (_unit_busy(p, p->mover.get(), p->sinking, p->sunk, p->is_mounted, p->_flight_ends_at_rest, p->position))
+            return true;
+    }
+    for (Creature* c : creatures) {
+        if (!c) continue;
+        if (_unit_busy(c, c->mover.get(), c->sinking, false, c->is_mounted, false, c->position)) return true;
+    }
+    return false;
+}
+
+// --- resolve and hand-over -------------------------------------------------------------------
+
+void Game::_start_resolve() {
+    turn_phase_v = TurnPhase::RESOLVE;
+    resolve_timer = RESOLVE_SETTLE;
+    // Developer switch: one joining peer settles this turn nine ticks late,
+    // to exercise the out-of-step detection.
+    static bool late_done = false;
+    if (!late_done && lockstep && !watching && !connection->is_server()) {
+        const std::string late = Env::dev_get("LOCKSTEP_LATE_TURN");
+        if (!late.empty() && late == std::to_string(turn_number)) {
+            late_done = true;
+            resolve_timer = RESOLVE_SETTLE + 9.0 / 60.0;
+            Log::info("TEST: settling turn ", turn_number, " nine ticks late on this machine only");
+        }
+    }
+    _resolve_held = 0.0;
+    resolve_ticks = 0;
+    _update_hud();
+}
+
+void Game::_start_resolve_non_terminal() {
+    _start_resolve();
+    _non_terminal_resolve = true;
+}
+
+void Game::_skip_turn() {
+    if (!game_started || game_over || replaying) return;
+    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+    _do_skip_turn();
+}
+
+void Game::_do_skip_turn() {
+    click_mode = NO_MODE;
+    current_spell_v.reset();
+    if (spell_panel) spell_panel->deselect();
+    if (Player* p = _get_active_entity()) {
+        p->summon_radius = 0.0;
+        p->tower_preview_width = p->tower_preview_height = 0;
+        p->tower_preview_texture.clear();
+        p->set_phase(Player::Phase::MOVE);
+        if (p->mover) p->mover->stop_walk();
+    }
+    _start_resolve();
+}
+
+void Game::_tick_sunk(int seat) {
+    Player* p = player(seat);
+    if (!p || !p->sunk || player_dead(seat)) return;
+    const int loss = std::max(WaterRules::SUNK_TURN_DAMAGE_MIN, p->hp / 2);
+    p->hp = std::max(0, p->hp - loss);
+    p->hp_changed.emit(p->hp, p->MAX_HP);
+    _check_win_condition(false);
+}
+
+void Game::on_unit_sunk(Player& w) {
+    const int seat = w.player_index();
+    if (player(seat) != &w) return;
+    w.shield_stack.clear();
+    w.shield_hp = 0;
+    w.shield_absorbs_all = false;
+    w.shield_turns_left = 0;
+    w.hp_changed.emit(w.hp, w.MAX_HP);
+    _refresh_spellbook(seat);
+    if (seat == current_player_index_v) {
+        if (turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE) _non_terminal_resolve = true;
+        else if (turn_phase_v == TurnPhase::MOVE)
+            if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
+    }
+}
+
+void Game::_next_turn() {
+    if (game_over) return;
+    _check_win_condition(true);
+    if (game_over) return;
+    bool any_resigned = false;
+    for (int s = 0; s < seat_count(); ++s) {
+        if (!resigned[static_cast<size_t>(s)] || player_dead(s)) continue;
+        Player* p = player(s);
+        p->hp = 0;
+        p->hp_changed.emit(0, p->MAX_HP);
+        any_resigned = true;
+    }
+    if (any_resigned) {
+        _check_win_condition(false);
+        if (game_over) return;
+    }
+    const int s = current_player_index_v;
+    if (Creature* c = _selected_creature.get()) c->end_turn();
+    else if (Player* p = _get_active_entity()) p->end_turn();
+    _selected_creature = nullptr;
+    _turn_timer_active = false;
+    awards->end_turn(s);
+    ach_log->turn_end();
+    services->_tick_buffs(*this, s);
+    _tick_sunk(s);
+    services->_tick_cooldowns(*this, s);
+    services->_tick_persistent_effects(*this);
+    ++turn_number;
+    const int n = seat_count();
+    int next = -1;
+    if (team_mode && static_cast<int>(player_teams.size()) == n && s >= 0 && s < n) {
+        const int side = player_teams[static_cast<size_t>(s)];
+        _last_of_side[side] = s;
+        for (int pass = 0; pass < 2 && next < 0; ++pass) {
+            const int searched = pass == 0 ? 1 - side : side;
+            int k = _last_of_side[searched];
+            for (int step = 0; step < n; ++step) {
+                k = (k + 1 + n) % n;
+                if (player_teams[static_cast<size_t>(k)] != searched) continue;
+                if (!player_dead(k)) {
+                    next = k;
+                    break;
+                }
+                ++turn_number;
+            }
+        }
+        if (next >= 0 && next <= s) ++_rounds_completed;
+    } else if (n > 0) {
+        int cand = (s + 1) % n;
+        if (cand <= s) ++_rounds_completed;
+        for (int tries = 0; tries < n; ++tries) {
+            if (!player_dead(cand)) {
+                next = cand;
+                break;
+            }
+            cand = (cand + 1) % n;
+            ++turn_number;
+        }
+    }
+    if (next < 0) {
+        // Nobody can play: no turn opens, and the RESOLVE that led here does
+        // not run the hand-over again (turn number and cooldowns would race).
+        _no_seat_left = true;
+        Log::warn("No seat left to play at turn ", turn_number);
+        return;
+    }
+    current_player_index_v = next;
+    _start_turn();
+}
+
+// --- win test -------------------------------------------------------------------------------
+
+void Game::_check_win_condition(bool forced) {
+    if (game_over) return;
+    if (GameSettings::flag_of(game_settings_record, "sandbox", false) || GameSettings::has(game_settings_record, "tutorial"))
+        return;
+    for (int s = 0; s < seat_count(); ++s) {
+        Player* p = player(s);
+        if (!p || player_dead(s) || p->hp > 0) continue;
+        if (_familiars && !resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
+        player_dead_v[static_cast<size_t>(s)] = true;
+        awards->wendrel_died(s, current_player_index_v);
+        const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
+        ach_log->died(s, current_player_index_v, turn_number, p->position.x, wet);
+        p->is_active = false;
+        p->release_mover();
+    }
+    if (!forced && (turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE)) return;
+    if (seat_count() <= 1) return;
+    auto standing = [&](int s) { return !player_dead(s) && !resigned[static_cast<size_t>(s)]; };
+    int winner = -1;
+    bool over = false;
+    if (team_mode && static_cast<int>(player_teams.size()) == seat_count()) {
+        bool side_left[2] = {false, false};
+        for (int s = 0; s < seat_count(); ++s)
+            if (standing(s)) side_left[player_teams[static_cast<size_t>(s)]] = true;
+        if (side_left[0] + side_left[1] <= 1) {
+            over = true;
+            for (int s = 0; s < seat_count() && winner < 0; ++s)
+                if (standing(s)) winner = s;
+        }
+    } else {
+        int left = 0;
+        for (int s = 0; s < seat_count(); ++s)
+            if (standing(s)) {
+                ++left;
+                winner = s;
+            }
+        if (left <= 1) over = true;
+        if (left == 0) winner = -1;
+    }
+    if (!over) return;
+    game_over = true;
+    game_winner = winner;
+    services->_show_win_screen(*this, winner);
+}
+
+void Game::_reap_dead_creatures() {
+    std::vector<Creature*> dead;
+    for (Creature* c : creatures)
+        if (c && c->creature_hp <= 0) dead.push_back(c);
+    for (Creature* c : dead) {
+        std::erase(creatures, c);
+        if (c->rider()) c->dismount_rider();
+        c->dismount();
+        c->release_mover();
+        c->queue_free();
+    }
+}
+
+}  // namespace qel

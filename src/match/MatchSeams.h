@@ -1,0 +1,176 @@
+#pragma once
+// The match controller's neighbours that are built elsewhere, each behind a
+// small interface with a neutral default: a match without the neighbour plays
+// as one where it has nothing to add.
+//
+//   GameConnection  the narrow view of the game connection that start-up and
+//                   the land checks use (offline: none; tests: a scripted fake)
+//   SeatPlayer      a computer player of one seat: its sample for this tick
+//   MatchServices  the spawning, resolution and turn-start services of the
+//                   combat code, the click-mode executors, the achievement log
+//                   and awards sinks, the presentation pieces start-up builds
+//
+// Everything a hook decides reaches the simulation only through the
+// controller's own calls at fixed points of the tick, so every peer calls the
+// same hooks in the same order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Spell.h"
+#include "core/Vec2.h"
+
+namespace qel {
+
+class Game;
+
+// Objects of the group "hold_emitters": their looks advance by hold_tick on
+// every held callback of an idle freeze (nothing of the simulation moves).
+class HoldEmitter {
+public:
+    virtual ~HoldEmitter() = default;
+    virtual void hold_tick(double delta) = 0;
+};
+
+class GameConnection {
+public:
+    virtual ~GameConnection() = default;
+    virtual bool open() const { return false; }
+    virtual bool spectating() const { return false; }
+    virtual bool is_server() const { return true; }
+    virtual int64_t my_peer() const { return 1; }
+    // Peer id → identity the lobby vouched for ({"user", "role"}); empty on a
+    // direct connection.
+    virtual nlohmann::json vouched_accounts() const { return nlohmann::json::object(); }
+    // Roster: list of peer records {"peer", "name", "outfit", "loadout", "spectating", "arcane"}.
+    virtual nlohmann::json roster() const { return nlohmann::json::array(); }
+    // The host's land hash once announced.
+    virtual std::optional<int64_t> host_land_hash() const { return std::nullopt; }
+    // The host's terrain picture once it arrived (PNG bytes).
+    virtual std::optional<std::vector<uint8_t>> pending_terrain_png() const { return std::nullopt; }
+    virtual void announce_terrain(const std::vector<uint8_t>& png, int64_t land_hash) { (void)png; (void)land_hash; }
+    virtual void request_terrain_png() {}
+    virtual void net_ready() {}
+    virtual void net_go() {}
+    // The next start-up must take the host's picture (set by a failed late check).
+    virtual bool force_land_png() const { return false; }
+    virtual void set_force_land_png(bool on) { (void)on; }
+};
+
+// The arena border (child "WaterBorder"): it flashes when a unit meets the
+// arena's side or top limit.
+class ArenaBorder {
+public:
+    virtual ~ArenaBorder() = default;
+    virtual void flash() = 0;
+};
+
+// Members of the group "turn_start_listeners": called at every turn opening.
+class TurnStartListener {
+public:
+    virtual ~TurnStartListener() = default;
+    virtual void on_turn_start(int seat) = 0;
+};
+
+class SeatPlayer {
+public:
+    virtual ~SeatPlayer() = default;
+    // The seat's input sample for this tick, in the sample array form.
+    virtual nlohmann::json sample(Game& game) = 0;
+};
+
+class MatchServices {
+public:
+    virtual ~MatchServices() = default;
+
+    // --- spawning (a cast's shots) -----------------------------------------
+    virtual void _spawn_projectile(Game& g, Vec2 start, Vec2 direction, double power, int seat) {
+        (void)g; (void)start; (void)direction; (void)power; (void)seat;
+    }
+    virtual void _spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power, int seat) {
+        (void)g; (void)spell; (void)start; (void)direction; (void)power; (void)seat;
+    }
+    // Projectiles of the current cast still in the world.
+    virtual size_t live_projectiles(const Game& g) const { (void)g; return 0; }
+    // Each live projectile's hash entry [spell id, x bits, y bits, vx bits, vy bits, age].
+    virtual std::vector<std::vector<int64_t>> projectile_state(const Game& g) const { (void)g; return {}; }
+    // Trace entries: plain "%s@%d,%d" and exact (x, y, vx, vy).
+    virtual std::vector<std::string> projectile_trace(const Game& g, bool exact) const { (void)g; (void)exact; return {}; }
+    virtual bool rain_falling(const Game& g) const { (void)g; return false; }
+    virtual void _process_rain(Game& g, double delta) { (void)g; (void)delta; }
+    virtual bool volcano_erupting(const Game& g) const { (void)g; return false; }
+    virtual void prune_lists(Game& g) { (void)g; }
+
+    // --- turn-start services, in the order the controller calls them --------
+    virtual void _tick_mines_on_new_turn(Game& g) { (void)g; }
+    virtual void _tick_status_effects(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _turn_start_upkeep(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _tick_tower_effects(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _tick_damage_auras(Game& g) { (void)g; }
+    virtual void _reactivate_deflectors(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _reactivate_volcanos(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _rearm_creature_behaviors(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _reactivate_storms(Game& g, int seat) { (void)g; (void)seat; }
+    // Map events: fire, then monkeys_throw; pending throws hold an opening.
+    virtual void map_events_turn(Game& g, int seat) { (void)g; (void)seat; }
+    virtual int monkey_throws_pending(const Game& g) const { (void)g; return 0; }
+
+    // --- turn-end services ---------------------------------------------------
+    virtual void _tick_buffs(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _tick_cooldowns(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _tick_persistent_effects(Game& g) { (void)g; }
+
+    // --- per-tick rules, in the order the controller runs them ------------------
+    // Movement drops an open pick; then mounts and riders (the pick drop
+    // comes first, so a pick never outlives the step that moved its unit).
+    virtual void _move_drops_pick(Game& g) { (void)g; }
+    virtual void _tick_mounts(Game& g) { (void)g; }
+    // (the arena edges run here, in the controller)
+    virtual void _tick_bar_pick(Game& g) { (void)g; }
+    virtual void _tick_held_pick(Game& g) { (void)g; }
+    virtual void _tick_damage_piles(Game& g) { (void)g; }
+    virtual void _check_aura_contacts(Game& g) { (void)g; }
+    virtual void _apply_sanctuary_cleanses(Game& g) { (void)g; }
+    virtual void _tick_dark_defences(Game& g, double delta) { (void)g; (void)delta; }
+    virtual void _update_seed_preview(Game& g) { (void)g; }
+    virtual void _update_targeting_reticles(Game& g, double delta) { (void)g; (void)delta; }
+    // Looks that advance through an idle freeze (reticles, familiars, unit
+    // visuals); never the simulation.
+    virtual void hold_visuals(Game& g, double delta) { (void)g; (void)delta; }
+
+    // --- casting rules of the picks ---------------------------------------------
+    // The Gate offered by itself once a tick's work is done (a sunk wendrel).
+    virtual void _auto_select_gate(Game& g) { (void)g; }
+    // The first round's Zero Shield rule: whether a spell stays on the bar.
+    virtual bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const {
+        (void)g; (void)seat; (void)spell;
+        return true;
+    }
+
+    // --- click-mode executors (targeted casts, placements) ---------------------
+    // Runs the click of an open mode at the point; true when the mode closed.
+    virtual bool execute_click_mode(Game& g, int mode, Vec2 at) { (void)g; (void)mode; (void)at; return true; }
+
+    // --- match rules of the next issues --------------------------------------------
+    // A seat resigns (marks it resigned, tests the win, skips its turn).
+    virtual void _resign(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _show_win_screen(Game& g, int winner) { (void)g; (void)winner; }
+    virtual void _place_dodozazoz_debris(Game& g) { (void)g; }
+
+    // --- presentation and later subsystems start-up calls (idle) -----------------------
+    virtual void build_hud(Game& g) { (void)g; }
+    virtual void start_music(Game& g) { (void)g; }
+    virtual void create_reticles(Game& g) { (void)g; }
+    virtual void start_recording(Game& g) { (void)g; }
+    virtual void begin_draft_or_intro(Game& g) { (void)g; }
+    virtual void build_chat(Game& g) { (void)g; }
+    virtual void send_snapshots(Game& g) { (void)g; }
+    virtual void _note_turn_hash(Game& g) { (void)g; }
+    virtual void _record(Game& g, const std::string& kind, const nlohmann::json& args) { (void)g; (void)kind; (void)args; }
+};
+
+}  // namespace qel

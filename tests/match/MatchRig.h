@@ -1,0 +1,93 @@
+#pragma once
+// A headless match on a scene tree: the settings on a registry of its own,
+// a prepared arena picture, a scripted seat sample and a wall clock the test
+// drives. One frame of the headless driver is one tick.
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "match/Game.h"
+#include "platform/image/Image.h"
+#include "platform/scene/HeadlessDriver.h"
+#include "platform/scene/SceneTree.h"
+#include "world/MapRegistry.h"
+
+namespace qel::test {
+
+inline std::shared_ptr<Image> flat_land(int w, int h, int ground) {
+    auto img = std::make_shared<Image>(w, h);
+    for (int x = 0; x < w; ++x)
+        for (int y = ground; y < h; ++y) img->set_pixel(x, y, Color8{90, 140, 60, 255});
+    return img;
+}
+
+inline nlohmann::json idle_sample() { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); }
+
+inline nlohmann::json with_command(const std::string& name, nlohmann::json args = nlohmann::json::array()) {
+    nlohmann::json s = idle_sample();
+    s[5].push_back(nlohmann::json::array({name, std::move(args)}));
+    return s;
+}
+
+struct MatchRig {
+    SceneTree tree;
+    MapRegistry reg;
+    HeadlessDriver driver{tree};
+    Game* game = nullptr;
+    double wall = 0.0;
+    // Samples the seat plays, in order; idle ones once the script ends.
+    std::deque<nlohmann::json> script;
+
+    explicit MatchRig(nlohmann::json settings, std::shared_ptr<Image> arena = flat_land(960, 480, 400),
+                      const std::function<void(Game&)>& configure = {}) {
+        reg.set_meta(MapRegistry::GAME_SETTINGS, std::move(settings));
+        auto g = std::make_unique<Game>();
+        g->registry = &reg;
+        g->arena_picture = std::move(arena);
+        g->wall_seconds = [this]() { return wall; };
+        g->local_sample = [this](Game&) {
+            if (script.empty()) return idle_sample();
+            nlohmann::json s = script.front();
+            script.pop_front();
+            return s;
+        };
+        g->freeze_enabled = false;
+        if (configure) configure(*g);
+        game = g.get();
+        _pending = std::move(g);
+    }
+    ~MatchRig() {
+        if (!_pending && game) tree.root()->remove_child(game);
+    }
+
+    // Enters the tree (start-up begins) and runs frames until the first turn opens.
+    void enter() {
+        if (_pending) tree.root()->add(std::move(_pending));
+    }
+    bool start(int limit = 200) {
+        enter();
+        return driver.run_until([this]() { return game->game_started || game->startup_failed; }, limit) &&
+               game->game_started;
+    }
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            wall += 1.0 / 60.0;
+            driver.run_ticks(1);
+        }
+    }
+    // Ticks until the phase is reached; the ticks run, or -1.
+    std::unique_ptr<Game> _pending;
+
+    int until(TurnPhase phase, int limit = 2000) {
+        for (int i = 1; i <= limit; ++i) {
+            tick();
+            if (game->turn_phase() == phase) return i;
+        }
+        return -1;
+    }
+};
+
+}  // namespace qel::test
