@@ -49,8 +49,8 @@ TEST_F(EntranceRun, ThunderHidesTheWendrelUntilItsReveal) {
         fx->frame(0.01);
         wall += 0.01;
         shown_at_075 = wendrel->is_visible();
-        if (wall < 0.39) EXPECT_EQ(sounds, 0);
-        if (wall > 0.41 && wall < 0.7) EXPECT_EQ(sounds, 1);  // the cast sound at 0.4 s
+        if (wall < 0.39) { EXPECT_EQ(sounds, 0); }
+        if (wall > 0.41 && wall < 0.7) { EXPECT_EQ(sounds, 1); }  // the cast sound at 0.4 s
     }
     EXPECT_FALSE(shown_at_075);
     fx->frame(0.01);
