@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FxTestMatch.h"
+#include "core/FolderContentDir.h"
+#include "core/SpellLoader.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/InversionLens.h"
 #include "presentation/SfxPlayer.h"
@@ -23,8 +25,12 @@ class EntranceRun : public ::testing::Test {
 protected:
     void SetUp() override {
         SfxPlayer::set_observer([this](const SfxStart&) { ++sounds; });
+        SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     }
-    void TearDown() override { SfxPlayer::set_observer({}); }
+    void TearDown() override {
+        SfxPlayer::set_observer({});
+        SpellLoader::set_content(nullptr);
+    }
     EntranceFx* start(const char* kind, double delay, bool preview = false) {
         auto fx = std::make_unique<EntranceFx>();
         fx->set_kind(kind);
