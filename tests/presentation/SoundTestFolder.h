@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/io/UserPaths.h"
@@ -38,7 +39,10 @@ inline void write_wav(const std::filesystem::path& path, int frames = 64, int ra
 class SoundTestFolder {
 public:
     explicit SoundTestFolder(const std::string& name) {
-        root = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "presentation" / name;
+        // One folder per test: CTest runs the cases of a fixture in parallel.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+        root = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "presentation" / (name + "_" + test);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Audio/Original");
         UserPaths::set_content_root(root);
