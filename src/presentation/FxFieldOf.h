@@ -1,0 +1,23 @@
+#pragma once
+// The pooled field of a match: the child of that name of the match's
+// projectile container, made and added on first use.
+#include <memory>
+#include <string_view>
+
+#include "platform/scene/Node.h"
+#include "presentation/FxSeams.h"
+
+namespace qel {
+
+template <typename Field, typename... A>
+Field* fx_field_of(Node* game, std::string_view name, A&&... args) {
+    auto* match = dynamic_cast<FxMatch*>(game);
+    Node* container = match ? match->projectile_container() : nullptr;
+    if (!container) return nullptr;
+    if (auto* found = dynamic_cast<Field*>(container->find_child(name))) return found;
+    auto field = std::make_unique<Field>(std::forward<A>(args)...);
+    field->set_name(std::string(name));
+    return container->add(std::move(field));
+}
+
+}  // namespace qel
