@@ -518,15 +518,21 @@ void Projectile::_work_off_overlaps() {
         if (o.unit.under_water() || o.unit.faded()) continue;
         // 5.
         if (has_footprint() && !(spell && spell->behavior_owns_movement)) continue;
-        // 6. a unit with dug holes must be met on its stamped body
+        // 6. a unit with dug holes must be met on its stamped body: by the
+        // footprint itself when the shot has one (a behaviour-moved shot),
+        // else at the point of the body nearest the shot
         Combat* g = _find_game_node();
         if (g && g->match().world().unit_mask().has_holes(*o.unit.surface())) {
-            const Point2 c = Point2::of(UnitMask::centre(*o.unit.surface()));
-            const double r = std::max(UnitMask::radius_of(*o.unit.surface()) - 1.0, 0.0);
-            Point2 q = position;
-            const double d = DetMath::dist(q, c);
-            if (d > r && d > 0.0) q = Point2{c.x + (q.x - c.x) / d * r, c.y + (q.y - c.y) / d * r};
-            if (!g->match().world().unit_mask().holds(*o.unit.surface(), q.x, q.y)) continue;
+            if (has_footprint()) {
+                if (!_unit_under_footprint(position, {}).same(o.unit)) continue;
+            } else {
+                const Point2 c = Point2::of(UnitMask::centre(*o.unit.surface()));
+                const double r = std::max(UnitMask::radius_of(*o.unit.surface()) - 1.0, 0.0);
+                Point2 q = position;
+                const double d = DetMath::dist(q, c);
+                if (d > r && d > 0.0) q = Point2{c.x + (q.x - c.x) / d * r, c.y + (q.y - c.y) / d * r};
+                if (!g->match().world().unit_mask().holds(*o.unit.surface(), q.x, q.y)) continue;
+            }
         }
         // 7.
         _unit_contact(o.unit);
