@@ -155,11 +155,13 @@ void Combat::_remove_dead_creatures(const std::vector<Creature*>& dead) {
 }
 
 void Combat::_after_explosion_drain(Point2 explosion_pos, const Spell* spell, const UnitRef& caster) {
-    if (!spell || !spell->drain_enabled || !in_match(caster)) return;
+    if (!spell || !spell->drain_enabled) return;
+    // The blast's total goes with its payout, also when the caster has left
+    // the match and gets nothing: no stale entry waits for a later blast.
     const auto it = _pending_drain.find(caster.id());
     const int total = it == _pending_drain.end() ? 0 : it->second;
     if (it != _pending_drain.end()) _pending_drain.erase(it);
-    if (total <= 0) return;
+    if (!in_match(caster) || total <= 0) return;
     // A minion caster gains up to 250 (raising its maximum); a wendrel heals normally.
     _heal_undead(caster, total);
     _award_healed(_caster_seat(caster), total);
