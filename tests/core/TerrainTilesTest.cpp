@@ -12,6 +12,7 @@
 
 #include "core/PixelTerrain.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/log/Assert.h"
 
 namespace qel {
 namespace {
@@ -195,13 +196,17 @@ TEST(TerrainTiles, ChangedRowsGiveTheSamePixelsAsAFullRedraw) {
     EXPECT_LT(d.tiles->packed_bytes() - start, fresh.tiles->packed_bytes()) << edits << " edits";
 }
 
-TEST(TerrainTiles, MarksOutsideTheGridAndEmptyChangesAreHarmless) {
+TEST(TerrainTiles, MarksOutsideTheGridBreakTheContractAndEmptyChangesAreHarmless) {
     TextureRegistry textures;
     TerrainTiles tiles(textures);
     tiles.rebuild(2, 1, 128);
     Image pic(200, 100, Color8{9, 9, 9, 255});
-    tiles.mark_tile(Vec2i{5, 0}, RectI{0, 0, 10, 10}, RectI{0, 0, 10, 10});
-    tiles.mark_tile(Vec2i{-1, 0}, RectI{0, 0, 10, 10}, RectI{0, 0, 10, 10});
+    {
+        ContractCapture contracts;
+        tiles.mark_tile(Vec2i{5, 0}, RectI{0, 0, 10, 10}, RectI{0, 0, 10, 10});
+        tiles.mark_tile(Vec2i{-1, 0}, RectI{0, 0, 10, 10}, RectI{0, 0, 10, 10});
+        EXPECT_EQ(contracts.count(), 2);
+    }
     EXPECT_FALSE(tiles.has_marked_tiles());
     // A first pack copies the tile whole, whatever part was marked.
     tiles.mark_tile(Vec2i{1, 0}, RectI{128, 0, 72, 100}, RectI{});
