@@ -32,7 +32,8 @@ constexpr double DEFAULT_WIDTH = 1920.0;
 void Creature::fly_move(double delta) {
     if (!mover || !_match) return;
     const FlightControl::Thrust t = FlightControl::step(*mover, _fly_rearm_timer, delta, facing_right, *_match);
-    if (t == FlightControl::Thrust::LEFT || t == FlightControl::Thrust::RIGHT) _set_facing(t == FlightControl::Thrust::RIGHT);
+    if (t == FlightControl::Thrust::LEFT || t == FlightControl::Thrust::RIGHT)
+        _set_facing(t == FlightControl::Thrust::RIGHT);
 }
 
 // --- riding --------------------------------------------------------------------------------------

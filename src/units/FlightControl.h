@@ -23,8 +23,7 @@ public:
     // Counts the rearm timer down by delta and, when the flier may thrust,
     // gives the push of the first held thrust action, restarts the timer and
     // clamps the velocity. The caller turns a LEFT or RIGHT flier to face that way.
-    static Thrust step(PixelMover& mover, double& rearm_timer, double delta, bool facing_right,
-                       const UnitMatch& match);
+    static Thrust step(PixelMover& mover, double& rearm_timer, double delta, bool facing_right, const UnitMatch& match);
 };
 
 }  // namespace qel

@@ -351,7 +351,8 @@ void Player::set_transform_visual(std::string sheet, int frames, double fps, Vec
 void Player::_flight_input(double delta) {
     const FlightControl::Thrust t = FlightControl::step(*mover, _flight_rearm, delta, facing_right, *_match);
     if (t == FlightControl::Thrust::NONE) return;
-    if (t == FlightControl::Thrust::LEFT || t == FlightControl::Thrust::RIGHT) _set_facing(t == FlightControl::Thrust::RIGHT);
+    if (t == FlightControl::Thrust::LEFT || t == FlightControl::Thrust::RIGHT)
+        _set_facing(t == FlightControl::Thrust::RIGHT);
     mover->frozen = false;
 }
 
