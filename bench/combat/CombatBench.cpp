@@ -19,27 +19,20 @@
 #include "combat/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"
-#include "core/ClassicRNG.h"
 #include "core/PixelTerrain.h"
 #include "platform/image/Image.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
+#include "common/BenchArena.h"
+#include "common/RatioReporter.h"
+
 namespace {
 
-constexpr int W = 1920;
-constexpr int H = 960;
+constexpr int W = qel::bench::ARENA_W;
+constexpr int H = qel::bench::ARENA_H;
 
-std::shared_ptr<qel::Image> arena() {
-    auto img = std::make_shared<qel::Image>(W, H);
-    qel::ClassicRNG rng(4096, -1);
-    int ground = H / 2;
-    for (int x = 0; x < W; ++x) {
-        ground = std::clamp(ground + rng.next_bounded(5) - 2, H / 3, H - 80);
-        img->fill_rect({x, ground, 1, H - ground}, qel::Color8{120, 140, 70, 255});
-    }
-    return img;
-}
+std::shared_ptr<qel::Image> arena() { return qel::bench::rolling_arena(4096); }
 
 qel::SpellPtr shot_spell() {
     auto s = std::make_shared<qel::Spell>();
@@ -150,40 +143,14 @@ void Baseline_destroy_circle_60(benchmark::State& state) {
 }
 BENCHMARK(Baseline_destroy_circle_60);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                _times.emplace_back(run.benchmark_name(),
-                                    run.real_accumulated_time / static_cast<double>(run.iterations));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print() const {
-        auto time_of = [&](const std::string& n) {
-            for (const auto& [name, t] : _times)
-                if (name == n) return t;
-            return 0.0;
-        };
-        const double rim = time_of("Baseline_is_solid_rim_reads"), dig = time_of("Baseline_destroy_circle_60");
-        const double tick = time_of("Combat_tick_64_footprint_shots"), blast = time_of("Combat_blast_radius_60_over_12_units");
-        if (rim > 0.0 && tick > 0.0) std::printf("\nShot step / rim reads:      %8.2fx\n", tick / rim);
-        if (dig > 0.0 && blast > 0.0) std::printf("Blast / destroy_circle:      %8.2fx\n", blast / dig);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> _times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print();
-    benchmark::Shutdown();
-    return 0;
+    return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
+        const double rim = r.time_of("Baseline_is_solid_rim_reads"), dig = r.time_of("Baseline_destroy_circle_60");
+        const double tick = r.time_of("Combat_tick_64_footprint_shots"),
+                     blast = r.time_of("Combat_blast_radius_60_over_12_units");
+        if (rim > 0.0 && tick > 0.0) std::printf("\nShot step / rim reads:      %8.2fx\n", tick / rim);
+        if (dig > 0.0 && blast > 0.0) std::printf("Blast / destroy_circle:      %8.2fx\n", blast / dig);
+    });
 }

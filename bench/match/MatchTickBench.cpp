@@ -16,7 +16,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ClassicRNG.h"
 #include "core/SimInput.h"
 #include "match/Game.h"
 #include "platform/image/Image.h"
@@ -24,10 +23,13 @@
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
 
+#include "common/BenchArena.h"
+#include "common/RatioReporter.h"
+
 namespace {
 
-constexpr int W = 1920;
-constexpr int H = 960;
+constexpr int W = qel::bench::ARENA_W;
+constexpr int H = qel::bench::ARENA_H;
 
 // Flat ground: every body comes to rest, so an idle freeze can hold.
 std::shared_ptr<qel::Image> flat_arena() {
@@ -36,16 +38,7 @@ std::shared_ptr<qel::Image> flat_arena() {
     return img;
 }
 
-std::shared_ptr<qel::Image> arena() {
-    auto img = std::make_shared<qel::Image>(W, H);
-    qel::ClassicRNG rng(2026, -1);
-    int ground = H / 2;
-    for (int x = 0; x < W; ++x) {
-        ground = std::clamp(ground + rng.next_bounded(5) - 2, H / 3, H - 80);
-        img->fill_rect({x, ground, 1, H - ground}, qel::Color8{120, 140, 70, 255});
-    }
-    return img;
-}
+std::shared_ptr<qel::Image> arena() { return qel::bench::rolling_arena(2026); }
 
 struct Rig {
     qel::SceneTree tree;
@@ -112,37 +105,10 @@ void Baseline_copy_terrain_picture(benchmark::State& state) {
 }
 BENCHMARK(Baseline_copy_terrain_picture);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                _times.emplace_back(run.benchmark_name(),
-                                    run.real_accumulated_time / static_cast<double>(run.iterations));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print() const {
-        double base = 0.0;
-        for (const auto& [name, t] : _times)
-            if (name == "Baseline_copy_terrain_picture") base = t;
-        if (base <= 0.0) return;
-        std::printf("\nTime relative to Baseline_copy_terrain_picture:\n");
-        for (const auto& [name, t] : _times) std::printf("  %-48s %8.4fx\n", name.c_str(), t / base);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> _times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print();
-    benchmark::Shutdown();
-    return 0;
+    return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
+        r.print_relative_to("Baseline_copy_terrain_picture", 4);
+    });
 }

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ClassicRNG.h"
 #include "core/MountRules.h"
 #include "core/PixelMover.h"
 #include "core/SimInput.h"
@@ -25,22 +24,14 @@
 #include "platform/image/Image.h"
 #include "units/MinionMatch.h"
 
+#include "common/BenchArena.h"
+#include "common/RatioReporter.h"
+
 namespace {
 
-constexpr int W = 1920;
-constexpr int H = 960;
 constexpr int SEA_FROM = 1500;
 
-std::shared_ptr<qel::Image> arena() {
-    auto img = std::make_shared<qel::Image>(W, H);
-    qel::ClassicRNG rng(2027, -1);
-    int ground = H / 2;
-    for (int x = 0; x < SEA_FROM; ++x) {
-        ground = std::clamp(ground + rng.next_bounded(5) - 2, H / 3, H - 80);
-        img->fill_rect({x, ground, 1, H - ground}, qel::Color8{120, 140, 70, 255});
-    }
-    return img;
-}
+std::shared_ptr<qel::Image> arena() { return qel::bench::rolling_arena(2027, SEA_FROM); }
 
 qel::SpellPtr summon(const char* name, int type, int hp, int size) {
     auto s = std::make_shared<qel::Spell>();
@@ -155,37 +146,9 @@ void Baseline_mover_update_12_bodies(benchmark::State& state) {
 }
 BENCHMARK(Baseline_mover_update_12_bodies);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                _times.emplace_back(run.benchmark_name(),
-                                    run.real_accumulated_time / static_cast<double>(run.iterations));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print() const {
-        double base = 0.0;
-        for (const auto& [name, t] : _times)
-            if (name == "Baseline_mover_update_12_bodies") base = t;
-        if (base <= 0.0) return;
-        std::printf("\nTime relative to Baseline_mover_update_12_bodies:\n");
-        for (const auto& [name, t] : _times) std::printf("  %-48s %8.2fx\n", name.c_str(), t / base);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> _times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print();
-    benchmark::Shutdown();
-    return 0;
+    return qel::bench::run_benchmarks(
+        argc, argv, [](const qel::bench::RatioReporter& r) { r.print_relative_to("Baseline_mover_update_12_bodies"); });
 }

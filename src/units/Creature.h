@@ -39,12 +39,14 @@
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/Signal.h"
 #include "units/AimMeter.h"
+#include "units/FlightControl.h"
 #include "units/CreatureLook.h"
 #include "units/CreatureLookSource.h"
 #include "units/CreatureTypes.h"
 #include "units/MinionSurface.h"
 #include "units/ShieldStack.h"
 #include "units/SoundRef.h"
+#include "units/WaterLine.h"
 
 namespace qel {
 
@@ -65,18 +67,18 @@ public:
     static constexpr int ZOMBIE_DRAGON_STATE = CreatureTypes::ZOMBIE_DRAGON_STATE;
     static constexpr const char* ZOMBIE_BREATH = "Spells/Book of Undardark/Spells/zombie_breath";
     static constexpr auto SWIMMER_TYPES = CreatureTypes::SWIMMER_TYPES;
-    static constexpr double SWIM_DEPTH = 16.0;
+    static constexpr double SWIM_DEPTH = WaterLine::SWIM_DEPTH;
     static constexpr double SWIM_BOB_AMPLITUDE = 8.0;
     static constexpr double SWIM_BOB_LIFT = 2.0;
     static constexpr int SWIM_BOB_PERIOD_TICKS = 128;
     static constexpr int LANDING_MIN_AIR_TICKS = 4;
     static constexpr double FOOTSTEP_PHASE_PER_TICK = 0.4;
-    // Flight thrust, the wendrel's (px per 50 Hz step, seconds).
-    static constexpr double FLIGHT_THRUST = 6.0;
-    static constexpr double FLIGHT_THRUST_SIDE = 2.0;
-    static constexpr double FLIGHT_MAX_SPEED = 12.0;
-    static constexpr double FLIGHT_REARM_SPEED = 0.5;
-    static constexpr double FLIGHT_REARM_MIN_TIME = 0.4;
+    // Flight thrust, the same as the wendrel's (px per 50 Hz step, seconds).
+    static constexpr double FLIGHT_THRUST = FlightControl::THRUST;
+    static constexpr double FLIGHT_THRUST_SIDE = FlightControl::THRUST_SIDE;
+    static constexpr double FLIGHT_MAX_SPEED = FlightControl::MAX_SPEED;
+    static constexpr double FLIGHT_REARM_SPEED = FlightControl::REARM_SPEED;
+    static constexpr double FLIGHT_REARM_MIN_TIME = FlightControl::REARM_MIN_TIME;
     // A move intent older than this many match ticks lapses.
     static constexpr int64_t MOVE_INTENT_TICKS = 3;
     static constexpr int64_t MAX_CHARGE_INCREMENTS = 100000;

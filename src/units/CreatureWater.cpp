@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/DetMath.h"
 #include "core/MountRules.h"
@@ -14,14 +13,15 @@
 #include "platform/log/Log.h"
 #include "units/Creature.h"
 #include "units/Familiars.h"
+#include "units/FlightControl.h"
 #include "units/MinionHost.h"
 #include "units/UnitMatch.h"
+#include "units/WaterLine.h"
 
 namespace qel {
 
 namespace {
 
-constexpr double NO_LINE = std::numeric_limits<double>::infinity();
 // The arena width the water rules assume without a terrain.
 constexpr double DEFAULT_WIDTH = 1920.0;
 
@@ -31,30 +31,9 @@ constexpr double DEFAULT_WIDTH = 1920.0;
 
 void Creature::fly_move(double delta) {
     if (!mover || !_match) return;
-    if (_fly_rearm_timer > 0.0) _fly_rearm_timer -= delta;
-    if (_fly_rearm_timer > 0.0 || std::fabs(mover->vel_x) >= FLIGHT_REARM_SPEED ||
-        std::fabs(mover->vel_y) >= FLIGHT_REARM_SPEED) {
-        return;
-    }
-    const double side = facing_right ? 1.0 : -1.0;
-    if (_match->action_held("move_left")) {
-        mover->vel_x -= facing_right ? FLIGHT_THRUST_SIDE : FLIGHT_THRUST;
-        _set_facing(false);
-    } else if (_match->action_held("move_right")) {
-        mover->vel_x += facing_right ? FLIGHT_THRUST : FLIGHT_THRUST_SIDE;
-        _set_facing(true);
-    } else if (_match->action_held("high_jump")) {
-        mover->vel_y -= FLIGHT_THRUST;
-        mover->vel_x += side * FLIGHT_THRUST_SIDE;
-    } else if (_match->action_held("long_jump")) {
-        mover->vel_y += FLIGHT_THRUST;
-        mover->vel_x += side * FLIGHT_THRUST_SIDE;
-    } else {
-        return;
-    }
-    _fly_rearm_timer = FLIGHT_REARM_MIN_TIME;
-    mover->vel_x = std::clamp(mover->vel_x, -FLIGHT_MAX_SPEED, FLIGHT_MAX_SPEED);
-    mover->vel_y = std::clamp(mover->vel_y, -FLIGHT_MAX_SPEED, FLIGHT_MAX_SPEED);
+    const FlightControl::Thrust t = FlightControl::step(*mover, _fly_rearm_timer, delta, facing_right, *_match);
+    if (t == FlightControl::Thrust::LEFT || t == FlightControl::Thrust::RIGHT)
+        _set_facing(t == FlightControl::Thrust::RIGHT);
 }
 
 // --- riding --------------------------------------------------------------------------------------
@@ -147,51 +126,18 @@ void Creature::_update_swim_floor() {
     const bool skid = !swim && skids();
     Water* water = _match ? _match->water() : nullptr;
     if ((!swim && !skid) || !water) {
-        mover->water_floor_y = NO_LINE;
+        WaterLine::remove(*mover);
         return;
     }
     PixelTerrain* terrain = _match->terrain();
     const double width = terrain ? terrain->width : DEFAULT_WIDTH;
-    const double x = DetMath::floor(mover->pos_x);
-    if (x < 0.0 || x > width) {
-        if (std::isfinite(mover->water_floor_y)) {
-            mover->water_floor_y = NO_LINE;
-            mover->_check_ground();
-            if (!mover->on_ground) {
-                mover->frozen = false;
-                mover->vel_x = 0.0;
-                mover->vel_y = 0.0;
-            }
-        }
-        return;
-    }
-    const double surface = WaterRules::surface_y(*water);
-    const double line = swim ? surface + SWIM_DEPTH : surface;
-    mover->water_floor_y = line;
-    const double r = mover->radius;
-    const bool was_below = mover->pos_y + r > line;
-    if (was_below) {
-        const double vx = mover->vel_x, vy = mover->vel_y;
-        mover->set_position(mover->pos_x, line - r);
-        mover->vel_x = vx;
-        mover->vel_y = vy > 0.0 ? 0.0 : vy;
-    }
-    const double gap = line - (mover->pos_y + r);
-    if (skid && gap >= 0.0 && gap <= 0.5 && !WaterRules::ice_under(terrain, x, line)) {
-        WaterRules::freeze_under(terrain, x, surface);
+    WaterLine line;
+    if (!line.place(*mover, *water, width, swim)) return;
+    if (skid && line.gap() >= 0.0 && line.gap() <= 0.5 && line.freeze(terrain)) {
         creature_hp = std::max(1, creature_hp - Familiars::SKID_DRAIN);
         _emit_hp();
     }
-    if (was_below && !mover->on_ground) {
-        mover->_check_ground();
-        if (mover->on_ground) {
-            mover->vel_x = 0.0;
-            mover->vel_y = 0.0;
-            mover->frozen = true;
-            mover->_is_jump = false;
-            is_jumping = false;
-        }
-    }
+    if (line.settle(*mover)) is_jumping = false;
 }
 
 bool Creature::_update_water() {

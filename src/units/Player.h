@@ -32,6 +32,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Signal.h"
 #include "units/AimMeter.h"
+#include "units/FlightControl.h"
 #include "units/HitShapes.h"
 #include "units/Outfit.h"
 #include "units/PlayerLook.h"
@@ -65,12 +66,12 @@ public:
     static constexpr double TOWER_SMOKE_INTERVAL = 0.12;
     static constexpr int STUN_BLOCKED_SPELLS[2] = {124, 130};
     // Flight, in px per 1/50 s step and seconds.
-    static constexpr double FLIGHT_THRUST = 6.0;
-    static constexpr double FLIGHT_THRUST_SIDE = 2.0;
+    static constexpr double FLIGHT_THRUST = FlightControl::THRUST;
+    static constexpr double FLIGHT_THRUST_SIDE = FlightControl::THRUST_SIDE;
     static constexpr double FLIGHT_LIFTOFF = 2.875;
-    static constexpr double FLIGHT_MAX_SPEED = 12.0;
-    static constexpr double FLIGHT_REARM_SPEED = 0.5;
-    static constexpr double FLIGHT_REARM_MIN_TIME = 0.4;
+    static constexpr double FLIGHT_MAX_SPEED = FlightControl::MAX_SPEED;
+    static constexpr double FLIGHT_REARM_SPEED = FlightControl::REARM_SPEED;
+    static constexpr double FLIGHT_REARM_MIN_TIME = FlightControl::REARM_MIN_TIME;
     static constexpr double FLIGHT_PUFF_INTERVAL = 0.02;
     static constexpr double VOID_WISP_INTERVAL = 0.12;
     static constexpr double FLIGHT_PUFF_Y_OFFSET = 22.0;

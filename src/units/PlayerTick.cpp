@@ -7,6 +7,7 @@
 #include "core/DetMath.h"
 #include "core/MountRules.h"
 #include "units/Familiars.h"
+#include "units/FlightControl.h"
 #include "units/Player.h"
 #include "units/UnitMatch.h"
 
@@ -348,33 +349,11 @@ void Player::set_transform_visual(std::string sheet, int frames, double fps, Vec
 }
 
 void Player::_flight_input(double delta) {
-    if (_flight_rearm > 0.0) _flight_rearm -= delta;
-    if (_flight_rearm > 0.0 || std::fabs(mover->vel_x) >= FLIGHT_REARM_SPEED ||
-        std::fabs(mover->vel_y) >= FLIGHT_REARM_SPEED) {
-        return;
-    }
-    const double side = facing_right ? 1.0 : -1.0;
-    bool thrust = true;
-    if (_match->action_held("move_left")) {
-        mover->vel_x -= facing_right ? FLIGHT_THRUST_SIDE : FLIGHT_THRUST;
-        _set_facing(false);
-    } else if (_match->action_held("move_right")) {
-        mover->vel_x += facing_right ? FLIGHT_THRUST : FLIGHT_THRUST_SIDE;
-        _set_facing(true);
-    } else if (_match->action_held("high_jump")) {
-        mover->vel_y -= FLIGHT_THRUST;
-        mover->vel_x += side * FLIGHT_THRUST_SIDE;
-    } else if (_match->action_held("long_jump")) {
-        mover->vel_y += FLIGHT_THRUST;
-        mover->vel_x += side * FLIGHT_THRUST_SIDE;
-    } else {
-        thrust = false;
-    }
-    if (!thrust) return;
-    _flight_rearm = FLIGHT_REARM_MIN_TIME;
+    const FlightControl::Thrust t = FlightControl::step(*mover, _flight_rearm, delta, facing_right, *_match);
+    if (t == FlightControl::Thrust::NONE) return;
+    if (t == FlightControl::Thrust::LEFT || t == FlightControl::Thrust::RIGHT)
+        _set_facing(t == FlightControl::Thrust::RIGHT);
     mover->frozen = false;
-    mover->vel_x = std::clamp(mover->vel_x, -FLIGHT_MAX_SPEED, FLIGHT_MAX_SPEED);
-    mover->vel_y = std::clamp(mover->vel_y, -FLIGHT_MAX_SPEED, FLIGHT_MAX_SPEED);
 }
 
 void Player::_flight_tick(double delta) {

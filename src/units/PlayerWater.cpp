@@ -1,8 +1,8 @@
 // The wendrel in the water: the familiars' swimming and skidding, sinking,
 // sinking out and parking below the floor.
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
@@ -11,13 +11,12 @@
 #include "units/Familiars.h"
 #include "units/Player.h"
 #include "units/UnitMatch.h"
+#include "units/WaterLine.h"
 
 namespace qel {
 
 namespace {
 
-constexpr double NO_FLOOR = std::numeric_limits<double>::infinity();
-constexpr double SWIM_DEPTH = 16.0;
 constexpr int SPLASH_SOUND = 54;
 
 }  // namespace
@@ -36,52 +35,19 @@ void Player::_familiar_water() {
     const int mode = _water_mode();
     Water* water = _match ? _match->water() : nullptr;
     if (mode == Familiars::WATER_NONE || !water) {
-        mover->water_floor_y = NO_FLOOR;
+        WaterLine::remove(*mover);
         return;
     }
     PixelTerrain* terrain = _match->terrain();
     const double width = terrain ? terrain->width : 0.0;
-    const double x = DetMath::floor(mover->pos_x);
-    if (x < 0.0 || x > width) {
-        if (std::isfinite(mover->water_floor_y)) {
-            mover->water_floor_y = NO_FLOOR;
-            mover->_check_ground();
-            if (!mover->on_ground) {
-                mover->frozen = false;
-                mover->vel_x = 0.0;
-                mover->vel_y = 0.0;
-            }
-        }
-        return;
-    }
-    const double surface = WaterRules::surface_y(*water);
-    const double line = surface + (mode == Familiars::WATER_SWIM ? SWIM_DEPTH : 0.0);
-    mover->water_floor_y = line;
-    const double r = mover->radius;
-    const bool was_below = mover->pos_y + r > line;
-    if (was_below) {
-        const double vx = mover->vel_x, vy = mover->vel_y;
-        mover->set_position(mover->pos_x, line - r);
-        mover->vel_x = vx;
-        mover->vel_y = vy > 0.0 ? 0.0 : vy;
-    }
-    const bool on_line = std::fabs(mover->pos_y + r - line) <= 0.5;
-    if (mode == Familiars::WATER_SKID && on_line && !WaterRules::ice_under(terrain, x, line)) {
-        WaterRules::freeze_under(terrain, x, surface);
+    WaterLine line;
+    if (!line.place(*mover, *water, width, mode == Familiars::WATER_SWIM)) return;
+    if (mode == Familiars::WATER_SKID && std::fabs(line.gap()) <= 0.5 && line.freeze(terrain)) {
         const bool ice_castle = is_in_tower && tower_spell && tower_spell->spell_id == ICE_CASTLE_SPELL;
         if (!ice_castle) hp = std::max(1, hp - Familiars::SKID_DRAIN);
         _emit_hp();
     }
-    if (was_below && !mover->on_ground) {
-        mover->_check_ground();
-        if (mover->on_ground) {
-            mover->vel_x = 0.0;
-            mover->vel_y = 0.0;
-            mover->frozen = true;
-            mover->_is_jump = false;
-            is_jumping = false;
-        }
-    }
+    if (line.settle(*mover)) is_jumping = false;
 }
 
 void Player::_aim_from_water() {

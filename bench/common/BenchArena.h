@@ -1,0 +1,30 @@
+#pragma once
+// The benchmarks' 1920 x 960 arena picture: rolling ground drawn from a
+// seeded ClassicRNG, so every run of a benchmark meets the same terrain.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "core/ClassicRNG.h"
+#include "platform/image/Image.h"
+
+namespace qel::bench {
+
+constexpr int ARENA_W = 1920;
+constexpr int ARENA_H = 960;
+
+// Ground columns from x 0 up to land_to (the rest is open: a sea where the
+// arena has water), each one step of at most 2 px from its neighbour.
+inline std::shared_ptr<Image> rolling_arena(int64_t seed, int land_to = ARENA_W) {
+    auto img = std::make_shared<Image>(ARENA_W, ARENA_H);
+    ClassicRNG rng(seed, -1);
+    int ground = ARENA_H / 2;
+    for (int x = 0; x < land_to; ++x) {
+        ground = std::clamp(ground + rng.next_bounded(5) - 2, ARENA_H / 3, ARENA_H - 80);
+        img->fill_rect({x, ground, 1, ARENA_H - ground}, Color8{120, 140, 70, 255});
+    }
+    return img;
+}
+
+}  // namespace qel::bench
