@@ -116,7 +116,7 @@ ViewerMemory& viewer_memory() {
 
 struct BookMemory {
     int64_t serial = -1;
-    std::map<int, std::map<int, EventPoint>> pages;  // side → unit id → position
+    std::map<int, std::map<int64_t, EventPoint>> pages;  // side → unit id → position
 };
 
 BookMemory& book_memory() {
@@ -163,7 +163,7 @@ void SmokeBooks::remember(int64_t match_serial, const SmokeScene& s, const std::
     }
 }
 
-EventPoint SmokeBooks::last_seen(int64_t match_serial, int unit_id, int side, EventPoint fallback) {
+EventPoint SmokeBooks::last_seen(int64_t match_serial, int64_t unit_id, int side, EventPoint fallback) {
     const BookMemory& m = book_memory();
     if (m.serial != match_serial) return fallback;
     auto p = m.pages.find(side);

@@ -16,7 +16,7 @@
 namespace qel {
 
 struct SmokeUnit {
-    int id = 0;                 // stable within the match (for the bots' books)
+    int64_t id = 0;             // stable within the match (for the bots' books)
     bool is_wendrel = false;
     int owner_index = -1;       // seat; -1 for anything else
     int minion_type = -1;
@@ -93,7 +93,7 @@ public:
 class SmokeBooks {
 public:
     static void remember(int64_t match_serial, const SmokeScene& s, const std::vector<int>& bot_seats);
-    static EventPoint last_seen(int64_t match_serial, int unit_id, int side, EventPoint fallback);
+    static EventPoint last_seen(int64_t match_serial, int64_t unit_id, int side, EventPoint fallback);
     static void forget_all();
 };
 
