@@ -188,3 +188,24 @@ TEST(SmokeRules, BotsBooksKeepTheLastSeenPlaceAndForgetOldMatches) {
 
 }  // namespace
 }  // namespace qel
+
+#include "world/SmokeFade.h"
+
+namespace qel {
+namespace {
+
+TEST(SmokeFade, RemembersTheBaseWhileDimmedAndTakesAnOutsideChange) {
+    SmokeFade fade;
+    int unit = 0;
+    EXPECT_DOUBLE_EQ(fade.apply(&unit, 0.8, 1.0), 0.8);  // never dimmed, visible: left alone
+    EXPECT_FALSE(fade.remembers(&unit));
+    EXPECT_DOUBLE_EQ(fade.apply(&unit, 0.8, 0.42), 0.8 * 0.42);
+    EXPECT_DOUBLE_EQ(fade.apply(&unit, 0.8 * 0.42, 0.0), 0.0);   // same base
+    EXPECT_DOUBLE_EQ(fade.apply(&unit, 0.0005, 0.42), 0.8 * 0.42);  // within 0.001 of what was set
+    EXPECT_DOUBLE_EQ(fade.apply(&unit, 0.5, 0.42), 0.5 * 0.42);  // changed elsewhere: new base
+    EXPECT_DOUBLE_EQ(fade.apply(&unit, 0.21, 1.0), 0.5);         // back to the base and forgotten
+    EXPECT_FALSE(fade.remembers(&unit));
+}
+
+}  // namespace
+}  // namespace qel
