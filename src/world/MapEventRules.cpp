@@ -101,6 +101,27 @@ SmokeRainPlan MapEventRules::smoke_rain(Pcg32& gen, double x, int width) {
     return plan;
 }
 
+EventPoint MapEventRules::arrow_target(int turn_number, int seat_count, const std::optional<EventPoint>& wendrel_feet,
+                                       const std::vector<EventPoint>& imp_feet, double x, double floor_y, Pcg32& gen,
+                                       int width) {
+    if (turn_number > ARCANE_TARGETS_PLAYER_AFTER_ROUNDS * std::max(1, seat_count) && wendrel_feet) return *wendrel_feet;
+    const EventPoint* best = nullptr;
+    double best_d = 0.0;
+    for (const EventPoint& f : imp_feet) {
+        const double d = std::fabs(f.x - x) + std::fabs(f.y - floor_y);
+        if (!best || d < best_d) {
+            best = &f;
+            best_d = d;
+        }
+    }
+    if (best) return *best;
+    const int64_t span_x = std::max<int64_t>(1, static_cast<int64_t>(width) - 2 * EDGE);
+    const int64_t span_y = std::max<int64_t>(1, static_cast<int64_t>(floor_y) - EDGE);
+    const double px = static_cast<double>(EDGE + gen.next_u32() % span_x);
+    const double py = static_cast<double>(EDGE + gen.next_u32() % span_y);
+    return {px, py};
+}
+
 ThrowSolution MapEventRules::throw_solve(int64_t X, int64_t Y) {
     const double x = static_cast<double>(X);
     const double y = static_cast<double>(Y);

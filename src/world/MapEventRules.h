@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/det/Pcg32.h"
+#include "world/EventPoint.h"
 
 namespace qel {
 
@@ -86,6 +87,14 @@ public:
 
     // The smoke rain's three marks and the flock's direction, drawn after x.
     static SmokeRainPlan smoke_rain(Pcg32& gen, double x, int width);
+
+    // The launcher's arrow target: the seat's wendrel's feet after twenty
+    // rounds unless it shelters in an arcane tower (no feet given), else the
+    // living imp's feet nearest the strike point (minion-list order, only a
+    // strictly smaller distance replaces), else a point drawn x first.
+    static EventPoint arrow_target(int turn_number, int seat_count, const std::optional<EventPoint>& wendrel_feet,
+                                   const std::vector<EventPoint>& imp_feet, double x, double floor_y, Pcg32& gen,
+                                   int width);
 
     // The slope solve for a throw through (X, Y) in sixteenths of a pixel.
     static ThrowSolution throw_solve(int64_t X, int64_t Y);

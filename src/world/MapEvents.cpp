@@ -7,6 +7,7 @@
 #include "core/ContentDir.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
+#include "core/UnitMask.h"
 #include "core/WaterRules.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
@@ -142,7 +143,25 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         _smoke_rain(g, c, seat, gen, x, floor_y);
         return true;
     }
-    // Sky volleys, storms and the arrow launcher go through the controller's
+    if (kind == "arrows") {
+        Projectile* p = MapEventShots::projectile(c, record, owner, seat, Point2{x, floor_y}, Point2{0.0, -1.0}, 1.0);
+        if (!p) return false;
+        p->vel_x = 0.0;
+        p->vel_y = -MapEventRules::LAUNCHER_UP;
+        std::optional<EventPoint> feet;
+        if (!c._in_arcane_tower(owner) && owner.surface())
+            feet = EventPoint{owner.position().x, owner.position().y + UnitMask::radius_of(*owner.surface())};
+        std::vector<EventPoint> imps;
+        for (const Creature* m : c.creatures())
+            if (m && m->creature_type_id == MapEventRules::IMP_CREATURE_TYPE && m->hp() > 0)
+                imps.push_back({m->position.x, m->position.y + m->creature_size() / 2.0});
+        const PixelTerrain* t = g.pixel_terrain();
+        const EventPoint aim = MapEventRules::arrow_target(g.turn_number, g.seat_count(), feet, imps, x, floor_y, gen,
+                                                           t ? t->width : 0);
+        p->homing_target_pos = Point2{aim.x, aim.y};
+        return true;
+    }
+    // Sky volleys and storms go through the controller's
     // own spawning, which this side does not reach yet.
     Log::warn("Map event '", kind, "' has no strike maker here: no strike");
     return false;

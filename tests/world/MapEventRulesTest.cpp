@@ -176,5 +176,28 @@ TEST(MapEventRules, SmokeForecastCarriesTheFlocksDirection) {
     }
 }
 
+TEST(MapEventRules, ArrowTargetOrder) {
+    Pcg32 g = MapEventRules::turn_generator(1, 1);
+    const EventPoint me{500, 300};
+    // After twenty rounds the wendrel, unless sheltered (no feet given).
+    EventPoint t = MapEventRules::arrow_target(41, 2, me, {{10, 10}}, 400, 600, g, 1000);
+    EXPECT_DOUBLE_EQ(t.x, 500.0);
+    t = MapEventRules::arrow_target(40, 2, me, {{10, 10}}, 400, 600, g, 1000);
+    EXPECT_DOUBLE_EQ(t.x, 10.0);
+    t = MapEventRules::arrow_target(41, 2, std::nullopt, {{10, 10}}, 400, 600, g, 1000);
+    EXPECT_DOUBLE_EQ(t.x, 10.0);
+    // Equal distances: the first in list order stays.
+    t = MapEventRules::arrow_target(0, 2, me, {{300, 600}, {500, 600}, {450, 650}}, 400, 600, g, 1000);
+    EXPECT_DOUBLE_EQ(t.x, 300.0);
+    // No imp: a drawn point inside the band.
+    for (int i = 0; i < 20; ++i) {
+        t = MapEventRules::arrow_target(0, 2, me, {}, 400, 600, g, 1000);
+        EXPECT_GE(t.x, 128.0);
+        EXPECT_LT(t.x, 872.0);
+        EXPECT_GE(t.y, 128.0);
+        EXPECT_LT(t.y, 600.0);
+    }
+}
+
 }  // namespace
 }  // namespace qel

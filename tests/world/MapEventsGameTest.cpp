@@ -155,3 +155,28 @@ TEST(MapEventsGame, SmokeRainHoldsTheOpeningUntilTheThirdBomb) {
 
 }  // namespace
 }  // namespace qel
+
+#include "combat/Projectile.h"
+
+namespace qel {
+namespace {
+
+TEST(MapEventsGame, LauncherRisesAndAimsAtADrawnPointWithoutImps) {
+    EventsRig r;
+    ASSERT_TRUE(r.rig.start());
+    Game& g = *r.rig.game;
+    MapEvents e;
+    e.configure(nlohmann::json{{"arma_from", 0}}, "Arcane Crystals");
+    g.turn_number = 2;
+    const size_t before = r.combat->combat().active_projectiles.size();
+    ASSERT_TRUE(e.fire(g, r.combat->combat(), 0));
+    ASSERT_EQ(r.combat->combat().active_projectiles.size(), before + 1);
+    const Projectile* p = r.combat->combat().active_projectiles.back().get();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->vel_y, -32.0);
+    EXPECT_EQ(p->vel_x, 0.0);
+    EXPECT_GE(p->homing_target_pos.x, 128.0);
+}
+
+}  // namespace
+}  // namespace qel
