@@ -28,6 +28,9 @@ class MapEvents {
 public:
     MapEvents();
     ~MapEvents();
+    // Its flocks keep a pointer to its pending count: it stays where it is made.
+    MapEvents(const MapEvents&) = delete;
+    MapEvents& operator=(const MapEvents&) = delete;
 
     // "map_events", "zombie_monkeys", "arma_from" from the settings (wrong
     // kinds take their defaults; an "arma_from" below 0 keeps the events'
