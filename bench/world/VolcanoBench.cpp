@@ -75,6 +75,8 @@ void BM_VolcanoTick(benchmark::State& state) {
             else v.tick_turn();
         }
     }
+    // Counted as the picture's bytes, like the baseline, so the two rows compare.
+    state.SetBytesProcessed(state.iterations() * ARENA_BYTES);
     qel::Log::set_console(true);
 }
 BENCHMARK(BM_VolcanoTick);
