@@ -24,6 +24,7 @@
 #include "CombatProbe.h"
 #include "MatchProbe.h"
 #include "MinionsProbe.h"
+#include "MapEventsProbe.h"
 
 namespace qel {
 namespace {
@@ -324,5 +325,6 @@ int main() {
     std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
     std::printf("combat %016" PRIx64 "\n", qel::probe_combat(QEL_CONTENT_DIR));
     std::printf("match %016" PRIx64 "\n", qel::probe_match());
+    std::printf("mapevents %016" PRIx64 "\n", qel::probe_map_events(QEL_CONTENT_DIR));
     return 0;
 }

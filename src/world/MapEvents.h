@@ -1,0 +1,81 @@
+#pragma once
+// The arena's own strikes in a match: reads the settings and the arena once,
+// fires the turn's strike at the seat's turn start, makes the monkeys throw,
+// and steps the volcanoes, raven flocks and delayed throws once per running
+// controller tick, after the controller's own work. Every place and kind
+// comes from the turn's own generator, so every peer strikes the same spot.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Spell.h"
+#include "world/MapEventRules.h"
+#include "world/MapEventShots.h"
+#include "world/RavenFlock.h"
+#include "world/Volcano.h"
+
+namespace qel {
+
+class Combat;
+class Game;
+class Image;
+
+class MapEvents {
+public:
+    MapEvents();
+    ~MapEvents();
+    // Its flocks keep a pointer to its pending count: it stays where it is made.
+    MapEvents(const MapEvents&) = delete;
+    MapEvents& operator=(const MapEvents&) = delete;
+
+    // "map_events", "zombie_monkeys", "arma_from" from the settings (wrong
+    // kinds take their defaults; an "arma_from" below 0 keeps the events'
+    // own start) and the arena's entry by its name.
+    void configure(const nlohmann::json& settings, const std::string& map_name);
+
+    bool enabled = true;
+    bool zombie_monkeys = false;
+    int start_from = -1;
+
+    std::string event_name() const { return _entry ? _entry->kind : std::string(); }
+    int start_turn(const Game& g) const;
+    bool has_started(const Game& g) const;
+    int rounds_left(const Game& g) const;
+    double progress(const Game& g) const;
+    bool active(const Game& g) const;
+    std::vector<StrikeForecast> next_strikes(const Game& g) const;
+    double _floor_y(const Game& g) const;
+
+    // The turn start of a living seat, in this order.
+    bool fire(Game& g, Combat& c, int seat);
+    void monkeys_throw(Game& g, Combat& c, int seat);
+    // The owner's turn start for its volcanoes; the owner found dead.
+    void reactivate_volcanos(int seat);
+    void remove_volcanos_for_owner(int seat);
+    // One running controller tick (never while held).
+    void tick(Game& g, Combat& c);
+
+    int throws_pending() const;
+    bool volcano_erupting() const;
+    size_t volcano_count() const { return _volcanos.size(); }
+    size_t flock_count() const { return _flocks.size(); }
+
+private:
+    struct LiveVolcano;
+    struct LiveFlock;
+    void _smoke_rain(Game& g, Combat& c, int seat, Pcg32& gen, double x, double floor_y);
+    void _monkey_drop(Game& g, Combat& c, int seat, double x);
+
+    std::optional<MapEventEntry> _entry;
+    std::vector<std::unique_ptr<LiveVolcano>> _volcanos;
+    std::vector<std::unique_ptr<LiveFlock>> _flocks;
+    MonkeyThrows _throws;
+    int _flock_pending = 0;
+    std::shared_ptr<const Image> _mountain;
+};
+
+}  // namespace qel

@@ -1,0 +1,117 @@
+#include "world/SmokeCombat.h"
+
+#include "combat/Combat.h"
+#include "units/Creature.h"
+#include "units/Player.h"
+#include "units/UnitMatch.h"
+
+namespace qel {
+
+SmokeScene SmokeCombat::scene() const {
+    SmokeScene s;
+    s.team_mode = team_mode;
+    s.teams = teams;
+    const std::vector<Player*> seats = _combat.players();
+    for (int seat = 0; seat < static_cast<int>(seats.size()); ++seat) s.dead.push_back(_combat.match().player_dead(seat));
+    if (s.teams.size() < s.dead.size()) s.teams.resize(s.dead.size(), -1);
+    auto add = [this, &s](const UnitRef& u, bool wendrel, int type) {
+        SmokeUnit su;
+        su.id = static_cast<int64_t>(u.id());
+        su.is_wendrel = wendrel;
+        su.owner_index = u.seat();
+        su.minion_type = type;
+        const Point2 p = u.position();
+        su.position = {p.x, p.y};
+        if (auto t = _tags.find(u.id()); t != _tags.end()) {
+            su.vanish_turns = t->second.vanish_turns;
+            su.revealed = t->second.revealed;
+            su.marked = t->second.marked;
+            su.mark_seat = t->second.mark_seat;
+            su.mark_turns = t->second.mark_turns;
+        }
+        s.units.push_back(su);
+    };
+    for (Player* p : seats)
+        if (p) add(UnitRef(p), true, -1);
+    for (Creature* c : _combat.creatures())
+        if (c) add(UnitRef(c), false, c->creature_type_id);
+    s.night = night ? night() : false;
+    if (clouds) s.clouds = clouds();
+    return s;
+}
+
+int SmokeCombat::index_of(const SmokeScene& s, const UnitRef& u) const {
+    if (!u.alive()) return -1;
+    const int64_t id = static_cast<int64_t>(u.id());
+    for (size_t i = 0; i < s.units.size(); ++i)
+        if (s.units[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+bool SmokeCombat::hidden(const UnitRef& unit) const {
+    const SmokeScene s = scene();
+    const int i = index_of(s, unit);
+    return i >= 0 && SmokeRules::hidden(s, s.units[static_cast<size_t>(i)]);
+}
+
+void SmokeCombat::end_vanish(const UnitRef& unit) {
+    if (auto t = _tags.find(unit.id()); t != _tags.end()) t->second.vanish_turns = 0;
+}
+
+bool SmokeCombat::hidden_from(const UnitRef& caster, const UnitRef& unit) const {
+    const SmokeScene s = scene();
+    const int i = index_of(s, unit);
+    if (i < 0) return false;
+    return SmokeRules::hidden_from(s, &s.units[static_cast<size_t>(i)], SmokeRules::side_of(s, caster.seat()));
+}
+
+void SmokeCombat::struck(const UnitRef& caster) {
+    if (!caster.alive()) return;
+    Tags& t = _tags[caster.id()];
+    t.vanish_turns = 0;
+    if (Creature* c = caster.creature(); c && c->creature_type_id == SmokeRules::WISP_STATE) t.revealed = true;
+}
+
+bool SmokeCombat::marked_by(const UnitRef& unit, const UnitRef& caster) const {
+    if (!caster.alive()) return false;
+    auto t = _tags.find(unit.id());
+    if (t == _tags.end() || !t->second.marked) return false;
+    const SmokeScene s = scene();
+    return SmokeRules::side_of(s, t->second.mark_seat) == SmokeRules::side_of(s, caster.seat());
+}
+
+void SmokeCombat::set_vanish(const UnitRef& unit, int turns) {
+    if (unit.alive()) _tags[unit.id()].vanish_turns = turns;
+}
+
+void SmokeCombat::mark(const UnitRef& unit, int seat, int turns) {
+    if (!unit.alive()) return;
+    Tags& t = _tags[unit.id()];
+    t.marked = true;
+    t.mark_seat = seat;
+    t.mark_turns = turns;
+}
+
+void SmokeCombat::turn_start(int seat) {
+    // Unit order: wendrels by seat, then minions in list order.
+    std::vector<UnitRef> order;
+    for (Player* p : _combat.players())
+        if (p) order.emplace_back(p);
+    for (Creature* c : _combat.creatures())
+        if (c) order.emplace_back(c);
+    for (const UnitRef& u : order) {
+        auto it = _tags.find(u.id());
+        if (it == _tags.end()) continue;
+        Tags& t = it->second;
+        if (u.seat() == seat) {
+            if (t.vanish_turns > 0) --t.vanish_turns;
+            t.revealed = false;
+        }
+        if (t.marked && t.mark_seat == seat) {
+            if (t.mark_turns <= 1) t = Tags{t.vanish_turns, t.revealed, false, -1, 0};
+            else --t.mark_turns;
+        }
+    }
+}
+
+}  // namespace qel
