@@ -35,6 +35,7 @@
 
 #include "core/SimWorld.h"
 #include "core/Water.h"
+#include "match/MapEventSettings.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
 #include "match/SpellbookPanel.h"
@@ -71,6 +72,7 @@ public:
     static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
     static constexpr int FLIGHT_ID = 45;
     static constexpr int CANCEL_FLIGHT_ID = 152;
+    static constexpr int MAP_CLICK_SOUND = 222;
     // Arena water over the map's bottom edge; tiles are 32 px.
     static constexpr int TILE = 32;
 
@@ -272,6 +274,18 @@ public:
     void _tick_turn_clock();
     nlohmann::json _owner_sample(nlohmann::json sample);
     nlohmann::json _local_charge(nlohmann::json sample);
+    // Local charging: the pointer last seen, and a charge being held.
+    Vec2 view_pointer{};
+    bool _charging = false;
+    int64_t _charge_ticks = 0;
+    // Developer probes: the slow tick limit (µs, 0 off; read once per process
+    // unless set) and the previous tick's start on the wall clock.
+    int64_t _slow_limit_us = -1;
+    int64_t _slow_last_us = -1;
+    int slow_ticks_logged = 0;
+    void _slow_tick_probe();
+    // QEL_TICK_COST_MS: each callback busy-waits that long (developer builds).
+    static void _tick_cost_wait();
     void _set_sim_speed(double k);
     Player* _get_active_entity() const;
     // The minion the seat controls now; null while it controls its wendrel.
@@ -288,6 +302,34 @@ public:
     bool replay_paused = false;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
+    // The re-simulation probe: plays its log at speed 8 past differences,
+    // prints its "RESIM DONE" line and quits.
+    bool resim_probe = false;
+    bool _replay_fell_back = false;
+    std::string _input_replay_path;
+    nlohmann::json _input_replay_snapshot = nlohmann::json::object();
+    // A picture replay's file record (its player is a later subsystem's).
+    nlohmann::json picture_replay_data;
+    bool _muted = false;
+    // Ends the program (the re-simulation probe); the application sets it.
+    std::function<void(int code)> quit_program;
+    bool quit_requested = false;
+    MapEventSettings map_event_settings;
+    void _replay_fallback();
+    void replay_seek(int64_t tick);
+    void _replay_mute(bool on);
+    bool _has_replay_terrain() const;
+    void _resim_done(const std::string& how);
+    // Loads the match screen anew at the end of the frame.
+    void _reload_screen();
+    // The input-log replay's rate: QEL_REPLAY_RATE (developer builds), else 8
+    // for the probe, else replay_speed.
+    double _replay_rate() const;
+    // Start-up step 3: a replay file whose record holds an input log.
+    void _take_replay_file_log(MapRegistry& reg);
+    // First turn only: the staff flags freeze and the seats due a form take it.
+    void _apply_arcane_forms();
+    void _tint_backdrop_arcane();
     std::string player_name(int seat) const;
     bool is_bot(int seat) const;
     void _seat_bots();

@@ -165,6 +165,8 @@ void Game::_replay_check() {
         _probe_first_diff = _sim_frame;
         Log::warn("Input replay differs from its recording at tick ", _sim_frame);
     }
+    // The probe runs on to the end of its log; any other replay falls back once.
+    if (!resim_probe && desynced && !_replay_fell_back) _replay_fallback();
 }
 
 void Game::_open_trace() {

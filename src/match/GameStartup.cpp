@@ -23,6 +23,21 @@ namespace {
 
 MapRegistry& reg_of(MapRegistry* r) { return r ? *r : MapRegistry::instance(); }
 
+std::string string_of(const nlohmann::json& rec, const char* key) {
+    const auto it = rec.find(key);
+    return it != rec.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A picture kept as a list of byte values (replay records); wrong entries count as 0.
+std::vector<uint8_t> bytes_of(const nlohmann::json& rec, const char* key) {
+    std::vector<uint8_t> out;
+    const auto it = rec.find(key);
+    if (it == rec.end() || !it->is_array()) return out;
+    out.reserve(it->size());
+    for (const auto& b : *it) out.push_back(static_cast<uint8_t>(GameSettings::to_int(b, 0) & 0xff));
+    return out;
+}
+
 }  // namespace
 
 void Game::_leave_match(const std::string& why) {
@@ -35,6 +50,7 @@ Sequence Game::_startup() {
     MapRegistry& reg = reg_of(registry);
     // 1. Bindings: the unit mask answers from this match.
     startup_step = 1;
+    if (reg.has_meta(MapRegistry::RESIM_PROBE)) resim_probe = true;
     _world->unit_mask().set_game(&match_surface());
     // 2. Targeting reticles (presentation).
     startup_step = 2;
@@ -55,9 +71,15 @@ Sequence Game::_startup() {
             record_input = false;
             if (rec.contains("settings")) game_settings_record = GameSettings::sanitized(rec["settings"]);
         }
+    } else if (reg.has_meta(MapRegistry::REPLAY_PATH) && !reg.has_meta(MapRegistry::REPLAY_FORCE_STATE)) {
+        _take_replay_file_log(reg);
     }
     // 4. Seeking inside a replayed log.
     startup_step = 4;
+    if (input_replay_active && reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME)) {
+        _replay_ff_to = std::max<int64_t>(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1), -1);
+        reg.remove_meta(MapRegistry::REPLAY_SEEK_FRAME);
+    }
     // 5. Spellbooks.
     startup_step = 5;
     _load_player_loadout();
@@ -88,6 +110,13 @@ Sequence Game::_startup() {
     startup_step = 9;
     spell_round_lock = GameSettings::flag_of(game_settings_record, "spell_rounds", true);
     round_limit = GameSettings::round_limit(game_settings_record);
+    map_event_settings = MapEventSettings{};
+    if (reg.has_meta(MapRegistry::GAME_SETTINGS)) {
+        map_event_settings.enabled = GameSettings::flag_of(game_settings_record, "map_events", true);
+        map_event_settings.zombie_monkeys = GameSettings::flag_of(game_settings_record, "zombie_monkeys", false);
+        map_event_settings.start_from = GameSettings::int_of(game_settings_record, "arma_from", -1);
+    }
+    services->create_map_events(*this, map_event_settings);
     // 10. Smoke view, event marker, spell panels, pause menu: presentation.
     startup_step = 10;
     _panels = make_child<Node>("SpellPanels");
@@ -100,6 +129,24 @@ Sequence Game::_startup() {
     // 12. The controller runs through holds; the units do not.
     startup_step = 12;
     set_process_mode(ProcessMode::ALWAYS);
+    if (reg.has_meta(MapRegistry::REPLAY_PATH)) {
+        const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
+        reg.remove_meta(MapRegistry::REPLAY_PATH);
+        reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
+        std::optional<nlohmann::json> data;
+        if (path.is_string()) data = services->read_replay(*this, path.get<std::string>());
+        if (!data || !data->is_object()) {
+            Log::error("Replay could not be read: ", path.is_string() ? path.get<std::string>() : std::string("(no path)"));
+            services->leave_to_menu(*this, "Replays", "That replay could not be read.");
+            left_match = true;
+            startup_failed = true;
+            co_return;
+        }
+        picture_replay_data = std::move(*data);
+        replaying = true;
+        online = false;
+        lockstep = false;
+    }
     // 13. A watcher's start comes with the snapshots.
     startup_step = 13;
     // 14. Settings.
@@ -127,17 +174,23 @@ Sequence Game::_startup() {
     startup_step = 19;
     // 20. An input replay's opening picture.
     startup_step = 20;
-    if (input_replay_active && _input_replay_data.contains("terrain") && _input_replay_data["terrain"].is_array() &&
-        !_input_replay_data["terrain"].empty()) {
-        std::vector<uint8_t> png;
-        for (const auto& b : _input_replay_data["terrain"])
-            png.push_back(static_cast<uint8_t>(GameSettings::to_int(b, 0) & 0xff));
-        _load_terrain_png(png);
+    if (input_replay_active && _has_replay_terrain()) {
+        _load_terrain_png(bytes_of(_input_replay_data, "terrain"));
         co_await wait_frames(2);
         co_await wait_ticks(4);
     }
-    // 21. Picture replays: no tick runs.
+    // 21. A picture replay's opening land and clock.
     startup_step = 21;
+    if (replaying) {
+        const nlohmann::json snap = picture_replay_data.value("snapshot", nlohmann::json::object());
+        if (snap.is_object()) {
+            if (GameSettings::has(snap, "turn_time")) turn_time_limit_s = GameSettings::real_of(snap, "turn_time", turn_time_limit_s);
+            const std::vector<uint8_t> png = bytes_of(snap, "terrain");
+            if (!png.empty()) _load_terrain_png(png);
+        }
+        co_await wait_frames(2);
+        co_await wait_ticks(4);
+    }
     // 22. A joining peer checks its land.
     startup_step = 22;
     if (online && !connection->is_server() && !watching) {
@@ -204,8 +257,12 @@ Sequence Game::_startup() {
     // 29. The tick loop may run.
     startup_step = 29;
     game_started = true;
-    // 30-31. Server mode, picture replays.
+    // 30-31. Server mode; a picture replay hands over to its player here.
     startup_step = 31;
+    if (replaying) {
+        services->start_picture_replay(*this, picture_replay_data);
+        co_return;
+    }
     // 32. Recording.
     startup_step = 32;
     services->start_recording(*this);
@@ -220,6 +277,7 @@ Sequence Game::_startup() {
     _start_turn();
     // 36. The re-simulation bar (presentation).
     startup_step = 36;
+    if (input_replay_active) services->add_resim_bar(*this);
     // 37. The barrier.
     startup_step = 37;
     if (!lockstep) co_return;
@@ -232,6 +290,33 @@ Sequence Game::_startup() {
     } else {
         connection->net_ready();
     }
+}
+
+void Game::_take_replay_file_log(MapRegistry& reg) {
+    const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
+    if (!path.is_string()) return;
+    std::optional<nlohmann::json> data = services->read_replay(*this, path.get<std::string>());
+    if (!data || !data->is_object()) return;
+    const nlohmann::json input = data->value("input", nlohmann::json::object());
+    if (!input.is_object()) return;
+    const nlohmann::json log = input.value("log", nlohmann::json::array());
+    if (!log.is_array() || log.empty()) return;  // a picture replay: step 12
+    _input_replay_path = path.get<std::string>();
+    reg.remove_meta(MapRegistry::REPLAY_PATH);
+    _input_replay_data = input;
+    const nlohmann::json snap = data->value("snapshot", nlohmann::json::object());
+    _input_replay_snapshot = snap.is_object() ? snap : nlohmann::json::object();
+    _input_replay_data["terrain"] = _input_replay_snapshot.value("terrain", nlohmann::json::array());
+    nlohmann::json settings = input.value("settings", nlohmann::json::object());
+    if (!settings.is_object()) settings = nlohmann::json::object();
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
+    game_settings_record = GameSettings::sanitized(settings);
+    std::string map = string_of(input, "map");
+    if (map.empty()) map = string_of(settings, "map");
+    if (!map.empty()) reg.select_map(map);
+    input_replay = InputLog::read_log(log);
+    input_replay_active = true;
+    record_input = false;
 }
 
 Sequence Game::_verify_land_then_ready() {
@@ -249,9 +334,7 @@ Sequence Game::_verify_land_then_ready() {
     Log::info("Client: our land (", land_hash(), ") is not the host's (",
               host ? std::to_string(*host) : std::string("never announced"), ") - starting again on the host's terrain");
     connection->set_force_land_png(true);
-    ++screen_reloads;
-    if (reload_screen) reload_screen();
-    else if (SceneTree* t = tree()) t->reload_current_scene();
+    _reload_screen();
 }
 
 void Game::_apply_game_settings() {
@@ -309,6 +392,15 @@ bool Game::_load_terrain_png(const std::vector<uint8_t>& png) {
     }
     if (PixelTerrain* t = pixel_terrain()) _world->input().set_arena_size(t->width, t->height);
     _update_water_and_border_dimensions();
+    // The classic type comes after the refit: the debris saw the arena's own.
+    if (auto* gen = dynamic_cast<MapGenerator*>(_map)) {
+        MapRegistry& reg = reg_of(registry);
+        const std::string name = reg.has_meta(MapRegistry::GAME_SETTINGS)
+                                     ? MapRegistry::canonical(string_of(game_settings_record, "map"))
+                                     : reg.current_map_name;
+        if (const MapRegistry::MapEntry* entry = reg.find(name); entry && entry->classic_type >= 0)
+            gen->classic_terrain_type = entry->classic_type;
+    }
     return true;
 }
 

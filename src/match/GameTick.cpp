@@ -41,6 +41,7 @@ void Game::_physics_tick_work(double delta) {
         Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ", _sim_frame,
                   " (turn ", turn_number, ", phase ", static_cast<int>(turn_phase_v), ", held ", _held ? "true" : "false", ")");
     _last_phys_s = now;
+    _tick_cost_wait();
     _tick_turn_clock();
     _frozen_now = false;
     std::optional<nlohmann::json> sample = _take_sample();
@@ -83,20 +84,31 @@ std::optional<nlohmann::json> Game::_take_sample() {
     if (input_replay_active) {
         if (_sim_frame < static_cast<int64_t>(input_replay.size())) {
             if (_replay_ff_to > _sim_frame) {
+                _replay_mute(true);
                 _set_sim_speed(32.0);
             } else {
-                _replay_ff_to = -1;
+                if (_replay_ff_to >= 0) {
+                    _replay_ff_to = -1;
+                    _replay_mute(false);
+                }
                 if (replay_paused) return std::nullopt;
-                _set_sim_speed(std::clamp(replay_speed, 1, 8));
+                _set_sim_speed(_replay_rate());
             }
             return input_replay[static_cast<size_t>(_sim_frame)];
         }
         if (!input_replay_done) {
             input_replay_done = true;
             _replay_ff_to = -1;
+            _replay_mute(false);
             _set_sim_speed(1.0);
             Log::info("Input replay: end of the recording at tick ", _sim_frame, " (",
                       desynced ? "DIFFERED from it" : "matched it", ")");
+            if (resim_probe) {
+                _resim_done(desynced ? "first difference at tick " + std::to_string(_probe_first_diff)
+                                     : std::string("MATCHED the recording at every check"));
+                return std::nullopt;
+            }
+            phase_label = "END OF REPLAY";
         }
         if (game_over) return SampleJson::write(_world->input().idle_sample());
         return std::nullopt;
@@ -123,8 +135,6 @@ std::optional<nlohmann::json> Game::_take_sample() {
     }
     return sample;
 }
-
-nlohmann::json Game::_local_charge(nlohmann::json sample) { return sample; }
 
 nlohmann::json Game::_owner_sample(nlohmann::json sample) {
     if (!_timeout_pending) return sample;
@@ -175,12 +185,16 @@ void Game::_note_rest() {
 void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _trace_tick();
     _replay_check();
+    _slow_tick_probe();
     _reap_dead_creatures();
     _world->unit_mask().restamp_moved();
     for (size_t s = 0; s < players.size(); ++s)
         if (players[s]) ach_log->height(static_cast<int>(s), players[s]->position.y);
     if (record_input) input_log.push_back(sample);
     SampleJson::apply(_world->input(), sample);
+    // The map click sounds only where a person drives this tick (the sound decides).
+    if ((turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM) && _world->input().is_action_just_pressed("fire"))
+        services->_ui_sound(*this, MAP_CLICK_SOUND);
     // Copy: a command may change what the input holds.
     const std::vector<SampleCommand> commands = _world->input().commands();
     for (const SampleCommand& c : commands) _run_command(c);

@@ -170,6 +170,8 @@ SpellList Game::_spells_for_player(int seat) const {
     SpellList out;
     const Player* p = player(seat);
     if (p && _water && p->mover && p->position.y + p->mover->radius > _water->floor_y_position) {
+        // A vine holds it: not even the Gate.
+        if (p->has_tag("entangled")) return out;
         if (SpellPtr gate = Loadout::by_id(WaterRules::GATE_SPELL_ID)) out.push_back(gate);
         return out;
     }
@@ -318,8 +320,7 @@ void Game::_start_turn() {
     if (!_arcane_forms_done) {
         _arcane_forms_done = true;
         if (_familiars) _familiars->refield();
-        if (_staff_flags.empty())
-            for (int s = 0; s < seat_count(); ++s) _staff_flags.push_back(is_staff(s));
+        _apply_arcane_forms();
     }
     const int seat = current_player_index_v;
     services->_record(*this, "turn", nlohmann::json::array({seat}));

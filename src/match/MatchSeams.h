@@ -23,6 +23,7 @@
 
 #include "core/Spell.h"
 #include "core/Vec2.h"
+#include "match/MapEventSettings.h"
 
 namespace qel {
 
@@ -170,6 +171,27 @@ public:
     virtual void build_chat(Game& g) { (void)g; }
     virtual void send_snapshots(Game& g) { (void)g; }
     virtual void _note_turn_hash(Game& g) { (void)g; }
+    // An interface sound by its bank id (the map click, ...); presentation only.
+    virtual void _ui_sound(Game& g, int id) { (void)g; (void)id; }
+
+    // --- map events, replay files and the program (later subsystems) -----------------
+    // The map events object (child "MapEvents") made with the settings' switches.
+    virtual void create_map_events(Game& g, const MapEventSettings& settings) { (void)g; (void)settings; }
+    // The data record of a replay file; none when it cannot be read.
+    virtual std::optional<nlohmann::json> read_replay(Game& g, const std::string& path) {
+        (void)g; (void)path;
+        return std::nullopt;
+    }
+    // A picture replay's player (frames, seeking); start-up ends after it.
+    virtual void start_picture_replay(Game& g, const nlohmann::json& data) { (void)g; (void)data; }
+    // The re-simulation bar of an input-log replay (child "ResimBar").
+    virtual void add_resim_bar(Game& g) { (void)g; }
+    // The flame forms of the seats due one (first turn, after the arcane forms).
+    virtual void apply_flame_forms(Game& g) { (void)g; }
+    // Leaves for the main menu with a notice on one of its tabs.
+    virtual void leave_to_menu(Game& g, const std::string& tab, const std::string& toast) { (void)g; (void)tab; (void)toast; }
+    // The master sound channel muted or not.
+    virtual void set_master_mute(Game& g, bool on) { (void)g; (void)on; }
     virtual void _record(Game& g, const std::string& kind, const nlohmann::json& args) { (void)g; (void)kind; (void)args; }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "units/MoveScenarioTable.h"
 #include "units/UnitFixture.h"
 
 namespace qel {
@@ -32,11 +33,6 @@ std::vector<nlohmann::json> repeat(const nlohmann::json& s, int n) { return std:
 
 TEST(PlayerMove, Scenarios) {
     const std::vector<MoveScenario> table = {
-        {"both keys walk left", nullptr, repeat(Sample().hold("move_left").hold("move_right"), 30),
-         [](HeadlessMatch&, Player& p, double x0) {
-             EXPECT_LT(p.position.x, x0 - 20.0);
-             EXPECT_FALSE(p.facing_right);
-         }},
         {"jump and walk in one tick jumps",
          nullptr,
          {Sample().hold("move_right").press("high_jump")},
@@ -83,13 +79,6 @@ TEST(PlayerMove, Scenarios) {
              EXPECT_GE(m.steps[0], walked - 2);
              EXPECT_LE(m.steps[0], walked);
          }},
-        {"turn around flips the facing",
-         nullptr,
-         {Sample().press("turn_around")},
-         [](HeadlessMatch&, Player& p, double) { EXPECT_FALSE(p.facing_right); }},
-        {"move locked stands still", [](HeadlessMatch&, Player& p) { p.move_locked = true; },
-         repeat(Sample().hold("move_left"), 10),
-         [](HeadlessMatch&, Player& p, double x0) { EXPECT_EQ(p.position.x, x0); }},
     };
     for (const MoveScenario& sc : table) {
         SCOPED_TRACE(sc.name);
@@ -99,6 +88,21 @@ TEST(PlayerMove, Scenarios) {
         test::settle(m);
         const double x0 = p.position.x;
         if (sc.before) sc.before(m, p);
+        for (const auto& s : sc.samples) m.tick(s);
+        sc.check(m, p, x0);
+    }
+}
+
+// The facade's scenarios; the match tests run the same table on the controller.
+TEST(PlayerMove, FacadeScenariosOnTheHeadlessDriver) {
+    for (const test::FacadeMoveScenario& sc : test::facade_move_scenarios()) {
+        SCOPED_TRACE(sc.name);
+        HeadlessMatch m(test::flat_arena(400, 240, 150), 7);
+        Player& p = m.add_player(Vec2{200.0f, 150.0f});
+        m.give_control(0);
+        test::settle(m);
+        const double x0 = p.position.x;
+        if (sc.before) sc.before(p);
         for (const auto& s : sc.samples) m.tick(s);
         sc.check(m, p, x0);
     }
