@@ -286,6 +286,8 @@ public:
     std::string phase_label;
     // Input-log replay controls (the re-simulation bar sets them).
     bool replay_paused = false;
+    // The pause menu of a match played on this machine alone holds it.
+    bool menu_paused = false;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
     std::string player_name(int seat) const;
@@ -304,6 +306,10 @@ public:
     int64_t land_hash() const;
     // The input replay record of this match (what a recorder stores).
     nlohmann::json input_replay_record() const;
+    // The match result record (winner's roster name, draw, map, rated, ticks, rows).
+    nlohmann::json result_report() const;
+    // "verdict=<seat|draw|none> ticks=<n> state=<full hash in hex>".
+    std::string verdict_line() const;
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
     void _on_aim_cancelled();
     bool _on_spell_selected(const SpellPtr& spell);

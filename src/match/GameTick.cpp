@@ -102,6 +102,10 @@ std::optional<nlohmann::json> Game::_take_sample() {
         return std::nullopt;
     }
     if (lockstep && !_go) return std::nullopt;
+    if (menu_paused && !online) {
+        _last_hold_why = "paused";
+        return std::nullopt;
+    }
     nlohmann::json sample;
     const int seat = current_player_index_v;
     std::shared_ptr<SeatPlayer> bot;
