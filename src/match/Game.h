@@ -313,6 +313,38 @@ public:
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
     void _on_aim_cancelled();
     bool _on_spell_selected(const SpellPtr& spell);
+    static constexpr int FAMILIAR_CHARGE_ID = 159;
+    bool pick_is_open() const;
+    void _resync_bar_pick();
+    void _drop_pick();
+    static bool _casts_on_click(const Spell& spell);
+    void _cast_confirmed();
+    void _move_drops_pick();
+    void _tick_bar_pick();
+    void _tick_held_pick();
+    SpellPtr _held_pick;
+    ObjectRef<Node> _held_pick_entity;
+    TurnPhase _bar_phase_seen = TurnPhase::FIRE;
+
+    // --- casting rules (pure queries; a null unit is the active unit) ----------------
+    static constexpr int MINION_CAP = 4;
+    static constexpr int SMOKE_STEP_ID = 193;
+    static constexpr int DRAIN_BOLT_ID = 62;
+    std::string cast_refusal(const Spell* spell, const Node* unit = nullptr) const;
+    bool round_blocks(const Spell* spell, const Node* unit = nullptr) const;
+    int spell_first_round(const Spell* spell) const;
+    bool minion_cap_blocks(const Spell* spell, int seat) const;
+    int _minion_count(int seat = -1) const;
+    bool _zero_shield_active() const;
+    bool _allowed_under_zero_shield(const Spell* spell) const;
+    bool _below_floor(int seat) const;
+    bool _gate_from_below(int seat, const Spell* spell) const;
+    bool cooldown_cast_allowed(int seat, const Spell* spell) const;
+    bool _gate_costs_health(int seat, const Spell* spell) const;
+    // What a Gate from below costs a unit of this health: a third, at least 5, leaving at least 1.
+    static int gate_health_cost(int hp);
+    SpellPtr _gate_spell_for(int seat) const;
+    const Node* _active_unit() const;
     bool _load_terrain_png(const std::vector<uint8_t>& png);
     Sequence _verify_land_then_ready();
     void _leave_match(const std::string& why);

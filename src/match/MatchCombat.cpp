@@ -137,6 +137,49 @@ void MatchCombat::_spawn_single_projectile(Game& g, const Spell& spell, Vec2 sta
     _combat->_spawn_single_projectile(Point2::of(start), Point2::of(direction), power, unit, seat);
 }
 
+bool MatchCombat::zero_shield_allows(const Game& g, int seat, const Spell& spell) const {
+    (void)seat;
+    return !g._zero_shield_active() || g._allowed_under_zero_shield(&spell);
+}
+
+bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
+    const int seat = g.current_player_index();
+    switch (mode) {
+        case Game::CONFIRM:
+            g._cast_confirmed();
+            return true;
+        case Game::ARROW: {
+            // The click sets the homing target; then the unit aims by itself.
+            _combat->_arrow_target_pos = Point2::of(at);
+            g.click_mode = Game::NO_MODE;
+            Player* p = g._get_active_entity();
+            if (p && p->enter_aim_mode()) {
+                g.turn_phase_v = TurnPhase::AIM;
+            } else {
+                g.turn_phase_v = TurnPhase::MOVE;
+            }
+            g._update_hud();
+            return true;
+        }
+        case Game::SUMMON: {
+            UnitRef unit = _combat->selected_entity();
+            if (!_combat->_summon_spot_ok(unit, g.current_spell(), Point2::of(at))) return false;
+            g.click_mode = Game::NO_MODE;
+            if (Player* p = g.player(seat)) p->summon_radius = 0.0;
+            g.turn_phase_v = TurnPhase::FIRE;
+            if (g.spell_panel && g.current_spell()) g.spell_panel->use_charge(g.current_spell());
+            _combat->_execute_summon_placement(seat, unit, Point2::of(at));
+            return true;
+        }
+        default:
+            Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
+            g.current_spell_v.reset();
+            g.turn_phase_v = TurnPhase::MOVE;
+            g._update_hud();
+            return true;
+    }
+}
+
 void MatchCombat::_route_executor(Game& g, int row, int seat) {
     Log::info("Cast of seat ", seat, " takes route ", row, ", whose effect is not in this build; the turn resolves");
     g._start_resolve();

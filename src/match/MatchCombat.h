@@ -56,6 +56,9 @@ public:
     void _tick_damage_piles(Game& g) override;
     void _resign(Game& g, int seat) override;
     void create_reticles(Game& g) override;
+    bool execute_click_mode(Game& g, int mode, Vec2 at) override;
+    // The first round's Zero Shield rule binds every seat.
+    bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const override;
 
     // --- CombatHost -----------------------------------------------------------------
     UnitMatch& unit_match() override;

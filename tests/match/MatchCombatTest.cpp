@@ -15,6 +15,7 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
+#include "combat/UnitRef.h"
 
 namespace qel {
 namespace {
@@ -44,7 +45,23 @@ void cast_at_other(MatchRig& rig, int increments) {
     rig.script.push_back(with_command("spell", json::array({0})));
     ASSERT_GT(rig.until(TurnPhase::AIM, 30), 0) << g.phase_label;
     const Player* other = g.player(1 - g.current_player_index());
-    rig.script.push_back(with_command("cast", json::array({std::round(other->position.x), std::round(other->position.y) - 40, increments})));
+    if (g.click_mode == Game::ARROW) {
+        // An arrow first takes its homing target from a click.
+        const double x = std::round(other->position.x), y = std::round(other->position.y);
+        rig.script.push_back(json::array({16, 16, 0, x, y, json::array()}));
+        rig.script.push_back(json::array({0, 0, 16, x, y, json::array()}));
+        rig.tick(3);
+        ASSERT_EQ(g.click_mode, Game::NO_MODE);
+        ASSERT_EQ(g.turn_phase(), TurnPhase::AIM);
+    }
+    const double x = std::round(other->position.x), y = std::round(other->position.y) - 40;
+    if (g.player(g.current_player_index())->fixed_strength) {
+        // A spell of fixed strength fires on the click.
+        rig.script.push_back(json::array({16, 16, 0, x, y, json::array()}));
+        rig.script.push_back(json::array({0, 0, 16, x, y, json::array()}));
+    } else {
+        rig.script.push_back(with_command("cast", json::array({x, y, increments})));
+    }
     rig.tick(2);
 }
 
@@ -56,13 +73,22 @@ bool turn_of(MatchRig& rig, int seat, int limit) {
     return false;
 }
 
+// Both seats skip the first round, which the Zero Shield rule keeps to its short list.
+bool past_first_round(MatchRig& rig) {
+    if (!turn_of(rig, 0, 400)) return false;
+    rig.script.push_back(with_command("skip"));
+    if (!turn_of(rig, 1, 600)) return false;
+    rig.script.push_back(with_command("skip"));
+    return turn_of(rig, 0, 600);
+}
+
 TEST(MatchCombat, ACastFliesToItsBlastAndTheTurnPasses) {
     use_content();
     if (!Loadout::by_id(0)) GTEST_SKIP() << "no spell catalogue in this run";
     std::shared_ptr<MatchCombat> c;
     MatchRig rig(duel_settings(), nullptr, with_combat(&c));
     ASSERT_TRUE(rig.start());
-    ASSERT_TRUE(turn_of(rig, 0, 400));
+    ASSERT_TRUE(past_first_round(rig));
     const int64_t land = rig.game->land_hash();
     cast_at_other(rig, 60);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
@@ -71,6 +97,11 @@ TEST(MatchCombat, ACastFliesToItsBlastAndTheTurnPasses) {
     ASSERT_TRUE(turn_of(rig, 1, 3000));
     EXPECT_EQ(c->combat().live_shots(), 0u);
     EXPECT_NE(rig.game->land_hash(), land) << "the blast dug the land";
+    // A blast of the seat's spell at the other wendrel hurts it through the match's pipeline.
+    Player* other = rig.game->player(1);
+    const int before = other->hp;
+    c->combat()._apply_explosion(Point2::of(other->position), 40.0, Loadout::by_id(0).get(), UnitRef(other));
+    EXPECT_LT(other->hp, before);
 }
 
 TEST(MatchCombat, AFanSpreadsItsShotsAboutTheAim) {
@@ -143,7 +174,7 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
     {
         MatchRig rig(duel_settings(), nullptr, with_combat());
         ASSERT_TRUE(rig.start());
-        ASSERT_TRUE(turn_of(rig, 0, 400));
+        ASSERT_TRUE(past_first_round(rig));
         cast_at_other(rig, 70);
         ASSERT_TRUE(turn_of(rig, 1, 3000));
         rig.script.push_back(with_command("skip"));

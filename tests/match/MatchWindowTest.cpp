@@ -121,12 +121,25 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
         }
     EXPECT_GT(bright, 40) << "the MOVE help line is drawn";
 
+    // The first round keeps to the Zero Shield's short list: both seats skip it.
+    m.key(SDL_SCANCODE_Q);
+    ASSERT_TRUE(m.until([&]() { return g.current_player_index() == 1 && g.turn_phase() == TurnPhase::MOVE; }, 1200));
+    m.key(SDL_SCANCODE_Q);
+    ASSERT_TRUE(m.until([&]() { return g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE; }, 1200));
     // A pick, then a held click at the other wendrel.
     m.key(SDL_SCANCODE_1);
     m.frames(2);
     ASSERT_EQ(g.turn_phase(), TurnPhase::AIM) << g.phase_label;
     const Vector2 target = m.on_screen(*g.player(1));
     m.mouse_to(target);
+    if (g.click_mode == Game::ARROW) {
+        // The arrow's homing target comes from a click first.
+        m.button(true, target);
+        m.frames(2);
+        m.button(false, target);
+        m.frames(2);
+        ASSERT_EQ(g.click_mode, Game::NO_MODE);
+    }
     m.button(true, target);
     m.frames(40);
     m.button(false, target);
