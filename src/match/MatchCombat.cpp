@@ -4,6 +4,7 @@
 
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "core/MountRules.h"
 #include "core/SpellCategory.h"
 #include "match/Game.h"
 #include "platform/log/Log.h"
@@ -49,6 +50,35 @@ int GameCombat::_side_of(int seat) const {
 int GameCombat::_turn_number() const { return _game.turn_number; }
 
 void GameCombat::_dig_circle(Point2 at, double radius) { _game.destroy_terrain_circle(at.narrow(), radius); }
+
+int GameCombat::_mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) {
+    if (damage <= 0) return damage;
+    RidingUnit* face = nullptr;
+    bool rider_undead = false;
+    if (Player* p = unit.player()) {
+        if (!p->is_mounted) return damage;
+        face = p->mount();
+        rider_undead = p->is_undead || p->is_lich;
+    } else if (Creature* c = unit.creature()) {
+        if (!c->is_mounted) return damage;
+        face = c->mount();
+        rider_undead = c->is_undead;
+    }
+    Creature* mount = Creature::of(face);
+    if (!mount || mount->creature_hp <= 0) return damage;
+    // A living mount does not shield an undead rider, nor the other way round.
+    if (mount->is_undead != rider_undead) return damage;
+    const bool moving = mount->mover && (mount->mover->vel_x != 0.0 || mount->mover->vel_y != 0.0);
+    if (!moving) {
+        const double reach = radius + MountRules::size_of(mount->riding()) / 2.0;
+        const double d = DetMath::dist(Point2::of(mount->position).narrow(), at.narrow());
+        if (spell.knockback_force <= 0.0 || d >= reach) return damage;
+    }
+    const int share = std::min(damage, mount->creature_hp);
+    if (share <= 0) return damage;
+    mount->take_damage(share, true);
+    return damage - share;
+}
 
 // --- MatchCombat ----------------------------------------------------------------------
 

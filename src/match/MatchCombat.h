@@ -30,6 +30,8 @@ public:
     int _side_of(int seat) const override;
     int _turn_number() const override;
     void _dig_circle(Point2 at, double radius) override;
+    // A ridden mount takes the blast's damage first, up to its health.
+    int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) override;
 
 private:
     Game& _game;

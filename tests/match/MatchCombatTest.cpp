@@ -15,6 +15,8 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
+#include "core/MountRules.h"
+#include "units/MinionMaker.h"
 #include "combat/UnitRef.h"
 
 namespace qel {
@@ -203,6 +205,38 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
     for (int i = 0; i < 20000 && !again.game->game_over; ++i) again.tick();
     ASSERT_TRUE(again.game->game_over);
     EXPECT_EQ(again.game->verdict_line(), verdict);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(MatchCombatSoak, ARiddenMountTakesTheBlastFirstWhenMovingOrPushed) {
+    use_content();
+    std::shared_ptr<MatchCombat> c;
+    MatchRig rig(duel_settings(), nullptr, with_combat(&c));
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    auto peg = std::make_shared<Spell>();
+    peg->spell_id = 1001;
+    peg->summon_creature = true;
+    peg->creature_type_id = MountRules::PEGASUS;
+    Player* me = g.player(0);
+    Creature* mount = MinionMaker::summon(g, g, peg, 0, me->position);
+    ASSERT_NE(mount, nullptr);
+    MountRules::seat(me->riding(), mount->riding());
+    ASSERT_TRUE(me->is_mounted);
+    mount->creature_hp = 30;
+    if (mount->mover) mount->mover->vel_x = mount->mover->vel_y = 0.0;
+    Spell still;  // no knockback: a still mount soaks nothing
+    EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(me->position), 40.0, still), 50);
+    Spell push;
+    push.knockback_force = 3.0;
+    EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(mount->position), 40.0, push), 20);
+    EXPECT_EQ(mount->creature_hp, 0);
+    EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(mount->position), 40.0, push), 50) << "a dead mount soaks nothing";
 }
 
 }  // namespace
