@@ -141,6 +141,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _combat = std::make_shared<MatchCombat>(*g);
     g->services = _combat;
     g->local_sample = [this](Game& game) { return _sample(game); };
+    g->queue_command = [this](const std::string& name, std::vector<double> args) { _local.push(name, std::move(args)); };
     _game = add(std::move(g));
     auto* layer = make_child<CanvasLayer>(5);
     _hud = layer->add(std::make_unique<Hud>(*this));
@@ -228,7 +229,7 @@ void MatchScreen::_key(int k) {
     if (_menu_open) {
         if (k == Key::ESCAPE) _menu_open = false;
         if (k == Key::R) {
-            _local.push("resign", {static_cast<double>(_game->current_player_index())});
+            _game->net_resign_request(_game->current_player_index(), 0);
             _menu_open = false;
         }
         if (k == Key::L && on_leave) on_leave();

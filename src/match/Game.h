@@ -306,6 +306,14 @@ public:
     int64_t land_hash() const;
     // The input replay record of this match (what a recorder stores).
     nlohmann::json input_replay_record() const;
+    // A resignation asked for by this machine (sender 0) or a peer; one for a
+    // seat the sender does not play is dropped with one line.
+    bool net_resign_request(int seat, int64_t sender);
+    // Queues a command into this machine's next sample (the client's input).
+    std::function<void(const std::string&, std::vector<double>)> queue_command;
+    // A chat line as shown: trimmed, plain text, at most CHAT_MAX bytes; "" is dropped.
+    static constexpr size_t CHAT_MAX = 200;
+    static std::string clean_chat_line(const std::string& text);
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const;
     // "verdict=<seat|draw|none> ticks=<n> state=<full hash in hex>".

@@ -241,3 +241,74 @@ TEST(MatchCombatSoak, ARiddenMountTakesTheBlastFirstWhenMovingOrPushed) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(MatchVerdict, TheLastSideStandingWinsWithItsFirstStandingSeat) {
+    struct Case {
+        bool zero_resigned;
+        int winner;
+    };
+    for (const Case k : {Case{false, 0}, Case{true, 2}}) {
+        MatchRig rig(json{{"players", 4}, {"teams", true}, {"seat_sides", json::array({0, 1, 0, 1})}});
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        ASSERT_TRUE(g.team_mode);
+        g.player(1)->hp = 0;
+        g.player(3)->hp = 0;
+        if (k.zero_resigned) g.resigned[0] = true;
+        g._check_win_condition(true);
+        EXPECT_TRUE(g.game_over);
+        EXPECT_EQ(g.game_winner, k.winner);
+    }
+}
+
+TEST(MatchVerdict, TwoLastWendrelsFallingToOneBlastDrawAtTheHandOver) {
+    MatchRig rig(json{{"players", 2}});
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    g.turn_phase_v = TurnPhase::RESOLVE;
+    g.player(0)->hp = 0;
+    g.player(1)->hp = 0;
+    g._check_win_condition(false);
+    EXPECT_FALSE(g.game_over) << "no verdict inside the resolve";
+    g._next_turn();
+    EXPECT_TRUE(g.game_over);
+    EXPECT_EQ(g.game_winner, -1);
+    EXPECT_EQ(g.verdict_line().rfind("verdict=draw ", 0), 0u) << g.verdict_line();
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(MatchLeave, AResignFromAPeerThatDoesNotPlayTheSeatIsDropped) {
+    MatchRig rig(json{{"players", 2}});
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    std::vector<std::string> queued;
+    g.queue_command = [&](const std::string& name, std::vector<double>) { queued.push_back(name); };
+    g.player_to_peer = {{0, 1}, {1, 7}};
+    EXPECT_FALSE(g.net_resign_request(1, 3));
+    EXPECT_FALSE(g.net_resign_request(0, 7));
+    EXPECT_FALSE(g.net_resign_request(5, 0));
+    EXPECT_TRUE(g.net_resign_request(1, 7));
+    EXPECT_TRUE(g.net_resign_request(0, 0)) << "offline, this machine plays every seat";
+    EXPECT_EQ(queued.size(), 2u);
+}
+
+TEST(MatchLeave, ChatLinesAreTrimmedCutAndPlain) {
+    EXPECT_EQ(Game::clean_chat_line("  hello \n"), "hello");
+    EXPECT_EQ(Game::clean_chat_line(" \t "), "");
+    EXPECT_EQ(Game::clean_chat_line("a\x1b[31mb"), "a [31mb");
+    EXPECT_EQ(Game::clean_chat_line(std::string(300, 'x')).size(), 200u);
+    std::string wide(199, 'x');
+    wide += "\xc3\xa9\xc3\xa9";
+    EXPECT_EQ(Game::clean_chat_line(wide).size(), 199u) << "never inside a character";
+}
+
+}  // namespace
+}  // namespace qel
