@@ -22,6 +22,7 @@
 #include "MoverProbe.h"
 #include "UnitsProbe.h"
 #include "CombatProbe.h"
+#include "LastingProbe.h"
 #include "MatchProbe.h"
 #include "MinionsProbe.h"
 
@@ -324,5 +325,6 @@ int main() {
     std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
     std::printf("combat %016" PRIx64 "\n", qel::probe_combat(QEL_CONTENT_DIR));
     std::printf("match %016" PRIx64 "\n", qel::probe_match());
+    std::printf("lasting %016" PRIx64 "\n", qel::probe_lasting());
     return 0;
 }
