@@ -477,7 +477,7 @@ void Combat::_lich_lifesteal(const UnitRef& unit, int damage, const UnitRef& cas
     damage_auras._apply_lich_lifesteal(unit, damage, caster);
 }
 void Combat::_spawn_unit_puff(Point2, const Spell&) {}
-void Combat::_corpse_stamp(Creature&) {}
+void Combat::_corpse_stamp(Creature& c) { seeds._stamp_creature_into_terrain(c); }
 void Combat::_spawn_light_burst(Point2) {}
 void Combat::_spawn_arcane_effect(Point2 at) { match().spawn_arcane_effect(at.narrow()); }
 void Combat::_heal_orb(Point2, const UnitRef&) {}
@@ -533,6 +533,8 @@ void Combat::_lightning_crackle(Point2, Point2) {}
 void Combat::_cast_sound(Point2, const Spell&) {}
 void Combat::_ach_drained(int, int) {}
 void Combat::_camera_follow_shot(Projectile&) {}
+void Combat::_refresh_spell_bar(int) {}
+void Combat::_update_hud() {}
 
 void Combat::_break_jar(Player& p) {
     if (Familiars* f = match().familiars()) f->break_jar(p);

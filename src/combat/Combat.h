@@ -27,7 +27,9 @@
 #include "combat/PersistentEffects.h"
 #include "combat/Point2.h"
 #include "combat/SeatTables.h"
+#include "combat/SpecialCasts.h"
 #include "combat/Storms.h"
+#include "combat/TreeSeeds.h"
 #include "combat/UnitRef.h"
 #include "core/Spell.h"
 #include "platform/scene/Node.h"
@@ -174,6 +176,8 @@ public:
     DamageAuras damage_auras{*this};
     PersistentEffects persistent{*this};
     Storms storms{*this};
+    TreeSeeds seeds{*this};
+    SpecialCasts special{*this};
     // The turn's opening for a living seat: statuses (then the win test when
     // the seat has a status table), then the upkeep.
     void _tick_status_effects(int seat);
@@ -260,6 +264,8 @@ public:
     virtual void _cast_sound(Point2 at, const Spell& spell);
     virtual void _ach_drained(int seat, int amount);
     virtual void _camera_follow_shot(Projectile& p);
+    virtual void _refresh_spell_bar(int seat);
+    virtual void _update_hud();
 
     // Awards flag set by the pipeline.
     bool awards_auto_fired = false;
