@@ -22,6 +22,7 @@
 #include "MoverProbe.h"
 #include "UnitsProbe.h"
 #include "CombatProbe.h"
+#include "LastingProbe.h"
 #include "MatchProbe.h"
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
@@ -326,5 +327,6 @@ int main() {
     std::printf("combat %016" PRIx64 "\n", qel::probe_combat(QEL_CONTENT_DIR));
     std::printf("match %016" PRIx64 "\n", qel::probe_match());
     std::printf("mapevents %016" PRIx64 "\n", qel::probe_map_events(QEL_CONTENT_DIR));
+    std::printf("lasting %016" PRIx64 "\n", qel::probe_lasting());
     return 0;
 }
