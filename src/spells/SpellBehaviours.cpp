@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/BehaviorRegistry.h"
+#include "spells/cogs/CuckooClockBehavior.h"
+#include "spells/cogs/MechanicalArrowBehavior.h"
 #include "spells/flame/FlameDragonBreathBehavior.h"
 #include "spells/frost/FrostArrowBehavior.h"
 #include "spells/frost/FrostDragonBreathBehavior.h"
@@ -13,6 +15,7 @@
 #include "spells/frost/IceBombBehavior.h"
 #include "spells/frost/SnowballBehavior.h"
 #include "spells/frost/SylphArrowBehavior.h"
+#include "spells/seas/WaterBallBehavior.h"
 #include "spells/stone/DisruptionBehavior.h"
 #include "spells/stone/ScatterRockBehavior.h"
 
@@ -39,6 +42,11 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<ScatterRockBehavior>("scatter_rock_behavior"),
         entry<DisruptionBehavior>("disruption_behavior"),
         entry<SnowballBehavior>("snowball_behavior"),
+        // Clockwork bursts.
+        entry<CuckooClockBehavior>("cuckoo_clock_behavior"),
+        entry<MechanicalArrowBehavior>("mechanical_arrow_behavior"),
+        // Water ball.
+        entry<WaterBallBehavior>("water_ball_behavior"),
     };
     return t;
 }

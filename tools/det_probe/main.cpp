@@ -23,6 +23,8 @@
 #include "UnitsProbe.h"
 #include "CombatProbe.h"
 #include "MatchProbe.h"
+#include "SpellsProbe.h"
+#include "SpellsProbe.h"
 #include "MinionsProbe.h"
 
 namespace qel {
@@ -324,5 +326,6 @@ int main() {
     std::printf("minions %016" PRIx64 "\n", qel::probe_minions());
     std::printf("combat %016" PRIx64 "\n", qel::probe_combat(QEL_CONTENT_DIR));
     std::printf("match %016" PRIx64 "\n", qel::probe_match());
+    std::printf("spells %016" PRIx64 "\n", qel::probe_spells(QEL_CONTENT_DIR));
     return 0;
 }
