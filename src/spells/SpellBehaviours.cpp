@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/BehaviorRegistry.h"
+#include "spells/arcane/ArcaneFlashBehavior.h"
+#include "spells/arcane/ImpSelfDestructBehavior.h"
 #include "spells/cogs/CuckooClockBehavior.h"
 #include "spells/cogs/MechanicalArrowBehavior.h"
 #include "spells/flame/FlameDragonBreathBehavior.h"
@@ -47,6 +49,9 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<MechanicalArrowBehavior>("mechanical_arrow_behavior"),
         // Water ball.
         entry<WaterBallBehavior>("water_ball_behavior"),
+        // Arcane delayed blasts.
+        entry<ArcaneFlashBehavior>("arcane_flash_behavior"),
+        entry<ImpSelfDestructBehavior>("imp_self_destruct_behavior"),
     };
     return t;
 }

@@ -70,7 +70,7 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
     static const std::map<std::string, std::set<std::string>> names = {
         {"behavior_script",
          {"arcane_arrow_carrier",    "arcane_arrow_flight",         "arcane_bomb_behavior",
-          "arcane_flash_behavior",   "imp_self_destruct_behavior",  "imp_banishment",
+          "imp_banishment",
           "napalm_glob_smoke",       "napalm_bomb_smoke",           "firewalk_glob",
           "napalm_launcher",         "pebble_behavior",
           "disruption_fragment_behavior", "pebble_shot_carrier",
