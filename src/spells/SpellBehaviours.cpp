@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "core/BehaviorRegistry.h"
+#include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
 #include "spells/arcane/ImpSelfDestructBehavior.h"
 #include "spells/cogs/CuckooClockBehavior.h"
 #include "spells/cogs/MechanicalArrowBehavior.h"
 #include "spells/flame/FlameDragonBreathBehavior.h"
+#include "spells/flame/NapalmLauncher.h"
 #include "spells/frost/FrostArrowBehavior.h"
 #include "spells/frost/FrostDragonBreathBehavior.h"
 #include "spells/frost/IceBallBehavior.h"
@@ -17,9 +19,13 @@
 #include "spells/frost/IceBombBehavior.h"
 #include "spells/frost/SnowballBehavior.h"
 #include "spells/frost/SylphArrowBehavior.h"
+#include "spells/frost/SylphArrowCarrier.h"
+#include "spells/seas/BrineBoltBehavior.h"
 #include "spells/seas/WaterBallBehavior.h"
 #include "spells/stone/DisruptionBehavior.h"
+#include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
+#include "spells/undardark/ZombieBreathBehavior.h"
 
 namespace qel {
 namespace {
@@ -52,6 +58,13 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         // Arcane delayed blasts.
         entry<ArcaneFlashBehavior>("arcane_flash_behavior"),
         entry<ImpSelfDestructBehavior>("imp_self_destruct_behavior"),
+        // Stream carriers.
+        entry<ArcaneArrowCarrier>("arcane_arrow_carrier"),
+        entry<NapalmLauncher>("napalm_launcher"),
+        entry<SylphArrowCarrier>("sylph_arrow_carrier"),
+        entry<BrineBoltBehavior>("brine_bolt_behavior"),
+        entry<PebbleShotCarrier>("pebble_shot_carrier"),
+        entry<ZombieBreathBehavior>("zombie_breath_behavior"),
     };
     return t;
 }

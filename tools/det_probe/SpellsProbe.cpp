@@ -49,7 +49,9 @@ uint64_t probe_spells(const std::string& content_root) {
           "Spells/Book of Frost/Spells/snowball", "Spells/Book of Stone/Spells/scatter_rock",
           "Spells/Book of Stone/Spells/disruption_ball", "Spells/Book of Flame/Spells/flame_breath",
           "Spells/Book of Frost/Spells/frost_breath", "Spells/Book of Cogs/Spells/cuckoo_clock",
-          "Spells/Book of Cogs/Spells/mechanical_arrow", "Spells/Book of Seas/Spells/water_ball"}) {
+          "Spells/Book of Cogs/Spells/mechanical_arrow", "Spells/Book of Seas/Spells/water_ball",
+          "Spells/Book of Flame/Spells/napalm_spray", "Spells/Book of Stone/Spells/pebble_shot",
+          "Spells/Book of Frost/Spells/sylph_arrows", "Spells/Book of Seas/Spells/brine_bolt"}) {
         if (SpellPtr s = SpellLoader::fetch(path)) casts.push_back(s);
     }
     DetHasher h;

@@ -1,8 +1,8 @@
 #pragma once
 // The spell behaviours' part of the determinism probe: bursts, clockwork,
-// breaths and water balls of the shipped records cast over a generated arena
-// with wendrels, every shot's position in sixteenths, the hit points and the
-// terrain hashed each tick.
+// breaths, stream carriers and water balls of the shipped records cast over a
+// generated arena with wendrels; every shot's position in sixteenths and the
+// hit points hashed each tick, the terrain at the end.
 
 #include <cstdint>
 #include <string>
