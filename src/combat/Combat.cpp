@@ -90,7 +90,21 @@ void Combat::frame_step() {
     for (const auto& ref : order) {
         if (Projectile* p = ref.get()) p->frame_step();
     }
+    run_deferred();
     flush_frees();
+}
+
+void Combat::defer(std::function<void()> work) {
+    if (work) _deferred.push_back(std::move(work));
+}
+
+void Combat::run_deferred() {
+    // Index loop: work may defer more work, which runs in this flush.
+    for (size_t i = 0; i < _deferred.size(); ++i) {
+        std::function<void()> work = std::move(_deferred[i]);
+        work();
+    }
+    _deferred.clear();
 }
 
 void Combat::flush_frees() {

@@ -15,6 +15,7 @@
 // the tests record them.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +90,12 @@ public:
     // Every shot's frame step in container order, then the frees of the frame.
     void frame_step();
     void flush_frees();
+    // Work bound now and run at the end of the step, after every shot has
+    // stepped and before the frees, in the order deferred (work deferred by
+    // deferred work runs in the same flush).
+    void defer(std::function<void()> work);
+    void run_deferred();
+    size_t deferred_pending() const { return _deferred.size(); }
     size_t live_shots() const;
     std::vector<Projectile*> shots() const;
 
@@ -254,6 +261,8 @@ public:
     virtual void _dig_circle(Point2 at, double radius);
     virtual bool _familiars_on() const;
     virtual int _familiar_level(int seat, int familiar) const;
+    // Buffs of a type the seat holds (the buff table is the match's).
+    virtual int _buff_count(int seat, const std::string& type) const { (void)seat; (void)type; return 0; }
     virtual void _break_jar(Player& p);
     // The smoke rules' turn start for the seat (vanish counts, reveal marks).
     virtual void _smoke_turn_start(int seat);
@@ -276,6 +285,7 @@ private:
     int _caster_seat(const UnitRef& caster) const;
 
     CombatHost& _host;
+    std::vector<std::function<void()>> _deferred;
     std::unique_ptr<ShotContainer> _owned_container;
     ShotContainer* _container = nullptr;
 };
