@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <memory>
@@ -17,7 +18,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/SimInput.h"
+#include "core/FolderContentDir.h"
+#include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "match/MatchCombat.h"
+#include "match/InputLog.h"
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
@@ -30,6 +35,10 @@ namespace {
 
 constexpr int W = qel::bench::ARENA_W;
 constexpr int H = qel::bench::ARENA_H;
+int64_t& duel_ticks() {
+    static int64_t n = 0;
+    return n;
+}
 
 // Flat ground: every body comes to rest, so an idle freeze can hold.
 std::shared_ptr<qel::Image> flat_arena() {
@@ -94,6 +103,40 @@ void Match_held_idle_callback(benchmark::State& state) {
 }
 BENCHMARK(Match_held_idle_callback);
 
+// The committed duel record re-played with the combat side, start-up to verdict.
+nlohmann::json duel_record() {
+    std::ifstream in(QEL_DUEL_RECORD);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_discarded() ? nlohmann::json::object() : j;
+}
+
+void Match_headless_duel_to_verdict(benchmark::State& state) {
+    qel::SpellLoader::set_content(std::make_shared<qel::FolderContentDir>(QEL_CONTENT_ROOT));
+    const nlohmann::json record = duel_record();
+    if (!record.contains("log")) {
+        state.SkipWithError("no duel record");
+        return;
+    }
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        qel::SceneTree tree;
+        qel::MapRegistry reg;
+        reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
+        auto g = std::make_unique<qel::Game>();
+        g->registry = &reg;
+        g->services = std::make_shared<qel::MatchCombat>(*g);
+        qel::Game* game = tree.root()->add(std::move(g));
+        qel::HeadlessDriver driver(tree);
+        driver.run_until([game]() { return game->game_over || game->startup_failed; }, 20000);
+        ticks = game->sim_frame();
+        if (!game->game_over) state.SkipWithError("the duel reached no verdict");
+        tree.root()->remove_child(game);
+    }
+    state.counters["ticks"] = static_cast<double>(ticks);
+    duel_ticks() = ticks;
+}
+BENCHMARK(Match_headless_duel_to_verdict)->Unit(benchmark::kMillisecond);
+
 void Baseline_copy_terrain_picture(benchmark::State& state) {
     auto src = arena();
     std::vector<uint8_t> dst(src->byte_size());
@@ -110,5 +153,11 @@ BENCHMARK(Baseline_copy_terrain_picture);
 int main(int argc, char** argv) {
     return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
         r.print_relative_to("Baseline_copy_terrain_picture", 4);
+        // The duel as a ratio to one picture copy for each tick it ran.
+        const double base = r.time_of("Baseline_copy_terrain_picture");
+        const double duel = r.time_of("Match_headless_duel_to_verdict");
+        if (base > 0.0 && duel > 0.0 && duel_ticks() > 0)
+            std::printf("  %-48s %8.4fx (of %lld copies)\n", "duel to verdict / one copy per tick",
+                        duel / (base * static_cast<double>(duel_ticks())), static_cast<long long>(duel_ticks()));
     });
 }

@@ -6,6 +6,7 @@
 
 #include "combat/CombatHost.h"
 #include "combat/Projectile.h"
+#include "combat/TurnUpkeep.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "core/UnitMask.h"
@@ -89,7 +90,21 @@ void Combat::frame_step() {
     for (const auto& ref : order) {
         if (Projectile* p = ref.get()) p->frame_step();
     }
+    run_deferred();
     flush_frees();
+}
+
+void Combat::defer(std::function<void()> work) {
+    if (work) _deferred.push_back(std::move(work));
+}
+
+void Combat::run_deferred() {
+    // Index loop: work may defer more work, which runs in this flush.
+    for (size_t i = 0; i < _deferred.size(); ++i) {
+        std::function<void()> work = std::move(_deferred[i]);
+        work();
+    }
+    _deferred.clear();
 }
 
 void Combat::flush_frees() {
@@ -420,19 +435,63 @@ std::vector<int64_t> Combat::hash_entries() const {
     return out;
 }
 
+// --- lasting effects -------------------------------------------------------------------
+
+void Combat::_tick_status_effects(int seat) {
+    if (seat_tables._tick_status_effects(seat, match().player(seat))) _check_win_condition();
+}
+
+void Combat::_turn_start_upkeep(int seat) { TurnUpkeep::_turn_start_upkeep(*this, seat); }
+
+void Combat::_tick_buffs(int seat) { seat_tables._tick_buffs(seat, match().player(seat)); }
+
+void Combat::_tick_cooldowns(int seat) { seat_tables._tick_cooldowns(seat); }
+
+bool Combat::_is_on_cooldown(int seat, const Spell& spell) const { return seat_tables._is_on_cooldown(seat, spell); }
+
+void Combat::_tick_dark_defences(double delta) { dark_defences._tick_dark_defences(*this, delta); }
+
+void Combat::end_of_tick() { chain_lightning.flush(); }
+
+void Combat::lasting_tick_rules(double delta) {
+    _check_aura_contacts();
+    _tick_dark_defences(delta);
+    persistent.step(delta);
+    end_of_tick();
+}
+
+std::vector<int64_t> Combat::lasting_hash_entries() const {
+    std::vector<int64_t> out = seat_tables.hash_entries();
+    for (const auto& part :
+         {damage_auras.hash_entries(), persistent.hash_entries(), storms.hash_entries(), dark_defences.hash_entries(),
+          chain_lightning.hash_entries()})
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
 // --- seams: neutral answers of absent neighbours ----------------------------------------
 
 int Combat::_mount_soak(const UnitRef&, int damage, Point2, double, const Spell&) { return damage; }
 void Combat::_check_win_condition() { match().check_win_condition(); }
 void Combat::_spawn_secondary_projectiles(Point2, const Spell&, Point2) {}
-void Combat::_on_chain_lightning(Point2, const Spell&) {}
-void Combat::_spawn_persistent_effect(Point2, const Spell&, int) {}
-void Combat::_plant_damage_aura(Point2, const Spell&, int) {}
-void Combat::_attach_damage_aura_to(Creature&, const Spell&, int) {}
-void Combat::_apply_status_effect(int, const Spell&) {}
-void Combat::_lich_lifesteal(const UnitRef&, int, const UnitRef&) {}
+void Combat::_on_chain_lightning(Point2 pos, const Spell& spell) {
+    chain_lightning._on_chain_lightning_exploded(pos, std::make_shared<Spell>(spell));
+}
+void Combat::_spawn_persistent_effect(Point2 at, const Spell& spell, int seat) {
+    persistent._spawn_persistent_effect(at, spell, seat);
+}
+void Combat::_plant_damage_aura(Point2 at, const Spell& spell, int seat) {
+    damage_auras._plant_damage_aura(seat, at, std::make_shared<Spell>(spell));
+}
+void Combat::_attach_damage_aura_to(Creature& c, const Spell& spell, int seat) {
+    damage_auras._attach_damage_aura_to(seat, UnitRef(&c), std::make_shared<Spell>(spell));
+}
+void Combat::_apply_status_effect(int seat, const Spell& spell) { seat_tables._apply_status_effect(seat, spell); }
+void Combat::_lich_lifesteal(const UnitRef& unit, int damage, const UnitRef& caster) {
+    damage_auras._apply_lich_lifesteal(unit, damage, caster);
+}
 void Combat::_spawn_unit_puff(Point2, const Spell&) {}
-void Combat::_corpse_stamp(Creature&) {}
+void Combat::_corpse_stamp(Creature& c) { seeds._stamp_creature_into_terrain(c); }
 void Combat::_spawn_light_burst(Point2) {}
 void Combat::_spawn_arcane_effect(Point2 at) { match().spawn_arcane_effect(at.narrow()); }
 void Combat::_heal_orb(Point2, const UnitRef&) {}
@@ -460,9 +519,12 @@ void Combat::_summon_sound(Point2, const Spell&) {}
 void Combat::_death_sound(Creature&) {}
 void Combat::_frost_puff(Point2) {}
 void Combat::_bounce_sound(Point2, const Spell*) {}
-void Combat::_end_carried_auras(Creature&) {}
+void Combat::_end_carried_auras(Creature& c) { damage_auras._drop_auras_carried_by(UnitRef(&c)); }
 void Combat::_use_charge(const Spell&) {}
-void Combat::_set_cooldown(int, const Spell&) {}
+void Combat::_set_cooldown(int seat, const Spell& spell) {
+    const int storm_cloud = _familiars_on() ? _familiar_level(seat, Familiars::STORM_CLOUD) : 0;
+    seat_tables._set_cooldown(seat, spell, storm_cloud);
+}
 void Combat::_camera_follow(const UnitRef&) {}
 
 void Combat::_dig_circle(Point2 at, double radius) {
@@ -476,6 +538,17 @@ int Combat::_familiar_level(int seat, int familiar) const {
     if (!f || seat < 0) return 0;
     return f->level_for_index(seat, familiar);
 }
+
+void Combat::_smoke_turn_start(int) {}
+void Combat::_spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound) {
+    if (with_sound) _impact_sound(at, spell);
+}
+void Combat::_lightning_crackle(Point2, Point2) {}
+void Combat::_cast_sound(Point2, const Spell&) {}
+void Combat::_ach_drained(int, int) {}
+void Combat::_camera_follow_shot(Projectile&) {}
+void Combat::_refresh_spell_bar(int) {}
+void Combat::_update_hud() {}
 
 void Combat::_break_jar(Player& p) {
     if (Familiars* f = match().familiars()) f->break_jar(p);

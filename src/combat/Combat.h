@@ -15,13 +15,22 @@
 // the tests record them.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "combat/ChainLightning.h"
+#include "combat/DamageAuras.h"
+#include "combat/DarkDefences.h"
+#include "combat/PersistentEffects.h"
 #include "combat/Point2.h"
+#include "combat/SeatTables.h"
+#include "combat/SpecialCasts.h"
+#include "combat/Storms.h"
+#include "combat/TreeSeeds.h"
 #include "combat/UnitRef.h"
 #include "core/Spell.h"
 #include "platform/scene/Node.h"
@@ -81,6 +90,12 @@ public:
     // Every shot's frame step in container order, then the frees of the frame.
     void frame_step();
     void flush_frees();
+    // Work bound now and run at the end of the step, after every shot has
+    // stepped and before the frees, in the order deferred (work deferred by
+    // deferred work runs in the same flush).
+    void defer(std::function<void()> work);
+    void run_deferred();
+    size_t deferred_pending() const { return _deferred.size(); }
     size_t live_shots() const;
     std::vector<Projectile*> shots() const;
 
@@ -160,6 +175,38 @@ public:
     // Canonical entries of shots, damage piles and drains for the full state hash.
     std::vector<int64_t> hash_entries() const;
 
+    // --- what a cast leaves once its shot is gone ------------------------------------------------
+    // Per-seat buffs, cooldowns and statuses; dark defences; chain hops.
+    SeatTables seat_tables;
+    DarkDefences dark_defences;
+    ChainLightning chain_lightning{*this};
+    DamageAuras damage_auras{*this};
+    PersistentEffects persistent{*this};
+    Storms storms{*this};
+    TreeSeeds seeds{*this};
+    SpecialCasts special{*this};
+    // The turn's opening for a living seat: statuses (then the win test when
+    // the seat has a status table), then the upkeep.
+    void _tick_status_effects(int seat);
+    void _turn_start_upkeep(int seat);
+    // The turn's end for the seat whose turn ends.
+    void _tick_buffs(int seat);
+    void _tick_cooldowns(int seat);
+    bool _is_on_cooldown(int seat, const Spell& spell) const;
+    void _tick_dark_defences(double delta);
+    void _check_aura_contacts() { damage_auras._check_aura_contacts(); }
+    void _tick_damage_auras(int seat) { damage_auras._tick_damage_auras(seat); }
+    void _tick_persistent_effects() { persistent._tick_persistent_effects(); }
+    void _reactivate_storms(int seat) { storms._reactivate_storms(seat); }
+    // The lasting rules of one tick after the controller's: rain drops (the
+    // controller's), then, after the shots' step, aura contacts, dark
+    // defences, effect clocks, and the deferred chain hops.
+    void lasting_tick_rules(double delta);
+    // End of a tick: the deferred chain hops (when no scene tree runs them).
+    void end_of_tick();
+    // Canonical entries of the seat tables, dark defences and pending hops.
+    std::vector<int64_t> lasting_hash_entries() const;
+
     // --- seams: neighbours not built here ------------------------------------------------------
     virtual void _start_resolve();
     virtual int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell);
@@ -214,7 +261,20 @@ public:
     virtual void _dig_circle(Point2 at, double radius);
     virtual bool _familiars_on() const;
     virtual int _familiar_level(int seat, int familiar) const;
+    // Buffs of a type the seat holds (the buff table is the match's).
+    virtual int _buff_count(int seat, const std::string& type) const { (void)seat; (void)type; return 0; }
     virtual void _break_jar(Player& p);
+    // The smoke rules' turn start for the seat (vanish counts, reveal marks).
+    virtual void _smoke_turn_start(int seat);
+    // A spell's explosion animation at a point, with its impact sound when asked.
+    virtual void _spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound);
+    // One crackle of the lightning field; velocity in sixteenths of a pixel per step.
+    virtual void _lightning_crackle(Point2 at, Point2 velocity16);
+    virtual void _cast_sound(Point2 at, const Spell& spell);
+    virtual void _ach_drained(int seat, int amount);
+    virtual void _camera_follow_shot(Projectile& p);
+    virtual void _refresh_spell_bar(int seat);
+    virtual void _update_hud();
 
     // Awards flag set by the pipeline.
     bool awards_auto_fired = false;
@@ -225,6 +285,7 @@ private:
     int _caster_seat(const UnitRef& caster) const;
 
     CombatHost& _host;
+    std::vector<std::function<void()>> _deferred;
     std::unique_ptr<ShotContainer> _owned_container;
     ShotContainer* _container = nullptr;
 };

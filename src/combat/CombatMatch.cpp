@@ -13,8 +13,10 @@ void CombatMatch::set_combat(std::unique_ptr<Combat> c) {
 
 void CombatMatch::tick(const nlohmann::json& sample) {
     MinionMatch::tick(sample);
+    if (_combat->persistent._rain_active) _combat->persistent._process_rain(TICK_DELTA);
     _combat->frame_step();
     _combat->_tick_damage_piles();
+    _combat->lasting_tick_rules(TICK_DELTA);
 }
 
 void CombatMatch::start_resolve() {

@@ -16,6 +16,8 @@ class ProjectileBehavior : public SpellBehavior {
 public:
     // The behaviour turns the sprite itself (the host keeps the heading).
     bool spins_sprite = false;
+    // A static field may freeze the shot even though the behaviour moves it.
+    bool static_freezable = false;
 
     virtual void setup(Projectile& p) { (void)p; }
     virtual void tick(Projectile& p, double delta) { (void)p; (void)delta; }
@@ -29,6 +31,12 @@ public:
     // true: no blast, the shot flies on.
     virtual bool on_unit_contact(Projectile& p, const UnitRef& unit) { (void)p; (void)unit; return false; }
     virtual void on_explode(Projectile& p, Point2 position, double radius) { (void)p; (void)position; (void)radius; }
+    // A portal may carry a shot whose behaviour moves it.
+    virtual bool passes_portal(Projectile& p) { (void)p; return false; }
+    // A reused persistent emitter starts burst `burst` (2 on the first re-fire).
+    virtual void begin_burst(int burst) { (void)burst; }
+    // The burst just begun is the last: end the shot when it is done.
+    virtual void finish() {}
 };
 
 }  // namespace qel

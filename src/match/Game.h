@@ -300,6 +300,8 @@ public:
     std::string phase_label;
     // Input-log replay controls (the re-simulation bar sets them).
     bool replay_paused = false;
+    // The pause menu of a match played on this machine alone holds it.
+    bool menu_paused = false;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,
@@ -346,9 +348,53 @@ public:
     int64_t land_hash() const;
     // The input replay record of this match (what a recorder stores).
     nlohmann::json input_replay_record() const;
+    // A resignation asked for by this machine (sender 0) or a peer; one for a
+    // seat the sender does not play is dropped with one line.
+    bool net_resign_request(int seat, int64_t sender);
+    // Queues a command into this machine's next sample (the client's input).
+    std::function<void(const std::string&, std::vector<double>)> queue_command;
+    // A chat line as shown: trimmed, plain text, at most CHAT_MAX bytes; "" is dropped.
+    static constexpr size_t CHAT_MAX = 200;
+    static std::string clean_chat_line(const std::string& text);
+    // The match result record (winner's roster name, draw, map, rated, ticks, rows).
+    nlohmann::json result_report() const;
+    // "verdict=<seat|draw|none> ticks=<n> state=<full hash in hex>".
+    std::string verdict_line() const;
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
     void _on_aim_cancelled();
     bool _on_spell_selected(const SpellPtr& spell);
+    static constexpr int FAMILIAR_CHARGE_ID = 159;
+    bool pick_is_open() const;
+    void _resync_bar_pick();
+    void _drop_pick();
+    static bool _casts_on_click(const Spell& spell);
+    void _cast_confirmed();
+    void _move_drops_pick();
+    void _tick_bar_pick();
+    void _tick_held_pick();
+    SpellPtr _held_pick;
+    ObjectRef<Node> _held_pick_entity;
+    TurnPhase _bar_phase_seen = TurnPhase::FIRE;
+
+    // --- casting rules (pure queries; a null unit is the active unit) ----------------
+    static constexpr int MINION_CAP = 4;
+    static constexpr int SMOKE_STEP_ID = 193;
+    static constexpr int DRAIN_BOLT_ID = 62;
+    std::string cast_refusal(const Spell* spell, const Node* unit = nullptr) const;
+    bool round_blocks(const Spell* spell, const Node* unit = nullptr) const;
+    int spell_first_round(const Spell* spell) const;
+    bool minion_cap_blocks(const Spell* spell, int seat) const;
+    int _minion_count(int seat = -1) const;
+    bool _zero_shield_active() const;
+    bool _allowed_under_zero_shield(const Spell* spell) const;
+    bool _below_floor(int seat) const;
+    bool _gate_from_below(int seat, const Spell* spell) const;
+    bool cooldown_cast_allowed(int seat, const Spell* spell) const;
+    bool _gate_costs_health(int seat, const Spell* spell) const;
+    // What a Gate from below costs a unit of this health: a third, at least 5, leaving at least 1.
+    static int gate_health_cost(int hp);
+    SpellPtr _gate_spell_for(int seat) const;
+    const Node* _active_unit() const;
     bool _load_terrain_png(const std::vector<uint8_t>& png);
     Sequence _verify_land_then_ready();
     void _leave_match(const std::string& why);

@@ -66,10 +66,13 @@ void Game::_physics_tick_work(double delta) {
     _snap_units_to_sim();
     // Per-tick rules. The pick drop comes before the mounts.
     MatchServices& s = *services;
+    _move_drops_pick();
     s._move_drops_pick(*this);
     s._tick_mounts(*this);
     _tick_arena_edges();
+    _tick_bar_pick();
     s._tick_bar_pick(*this);
+    _tick_held_pick();
     s._tick_held_pick(*this);
     s._tick_damage_piles(*this);
     s._check_aura_contacts(*this);
@@ -114,6 +117,10 @@ std::optional<nlohmann::json> Game::_take_sample() {
         return std::nullopt;
     }
     if (lockstep && !_go) return std::nullopt;
+    if (menu_paused && !online) {
+        _last_hold_why = "paused";
+        return std::nullopt;
+    }
     nlohmann::json sample;
     const int seat = current_player_index_v;
     std::shared_ptr<SeatPlayer> bot;
@@ -206,6 +213,12 @@ void Game::_run_command(const SampleCommand& c) {
         if (!spell_panel || c.args.empty()) return;
         const double slot = c.args[0];
         if (!(slot >= 0.0 && slot < static_cast<double>(spell_panel->spells.size()))) return;
+        const size_t k = static_cast<size_t>(slot);
+        // The seat's remembered charges decide alike on every peer.
+        if (k < spell_panel->charges_remaining.size() && spell_panel->charges_remaining[k] == 0) {
+            Log::info("Pick refused: seat ", current_player_index_v, " has no charge left of slot ", k);
+            return;
+        }
         spell_panel->selected_index = static_cast<int>(slot);
         if (!_on_spell_selected(spell_panel->spells[static_cast<size_t>(slot)]))
             spell_panel->selected_index = spell_panel->slot_of(current_spell_v.get());

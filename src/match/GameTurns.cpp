@@ -1,6 +1,9 @@
 // Seats, turn opening, control, resolve and the hand-over.
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "core/DetMath.h"
 #include "core/Loadout.h"
@@ -257,22 +260,163 @@ void Game::_update_hud() {
 
 // --- picks and casts --------------------------------------------------------------------
 
+bool Game::pick_is_open() const {
+    const Player* p = _get_active_entity();
+    // Only simulation state: a local charge is this machine's preview (ui_charging).
+    return turn_phase_v == TurnPhase::AIM && current_spell_v && p;
+}
+
+void Game::_resync_bar_pick() {
+    if (spell_panel) spell_panel->selected_index = spell_panel->slot_of(current_spell_v.get());
+}
+
+void Game::_drop_pick() {
+    click_mode = NO_MODE;
+    current_spell_v.reset();
+    if (Player* p = _get_active_entity()) {
+        p->fixed_strength = false;
+        p->short_charge_mode = false;
+        p->summon_radius = 0.0;
+        p->tower_preview_width = p->tower_preview_height = 0;
+        p->tower_preview_texture.clear();
+        if (p->phase != Player::Phase::MOVE) p->set_phase(Player::Phase::MOVE);
+    }
+    turn_phase_v = TurnPhase::MOVE;
+    if (spell_panel) spell_panel->deselect();
+    _update_hud();
+}
+
+bool Game::_casts_on_click(const Spell& s) {
+    return s.shield_absorb_hp > 0 || s.shield_absorbs_all || s.is_transform || s.transforms_to_lich ||
+           (s.is_deflection_shield && s.deflection_follows_caster && s.is_self_cast) ||
+           (s.is_damage_aura && s.is_self_cast) || s.grants_flight ||
+           (s.is_self_cast && (s.fuse_frames > 0 || s.behavior_script)) || (s.is_terrain_ring && s.is_self_cast);
+}
+
 bool Game::_on_spell_selected(const SpellPtr& spell) {
     Player* p = _get_active_entity();
-    if (!p || !spell || (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM)) return false;
-    if (turn_phase_v == TurnPhase::AIM) p->set_phase(Player::Phase::MOVE);
-    current_spell_v = spell;
-    p->fixed_strength = spell->spell_category == SpellCategory::BOLT ||
-                        spell->spell_category == SpellCategory::AERIAL || spell->is_sky_volley;
-    p->short_charge_mode = spell->short_charge;
-    if (!p->enter_aim_mode()) {
-        current_spell_v.reset();
-        turn_phase_v = TurnPhase::MOVE;
+    if (!spell) return false;
+    const bool switching = pick_is_open();
+    if (turn_phase_v != TurnPhase::MOVE && !switching) return false;
+    const int seat = current_player_index_v;
+    if (services->is_cooling_down(*this, seat, *spell) && !cooldown_cast_allowed(seat, spell.get())) {
+        _resync_bar_pick();
         return false;
     }
+    if (const std::string why = cast_refusal(spell.get()); !why.empty()) {
+        Log::info("Pick of ", spell->spell_name, " refused: ", why);
+        _resync_bar_pick();
+        return false;
+    }
+    // Mid-jump: the pick waits for the landing.
+    if (p && !switching && p->mover && !p->mover->on_ground && p->is_jumping && !p->flight_active &&
+        !p->mover->flight_mode && !p->is_mounted) {
+        _held_pick = spell;
+        _held_pick_entity = ObjectRef<Node>(p);
+        return false;
+    }
+    if (spell->spell_id == FAMILIAR_CHARGE_ID) {
+        // The familiars' charge takes no turn.
+        if (p && !_selected_creature.get() && _familiars) _familiars->do_charge(*p);
+        _resync_bar_pick();
+        return false;
+    }
+    if (switching) {
+        if (current_spell_v == spell) return true;
+        _drop_pick();
+    }
+    current_spell_v = spell;
+    if (!p) return false;
+    struct Mode {
+        ClickMode mode;
+        const char* help;
+    };
+    std::optional<Mode> mode;
+    if (spell->teleport_enabled) mode = Mode{TARGETED, "TARGET (Click to cast, Right-click to cancel)"};
+    else if (spell->spell_category == SpellCategory::ARROW)
+        mode = Mode{ARROW, "TARGET (Click to set homing target, Right-click to cancel)"};
+    else if (spell->place_anywhere) mode = Mode{SEED, "PLACE (Click to plant, Right-click to cancel)"};
+    else if (_casts_on_click(*spell)) mode = Mode{CONFIRM, "CAST (Click to cast, Right-click to cancel)"};
+    else if (spell->is_deflection_shield && spell->deflection_deploy_on_terrain)
+        mode = Mode{WALL, "WALL (Click inside circle to place, Right-click to cancel)"};
+    else if (spell->summon_creature) mode = Mode{SUMMON, "SUMMON (Click inside circle to place, Right-click to cancel)"};
+    else if (spell->is_tower) mode = Mode{TOWER, "TOWER (Click to place, Right-click to cancel)"};
+    if (mode) {
+        click_mode = mode->mode;
+        turn_phase_v = TurnPhase::AIM;
+        if (mode->mode == WALL || mode->mode == SUMMON) p->summon_radius = 128.0;
+        _update_hud();
+        phase_label = mode->help;
+        return true;
+    }
+    static constexpr int FIXED_STRENGTH_IDS[] = {18,  24,  36,  37,  50,  86,  87,  102, 116, 121, 126, 127, 128, 129,
+                                                 136, 149, 173, 176, 10,  123, 125, 137, 138, 155, 180, 195, 204};
+    p->fixed_strength = spell->spell_category == SpellCategory::BOLT ||
+                        spell->spell_category == SpellCategory::AERIAL || spell->is_sky_volley ||
+                        std::find(std::begin(FIXED_STRENGTH_IDS), std::end(FIXED_STRENGTH_IDS), spell->spell_id) !=
+                            std::end(FIXED_STRENGTH_IDS);
+    p->short_charge_mode = spell->short_charge;
+    if (!p->enter_aim_mode()) {
+        // In mid-air the spell stays picked and the phase stays MOVE.
+        turn_phase_v = TurnPhase::MOVE;
+        return true;
+    }
     turn_phase_v = TurnPhase::AIM;
+    _update_hud();
     return true;
 }
+
+void Game::_cast_confirmed() {
+    click_mode = NO_MODE;
+    turn_phase_v = TurnPhase::MOVE;
+    _update_hud();
+    Player* p = _get_active_entity();
+    if (!current_spell_v || !p) {
+        current_spell_v.reset();
+        return;
+    }
+    const Vec2 at = _selected_creature.get() ? _selected_creature.get()->position : p->position;
+    _on_fired(at, Vec2{}, 0.0, current_player_index_v);
+}
+
+void Game::_move_drops_pick() {
+    if (!pick_is_open()) return;
+    const SimInput& in = _world->input();
+    if (in.is_action_pressed("move_left") || in.is_action_pressed("move_right") ||
+        in.is_action_just_pressed("high_jump") || in.is_action_just_pressed("long_jump")) {
+        _drop_pick();
+        _resync_bar_pick();
+    }
+}
+
+void Game::_tick_bar_pick() {
+    if (turn_phase_v == _bar_phase_seen) return;
+    _bar_phase_seen = turn_phase_v;
+    if (turn_phase_v == TurnPhase::FIRE && spell_panel) spell_panel->deselect();
+}
+
+void Game::_tick_held_pick() {
+    if (!_held_pick) return;
+    Node* unit = _held_pick_entity.get();
+    if (turn_phase_v != TurnPhase::MOVE || !unit || unit != _active_unit()) {
+        _held_pick.reset();
+        return;
+    }
+    if (_world->input().is_action_just_pressed("cancel_aim")) {
+        _held_pick.reset();
+        _resync_bar_pick();
+        return;
+    }
+    const Player* p = dynamic_cast<const Player*>(unit);
+    if (!p || !p->mover || !p->mover->on_ground) return;
+    const SpellPtr spell = _held_pick;
+    _held_pick.reset();
+    if (spell_panel && spell_panel->slot_of(spell.get()) >= 0) {
+        spell_panel->selected_index = spell_panel->slot_of(spell.get());
+        if (!_on_spell_selected(spell)) _resync_bar_pick();
+    }
+}
+
 
 void Game::_on_aim_cancelled() {
     current_spell_v.reset();

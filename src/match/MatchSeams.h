@@ -152,6 +152,12 @@ public:
         return true;
     }
 
+    // The seat's cooldown of the spell is running (cooldowns live with the statuses).
+    virtual bool is_cooling_down(const Game& g, int seat, const Spell& spell) const {
+        (void)g; (void)seat; (void)spell;
+        return false;
+    }
+
     // --- click-mode executors (targeted casts, placements) ---------------------
     // Runs the click of an open mode at the point; true when the mode closed.
     virtual bool execute_click_mode(Game& g, int mode, Vec2 at) { (void)g; (void)mode; (void)at; return true; }

@@ -59,6 +59,7 @@ public:
     static constexpr double ARCANE_FORM_SIZE = 64.0;
     static constexpr Color ARCANE_FORM_COLOUR{204.0f / 255.0f, 187.0f / 255.0f, 221.0f / 255.0f};
     static constexpr Color FLAME_FORM_COLOUR{1.0f, 102.0f / 255.0f, 34.0f / 255.0f};
+    static constexpr Color VOID_FORM_TINT{0.72f, 0.6f, 1.0f};
     static constexpr double NET_LERP_SPEED = 15.0;
     static constexpr int UNDEAD_ROT_PER_TURN = 5;
     static constexpr int ICE_CASTLE_SPELL = 55;
@@ -176,6 +177,10 @@ public:
     TowerShapePtr tower_shape;
     std::optional<BrokenTower> broken_tower;
     int sanctuary_turns_left = 0;
+    // The sanctuary ring visual is shown (hidden when the count runs out).
+    bool sanctuary_ring_shown = false;
+    // The wendrel's tint; fade and void form change it.
+    Color tint{1.0f, 1.0f, 1.0f};
 
     // Forms and transformations.
     bool arcane_form = false;

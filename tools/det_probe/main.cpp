@@ -22,7 +22,10 @@
 #include "MoverProbe.h"
 #include "UnitsProbe.h"
 #include "CombatProbe.h"
+#include "LastingProbe.h"
 #include "MatchProbe.h"
+#include "SpellsProbe.h"
+#include "SpellsProbe.h"
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
 
@@ -326,5 +329,7 @@ int main() {
     std::printf("combat %016" PRIx64 "\n", qel::probe_combat(QEL_CONTENT_DIR));
     std::printf("match %016" PRIx64 "\n", qel::probe_match());
     std::printf("mapevents %016" PRIx64 "\n", qel::probe_map_events(QEL_CONTENT_DIR));
+    std::printf("lasting %016" PRIx64 "\n", qel::probe_lasting());
+    std::printf("spells %016" PRIx64 "\n", qel::probe_spells(QEL_CONTENT_DIR));
     return 0;
 }

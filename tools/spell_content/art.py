@@ -264,6 +264,46 @@ def draw_volcano():
     return cv
 
 
+# ---- burst sheets ----
+
+BURST_FRAME = 100
+BURST_FRAMES = 8
+
+# Core, ring and smoke colours of each burst kind.
+BURST_KINDS = {
+    "arcane": ((235, 220, 255), (170, 110, 240), (90, 60, 150)),
+    "flame": ((255, 240, 170), (255, 130, 30), (120, 50, 30)),
+    "darksmoke": ((120, 110, 130), (60, 50, 70), (30, 25, 35)),
+}
+
+
+def draw_burst_sheet(kind):
+    """Eight 100 x 100 frames in a row: a bright core that swells and fades
+    while a ring runs outward and thins."""
+    core, ring, smoke = BURST_KINDS[kind]
+    f = BURST_FRAME
+    cv = Canvas(f * BURST_FRAMES, f)
+    for i in range(BURST_FRAMES):
+        x0 = i * f
+        r_ring = 10 + 5 * i
+        width = max(2, 9 - i)
+        r_core = max(0, 18 - 2 * i) + (6 if i < 2 else 0)
+        alpha = 255 - 28 * i
+        r_smoke = r_ring - width
+        for y in range(f):
+            for x in range(f):
+                dx = 2 * x + 1 - f
+                dy = 2 * y + 1 - f
+                d = dx * dx + dy * dy
+                if d <= 4 * r_core * r_core:
+                    cv.put(x0 + x, y, (core[0], core[1], core[2], alpha))
+                elif 4 * (r_ring - width) * (r_ring - width) < d <= 4 * r_ring * r_ring:
+                    cv.put(x0 + x, y, (ring[0], ring[1], ring[2], alpha))
+                elif d <= 4 * r_smoke * r_smoke and (x + y + i) % 3 == 0:
+                    cv.put(x0 + x, y, (smoke[0], smoke[1], smoke[2], alpha // 2))
+    return cv
+
+
 # ---- icons ----
 
 ICON = 32

@@ -297,7 +297,7 @@ def _flame(c):
         "Summon a flame dragon that breathes globs of napalm.", "dragon")
     c.add(f, "flame_breath", bolt(
         b, (20, 40), 40, 140, fire_ball, speed=1200.0, spell_id=127, spell_name="Flame Breath",
-        behavior_script="flame_dragon_breath_behavior", secondary_spell=napalm_drop, secondary_count=15,
+        behavior_script="flame_dragon_breath_behavior", secondary_spell=napalm_drop,
         sub_projectile_pattern=UNIFORM_CIRCLE, gravity_strength=200.0),
         "The dragon lobs a glob of fire that bursts into a ring of napalm.", "breath")
 
@@ -318,7 +318,7 @@ def _stone(c):
         behavior_script="disruption_fragment_behavior", bounce_enabled=True, bounce_count=1, trail_enabled=False))
     scatter = c.add(f, "scatter_rock", child(
         b, BALL, (8, 18), 26, 120, rock, spell_name="Scatter Rock", behavior_script="scatter_rock_behavior",
-        secondary_spell=pebble, secondary_count=7))
+        secondary_spell=pebble))
     c.add(f, "pebble_shot", bolt(
         b, (3, 6), 10, 40, pebble_tex, spell_id=24, spell_name="Pebble Shot", behavior_script="pebble_shot_carrier",
         behavior_owns_movement=True, behavior_draws_visual=True, secondary_spell=pebble, secondary_count=10,
@@ -326,7 +326,7 @@ def _stone(c):
         "Fire a stream of ten pebbles straight ahead.", "spray")
     c.add(f, "disruption_ball", ball(
         b, (20, 45), 46, 200, rock, spell_id=25, spell_name="Disruption Ball", behavior_script="disruption_behavior",
-        secondary_spell=fragment, secondary_count=5, cooldown_turns=1),
+        secondary_spell=fragment, cooldown_turns=1),
         "A ball of loose stone that breaks into bouncing fragments.", "ball")
     c.add(f, "quake", self_cast(
         b, spell_id=26, spell_name="Quake", behavior_script="quake_behavior", behavior_owns_movement=True,
@@ -544,11 +544,11 @@ def _frost(c):
 
     c.add(f, "ice_ball", ball(
         b, (15, 35), 40, 150, ice, spell_id=48, spell_name="Ice Ball", behavior_script="ice_ball_behavior",
-        secondary_spell=frag, secondary_count=10, original_particle_type=46),
+        secondary_spell=frag, original_particle_type=46),
         "A ball of ice that shatters into shards.", "ball")
     c.add(f, "ice_bomb", bomb(
         b, (25, 50), 54, 190, c.texture("Ice Bomb", "bomb", col, (14, 14)), spell_id=49, spell_name="Ice Bomb",
-        behavior_script="ice_bomb_behavior", secondary_spell=big_frag, secondary_count=5,
+        behavior_script="ice_bomb_behavior", secondary_spell=big_frag,
         tertiary_spell=frag, original_particle_type=46, cooldown_turns=1),
         "A bouncing bomb that bursts into chunks and shards of ice.", "bomb")
     c.add(f, "frost_fan", bolt(
@@ -557,12 +557,12 @@ def _frost(c):
         "Fling a fan of five frost shards.", "spray")
     c.add(f, "frost_arrow", arrow(
         b, (20, 40), 36, 150, c.texture("Frost Arrow", "arrow", col, (20, 5)), spell_id=51, spell_name="Frost Arrow",
-        behavior_script="frost_arrow_behavior", secondary_spell=shard, secondary_count=15,
+        behavior_script="frost_arrow_behavior", secondary_spell=shard,
         original_particle_type=46, cooldown_turns=1),
         "Pick a target, then loose an arrow of ice that bursts into fifteen shards.", "arrow")
     c.add(f, "snowball", ball(
         b, (12, 30), 36, 130, c.texture("Snowball", "orb", (240, 250, 255), (12, 12)), spell_id=52,
-        spell_name="Snowball", behavior_script="snowball_behavior", secondary_spell=flake, secondary_count=6),
+        spell_name="Snowball", behavior_script="snowball_behavior", secondary_spell=flake),
         "A snowball that bursts into flakes.", "ball")
     c.add(f, "blizzard", aerial(
         b, spell_id=53, spell_name="Blizzard", behavior_script="blizzard_behavior", behavior_owns_movement=True,
@@ -597,7 +597,7 @@ def _frost(c):
         "Summon a frost dragon that breathes shards of ice.", "dragon")
     sylph_arrow = c.add(f, "sylph_arrow", child(
         b, ARROW, (8, 16), 20, 60, c.texture("Sylph Arrow", "arrow", col, (14, 4)), spell_name="Sylph Arrow",
-        behavior_script="sylph_arrow_behavior", secondary_spell=shard, secondary_count=2, homing_enabled=True,
+        behavior_script="sylph_arrow_behavior", secondary_spell=shard, homing_enabled=True,
         original_particle_type=46))
     c.add(f, "sylph_arrows", bolt(
         b, (8, 16), 20, 60, shard_tex, spell_id=121, spell_name="Sylph Arrows", behavior_script="sylph_arrow_carrier",
@@ -612,7 +612,7 @@ def _frost(c):
         "A blow of a frozen fist.", "fist")
     c.add(f, "frost_breath", bolt(
         b, (20, 40), 40, 140, ice, speed=1200.0, spell_id=128, spell_name="Frost Breath",
-        behavior_script="frost_dragon_breath_behavior", secondary_spell=frag, secondary_count=15,
+        behavior_script="frost_dragon_breath_behavior", secondary_spell=frag,
         sub_projectile_pattern=UNIFORM_CIRCLE, gravity_strength=200.0, original_particle_type=46),
         "The dragon lobs a ball of frost that bursts into a ring of shards.", "breath")
 
@@ -889,7 +889,7 @@ def _seas(c):
         trail_enabled=False))
     c.add(f, "water_ball", ball(
         b, (15, 35), 40, 160, water, spell_id=96, spell_name="Water Ball", behavior_script="water_ball_behavior",
-        secondary_spell=droplet, secondary_count=6),
+        secondary_spell=droplet),
         "A ball of water that splashes into droplets.", "ball")
     big = c.add(f, "maelstrom_drop", child(
         b, BALL, (5, 12), 18, 70, c.texture("Big Droplet", "drop", col, (8, 11)), spell_name="Maelstrom Drop",
@@ -1014,8 +1014,7 @@ def _cogs(c):
         "A clock tower that can walk, puffing smoke.", "tower")
     c.add(f, "cuckoo_clock", ball(
         b, (20, 40), 44, 160, c.texture("Cuckoo Clock", "clock", col, (14, 16)), spell_id=115,
-        spell_name="Cuckoo Clock", behavior_script="cuckoo_clock_behavior", secondary_spell=bit,
-        secondary_count=4, cooldown_turns=2),
+        spell_name="Cuckoo Clock", behavior_script="cuckoo_clock_behavior", secondary_spell=bit, cooldown_turns=2),
         "A clock that ticks down, cuckoos and bursts into bits.", "clock")
     c.add(f, "blast_from_the_past", bolt(
         b, (20, 40), 44, 150, cog, spell_id=116, spell_name="Blast from the Past",

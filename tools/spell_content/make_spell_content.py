@@ -85,6 +85,8 @@ def build_files():
         files[path] = art.draw_icon(spell_id, glyph, level, book, BOOK_COLOURS, FALLBACK_COLOUR).png()
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
+    for kind in ("arcane", "flame", "darksmoke"):
+        files["Spells/Explosion sprite sheets/" + kind + "explosion.png"] = art.draw_burst_sheet(kind).png()
     return c, files
 
 

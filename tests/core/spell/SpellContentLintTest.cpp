@@ -16,12 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellFields.h"
 #include "core/SpellLoader.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
+#include "spells/SpellBehaviours.h"
 #include "SpellContentRules.h"
 #include "SpellFixture.h"
 
@@ -62,37 +64,32 @@ std::string lower_trimmed(std::string s) {
     return s;
 }
 
-// Behaviour names the game's projectile, minion, shield and aura code
-// registers, by the record field that names them.
-const std::map<std::string, std::set<std::string>>& known_behaviours() {
+// Behaviour names the records use that no code registers yet, by the record
+// field that names them; a name leaves this list when its class lands.
+const std::map<std::string, std::set<std::string>>& still_to_build() {
     static const std::map<std::string, std::set<std::string>> names = {
         {"behavior_script",
-         {"arcane_arrow_carrier",    "arcane_arrow_flight",         "arcane_bomb_behavior",
-          "arcane_flash_behavior",   "imp_self_destruct_behavior",  "imp_banishment",
+         {"arcane_arrow_flight",         "arcane_bomb_behavior",
+          "imp_banishment",
           "napalm_glob_smoke",       "napalm_bomb_smoke",           "firewalk_glob",
-          "napalm_launcher",         "flame_dragon_breath_behavior", "pebble_behavior",
-          "disruption_fragment_behavior", "scatter_rock_behavior",  "pebble_shot_carrier",
-          "disruption_behavior",     "quake_behavior",              "mega_boulder_behavior",
+          "pebble_behavior",
+          "disruption_fragment_behavior", "quake_behavior",              "mega_boulder_behavior",
           "meteor_behavior",         "fissure_behavior",            "dwarf_mine_behavior",
           "kablam_behavior",         "golem_wallop_behavior",       "chain_lightning_behavior",
           "thundershock_behavior",   "hurricane_behavior",          "conductor_rod_behavior",
           "storm_behavior",          "storm_dragon_breath_behavior", "spirit_hurricane_behavior",
           "ice_fragment_behavior",   "snow_drop_behavior",          "comet_behavior",
-          "ice_ball_behavior",       "ice_bomb_behavior",           "frost_arrow_behavior",
-          "snowball_behavior",       "blizzard_behavior",           "sylph_arrow_behavior",
-          "sylph_arrow_carrier",     "frost_giant_smash_behavior",  "frost_dragon_breath_behavior",
-          "dark_knight_charge_behavior", "bite_behavior",           "zombie_breath_behavior",
-          "sky_ray_behavior",        "rising_star_behavior",        "paladin_sunder_behavior",
+          "blizzard_behavior",           "frost_giant_smash_behavior",  "dark_knight_charge_behavior", "bite_behavior",           "sky_ray_behavior",        "rising_star_behavior",        "paladin_sunder_behavior",
           "thorn_mine_behavior",     "thorn_ball_behavior",         "thorn_bomb_behavior",
           "vine_whip_behavior",      "vine_bridge_behavior",        "entangle_behavior",
           "vine_bomb_behavior",      "flurry",                      "natures_wrath_behavior",
           "vine_bloom",              "volley",                      "droplet_visual",
-          "spray_visual",            "water_ball_behavior",         "big_droplet_behavior",
+          "spray_visual",            "big_droplet_behavior",
           "maelstrom_behavior",      "hydration",                   "deluge_behavior",
-          "english_summer_behavior", "brine_bolt_behavior",         "oceans_fury_behavior",
+          "english_summer_behavior", "oceans_fury_behavior",
           "dive",                    "mechanical_bit_behavior",     "static_ball_behavior",
-          "static_shield_behavior",  "mechanical_arrow_behavior",   "cog_fall_behavior",
-          "calling_bell",            "cuckoo_clock_behavior",       "blast_from_the_past",
+          "static_shield_behavior",  "cog_fall_behavior",
+          "calling_bell",            "blast_from_the_past",
           "clockwork_bomb_behavior", "redo",                        "recall",
           "steam_dragon_rake_behavior", "black_hole_behavior",      "void_bomb_collapse",
           "well_behavior",           "hook_behavior",               "rift_behavior",
@@ -109,13 +106,39 @@ const std::map<std::string, std::set<std::string>>& known_behaviours() {
     return names;
 }
 
+BehaviorKind kind_of(const std::string& field) {
+    if (field == "creature_behavior_script") return BehaviorKind::MINION;
+    if (field == "deflection_entity_script") return BehaviorKind::DEFLECTION;
+    if (field == "buff_aura_script") return BehaviorKind::BUFF_AURA;
+    return BehaviorKind::PROJECTILE;
+}
+
+// A name resolves when the registration table builds it or it is still to build.
+bool resolves(const std::string& field, const std::string& name) {
+    return BehaviorRegistry::has(kind_of(field), name) || still_to_build().at(field).count(name) > 0;
+}
+
+// Behaviours that throw their own children when their shot explodes: their
+// records leave secondary_count at 0, or the blast throws a second set.
+const std::set<std::string>& self_throwers() {
+    static const std::set<std::string> names = {
+        "frost_arrow_behavior",  "sylph_arrow_behavior",         "ice_ball_behavior",
+        "ice_bomb_behavior",     "frost_dragon_breath_behavior", "flame_dragon_breath_behavior",
+        "scatter_rock_behavior", "disruption_behavior",          "snowball_behavior",
+        "water_ball_behavior",   "cuckoo_clock_behavior"};
+    return names;
+}
+
 class ShippedSpellContent : public ::testing::Test {
 protected:
     void SetUp() override {
         test::reset_spell_state();
         SpellLoader::set_content(std::make_shared<FolderContentDir>(content_root()));
+        BehaviorRegistry::clear();
+        SpellBehaviours::register_all();
     }
     void TearDown() override {
+        BehaviorRegistry::clear();
         test::reset_spell_state();
         SpellLoader::set_content(nullptr);
     }
@@ -178,11 +201,23 @@ TEST_F(ShippedSpellContent, EveryRecordLoadsWholeAndEveryReferenceResolves) {
                 case SpellFieldKind::MINION_BEHAVIOR:
                 case SpellFieldKind::DEFLECTION_BEHAVIOR:
                 case SpellFieldKind::AURA_BEHAVIOR:
-                    EXPECT_TRUE(known_behaviours().at(key).count(value.get<std::string>())) << where << " = " << value;
+                    EXPECT_TRUE(resolves(key, value.get<std::string>())) << where << " = " << value;
                     break;
                 default:
                     break;
             }
+        }
+    }
+}
+
+TEST_F(ShippedSpellContent, NoNameStillToBuildIsBuiltAndSelfThrowersThrowOneSet) {
+    for (const auto& [field, names] : still_to_build())
+        for (const std::string& n : names) EXPECT_FALSE(BehaviorRegistry::has(kind_of(field), n)) << n << " has landed";
+    for (const std::string& path : record_paths()) {
+        SpellPtr s = SpellLoader::fetch(path);
+        ASSERT_NE(s, nullptr) << path;
+        if (self_throwers().count(s->behavior_script.name)) {
+            EXPECT_EQ(s->secondary_count, 0) << path;
         }
     }
 }

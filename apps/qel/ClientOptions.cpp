@@ -1,0 +1,174 @@
+#include "ClientOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "platform/log/Log.h"
+
+namespace qel {
+
+namespace {
+
+constexpr std::array<std::string_view, 18> SETTINGS_KEYS = {
+    "players", "bots", "seed", "sim_seed", "turn_time", "teams", "seat_sides", "round_limit", "spell_rounds",
+    "rated", "draft", "sandbox", "bot_difficulty", "bot_difficulties", "map", "map_type", "names", "familiars"};
+
+bool parse_int(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty() || s.size() > 20) return false;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parse_real(const std::string& s, double lo, double hi, double& out) {
+    if (s.empty() || s.size() > 32) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !(v >= lo && v <= hi)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ClientOptions::read_json_file(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > MAX_FILE_BYTES) {
+            error = path + " is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+            return std::nullopt;
+        }
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = path + " is not valid JSON";
+        return std::nullopt;
+    }
+    return j;
+}
+
+nlohmann::json ClientOptions::clean_settings(const nlohmann::json& raw) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!raw.is_object()) {
+        Log::warn("Settings are not a record; the defaults are used");
+        return out;
+    }
+    for (const auto& [key, value] : raw.items()) {
+        if (std::find(SETTINGS_KEYS.begin(), SETTINGS_KEYS.end(), key) == SETTINGS_KEYS.end()) {
+            Log::warn("Settings key dropped: ", key.substr(0, 64));
+            continue;
+        }
+        out[key] = value;
+    }
+    return out;
+}
+
+ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::string& error) {
+    ClientOptions o;
+    nlohmann::json given = nlohmann::json::object();
+    auto value = [&](size_t& i, const std::string& name) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (size_t i = 0; i < args.size() && error.empty(); ++i) {
+        const std::string& a = args[i];
+        long long n = 0;
+        double r = 0.0;
+        if (a == "--settings") {
+            auto v = value(i, a);
+            if (!v) break;
+            auto j = read_json_file(*v, error);
+            if (!j) break;
+            o.settings = clean_settings(*j);
+        } else if (a == "--players") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_int(*v, 2, 6, n)) error = "--players takes 2 to 6";
+            else given["players"] = n;
+        } else if (a == "--bots") {
+            auto v = value(i, a);
+            if (!v) break;
+            nlohmann::json seats = nlohmann::json::array();
+            size_t start = 0;
+            while (start <= v->size() && error.empty()) {
+                const size_t comma = v->find(',', start);
+                const std::string part = v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (!parse_int(part, 0, 5, n)) error = "--bots takes seat numbers 0 to 5, separated by commas";
+                else seats.push_back(n);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            given["bots"] = seats;
+        } else if (a == "--map") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_int(*v, 0, 10, n)) error = "--map takes a map type 0 to 10";
+            else o.map_type = static_cast<int>(n);
+        } else if (a == "--seed") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_int(*v, 0, (1LL << 53), n)) error = "--seed takes a whole number from 0";
+            else given["seed"] = n;
+        } else if (a == "--turn-time") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_real(*v, 0.0, 3600.0, r)) error = "--turn-time takes seconds, 0 (no clock) to 3600";
+            else given["turn_time"] = r;
+        } else if (a == "--teams") {
+            given["teams"] = true;
+        } else if (a == "--qel-trace") {
+            auto v = value(i, a);
+            if (!v) break;
+            o.trace_path = *v;
+        } else if (a == "--qel-trace-exact") {
+            o.trace_exact = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--input") {
+            auto v = value(i, a);
+            if (!v) break;
+            o.input_path = *v;
+        } else if (a == "--screenshot") {
+            auto v = value(i, a);
+            if (!v) break;
+            o.screenshot = *v;
+        } else if (a == "--frames") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_int(*v, 1, 1000000, n)) error = "--frames takes 1 to 1000000";
+            else o.frames = static_cast<int>(n);
+        } else if (a == "--hidden") {
+            o.hidden = true;
+        } else {
+            error = "unknown option " + a.substr(0, 64);
+        }
+    }
+    // Options given on the line win over the settings file.
+    for (const auto& [k, v] : given.items()) o.settings[k] = v;
+    if (o.map_type < 0 && o.settings.contains("map_type") && o.settings["map_type"].is_number_integer()) {
+        const auto t = o.settings["map_type"].get<int64_t>();
+        if (t >= 0 && t <= 10) o.map_type = static_cast<int>(t);
+    }
+    if (error.empty() && o.headless && o.input_path.empty())
+        error = "--headless needs --input <record>: every seat must come from an input record "
+                "(computer players are not in this build)";
+    return o;
+}
+
+}  // namespace qel

@@ -1,0 +1,36 @@
+#pragma once
+// The client's command line: a local match from a settings file or simple
+// options, the tick trace, and the headless run of an input record.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+struct ClientOptions {
+    // Files read by the client are bounded.
+    static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+
+    nlohmann::json settings = nlohmann::json::object();
+    int map_type = -1;
+    std::string trace_path;
+    bool trace_exact = false;
+    bool headless = false;
+    std::string input_path;
+    // Window runs for scripts: a fixed number of frames, then a screenshot.
+    std::string screenshot;
+    int frames = -1;
+    bool hidden = false;
+
+    // Parses argv; on a fault, `error` holds the message and nothing is run.
+    static ClientOptions parse(const std::vector<std::string>& args, std::string& error);
+    // Reads a JSON file of at most MAX_FILE_BYTES without exceptions.
+    static std::optional<nlohmann::json> read_json_file(const std::string& path, std::string& error);
+    // Keeps only the settings keys a local match reads; each dropped key is logged.
+    static nlohmann::json clean_settings(const nlohmann::json& raw);
+};
+
+}  // namespace qel

@@ -1,0 +1,155 @@
+// The questions a pick asks before a unit may cast: the refusal text, the
+// first-round lock, the minion cap, the Zero Shield rule and the Gate from
+// below. Pure queries on the match state.
+
+#include <algorithm>
+#include <array>
+
+#include "core/Loadout.h"
+#include "core/Tuning.h"
+#include "core/WaterRules.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+
+namespace qel {
+
+namespace {
+
+// The Void and Smoke summons (174, 175, 197, 200, 201) are counted too:
+// without them those minions would escape the cap.
+constexpr std::array<int, 28> SUMMON_CAST_IDS = {6,  23, 32, 33, 42,  44,  47,  56,  57,  59,  64,  65,  67,  76,
+                                                 77, 79, 90, 92, 98, 104, 107, 112, 118, 174, 175, 197, 200, 201};
+constexpr std::array<int, 26> ZERO_SHIELD_ALLOWED = {2,  3,  4,  5,  16, 30, 31,  38,  45,  54,  55,  60,  72,
+                                                     78, 81, 87, 88, 91, 108, 109, 112, 114, 152, 157, 158, 159};
+constexpr std::array<int, 27> FIRST_ROUND_3 = {20, 26, 29, 33, 37, 39, 42, 46,  53,  57,  61,  67,  70, 73,
+                                               76, 90, 93, 97, 100, 105, 109, 111, 115, 169, 173, 177, 201};
+constexpr std::array<int, 2> FIRST_ROUND_4 = {202, 203};
+constexpr std::array<int, 26> FIRST_ROUND_5 = {21, 22, 23, 34, 35, 43, 47, 58, 59,  65,  69,  71,  75,
+                                               77, 82, 83, 94, 95, 99, 101, 106, 107, 118, 119, 178, 179};
+
+template <size_t N>
+bool listed(const std::array<int, N>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool book_holds(const SpellList& book, int id) {
+    return std::any_of(book.begin(), book.end(), [id](const SpellPtr& s) { return s && s->spell_id == id; });
+}
+
+}  // namespace
+
+const Node* Game::_active_unit() const {
+    if (Creature* c = _selected_creature.get()) return c;
+    return player(current_player_index_v);
+}
+
+int Game::spell_first_round(const Spell* spell) const {
+    if (!spell) return 0;
+    const int id = spell->spell_id;
+    int shipped = 0;
+    if (listed(FIRST_ROUND_3, id)) shipped = 3;
+    else if (listed(FIRST_ROUND_4, id)) shipped = 4;
+    else if (listed(FIRST_ROUND_5, id)) shipped = 5;
+    return Tuning::first_round(id, shipped);
+}
+
+bool Game::round_blocks(const Spell* spell, const Node* unit) const {
+    if (!spell || !spell_round_lock || current_round() >= spell_first_round(spell)) return false;
+    if (!unit) unit = _active_unit();
+    if (const auto* c = dynamic_cast<const Creature*>(unit)) {
+        for (const SpellPtr& own : c->get_creature_spells())
+            if (own.get() == spell || (own && own->spell_id == spell->spell_id)) return false;
+        if (c->is_undead && (c->creature_type_id == 10 || c->creature_type_id == 17) && spell->spell_id == DRAIN_BOLT_ID)
+            return false;
+    }
+    if (const auto* p = dynamic_cast<const Player*>(unit); p && p->flame_form && spell->spell_id == 23) return false;
+    return true;
+}
+
+int Game::_minion_count(int seat) const {
+    int n = 0;
+    for (const Creature* c : creatures) {
+        if (!c || c->creature_hp <= 0 || c->creature_type_id == WaterRules::TREE_STATE) continue;
+        if (seat >= 0 && c->owner_player_index != seat) continue;
+        ++n;
+    }
+    return n;
+}
+
+bool Game::minion_cap_blocks(const Spell* spell, int seat) const {
+    if (!spell || !listed(SUMMON_CAST_IDS, spell->spell_id)) return false;
+    const int group = std::max(1, spell->summon_count);
+    if (group + _minion_count(seat) > MINION_CAP) return true;
+    return group + _minion_count(-1) > MINION_CAP * std::max(1, seat_count());
+}
+
+bool Game::_zero_shield_active() const {
+    if (GameSettings::flag_of(game_settings_record, "sandbox", false)) return false;
+    if (turn_number >= seat_count()) return false;
+    for (int s = 0; s < std::max(1, seat_count()); ++s)
+        if (book_holds(loadout_of(s), ARCANE_ZERO_SHIELD_ID)) return true;
+    return false;
+}
+
+bool Game::_allowed_under_zero_shield(const Spell* spell) const {
+    return spell && (listed(ZERO_SHIELD_ALLOWED, spell->spell_id) || spell->summon_creature);
+}
+
+bool Game::_below_floor(int seat) const {
+    const Player* p = player(seat);
+    return p && _water && p->mover && p->position.y + p->mover->radius > _water->floor_y_position;
+}
+
+bool Game::_gate_from_below(int seat, const Spell* spell) const {
+    return spell && spell->spell_id == WaterRules::GATE_SPELL_ID && seat >= 0 && seat < seat_count() && _below_floor(seat);
+}
+
+bool Game::cooldown_cast_allowed(int seat, const Spell* spell) const {
+    return _gate_from_below(seat, spell) || (spell && spell->spell_id == SMOKE_STEP_ID);
+}
+
+bool Game::_gate_costs_health(int seat, const Spell* spell) const {
+    if (!_gate_from_below(seat, spell)) return false;
+    return services->is_cooling_down(*this, seat, *spell) || !book_holds(loadout_of(seat), WaterRules::GATE_SPELL_ID);
+}
+
+int Game::gate_health_cost(int hp) {
+    if (hp <= 1) return 0;
+    return std::min(std::max(5, hp / 3), hp - 1);
+}
+
+SpellPtr Game::_gate_spell_for(int seat) const {
+    for (const SpellPtr& s : loadout_of(seat))
+        if (s && s->spell_id == WaterRules::GATE_SPELL_ID) return s;
+    return Loadout::by_id(WaterRules::GATE_SPELL_ID);
+}
+
+std::string Game::cast_refusal(const Spell* spell, const Node* unit) const {
+    if (!spell) return "";
+    if (!unit) unit = _active_unit();
+    const int id = spell->spell_id;
+    const auto* p = dynamic_cast<const Player*>(unit);
+    const auto* c = dynamic_cast<const Creature*>(unit);
+    const bool wendrel = p != nullptr;
+    const bool stunned = (p && p->stunned()) || (c && c->stunned());
+    const bool plain = p && !p->is_in_tower && p->transform_book < 0 && !p->arcane_form && !p->flame_form;
+    if ((id == 124 || id == 130) && stunned) return "stunned";
+    // Flurry (93) is the wendrel's own; the Pounce-like 95 stays a minion's.
+    if (id == 95 && wendrel) return "only a minion can cast this";
+    if (minion_cap_blocks(spell, current_player_index_v)) return "too many minions: four a team";
+    if (id == 87 && wendrel && p->flight_active) return "not while flying";
+    if (id == 150 && !(c && c->is_floating())) return "only from the water";
+    if (id == FLIGHT_ID && p && p->is_in_tower) return "not from a tower";
+    if (id == FLIGHT_ID && p && p->arcane_form) return "not in this form";
+    if (wendrel && spell->is_tower && (!plain || p->flight_active)) return "not in this form";
+    if (wendrel && (spell->is_transform || spell->transforms_to_lich) && !spell->is_tower && !plain)
+        return "not in this form";
+    if (c && c->owner_player_index >= 0 && GameSettings::draft_mode(game_settings_record).empty()) {
+        if (id == 134 && !book_holds(loadout_of(c->owner_player_index), 41)) return "needs Storm Shield in your book";
+        if (id == 153 && !book_holds(loadout_of(c->owner_player_index), 39)) return "needs Hurricane in your book";
+    }
+    if (round_blocks(spell, unit)) return "not before round " + std::to_string(spell_first_round(spell) + 1);
+    return "";
+}
+
+}  // namespace qel

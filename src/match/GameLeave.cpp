@@ -1,0 +1,49 @@
+// Resignation requests and chat lines: what reaches the match from this
+// machine's interface and from peers, checked before it is acted on.
+
+#include <cctype>
+
+#include "match/Game.h"
+#include "platform/log/Log.h"
+
+namespace qel {
+
+bool Game::net_resign_request(int seat, int64_t sender) {
+    if (seat < 0 || seat >= seat_count() || game_over) return false;
+    bool plays = false;
+    if (sender == 0) {
+        // A call made on this machine: only for the seat it plays (any seat offline).
+        plays = !online || seat == local_player_id;
+    } else {
+        for (const auto& [s, peer] : player_to_peer)
+            if (s == seat && peer == sender) plays = true;
+    }
+    if (!plays) {
+        Log::warn("Resign request for seat ", seat, " from peer ", sender, " dropped: that peer does not play the seat");
+        return false;
+    }
+    // The resignation reaches every peer as a command of the sample stream.
+    if (queue_command) queue_command("resign", {static_cast<double>(seat)});
+    return true;
+}
+
+std::string Game::clean_chat_line(const std::string& text) {
+    size_t a = 0, b = text.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
+    std::string out;
+    for (size_t i = a; i < b; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        // Plain text only: control characters become spaces.
+        out.push_back(ch < 0x20 || ch == 0x7f ? ' ' : static_cast<char>(ch));
+    }
+    if (out.size() > CHAT_MAX) {
+        size_t cut = CHAT_MAX;
+        // Never cut inside a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    return out;
+}
+
+}  // namespace qel

@@ -1,0 +1,66 @@
+// The match result record a host forwards to the lobby server, and the
+// one-line verdict a script compares across runs, builds and machines.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+namespace {
+
+// The roster name of the peer that plays the seat; "" when it has none.
+std::string roster_name(const Game& g, int seat) {
+    int64_t peer = -1;
+    for (const auto& [s, p] : g.player_to_peer)
+        if (s == seat) peer = p;
+    if (peer < 0) return "";
+    const nlohmann::json roster = g.connection->roster();
+    if (!roster.is_array()) return "";
+    for (const auto& r : roster)
+        if (r.is_object() && GameSettings::int_of(r, "peer", -1) == peer && r.contains("name") && r["name"].is_string())
+            return r["name"].get<std::string>();
+    return "";
+}
+
+}  // namespace
+
+nlohmann::json Game::result_report() const {
+    nlohmann::json out = nlohmann::json::object();
+    const bool draw = game_over && game_winner == -1;
+    out["winner"] = game_over && game_winner >= 0 ? roster_name(*this, game_winner) : "";
+    out["draw"] = draw;
+    out["map"] = (registry ? *registry : MapRegistry::instance()).current_map_name;
+    out["rated"] = GameSettings::flag_of(game_settings_record, "rated", false);
+    out["ticks"] = _sim_frame;
+    nlohmann::json rows = nlohmann::json::array();
+    for (int s = 0; s < seat_count(); ++s) {
+        if (is_bot(s)) continue;
+        const std::string name = roster_name(*this, s);
+        if (name.empty()) continue;
+        const bool won = game_over && game_winner >= 0 && (s == game_winner || _is_friendly(s, game_winner));
+        nlohmann::json book = nlohmann::json::array();
+        std::vector<int> ids;
+        for (const SpellPtr& sp : loadout_of(s))
+            if (sp && std::find(ids.begin(), ids.end(), sp->spell_id) == ids.end()) ids.push_back(sp->spell_id);
+        std::sort(ids.begin(), ids.end());
+        for (int id : ids) book.push_back(id);
+        rows.push_back({{"user", name}, {"won", won}, {"damage", 0}, {"book", book},
+                        {"earned", nlohmann::json::array()}, {"best", nlohmann::json::object()}});
+    }
+    out["players"] = rows;
+    return out;
+}
+
+std::string Game::verdict_line() const {
+    char line[128];
+    const std::string who = !game_over ? "none" : game_winner >= 0 ? std::to_string(game_winner) : "draw";
+    std::snprintf(line, sizeof line, "verdict=%s ticks=%lld state=%016llx", who.c_str(),
+                  static_cast<long long>(_sim_frame), static_cast<unsigned long long>(full_state_hash()));
+    return line;
+}
+
+}  // namespace qel

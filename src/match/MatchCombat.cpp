@@ -1,0 +1,322 @@
+#include "match/MatchCombat.h"
+
+#include <algorithm>
+
+#include "combat/Projectile.h"
+#include "core/DetMath.h"
+#include "core/MountRules.h"
+#include "core/SpellCategory.h"
+#include "match/Game.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneTree.h"
+
+namespace qel {
+
+namespace {
+
+// Steps every shot once the controller and the units have ticked.
+class ShotStepper : public Node {
+public:
+    ShotStepper(Game& game, Combat& combat) : Node("ShotStepper"), _game(game), _combat(combat) {
+        set_fixed_process(true);
+        set_process_priority(MatchCombat::SHOT_STEP_PRIORITY);
+        set_process_mode(ProcessMode::PAUSABLE);
+    }
+
+protected:
+    void on_fixed_process(double delta) override {
+        (void)delta;
+        if (!_game.game_started || _game._held || _game.replaying) return;
+        _combat.frame_step();
+    }
+
+private:
+    Game& _game;
+    Combat& _combat;
+};
+
+}  // namespace
+
+// --- GameCombat ---------------------------------------------------------------------
+
+void GameCombat::_check_win_condition() { _game._check_win_condition(false); }
+
+int GameCombat::_side_of(int seat) const {
+    if (_game.team_mode && seat >= 0 && seat < static_cast<int>(_game.player_teams.size()))
+        return _game.player_teams[static_cast<size_t>(seat)];
+    return seat;
+}
+
+int GameCombat::_turn_number() const { return _game.turn_number; }
+
+void GameCombat::_dig_circle(Point2 at, double radius) { _game.destroy_terrain_circle(at.narrow(), radius); }
+
+int GameCombat::_mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) {
+    if (damage <= 0) return damage;
+    RidingUnit* face = nullptr;
+    bool rider_undead = false;
+    if (Player* p = unit.player()) {
+        if (!p->is_mounted) return damage;
+        face = p->mount();
+        rider_undead = p->is_undead || p->is_lich;
+    } else if (Creature* c = unit.creature()) {
+        if (!c->is_mounted) return damage;
+        face = c->mount();
+        rider_undead = c->is_undead;
+    }
+    Creature* mount = Creature::of(face);
+    if (!mount || mount->creature_hp <= 0) return damage;
+    // A living mount does not shield an undead rider, nor the other way round.
+    if (mount->is_undead != rider_undead) return damage;
+    const bool moving = mount->mover && (mount->mover->vel_x != 0.0 || mount->mover->vel_y != 0.0);
+    if (!moving) {
+        const double reach = radius + MountRules::size_of(mount->riding()) / 2.0;
+        const double d = DetMath::dist(Point2::of(mount->position).narrow(), at.narrow());
+        if (spell.knockback_force <= 0.0 || d >= reach) return damage;
+    }
+    const int share = std::min(damage, mount->creature_hp);
+    if (share <= 0) return damage;
+    mount->take_damage(share, true);
+    return damage - share;
+}
+
+// --- MatchCombat ----------------------------------------------------------------------
+
+MatchCombat::MatchCombat(Game& game) : _game(game), _combat(std::make_unique<GameCombat>(*this, game)) {}
+
+MatchCombat::~MatchCombat() = default;
+
+void MatchCombat::create_reticles(Game& g) {
+    // The first call of start-up: the shots' parent and their stepper join the match.
+    if (!g.find_child("ShotStepper")) g.add(std::make_unique<ShotStepper>(g, *_combat));
+}
+
+UnitMatch& MatchCombat::unit_match() { return _game; }
+MinionHost& MatchCombat::minion_host() { return _game; }
+const std::vector<Creature*>& MatchCombat::creature_list() const { return _game.creatures; }
+
+void MatchCombat::remove_creature(Creature& c) {
+    auto it = std::find(_game.creatures.begin(), _game.creatures.end(), &c);
+    if (it == _game.creatures.end()) return;
+    _game.creatures.erase(it);
+    if (c.rider()) c.dismount_rider();
+    c.dismount();
+    c.release_mover();
+    c.queue_free();
+}
+
+void MatchCombat::start_resolve() { _game._start_resolve(); }
+void MatchCombat::start_resolve_non_terminal() { _game._start_resolve_non_terminal(); }
+Creature* MatchCombat::selected_creature() const { return _game.selected_creature(); }
+
+size_t MatchCombat::live_projectiles(const Game& g) const {
+    (void)g;
+    return _combat->live_shots();
+}
+
+std::vector<std::vector<int64_t>> MatchCombat::projectile_state(const Game& g) const {
+    (void)g;
+    std::vector<std::vector<int64_t>> out;
+    for (Projectile* p : _combat->shots())
+        if (!p->due_free()) out.push_back(p->hash_entries());
+    return out;
+}
+
+std::vector<std::string> MatchCombat::projectile_trace(const Game& g, bool exact) const {
+    (void)g;
+    std::vector<std::string> out;
+    for (Projectile* p : _combat->shots()) {
+        if (p->due_free()) continue;
+        const std::string name = p->spell ? p->spell->spell_name : std::string("shot");
+        char line[160];
+        if (exact)
+            std::snprintf(line, sizeof line, "%s@%.17g,%.17g,%.17g,%.17g", name.c_str(), p->position.x, p->position.y,
+                          p->vel_x, p->vel_y);
+        else
+            std::snprintf(line, sizeof line, "%s@%d,%d", name.c_str(), static_cast<int>(p->position.x),
+                          static_cast<int>(p->position.y));
+        out.emplace_back(line);
+    }
+    return out;
+}
+
+void MatchCombat::_tick_mines_on_new_turn(Game& g) {
+    (void)g;
+    _combat->_tick_mines_on_new_turn();
+}
+
+void MatchCombat::_tick_damage_piles(Game& g) {
+    (void)g;
+    _combat->_tick_damage_piles();
+}
+
+void MatchCombat::_resign(Game& g, int seat) {
+    if (seat < 0 || seat >= g.seat_count() || g.game_over) return;
+    if (g.resigned[static_cast<size_t>(seat)]) return;
+    g.resigned[static_cast<size_t>(seat)] = true;
+    Log::info("Seat ", seat, " resigned");
+    g._check_win_condition(true);
+    if (!g.game_over && seat == g.current_player_index_v) g._do_skip_turn();
+}
+
+void MatchCombat::_spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power,
+                                           int seat) {
+    (void)spell;
+    UnitRef unit = _combat->selected_entity();
+    if (!unit.alive()) unit = UnitRef(g.player(seat));
+    _combat->_spawn_single_projectile(Point2::of(start), Point2::of(direction), power, unit, seat);
+}
+
+bool MatchCombat::zero_shield_allows(const Game& g, int seat, const Spell& spell) const {
+    (void)seat;
+    return !g._zero_shield_active() || g._allowed_under_zero_shield(&spell);
+}
+
+bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
+    const int seat = g.current_player_index();
+    switch (mode) {
+        case Game::CONFIRM:
+            g._cast_confirmed();
+            return true;
+        case Game::ARROW: {
+            // The click sets the homing target; then the unit aims by itself.
+            _combat->_arrow_target_pos = Point2::of(at);
+            g.click_mode = Game::NO_MODE;
+            Player* p = g._get_active_entity();
+            if (p && p->enter_aim_mode()) {
+                g.turn_phase_v = TurnPhase::AIM;
+            } else {
+                g.turn_phase_v = TurnPhase::MOVE;
+            }
+            g._update_hud();
+            return true;
+        }
+        case Game::SUMMON: {
+            UnitRef unit = _combat->selected_entity();
+            if (!_combat->_summon_spot_ok(unit, g.current_spell(), Point2::of(at))) return false;
+            g.click_mode = Game::NO_MODE;
+            if (Player* p = g.player(seat)) p->summon_radius = 0.0;
+            g.turn_phase_v = TurnPhase::FIRE;
+            if (g.spell_panel && g.current_spell()) g.spell_panel->use_charge(g.current_spell());
+            _combat->_execute_summon_placement(seat, unit, Point2::of(at));
+            return true;
+        }
+        default:
+            Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
+            g.current_spell_v.reset();
+            g.turn_phase_v = TurnPhase::MOVE;
+            g._update_hud();
+            return true;
+    }
+}
+
+void MatchCombat::_route_executor(Game& g, int row, int seat) {
+    Log::info("Cast of seat ", seat, " takes route ", row, ", whose effect is not in this build; the turn resolves");
+    g._start_resolve();
+}
+
+void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double power, int seat) {
+    // Shared bookkeeping.
+    g.turn_phase_v = TurnPhase::FIRE;
+    _combat->active_projectiles.clear();
+    Player* wendrel = g.player(seat);
+    const SpellPtr spell = g.current_spell_v;
+    if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
+    g._update_hud();
+    last_fan.clear();
+    if (!spell) {
+        last_route = 27;
+        _plain_shot(g, start, direction, power, seat);
+        return;
+    }
+    const Spell& s = *spell;
+    const auto route = [&](int row) {
+        last_route = row;
+        _route_executor(g, row, seat);
+    };
+    if (s.is_volcano) return route(1);
+    if (s.is_deflection_shield && s.deflection_follows_caster) return route(2);
+    if (s.is_damage_aura && !s.summon_creature && !s.aura_on_explode && !s.is_tower && !s.is_transform &&
+        !s.transforms_to_lich && !s.destroys_all_minions)
+        return route(3);
+    if (s.is_terrain_ring) return route(4);
+    if (s.is_tower) return route(5);
+    if (s.drain_minions_to_heal) return route(6);
+    if (s.destroys_all_minions) return route(7);
+    // An absorb-all shield ends with any later route that is not itself absorb-all.
+    if (wendrel && wendrel->shield_absorbs_all && !s.shield_absorbs_all) {
+        wendrel->shield_absorbs_all = false;
+        wendrel->shield_turns_left = 0;
+    }
+    if (s.shield_absorb_hp > 0 || s.shield_absorbs_all) {
+        last_route = 9;
+        Creature* minion = g.selected_creature();
+        if (minion && !s.shield_absorbs_all) {
+            minion->add_shield(s.shield_absorb_hp);
+        } else if (wendrel) {
+            wendrel->add_shield(s.shield_absorb_hp);
+            wendrel->shield_absorbs_all = s.shield_absorbs_all;
+            wendrel->shield_turns_left = s.shield_duration_turns;
+        }
+        g._start_resolve();
+        return;
+    }
+    if (s.spell_id == 171) return route(10);
+    if (s.spell_id == 196) return route(11);
+    if (s.spell_id == 202) return route(12);
+    if (s.is_transform || s.transforms_to_lich) return route(13);
+    if (s.is_self_cast) return route(14);
+    if (s.applies_buff) return route(15);
+    if (s.teleport_enabled) return route(16);
+    if (s.imp_destruction) return route(17);
+    if (s.creates_portal) return route(18);
+    if (s.is_glyph) return route(19);
+    if (s.is_sky_volley) return route(20);
+    if (s.is_rain_spell) return route(21);
+    if (s.is_overhead_emitter) return route(22);
+    if (s.recall_device) return route(23);
+    if (s.redo_spell) return route(24);
+    if (s.summon_creature) {
+        last_route = 25;
+        _combat->_spawn_creature(seat, Point2::of(start), Point2::of(direction), power);
+        g._start_resolve();
+        return;
+    }
+    if (s.creates_terrain) {
+        last_route = 26;
+        UnitRef unit = _combat->selected_entity();
+        _combat->_spawn_shield_projectile(seat, Point2::of(start), Point2::of(direction), power, unit);
+        return;
+    }
+    last_route = 27;
+    _plain_shot(g, start, direction, power, seat);
+}
+
+void MatchCombat::_plain_shot(Game& g, Vec2 start, Vec2 direction, double power, int seat) {
+    const SpellPtr spell = g.current_spell_v;
+    const int count = spell ? std::max(1, spell->projectile_count) : 1;
+    const int delay = spell ? spell->sequential_fire_delay : 0;
+    UnitRef unit = _combat->selected_entity();
+    if (!unit.alive()) unit = UnitRef(g.player(seat));
+    if (delay > 0 && count > 1) {
+        // The controller keeps the sequence's state; the first shot leaves now.
+        _combat->_spawn_single_projectile(Point2::of(start), Point2::of(direction), power, unit, seat);
+        last_fan.push_back(direction);
+    } else {
+        const double spread = spell ? spell->spread_angle * 3.141592653589793 / 180.0 : 0.0;
+        const double base = DetMath::angle(direction);
+        for (int i = 0; i < count; ++i) {
+            Vec2 dir = direction;
+            if (count > 1) {
+                const double a = base + spread * (static_cast<double>(i) - static_cast<double>(count - 1) / 2.0);
+                dir = DetMath::make(DetMath::cos(a), DetMath::sin(a));
+            }
+            last_fan.push_back(dir);
+            _combat->_spawn_single_projectile(Point2::of(start), Point2::of(dir), power, unit, seat);
+        }
+        _combat->_arrow_target_pos = Point2{};
+    }
+    if (!_combat->active_projectiles.empty()) _combat->active_projectile = _combat->active_projectiles.front();
+}
+
+}  // namespace qel
