@@ -14,8 +14,9 @@ namespace qel {
 namespace {
 
 constexpr std::array<std::string_view, 18> SETTINGS_KEYS = {
-    "players", "bots", "seed", "sim_seed", "turn_time", "teams", "seat_sides", "round_limit", "spell_rounds",
-    "rated", "draft", "sandbox", "bot_difficulty", "bot_difficulties", "map", "map_type", "names", "familiars"};
+    "players",     "bots",         "seed",  "sim_seed", "turn_time", "teams",          "seat_sides",
+    "round_limit", "spell_rounds", "rated", "draft",    "sandbox",   "bot_difficulty", "bot_difficulties",
+    "map",         "map_type",     "names", "familiars"};
 
 bool parse_int(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty() || s.size() > 20) return false;
@@ -108,7 +109,8 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
             size_t start = 0;
             while (start <= v->size() && error.empty()) {
                 const size_t comma = v->find(',', start);
-                const std::string part = v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                const std::string part =
+                    v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 if (!parse_int(part, 0, 5, n)) error = "--bots takes seat numbers 0 to 5, separated by commas";
                 else seats.push_back(n);
                 if (comma == std::string::npos) break;
@@ -166,8 +168,9 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
         if (t >= 0 && t <= 10) o.map_type = static_cast<int>(t);
     }
     if (error.empty() && o.headless && o.input_path.empty())
-        error = "--headless needs --input <record>: every seat must come from an input record "
-                "(computer players are not in this build)";
+        error =
+            "--headless needs --input <record>: every seat must come from an input record "
+            "(computer players are not in this build)";
     return o;
 }
 

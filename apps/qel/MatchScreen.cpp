@@ -24,7 +24,8 @@ namespace qel {
 namespace {
 
 FontHandle hud_font() {
-    static FontHandle f = FontRegistry::shared().add({FontKind::TTF_FILE, std::string(DefaultTheme::FONT_DIR) + "DejaVuSans.ttf"});
+    static FontHandle f =
+        FontRegistry::shared().add({FontKind::TTF_FILE, std::string(DefaultTheme::FONT_DIR) + "DejaVuSans.ttf"});
     return f;
 }
 
@@ -141,7 +142,9 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _combat = std::make_shared<MatchCombat>(*g);
     g->services = _combat;
     g->local_sample = [this](Game& game) { return _sample(game); };
-    g->queue_command = [this](const std::string& name, std::vector<double> args) { _local.push(name, std::move(args)); };
+    g->queue_command = [this](const std::string& name, std::vector<double> args) {
+        _local.push(name, std::move(args));
+    };
     _game = add(std::move(g));
     auto* layer = make_child<CanvasLayer>(5);
     _hud = layer->add(std::make_unique<Hud>(*this));
@@ -209,10 +212,12 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
         c.draw_line(at, {at.x + dir * (r + 8.0f), at.y}, Color::white(), 3.0f);
         if (p->phase == Player::Phase::AIM && s == g->current_player_index()) {
             const double a = p->aim_angle;
-            const Vector2 tip{at.x + static_cast<float>(std::cos(a)) * 60.0f, at.y + static_cast<float>(std::sin(a)) * 60.0f};
+            const Vector2 tip{at.x + static_cast<float>(std::cos(a)) * 60.0f,
+                              at.y + static_cast<float>(std::sin(a)) * 60.0f};
             c.draw_line(at, tip, Color(1, 1, 0.3f), 2.0f);
             if (p->ui_charging) {
-                const float k = static_cast<float>((p->ui_power - Player::POWER_MIN) / (Player::POWER_MAX - Player::POWER_MIN));
+                const float k =
+                    static_cast<float>((p->ui_power - Player::POWER_MIN) / (Player::POWER_MAX - Player::POWER_MIN));
                 c.draw_rect(Rect2{at.x - r, at.y - r - 10, 2 * r * k, 5}, Color(1, 0.4f, 0.1f));
             }
         }
@@ -259,7 +264,8 @@ void MatchScreen::handle(const InputEvent& e) {
 nlohmann::json MatchScreen::_sample(Game& g) {
     InputSample s = _local.live_sample(_device, g.world().input());
     Player* p = g.player(g.current_player_index());
-    const bool picks = std::any_of(s.commands.begin(), s.commands.end(), [](const SampleCommand& c) { return c.name == "spell"; });
+    const bool picks =
+        std::any_of(s.commands.begin(), s.commands.end(), [](const SampleCommand& c) { return c.name == "spell"; });
     const int64_t fire = SimInput::FIRE;
     // A charge is this machine's preview until its release becomes one "cast" command.
     const bool can_charge = p && g.turn_phase() == TurnPhase::AIM && g.current_spell() && !p->fixed_strength &&

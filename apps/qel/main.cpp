@@ -40,7 +40,8 @@ int run_headless(const ClientOptions& o) {
     std::string error;
     auto record = ClientOptions::read_json_file(o.input_path, error);
     if (!record || !record->is_object() || !record->contains("log") || !(*record)["log"].is_array()) {
-        std::fprintf(stderr, "qel: %s\n", error.empty() ? (o.input_path + " is not an input record").c_str() : error.c_str());
+        std::fprintf(stderr, "qel: %s\n",
+                     error.empty() ? (o.input_path + " is not an input record").c_str() : error.c_str());
         return 2;
     }
     MapRegistry& reg = MapRegistry::instance();
@@ -56,8 +57,9 @@ int run_headless(const ClientOptions& o) {
     g->record_input = false;
     Game* game = tree.root()->add(std::move(g));
     const int64_t limit = static_cast<int64_t>((*record)["log"].size()) + HEADLESS_TAIL_TICKS;
-    driver.run_until([&]() { return game->startup_failed || (game->game_started && (game->game_over || game->input_replay_done)); },
-                     limit);
+    driver.run_until(
+        [&]() { return game->startup_failed || (game->game_started && (game->game_over || game->input_replay_done)); },
+        limit);
     if (game->startup_failed) {
         std::fprintf(stderr, "qel: the match could not start\n");
         return 1;

@@ -134,7 +134,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                _times.emplace_back(run.benchmark_name(), run.real_accumulated_time / static_cast<double>(run.iterations));
+                _times.emplace_back(run.benchmark_name(),
+                                    run.real_accumulated_time / static_cast<double>(run.iterations));
         ConsoleReporter::ReportRuns(runs);
     }
     void print() const {

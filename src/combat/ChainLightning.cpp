@@ -53,10 +53,8 @@ void ChainLightning::_process_chain_lightning(Point2 from_pos, const SpellPtr& s
     if (!target.alive() || target.under_water()) return;
     const int damage = static_cast<int>(current_damage * spell->chain_damage_falloff);
     if (damage > 0) {
-        if (Player* p = target.player())
-            p->take_damage(damage);
-        else if (Creature* c = target.creature())
-            c->take_damage(damage);
+        if (Player* p = target.player()) p->take_damage(damage);
+        else if (Creature* c = target.creature()) c->take_damage(damage);
         hop_damages.push_back(damage);
     }
     // The struck unit may have been freed by its own damage rule.

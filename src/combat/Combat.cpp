@@ -462,9 +462,8 @@ void Combat::lasting_tick_rules(double delta) {
 
 std::vector<int64_t> Combat::lasting_hash_entries() const {
     std::vector<int64_t> out = seat_tables.hash_entries();
-    for (const auto& part :
-         {damage_auras.hash_entries(), persistent.hash_entries(), storms.hash_entries(), dark_defences.hash_entries(),
-          chain_lightning.hash_entries()})
+    for (const auto& part : {damage_auras.hash_entries(), persistent.hash_entries(), storms.hash_entries(),
+                             dark_defences.hash_entries(), chain_lightning.hash_entries()})
         out.insert(out.end(), part.begin(), part.end());
     return out;
 }

@@ -262,7 +262,11 @@ public:
     virtual bool _familiars_on() const;
     virtual int _familiar_level(int seat, int familiar) const;
     // Buffs of a type the seat holds (the buff table is the match's).
-    virtual int _buff_count(int seat, const std::string& type) const { (void)seat; (void)type; return 0; }
+    virtual int _buff_count(int seat, const std::string& type) const {
+        (void)seat;
+        (void)type;
+        return 0;
+    }
     virtual void _break_jar(Player& p);
     // The smoke rules' turn start for the seat (vanish counts, reveal marks).
     virtual void _smoke_turn_start(int seat);

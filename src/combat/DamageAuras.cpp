@@ -29,12 +29,9 @@ int64_t bits(double v) { return std::bit_cast<int64_t>(v); }
 
 Point2 DamageAuras::_tower_centre(const UnitRef& u) {
     Point2 feet;
-    if (Player* p = u.player())
-        feet = Point2::of(p->feet());
-    else if (Creature* c = u.creature())
-        feet = Point2::of(c->feet());
-    else
-        return Point2::none();
+    if (Player* p = u.player()) feet = Point2::of(p->feet());
+    else if (Creature* c = u.creature()) feet = Point2::of(c->feet());
+    else return Point2::none();
     const double half = (in_tower(u) ? u.player()->tower_shape->size : 0) / 2.0;
     return Point2{feet.x, feet.y - half};
 }
@@ -45,9 +42,7 @@ double DamageAuras::_unit_reach_size(const UnitRef& u) {
     return 32.0;
 }
 
-Point2 DamageAuras::_unit_mask_centre(const UnitRef& u) {
-    return in_tower(u) ? _tower_centre(u) : u.position();
-}
+Point2 DamageAuras::_unit_mask_centre(const UnitRef& u) { return in_tower(u) ? _tower_centre(u) : u.position(); }
 
 Point2 DamageAuras::aim_origin(const UnitRef& u) {
     if (Player* p = u.player()) return Point2::of(AimMeter::origin(p->aim_body()));
@@ -163,10 +158,8 @@ void DamageAuras::_check_aura_contacts() {
             if (in_tower(owner)) a.centre = _tower_centre(owner);
         }
         if (a.spent) continue;
-        if (a.spell->aura_is_decay)
-            _check_decay_aura_contacts(a);
-        else
-            _storm_shield_frame(a);
+        if (a.spell->aura_is_decay) _check_decay_aura_contacts(a);
+        else _storm_shield_frame(a);
     }
 }
 
@@ -180,19 +173,13 @@ void DamageAuras::_check_decay_aura_contacts(Aura& a) {
     UnitMatch& m = _combat.match();
     Player* owner = (a.owner_index >= 0 && a.owner_index < m.seat_count()) ? m.player(a.owner_index) : nullptr;
     Point2 centre;
-    if (a.carried)
-        centre = _unit_mask_centre(a.carrier);
-    else if (a.has_centre)
-        centre = a.centre;
-    else if (owner)
-        centre = Point2::of(owner->position);
-    else
-        return;
+    if (a.carried) centre = _unit_mask_centre(a.carrier);
+    else if (a.has_centre) centre = a.centre;
+    else if (owner) centre = Point2::of(owner->position);
+    else return;
     UnitRef bearer;
-    if (a.carried)
-        bearer = a.carrier;
-    else if (a.tower_aura && owner)
-        bearer = UnitRef(owner);
+    if (a.carried) bearer = a.carrier;
+    else if (a.tower_aura && owner) bearer = UnitRef(owner);
     std::vector<UnitRef> candidates;
     for (int s = 0; s < m.seat_count(); ++s)
         if (Player* p = m.player(s); p && !m.player_dead(s)) candidates.emplace_back(p);
@@ -211,10 +198,8 @@ void DamageAuras::_check_decay_aura_contacts(Aura& a) {
         if (_combat._is_undead(u)) {
             _combat._heal_undead(u, dmg);
         } else if (!(spell.raise_dead && owner && u.creature() && _combat._try_raise_zombie(u, dmg, UnitRef(owner)))) {
-            if (Player* p = u.player())
-                p->take_damage(dmg);
-            else if (Creature* c = u.creature())
-                c->take_damage(dmg);
+            if (Player* p = u.player()) p->take_damage(dmg);
+            else if (Creature* c = u.creature()) c->take_damage(dmg);
         }
         if (spell.explosion_sprite_sheet) _combat._spawn_explosion_at(mc, spell, false);
     }
@@ -242,9 +227,10 @@ std::vector<UnitRef> DamageAuras::_storm_targets(int owner) const {
 void DamageAuras::_storm_shield_tick(Aura& a) {
     if (a.carried && !_combat.in_match(a.carrier)) return;
     UnitMatch& m = _combat.match();
-    UnitRef bearer = a.carried ? a.carrier
-                               : ((a.owner_index >= 0 && a.owner_index < m.seat_count()) ? UnitRef(m.player(a.owner_index))
-                                                                                          : UnitRef());
+    UnitRef bearer =
+        a.carried
+            ? a.carrier
+            : ((a.owner_index >= 0 && a.owner_index < m.seat_count()) ? UnitRef(m.player(a.owner_index)) : UnitRef());
     if (!_combat.in_match(bearer)) return;
     if (a.zaps >= STORM_SHIELD_ZAPS) return;
     // The record may move while the zaps' damage runs (a carrier's death);
@@ -276,8 +262,7 @@ void DamageAuras::_storm_shield_tick(Aura& a) {
         }
         const Spell& zap = storm_zap_spell(spell);
         for (const UnitRef& e : _storm_targets(owner))
-            if (_combat.in_match(e))
-                _combat._apply_damage_to_entity(e, p, STORM_SHIELD_RADIUS, zap, {}, bearer);
+            if (_combat.in_match(e)) _combat._apply_damage_to_entity(e, p, STORM_SHIELD_RADIUS, zap, {}, bearer);
         ++zaps;
         ++zaps_total;
         zapped = true;
@@ -382,10 +367,10 @@ double DamageAuras::alpha_of(const Aura& a) {
 std::vector<int64_t> DamageAuras::hash_entries() const {
     std::vector<int64_t> out{static_cast<int64_t>(active_damage_auras.size())};
     for (const Aura& a : active_damage_auras) {
-        out.insert(out.end(), {static_cast<int64_t>(a.serial), a.owner_index, a.spell ? a.spell->spell_id : -1, a.turns_left, a.has_centre ? 1 : 0,
-                               bits(a.centre.x), bits(a.centre.y), a.carried ? static_cast<int64_t>(a.carrier.id()) : 0,
-                               a.tower_aura ? a.tower_owner : -1, a.planted ? 1 : 0, a.zap_ticks, a.zaps,
-                               a.shield_turns, a.spent ? 1 : 0});
+        out.insert(out.end(), {static_cast<int64_t>(a.serial), a.owner_index, a.spell ? a.spell->spell_id : -1,
+                               a.turns_left, a.has_centre ? 1 : 0, bits(a.centre.x), bits(a.centre.y),
+                               a.carried ? static_cast<int64_t>(a.carrier.id()) : 0, a.tower_aura ? a.tower_owner : -1,
+                               a.planted ? 1 : 0, a.zap_ticks, a.zaps, a.shield_turns, a.spent ? 1 : 0});
     }
     return out;
 }

@@ -25,24 +25,23 @@ void PersistentEffect::apply(Combat& combat) {
     UnitMatch& m = combat.match();
     const auto rule = [&](auto& unit, bool ally, bool wendrel) {
         switch (effect_type) {
-        case FIRE:
-        case WEATHER:
-            if (damage_per_tick > 0) unit.take_damage(damage_per_tick);
-            break;
-        case DAMAGE_AURA:
-            if (!ally && damage_per_tick > 0) unit.take_damage(damage_per_tick);
-            break;
-        case HEAL:
-            if (!ally || heal_per_tick <= 0) break;
-            if constexpr (requires { unit.player_index(); }) {
-                unit.hp = std::min(unit.hp + heal_per_tick, unit.MAX_HP);
-                unit.hp_changed.emit(unit.hp, unit.MAX_HP);
-            } else {
-                unit.creature_hp = std::min(unit.creature_hp + heal_per_tick, unit.creature_max_hp);
-            }
-            break;
-        case NONE:
-            break;
+            case FIRE:
+            case WEATHER:
+                if (damage_per_tick > 0) unit.take_damage(damage_per_tick);
+                break;
+            case DAMAGE_AURA:
+                if (!ally && damage_per_tick > 0) unit.take_damage(damage_per_tick);
+                break;
+            case HEAL:
+                if (!ally || heal_per_tick <= 0) break;
+                if constexpr (requires { unit.player_index(); }) {
+                    unit.hp = std::min(unit.hp + heal_per_tick, unit.MAX_HP);
+                    unit.hp_changed.emit(unit.hp, unit.MAX_HP);
+                } else {
+                    unit.creature_hp = std::min(unit.creature_hp + heal_per_tick, unit.creature_max_hp);
+                }
+                break;
+            case NONE: break;
         }
         (void)wendrel;
     };
@@ -168,7 +167,8 @@ void PersistentEffects::_spawn_rain_projectile() {
     ++rain_drops;
     Projectile* p = _combat._make_projectile(Point2{x, -50.0});
     if (!p) return;
-    p->setup_with_spell(std::make_shared<Spell>(*drop), Point2::of(dir), drop->base_speed, _combat.terrain(), UnitRef());
+    p->setup_with_spell(std::make_shared<Spell>(*drop), Point2::of(dir), drop->base_speed, _combat.terrain(),
+                        UnitRef());
     p->game_ref = &_combat;
     p->exploded.connect([c = &_combat](Point2 at, double r, const Spell* s, UnitRef hit, Point2 v) {
         c->_on_projectile_exploded(at, r, s, hit, v);
@@ -179,10 +179,10 @@ void PersistentEffects::_spawn_rain_projectile() {
 std::vector<int64_t> PersistentEffects::hash_entries() const {
     std::vector<int64_t> out{static_cast<int64_t>(persistent_effects.size())};
     for (const PersistentEffect& e : persistent_effects)
-        out.insert(out.end(), {static_cast<int64_t>(e.serial), e.effect_type, e.lifetime_turns, e.turns_remaining,
-                               bits(e.radius), e.damage_per_tick, e.heal_per_tick, bits(e.tick_rate),
-                               e.owner_player_index, e.burns_terrain ? 1 : 0, bits(e.position.x), bits(e.position.y),
-                               bits(e.clock)});
+        out.insert(out.end(),
+                   {static_cast<int64_t>(e.serial), e.effect_type, e.lifetime_turns, e.turns_remaining, bits(e.radius),
+                    e.damage_per_tick, e.heal_per_tick, bits(e.tick_rate), e.owner_player_index,
+                    e.burns_terrain ? 1 : 0, bits(e.position.x), bits(e.position.y), bits(e.clock)});
     out.insert(out.end(), {_rain_active ? 1 : 0, _rain_spell ? _rain_spell->spell_id : -1, bits(_rain_timer),
                            bits(_rain_spawn_timer), bits(_rain_center.x), bits(_rain_center.y)});
     return out;

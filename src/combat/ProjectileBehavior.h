@@ -32,7 +32,10 @@ public:
     virtual bool on_unit_contact(Projectile& p, const UnitRef& unit) { (void)p; (void)unit; return false; }
     virtual void on_explode(Projectile& p, Point2 position, double radius) { (void)p; (void)position; (void)radius; }
     // A portal may carry a shot whose behaviour moves it.
-    virtual bool passes_portal(Projectile& p) { (void)p; return false; }
+    virtual bool passes_portal(Projectile& p) {
+        (void)p;
+        return false;
+    }
     // A reused persistent emitter starts burst `burst` (2 on the first re-fire).
     virtual void begin_burst(int burst) { (void)burst; }
     // The burst just begun is the last: end the shot when it is done.

@@ -56,8 +56,8 @@ void SeatTables::_tick_buffs(int seat, Player* wendrel) {
 int SeatTables::energiser_count(int seat) const {
     auto it = player_buffs.find(seat);
     if (it == player_buffs.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
-                                          [](const Buff& b) { return b.type == ENERGISER; }));
+    return static_cast<int>(
+        std::count_if(it->second.begin(), it->second.end(), [](const Buff& b) { return b.type == ENERGISER; }));
 }
 
 // --- cooldowns ---------------------------------------------------------------------------
@@ -96,10 +96,8 @@ int SeatTables::cooldown_left(int seat, const std::string& key) const {
 
 void SeatTables::put_cooldown(int seat, const std::string& key, int turns) {
     auto& table = spell_cooldowns[seat];
-    if (turns <= 0)
-        table.erase(key);
-    else
-        table[key] = turns;
+    if (turns <= 0) table.erase(key);
+    else table[key] = turns;
 }
 
 void SeatTables::clear_cooldowns() { spell_cooldowns.clear(); }
@@ -221,8 +219,7 @@ bool SeatTables::restore(const nlohmann::json& snap) {
         if (!row_ok(r, 2)) return fail("bad cooldown row");
         auto& table = next.spell_cooldowns[r[0].get<int>()];
         for (const auto& e : r[1]) {
-            if (!e[0].is_string() || !e[1].is_number_integer() || e[1].get<int64_t>() <= 0)
-                return fail("bad cooldown");
+            if (!e[0].is_string() || !e[1].is_number_integer() || e[1].get<int64_t>() <= 0) return fail("bad cooldown");
             table[e[0].get<std::string>()] = e[1].get<int>();
         }
     }

@@ -36,7 +36,8 @@ Projectile* Storms::_spawn_emitter_instance(const SpellPtr& spell, int seat, dou
     Projectile* p = _combat._make_projectile(Point2{target_x, spell->emitter_spawn_y});
     if (!p) return nullptr;
     p->set_tag("burst_index", burst_index);
-    p->setup_with_spell(std::make_shared<Spell>(*spell), Point2{0.0, 1.0}, spell->base_speed, _combat.terrain(), firing);
+    p->setup_with_spell(std::make_shared<Spell>(*spell), Point2{0.0, 1.0}, spell->base_speed, _combat.terrain(),
+                        firing);
     p->game_ref = &_combat;
     const auto& kills = _combat.player_kill_count;
     p->caster_kill_count = seat >= 0 && seat < static_cast<int>(kills.size()) ? kills[seat] : 0;

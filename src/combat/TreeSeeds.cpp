@@ -33,12 +33,11 @@ std::shared_ptr<const Image> TreeSeeds::picture(const std::string& path) {
     if (!bytes) {
         Log::warn("COMBAT ", "cannot read ", path, "; no picture");
     } else {
-        auto img = std::make_shared<Image>(ImageIO::decode(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size())));
+        auto img = std::make_shared<Image>(
+            ImageIO::decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size())));
         if (img->empty() || img->width() > MAX_PICTURE_SIDE || img->height() > MAX_PICTURE_SIDE)
             Log::warn("COMBAT ", path, " is no usable picture");
-        else
-            out = img;
+        else out = img;
     }
     _pictures.emplace(path, out);
     return out;

@@ -17,14 +17,14 @@ namespace {
 
 // The Void and Smoke summons (174, 175, 197, 200, 201) are counted too:
 // without them those minions would escape the cap.
-constexpr std::array<int, 28> SUMMON_CAST_IDS = {6,  23, 32, 33, 42,  44,  47,  56,  57,  59,  64,  65,  67,  76,
+constexpr std::array<int, 28> SUMMON_CAST_IDS = {6,  23, 32, 33, 42, 44,  47,  56,  57,  59,  64,  65,  67,  76,
                                                  77, 79, 90, 92, 98, 104, 107, 112, 118, 174, 175, 197, 200, 201};
-constexpr std::array<int, 26> ZERO_SHIELD_ALLOWED = {2,  3,  4,  5,  16, 30, 31,  38,  45,  54,  55,  60,  72,
+constexpr std::array<int, 26> ZERO_SHIELD_ALLOWED = {2,  3,  4,  5,  16, 30,  31,  38,  45,  54,  55,  60,  72,
                                                      78, 81, 87, 88, 91, 108, 109, 112, 114, 152, 157, 158, 159};
-constexpr std::array<int, 27> FIRST_ROUND_3 = {20, 26, 29, 33, 37, 39, 42, 46,  53,  57,  61,  67,  70, 73,
+constexpr std::array<int, 27> FIRST_ROUND_3 = {20, 26, 29, 33, 37,  39,  42,  46,  53,  57,  61,  67,  70, 73,
                                                76, 90, 93, 97, 100, 105, 109, 111, 115, 169, 173, 177, 201};
 constexpr std::array<int, 2> FIRST_ROUND_4 = {202, 203};
-constexpr std::array<int, 26> FIRST_ROUND_5 = {21, 22, 23, 34, 35, 43, 47, 58, 59,  65,  69,  71,  75,
+constexpr std::array<int, 26> FIRST_ROUND_5 = {21, 22, 23, 34, 35, 43, 47,  58,  59,  65,  69,  71,  75,
                                                77, 82, 83, 94, 95, 99, 101, 106, 107, 118, 119, 178, 179};
 
 template <size_t N>
@@ -59,7 +59,8 @@ bool Game::round_blocks(const Spell* spell, const Node* unit) const {
     if (const auto* c = dynamic_cast<const Creature*>(unit)) {
         for (const SpellPtr& own : c->get_creature_spells())
             if (own.get() == spell || (own && own->spell_id == spell->spell_id)) return false;
-        if (c->is_undead && (c->creature_type_id == 10 || c->creature_type_id == 17) && spell->spell_id == DRAIN_BOLT_ID)
+        if (c->is_undead && (c->creature_type_id == 10 || c->creature_type_id == 17) &&
+            spell->spell_id == DRAIN_BOLT_ID)
             return false;
     }
     if (const auto* p = dynamic_cast<const Player*>(unit); p && p->flame_form && spell->spell_id == 23) return false;
@@ -101,7 +102,8 @@ bool Game::_below_floor(int seat) const {
 }
 
 bool Game::_gate_from_below(int seat, const Spell* spell) const {
-    return spell && spell->spell_id == WaterRules::GATE_SPELL_ID && seat >= 0 && seat < seat_count() && _below_floor(seat);
+    return spell && spell->spell_id == WaterRules::GATE_SPELL_ID && seat >= 0 && seat < seat_count() &&
+           _below_floor(seat);
 }
 
 bool Game::cooldown_cast_allowed(int seat, const Spell* spell) const {

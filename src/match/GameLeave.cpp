@@ -19,7 +19,8 @@ bool Game::net_resign_request(int seat, int64_t sender) {
             if (s == seat && peer == sender) plays = true;
     }
     if (!plays) {
-        Log::warn("Resign request for seat ", seat, " from peer ", sender, " dropped: that peer does not play the seat");
+        Log::warn("Resign request for seat ", seat, " from peer ", sender,
+                  " dropped: that peer does not play the seat");
         return false;
     }
     // The resignation reaches every peer as a command of the sample stream.

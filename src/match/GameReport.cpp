@@ -48,8 +48,12 @@ nlohmann::json Game::result_report() const {
             if (sp && std::find(ids.begin(), ids.end(), sp->spell_id) == ids.end()) ids.push_back(sp->spell_id);
         std::sort(ids.begin(), ids.end());
         for (int id : ids) book.push_back(id);
-        rows.push_back({{"user", name}, {"won", won}, {"damage", 0}, {"book", book},
-                        {"earned", nlohmann::json::array()}, {"best", nlohmann::json::object()}});
+        rows.push_back({{"user", name},
+                        {"won", won},
+                        {"damage", 0},
+                        {"book", book},
+                        {"earned", nlohmann::json::array()},
+                        {"best", nlohmann::json::object()}});
     }
     out["players"] = rows;
     return out;

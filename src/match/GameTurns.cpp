@@ -339,7 +339,8 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     else if (_casts_on_click(*spell)) mode = Mode{CONFIRM, "CAST (Click to cast, Right-click to cancel)"};
     else if (spell->is_deflection_shield && spell->deflection_deploy_on_terrain)
         mode = Mode{WALL, "WALL (Click inside circle to place, Right-click to cancel)"};
-    else if (spell->summon_creature) mode = Mode{SUMMON, "SUMMON (Click inside circle to place, Right-click to cancel)"};
+    else if (spell->summon_creature)
+        mode = Mode{SUMMON, "SUMMON (Click inside circle to place, Right-click to cancel)"};
     else if (spell->is_tower) mode = Mode{TOWER, "TOWER (Click to place, Right-click to cancel)"};
     if (mode) {
         click_mode = mode->mode;
@@ -349,8 +350,8 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         phase_label = mode->help;
         return true;
     }
-    static constexpr int FIXED_STRENGTH_IDS[] = {18,  24,  36,  37,  50,  86,  87,  102, 116, 121, 126, 127, 128, 129,
-                                                 136, 149, 173, 176, 10,  123, 125, 137, 138, 155, 180, 195, 204};
+    static constexpr int FIXED_STRENGTH_IDS[] = {18,  24,  36,  37,  50, 86,  87,  102, 116, 121, 126, 127, 128, 129,
+                                                 136, 149, 173, 176, 10, 123, 125, 137, 138, 155, 180, 195, 204};
     p->fixed_strength = spell->spell_category == SpellCategory::BOLT ||
                         spell->spell_category == SpellCategory::AERIAL || spell->is_sky_volley ||
                         std::find(std::begin(FIXED_STRENGTH_IDS), std::end(FIXED_STRENGTH_IDS), spell->spell_id) !=
@@ -416,7 +417,6 @@ void Game::_tick_held_pick() {
         if (!_on_spell_selected(spell)) _resync_bar_pick();
     }
 }
-
 
 void Game::_on_aim_cancelled() {
     current_spell_v.reset();

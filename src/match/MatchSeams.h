@@ -154,7 +154,9 @@ public:
 
     // The seat's cooldown of the spell is running (cooldowns live with the statuses).
     virtual bool is_cooling_down(const Game& g, int seat, const Spell& spell) const {
-        (void)g; (void)seat; (void)spell;
+        (void)g;
+        (void)seat;
+        (void)spell;
         return false;
     }
 

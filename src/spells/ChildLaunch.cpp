@@ -28,7 +28,8 @@ Projectile* ChildLaunch::launch(Combat* game, const Child& child, Register how, 
             p->exploded.connect([game](Point2 at, double r, const Spell* s, UnitRef hit, Point2 v) {
                 game->_on_projectile_exploded(at, r, s, hit, v);
             });
-            if (how == Register::SELF_AND_MINES) p->became_mine.connect([game](Projectile* m) { game->_on_became_mine(m); });
+            if (how == Register::SELF_AND_MINES)
+                p->became_mine.connect([game](Projectile* m) { game->_on_became_mine(m); });
             game->active_projectiles.emplace_back(p);
             break;
     }
@@ -39,8 +40,7 @@ SpellPtr ChildLaunch::record(std::string_view path) {
     SpellPtr found = SpellLoader::fetch(path);
     if (!found) {
         static std::set<std::string> logged;
-        if (logged.insert(std::string(path)).second)
-            Log::error("Behaviour child record missing: " + std::string(path));
+        if (logged.insert(std::string(path)).second) Log::error("Behaviour child record missing: " + std::string(path));
     }
     return found;
 }

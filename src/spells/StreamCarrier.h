@@ -23,7 +23,10 @@ public:
 
 protected:
     // The window of steps, read every step.
-    virtual int window(Projectile& p) { (void)p; return 20; }
+    virtual int window(Projectile& p) {
+        (void)p;
+        return 20;
+    }
     virtual int interval() const { return 5; }
     virtual int first_age() const { return 0; }
     // Steps at the start that only count the age (no caster test, no child).
@@ -33,7 +36,10 @@ protected:
     // The half-range of the whole draw: ((d mod (2 h + 1)) - h) / 16.
     virtual int spread_half() const { return 15; }
     virtual Point2 spread(Combat& game);
-    virtual SpellPtr child_record(Projectile& p) { (void)p; return _child; }
+    virtual SpellPtr child_record(Projectile& p) {
+        (void)p;
+        return _child;
+    }
     virtual bool copies_kills() const { return true; }
     virtual bool copies_homing() const { return false; }
     virtual void dress(Projectile& child) { (void)child; }

@@ -47,8 +47,11 @@ TEST_F(CastRules, TheFirstRoundLockHoldsARoundThreeSpellUntilRoundThree) {
         bool lock;
         std::string refusal;
     };
-    const std::vector<Case> cases = {{0, true, "not before round 4"}, {4, true, "not before round 4"},
-                                     {5, true, "not before round 4"}, {6, true, ""}, {4, false, ""}};
+    const std::vector<Case> cases = {{0, true, "not before round 4"},
+                                     {4, true, "not before round 4"},
+                                     {5, true, "not before round 4"},
+                                     {6, true, ""},
+                                     {4, false, ""}};
     for (const Case& k : cases) {
         g.turn_number = k.turn;
         g.spell_round_lock = k.lock;

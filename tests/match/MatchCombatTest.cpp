@@ -149,7 +149,12 @@ TEST(MatchCombat, RoutesAreTakenInTheirOrderAndAnAbsorbAllShieldBreaksAfterTheSe
         {"portal", [](Spell& s) { s.creates_portal = true; }, 18, true},
         {"recall", [](Spell& s) { s.recall_device = true; }, 23, true},
         {"redo", [](Spell& s) { s.redo_spell = true; }, 24, true},
-        {"summon", [](Spell& s) { s.summon_creature = true; s.creature_type_id = 1; }, 25, true},
+        {"summon",
+         [](Spell& s) {
+             s.summon_creature = true;
+             s.creature_type_id = 1;
+         },
+         25, true},
         {"plain", [](Spell&) {}, 27, true},
     };
     for (const Case& k : cases) {
@@ -236,7 +241,8 @@ TEST(MatchCombatSoak, ARiddenMountTakesTheBlastFirstWhenMovingOrPushed) {
     push.knockback_force = 3.0;
     EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(mount->position), 40.0, push), 20);
     EXPECT_EQ(mount->creature_hp, 0);
-    EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(mount->position), 40.0, push), 50) << "a dead mount soaks nothing";
+    EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(mount->position), 40.0, push), 50)
+        << "a dead mount soaks nothing";
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ struct WindowMatch {
         s.vsync = false;
         if (!loop.open(s)) return false;
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
-        screen = tree.root()->add(std::make_unique<MatchScreen>(
-            nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, -1));
+        screen = tree.root()->add(
+            std::make_unique<MatchScreen>(nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, -1));
         screen->fit({1280, 720});
         auto* router = tree.root()->make_child<InputRouter>();
         router->add_pre_widget_hook([this](InputEvent& e) { screen->handle(e); }, screen);
@@ -90,9 +90,7 @@ struct WindowMatch {
         ImageIO::save_png((dir / name).string(), loop.captured());
         return loop.captured();
     }
-    Vector2 on_screen(const Player& p) const {
-        return screen->camera()->world_to_screen({p.position.x, p.position.y});
-    }
+    Vector2 on_screen(const Player& p) const { return screen->camera()->world_to_screen({p.position.x, p.position.y}); }
 };
 
 float dist(Color8 a, Color b) {
@@ -143,7 +141,8 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
     m.button(true, target);
     m.frames(40);
     m.button(false, target);
-    ASSERT_TRUE(m.until([&]() { return g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE; }, 60));
+    ASSERT_TRUE(
+        m.until([&]() { return g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE; }, 60));
     m.shot("window_cast.png");
     ASSERT_TRUE(m.until([&]() { return g.current_player_index() == 1 && g.turn_phase() == TurnPhase::MOVE; }, 2400));
 

@@ -95,7 +95,8 @@ TEST_F(Arcane, TheFlashFormsAtTheCastingReachAndGoesOffOnStepTwentyFive) {
     const int64_t n = std::max<int64_t>(1, DetMath::hypot16(30, -40));
     for (const Case& c : {Case{std::nullopt, false, {ox + reach, oy}},
                           Case{Vec2{static_cast<float>(ox), static_cast<float>(oy)}, false, {ox + reach, oy}},
-                          Case{Vec2{static_cast<float>(ox + 30), static_cast<float>(oy - 40)}, false,
+                          Case{Vec2{static_cast<float>(ox + 30), static_cast<float>(oy - 40)},
+                               false,
                                {ox + static_cast<double>(reach * 30 / n), oy + static_cast<double>(reach * -40 / n)}},
                           Case{Vec2{static_cast<float>(ox + 3), static_cast<float>(oy)}, true, {ox + reach, oy}}}) {
         caster.fire_point = c.aimed;

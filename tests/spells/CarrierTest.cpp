@@ -94,8 +94,11 @@ TEST_F(Carriers, TheMembersStreamTheirOwnCounts) {
         const char* name;
         size_t children;
     };
-    for (const Member m : {Member{"napalm_launcher", 12}, {"sylph_arrow_carrier", 3}, {"brine_bolt_behavior", 12},
-                           {"pebble_shot_carrier", 10}, {"zombie_breath_behavior", 3}}) {
+    for (const Member m : {Member{"napalm_launcher", 12},
+                           {"sylph_arrow_carrier", 3},
+                           {"brine_bolt_behavior", 12},
+                           {"pebble_shot_carrier", 10},
+                           {"zombie_breath_behavior", 3}}) {
         kids.clear();
         ages.clear();
         run(carrier(m.name, {6, 0}));

@@ -94,8 +94,12 @@ struct IconCase {
 };
 
 TEST(CuckooBird, TheIconFollowsTheArenaName) {
-    for (const IconCase c : {IconCase{"Rod'Or Areririd", 85}, {"rodor areririd", 85}, {"Ashen Shrines", 65},
-                             {"GRASSY HILLS", 66}, {"Redur'o Dudizera", 6}, {"", 65}})
+    for (const IconCase c : {IconCase{"Rod'Or Areririd", 85},
+                             {"rodor areririd", 85},
+                             {"Ashen Shrines", 65},
+                             {"GRASSY HILLS", 66},
+                             {"Redur'o Dudizera", 6},
+                             {"", 65}})
         EXPECT_EQ(CuckooBird::icon_for(c.arena), c.icon) << c.arena;
 }
 

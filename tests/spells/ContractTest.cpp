@@ -66,7 +66,8 @@ TEST_F(Contract, AnnouncedChildrenReachOnlyAConnectedMatch) {
     ASSERT_NE(unregistered, nullptr);
     EXPECT_FALSE(active(unregistered));
 
-    loose_parent->child_projectile_spawned.connect([this](Projectile* k) { arena.combat()._on_carpet_bomb_dropped(k); });
+    loose_parent->child_projectile_spawned.connect(
+        [this](Projectile* k) { arena.combat()._on_carpet_bomb_dropped(k); });
     Projectile* announced = ChildLaunch::launch(&arena.combat(), c, ChildLaunch::Register::ANNOUNCE, loose_parent);
     EXPECT_TRUE(active(announced));
     EXPECT_EQ(ChildLaunch::launch(nullptr, c, ChildLaunch::Register::SELF), nullptr);

@@ -44,14 +44,13 @@ uint64_t probe_spells(const std::string& content_root) {
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
     SpellList casts;
-    for (const char* path :
-         {"Spells/Book of Frost/Spells/ice_bomb", "Spells/Book of Frost/Spells/frost_arrow",
-          "Spells/Book of Frost/Spells/snowball", "Spells/Book of Stone/Spells/scatter_rock",
-          "Spells/Book of Stone/Spells/disruption_ball", "Spells/Book of Flame/Spells/flame_breath",
-          "Spells/Book of Frost/Spells/frost_breath", "Spells/Book of Cogs/Spells/cuckoo_clock",
-          "Spells/Book of Cogs/Spells/mechanical_arrow", "Spells/Book of Seas/Spells/water_ball",
-          "Spells/Book of Flame/Spells/napalm_spray", "Spells/Book of Stone/Spells/pebble_shot",
-          "Spells/Book of Frost/Spells/sylph_arrows", "Spells/Book of Seas/Spells/brine_bolt"}) {
+    for (const char* path : {"Spells/Book of Frost/Spells/ice_bomb", "Spells/Book of Frost/Spells/frost_arrow",
+                             "Spells/Book of Frost/Spells/snowball", "Spells/Book of Stone/Spells/scatter_rock",
+                             "Spells/Book of Stone/Spells/disruption_ball", "Spells/Book of Flame/Spells/flame_breath",
+                             "Spells/Book of Frost/Spells/frost_breath", "Spells/Book of Cogs/Spells/cuckoo_clock",
+                             "Spells/Book of Cogs/Spells/mechanical_arrow", "Spells/Book of Seas/Spells/water_ball",
+                             "Spells/Book of Flame/Spells/napalm_spray", "Spells/Book of Stone/Spells/pebble_shot",
+                             "Spells/Book of Frost/Spells/sylph_arrows", "Spells/Book of Seas/Spells/brine_bolt"}) {
         if (SpellPtr s = SpellLoader::fetch(path)) casts.push_back(s);
     }
     DetHasher h;
@@ -73,7 +72,8 @@ uint64_t probe_spells(const std::string& content_root) {
                 const double power = 300.0 + drive.next_u32() % 700;
                 if (p && !m.player_dead(seat))
                     m.combat()._spawn_single_projectile(Point2{p->position.x, p->position.y - 24.0},
-                                                        Point2{DetMath::cos(a), DetMath::sin(a)}, power, UnitRef(p), seat);
+                                                        Point2{DetMath::cos(a), DetMath::sin(a)}, power, UnitRef(p),
+                                                        seat);
             }
             m.tick(nlohmann::json::array({0, 0, 0, 0.0, 0.0, nlohmann::json::array()}));
             for (const Projectile* p : m.combat().shots()) {

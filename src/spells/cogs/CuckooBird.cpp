@@ -29,14 +29,14 @@ CuckooBird::CuckooBird() : Node2D("CuckooBird") { set_fixed_process(true); }
 
 int CuckooBird::icon_for(std::string_view arena_name) {
     static const std::array<std::pair<const char*, int>, 9> table = {{{"Redur'o Dudizera", 6},
-                                                                     {"Zovud Odova", 18},
-                                                                     {"Goblin Caves", 40},
-                                                                     {"Grassy Hills", 66},
-                                                                     {"Verad Izize", 30},
-                                                                     {"Graveyard", 95},
-                                                                     {"Sky Castles", 70},
-                                                                     {"Rod'Or Areririd", 85},
-                                                                     {"Arcane Crystals", 62}}};
+                                                                      {"Zovud Odova", 18},
+                                                                      {"Goblin Caves", 40},
+                                                                      {"Grassy Hills", 66},
+                                                                      {"Verad Izize", 30},
+                                                                      {"Graveyard", 95},
+                                                                      {"Sky Castles", 70},
+                                                                      {"Rod'Or Areririd", 85},
+                                                                      {"Arcane Crystals", 62}}};
     const std::string want = folded(arena_name);
     for (const auto& [name, cell] : table)
         if (folded(name) == want) return cell;

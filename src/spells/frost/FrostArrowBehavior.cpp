@@ -8,8 +8,8 @@ namespace qel {
 
 void FrostArrowBehavior::on_explode(Projectile& p, Point2 position, double radius) {
     (void)radius;
-    FrostBurst::burst(p.game_ref, position, ChildLaunch::record("Spells/Book of Frost/Spells/frost_shard"), 15, 8.0, p.map_ref.get(),
-                      p.owner_player);
+    FrostBurst::burst(p.game_ref, position, ChildLaunch::record("Spells/Book of Frost/Spells/frost_shard"), 15, 8.0,
+                      p.map_ref.get(), p.owner_player);
 }
 
 }  // namespace qel

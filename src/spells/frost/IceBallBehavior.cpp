@@ -8,8 +8,8 @@ namespace qel {
 
 void IceBallBehavior::on_explode(Projectile& p, Point2 position, double radius) {
     (void)radius;
-    FrostBurst::burst(p.game_ref, position, ChildLaunch::record("Spells/Book of Frost/Spells/ice_ball_fragment"), 10, 2.0, p.map_ref.get(),
-                      p.owner_player);
+    FrostBurst::burst(p.game_ref, position, ChildLaunch::record("Spells/Book of Frost/Spells/ice_ball_fragment"), 10,
+                      2.0, p.map_ref.get(), p.owner_player);
 }
 
 }  // namespace qel

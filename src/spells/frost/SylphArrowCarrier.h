@@ -7,7 +7,10 @@ namespace qel {
 
 class SylphArrowCarrier : public StreamCarrier {
 protected:
-    int window(Projectile& p) override { (void)p; return 15; }
+    int window(Projectile& p) override {
+        (void)p;
+        return 15;
+    }
     void first_step(Projectile& p) override;
     bool copies_kills() const override { return false; }
     bool copies_homing() const override { return true; }

@@ -7,7 +7,10 @@ namespace qel {
 
 class BrineBoltBehavior : public StreamCarrier {
 protected:
-    int window(Projectile& p) override { (void)p; return 60; }
+    int window(Projectile& p) override {
+        (void)p;
+        return 60;
+    }
     void first_step(Projectile& p) override;
 };
 

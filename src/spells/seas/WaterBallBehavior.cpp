@@ -17,9 +17,7 @@ namespace {
 // (d mod 128) / 32 px per step from one shared 32-bit draw.
 double scatter(Combat& game) { return static_cast<double>(game.match().shared_u32() % 128u) * 0.5 / 16.0; }
 
-double horizontal(const Projectile& p) {
-    return std::fabs(p.vel_x) < 0.001 ? WaterBallBehavior::SLOW_X : p.vel_x;
-}
+double horizontal(const Projectile& p) { return std::fabs(p.vel_x) < 0.001 ? WaterBallBehavior::SLOW_X : p.vel_x; }
 
 }  // namespace
 
@@ -84,7 +82,8 @@ void WaterBallBehavior::on_explode(Projectile& p, Point2 position, double radius
         Projectile* b = ball.get();
         if (!b || !b->parent()) return;
         for (int i = 0; i < IMPACT_DROPS; ++i) {
-            const double a = static_cast<double>(game->match().shared_u32() % 8192u) * 1.5 / 8192.0 * SpellAngles::TWO_PI;
+            const double a =
+                static_cast<double>(game->match().shared_u32() % 8192u) * 1.5 / 8192.0 * SpellAngles::TWO_PI;
             const double sx = scatter(*game);
             const double sy = scatter(*game);
             ChildLaunch::Child c;

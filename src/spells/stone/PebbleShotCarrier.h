@@ -7,7 +7,10 @@ namespace qel {
 
 class PebbleShotCarrier : public StreamCarrier {
 protected:
-    int window(Projectile& p) override { (void)p; return 50; }
+    int window(Projectile& p) override {
+        (void)p;
+        return 50;
+    }
 };
 
 }  // namespace qel

@@ -8,7 +8,10 @@ namespace qel {
 
 class ZombieBreathBehavior : public StreamCarrier {
 protected:
-    int window(Projectile& p) override { (void)p; return 35; }
+    int window(Projectile& p) override {
+        (void)p;
+        return 35;
+    }
     int quiet_steps() const override { return 20; }
     void first_step(Projectile& p) override;
 };
