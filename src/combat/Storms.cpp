@@ -14,8 +14,13 @@ namespace qel {
 
 int Storms::lifetime_of(const Spell& spell) {
     if (spell.persistent_lifetime_turns > MAX_LIFETIME_TURNS) {
-        Log::warn("COMBAT ", spell.spell_name, ": persistent_lifetime_turns ", spell.persistent_lifetime_turns,
-                  " capped at ", MAX_LIFETIME_TURNS);
+        // Asked at every cast and turn: the record's fault is told once.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            Log::warn("COMBAT ", spell.spell_name, ": persistent_lifetime_turns ", spell.persistent_lifetime_turns,
+                      " capped at ", MAX_LIFETIME_TURNS, " (told once)");
+        }
         return MAX_LIFETIME_TURNS;
     }
     return spell.persistent_lifetime_turns;

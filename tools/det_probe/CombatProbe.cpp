@@ -17,6 +17,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
 #include "platform/image/Image.h"
+#include "ProbeArena.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
@@ -25,14 +26,7 @@ namespace qel {
 namespace {
 
 std::shared_ptr<Image> combat_arena(int w, int h) {
-    auto img = std::make_shared<Image>(w, h);
-    ClassicRNG rng(8080, -1);
-    int ground = h / 2;
-    for (int x = 0; x < w; ++x) {
-        ground = std::clamp(ground + rng.next_bounded(7) - 3, h / 3, h - 60);
-        for (int y = ground; y < h; ++y) img->set_pixel(x, y, Color8{110, 90, 60, 255});
-    }
-    return img;
+    return rolling_probe_arena(w, h, 8080, 60, Color8{110, 90, 60, 255});
 }
 
 SpellPtr base(const char* name, int id) {

@@ -15,6 +15,7 @@
 #include "core/SpellLoader.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
+#include "ProbeArena.h"
 #include "platform/image/ImageIO.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -26,16 +27,7 @@ namespace qel {
 
 namespace {
 
-std::shared_ptr<Image> arena(int w, int h) {
-    auto img = std::make_shared<Image>(w, h);
-    ClassicRNG rng(5150, -1);
-    int ground = h / 2;
-    for (int x = 0; x < w; ++x) {
-        ground = std::clamp(ground + rng.next_bounded(7) - 3, h / 3, h - 80);
-        for (int y = ground; y < h; ++y) img->set_pixel(x, y, Color8{96, 80, 64, 255});
-    }
-    return img;
-}
+std::shared_ptr<Image> arena(int w, int h) { return rolling_probe_arena(w, h, 5150, 80, Color8{96, 80, 64, 255}); }
 
 SpellPtr monkey_record() {
     auto s = std::make_shared<Spell>();

@@ -17,6 +17,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
 #include "platform/image/Image.h"
+#include "ProbeArena.h"
 #include "spells/SpellBehaviours.h"
 #include "units/Player.h"
 
@@ -24,14 +25,7 @@ namespace qel {
 namespace {
 
 std::shared_ptr<Image> spells_arena(int w, int h) {
-    auto img = std::make_shared<Image>(w, h);
-    ClassicRNG rng(9090, -1);
-    int ground = h / 2;
-    for (int x = 0; x < w; ++x) {
-        ground = std::clamp(ground + rng.next_bounded(7) - 3, h / 3, h - 80);
-        for (int y = ground; y < h; ++y) img->set_pixel(x, y, Color8{120, 100, 70, 255});
-    }
-    return img;
+    return rolling_probe_arena(w, h, 9090, 80, Color8{120, 100, 70, 255});
 }
 
 int64_t sixteenths(double v) { return static_cast<int64_t>(std::floor(v * 16.0)); }
