@@ -1,35 +1,40 @@
 #include "MatchScreen.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 
+#include "combat/Projectile.h"
 #include "core/BookColours.h"
 #include "core/PixelTerrain.h"
 #include "core/SampleJson.h"
-#include "core/SpellCategory.h"
 #include "core/TerrainTiles.h"
-#include "combat/Projectile.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/gfx/FontRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/input/InputMap.h"
+#include "platform/input/InputRouter.h"
 #include "platform/input/Key.h"
 #include "platform/log/Log.h"
+#include "platform/os/Device.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/DefaultTheme.h"
+#include "presentation/ClassicHud.h"
+#include "presentation/GameCamera.h"
+#include "presentation/Keybinds.h"
+#include "presentation/SpellbookPanelView.h"
+#include "presentation/TouchControls.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
 
 namespace {
 
-FontHandle hud_font() {
+FontHandle overlay_font() {
     static FontHandle f =
         FontRegistry::shared().add({FontKind::TTF_FILE, std::string(DefaultTheme::FONT_DIR) + "DejaVuSans.ttf"});
     return f;
 }
-
-Color seat_colour(const Player& p) { return p.player_color; }
 
 Color spell_colour(const Spell& s) {
     const BookColour b = BookColours::element_colour(s.spell_id);
@@ -38,62 +43,24 @@ Color spell_colour(const Spell& s) {
 
 }  // namespace
 
-// The screen-space layer: labels, the spell bar, the verdict and the pause menu.
-class MatchScreen::Hud : public CanvasItem {
+// Over the HUD: the start line, the verdict and the pause menu.
+class MatchScreen::Overlay : public CanvasItem {
 public:
-    explicit Hud(MatchScreen& screen) : CanvasItem("Hud"), _s(screen) {}
-    Vector2 size{1280.0f, 720.0f};
+    explicit Overlay(MatchScreen& screen) : CanvasItem("MatchOverlay"), _s(screen) {}
 
 protected:
     void on_draw(CanvasCommandList& c) override {
         Game* g = _s._game;
         if (!g) return;
-        const FontHandle f = hud_font();
+        const Vector2 size = _s._viewport;
+        const FontHandle f = overlay_font();
         TextStyle st;
         st.size = 18;
         st.color = Color::white();
         st.outline_size = 2;
-        c.draw_rect(Rect2{0, 0, size.x, 56}, Color(0, 0, 0, 0.45f));
         if (!g->game_started) {
             c.draw_text(f, {12, 24}, "Starting the match...", st);
             return;
-        }
-        c.draw_text(f, {12, 24}, g->turn_label, st);
-        TextStyle small = st;
-        small.size = 15;
-        c.draw_text(f, {12, 46}, g->phase_label, small);
-        // Health of every seat, right of the labels.
-        float x = size.x - 12.0f;
-        for (int s = g->seat_count() - 1; s >= 0; --s) {
-            const Player* p = g->player(s);
-            if (!p) continue;
-            char line[64];
-            std::snprintf(line, sizeof line, "%s %d", g->player_name(s).c_str(), g->player_dead(s) ? 0 : p->hp);
-            TextStyle hs = small;
-            hs.color = seat_colour(*p);
-            hs.align = TextAlign::RIGHT;
-            hs.max_width = 150;
-            c.draw_text(f, {x - 150, 24}, line, hs);
-            x -= 160;
-        }
-        // The spell bar.
-        if (SpellbookPanel* bar = g->spell_panel) {
-            const float y = size.y - BAR_H - 6;
-            c.draw_rect(Rect2{0, y - 6, size.x, BAR_H + 12}, Color(0, 0, 0, 0.45f));
-            for (size_t i = 0; i < bar->spells.size() && i < 10; ++i) {
-                const SpellPtr& sp = bar->spells[i];
-                const float bx = 8.0f + static_cast<float>(i) * (BAR_H + 6);
-                const bool picked = static_cast<int>(i) == bar->selected_index;
-                c.draw_rect(Rect2{bx, y, BAR_H, BAR_H}, sp ? spell_colour(*sp) : Color(0.3f, 0.3f, 0.3f));
-                c.draw_rect(Rect2{bx, y, BAR_H, BAR_H}, picked ? Color(1, 1, 0.2f) : Color(0, 0, 0), false, 2.0f);
-                TextStyle ns = small;
-                ns.size = 14;
-                c.draw_text(f, {bx + 3, y + 15}, std::to_string((i + 1) % 10), ns);
-                const int left = i < bar->charges_remaining.size() ? bar->charges_remaining[i] : -1;
-                if (left >= 0) c.draw_text(f, {bx + 3, y + BAR_H - 4}, "x" + std::to_string(left), ns);
-            }
-            if (const Spell* cur = g->current_spell())
-                c.draw_text(f, {8.0f + 10 * (BAR_H + 6) + 8, y + 28}, cur->spell_name, small);
         }
         if (g->game_over) {
             TextStyle big = st;
@@ -137,7 +104,9 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
         reg.current_map_data["classic_type"] = map_type;
     }
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
-    _camera = make_child<Camera2D>();
+    // The match starts with the key bindings in force.
+    Keybinds::install_packaged_map(InputMap::shared());
+    _camera = make_child<GameCamera>();
     auto g = std::make_unique<Game>();
     _combat = std::make_shared<MatchCombat>(*g);
     g->services = _combat;
@@ -146,37 +115,131 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
         _local.push(name, std::move(args));
     };
     _game = add(std::move(g));
-    auto* layer = make_child<CanvasLayer>(5);
-    _hud = layer->add(std::make_unique<Hud>(*this));
+    _hud_layer = make_child<CanvasLayer>(5, "HUD");
     _device.camera = _camera;
     _camera->make_current();
+    _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };
+    _camera->replay = _game->replaying || _game->input_replay_active;
+    _director.shots = [this]() { return _combat->combat().shots(); };
+    _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
+    _build_hud();
 }
 
 MatchScreen::~MatchScreen() = default;
 
+void MatchScreen::_build_hud() {
+    auto hud = std::make_unique<ClassicHud>();
+    hud->camera = _camera;
+    hud->local = &_local;
+    hud->device = &_device;
+    hud->seams.local_charge = [this]() { return _charging; };
+    hud->seams.cooldown_left = [this](int seat, const Spell& spell) {
+        return _combat->combat().seat_tables.cooldown_left(seat, spell.resource_path);
+    };
+    hud->seams.touch = [this]() { return _touch != nullptr; };
+    double hud_scale = 1.0;
+    const bool touch = TouchControls::wanted() && !_game->replaying;
+    if (touch) hud_scale = std::max(hud_scale, TouchControls::hud_scale_for(_viewport));
+    _hud = _hud_layer->add(std::move(hud));
+    _hud->setup(*_game, hud_scale);
+    if (touch) {
+        auto tc = std::make_unique<TouchControls>();
+        tc->game = _game;
+        tc->camera = _camera;
+        tc->local = &_local;
+        tc->toggle_menu = [this]() {
+            _menu_open = !_menu_open;
+            if (_menu_open) InputMap::shared().release_all();
+        };
+        tc->menu_open = [this]() { return _menu_open; };
+        tc->familiar_circle = [this]() { return _hud->familiar_circle(); };
+        tc->charge_preview = [this](bool on, double power) {
+            if (Player* p = _game->_get_active_entity()) p->ui_charge(on, power);
+        };
+        _touch = _hud_layer->add(std::move(tc));
+        _touch->attach(_local, _router, Device::is_mobile());
+        const float z = static_cast<float>(TouchControls::zoom_for(_viewport));
+        _camera->set_zoom({z, z});
+    }
+    _overlay = _hud_layer->add(std::make_unique<Overlay>(*this));
+}
+
 void MatchScreen::fit(Vector2 viewport) {
+    if (!(viewport.x > 0) || !(viewport.y > 0)) {
+        Log::warn("MATCH ", "ignoring a window of ", viewport.x, " x ", viewport.y);
+        return;
+    }
     _viewport = viewport;
-    _hud->size = viewport;
-    PixelTerrain* t = _game ? _game->pixel_terrain() : nullptr;
-    if (!t || t->width <= 0 || t->height <= 0) return;
-    // The arena fits between the labels and the spell bar.
-    const float room_h = std::max(64.0f, viewport.y - 56.0f - BAR_H - 12.0f);
-    const float z = std::min(viewport.x / static_cast<float>(t->width), room_h / static_cast<float>(t->height));
     _camera->set_viewport_size(viewport);
-    _camera->set_zoom({z, z});
-    const float centre_y = static_cast<float>(t->height) / 2.0f + (BAR_H + 12.0f - 56.0f) / 2.0f / z;
-    _camera->set_position({static_cast<float>(t->width) / 2.0f, centre_y});
-    _fitted = true;
+    _camera->fit_limits();
+    _hud->pixel_size = viewport;
+    if (_touch) {
+        _touch->set_size(viewport);
+        if (_router) _touch->attach(_local, _router, Device::is_mobile());
+        _hud->min_scale = std::max(_hud->min_scale, TouchControls::hud_scale_for(viewport));
+        const float z = static_cast<float>(TouchControls::zoom_for(viewport));
+        _camera->set_zoom({z, z});
+    }
+    _sized = true;
+}
+
+void MatchScreen::focus_lost() { InputMap::shared().release_all(); }
+
+void MatchScreen::_connect_panels() {
+    for (SpellbookPanel* panel : _game->spellbook_panels) {
+        if (!panel) continue;
+        const bool known = std::any_of(_connected.begin(), _connected.end(),
+                                       [&](const ObjectRef<SpellbookPanel>& r) { return r.get() == panel; });
+        if (known) continue;
+        _connected.emplace_back(panel);
+        // A pick becomes a "spell" command only from the current panel and a
+        // seat this machine plays.
+        panel->spell_selected.connect(panel, [this, panel](const SpellPtr& spell) {
+            if (panel != _game->spell_panel || _game->is_bot(_game->current_player_index())) return;
+            const int slot = panel->slot_of(spell.get());
+            if (slot >= 0) _local.push("spell", {static_cast<double>(slot)});
+        });
+    }
+}
+
+void MatchScreen::_hard_camera_choices() {
+    if (!_game->game_started) return;
+    // The turn's own choices: the wendrel at its turn start or a switch of
+    // unit, and every new shot.
+    Node* unit = _game->selected_creature();
+    if (!unit) unit = _game->player(_game->current_player_index());
+    if (_game->turn_number != _seen_turn || _game->current_player_index() != _seen_seat || _seen_unit.get() != unit) {
+        _seen_turn = _game->turn_number;
+        _seen_seat = _game->current_player_index();
+        _seen_unit = unit;
+        if (unit) _camera->set_target(unit);
+    }
+    std::vector<ObjectRef<Node>> now;
+    Projectile* newest = nullptr;
+    for (Projectile* shot : _combat->combat().shots()) {
+        if (!shot || shot->due_free()) continue;
+        const bool seen = std::any_of(_seen_shots.begin(), _seen_shots.end(),
+                                      [&](const ObjectRef<Node>& r) { return r.get() == shot; });
+        if (!seen) newest = shot;
+        now.emplace_back(shot);
+    }
+    _seen_shots = std::move(now);
+    if (newest) _camera->set_target(newest);
 }
 
 void MatchScreen::on_process(double delta) {
     (void)delta;
     PixelTerrain* t = _game ? _game->pixel_terrain() : nullptr;
-    if (t && !t->display()) t->set_display(std::make_unique<TerrainTiles>(TextureRegistry::shared()));
-    if (t && !_fitted) fit(_viewport);
+    if (t && !t->display()) {
+        t->set_display(std::make_unique<TerrainTiles>(TextureRegistry::shared()));
+        _camera->update_dimensions({static_cast<float>(t->width), static_cast<float>(t->height)});
+    }
+    if (!_sized) fit(_viewport);
     _game->menu_paused = _menu_open;
+    _connect_panels();
+    _hard_camera_choices();
     queue_redraw();
-    _hud->queue_redraw();
+    _overlay->queue_redraw();
 }
 
 void MatchScreen::on_frame() {}
@@ -195,7 +258,7 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
         if (!m) continue;
         const Vector2 at{m->position.x, m->position.y};
         Color col(0.8f, 0.8f, 0.8f);
-        if (const Player* owner = g->player(m->owner_player_index)) col = seat_colour(*owner);
+        if (const Player* owner = g->player(m->owner_player_index)) col = owner->player_color;
         c.draw_circle(at, 9.0f, col);
         c.draw_circle(at, 9.0f, Color::black(), false, 1.5f);
         const float dir = m->facing_right ? 1.0f : -1.0f;
@@ -206,7 +269,7 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
         if (!p || g->player_dead(s)) continue;
         const Vector2 at{p->position.x, p->position.y};
         const float r = static_cast<float>(p->CHARACTER_SIZE / 2.0);
-        c.draw_circle(at, r, seat_colour(*p));
+        c.draw_circle(at, r, p->player_color);
         c.draw_circle(at, r, s == g->current_player_index() ? Color::white() : Color::black(), false, 2.0f);
         const float dir = p->facing_right ? 1.0f : -1.0f;
         c.draw_line(at, {at.x + dir * (r + 8.0f), at.y}, Color::white(), 3.0f);
@@ -229,36 +292,46 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
     }
 }
 
-void MatchScreen::_key(int k) {
-    if (!_game || !_game->game_started) return;
+void MatchScreen::_key(const InputEvent& e) {
+    const KeyInput* k = e.as_key();
+    if (!k || !k->pressed || k->echo || !_game || !_game->game_started) return;
+    const InputMap& map = InputMap::shared();
     if (_menu_open) {
-        if (k == Key::ESCAPE) _menu_open = false;
-        if (k == Key::R) {
+        if (map.event_matches(e, Keybinds::MENU_CANCEL)) _menu_open = false;
+        if (k->physical == Key::R) {
             _game->net_resign_request(_game->current_player_index(), 0);
             _menu_open = false;
         }
-        if (k == Key::L && on_leave) on_leave();
+        if (k->physical == Key::L && on_leave) on_leave();
         return;
     }
-    if (k == Key::ESCAPE) {
+    if (map.event_matches(e, Keybinds::MENU_CANCEL)) {
         _menu_open = true;
-        _device.release_all();
+        InputMap::shared().release_all();
         return;
     }
     if (_game->game_over) return;
-    if (k >= Key::DIGIT_1 && k <= Key::DIGIT_0) {
-        _local.push("spell", {static_cast<double>(k - Key::DIGIT_1)});
-    } else if (k == Key::Q) {
-        _local.push("skip");
-    } else if (k == Key::N) {
-        _local.push("cycle");
-    }
+    if (map.event_matches(e, "skip_turn")) _local.push("skip");
+    else if (map.event_matches(e, "next_unit")) _local.push("cycle");
 }
 
-void MatchScreen::handle(const InputEvent& e) {
-    if (const KeyInput* k = e.as_key(); k && k->pressed && !k->echo) _key(k->physical);
-    if (_menu_open) return;
-    _device.handle(e);
+void MatchScreen::handle(InputEvent& e) {
+    if (_touch && _touch->first_pass(e)) return;
+    _key(e);
+    if (_menu_open || e.is_consumed()) return;
+    if (_hud->handle_pointer(e)) {
+        e.consume();
+        return;
+    }
+    if (SpellbookPanel* panel = _game->spell_panel) {
+        // The current panel is shown while its seat may pick and this machine plays it.
+        const TurnPhase ph = _game->turn_phase();
+        const bool visible = (ph == TurnPhase::MOVE || ph == TurnPhase::AIM) &&
+                             !_game->is_bot(_game->current_player_index()) && !_game->game_over;
+        if (SpellbookPanelView::handle_key(*panel, visible, e)) return;
+    }
+    if (_camera->handle_input(e)) return;
+    if (_touch) _touch->second_pass(e);
 }
 
 nlohmann::json MatchScreen::_sample(Game& g) {
@@ -266,10 +339,13 @@ nlohmann::json MatchScreen::_sample(Game& g) {
     Player* p = g.player(g.current_player_index());
     const bool picks =
         std::any_of(s.commands.begin(), s.commands.end(), [](const SampleCommand& c) { return c.name == "spell"; });
+    const bool casts =
+        std::any_of(s.commands.begin(), s.commands.end(), [](const SampleCommand& c) { return c.name == "cast"; });
     const int64_t fire = SimInput::FIRE;
     // A charge is this machine's preview until its release becomes one "cast" command.
     const bool can_charge = p && g.turn_phase() == TurnPhase::AIM && g.current_spell() && !p->fixed_strength &&
-                            g.click_mode == Game::NO_MODE && p->phase == Player::Phase::AIM && !picks;
+                            g.click_mode == Game::NO_MODE && p->phase == Player::Phase::AIM && !picks && !casts &&
+                            !_touch;
     if (!can_charge) {
         if (_charging && p) p->ui_charge(false, Player::POWER_MIN);
         _charging = false;
@@ -286,7 +362,6 @@ nlohmann::json MatchScreen::_sample(Game& g) {
             p->ui_charge(false, Player::POWER_MIN);
         }
     }
-    _device.end_tick();
     return SampleJson::write(s);
 }
 

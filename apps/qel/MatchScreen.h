@@ -1,31 +1,39 @@
 #pragma once
 // A local match on screen: the controller with its combat side, this
 // machine's seat sample (shared keyboard and mouse for every seat a person
-// plays: walking, jumps, picks 1-0, the charge of a held click sent as one
-// "cast" command on release, Q skip, N next unit, Esc the pause menu), a
-// camera that fits the arena, the terrain's tiles, and plain placeholders
-// for the rest: seat-coloured discs with a facing mark, dots for shots, a
-// flat sea band, the turn and phase labels, a row of spell icons with slot
-// numbers and charges, and the verdict.
+// plays, through the rebindable keys: walking, jumps, picks by number key or
+// on the spell bar, the charge of a held click sent as one "cast" command on
+// release, skip, next unit, Esc the pause menu), the match camera that
+// follows the action, the classic HUD, the touch controls when wanted, the
+// terrain's tiles and plain placeholders for the units and shots: seat-
+// coloured discs with a facing mark, dots for shots, a flat sea band.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "KeyDevice.h"
 #include "core/LocalInput.h"
-#include "platform/gfx/Camera2D.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/GfxHandles.h"
 #include "platform/gfx/Node2D.h"
+#include "platform/input/InputEvent.h"
+#include "platform/scene/ObjectRef.h"
+#include "presentation/CameraDirector.h"
+#include "presentation/MapInputDevice.h"
 
 namespace qel {
 
+class ClassicHud;
 class Game;
+class GameCamera;
+class InputRouter;
 class MatchCombat;
 class MapRegistry;
+class SpellbookPanel;
+class TouchControls;
 
 class MatchScreen : public Node2D {
 public:
@@ -35,17 +43,20 @@ public:
     // The pause menu's Leave Match (there is no main menu yet: the program closes).
     std::function<void()> on_leave;
 
-    void handle(const InputEvent& e);
-    void focus_lost() { _device.release_all(); }
-    // Fits the camera to the arena for a viewport of this size.
+    // Every input event of the window, before any widget.
+    void handle(InputEvent& e);
+    void focus_lost();
+    // The window's size: the camera, the HUD and the touch controls follow it.
     void fit(Vector2 viewport);
+    // The router whose mouse-to-touch emulation the touch controls use.
+    void set_router(InputRouter* router) { _router = router; }
 
     Game* game() const { return _game; }
-    Camera2D* camera() const { return _camera; }
+    GameCamera* camera() const { return _camera; }
+    ClassicHud* hud() const { return _hud; }
+    TouchControls* touch() const { return _touch; }
     bool menu_open() const { return _menu_open; }
-    // Where the HUD draws (for the window tests).
-    static constexpr float LABEL_Y = 8.0f;
-    static constexpr float BAR_H = 44.0f;
+    LocalInput& local_input() { return _local; }
 
 protected:
     void on_frame() override;
@@ -53,21 +64,35 @@ protected:
     void on_process(double delta) override;
 
 private:
-    class Hud;
+    class Overlay;
     nlohmann::json _sample(Game& g);
-    void _key(int physical);
+    void _key(const InputEvent& e);
+    void _build_hud();
+    void _hard_camera_choices();
+    void _connect_panels();
 
     Game* _game = nullptr;
     std::shared_ptr<MatchCombat> _combat;
-    Camera2D* _camera = nullptr;
-    Hud* _hud = nullptr;
-    KeyDevice _device;
+    GameCamera* _camera = nullptr;
+    CanvasLayer* _hud_layer = nullptr;
+    ClassicHud* _hud = nullptr;
+    TouchControls* _touch = nullptr;
+    Overlay* _overlay = nullptr;
+    InputRouter* _router = nullptr;
+    CameraDirector _director;
+    MapInputDevice _device;
     LocalInput _local;
     bool _charging = false;
     int64_t _increments = 0;
     bool _menu_open = false;
-    bool _fitted = false;
+    bool _sized = false;
     Vector2 _viewport{1280.0f, 720.0f};
+    // What the camera was last told to follow by the turn.
+    int _seen_turn = -1;
+    int _seen_seat = -1;
+    ObjectRef<Node> _seen_unit;
+    std::vector<ObjectRef<Node>> _seen_shots;
+    std::vector<ObjectRef<SpellbookPanel>> _connected;
 };
 
 }  // namespace qel

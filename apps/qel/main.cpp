@@ -5,9 +5,12 @@
 //       [--turn-time S] [--teams] [--qel-trace <file>] [--qel-trace-exact]
 //   qel --headless --input <record> [--qel-trace <file>]
 //
-// In a window: Z/X walk, Shift high jump, Enter long jump, 1-0 pick a spell,
-// hold the left button to charge and release to cast, right button cancels,
-// Q skips the turn, N switches unit, Esc opens the pause menu. The headless
+// In a window, by default (the keys are rebindable in [keys] of settings.cfg):
+// Z/X walk, Enter or Ctrl long jump, Shift or Backspace high jump, 1-0 or a
+// click on the spell bar pick a spell, hold the left button to charge and
+// release to cast, right button cancels, Q skips the turn, N/C/Tab switch
+// unit, arrows or WASD scroll the view, middle drag pans, the wheel zooms,
+// Esc opens the pause menu, F11 or Alt+Enter toggle full screen. The headless
 // run prints the result report as JSON and, last,
 // "verdict=<seat or draw> ticks=<n> state=<hash>".
 
@@ -27,6 +30,8 @@
 #include "platform/input/InputRouter.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/FpsDisplay.h"
+#include "ui/UiKit.h"
 #include "world/MapRegistry.h"
 
 using namespace qel;
@@ -81,6 +86,9 @@ int run_window(const ClientOptions& o) {
         return 1;
     }
     loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
+    UiKit::attach_window(&loop.window());
+    auto* fps = tree.root()->add(std::make_unique<FpsDisplay>());
+    fps->start();
     auto* screen = tree.root()->add(std::make_unique<MatchScreen>(o.settings, o.map_type));
     screen->game()->trace_path = o.trace_path;
     screen->game()->trace_exact = o.trace_exact;
@@ -92,8 +100,11 @@ int run_window(const ClientOptions& o) {
         if (!focused) screen->focus_lost();
     });
     screen->fit({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    window.resized.connect([screen](int w, int h) { screen->fit({static_cast<float>(w), static_cast<float>(h)}); });
     auto* router = tree.root()->make_child<InputRouter>();
+    router->add_pre_widget_hook([fps](InputEvent& e) { fps->handle_window_key(e); }, fps);
     router->add_pre_widget_hook([screen](InputEvent& e) { screen->handle(e); }, screen);
+    screen->set_router(router);
     loop.set_router(router);
     int frames = 0;
     while (!leave) {

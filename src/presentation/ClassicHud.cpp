@@ -25,8 +25,7 @@ Color rgb(int r, int g, int b) { return Color(r / 255.0f, g / 255.0f, b / 255.0f
 
 }  // namespace
 
-const std::array<Color, 4> ClassicHud::TIMER_RINGS = {rgb(0, 0, 0), rgb(179, 146, 40), rgb(130, 106, 66),
-                                                      rgb(0, 0, 0)};
+const std::array<Color, 4> ClassicHud::TIMER_RINGS = {rgb(0, 0, 0), rgb(179, 146, 40), rgb(130, 106, 66), rgb(0, 0, 0)};
 const std::array<Color, 4> ClassicHud::TIP_RINGS = {rgb(73, 59, 37), rgb(130, 107, 66), rgb(179, 146, 40),
                                                     rgb(0, 0, 0)};
 const Color ClassicHud::ARCANE_COLOUR = rgb(204, 170, 238);
@@ -177,10 +176,8 @@ void ClassicHud::_ui_tick() {
 std::string ClassicHud::timer_text(double seconds_left) {
     const int s = static_cast<int>(std::ceil(std::max(0.0, seconds_left)));
     char buf[32];
-    if (s >= 60)
-        std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%d", s);
+    if (s >= 60) std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+    else std::snprintf(buf, sizeof buf, "%d", s);
     return buf;
 }
 

@@ -108,6 +108,8 @@ public:
         std::function<std::optional<Rect2>()> minimap_rect;
         // Touch controls are shown (tooltip words).
         std::function<bool()> touch;
+        // A charge is being held on this machine (none: the match's own flag).
+        std::function<bool()> local_charge;
         // Turns of cooldown left for a seat's spell (none: no cooldowns).
         std::function<int(int seat, const Spell& spell)> cooldown_left;
     };

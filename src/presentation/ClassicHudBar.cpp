@@ -42,7 +42,8 @@ bool ClassicHud::_ghost() const {
     if (!game || !bar_locked) return false;
     const int me = game->local_player_id;
     if (me < 0 || me >= game->seat_count()) return false;
-    const bool others = (seams.turn_is_private && seams.turn_is_private()) || game->is_bot(game->current_player_index());
+    const bool others =
+        (seams.turn_is_private && seams.turn_is_private()) || game->is_bot(game->current_player_index());
     if (!others || game->is_bot(me)) return false;
     const Player* p = game->player(me);
     return p && !game->player_dead(me);
@@ -74,8 +75,7 @@ int ClassicHud::_familiar_index() const {
     const SpellPtr charge = fam->charge_spell_for(_bar_player());
     if (!charge) return -1;
     for (size_t i = 0; i < panel->spells.size(); ++i)
-        if (panel->spells[i] == charge ||
-            (panel->spells[i] && panel->spells[i]->spell_id == Game::FAMILIAR_CHARGE_ID))
+        if (panel->spells[i] == charge || (panel->spells[i] && panel->spells[i]->spell_id == Game::FAMILIAR_CHARGE_ID))
             return static_cast<int>(i);
     return -1;
 }
@@ -169,7 +169,8 @@ bool ClassicHud::bar_open_for_picks() const {
     const bool local_turn = seams.local_input ? seams.local_input() : !game->is_bot(game->current_player_index());
     // The match shows the current panel while the seat may pick.
     const bool visible = _panel() == game->spell_panel && _may_act();
-    return (visible || game->pick_is_open()) && !game->_charging && local_turn && _bar_shown();
+    const bool charging = seams.local_charge ? seams.local_charge() : game->_charging;
+    return (visible || game->pick_is_open()) && !charging && local_turn && _bar_shown();
 }
 
 int ClassicHud::_hit(Vector2 p) const {
@@ -258,8 +259,7 @@ std::pair<std::string, float> ClassicHud::_tooltip() const {
             const int k = fam->key_of_index(mover);
             const Familiars::SeatState* st = fam->state_of(k);
             const bool arcane = st && st->book == Familiars::ARCANE;
-            if (st && st->charge >= fam->cap(k) && !arcane)
-                text += "\n\nAlready at maximum power.";
+            if (st && st->charge >= fam->cap(k) && !arcane) text += "\n\nAlready at maximum power.";
             else if (p->hp <= (arcane ? Familiars::NEUTRALITY_COST : Familiars::CHARGE_COST))
                 text += "\n\nNot enough health.";
         }
@@ -278,11 +278,11 @@ std::pair<std::string, float> ClassicHud::_tooltip() const {
         text += "\n\nRecharging: " + plural(cd, "turn") + ".";
         if (game->_gate_from_below(mover, sp))
             text += " From under the water it can still be cast - for a third of your health.";
-        else if (game->cooldown_cast_allowed(mover, sp))
-            text += " It can still be cast - for a third of your health.";
+        else if (game->cooldown_cast_allowed(mover, sp)) text += " It can still be cast - for a third of your health.";
     } else if (game->_gate_costs_health(mover, sp)) {
-        text += "\n\nYou did not take the Gate, but from under the water you may cast it - for a third of your "
-                "health.";
+        text +=
+            "\n\nYou did not take the Gate, but from under the water you may cast it - for a third of your "
+            "health.";
     }
     std::string why = game->cast_refusal(sp);
     if (!why.empty()) {
@@ -437,8 +437,7 @@ void ClassicHud::_icon_body(CanvasCommandList& c, int index, Vector2 centre, flo
         } else if (!covered) {
             std::string status = "X";
             const int cd = _cooldown(index);
-            if (cd > 0 && !game->cooldown_cast_allowed(game->current_player_index(), sp))
-                status = std::to_string(cd);
+            if (cd > 0 && !game->cooldown_cast_allowed(game->current_player_index(), sp)) status = std::to_string(cd);
             else if (game->round_blocks(sp))
                 status = std::to_string(game->spell_first_round(sp) - game->current_round());
             _bar_text(status, {centre.x, centre.y + cap}, rgb(255, 60, 50), true, 1);
@@ -457,10 +456,8 @@ void ClassicHud::_draw_hovered(CanvasCommandList& c, int index, Vector2 centre, 
     _bar_text(sp->spell_name, {centre.x, centre.y - r - 5}, Color::white(), false, 1);
     if (!_castable(index)) {
         std::string why;
-        if (const int cd = _cooldown(index); cd > 0)
-            why = plural(cd, "turn");
-        else if (game->round_blocks(sp))
-            why = plural(game->spell_first_round(sp) - game->current_round(), "round");
+        if (const int cd = _cooldown(index); cd > 0) why = plural(cd, "turn");
+        else if (game->round_blocks(sp)) why = plural(game->spell_first_round(sp) - game->current_round(), "round");
         _bar_text(why, {centre.x + r + 5, centre.y + _cap() / 2}, rgb(255, 190, 170), false, 0);
     }
 }
@@ -498,10 +495,8 @@ void ClassicHud::_draw_familiar(CanvasCommandList& c, Vector2 centre, int index)
     if (st && st->charge > 0) {
         const int k = fam->key_of_index(_bar_player());
         int level = 0;
-        if (fam->cap(k) >= 100)
-            level = st->charge / 20;
-        else
-            level = st->charge % 5 == 0 ? 5 : st->charge % 5;
+        if (fam->cap(k) >= 100) level = st->charge / 20;
+        else level = st->charge % 5 == 0 ? 5 : st->charge % 5;
         _bar_text("Level " + std::to_string(level), {centre.x, centre.y + 15 + _cap()}, Color::white(), false, 1);
     }
 }

@@ -75,7 +75,8 @@ std::pair<int64_t, int64_t> ClassicHud::_unit_health(const Node* unit) const {
 
 std::string ClassicHud::_gone(int seat) const {
     if (!game || seat < 0) return "";
-    const bool resigned = static_cast<size_t>(seat) < game->resigned.size() && game->resigned[static_cast<size_t>(seat)];
+    const bool resigned =
+        static_cast<size_t>(seat) < game->resigned.size() && game->resigned[static_cast<size_t>(seat)];
     return resigned ? "resigned" : "";
 }
 
@@ -110,10 +111,8 @@ void ClassicHud::_card_steps() {
         if (w < want) ++w;
         if (w > want) --w;
         int& h = _bar_h.try_emplace(s, CARD_LOW).first->second;
-        if (s == game->current_player_index())
-            h = std::min(CARD_HIGH, h + 1);
-        else
-            h = std::max(CARD_LOW, h - 1);
+        if (s == game->current_player_index()) h = std::min(CARD_HIGH, h + 1);
+        else h = std::max(CARD_LOW, h - 1);
     }
 }
 
@@ -205,8 +204,7 @@ void ClassicHud::_draw_top(CanvasCommandList& c) const {
     const float s = static_cast<float>(ui_scale);
     c.set_transform(Transform2D::scaling({s, s}));
     float names = 0;
-    for (int seat = 0; seat < game->seat_count(); ++seat)
-        names = std::max(names, _w(_unit_name(game->player(seat))));
+    for (int seat = 0; seat < game->seat_count(); ++seat) names = std::max(names, _w(_unit_name(game->player(seat))));
     const float w = names;
     int all_minions = 0;
     for (int seat = 0; seat < game->seat_count(); ++seat) all_minions += game->_minion_count(seat);
@@ -235,8 +233,7 @@ void ClassicHud::_draw_top(CanvasCommandList& c) const {
     }
     if (game->seat_count() == 2 && _rows.size() == 2)
         _edged(c, "vs", 36 + w / 2, static_cast<float>(_rows[1].y - 6), Color::white(), 1);
-    else if (_vs_y >= 0)
-        _edged(c, "vs", 36 + w / 2, static_cast<float>(_vs_y + 4), Color::white(), 1);
+    else if (_vs_y >= 0) _edged(c, "vs", 36 + w / 2, static_cast<float>(_vs_y + 4), Color::white(), 1);
     c.set_transform(Transform2D());
 }
 
@@ -247,14 +244,10 @@ void ClassicHud::_draw_status_lines(CanvasCommandList& c) const {
         const std::string gone = _gone(s);
         const std::string name = game->player_name(s);
         std::string line;
-        if (gone == "resigned_left")
-            line = name + " has resigned and left.";
-        else if (gone == "resigned")
-            line = name + " has resigned.";
-        else if (gone == "left")
-            line = name + " has left.";
-        else if (game->player_dead(s))
-            line = name + " has been defeated.";
+        if (gone == "resigned_left") line = name + " has resigned and left.";
+        else if (gone == "resigned") line = name + " has resigned.";
+        else if (gone == "left") line = name + " has left.";
+        else if (game->player_dead(s)) line = name + " has been defeated.";
         if (line.empty()) continue;
         _edged(c, line, 4, y + 14, Color::white(), 0, rgb(15, 15, 15));
         y += 18;
@@ -379,9 +372,8 @@ void ClassicHud::_track_splats(double delta) {
         if (const Creature* m = as_minion(u)) shield = m->shield_hp;
         const Vector2 pos = *unit_pos(u);
         const Vector2 place{pos.x, pos.y - static_cast<float>(unit_size(u) / 2.0 + 14.0)};
-        const auto was = std::find_if(_splat_seen.begin(), _splat_seen.end(), [&](const SeenUnit& e) {
-            return e.unit == u;
-        });
+        const auto was =
+            std::find_if(_splat_seen.begin(), _splat_seen.end(), [&](const SeenUnit& e) { return e.unit == u; });
         if (was != _splat_seen.end()) {
             if (hp != was->hp) _splat(u, place, hp - was->hp, hp < was->hp ? "damage" : "heal");
             if (shield < was->shield) _splat(u, place, shield - was->shield, "shield");

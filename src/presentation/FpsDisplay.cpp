@@ -1,5 +1,7 @@
 #include "presentation/FpsDisplay.h"
 
+#include <cmath>
+
 #include "platform/gfx/CanvasItem.h"
 #include "platform/gfx/FontRegistry.h"
 #include "platform/input/Key.h"
@@ -18,7 +20,10 @@ public:
     explicit FpsLabel(const FpsDisplay& owner) : CanvasItem("FPSLabel"), _owner(owner) { set_process(true); }
 
 protected:
-    void on_process(double) override { queue_redraw(); }
+    void on_process(double delta) override {
+        const_cast<FpsDisplay&>(_owner).note_frame(delta);
+        queue_redraw();
+    }
     void on_draw(CanvasCommandList& c) override {
         static const FontHandle f =
             FontRegistry::shared().add({FontKind::TTF_FILE, std::string(DefaultTheme::FONT_DIR) + "DejaVuSans.ttf"});
@@ -48,7 +53,18 @@ void FpsDisplay::start() {
     if (!path.empty() && cfg.load(path) && cfg.get_bool("ui", "show_fps", false)) set_enabled(true, false);
 }
 
-std::string FpsDisplay::label_text() const { return "FPS: " + std::to_string(fps ? fps() : 0); }
+std::string FpsDisplay::label_text() const { return "FPS: " + std::to_string(fps ? fps() : _measured); }
+
+void FpsDisplay::note_frame(double delta) {
+    if (!(delta >= 0) || !std::isfinite(delta)) return;
+    _window += delta;
+    ++_frames;
+    if (_window >= 1.0) {
+        _measured = static_cast<int>(std::lround(_frames / _window));
+        _window = 0.0;
+        _frames = 0;
+    }
+}
 
 void FpsDisplay::set_enabled(bool on, bool remember) {
     _enabled = on;
@@ -72,10 +88,8 @@ bool FpsDisplay::handle_window_key(InputEvent& event) {
     if (!k || !is_window_key(*k)) return false;
     event.consume();
     ++_toggles;
-    if (toggle_fullscreen)
-        toggle_fullscreen();
-    else
-        UiKit::set_fullscreen(!UiKit::fullscreen());
+    if (toggle_fullscreen) toggle_fullscreen();
+    else UiKit::set_fullscreen(!UiKit::fullscreen());
     return true;
 }
 

@@ -29,8 +29,9 @@ public:
     bool handle_window_key(InputEvent& event);
     static bool is_window_key(const KeyInput& key);
 
-    // The platform's counter; none reads as 0.
+    // The platform's counter; unset, the frames counted over the last second.
     std::function<int()> fps;
+    void note_frame(double delta);
     // Toggles full screen; the UI kit's window mode unless set (tests).
     std::function<void()> toggle_fullscreen;
     int toggles() const { return _toggles; }
@@ -40,6 +41,9 @@ private:
     CanvasItem* _label = nullptr;
     bool _enabled = false;
     int _toggles = 0;
+    double _window = 0.0;
+    int _frames = 0;
+    int _measured = 0;
 };
 
 }  // namespace qel

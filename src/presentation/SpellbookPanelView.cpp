@@ -29,12 +29,10 @@ bool SpellbookPanelView::handle_key(SpellbookPanel& panel, bool visible, InputEv
 
 std::string SpellbookPanelView::tooltip(const Spell& spell, int charges) {
     std::string line;
-    if (charges > 0)
-        line = "\nCharges: " + std::to_string(charges);
-    else if (charges == 0)
-        line = "\nNo charges remaining";
-    return spell.spell_name + " (" + std::string(spell.get_type_name()) + " " +
-           std::string(spell.get_category_name()) + ")\n" + spell.description + line;
+    if (charges > 0) line = "\nCharges: " + std::to_string(charges);
+    else if (charges == 0) line = "\nNo charges remaining";
+    return spell.spell_name + " (" + std::string(spell.get_type_name()) + " " + std::string(spell.get_category_name()) +
+           ")\n" + spell.description + line;
 }
 
 Rect2 SpellbookPanelView::_button(const SpellbookPanel& panel, Rect2 area, int slot) {
@@ -55,8 +53,8 @@ void SpellbookPanelView::draw(CanvasCommandList& c, const SpellbookPanel& panel,
     if (panel.spells.empty()) return;
     const Rect2 first = _button(panel, area, 0);
     const Rect2 last = _button(panel, area, static_cast<int>(panel.spells.size()) - 1);
-    c.draw_rect(Rect2{first.position.x - 8, first.position.y - 6,
-                      last.position.x + last.size.x - first.position.x + 16, BUTTON + 12},
+    c.draw_rect(Rect2{first.position.x - 8, first.position.y - 6, last.position.x + last.size.x - first.position.x + 16,
+                      BUTTON + 12},
                 Color(0.08f, 0.08f, 0.12f, 0.85f));
     for (int i = 0; i < static_cast<int>(panel.spells.size()); ++i) {
         const Spell* sp = panel.spells[static_cast<size_t>(i)].get();
@@ -80,9 +78,8 @@ void SpellbookPanelView::draw(CanvasCommandList& c, const SpellbookPanel& panel,
             const TextureHandle t = UiPictures::texture(sp->icon.path);
             if (TextureRegistry::shared().is_valid(t)) c.draw_texture_rect(t, r);
         }
-        const int left = i < static_cast<int>(panel.charges_remaining.size())
-                             ? panel.charges_remaining[static_cast<size_t>(i)]
-                             : -1;
+        const int left =
+            i < static_cast<int>(panel.charges_remaining.size()) ? panel.charges_remaining[static_cast<size_t>(i)] : -1;
         if (left == 0) c.draw_rect(r, Color(0.4f, 0.4f, 0.4f, 0.7f));
     }
 }

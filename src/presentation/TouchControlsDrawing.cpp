@@ -43,7 +43,8 @@ void TouchControls::_label(CanvasCommandList& c, const std::string& text, Vector
     const Vector2 at{std::round(centre.x - w / 2), std::round(centre.y + 0.36f * static_cast<float>(size))};
     TextStyle st;
     st.size = size;
-    Color col = gold ? (lit ? Color(0.1f, 0.03f, 0.0f) : Color(0.18f, 0.06f, 0.02f)) : (lit ? UiKit::GOLD : UiKit::TEXT);
+    Color col =
+        gold ? (lit ? Color(0.1f, 0.03f, 0.0f) : Color(0.18f, 0.06f, 0.02f)) : (lit ? UiKit::GOLD : UiKit::TEXT);
     st.color = Color(0, 0, 0, 0.6f * alpha);
     c.draw_text(f, {at.x, at.y + 2}, text, st);
     col.a = alpha;
@@ -126,15 +127,17 @@ void TouchControls::_draw_button(CanvasCommandList& c, const Button& b) const {
         c.draw_arc(b.centre, 0.7f * k, 0.3f, 1.7f * PI, 24, seat, 3, true);
     } else if (b.glyph == "menu") {
         for (int i = -1; i <= 1; ++i)
-            c.draw_rect(Rect2{b.centre.x - 0.7f * k, b.centre.y + static_cast<float>(i) * 0.45f * k - 1.5f, 1.4f * k, 3},
-                        seat);
+            c.draw_rect(
+                Rect2{b.centre.x - 0.7f * k, b.centre.y + static_cast<float>(i) * 0.45f * k - 1.5f, 1.4f * k, 3}, seat);
     }
 }
 
 void TouchControls::_draw_slider(CanvasCommandList& c) const {
     const Rect2 t = _slider;
     const float k = std::max(2.0f, std::round(t.size.x / 16));
-    const auto grow = [&](float g) { return Rect2{t.position.x - g, t.position.y - g, t.size.x + 2 * g, t.size.y + 2 * g}; };
+    const auto grow = [&](float g) {
+        return Rect2{t.position.x - g, t.position.y - g, t.size.x + 2 * g, t.size.y + 2 * g};
+    };
     c.draw_rect(grow(2 * k), Color(0, 0, 0, 0.85f));
     c.draw_rect(grow(k), GOLD);
     c.draw_rect(t, Color(0.04f, 0.03f, 0.12f, 0.85f));
@@ -154,13 +157,15 @@ void TouchControls::_draw_slider(CanvasCommandList& c) const {
             const float f = static_cast<float>(i) / 23.0f;
             const float heat = 0.5f + 0.5f * std::sin(9 * f - 5 * time);
             const float lift = 0.1f * heat + 0.12f * throb;
-            c.draw_rect(Rect2{t.position.x, y1, t.size.x, yb - y1},
-                        Color(1, std::min(1.0f, 0.25f + 0.6f * f + lift), std::min(1.0f, 0.02f + 0.2f * f + 0.8f * lift)));
+            c.draw_rect(
+                Rect2{t.position.x, y1, t.size.x, yb - y1},
+                Color(1, std::min(1.0f, 0.25f + 0.6f * f + lift), std::min(1.0f, 0.02f + 0.2f * f + 0.8f * lift)));
         }
         c.draw_rect(Rect2{t.position.x, top, t.size.x, k},
                     Color(1, 0.95f, 0.7f, 0.65f + 0.35f * std::sin(23 * time) * std::sin(7 * time)));
         for (int i = 0; i < 7; ++i) {
-            const float life = std::fmod(time * (0.7f + 0.13f * static_cast<float>(i)) + 0.37f * static_cast<float>(i), 1.0f);
+            const float life =
+                std::fmod(time * (0.7f + 0.13f * static_cast<float>(i)) + 0.37f * static_cast<float>(i), 1.0f);
             const float x = t.position.x + t.size.x * (0.15f + 0.7f * std::fmod(0.618f * static_cast<float>(i), 1.0f)) +
                             k * std::sin(3 * time + static_cast<float>(i));
             const float y = top - life * t.size.x * 2.2f;
@@ -171,8 +176,8 @@ void TouchControls::_draw_slider(CanvasCommandList& c) const {
     if (full) c.draw_rect(grow(k / 2), Color(1, 0.85f, 0.3f, 0.35f * throb), false, k);
     const float kr = 0.75f * t.size.x;
     const float d = std::round(1.9f * kr);
-    if (const UiFrames::Box knob = UiFrames::button(true, _slider_finger >= 0 ? "pressed" : "normal",
-                                                    static_cast<int>(std::round(0.2f * d))))
+    if (const UiFrames::Box knob =
+            UiFrames::button(true, _slider_finger >= 0 ? "pressed" : "normal", static_cast<int>(std::round(0.2f * d))))
         knob->draw(c, Rect2{std::round(t.position.x + t.size.x / 2 - d / 2), std::round(top - d / 2), d, d});
     _label(c, std::to_string(static_cast<int>(std::lround(power_frac * 100))) + "%",
            {t.position.x + t.size.x / 2, t.position.y - 14 * k}, 1.2f * t.size.x, false, false, 1.0f);

@@ -143,7 +143,9 @@ bool TouchControls::_driving() const {
 
 bool TouchControls::picking_point() const { return _started() && game->click_mode != Game::NO_MODE; }
 
-bool TouchControls::pick_open() const { return picking_point() || (_started() && game->turn_phase() == TurnPhase::AIM); }
+bool TouchControls::pick_open() const {
+    return picking_point() || (_started() && game->turn_phase() == TurnPhase::AIM);
+}
 
 namespace {
 
@@ -356,7 +358,8 @@ bool TouchControls::second_pass(InputEvent& event) {
         auto i = _touches.begin();
         const Vector2 a = i->second, b = (++i)->second;
         if (camera) {
-            const float z = std::clamp(_pinch_zoom * len(a, b) / _pinch_dist, GameCamera::ZOOM_MIN, GameCamera::ZOOM_MAX);
+            const float z =
+                std::clamp(_pinch_zoom * len(a, b) / _pinch_dist, GameCamera::ZOOM_MIN, GameCamera::ZOOM_MAX);
             camera->set_zoom({z, z});
         }
         return true;
@@ -382,10 +385,8 @@ int64_t TouchControls::full_increments(const std::function<double(int64_t)>& cha
     int64_t lo = 0, hi = FULL_INCREMENTS;
     while (lo < hi) {
         const int64_t mid = (lo + hi) / 2;
-        if (charge_power(mid) >= top)
-            hi = mid;
-        else
-            lo = mid + 1;
+        if (charge_power(mid) >= top) hi = mid;
+        else lo = mid + 1;
     }
     return lo;
 }

@@ -15,6 +15,7 @@
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputRouter.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/GameCamera.h"
 
 namespace qel {
 namespace {
@@ -38,6 +39,7 @@ struct WindowMatch {
         screen->fit({1280, 720});
         auto* router = tree.root()->make_child<InputRouter>();
         router->add_pre_widget_hook([this](InputEvent& e) { screen->handle(e); }, screen);
+        screen->set_router(router);
         loop.set_router(router);
         window_id = SDL_GetWindowID(loop.window().sdl_window());
         return true;
