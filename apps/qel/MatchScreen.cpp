@@ -116,6 +116,10 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     };
     _game = add(std::move(g));
     _hud_layer = make_child<CanvasLayer>(5, "HUD");
+    // The interface and the camera run on frame time, also while the match
+    // is held waiting for a sample or frozen at rest.
+    _hud_layer->set_process_mode(ProcessMode::ALWAYS);
+    _camera->set_process_mode(ProcessMode::ALWAYS);
     _device.camera = _camera;
     _camera->make_current();
     _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };

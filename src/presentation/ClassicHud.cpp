@@ -8,6 +8,7 @@
 #include "match/Game.h"
 #include "platform/gfx/Camera2D.h"
 #include "platform/gfx/FontRegistry.h"
+#include "platform/gfx/ShaderRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/text/FontLibrary.h"
 #include "platform/input/InputMap.h"
@@ -102,6 +103,19 @@ void ClassicHud::setup(Game& match, double hud_scale) {
     }
     load_descriptions();
     if (!_fx) {
+        // Behind the HUD's own drawing: the blurred backdrop of the timer.
+        _blur = add(std::make_unique<Layer>("TimerBlur", [this](CanvasCommandList& c) {
+            if (!timer_shown()) return;
+            const float s = static_cast<float>(ui_scale);
+            const float cx = std::floor(_size().x / 2.0f);
+            c.draw_rect(Rect2{(cx - 48) * s, 0, 96 * s, 44 * s}, Color(0.05f, 0.04f, 0.08f, 0.55f));
+        }));
+        _blur->set_z_index(-1);
+        if (const ShaderHandle blur = UiPictures::shader(BLUR_SHADER); ShaderRegistry::shared().is_valid(blur)) {
+            ShaderMaterial m;
+            m.shader = blur;
+            _blur->set_material(m);
+        }
         _fx = add(std::make_unique<Layer>("Fx", [this](CanvasCommandList& c) { _draw_stars(c); }));
         _fx->set_blend_mode(BlendMode::ADD);
         _top = add(std::make_unique<Layer>("Top", [this](CanvasCommandList& c) { _draw_top(c); }));
@@ -156,7 +170,7 @@ void ClassicHud::update(double delta) {
     queue_redraw();
     const float target = _ghost() ? GHOST_ALPHA : 1.0f;
     _bar_alpha = _bar_alpha < target ? std::min(target, _bar_alpha + 0.08f) : std::max(target, _bar_alpha - 0.08f);
-    for (Layer* l : {_fx, _top, _bar, _bar_txt, _frame})
+    for (Layer* l : {_blur, _fx, _top, _bar, _bar_txt, _frame})
         if (l) l->queue_redraw();
     if (_bar) _bar->set_modulate(Color(1, 1, 1, _bar_alpha));
     if (_bar_txt) _bar_txt->set_modulate(Color(1, 1, 1, _bar_alpha));
@@ -279,12 +293,6 @@ void ClassicHud::on_draw(CanvasCommandList& c) {
 }
 
 void ClassicHud::_draw_own(CanvasCommandList& c) {
-    if (timer_shown()) {
-        // The backdrop behind the timer box.
-        const float s = static_cast<float>(ui_scale);
-        const float cx = std::floor(_size().x / 2.0f);
-        c.draw_rect(Rect2{(cx - 48) * s, 0, 96 * s, 44 * s}, Color(0.05f, 0.04f, 0.08f, 0.55f));
-    }
     _draw_unit_labels(c);
     _draw_splats(c);
     _draw_selection(c);
@@ -305,7 +313,8 @@ void ClassicHud::_draw_timer(CanvasCommandList& c) const {
         c.draw_rect(Rect2{x, y, w, h}, TIMER_RINGS[static_cast<size_t>(k)], false);
     }
     const Color col = _turn_color();
-    const double left = std::max(0.0, game->turn_time_limit() - game->_turn_timer);
+    // The match's turn clock counts the time left down.
+    const double left = std::max(0.0, game->_turn_timer);
     _outlined(c, false, "Time left:", cx, 16, col, 1);
     _outlined(c, true, timer_text(left), cx, 40, col, 1);
 }

@@ -63,6 +63,7 @@ public:
     static constexpr const char* DESCRIPTIONS = "Spells/classic_descriptions.json";
     static constexpr size_t DESCRIPTIONS_MAX_BYTES = size_t(4) << 20;
     static constexpr double SCALE_MAX = 4.0;
+    static constexpr const char* BLUR_SHADER = "shaders/hud_blur.glsl";
 
     // --- spell bar -------------------------------------------------------------------------
     static constexpr int BAR_HIDDEN = 200;
@@ -273,6 +274,7 @@ private:
     void _bubble_step();
     void _bar_slide();
 
+    Layer* _blur = nullptr;
     Layer* _fx = nullptr;
     Layer* _top = nullptr;
     Layer* _bar = nullptr;

@@ -66,8 +66,8 @@ TEST_F(ClassicHudTest, AScaleSettingIsReadBoundedAndTheMinimapPlacedForIt) {
 }
 
 TEST_F(ClassicHudTest, TimerTexts) {
-    const std::pair<double, const char*> cases[] = {
-        {75, "1:15"}, {59.2, "1:00"}, {9.5, "10"}, {1, "1"}, {0, "0"}, {-3, "0"}, {600, "10:00"}};
+    const std::pair<double, const char*> cases[] = {{75, "1:15"}, {59.2, "1:00"}, {9.5, "10"},   {1, "1"},
+                                                    {0, "0"},     {-3, "0"},      {600, "10:00"}};
     for (const auto& [s, text] : cases) EXPECT_EQ(ClassicHud::timer_text(s), text) << s;
 }
 

@@ -73,13 +73,13 @@ TEST_F(KeybindsTest, SavedValuesKeepOnlyCodesThatCanBeBound) {
         V want;
     };
     const Case cases[] = {
-        {"\"Z\"", V{Key::Z}},                                  // not a list: defaults
-        {"{\"a\":1}", V{Key::Z}},                              // not a list: defaults
-        {"[]", V{}},                                           // no key
-        {"[4, 1.5, \"x\", null, 5]", V{Key::A, Key::B}},       // only whole numbers
-        {"[0, -3, 99999999999, 4]", V{Key::A}},                // no key, negative, too large
+        {"\"Z\"", V{Key::Z}},                                               // not a list: defaults
+        {"{\"a\":1}", V{Key::Z}},                                           // not a list: defaults
+        {"[]", V{}},                                                        // no key
+        {"[4, 1.5, \"x\", null, 5]", V{Key::A, Key::B}},                    // only whole numbers
+        {"[0, -3, 99999999999, 4]", V{Key::A}},                             // no key, negative, too large
         {"[268435457, 268435459, 268435460]", V{M + MouseButton::MIDDLE}},  // left and wheel never bind
-        {"[4, 5, 6, 7, 8]", V{Key::A, Key::B, Key::C}},        // at most three
+        {"[4, 5, 6, 7, 8]", V{Key::A, Key::B, Key::C}},                     // at most three
     };
     for (const Case& c : cases) {
         write_settings(std::string("[keys]\nmove_left=") + c.saved + "\n");
