@@ -119,8 +119,7 @@ void KeybindPanel::_fill() {
             for (const char* state : {"normal", "pressed", "disabled"})
                 b->add_theme_stylebox_override(state, key_box(waiting, false));
             b->add_theme_stylebox_override("hover", key_box(waiting, true));
-            b->add_theme_color_override("font_color",
-                                        waiting ? UiKit::GOLD : text == "-" ? UiKit::MUTED : UiKit::TEXT);
+            b->add_theme_color_override("font_color", waiting ? UiKit::GOLD : text == "-" ? UiKit::MUTED : UiKit::TEXT);
         }
     }
     _note_label->set_text(_note);

@@ -186,8 +186,7 @@ TEST_F(HudWindowTest, SixSeatsWithTouchControlsAndTheGhostBar) {
     ::setenv("QEL_TOUCH", "1", 1);
     std::ofstream(dir / "settings.cfg") << "[ui]\nspellbar_locked=true\n";
     HudWindow m;
-    if (!m.open(1920, 1080,
-                nlohmann::json{{"players", 6}, {"seed", 11}, {"turn_time", 0}, {"bots", {1, 2, 3, 4, 5}}}))
+    if (!m.open(1920, 1080, nlohmann::json{{"players", 6}, {"seed", 11}, {"turn_time", 0}, {"bots", {1, 2, 3, 4, 5}}}))
         GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
     ClassicHud& hud = *m.screen->hud();
@@ -213,7 +212,8 @@ TEST_F(HudWindowTest, SixSeatsWithTouchControlsAndTheGhostBar) {
     // The menu button of the touch controls stands at the right.
     const TouchControls::Button* menu = m.screen->touch()->button("menu");
     ASSERT_NE(menu, nullptr);
-    const Color8 c = img.get_pixel(static_cast<int>(menu->centre.x), static_cast<int>(menu->centre.y - menu->radius * 0.8f));
+    const Color8 c =
+        img.get_pixel(static_cast<int>(menu->centre.x), static_cast<int>(menu->centre.y - menu->radius * 0.8f));
     EXPECT_GT(c.r + c.g + c.b, 60) << "a painted frame, not the sky";
 }
 
