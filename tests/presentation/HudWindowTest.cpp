@@ -13,6 +13,7 @@
 
 #include "MatchScreen.h"
 #include "core/FolderContentDir.h"
+#include "core/SimInput.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -22,6 +23,7 @@
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/ClassicHud.h"
+#include "presentation/FpsDisplay.h"
 #include "presentation/GameCamera.h"
 #include "presentation/TouchControls.h"
 #include "ui/UiPictures.h"
@@ -35,6 +37,11 @@ struct HudWindow {
     MatchScreen* screen = nullptr;
     Uint32 window_id = 0;
     int w = 0, h = 0;
+
+    FpsDisplay* fps = nullptr;
+    int toggles = 0;
+    // Key presses that got past every hook (a text field would see these).
+    std::vector<int> reached;
 
     bool open(int width, int height, nlohmann::json settings) {
         w = width;
@@ -50,7 +57,13 @@ struct HudWindow {
         screen = tree.root()->add(std::make_unique<MatchScreen>(std::move(settings), -1));
         screen->set_router(router);
         screen->fit({static_cast<float>(width), static_cast<float>(height)});
+        fps = tree.root()->add(std::make_unique<FpsDisplay>());
+        fps->toggle_fullscreen = [this] { ++toggles; };
+        router->add_pre_widget_hook([this](InputEvent& e) { fps->handle_window_key(e); }, fps);
         router->add_pre_widget_hook([this](InputEvent& e) { screen->handle(e); }, screen);
+        router->set_widget_stage([this](InputEvent& e) {
+            if (const KeyInput* k = e.as_key(); k && k->pressed) reached.push_back(k->physical);
+        });
         loop.set_router(router);
         window_id = SDL_GetWindowID(loop.window().sdl_window());
         return true;
@@ -76,6 +89,27 @@ struct HudWindow {
             SDL_PushEvent(&e);
             frames(1);
         }
+    }
+    void key_event(SDL_Scancode code, SDL_Keycode sym, bool down, bool repeat = false, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.windowID = window_id;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    void button(bool down, Vector2 at) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window_id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&e);
     }
     void mouse_to(Vector2 at) {
         SDL_Event e{};
@@ -215,6 +249,67 @@ TEST_F(HudWindowTest, SixSeatsWithTouchControlsAndTheGhostBar) {
     const Color8 c =
         img.get_pixel(static_cast<int>(menu->centre.x), static_cast<int>(menu->centre.y - menu->radius * 0.8f));
     EXPECT_GT(c.r + c.g + c.b, 60) << "a painted frame, not the sky";
+}
+
+// The "spell" commands of the samples logged from entry `from` on, and
+// whether any of them carried a press of fire.
+std::pair<std::vector<int>, bool> picks_since(const Game& g, size_t from) {
+    std::vector<int> picks;
+    bool fired = false;
+    for (size_t i = from; i < g.input_log.size(); ++i) {
+        const nlohmann::json& s = g.input_log[i];
+        if (!s.is_array() || s.size() < 6) continue;
+        if (s[1].is_number_integer() && (s[1].get<int64_t>() & SimInput::FIRE)) fired = true;
+        for (const auto& c : s[5])
+            if (c.is_array() && c.size() == 2 && c[0] == "spell" && !c[1].empty()) picks.push_back(c[1][0].get<int>());
+    }
+    return {picks, fired};
+}
+
+TEST_F(HudWindowTest, SdlEventsReachTheHudAsTheyShould) {
+    HudWindow m;
+    if (!m.open(1280, 720, nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}))
+        GTEST_SKIP() << "no display or no OpenGL 3.3";
+    Game& g = *m.screen->game();
+    ClassicHud& hud = *m.screen->hud();
+    ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 900));
+    m.frames(90);
+    ASSERT_EQ(hud.bar_q(), 0);
+    // F11 held: one toggle, the repeats pass without effect.
+    m.key_event(SDL_SCANCODE_F11, SDLK_F11, true);
+    for (int i = 0; i < 3; ++i) m.key_event(SDL_SCANCODE_F11, SDLK_F11, true, true);
+    m.key_event(SDL_SCANCODE_F11, SDLK_F11, false);
+    m.frames(2);
+    EXPECT_EQ(m.toggles, 1);
+    // Alt+Enter toggles and never reaches a widget.
+    m.reached.clear();
+    m.key_event(SDL_SCANCODE_RETURN, SDLK_RETURN, true, false, KMOD_LALT);
+    m.key_event(SDL_SCANCODE_RETURN, SDLK_RETURN, false, false, KMOD_LALT);
+    m.frames(2);
+    EXPECT_EQ(m.toggles, 2);
+    EXPECT_EQ(std::count(m.reached.begin(), m.reached.end(), SDL_SCANCODE_RETURN), 0);
+    // A digit by its meaning: the layout's 1 on the place of Q picks slot 0.
+    const size_t before = g.input_log.size();
+    m.key_event(SDL_SCANCODE_Q, SDLK_1, true);
+    m.key_event(SDL_SCANCODE_Q, SDLK_1, false);
+    m.frames(3);
+    const auto by_key = picks_since(g, before);
+    EXPECT_EQ(by_key.first, std::vector<int>{0});
+    // A click on the same spell of the bar: the same command, and no fire.
+    ASSERT_TRUE(m.until([&]() { return hud.bar_open_for_picks() && hud.bar_q() == 0; }, 600));
+    ASSERT_FALSE(hud._row().empty());
+    const size_t mid = g.input_log.size();
+    const Vector2 slot = hud.slot_centre(0);
+    const Vector2 at{slot.x * static_cast<float>(hud._bs()), slot.y * static_cast<float>(hud._bs())};
+    m.mouse_to(at);
+    m.frames(1);
+    m.button(true, at);
+    m.frames(3);
+    m.button(false, at);
+    m.frames(3);
+    const auto by_click = picks_since(g, mid);
+    EXPECT_EQ(by_click.first, std::vector<int>{hud._row().front()});
+    EXPECT_FALSE(by_click.second) << "a click on the bar never fires";
 }
 
 }  // namespace
