@@ -302,6 +302,7 @@ void ClassicHud::_draw_own(CanvasCommandList& c) {
     _draw_status_lines(c);
     _draw_tooltip(c);
     _draw_timer(c);
+    _draw_dozazerudi(c);
     c.set_transform(Transform2D());
 }
 
@@ -317,6 +318,32 @@ void ClassicHud::_draw_timer(CanvasCommandList& c) const {
     const double left = std::max(0.0, game->_turn_timer);
     _outlined(c, false, "Time left:", cx, 16, col, 1);
     _outlined(c, true, timer_text(left), cx, 40, col, 1);
+}
+
+void ClassicHud::_draw_dozazerudi(CanvasCommandList& c) const {
+    if (!seams.strikes) return;
+    const std::optional<Strikes> s = seams.strikes();
+    // The tooltip has this corner first.
+    if (!s || !_tooltip().first.empty()) return;
+    const Vector2 at{_size().x - 50, 10};
+    const auto box = [&](float inset, float side, float radius, Color fill) {
+        c.draw_rect(Rect2{at.x - inset + radius / 2, at.y - inset, side - radius, side}, fill);
+        c.draw_rect(Rect2{at.x - inset, at.y - inset + radius / 2, side, side - radius}, fill);
+        for (const Vector2 k : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}, Vector2{1, 1}})
+            c.draw_circle({at.x - inset + radius / 2 + k.x * (side - radius), at.y - inset + radius / 2 + k.y * (side - radius)},
+                          radius / 2, fill);
+    };
+    box(4, 48, 8, s->started ? rgb(127, 0, 0) : rgb(127, 127, 127));
+    box(2, 44, 6, s->started ? rgb(255, 0, 0) : Color::white());
+    if (!s->icon.empty()) {
+        const TextureHandle t = UiPictures::texture(s->icon);
+        if (TextureRegistry::shared().is_valid(t)) {
+            TextureDrawOptions o;
+            o.modulate = Color(1, 1, 1, s->started ? 1.0f : static_cast<float>(std::clamp(s->progress, 0.0, 1.0)));
+            c.draw_texture_rect(t, Rect2{at.x, at.y, 40, 40}, o);
+        }
+    }
+    if (!s->started) _outlined(c, true, std::to_string(s->rounds_left), at.x + 20, at.y + 29, Color::white(), 1);
 }
 
 void ClassicHud::_draw_frame(CanvasCommandList& c) const {

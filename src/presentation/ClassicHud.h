@@ -95,8 +95,18 @@ public:
 
     ClassicHud();
 
+    // The map's timed strikes as the indicator shows them.
+    struct Strikes {
+        bool started = false;
+        double progress = 0.0;  // turns played over the turn they start at
+        int rounds_left = 0;
+        std::string icon;       // content path of the strike's spell icon
+    };
+
     // The machine's side the HUD reads; each has the offline answer unset.
     struct Seams {
+        // The map's strikes while they exist and are active (none: no indicator).
+        std::function<std::optional<Strikes>()> strikes;
         // This machine gives the input of the seat to move (offline: it is not a bot).
         std::function<bool()> local_input;
         // The turn is private to another machine (offline: never).
@@ -253,6 +263,7 @@ private:
     // Drawing, by layer.
     void _draw_own(CanvasCommandList& c);
     void _draw_timer(CanvasCommandList& c) const;
+    void _draw_dozazerudi(CanvasCommandList& c) const;
     void _draw_cards(CanvasCommandList& c);
     void _draw_status_lines(CanvasCommandList& c) const;
     void _draw_tooltip(CanvasCommandList& c) const;

@@ -255,6 +255,37 @@ TEST_F(ClassicHudTest, AClickOnTheBarPicksThroughThePanelAndNeverFires) {
     EXPECT_EQ(r.hud->_hit(r.hud->slot_centre(1)), -1);
 }
 
+bool draws_text(const CanvasItem& item, const std::string& text, bool prefix = false) {
+    for (const CanvasCommand& c : item.commands().commands())
+        if (const auto* t = std::get_if<canvas::Text>(&c); t && (prefix ? t->text.rfind(text, 0) == 0 : t->text == text))
+            return true;
+    return false;
+}
+
+TEST_F(ClassicHudTest, TheStrikeIndicatorCountsRoundsAndGivesWayToTheTooltip) {
+    HudRig r(nlohmann::json{{"players", 2}, {"seed", 7}});
+    ASSERT_TRUE(r.start());
+    ClassicHud::Strikes strikes;
+    strikes.rounds_left = 10;
+    r.hud->seams.strikes = [&] { return std::optional<ClassicHud::Strikes>(strikes); };
+    r.hud->update(0.0);
+    r.hud->update_drawing();
+    EXPECT_TRUE(draws_text(*r.hud, "10"));
+    strikes.started = true;
+    r.hud->queue_redraw();
+    r.hud->update_drawing();
+    EXPECT_FALSE(draws_text(*r.hud, "10")) << "no number once the strikes run";
+    strikes.started = false;
+    r.ui_ticks(60);
+    r.hud->handle_pointer(InputEvent::mouse_motion(
+        {ClassicHud::LOCK_X, r.hud->_bottom() - ClassicHud::LOCK_UP}));
+    ASSERT_EQ(r.hud->hover(), ClassicHud::HOVER_LOCK);
+    r.hud->queue_redraw();
+    r.hud->update_drawing();
+    EXPECT_FALSE(draws_text(*r.hud, "10")) << "the tooltip has the corner";
+    EXPECT_TRUE(draws_text(*r.hud, "Click to lock the", true)) << "the lock's tooltip, wrapped";
+}
+
 // Per-tick traces of the scripted match, plain or with the presentation
 // built and running every frame.
 std::vector<std::string> scripted(bool with_presentation) {
