@@ -129,7 +129,11 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _build_hud();
 }
 
-MatchScreen::~MatchScreen() = default;
+// The touch controls hold this screen's input; they let go of it before the
+// screen's members go (its children are freed after them).
+MatchScreen::~MatchScreen() {
+    if (_touch) _touch->detach();
+}
 
 void MatchScreen::_build_hud() {
     auto hud = std::make_unique<ClassicHud>();

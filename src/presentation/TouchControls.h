@@ -25,6 +25,8 @@
 #include "platform/gfx/CanvasItem.h"
 #include "platform/gfx/Rect2.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/InputRouter.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace qel {
 
@@ -170,7 +172,7 @@ private:
     float _shift = -1;
     double _clock = 0;
     LocalInput* _registered = nullptr;
-    InputRouter* _router = nullptr;
+    ObjectRef<InputRouter> _router;
     bool _router_emulated_before = false;
 };
 

@@ -29,7 +29,8 @@ TouchControls::~TouchControls() { detach(); }
 void TouchControls::attach(LocalInput& input, InputRouter* router, bool mobile) {
     _registered = &input;
     input.touch = this;
-    if (router && !mobile) {
+    if (router && !mobile && _router.get() != router) {
+        if (InputRouter* was = _router.get()) was->set_emulate_touch_from_mouse(_router_emulated_before);
         _router = router;
         _router_emulated_before = router->emulates_touch_from_mouse();
         router->set_emulate_touch_from_mouse(true);
@@ -39,8 +40,8 @@ void TouchControls::attach(LocalInput& input, InputRouter* router, bool mobile) 
 void TouchControls::detach() {
     if (_registered && _registered->touch == this) _registered->touch = nullptr;
     _registered = nullptr;
-    if (_router) _router->set_emulate_touch_from_mouse(_router_emulated_before);
-    _router = nullptr;
+    if (InputRouter* r = _router.get()) r->set_emulate_touch_from_mouse(_router_emulated_before);
+    _router.reset();
     for (auto& [id, n] : _button_fingers)
         if (n > 0) _release(id);
     _button_fingers.clear();
