@@ -330,8 +330,9 @@ void ClassicHud::_draw_dozazerudi(CanvasCommandList& c) const {
         c.draw_rect(Rect2{at.x - inset + radius / 2, at.y - inset, side - radius, side}, fill);
         c.draw_rect(Rect2{at.x - inset, at.y - inset + radius / 2, side, side - radius}, fill);
         for (const Vector2 k : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}, Vector2{1, 1}})
-            c.draw_circle({at.x - inset + radius / 2 + k.x * (side - radius), at.y - inset + radius / 2 + k.y * (side - radius)},
-                          radius / 2, fill);
+            c.draw_circle(
+                {at.x - inset + radius / 2 + k.x * (side - radius), at.y - inset + radius / 2 + k.y * (side - radius)},
+                radius / 2, fill);
     };
     box(4, 48, 8, s->started ? rgb(127, 0, 0) : rgb(127, 127, 127));
     box(2, 44, 6, s->started ? rgb(255, 0, 0) : Color::white());

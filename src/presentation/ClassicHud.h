@@ -100,7 +100,7 @@ public:
         bool started = false;
         double progress = 0.0;  // turns played over the turn they start at
         int rounds_left = 0;
-        std::string icon;       // content path of the strike's spell icon
+        std::string icon;  // content path of the strike's spell icon
     };
 
     // The machine's side the HUD reads; each has the offline answer unset.
@@ -197,6 +197,9 @@ public:
     std::pair<std::string, float> _tooltip() const;
     static std::vector<std::string> _wrap(const std::string& text, float width);
     float bar_height() const;
+    // The spellbook picture of a familiar (-1 none) and a familiar's level.
+    static int _familiar_frame(int familiar);
+    static int _familiar_level(int charge, int cap);
     // Centre x, centre y and radius in HUD pixels; zeros without a familiar slot.
     std::array<float, 3> familiar_circle() const;
     int bar_q() const { return _bar_q; }
@@ -272,6 +275,7 @@ private:
     void _draw_selection(CanvasCommandList& c) const;
     void _draw_stars(CanvasCommandList& c) const;
     void _draw_top(CanvasCommandList& c) const;
+    void _draw_badge(CanvasCommandList& c, int seat, float x, float m, Color colour) const;
     void _draw_bar(CanvasCommandList& c);
     void _draw_familiar(CanvasCommandList& c, Vector2 centre, int index);
     void _draw_lock(CanvasCommandList& c, Vector2 at) const;
@@ -329,6 +333,7 @@ private:
     ObjectRef<Node> _last_unit;
     Vector2 _last_unit_pos;
     std::vector<SeenUnit> _splat_seen;
+    mutable std::map<int, Rect2> _badge_crop;
     std::vector<Splat> _splats;
 };
 

@@ -30,13 +30,20 @@ std::string plural(int n, const char* word) {
 
 float dist(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-int familiar_frame(int f) {
+}  // namespace
+
+int ClassicHud::_familiar_frame(int f) {
     if (f == Familiars::RAVEN) return 12;
     if (f == Familiars::VOID_ORB) return 11;
-    return f + 1;
+    const int n = f + 1;
+    return f >= 0 && n <= 12 && f != Familiars::NONE ? n : -1;
 }
 
-}  // namespace
+int ClassicHud::_familiar_level(int charge, int cap) {
+    if (charge <= 0) return 0;
+    if (cap >= 100) return charge / 20;
+    return charge % 5 == 0 ? 5 : charge % 5;
+}
 
 bool ClassicHud::_ghost() const {
     if (!game || !bar_locked) return false;
@@ -481,7 +488,7 @@ void ClassicHud::_draw_familiar(CanvasCommandList& c, Vector2 centre, int index)
     const float bob = live ? 4.0f * std::sin(0.15f * static_cast<float>(_ticks)) + 4.0f : 0.0f;
     TextureHandle book;
     if (st) {
-        const int n = familiar_frame(st->book);
+        const int n = _familiar_frame(st->book);
         if (n >= 0 && n <= 12) book = _pic("spellbooks/" + std::to_string(n) + ".png");
     }
     if (!TextureRegistry::shared().is_valid(book)) {

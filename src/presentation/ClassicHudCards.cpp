@@ -8,6 +8,7 @@
 #include "presentation/ClassicHud.h"
 #include "ui/UiPictures.h"
 #include "units/Creature.h"
+#include "units/Familiars.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -222,6 +223,7 @@ void ClassicHud::_draw_top(CanvasCommandList& c) const {
         _round_rect(c, x + 2, m - 6, L - 4, 13, 6, Color::black());
         const std::string hp = std::to_string(_unit_health(r.unit).first);
         _edged(c, hp, x + L + 2, m + 5, col);
+        _draw_badge(c, r.seat, x + L + 2 + _w(hp) + 5, m, col);
         if (minions > 0) {
             const int room = std::min(4, 4 * game->seat_count() - all_minions + minions);
             const float mx = x - (_w("5/5") + 1);
@@ -235,6 +237,40 @@ void ClassicHud::_draw_top(CanvasCommandList& c) const {
         _edged(c, "vs", 36 + w / 2, static_cast<float>(_rows[1].y - 6), Color::white(), 1);
     else if (_vs_y >= 0) _edged(c, "vs", 36 + w / 2, static_cast<float>(_vs_y + 4), Color::white(), 1);
     c.set_transform(Transform2D());
+}
+
+void ClassicHud::_draw_badge(CanvasCommandList& c, int seat, float x, float m, Color col) const {
+    Familiars* fam = game->familiars();
+    if (!fam || !fam->enabled) return;
+    const int key = fam->key_of_index(seat);
+    const Familiars::SeatState* st = fam->state_of(key);
+    if (!st || st->book == Familiars::NONE) return;
+    const int n = _familiar_frame(st->book);
+    if (n < 0) return;
+    const std::string path = std::string(DIR) + "spellbooks/" + std::to_string(n) + ".png";
+    const TextureHandle t = UiPictures::texture(path);
+    if (!TextureRegistry::shared().is_valid(t)) return;
+    auto crop = _badge_crop.find(n);
+    if (crop == _badge_crop.end()) {
+        // The rectangle of the picture's non-transparent pixels, found once.
+        const Image& img = UiPictures::image(path);
+        int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int xx = 0; xx < img.width(); ++xx)
+                if (img.get_pixel(xx, y).a > 0) {
+                    x0 = std::min(x0, xx), y0 = std::min(y0, y), x1 = std::max(x1, xx), y1 = std::max(y1, y);
+                }
+        const Rect2 r = x1 < 0 ? Rect2{}
+                               : Rect2{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                                       static_cast<float>(y1 - y0 + 1)};
+        crop = _badge_crop.emplace(n, r).first;
+    }
+    const Rect2 r = crop->second;
+    if (r.size.y <= 0) return;
+    const float k = 16.0f / r.size.y;
+    const float w = r.size.x * k;
+    c.draw_texture_rect_region(t, Rect2{x, m - 8, w, 16}, r);
+    _edged(c, "Lv " + std::to_string(_familiar_level(st->charge, fam->cap(key))), x + w + 2, m + 5, col);
 }
 
 void ClassicHud::_draw_status_lines(CanvasCommandList& c) const {

@@ -95,6 +95,16 @@ TEST_F(ClassicHudTest, DescriptionsOfTheWrongFormLeaveTheTableEmpty) {
     EXPECT_EQ(hud.familiar_circle()[2], 0.0f);
 }
 
+TEST_F(ClassicHudTest, FamiliarPicturesAndLevels) {
+    const std::pair<int, int> frames[] = {{0, 1}, {9, 10}, {11, 11}, {12, 12}, {10, -1}, {-1, -1}, {13, -1}};
+    for (const auto& [f, n] : frames) EXPECT_EQ(ClassicHud::_familiar_frame(f), n) << f;
+    struct Case {
+        int charge, cap, level;
+    };
+    const Case levels[] = {{0, 100, 0}, {-5, 100, 0}, {40, 100, 2}, {99, 100, 4}, {5, 5, 5}, {3, 5, 3}, {10, 25, 5}};
+    for (const Case& c : levels) EXPECT_EQ(ClassicHud::_familiar_level(c.charge, c.cap), c.level) << c.charge;
+}
+
 TEST_F(ClassicHudTest, WrappingFillsLinesWordByWord) {
     const auto lines = ClassicHud::_wrap("a b c\n\nd", 1e6f);
     EXPECT_EQ(lines, (std::vector<std::string>{"a b c", "", "d"}));
@@ -257,7 +267,8 @@ TEST_F(ClassicHudTest, AClickOnTheBarPicksThroughThePanelAndNeverFires) {
 
 bool draws_text(const CanvasItem& item, const std::string& text, bool prefix = false) {
     for (const CanvasCommand& c : item.commands().commands())
-        if (const auto* t = std::get_if<canvas::Text>(&c); t && (prefix ? t->text.rfind(text, 0) == 0 : t->text == text))
+        if (const auto* t = std::get_if<canvas::Text>(&c);
+            t && (prefix ? t->text.rfind(text, 0) == 0 : t->text == text))
             return true;
     return false;
 }
@@ -277,8 +288,7 @@ TEST_F(ClassicHudTest, TheStrikeIndicatorCountsRoundsAndGivesWayToTheTooltip) {
     EXPECT_FALSE(draws_text(*r.hud, "10")) << "no number once the strikes run";
     strikes.started = false;
     r.ui_ticks(60);
-    r.hud->handle_pointer(InputEvent::mouse_motion(
-        {ClassicHud::LOCK_X, r.hud->_bottom() - ClassicHud::LOCK_UP}));
+    r.hud->handle_pointer(InputEvent::mouse_motion({ClassicHud::LOCK_X, r.hud->_bottom() - ClassicHud::LOCK_UP}));
     ASSERT_EQ(r.hud->hover(), ClassicHud::HOVER_LOCK);
     r.hud->queue_redraw();
     r.hud->update_drawing();

@@ -83,7 +83,8 @@ uint64_t probe_panels(const std::string& content_root) {
             const int64_t fire = SimInput::FIRE;
             return nlohmann::json::array({fire, fire, 0, x, y, nlohmann::json::array()});
         }
-        if (ticks == 21 && game.click_mode == Game::NO_MODE) return nlohmann::json::array({0, 0, SimInput::FIRE, 640, 200, nlohmann::json::array()});
+        if (ticks == 21 && game.click_mode == Game::NO_MODE)
+            return nlohmann::json::array({0, 0, SimInput::FIRE, 640, 200, nlohmann::json::array()});
         if (ticks == 20) {
             const int target = 300 + (turn * 97) % 700;
             return sample("cast", nlohmann::json::array({target, 250, 40 + turn % 50}));
