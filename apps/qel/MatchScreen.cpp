@@ -123,7 +123,6 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _device.camera = _camera;
     _camera->make_current();
     _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };
-    _camera->replay = _game->replaying || _game->input_replay_active;
     _director.shots = [this]() { return _combat->combat().shots(); };
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
     _build_hud();
@@ -244,6 +243,8 @@ void MatchScreen::on_process(double delta) {
     }
     if (!_sized) fit(_viewport);
     _game->menu_paused = _menu_open;
+    // A replay's controls own the arrow keys (known once start-up has read the replay).
+    _camera->replay = _game->replaying || _game->input_replay_active;
     _connect_panels();
     _hard_camera_choices();
     queue_redraw();
