@@ -116,6 +116,8 @@ void ClassicHud::setup(Game& match, double hud_scale) {
             m.shader = blur;
             _blur->set_material(m);
         }
+        _portrait_layer =
+            add(std::make_unique<Layer>("Portraits", [this](CanvasCommandList& c) { _draw_portraits(c); }));
         _fx = add(std::make_unique<Layer>("Fx", [this](CanvasCommandList& c) { _draw_stars(c); }));
         _fx->set_blend_mode(BlendMode::ADD);
         _top = add(std::make_unique<Layer>("Top", [this](CanvasCommandList& c) { _draw_top(c); }));
@@ -170,7 +172,7 @@ void ClassicHud::update(double delta) {
     queue_redraw();
     const float target = _ghost() ? GHOST_ALPHA : 1.0f;
     _bar_alpha = _bar_alpha < target ? std::min(target, _bar_alpha + 0.08f) : std::max(target, _bar_alpha - 0.08f);
-    for (Layer* l : {_blur, _fx, _top, _bar, _bar_txt, _frame})
+    for (Layer* l : {_blur, _portrait_layer, _fx, _top, _bar, _bar_txt, _frame})
         if (l) l->queue_redraw();
     if (_bar) _bar->set_modulate(Color(1, 1, 1, _bar_alpha));
     if (_bar_txt) _bar_txt->set_modulate(Color(1, 1, 1, _bar_alpha));

@@ -103,8 +103,16 @@ public:
         std::string icon;  // content path of the strike's spell icon
     };
 
+    // A wendrel's portrait: a picture and the part of it that shows the face.
+    struct Portrait {
+        TextureHandle texture;
+        Rect2 region;
+    };
+
     // The machine's side the HUD reads; each has the offline answer unset.
     struct Seams {
+        // The portrait of a wendrel (none until the outfit looks provide one).
+        std::function<std::optional<Portrait>(const Player&)> portrait;
         // The map's strikes while they exist and are active (none: no indicator).
         std::function<std::optional<Strikes>()> strikes;
         // This machine gives the input of the seat to move (offline: it is not a bot).
@@ -229,6 +237,8 @@ public:
     bool _is_out(int seat) const;
     int _bar_room(int seat) const;
     int bubble() const { return _bubble; }
+    // Where a card's portrait stands (HUD units) and its opacity.
+    static std::pair<Rect2, float> portrait_box(const CardRow& row);
 
     // --- damage numbers ------------------------------------------------------------------------------
     struct Splat {
@@ -274,6 +284,7 @@ private:
     void _draw_splats(CanvasCommandList& c) const;
     void _draw_selection(CanvasCommandList& c) const;
     void _draw_stars(CanvasCommandList& c) const;
+    void _draw_portraits(CanvasCommandList& c) const;
     void _draw_top(CanvasCommandList& c) const;
     void _draw_badge(CanvasCommandList& c, int seat, float x, float m, Color colour) const;
     void _draw_bar(CanvasCommandList& c);
@@ -290,6 +301,7 @@ private:
     void _bar_slide();
 
     Layer* _blur = nullptr;
+    Layer* _portrait_layer = nullptr;
     Layer* _fx = nullptr;
     Layer* _top = nullptr;
     Layer* _bar = nullptr;

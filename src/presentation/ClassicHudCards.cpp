@@ -176,6 +176,37 @@ void ClassicHud::_draw_cards(CanvasCommandList& c) {
     }
 }
 
+std::pair<Rect2, float> ClassicHud::portrait_box(const CardRow& row) {
+    if (row.h != CARD_LOW) {
+        const float y = static_cast<float>(row.y + row.h / 2 - 24);
+        return {Rect2{8, y, 32, 48}, std::clamp(static_cast<float>(row.h - CARD_LOW) / CARD_LOW, 0.0f, 1.0f)};
+    }
+    return {Rect2{8, static_cast<float>(row.y - 4), 16, 24}, 1.0f};
+}
+
+void ClassicHud::_draw_portraits(CanvasCommandList& c) const {
+    if (!game || !seams.portrait) return;
+    const float s = static_cast<float>(ui_scale);
+    c.set_transform(Transform2D::scaling({s, s}));
+    for (const CardRow& r : _rows) {
+        const std::optional<Portrait> p = seams.portrait(*r.unit);
+        if (!p || !TextureRegistry::shared().is_valid(p->texture) || !p->region.has_area()) continue;
+        const auto [box, alpha] = portrait_box(r);
+        // Fitted into the box about its centre, kept in proportion.
+        const float k =
+            std::min(box.size.x / std::max(1.0f, p->region.size.x), box.size.y / std::max(1.0f, p->region.size.y));
+        const Vector2 size{p->region.size.x * k, p->region.size.y * k};
+        TextureDrawOptions o;
+        o.filter = TextureFilter::NEAREST;
+        o.modulate = Color(1, 1, 1, alpha);
+        c.draw_texture_rect_region(p->texture,
+                                   Rect2{box.position.x + (box.size.x - size.x) / 2,
+                                         box.position.y + (box.size.y - size.y) / 2, size.x, size.y},
+                                   p->region, o);
+    }
+    c.set_transform(Transform2D());
+}
+
 void ClassicHud::_draw_stars(CanvasCommandList& c) const {
     if (!game) return;
     const TextureHandle stars = _pic("stars.png");

@@ -95,6 +95,24 @@ TEST_F(ClassicHudTest, DescriptionsOfTheWrongFormLeaveTheTableEmpty) {
     EXPECT_EQ(hud.familiar_circle()[2], 0.0f);
 }
 
+TEST_F(ClassicHudTest, PortraitsFadeInAsACardGrows) {
+    struct Case {
+        int y, h;
+        Rect2 box;
+        float alpha;
+    };
+    const Case cases[] = {
+        {6, 17, Rect2{8, 2, 16, 24}, 1.0f},
+        {6, 25, Rect2{8, 6 + 12 - 24, 32, 48}, 8.0f / 17.0f},
+        {6, 34, Rect2{8, 6 + 17 - 24, 32, 48}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const auto [box, alpha] = ClassicHud::portrait_box({0, nullptr, c.y, c.h});
+        EXPECT_EQ(box, c.box) << c.h;
+        EXPECT_FLOAT_EQ(alpha, c.alpha) << c.h;
+    }
+}
+
 TEST_F(ClassicHudTest, FamiliarPicturesAndLevels) {
     const std::pair<int, int> frames[] = {{0, 1}, {9, 10}, {11, 11}, {12, 12}, {10, -1}, {-1, -1}, {13, -1}};
     for (const auto& [f, n] : frames) EXPECT_EQ(ClassicHud::_familiar_frame(f), n) << f;
