@@ -91,9 +91,19 @@ bool Towers::_is_tower_placement_valid(const UnitRef& caster, const Spell* spell
         const double cy = DetMath::floor(up.y);
         const double reach = shape.size + UnitMask::radius_of(*us) + 4.0;
         if (std::fabs(cx - feet.x) > reach || std::fabs(cy - (feet.y - shape.size / 2)) > reach) continue;
+        // A disc body can only hold points of its disc: the cheap disc test
+        // comes first and `holds` (which also reads the holes) only inside it.
+        const MoverSurface* mv = us->mover();
+        const bool disc = mv == nullptr || !mv->has_tower_shape();
+        const Vec2 c = UnitMask::centre(*us);
+        const double r = UnitMask::radius_of(*us);
         for (const int drop : {0, 2})
-            for (const Vec2i& q : shape.points)
-                if (mask.holds(*us, origin.x + q.x, origin.y + q.y + drop)) return false;
+            for (const Vec2i& q : shape.points) {
+                const double x = origin.x + q.x;
+                const double y = origin.y + q.y + drop;
+                if (disc && !UnitMask::in_disc(x - c.x, y - c.y, r)) continue;
+                if (mask.holds(*us, x, y)) return false;
+            }
     }
     // 7.
     return true;

@@ -67,6 +67,10 @@ public:
     void _reactivate_deflectors(Game& g, int seat) override;
     void _reactivate_volcanos(Game& g, int seat) override;
     void _rearm_creature_behaviors(Game& g, int seat) override;
+    void attach_creature_behavior(Game& g, Creature& c, const Spell& spell) override {
+        (void)g;
+        _combat->_attach_creature_behavior(c, spell);
+    }
     void _apply_sanctuary_cleanses(Game& g) override;
     bool volcano_erupting(const Game& g) const override;
     void prune_lists(Game& g) override;

@@ -22,7 +22,6 @@ namespace qel {
 
 namespace {
 
-const char* const TARGET_LABEL = "TARGET (Click to cast, Right-click to cancel)";
 const char* const TELEPORT_LABEL = "TELEPORT (Click to teleport, Right-click to cancel)";
 
 void clear_tower_preview(Player& p) {

@@ -376,6 +376,33 @@ TEST_F(ShippedVolcano, StandsOnTheWaterFloorUnderThePointerAndErupts) {
     EXPECT_TRUE(a.combat().volcanoes.active_volcanos.empty());
 }
 
+TEST_F(ShippedVolcano, WakesOnlyAtItsOwnersOpeningsAndLeavesTheListAfterFiveEruptions) {
+    Arena a(ground_at(1000, 600, 560));
+    Player& w = a.seat(100, 560);
+    a.seat(900, 560);
+    a.m.give_control(0);
+    a.m.spell = SpellLoader::fetch("Spells/Book of Flame/Spells/volcano");
+    ASSERT_TRUE(a.m.spell);
+    VolcanoEntry* v = a.combat()._spawn_volcano(0, Point2{500, 90}, UnitRef(&w));
+    ASSERT_TRUE(v);
+    auto play_out = [&] {
+        for (int i = 0; i < 600 && a.combat().volcanoes.any_erupting(); ++i) a.combat().frame_step();
+    };
+    play_out();
+    EXPECT_FALSE(a.combat().volcanoes.any_erupting());
+    a.combat()._reactivate_volcanos(1);
+    EXPECT_FALSE(a.combat().volcanoes.any_erupting());
+    for (int turn = 0; turn < 4; ++turn) {
+        a.combat()._reactivate_volcanos(0);
+        EXPECT_TRUE(a.combat().volcanoes.any_erupting()) << turn;
+        play_out();
+    }
+    ASSERT_EQ(a.combat().volcanoes.active_volcanos.size(), 1u);
+    a.combat()._reactivate_volcanos(0);  // the sixth opening: it has erupted five times
+    a.combat().prune_placements();
+    EXPECT_TRUE(a.combat().volcanoes.active_volcanos.empty());
+}
+
 TEST_F(ShippedVolcano, TheShippedShieldRecordsMakeTheirKinds) {
     struct Case {
         const char* path;

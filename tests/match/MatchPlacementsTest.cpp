@@ -8,7 +8,10 @@
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
+#include "combat/MinionBehavior.h"
+#include "core/BehaviorRegistry.h"
 #include "match/MatchCombat.h"
+#include "units/Creature.h"
 
 namespace qel {
 namespace {
@@ -141,6 +144,34 @@ TEST(MatchPlacements, TheSanctuaryRaisedByAClickCleansesEveryTick) {
     EXPECT_EQ(r.me().sanctuary_turns_left, Player::SANCTUARY_CLEANSE_TURNS);
     r.c->_apply_sanctuary_cleanses(g);
     EXPECT_TRUE(r.me().shield_stack.empty());
+}
+
+class WokenBehavior : public MinionBehavior {
+public:
+    int woken = 0;
+    void on_owner_turn_start() override { ++woken; }
+};
+
+TEST(MatchPlacements, ASummonGetsItsBehaviourAndItWakesAtItsOwnersTurn) {
+    BehaviorRegistry::add(BehaviorKind::MINION, "woken_in_match", [] { return std::make_unique<WokenBehavior>(); });
+    Rig r;
+    ASSERT_TRUE(r.started);
+    Game& g = r.g();
+    auto s = std::make_shared<Spell>();
+    s->spell_name = "Minion";
+    s->summon_creature = true;
+    s->creature_type_id = 3;
+    s->creature_hp = 30;
+    s->creature_size = 32;
+    s->creature_behavior_script.name = "woken_in_match";
+    Creature* c = r.c->combat()._make_minion(s, 0, Point2{300, 350});
+    ASSERT_TRUE(c);
+    auto* b = dynamic_cast<WokenBehavior*>(c->find_child("CreatureBehavior"));
+    ASSERT_TRUE(b);
+    r.c->_rearm_creature_behaviors(g, 1);
+    EXPECT_EQ(b->woken, 0);
+    r.c->_rearm_creature_behaviors(g, 0);
+    EXPECT_EQ(b->woken, 1);
 }
 
 }  // namespace
