@@ -144,6 +144,7 @@ bool MatchCombat::_route_placement(Game& g, int row, int seat) {
         case 4: _combat->_spawn_terrain_ring(seat, unit); return true;
         case 16:
             _combat->targeting._enter_teleport_mode(spell);
+            _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);
             g.click_mode = Game::TARGETED;
             g.turn_phase_v = TurnPhase::FIRE;
             g._update_hud();

@@ -138,6 +138,27 @@ TEST(Targeting, AFailedClickCostsNothingAndTheNextOneIsPaidOnce) {
     EXPECT_EQ(a.combat().seat_tables.cooldown_left(0, "Spells/test/targeted_170.json"), 2);
 }
 
+TEST(SmokeStep, WhileCoolingDownItCostsHealthAndStartsTheSharedCooldownAgain) {
+    struct Case {
+        bool cooling;
+        int hp_left;
+    };
+    for (const Case c : {Case{false, 90}, Case{true, 60}}) {
+        Arena a(ground_at(800, 600, 501));
+        Player& w = a.seat(100, 500);
+        a.m.give_control(0);
+        w.hp = 90;
+        SpellPtr step = targeted(193, 2);
+        if (c.cooling) a.combat()._set_cooldown(0, *step);
+        a.combat().seat_tables._tick_cooldowns(0);
+        a.combat()._begin_targeting(0, step);
+        EXPECT_TRUE(a.combat().targeting.click(Point2{300, 500})) << c.cooling;
+        EXPECT_EQ(w.hp, c.hp_left) << c.cooling;
+        EXPECT_TRUE(a.m.non_terminal_resolve);
+        EXPECT_EQ(a.combat().seat_tables.cooldown_left(0, step->resource_path), 2) << c.cooling;
+    }
+}
+
 TEST(Teleport, IntoRockLandsTwentyAboveTheColumnsTopEvenAFarLedge) {
     Arena a(ground_at(800, 600, 501));
     Player& w = a.seat(100, 500);
