@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/CombatFixture.h"
+#include "combat/TargetingIndicators.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "core/Water.h"
@@ -215,6 +216,45 @@ TEST(ShippedMoves, TheRecordsRouteByTheirIds) {
     EXPECT_TRUE(p.facing_right);
     SpellLoader::clear_cache();
     SpellLoader::set_content(nullptr);
+}
+
+TEST(Indicators, EachSpellGetsItsIndicatorInItsPhaseAndNoneWhilePrivate) {
+    using TI = TargetingIndicators;
+    auto with = [](int id, SpellCategory cat = SpellCategory::BALL) {
+        Spell s;
+        s.spell_id = id;
+        s.spell_category = cat;
+        return s;
+    };
+    const Spell gate = with(4), teleport = with(60), meter = with(10), stars = with(18), dive = with(150),
+                aerial = with(300, SpellCategory::AERIAL), bolt = with(301, SpellCategory::BOLT), plain = with(302);
+    struct Case {
+        const Spell* spell;
+        bool targeting, aim, hidden;
+        TI::Shown shown;
+    };
+    const Case cases[] = {
+        {&gate, true, false, false, TI::Shown::NONE},         {&teleport, true, false, false, TI::Shown::RETICLE},
+        {&meter, false, true, false, TI::Shown::SMALL_METER}, {&stars, false, true, false, TI::Shown::BOLT_STARS},
+        {&dive, false, true, false, TI::Shown::NONE},         {&aerial, false, true, false, TI::Shown::RETICLE},
+        {&bolt, false, true, false, TI::Shown::BOLT_STARS},   {&plain, false, true, false, TI::Shown::NONE},
+        {&aerial, false, false, false, TI::Shown::NONE},      {&teleport, true, false, true, TI::Shown::NONE},
+    };
+    for (const Case& c : cases) {
+        TI::State s;
+        s.spell = c.spell;
+        s.targeting = c.targeting;
+        s.aim_phase = c.aim;
+        s.hidden = c.hidden;
+        EXPECT_EQ(TI::shown(s), c.shown) << c.spell->spell_id;
+    }
+    EXPECT_DOUBLE_EQ(TI::reticle_scale(128), 1.0);
+    EXPECT_DOUBLE_EQ(TI::reticle_scale(0), 0.96875);
+    EXPECT_DOUBLE_EQ(TI::reticle_scale(255), (4096.0 - 127.0) / 4096.0);
+    const auto st = TI::bolt_stars(Point2{100, 100}, Point2{1, 0}, 32.0);
+    EXPECT_EQ(st[0].at, (Point2{142, 100}));
+    EXPECT_EQ(st[2].at, (Point2{166, 100}));
+    EXPECT_DOUBLE_EQ(st[1].scale, 0.5);
 }
 
 }  // namespace
