@@ -90,8 +90,12 @@ void Combat::frame_step() {
     for (const auto& ref : order) {
         if (Projectile* p = ref.get()) p->frame_step();
     }
+    // Deflectors bend what the shots' step left, then volcanoes erupt.
+    deflectors.step(Projectile::FRAME_DELTA);
+    volcanoes.step();
     run_deferred();
     flush_frees();
+    prune_placements();
 }
 
 void Combat::defer(std::function<void()> work) {

@@ -25,13 +25,23 @@
 #include "combat/ChainLightning.h"
 #include "combat/DamageAuras.h"
 #include "combat/DarkDefences.h"
+#include "combat/Deflectors.h"
+#include "combat/MinionBehaviors.h"
 #include "combat/PersistentEffects.h"
+#include "combat/Placements.h"
 #include "combat/Point2.h"
+#include "combat/Sanctuary.h"
 #include "combat/SeatTables.h"
+#include "combat/SecondaryShots.h"
 #include "combat/SpecialCasts.h"
+#include "combat/SpotRules.h"
 #include "combat/Storms.h"
+#include "combat/Targeting.h"
+#include "combat/TerrainRings.h"
+#include "combat/Towers.h"
 #include "combat/TreeSeeds.h"
 #include "combat/UnitRef.h"
+#include "combat/Volcanoes.h"
 #include "core/Spell.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/ObjectRef.h"
@@ -41,6 +51,7 @@ namespace qel {
 class Combat;
 class CombatHost;
 class Creature;
+class Image;
 class PixelTerrain;
 class Player;
 class Projectile;
@@ -207,6 +218,61 @@ public:
     // Canonical entries of the seat tables, dark defences and pending hops.
     std::vector<int64_t> lasting_hash_entries() const;
 
+    // --- what stays in the arena: deflectors, rings, volcanoes, towers, the sanctuary -----------
+    Deflectors deflectors{*this};
+    TerrainRings rings{*this};
+    Volcanoes volcanoes{*this};
+    Towers towers{*this};
+    Sanctuary sanctuary{*this};
+    // --- clicked casts: spot rules, targeting and moves, placements ---------------------------
+    SpotRules spots{*this};
+    Targeting targeting{*this};
+    Placements placements{*this};
+    // --- child shots and minion behaviours ---------------------------------------------------------
+    SecondaryShots secondary{*this};
+    MinionBehaviors behaviors{*this};
+
+    DeflectionEntity* _spawn_deflection_shield(int player_index, const UnitRef& firing_entity) {
+        return deflectors._spawn_deflection_shield(player_index, firing_entity, _current_spell_copy());
+    }
+    DeflectionEntity* _execute_wall_placement(int player_index, const UnitRef& entity, Point2 target_pos) {
+        return deflectors._execute_wall_placement(player_index, entity, target_pos, _current_spell_copy());
+    }
+    void _reactivate_deflectors(int seat) { deflectors._reactivate_deflectors(seat); }
+    void _reactivate_volcanos(int seat) { volcanoes._reactivate_volcanos(seat); }
+    void _remove_deflectors_for_owner(int seat) { deflectors._remove_deflectors_for_owner(seat); }
+    void _remove_volcanos_for_owner(int seat) { volcanoes._remove_volcanos_for_owner(seat); }
+    bool is_ring_orb_blocked(Point2 world_pos, double footprint) const {
+        return rings.is_ring_orb_blocked(world_pos, footprint);
+    }
+    bool _spawn_terrain_ring(int player_index, const UnitRef& firing_entity) {
+        return rings._spawn_terrain_ring(player_index, firing_entity, _current_spell_copy());
+    }
+    VolcanoEntry* _spawn_volcano(int player_index, Point2 target_pos, const UnitRef& firing_entity) {
+        return volcanoes._spawn_volcano(player_index, target_pos, firing_entity, _current_spell_copy());
+    }
+    bool _is_tower_placement_valid(const UnitRef& caster, const Spell* spell = nullptr) {
+        return towers._is_tower_placement_valid(caster, spell);
+    }
+    void _tick_tower_effects(int seat) { towers._tick_tower_effects(seat); }
+    void _apply_sanctuary_cleanses() { sanctuary._apply_sanctuary_cleanses(); }
+    void _begin_targeting(int seat, const SpellPtr& spell) { targeting._begin_targeting(seat, spell); }
+    void _pay_targeted(int seat, const SpellPtr& spell) { targeting._pay_targeted(seat, spell); }
+    bool gate_spot_valid(const UnitRef& entity, Point2 feet) const { return spots.gate_spot_valid(entity, feet); }
+    bool _cast_rock_slab(const Spell& spell, Point2 target) { return placements._cast_rock_slab(spell, target); }
+    bool slab_spot_ok(Point2 target) const { return placements.slab_spot_ok(target); }
+    int _rearm_creature_behaviors(int seat) { return behaviors._rearm_creature_behaviors(seat); }
+    bool _attach_creature_behavior(Creature& c, const Spell& spell) {
+        return behaviors._attach_creature_behavior(c, spell);
+    }
+    // Connects a shot made outside a cast's spawners like a cast's own shot
+    // (blast, carpet bombs, behaviours' children, mines) and lists it.
+    void _register_shot(Projectile& p);
+    // End of a tick: expired deflectors and volcanoes leave their lists.
+    void prune_placements();
+    // Canonical entries of deflectors, volcanoes, mines, portals and targeting.
+    std::vector<int64_t> placement_hash_entries() const;
+
     // --- seams: neighbours not built here ------------------------------------------------------
     virtual void _start_resolve();
     virtual int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell);
@@ -280,10 +346,34 @@ public:
     virtual void _refresh_spell_bar(int seat);
     virtual void _update_hud();
 
+    // The ring builder, started with its plan; false when there is none.
+    virtual bool _start_ring_builder(const RingPlan& plan);
+    // A picture of the spell content (decoded once per call); null when missing.
+    virtual std::shared_ptr<const Image> _spell_picture(const SpellAsset& asset) const;
+    // The arena's palette applied to a picture; the picture itself without a map.
+    virtual std::shared_ptr<const Image> _quantize_to_palette(std::shared_ptr<const Image> picture);
+    // Fields of the turn-start listeners released inside the reach (their count).
+    virtual int _sanctuary_release_fields(Point2 centre, double reach_sq);
+    // Choke clouds whose centre lies closer than reach + their radius, dispelled (their count).
+    virtual int _sanctuary_dispel_clouds(Point2 centre, double reach);
+    // The Gate from below the water floor costs health while it is cooling
+    // down or missing from the seat's spellbook.
+    virtual bool _gate_costs_health(int seat, const Spell& spell);
+    virtual void _smoke_cloud(Point2 at, int owner_seat, double radius, int turns);
+    virtual void _spawn_smoke_burst(Point2 at);
+    virtual void _open_arcane_portal(const UnitRef& caster, Point2 target);
+    virtual void _glyph_ring(const UnitRef& caster);
+    virtual void _place_glyph(const UnitRef& caster, Point2 at);
+    virtual SpellPtr _pounce_spell();
+    virtual SpellPtr _arrow_launcher_spell();
+    // The arrow carrier's first age, set on a launcher before its first step.
+    virtual void _set_launcher_start_age(Projectile& launcher, int age);
+
     // Awards flag set by the pipeline.
     bool awards_auto_fired = false;
 
 private:
+    SpellPtr _current_spell_copy() const;
     bool _blast_reaches(const UnitRef& u, Point2 at, double radius, double& distance, double& size) const;
     double _knock_strength(const UnitRef& u, double d, double radius, double k) const;
     int _caster_seat(const UnitRef& caster) const;

@@ -34,6 +34,10 @@ public:
     void start_resolve_non_terminal() override;
     Creature* selected_creature() const override { return selected(); }
     void select_creature(Creature* c) override { select(c); }
+    // MinionHost: a summon's behaviour comes from the combat side.
+    void attach_creature_behavior(Creature& c, const Spell& spell) override {
+        if (_combat) _combat->_attach_creature_behavior(c, spell);
+    }
 
     int resolves = 0;
 

@@ -427,6 +427,10 @@ public:
     // --- MinionHost -------------------------------------------------------------------------------
     Creature* add_creature(std::unique_ptr<Creature> c) override;
     void on_creature_sunk(Creature& c) override;
+    // A summon's behaviour comes from the combat side.
+    void attach_creature_behavior(Creature& c, const Spell& spell) override {
+        if (services) services->attach_creature_behavior(*this, c, spell);
+    }
 
     Node* units_node() const { return _units; }
     MatchServices& svc() const { return *services; }

@@ -119,6 +119,7 @@ std::vector<std::vector<int64_t>> MatchCombat::projectile_state(const Game& g) c
     std::vector<std::vector<int64_t>> out;
     for (Projectile* p : _combat->shots())
         if (!p->due_free()) out.push_back(p->hash_entries());
+    if (std::vector<int64_t> placed = placement_state(); !placed.empty()) out.push_back(std::move(placed));
     return out;
 }
 
@@ -199,6 +200,10 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
             _combat->_execute_summon_placement(seat, unit, Point2::of(at));
             return true;
         }
+        case Game::TARGETED: return _click_targeted(g, at);
+        case Game::WALL: return _click_wall(g, at);
+        case Game::SEED: return _click_seed(g, at);
+        case Game::TOWER: return _click_tower(g, at);
         default:
             Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
             g.current_spell_v.reset();
@@ -209,6 +214,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
 }
 
 void MatchCombat::_route_executor(Game& g, int row, int seat) {
+    if (_route_placement(g, row, seat)) return;
     Log::info("Cast of seat ", seat, " takes route ", row, ", whose effect is not in this build; the turn resolves");
     g._start_resolve();
 }

@@ -20,6 +20,7 @@ namespace qel {
 
 class Game;
 class MatchCombat;
+class Player;
 
 // Combat whose neighbours are the match controller.
 class GameCombat : public Combat {
@@ -61,6 +62,22 @@ public:
     bool execute_click_mode(Game& g, int mode, Vec2 at) override;
     // The first round's Zero Shield rule binds every seat.
     bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const override;
+    // Deflectors, volcanoes, towers, the sanctuary and minion behaviours.
+    void _tick_tower_effects(Game& g, int seat) override;
+    void _reactivate_deflectors(Game& g, int seat) override;
+    void _reactivate_volcanos(Game& g, int seat) override;
+    void _rearm_creature_behaviors(Game& g, int seat) override;
+    void attach_creature_behavior(Game& g, Creature& c, const Spell& spell) override {
+        (void)g;
+        _combat->_attach_creature_behavior(c, spell);
+    }
+    void _apply_sanctuary_cleanses(Game& g) override;
+    bool volcano_erupting(const Game& g) const override;
+    void prune_lists(Game& g) override;
+    void _update_targeting_reticles(Game& g, double delta) override;
+    // Canonical entries of what stays in the arena; empty while nothing does,
+    // so a match without any keeps its state hash.
+    std::vector<int64_t> placement_state() const;
 
     // --- CombatHost -----------------------------------------------------------------
     UnitMatch& unit_match() override;
@@ -80,8 +97,20 @@ protected:
     // A route whose executor is built elsewhere: resolves the turn.
     virtual void _route_executor(Game& g, int row, int seat);
 
+    // The indicators' animation phase (0..255) and its unspent seconds.
+    int _reticle_p = 0;
+    double _reticle_accum = 0.0;
+
 private:
     void _plain_shot(Game& g, Vec2 start, Vec2 direction, double power, int seat);
+    // Click modes and dispatch rows of casts that stay or are aimed by a click.
+    bool _click_targeted(Game& g, Vec2 at);
+    bool _click_wall(Game& g, Vec2 at);
+    bool _click_seed(Game& g, Vec2 at);
+    bool _click_tower(Game& g, Vec2 at);
+    void _execute_tower_placement(Game& g, int seat, Player& p, const SpellPtr& spell);
+    // True when the row's executor is one of these.
+    bool _route_placement(Game& g, int row, int seat);
 
     Game& _game;
     std::unique_ptr<GameCombat> _combat;

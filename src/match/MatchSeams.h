@@ -27,6 +27,7 @@
 
 namespace qel {
 
+class Creature;
 class Game;
 
 // Objects of the group "hold_emitters": their looks advance by hold_tick on
@@ -115,6 +116,12 @@ public:
     virtual void _reactivate_deflectors(Game& g, int seat) { (void)g; (void)seat; }
     virtual void _reactivate_volcanos(Game& g, int seat) { (void)g; (void)seat; }
     virtual void _rearm_creature_behaviors(Game& g, int seat) { (void)g; (void)seat; }
+    // A new minion gets its summon spell's behaviour (none without a combat side).
+    virtual void attach_creature_behavior(Game& g, Creature& c, const Spell& spell) {
+        (void)g;
+        (void)c;
+        (void)spell;
+    }
     virtual void _reactivate_storms(Game& g, int seat) { (void)g; (void)seat; }
     // Map events: fire, then monkeys_throw; pending throws hold an opening.
     virtual void map_events_turn(Game& g, int seat) { (void)g; (void)seat; }

@@ -29,6 +29,7 @@
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
 #include "PanelProbe.h"
+#include "PlacementsProbe.h"
 
 namespace qel {
 namespace {
@@ -333,5 +334,6 @@ int main() {
     std::printf("lasting %016" PRIx64 "\n", qel::probe_lasting());
     std::printf("spells %016" PRIx64 "\n", qel::probe_spells(QEL_CONTENT_DIR));
     std::printf("panels %016" PRIx64 "\n", qel::probe_panels(QEL_CONTENT_DIR));
+    std::printf("placements %016" PRIx64 "\n", qel::probe_placements());
     return 0;
 }
