@@ -9,6 +9,7 @@
 #include "core/SpellCategory.h"
 #include "core/TerrainTiles.h"
 #include "combat/Projectile.h"
+#include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/gfx/FontRegistry.h"
@@ -145,6 +146,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     g->queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
+    BotSeating::install(*g);
     _game = add(std::move(g));
     auto* layer = make_child<CanvasLayer>(5);
     _hud = layer->add(std::make_unique<Hud>(*this));
