@@ -2,25 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "bot/BotAim.h"
+#include "bot/BotEval.h"
 #include "bot/BotProfiles.h"
 #include "bot/BotThinking.h"
 #include "core/DetMath.h"
+#include "core/PixelMover.h"
+#include "core/PixelTerrain.h"
+#include "core/SpawnRules.h"
 #include "core/SimInput.h"
 #include "core/UnitMask.h"
 #include "match/Game.h"
 #include "match/SpellbookPanel.h"
 #include "platform/det/DetValue.h"
 #include "platform/log/Log.h"
+#include "platform/os/Env.h"
 
 namespace qel {
 
 namespace {
 
 bool debug_on() {
-    static const bool on = std::getenv("BOT_WHY") != nullptr || std::getenv("BOT_DEBUG") != nullptr;
+    static const bool on = Env::has("BOT_WHY") || Env::has("BOT_DEBUG");
     return on;
 }
 
@@ -370,10 +374,53 @@ int BotPlayer::_aim_ticks(const Game& game) {
 }
 
 std::optional<Point2> BotPlayer::_gate_spot(Game& game) {
-    (void)game;
-    // A Gate landing search needs the match's Gate landing test; without it
-    // the retry ends the turn.
-    return std::nullopt;
+    PixelTerrain* t = game.pixel_terrain();
+    const Player* w = game.player(index);
+    if (!t || !w) return std::nullopt;
+    const double surface = BotEval::surface_y(game, *t);
+    const Point2 me = centre(game, *w);
+    const double x0 = std::clamp(me.x, 64.0, std::max(64.0, t->width - 64.0));
+    const std::vector<Point2> foes = _think->_foe_centres(game);
+    struct Cand {
+        int x, ground;
+        double rough;
+    };
+    std::vector<Cand> cands;
+    for (int x = 64; x <= t->width - 64; x += 24) {
+        int ground = -1;
+        for (int y = 64; y < surface; y += 2)
+            if (t->is_solid(x, y)) {
+                ground = y;
+                break;
+            }
+        if (ground <= 64) continue;
+        const double rough =
+            _think->_gate_score(game, {static_cast<double>(x), static_cast<double>(ground)}, foes, false) -
+            0.02 * std::fabs(x - x0);
+        cands.push_back({x, ground, rough});
+    }
+    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.rough > b.rough; });
+    PixelMover probe;
+    probe.terrain = ObjectRef<PixelTerrain>(t);
+    probe.radius = SpawnRules::DISC_RADIUS;
+    std::optional<Point2> best;
+    double best_score = -std::numeric_limits<double>::infinity();
+    int scored = 0;
+    for (const Cand& c : cands) {
+        if (scored >= 10) break;
+        const int y = BotThinking::_quick_landing(probe, c.x, c.ground, t->height);
+        if (y < 0 || y == 64) continue;
+        const Point2 feet{static_cast<double>(c.x), static_cast<double>(y)};
+        if (!BotThinking::gate_spot_valid(game, *w, feet)) continue;
+        ++scored;
+        const double score = _think->_gate_score(game, feet, foes, false) - 0.02 * std::fabs(c.x - x0) -
+                             70.0 * BotEval::dunk_risk(game, {feet.x, feet.y - 16.0}, 32.0, false);
+        if (score > best_score) {
+            best_score = score;
+            best = feet;
+        }
+    }
+    return best;
 }
 
 // --- the planned miss ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bot/BotPlayer.h"
+#include "bot/BotSpecial.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "match/Game.h"
@@ -188,10 +189,20 @@ void BotThinking::_begin_thinking(Game& game) {
     ctx.units = BotEval::units(game);
     ctx.shooter = {std::floor(ctx.from.x), std::floor(ctx.from.y),
                    w->mover ? static_cast<double>(w->mover->radius) : 16.0};
+    ctx.discs_no_owner = UnitMask::discs(game.match_surface(), &w->unit_surface());
     has_ctx = true;
     _bot.why = "no spell it can throw";
-    // Sealed in: this build's escapes are left to the options that follow.
-    if (_bot.level >= 1) (void)_sealed(game, _bot.index);
+    // Sealed in: an escape at once, and no jobs.
+    if (_bot.level >= 1) {
+        const std::string trap = _sealed(game, _bot.index);
+        if (!trap.empty()) {
+            if (std::optional<BotOption> out = _escape(game, trap)) {
+                best = out;
+                _bot.why = "sealed in: " + (out->spell ? out->spell->spell_name : std::string());
+                return;
+            }
+        }
+    }
     const std::vector<int> foes = _foes(game);
     bool laid_any = false;
     for (size_t slot = 0; slot < bar->spells.size(); ++slot) {
@@ -206,14 +217,18 @@ void BotThinking::_begin_thinking(Game& game) {
             continue;
         }
         // Jobs of the kinds this thinking evaluates; the others stay unused.
-        if (kind != "ball" && kind != "shield" && kind != "quake") continue;
+        static const std::vector<std::string> KNOWN = {"ball", "shield", "quake",     "arrow", "volley",
+                                                       "aura", "deluge", "maelstrom", "shock"};
+        if (std::find(KNOWN.begin(), KNOWN.end(), kind) == KNOWN.end()) continue;
         if (!laid_any) _bot.why = "nothing it throws comes down anywhere";
         laid_any = true;
         if (kind == "shield") {
             jobs.push_back({static_cast<int>(slot), spell, foes.empty() ? -1 : foes.front(), kind, 0});
             continue;
         }
-        for (int foe : foes) jobs.push_back({static_cast<int>(slot), spell, foe, kind, 0});
+        const int parts = kind == "arrow" ? 4 : 1;
+        for (int foe : foes)
+            for (int part = 0; part < parts; ++part) jobs.push_back({static_cast<int>(slot), spell, foe, kind, part});
     }
 }
 
@@ -268,6 +283,41 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         o.point = {std::round(ctx.from.x), std::round(ctx.from.y)};
         o.value = worth;
         _keep(o, job, worth);
+        return;
+    }
+    if (job.kind == "arrow" || job.kind == "volley" || job.kind == "aura" || job.kind == "deluge" ||
+        job.kind == "maelstrom" || job.kind == "shock") {
+        const Player* foe = game.player(job.foe);
+        if (!foe) return;
+        const auto it =
+            std::find_if(ctx.units.begin(), ctx.units.end(), [&](const BotUnit& u) { return u.node.get() == foe; });
+        if (it == ctx.units.end()) return;
+        const BotUnit& fu = *it;
+        BotPlan p;
+        if (job.kind == "arrow")
+            p = BotSpecial::arrow_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
+                                         job.part);
+        else if (job.kind == "volley") p = BotSpecial::volley_plan(game, _bot.index, *job.spell, fu, ctx.units);
+        else if (job.kind == "aura") p = BotSpecial::aura_plan(game, _bot.index, *job.spell, fu, ctx.units);
+        else if (job.kind == "deluge") p = BotSpecial::deluge_plan(game, _bot.index, fu, ctx.units);
+        else if (job.kind == "maelstrom") p = BotSpecial::maelstrom_plan(game, _bot.index, fu, ctx.units);
+        else p = BotSpecial::shock_plan(game, _bot.index, ctx.from, fu, ctx.discs_no_owner, ctx.units);
+        if (!p.ok) return;
+        BotOption o;
+        o.kind = job.kind == "arrow" ? "throw" : "click";
+        o.point = p.point;
+        o.value = p.value;
+        o.land = p.land;
+        o.miss = p.miss;
+        o.angle = p.angle;
+        o.speed = p.speed;
+        o.ticks = p.ticks;
+        o.hit = p.hit;
+        o.arrow_target = p.arrow_target;
+        double rank = p.value;
+        if (job.kind == "arrow")
+            rank += 3.0 * (1.0 - static_cast<double>(p.ticks) / BotSpecial::arrow_reach(*job.spell));
+        _keep(o, job, rank);
         return;
     }
     if (job.kind == "ball") {
@@ -380,13 +430,6 @@ void BotThinking::_conclude(Game& game) {
         plan.ticks = f.ticks;
     }
     _bot._miss_begin(game);
-}
-
-std::optional<BotOption> BotThinking::_gate_to_fight(Game& game) {
-    (void)game;
-    // The closing Gate needs the match's landing test for the Gate, which
-    // this build does not offer; without it the turn is skipped.
-    return std::nullopt;
 }
 
 }  // namespace qel

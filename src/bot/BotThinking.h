@@ -24,6 +24,7 @@ class BotPlayer;
 class Game;
 class Player;
 class SpellbookPanel;
+class PixelMover;
 
 class BotThinking {
 public:
@@ -48,6 +49,7 @@ public:
     struct Ctx {
         Point2 from;
         UnitMask::Bodies discs;
+        UnitMask::Bodies discs_no_owner;
         std::vector<BotUnit> units;
         BotShooter shooter;
         BotAim::Occ occ;
@@ -72,6 +74,15 @@ public:
     void _keep(BotOption option, const Job& job, double rank);
     void _conclude(Game& game);
     std::optional<BotOption> _gate_to_fight(Game& game);
+    std::optional<BotOption> _escape(Game& game, const std::string& trap);
+    std::optional<Point2> _safe_gate_spot(Game& game);
+    double _room_from(const Game& game, Point2 feet, int dir);
+    double _gate_score(const Game& game, Point2 feet, const std::vector<Point2>& foes, bool with_risk);
+    std::vector<Point2> _foe_centres(const Game& game) const;
+    std::optional<std::pair<int, SpellPtr>> _ready_spell(const Game& game, int id) const;
+    // The Gate's landing rule as the bot reads it (nothing of the match changes).
+    static bool gate_spot_valid(const Game& game, const Player& unit, Point2 feet);
+    static int _quick_landing(const PixelMover& probe, int x, int ground, int height);
 
     // The kind of job a bar spell makes at a level ("" to skip it).
     static std::string kind_of(const Spell& spell, int level);

@@ -111,7 +111,12 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
 
 TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
     test::use_content();
-    test::MatchRig rig(json{{"players", 2}, {"seed", 5}, {"turn_time", 0}, {"spell_rounds", false}},
+    // Books without the spellbook rules (as an arena game's): no Zero Shield round.
+    test::MatchRig rig(json{{"players", 2},
+                            {"seed", 5},
+                            {"turn_time", 0},
+                            {"spell_rounds", false},
+                            {"arena_books", {{"nobody", {12}}}}},
                        rolling_land(1400, 700), test::with_bots());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;

@@ -1,0 +1,227 @@
+#include "bot/BotSpecial.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DetMath.h"
+#include "core/PixelTerrain.h"
+#include "match/Game.h"
+#include "platform/log/Log.h"
+#include "units/AimMeter.h"
+
+namespace qel {
+
+namespace {
+
+double dist(Point2 a, Point2 b) { return DetMath::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
+Point2 rounded(Point2 p) { return {std::round(p.x), std::round(p.y)}; }
+
+}  // namespace
+
+double BotSpecial::side_weight(const Game& game, int me, const BotUnit& u) {
+    const bool own = u.owner == me || BotEval::ally(game, u.owner, me);
+    if (own) return u.wendrel ? -BotEval::SELF : -BotEval::OWN_MINION;
+    return u.wendrel ? 1.0 : BotEval::MINION;
+}
+
+int BotSpecial::arrow_reach(const Spell& spell) { return spell.spell_id == 110 ? ARROW_FULL_AGE : BotAim::HOMING_END; }
+
+BotPlan BotSpecial::arrow_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                                 const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                                 int part) {
+    BotPlan best;
+    const PixelTerrain* terrain = game.pixel_terrain();
+    if (!terrain) return best;
+    const double speed = BotAim::speed_for_bar(ARROW_BARS[static_cast<size_t>(std::clamp(part, 0, 3))]);
+    const int reach = arrow_reach(spell);
+    BotAim::Occ occ;
+    for (int i = 0; i < ARROW_ANGLES; ++i) {
+        const double a = -DetMath::PI_D + DetMath::TAU * i / ARROW_ANGLES;
+        const BotFlight f = BotAim::fly(*terrain, from, a, speed, discs, shooter, BotAim::contact_radius(&spell),
+                                        BotAim::GRAVITY, &spell, &occ, foe.pos);
+        if (f.hit != "unit" || dist(f.land, foe.pos) > BotAim::DIRECT_HIT + foe.size / 2.0 || f.ticks > reach) continue;
+        const double v = BotEval::value(game, me, spell, f.land, f.hit, units);
+        if (v <= 0.0) continue;
+        if (best.ok && (f.ticks > best.ticks || (f.ticks == best.ticks && v <= best.value))) continue;
+        best.ok = true;
+        best.angle = a;
+        best.speed = speed;
+        best.value = v;
+        best.land = f.land;
+        best.miss = dist(f.land, foe.pos);
+        best.ticks = f.ticks;
+        best.hit = f.hit;
+        best.arrow_target = rounded(foe.pos);
+    }
+    return best;
+}
+
+BotPlan BotSpecial::maelstrom_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units) {
+    BotPlan out;
+    const PixelTerrain* t = game.pixel_terrain();
+    const Player* w = game.player(me);
+    if (!t || !w) return out;
+    if (std::fabs(static_cast<double>(w->position.x) - foe.pos.x) < MAELSTROM_SELF) return out;
+    double total = 0.0;
+    for (const BotUnit& u : units) {
+        if (!u.node) continue;
+        const double dx = std::fabs(u.pos.x - foe.pos.x);
+        if (dx > MAELSTROM_REACH) continue;
+        const int feet = static_cast<int>(std::floor(u.pos.y + u.size / 2.0));
+        int open = 0;
+        for (int k = -4; k <= 4; ++k) {
+            const int x = static_cast<int>(std::floor(u.pos.x)) + 6 * k;
+            bool rock = false;
+            for (int y = t->height - 2; y > feet; y -= 6)
+                if (t->is_solid(x, y)) {
+                    rock = true;
+                    break;
+                }
+            if (!rock) ++open;
+        }
+        const double share = open / 9.0 * (1.0 - 0.5 * dx / MAELSTROM_REACH);
+        const double worth = std::min(MAELSTROM_WORTH * share, static_cast<double>(u.hp));
+        total += worth * side_weight(game, me, u);
+    }
+    if (total <= 0.0) return out;
+    out.ok = true;
+    out.point = {std::round(foe.pos.x), static_cast<double>(t->height - 40)};
+    out.value = total;
+    return out;
+}
+
+BotSpecial::Column BotSpecial::column_hit(const Game& game, double x, const std::vector<BotUnit>& units) {
+    const PixelTerrain* t = game.pixel_terrain();
+    Column c{{x, t ? static_cast<double>(t->height) : 0.0}, ""};
+    if (!t) return c;
+    double top = std::numeric_limits<double>::infinity();
+    for (const BotUnit& u : units) {
+        if (!u.node) continue;
+        const double r = u.size / 2.0, dx = x - u.pos.x;
+        if (std::fabs(dx) > r) continue;
+        top = std::min(top, u.pos.y - DetMath::sqrt(std::max(0.0, r * r - dx * dx)));
+    }
+    const int ix = static_cast<int>(std::floor(x));
+    for (int y = -64; y < t->height; y += 2) {
+        if (y >= top) return {{x, top}, "unit"};
+        if (ix >= 0 && ix < t->width && t->is_solid(ix, y)) return {{x, static_cast<double>(y)}, "rock"};
+    }
+    return c;
+}
+
+BotPlan BotSpecial::volley_plan(const Game& game, int me, const Spell& spell, const BotUnit& foe,
+                                const std::vector<BotUnit>& units) {
+    BotPlan out;
+    const Spell& falling = spell.sky_volley_spell ? *spell.sky_volley_spell : spell;
+    int count = std::max(1, spell.sky_volley_count);
+    if (count > MAX_VOLLEY) {
+        Log::warn("BOT volley of ", spell.spell_name, ": ", count, " shots counted as ", MAX_VOLLEY);
+        count = MAX_VOLLEY;
+    }
+    const double spread = std::isfinite(spell.sky_volley_spread) ? spell.sky_volley_spread : 0.0;
+    double total = 0.0;
+    for (int i = 0; i < count; ++i) {
+        if (falling.homing_enabled) {
+            total += BotEval::value(game, me, falling, rounded(foe.pos), "", units);
+            continue;
+        }
+        const double x = foe.pos.x + spread * i - spread * (count - 1) / 2.0;
+        const Column c = column_hit(game, x, units);
+        if (c.hit.empty()) continue;
+        total += BotEval::value(game, me, falling, c.at, c.hit, units);
+    }
+    if (total <= 0.0) return out;
+    out.ok = true;
+    out.point = rounded(foe.pos);
+    out.land = out.point;
+    out.value = total;
+    return out;
+}
+
+BotPlan BotSpecial::aura_plan(const Game& game, int me, const Spell& spell, const BotUnit& foe,
+                              const std::vector<BotUnit>& units) {
+    BotPlan out;
+    const double radius = std::isfinite(spell.aura_radius) ? spell.aura_radius : 0.0;
+    double total = 0.0;
+    for (const BotUnit& u : units) {
+        if (!u.node || dist(u.pos, foe.pos) > radius + u.size / 2.0) continue;
+        double worth = std::min(AURA_TURNS * spell.aura_damage_per_turn, static_cast<double>(u.hp));
+        if (u.undead) worth = -worth;
+        total += worth * side_weight(game, me, u);
+    }
+    if (total <= 0.0) return out;
+    out.ok = true;
+    out.point = rounded(foe.pos);
+    out.value = total;
+    return out;
+}
+
+BotPlan BotSpecial::deluge_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units) {
+    BotPlan out;
+    const Column c = column_hit(game, foe.pos.x, units);
+    if (c.hit != "unit" || dist(c.at, foe.pos) > foe.size) return out;
+    double total = DELUGE_WORTH;
+    for (const BotUnit& u : units) {
+        if (!u.node || u.node.get() == foe.node.get()) continue;
+        const bool own = u.owner == me || BotEval::ally(game, u.owner, me);
+        if (own && std::fabs(u.pos.x - foe.pos.x) < 24.0)
+            total -= DELUGE_WORTH * (u.wendrel ? BotEval::SELF : BotEval::OWN_MINION);
+    }
+    if (total <= 0.0) return out;
+    out.ok = true;
+    out.value = foe.wendrel ? total : total * BotEval::MINION;
+    out.point = rounded(foe.pos);
+    return out;
+}
+
+BotPlan BotSpecial::shock_plan(const Game& game, int me, Point2 caster, const BotUnit& foe,
+                               const UnitMask::Bodies& discs_no_owner, const std::vector<BotUnit>& units) {
+    BotPlan out;
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t) return out;
+    const double len = dist(caster, foe.pos);
+    if (!(len > 0.0)) return out;
+    const double dx = (foe.pos.x - caster.x) / len, dy = (foe.pos.y - caster.y) / len;
+    AimBody body;
+    body.position = caster.narrow();
+    const double start = AimMeter::launch_distance(body, 36) + 24.0;
+    int rock_steps = 0;
+    double first_rock = -1.0;
+    bool met = false;
+    for (int k = 0; k < 400 && !met; ++k) {
+        const double d = start + SHOCK_STEP * k;
+        const double x = caster.x + dx * d, y = caster.y + dy * d;
+        if (x < -640.0 || x > t->width + 640.0 || y < -480.0 || y > t->height) return out;
+        for (const UnitMask::Body& b : discs_no_owner) {
+            if (b.tower) continue;
+            if (dist({b.cx, b.cy}, {x, y}) <= b.r + 2.0) {
+                if (dist({b.cx, b.cy}, foe.pos) <= 2.0) {
+                    met = true;
+                    break;
+                }
+                return out;
+            }
+        }
+        if (met) break;
+        const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        if (t->is_solid(ix - 2, iy) || t->is_solid(ix + 2, iy) || t->is_solid(ix, iy - 2) || t->is_solid(ix, iy + 2)) {
+            ++rock_steps;
+            if (first_rock < 0.0) first_rock = d;
+        }
+    }
+    if (!met || (first_rock >= 0.0 && first_rock < SHOCK_SAFE) || rock_steps >= 10) return out;
+    Spell bolt;
+    bolt.damage_max = bolt.damage_min = static_cast<int>(std::round(5.0 * (10 - rock_steps) * SHOCK_KEEP));
+    bolt.explosion_radius = 8.0;
+    bolt.knockback_force = 64.0;
+    const double v = BotEval::value(game, me, bolt, foe.pos, "unit", units);
+    if (v <= 0.0) return out;
+    out.ok = true;
+    out.value = v;
+    out.point = rounded({caster.x + dx * 3000.0, caster.y + dy * 3000.0});
+    out.land = foe.pos;
+    return out;
+}
+
+}  // namespace qel
