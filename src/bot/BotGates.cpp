@@ -58,7 +58,7 @@ double BotThinking::_room_from(const Game& game, Point2 feet, int dir) {
 }
 
 bool BotThinking::gate_spot_valid(const Game& game, const Player& unit, Point2 feet) {
-    const PixelTerrain* t = game.pixel_terrain();
+    PixelTerrain* t = game.pixel_terrain();
     const double size = unit.CHARACTER_SIZE > 0.0 ? unit.CHARACTER_SIZE : 32.0;
     const double w = t ? t->width : 1920.0, h = t ? t->height : 960.0;
     if (feet.x < size || feet.x > w - size || feet.y < size || feet.y > h - 16.0) return false;
@@ -66,7 +66,9 @@ bool BotThinking::gate_spot_valid(const Game& game, const Player& unit, Point2 f
     if (!t) return true;
     const double r = size / 2.0;
     const int cx = static_cast<int>(std::floor(feet.x)), cy = static_cast<int>(std::floor(feet.y - r));
-    if (t->is_solid(cx, cy) || t->is_solid_circle(cx, cy, static_cast<int>(r))) return false;
+    // The body test the movers use, on a probe that is never registered.
+    const auto probe = probe_of(*t, static_cast<int>(r));
+    if (t->is_solid(cx, cy) || probe->_cells_hit(cx, cy, false)) return false;
     for (int s = 0; s < game.seat_count(); ++s) {
         const Player* p = game.player(s);
         if (!p || p == &unit || game.player_dead(s)) continue;
