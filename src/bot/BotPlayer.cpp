@@ -135,6 +135,8 @@ void BotPlayer::_reset_turn(Game& game) {
     _done_idle = 0;
     _turn_ticks = 0;
     _miss = MissSearch{};
+    _blocked_dirs.clear();
+    _move_dir = 0;
     const int64_t h = DetValue::list({game.sim_seed, game.turn_number, index, "pace"}).hash();
     _pace.seed(static_cast<uint64_t>(h));
     const Pace& p = pace_of(difficulty);
@@ -173,12 +175,12 @@ nlohmann::json BotPlayer::_act(Game& game) {
                           " increments");
             return _command("cast", nlohmann::json::array({whole(_aim.x), whole(_aim.y), _pending}));
         case State::DONE: return _done_sample(game);
-        case State::MOVE:
+        case State::MOVE: return _move_tick(game);
+        case State::SETTLE: return _settle_tick(game);
         case State::MINION_MOVE:
         case State::MINION_SWITCH:
         case State::SWITCH_BACK:
-        case State::SETTLE:
-            // Movement stretches are not taken by this build's bots; rethink.
+            // Minions are not moved by this build's bots; rethink.
             _state = State::THINK;
             _counter = RETHINK_TICKS;
             _thinking = false;
@@ -244,6 +246,7 @@ nlohmann::json BotPlayer::_think_sample(Game& game) {
         _state = State::WAIT;
         return _idle();
     }
+    if (_wants_to_move(game)) return _start_move(game);
     if (!plan && level >= 1) {
         if (std::optional<BotOption> g = _think->_gate_to_fight(game)) {
             plan = g;

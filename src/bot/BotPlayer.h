@@ -36,6 +36,7 @@ namespace qel {
 class Game;
 class Node;
 class BotThinking;
+class Player;
 
 class BotPlayer : public SeatPlayer {
 public:
@@ -153,6 +154,16 @@ protected:
     bool _gate_mode(const Game& game) const;
     std::optional<Point2> _gate_spot(Game& game);
 
+    // Movement (level 2): walks toward the fight, one stretch at a time.
+    bool _wants_to_move(const Game& game) const;
+    int _walk_direction(const Game& game) const;
+    bool _ground_ahead(const Game& game, const Player& unit, int dir, double reach) const;
+    nlohmann::json _walk_sample(int64_t extra) const;
+    nlohmann::json _start_move(Game& game);
+    nlohmann::json _move_tick(Game& game);
+    nlohmann::json _end_stretch(Game& game);
+    nlohmann::json _settle_tick(Game& game);
+
     std::unique_ptr<BotThinking> _think;
     int _turn_seen = std::numeric_limits<int>::min();
     State _state = State::THINK;
@@ -167,6 +178,15 @@ protected:
     bool _thinking = false;
     Pcg32 _pace;
     MissSearch _miss;
+    int _move_dir = 0;
+    double _move_start_x = 0.0;
+    bool _move_jumped = false;
+    bool _move_left_ground = false;
+    std::vector<int> _blocked_dirs;
+    int _still = 0;
+
+public:
+    const std::vector<int>& blocked_directions() const { return _blocked_dirs; }
 };
 
 }  // namespace qel

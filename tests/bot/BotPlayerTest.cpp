@@ -179,5 +179,35 @@ TEST_F(BotTurn, TrueAimAndLevelZeroStartNoMissSearch) {
     }
 }
 
+TEST_F(BotTurn, AWalkIntoAWallJumpsHalfWayThenBlocksThatWay) {
+    // Nothing it can cast (a pebble shot is not thrown here): the level-2 bot walks toward its foe.
+    start(json{{"players", 2}, {"seed", 3}, {"turn_time", 0}, {"spell_rounds", false}}, 2, 1, {{24}, {24}});
+    Game& g = *rig->game;
+    while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig->tick();
+    // A tall wall right in front of it, toward the foe.
+    Player* me = g.player(0);
+    const int dir = g.player(1)->position.x > me->position.x ? 1 : -1;
+    const int x0 = static_cast<int>(me->mover->pos_x) + dir * 17;
+    for (int k = 0; k < 40; ++k)
+        for (int y = 150; y < 600; ++y)
+            g.pixel_terrain()->terrain_image->set_pixel(x0 + dir * k, y, Color8{9, 9, 9, 255});
+    bot->steps.clear();
+    play_turn();
+    const auto& st = bot->steps;
+    size_t start_i = st.size(), jump_i = st.size();
+    for (size_t i = 0; i < st.size(); ++i) {
+        if (st[i].after == State::MOVE && st[i].before != State::MOVE && start_i == st.size()) start_i = i;
+        if (start_i < st.size() && (st[i].sample[1].get<int64_t>() & SimInput::_bit("long_jump")) &&
+            jump_i == st.size())
+            jump_i = i;
+    }
+    ASSERT_LT(start_i, st.size()) << "it walked";
+    ASSERT_LT(jump_i, st.size()) << "it jumped";
+    EXPECT_EQ(jump_i - start_i, 35u) << "the jump comes at count 35 of 70";
+    EXPECT_NE(std::find(bot->blocked_directions().begin(), bot->blocked_directions().end(), dir),
+              bot->blocked_directions().end());
+    EXPECT_EQ(bot->moved, 1) << "a blocked way is not walked again this turn";
+}
+
 }  // namespace
 }  // namespace qel
