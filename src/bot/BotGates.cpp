@@ -27,7 +27,6 @@ constexpr double GATE_CLEAR = 128.0;
 constexpr double FIGHT_RANGE = 400.0;
 constexpr int64_t GATE_SEARCH_USEC = 30000;
 constexpr double RISK_WEIGHT = 70.0;
-constexpr int GATE_CANDIDATES = 10;
 
 // A body that is never registered: it collides with nothing but land.
 std::unique_ptr<PixelMover> probe_of(PixelTerrain& terrain, int radius) {

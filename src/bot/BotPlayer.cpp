@@ -6,6 +6,7 @@
 #include "bot/BotAim.h"
 #include "bot/BotEval.h"
 #include "bot/BotProfiles.h"
+#include "bot/BotSpecial.h"
 #include "bot/BotThinking.h"
 #include "core/DetMath.h"
 #include "core/PixelMover.h"
@@ -410,7 +411,7 @@ std::optional<Point2> BotPlayer::_gate_spot(Game& game) {
     double best_score = -std::numeric_limits<double>::infinity();
     int scored = 0;
     for (const Cand& c : cands) {
-        if (scored >= 10) break;
+        if (scored >= BotThinking::GATE_CANDIDATES) break;
         const int y = BotThinking::_quick_landing(probe, c.x, c.ground, t->height);
         if (y < 0 || y == 64) continue;
         const Point2 feet{static_cast<double>(c.x), static_cast<double>(y)};
@@ -471,10 +472,13 @@ void BotPlayer::_miss_step(Game& game) {
         offset = (m.low + *m.high) / 2.0;
     }
     const BotThinking::Ctx& ctx = _think->ctx;
+    const double angle = *plan->angle + offset * m.sign;
     const BotFlight f =
-        BotAim::fly(*terrain, ctx.from, *plan->angle + offset * m.sign, plan->speed, ctx.discs, ctx.shooter,
-                    BotAim::contact_radius(plan->spell.get()), BotAim::gravity_of(plan->spell.get()), plan->spell.get(),
-                    nullptr, plan->arrow_target);
+        BotSpecial::is_bomb(plan->spell->spell_id)
+            ? BotSpecial::bomb_fly(*terrain, ctx.from, angle, plan->speed, *plan->spell, ctx.discs, ctx.discs_no_owner)
+            : BotAim::fly(*terrain, ctx.from, angle, plan->speed, ctx.discs, ctx.shooter,
+                          BotAim::contact_radius(plan->spell.get()), BotAim::gravity_of(plan->spell.get()),
+                          plan->spell.get(), nullptr, plan->arrow_target);
     const bool lands = !f.hit.empty();
     const double dev = lands ? DetMath::sqrt((f.land.x - plan->land->x) * (f.land.x - plan->land->x) +
                                              (f.land.y - plan->land->y) * (f.land.y - plan->land->y))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/Silhouette.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "match/Game.h"
@@ -221,6 +222,179 @@ BotPlan BotSpecial::shock_plan(const Game& game, int me, Point2 caster, const Bo
     out.value = v;
     out.point = rounded({caster.x + dx * 3000.0, caster.y + dy * 3000.0});
     out.land = foe.pos;
+    return out;
+}
+
+int BotSpecial::bomb_fuse(const Spell& spell) {
+    double steps = spell.fuse_frames > 0 ? spell.fuse_frames : std::ceil(50.0 * spell.fuse_time);
+    if (!std::isfinite(steps) || steps < 0.0) steps = 0.0;
+    if (steps > MAX_FUSE) {
+        Log::warn("BOT fuse of ", spell.spell_name, ": ", steps, " steps forecast as ", MAX_FUSE);
+        steps = MAX_FUSE;
+    }
+    return static_cast<int>(steps);
+}
+
+BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double angle, double speed, const Spell& spell,
+                               const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
+                               BotAim::Occ* occ) {
+    BotFlight out;
+    out.land = from;
+    if (!std::isfinite(angle) || !std::isfinite(speed) || !from.is_finite()) return out;
+    Silhouette::TablePtr full = Silhouette::full_turns(&spell), rim = Silhouette::rim_turns(&spell);
+    const Silhouette::Points& base_rim = rim ? Silhouette::turn_of(*rim, 0) : Silhouette::default_disc();
+    const int ri = static_cast<int>(std::ceil(Silhouette::reach(base_rim))) + 2;
+    BotAim::Occ local;
+    if (!occ) occ = &local;
+    BotAim::_grid(terrain, *occ);
+    const double dx = DetMath::cos(angle), dy = DetMath::sin(angle), m = BotAim::muzzle(&spell);
+    double x = from.x + dx * m, y = from.y + dy * m, vx = dx * speed, vy = dy * speed;
+    const double g = BotAim::gravity_of(&spell);
+    const int fuse = bomb_fuse(spell);
+    int heading = Silhouette::heading_step(&spell, vx, vy, 0);
+    bool stuck = false;
+    std::vector<Point2> last;
+    std::vector<const UnitMask::Body*> near;
+    auto masked = [&](int px, int py) {
+        if (terrain.is_solid(px, py)) return true;
+        for (const UnitMask::Body* b : near) {
+            if (b->tower ? b->tower->tower_holds(px, py) : UnitMask::in_disc(px - b->cx, py - b->cy, b->r)) return true;
+        }
+        return false;
+    };
+    auto points = [&](bool whole) -> const Silhouette::Points& {
+        Silhouette::TablePtr table = whole ? full : rim;
+        return table ? Silhouette::turn_of(*table, heading) : Silhouette::default_disc();
+    };
+    auto touches = [&](int px, int py) {
+        for (const Point2& o : points(false))
+            if (masked(px + static_cast<int>(std::floor(o.x)), py + static_cast<int>(std::floor(o.y)))) return true;
+        return false;
+    };
+    auto near_rock_or_body = [&](double px, double py) {
+        if (px < -ri || py < -ri) return false;
+        if (!near.empty()) return true;
+        const int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
+        return BotAim::_rock_near(terrain, *occ, ix - ri, iy - ri, ix + ri, iy + ri);
+    };
+    for (int t = 0; t <= fuse; ++t) {
+        out.ticks = t;
+        if (t + 1 >= fuse) {
+            out.land = {x, y};
+            out.hit = "rest";
+            return out;
+        }
+        if (x < -BotAim::SIDE_MARGIN || x > terrain.width + BotAim::SIDE_MARGIN || y > terrain.height ||
+            !std::isfinite(x) || !std::isfinite(y)) {
+            out.land = {x, y};
+            out.hit = "";
+            return out;
+        }
+        const UnitMask::Bodies& bodies = t < BOMB_OWNER_AGES ? discs_no_owner : discs;
+        near.clear();
+        const double span = ri + std::fabs(vx) + std::fabs(vy) + 2.0;
+        for (const UnitMask::Body& b : bodies) {
+            const double reach = b.tower ? BotAim::SHAPE_REACH + ri : b.r + span;
+            if (DetMath::sqrt((b.cx - x) * (b.cx - x) + (b.cy - y) * (b.cy - y)) <= reach) near.push_back(&b);
+        }
+        heading = Silhouette::heading_step(&spell, vx, vy, heading);
+        if (stuck) {
+            if (touches(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) {
+                out.land = {x, y};
+                out.hit = "rest";
+                return out;
+            }
+            stuck = false;
+        }
+        vy += g;
+        const double sx0 = x, sy0 = y;
+        const bool pre = touches(static_cast<int>(std::floor(sx0)), static_cast<int>(std::floor(sy0)));
+        bool bounced = false;
+        for (int k = 0;;) {
+            y += vy + g;
+            x += vx;
+            const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+            if (!near_rock_or_body(x, y) || !touches(px, py)) break;
+            double cx = 0.0, cy = 0.0;
+            int n = 0;
+            for (const Point2& o : points(true)) {
+                const int qx = px + static_cast<int>(std::floor(o.x)), qy = py + static_cast<int>(std::floor(o.y));
+                if (masked(qx, qy)) {
+                    cx += qx + 0.5;
+                    cy += qy + 0.5;
+                    ++n;
+                }
+            }
+            if (n == 0) break;
+            double nx = px - cx / n, ny = py - cy / n;
+            double d = DetMath::sqrt(nx * nx + ny * ny);
+            if (d < 1.0) {
+                nx = 0.0;
+                ny = -1.0;
+                d = 1.0;
+            }
+            double vn = (nx * vx + ny * vy) / d, vt = (ny * vx - nx * vy) / d;
+            if (vn > 0.0) {
+                vn = -vn;
+                vt = -vt;
+                nx = -nx;
+                ny = -ny;
+            }
+            vn = -vn * 0.5;
+            const double threshold = spell.bounce_elastic_tangent_threshold;
+            if ((threshold <= 0.0 || std::fabs(vt) < threshold) && !spell.bounce_slow_damping_off) {
+                vn *= 0.5;
+                vt *= 0.5;
+            }
+            x = sx0;
+            y = sy0;
+            vx = (ny * vt + nx * vn) / d;
+            vy = (ny * vn - nx * vt) / d;
+            bounced = true;
+            ++k;
+            if (pre || k >= BOMB_MAX_ITERS) break;
+        }
+        if (!bounced && touches(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) {
+            vx = vy = 0.0;
+            stuck = true;
+        }
+        last.push_back({x, y});
+        if (last.size() > static_cast<size_t>(BOMB_REST_TICKS)) last.erase(last.begin());
+        if (last.size() == static_cast<size_t>(BOMB_REST_TICKS) &&
+            DetMath::sqrt((last.front().x - x) * (last.front().x - x) + (last.front().y - y) * (last.front().y - y)) <
+                BOMB_REST_PX) {
+            out.land = {x, y};
+            out.hit = "rest";
+            return out;
+        }
+    }
+    out.land = {x, y};
+    out.hit = "rest";
+    return out;
+}
+
+BotPlan BotSpecial::bomb_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                                const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
+                                const std::vector<BotUnit>& units, int part, BotAim::Occ* occ) {
+    BotPlan out;
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t) return out;
+    const int bar = std::clamp(part / BOMB_SLICES, 0, 3), i = ((part % BOMB_ANGLES) + BOMB_ANGLES) % BOMB_ANGLES;
+    const double speed = BotAim::speed_for_bar(BOMB_BARS[static_cast<size_t>(bar)]);
+    const double elevation = DetMath::PIO2 * (1.0 - i / 12.0);
+    const double angle = foe.pos.x >= from.x ? -elevation : elevation - DetMath::PI_D;
+    const BotFlight f = bomb_fly(*t, from, angle, speed, spell, discs, discs_no_owner, occ);
+    if (f.hit.empty()) return out;
+    const double v = BotEval::value(game, me, spell, f.land, "", units);
+    if (v <= 0.0) return out;
+    out.ok = true;
+    out.angle = angle;
+    out.speed = speed;
+    out.value = v;
+    out.land = f.land;
+    out.miss = dist(f.land, foe.pos);
+    out.ticks = f.ticks;
+    out.hit = f.hit;
     return out;
 }
 

@@ -6,6 +6,7 @@
 // the match. Counts that content or a hotfix sets are capped, with one line
 // logged, so a started job always ends.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,17 @@ public:
     static constexpr double SHOCK_STEP = 12.0;
     static constexpr double SHOCK_KEEP = 0.7;
     static constexpr double SHOCK_SAFE = 34.0;
+    static constexpr std::array<int, 9> BOMBS = {14, 15, 19, 40, 49, 63, 85, 89, 103};
+    static constexpr std::array<int, 4> BOMB_BARS = {30, 55, 80, 100};
+    static constexpr int BOMB_ANGLES = 16;
+    static constexpr int BOMB_SLICES = 16;
+    static constexpr int BOMB_MAX_ITERS = 5;
+    static constexpr int BOMB_REST_TICKS = 8;
+    static constexpr double BOMB_REST_PX = 1.0;
+    static constexpr int BOMB_OWNER_AGES = 25;
     // Above every shipped record; a hotfix past it is cut to it.
     static constexpr int MAX_VOLLEY = 64;
+    static constexpr int MAX_FUSE = 3000;
 
     static int arrow_reach(const Spell& spell);
     static BotPlan arrow_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
@@ -61,6 +71,16 @@ public:
     static BotPlan deluge_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units);
     static BotPlan shock_plan(const Game& game, int me, Point2 caster, const BotUnit& foe,
                               const UnitMask::Bodies& discs_no_owner, const std::vector<BotUnit>& units);
+    static bool is_bomb(int id) { return std::find(BOMBS.begin(), BOMBS.end(), id) != BOMBS.end(); }
+    // Steps of the fuse: fuse_frames, else 50 a second of fuse_time (capped).
+    static int bomb_fuse(const Spell& spell);
+    // The bouncing bomb's flight on its footprint, to its rest or its fuse.
+    static BotFlight bomb_fly(const PixelTerrain& terrain, Point2 from, double angle, double speed, const Spell& spell,
+                              const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
+                              BotAim::Occ* occ = nullptr);
+    static BotPlan bomb_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                               const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
+                               const std::vector<BotUnit>& units, int part, BotAim::Occ* occ = nullptr);
     struct Column {
         Point2 at;
         std::string hit;

@@ -218,7 +218,7 @@ void BotThinking::_begin_thinking(Game& game) {
         }
         // Jobs of the kinds this thinking evaluates; the others stay unused.
         static const std::vector<std::string> KNOWN = {"ball", "shield", "quake",     "arrow", "volley",
-                                                       "aura", "deluge", "maelstrom", "shock"};
+                                                       "aura", "deluge", "maelstrom", "shock", "bomb"};
         if (std::find(KNOWN.begin(), KNOWN.end(), kind) == KNOWN.end()) continue;
         if (!laid_any) _bot.why = "nothing it throws comes down anywhere";
         laid_any = true;
@@ -226,7 +226,7 @@ void BotThinking::_begin_thinking(Game& game) {
             jobs.push_back({static_cast<int>(slot), spell, foes.empty() ? -1 : foes.front(), kind, 0});
             continue;
         }
-        const int parts = kind == "arrow" ? 4 : 1;
+        const int parts = kind == "arrow" ? 4 : kind == "bomb" ? 64 : 1;
         for (int foe : foes)
             for (int part = 0; part < parts; ++part) jobs.push_back({static_cast<int>(slot), spell, foe, kind, part});
     }
@@ -285,8 +285,8 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         _keep(o, job, worth);
         return;
     }
-    if (job.kind == "arrow" || job.kind == "volley" || job.kind == "aura" || job.kind == "deluge" ||
-        job.kind == "maelstrom" || job.kind == "shock") {
+    if (job.kind == "arrow" || job.kind == "bomb" || job.kind == "volley" || job.kind == "aura" ||
+        job.kind == "deluge" || job.kind == "maelstrom" || job.kind == "shock") {
         const Player* foe = game.player(job.foe);
         if (!foe) return;
         const auto it =
@@ -297,6 +297,9 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         if (job.kind == "arrow")
             p = BotSpecial::arrow_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
                                          job.part);
+        else if (job.kind == "bomb")
+            p = BotSpecial::bomb_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.discs_no_owner,
+                                        ctx.units, job.part, &ctx.occ);
         else if (job.kind == "volley") p = BotSpecial::volley_plan(game, _bot.index, *job.spell, fu, ctx.units);
         else if (job.kind == "aura") p = BotSpecial::aura_plan(game, _bot.index, *job.spell, fu, ctx.units);
         else if (job.kind == "deluge") p = BotSpecial::deluge_plan(game, _bot.index, fu, ctx.units);
@@ -304,7 +307,7 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         else p = BotSpecial::shock_plan(game, _bot.index, ctx.from, fu, ctx.discs_no_owner, ctx.units);
         if (!p.ok) return;
         BotOption o;
-        o.kind = job.kind == "arrow" ? "throw" : "click";
+        o.kind = (job.kind == "arrow" || job.kind == "bomb") ? "throw" : "click";
         o.point = p.point;
         o.value = p.value;
         o.land = p.land;
@@ -421,9 +424,13 @@ void BotThinking::_conclude(Game& game) {
     const PixelTerrain* terrain = game.pixel_terrain();
     if (plan.spell && terrain) {
         const double angle = DetMath::atan2(_bot._aim.y - ctx.from.y, _bot._aim.x - ctx.from.x);
-        const BotFlight f = BotAim::fly(*terrain, ctx.from, angle, plan.speed, ctx.discs, ctx.shooter,
-                                        BotAim::contact_radius(plan.spell.get()), BotAim::gravity_of(plan.spell.get()),
-                                        plan.spell.get(), nullptr, plan.arrow_target);
+        const BotFlight f =
+            BotSpecial::is_bomb(plan.spell->spell_id)
+                ? BotSpecial::bomb_fly(*terrain, ctx.from, angle, plan.speed, *plan.spell, ctx.discs,
+                                       ctx.discs_no_owner)
+                : BotAim::fly(*terrain, ctx.from, angle, plan.speed, ctx.discs, ctx.shooter,
+                              BotAim::contact_radius(plan.spell.get()), BotAim::gravity_of(plan.spell.get()),
+                              plan.spell.get(), nullptr, plan.arrow_target);
         plan.angle = angle;
         plan.land = f.land;
         plan.hit = f.hit;

@@ -45,6 +45,8 @@ public:
     static constexpr int THORN_BALL = 84;
     static constexpr int ABSORB_SHIELD = 135;
     static constexpr int PLANTED_TREE = 12;
+    // Valid landings scored when the bot aims a Gate it has cast.
+    static constexpr int GATE_CANDIDATES = 10;
 
     struct Ctx {
         Point2 from;

@@ -133,5 +133,43 @@ TEST_F(SpecialMatch, SafeGateSpotKeepsAwayFromTheWendrel) {
     EXPECT_FALSE(BotThinking::gate_spot_valid(g(), *g().player(0), {other.x, other.y + 16.0}));
 }
 
+TEST_F(SpecialMatch, BombFuseAndBottomEdge) {
+    start(test::flat_land(1200, 600, 500));
+    Spell bomb;
+    bomb.spell_id = 14;
+    bomb.contact_cross_probe = true;
+    bomb.fuse_frames = 0;
+    bomb.fuse_time = 0.0;
+    const BotFlight rest = BotSpecial::bomb_fly(*g().pixel_terrain(), {300, 300}, 0.0, 10.0, bomb, {}, {});
+    EXPECT_EQ(rest.hit, "rest");
+    EXPECT_EQ(rest.ticks, 0) << "a bomb without a fuse rests at its muzzle at once";
+    EXPECT_EQ(rest.land.x, 300 + BotAim::muzzle(&bomb));
+    // Thrown down a hole through the bottom edge: no landing.
+    for (int x = 580; x < 620; ++x)
+        for (int y = 0; y < 600; ++y) g().pixel_terrain()->terrain_image->set_pixel(x, y, Color8{0, 0, 0, 0});
+    bomb.fuse_frames = 500;
+    const BotFlight gone = BotSpecial::bomb_fly(*g().pixel_terrain(), {600, 300}, DetMath::PIO2, 2.0, bomb, {}, {});
+    EXPECT_EQ(gone.hit, "");
+    // A huge fuse from a hotfix is cut, so the forecast ends.
+    bomb.fuse_frames = 1 << 30;
+    EXPECT_EQ(BotSpecial::bomb_fuse(bomb), BotSpecial::MAX_FUSE);
+}
+
+TEST_F(SpecialMatch, TwoFoesAndABombGive128Jobs) {
+    test::use_content();
+    rig = std::make_unique<test::MatchRig>(json{{"players", 3},
+                                                {"seed", 3},
+                                                {"turn_time", 0},
+                                                {"spell_rounds", false},
+                                                {"arena_books", {{"nobody", {12}}}}},
+                                           test::flat_land(1400, 600, 500), test::with_bots());
+    ASSERT_TRUE(rig->start());
+    g()._set_player_loadouts({{14}, {14}, {14}});
+    while (!(g().current_player_index() == 0 && g().turn_phase() == TurnPhase::MOVE)) rig->tick();
+    BotPlayer bot(0, 1);
+    bot.thinker()._begin_thinking(g());
+    EXPECT_EQ(bot.thinker().jobs.size(), 128u) << bot.why << " bar " << g().spell_panel->spells.size();
+}
+
 }  // namespace
 }  // namespace qel
