@@ -12,7 +12,9 @@
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "core/SpawnRules.h"
+#include "combat/UnitRef.h"
 #include "match/Game.h"
+#include "match/MatchCombat.h"
 #include "match/SpellbookPanel.h"
 
 namespace qel {
@@ -238,6 +240,45 @@ std::optional<BotOption> BotThinking::_escape(Game& game, const std::string& tra
         o.target = _bot.index;
         o.value = o.rank = 800.0;
         return o;
+    }
+    return std::nullopt;
+}
+
+std::optional<Point2> BotThinking::_summon_spot(Game& game, const Spell& spell, Point2 toward) {
+    auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
+    Player* w = _wendrel(game);
+    if (!mc || !w) return std::nullopt;
+    const Combat& combat = mc->combat();
+    const UnitRef caster(w);
+    auto ok = [&](double x, double y) { return combat._summon_spot_ok(caster, &spell, Point2{x, y}); };
+    const Point2 c = BotPlayer::centre(game, *w);
+    const double r = w->mover ? w->mover->radius : 16.0;
+    const Point2 feet{c.x, c.y + r};
+    const int side = toward.x >= c.x ? 1 : -1;
+    const double clear = Combat::_summon_spot_size(&spell) / 2.0 + r + 16.0;
+    std::vector<double> offsets;
+    for (int k = 0; k < 4; ++k)
+        if (clear + 24.0 * k <= 124.0) offsets.push_back(side * (clear + 24.0 * k));
+    for (int k = 0; k < 3; ++k)
+        if (clear + 24.0 * k <= 124.0) offsets.push_back(-side * (clear + 24.0 * k));
+    for (const double off : offsets) {
+        const double x = feet.x + off;
+        std::optional<double> passed;
+        for (double y = feet.y - 120.0; y <= feet.y; y += 8.0) {
+            if (ok(x, y)) {
+                passed = y;
+                continue;
+            }
+            if (!passed) continue;
+            double last = *passed;
+            for (double d = 2.0; d <= 8.0; d += 2.0) {
+                if (!ok(x, *passed + d)) break;
+                last = *passed + d;
+            }
+            const Point2 spot{std::floor(x), std::floor(last - 2.0)};
+            if (ok(spot.x, spot.y)) return spot;
+            break;
+        }
     }
     return std::nullopt;
 }

@@ -19,8 +19,10 @@ double dist(Point2 a, Point2 b) { return DetMath::sqrt((a.x - b.x) * (a.x - b.x)
 
 bool one_of(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+}  // namespace
+
 // Worth of each summon spell; spells it lacks are never summoned.
-double summon_worth(int id) {
+double BotThinking::summon_worth(int id) {
     static constexpr std::pair<int, double> WORTH[] = {
         {6, 35},  {23, 80}, {32, 30}, {33, 45}, {42, 45}, {44, 40}, {47, 85}, {56, 30},  {57, 55},  {59, 80}, {64, 30},
         {65, 55}, {67, 40}, {76, 25}, {77, 60}, {79, 25}, {90, 35}, {92, 45}, {104, 25}, {107, 70}, {118, 70}};
@@ -28,8 +30,6 @@ double summon_worth(int id) {
         if (k == id) return v;
     return 0.0;
 }
-
-}  // namespace
 
 void BotThinking::clear() {
     has_ctx = false;
@@ -40,6 +40,7 @@ void BotThinking::clear() {
     safe.reset();
     jobs_done = 0;
     tried_shields.clear();
+    last_summon_foe = -2;
 }
 
 void BotThinking::drop_work() {
@@ -217,8 +218,8 @@ void BotThinking::_begin_thinking(Game& game) {
             continue;
         }
         // Jobs of the kinds this thinking evaluates; the others stay unused.
-        static const std::vector<std::string> KNOWN = {"ball", "shield", "quake",     "arrow", "volley",
-                                                       "aura", "deluge", "maelstrom", "shock", "bomb"};
+        static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake",     "arrow", "volley", "aura",
+                                                       "deluge", "shock",  "maelstrom", "bomb",  "summon"};
         if (std::find(KNOWN.begin(), KNOWN.end(), kind) == KNOWN.end()) continue;
         if (!laid_any) _bot.why = "nothing it throws comes down anywhere";
         laid_any = true;
@@ -267,6 +268,20 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         o.defend = true;
         o.value = v;
         _keep(o, job, v);
+        return;
+    }
+    if (job.kind == "summon") {
+        if (job.foe == last_summon_foe) return;
+        last_summon_foe = job.foe;
+        const Player* foe = game.player(job.foe);
+        if (!foe) return;
+        const std::optional<Point2> spot = _summon_spot(game, *job.spell, BotPlayer::centre(game, *foe));
+        if (!spot) return;
+        BotOption o;
+        o.kind = "click";
+        o.point = *spot;
+        o.value = summon_worth(job.spell->spell_id);
+        _keep(o, job, o.value);
         return;
     }
     if (job.kind == "quake") {

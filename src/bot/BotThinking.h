@@ -77,6 +77,9 @@ public:
     void _conclude(Game& game);
     std::optional<BotOption> _gate_to_fight(Game& game);
     std::optional<BotOption> _escape(Game& game, const std::string& trap);
+    // Feet where the spell's minion may stand, toward the point first.
+    std::optional<Point2> _summon_spot(Game& game, const Spell& spell, Point2 toward);
+    static double summon_worth(int id);
     std::optional<Point2> _safe_gate_spot(Game& game);
     double _room_from(const Game& game, Point2 feet, int dir);
     double _gate_score(const Game& game, Point2 feet, const std::vector<Point2>& foes, bool with_risk);
@@ -108,6 +111,7 @@ public:
     int jobs_done = 0;
     int sealed_units_met = 0;
     std::vector<int> tried_shields;
+    int last_summon_foe = -2;
 
 private:
     Player* _wendrel(const Game& game) const;
