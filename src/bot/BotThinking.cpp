@@ -231,6 +231,7 @@ void BotThinking::_begin_thinking(Game& game) {
         for (int foe : foes)
             for (int part = 0; part < parts; ++part) jobs.push_back({static_cast<int>(slot), spell, foe, kind, part});
     }
+    if (_bot.level >= 1) _minion_options(game, foes);
 }
 
 void BotThinking::_keep(BotOption option, const Job& job, double rank) {

@@ -77,6 +77,11 @@ public:
     void _conclude(Game& game);
     std::optional<BotOption> _gate_to_fight(Game& game);
     std::optional<BotOption> _escape(Game& game, const std::string& trap);
+    // The options of the seat's minions' own spells against the foes.
+    void _minion_options(Game& game, const std::vector<int>& foes);
+    std::optional<BotOption> _minion_option(Game& game, const BotUnit& u, const Spell& spell, Point2 foe);
+    std::vector<BotUnit> _others(const BotUnit& u) const;
+    Point2 _clamp45(const Game& game, const Spell& spell, Point2 d) const;
     // Feet where the spell's minion may stand, toward the point first.
     std::optional<Point2> _summon_spot(Game& game, const Spell& spell, Point2 toward);
     static double summon_worth(int id);
