@@ -6,6 +6,7 @@
 #include "combat/Silhouette.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
 #include "match/Game.h"
 #include "platform/log/Log.h"
 #include "units/AimMeter.h"
@@ -55,6 +56,32 @@ BotPlan BotSpecial::arrow_search(const Game& game, int me, const Spell& spell, P
         best.hit = f.hit;
         best.arrow_target = rounded(foe.pos);
     }
+    return best;
+}
+
+BotPlan BotSpecial::pebble_plan(const Game& game, int me, Point2 from, const BotUnit& foe,
+                                const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units) {
+    BotPlan best;
+    const PixelTerrain* t = game.pixel_terrain();
+    const SpellPtr pebble = SpellLoader::fetch(PEBBLE_PATH);
+    if (!t || !pebble) return best;
+    for (double a : BotAim::angles_through(from, foe.pos, PEBBLE_SPEED, BotAim::GRAVITY)) {
+        const BotFlight f = BotAim::fly(*t, from, a, PEBBLE_SPEED, discs, shooter, BotAim::contact_radius(pebble.get()),
+                                        BotAim::GRAVITY, pebble.get());
+        if (f.hit.empty()) continue;
+        const double v = PEBBLES_HIT * BotEval::value(game, me, *pebble, f.land, f.hit, units);
+        const bool better =
+            !best.ok || v > best.value + 0.5 || (std::fabs(v - best.value) <= 0.5 && f.ticks < best.ticks);
+        if (!better) continue;
+        best.ok = true;
+        best.value = v;
+        best.angle = a;
+        best.ticks = f.ticks;
+        best.land = f.land;
+        best.hit = f.hit;
+        best.point = rounded({from.x + DetMath::cos(a) * 3000.0, from.y + DetMath::sin(a) * 3000.0});
+    }
+    if (best.ok && best.value <= 0.0) best = BotPlan{};
     return best;
 }
 

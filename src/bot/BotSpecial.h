@@ -63,6 +63,11 @@ public:
     static BotPlan arrow_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                 const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                 int part);
+    static constexpr double PEBBLE_SPEED = 12.0;
+    static constexpr double PEBBLES_HIT = 8.0;
+    static constexpr const char* PEBBLE_PATH = "Spells/Book of Stone/Spells/pebble";
+    static BotPlan pebble_plan(const Game& game, int me, Point2 from, const BotUnit& foe, const UnitMask::Bodies& discs,
+                               BotShooter shooter, const std::vector<BotUnit>& units);
     static BotPlan maelstrom_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units);
     static BotPlan volley_plan(const Game& game, int me, const Spell& spell, const BotUnit& foe,
                                const std::vector<BotUnit>& units);

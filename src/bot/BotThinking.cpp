@@ -218,8 +218,9 @@ void BotThinking::_begin_thinking(Game& game) {
             continue;
         }
         // Jobs of the kinds this thinking evaluates; the others stay unused.
-        static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake",     "arrow", "volley", "aura",
-                                                       "deluge", "shock",  "maelstrom", "bomb",  "summon"};
+        static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake", "arrow",     "volley",
+                                                       "aura",   "deluge", "shock", "maelstrom", "bomb",
+                                                       "summon", "pebble", "whip"};
         if (std::find(KNOWN.begin(), KNOWN.end(), kind) == KNOWN.end()) continue;
         if (!laid_any) _bot.why = "nothing it throws comes down anywhere";
         laid_any = true;
@@ -301,8 +302,9 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         _keep(o, job, worth);
         return;
     }
-    if (job.kind == "arrow" || job.kind == "bomb" || job.kind == "volley" || job.kind == "aura" ||
-        job.kind == "deluge" || job.kind == "maelstrom" || job.kind == "shock") {
+    static const std::vector<std::string> PLANNED = {"arrow", "bomb",   "pebble",    "whip", "volley",
+                                                     "aura",  "deluge", "maelstrom", "shock"};
+    if (std::find(PLANNED.begin(), PLANNED.end(), job.kind) != PLANNED.end()) {
         const Player* foe = game.player(job.foe);
         if (!foe) return;
         const auto it =
@@ -316,7 +318,17 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         else if (job.kind == "bomb")
             p = BotSpecial::bomb_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.discs_no_owner,
                                         ctx.units, job.part, &ctx.occ);
-        else if (job.kind == "volley") p = BotSpecial::volley_plan(game, _bot.index, *job.spell, fu, ctx.units);
+        else if (job.kind == "pebble")
+            p = BotSpecial::pebble_plan(game, _bot.index, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units);
+        else if (job.kind == "whip") {
+            const auto me =
+                std::find_if(ctx.units.begin(), ctx.units.end(), [&](const BotUnit& u) { return u.node.get() == w; });
+            if (me == ctx.units.end()) return;
+            const std::optional<BotOption> o = _minion_option(game, *me, *job.spell, fu.pos);
+            if (!o) return;
+            _keep(*o, job, o->value);
+            return;
+        } else if (job.kind == "volley") p = BotSpecial::volley_plan(game, _bot.index, *job.spell, fu, ctx.units);
         else if (job.kind == "aura") p = BotSpecial::aura_plan(game, _bot.index, *job.spell, fu, ctx.units);
         else if (job.kind == "deluge") p = BotSpecial::deluge_plan(game, _bot.index, fu, ctx.units);
         else if (job.kind == "maelstrom") p = BotSpecial::maelstrom_plan(game, _bot.index, fu, ctx.units);
