@@ -85,6 +85,107 @@ BotPlan BotSpecial::pebble_plan(const Game& game, int me, Point2 from, const Bot
     return best;
 }
 
+namespace {
+
+// The elevations 90, 84, ... -18 degrees of a fan or spray part, turned toward the foe's side.
+std::vector<double> stream_angles(int part, bool right) {
+    std::vector<double> out;
+    for (int i = 0; i < 19; ++i) {
+        if (i % BotSpecial::FAN_PARTS !=
+            ((part % BotSpecial::FAN_PARTS) + BotSpecial::FAN_PARTS) % BotSpecial::FAN_PARTS)
+            continue;
+        const double e = (90.0 - 6.0 * i) * DetMath::PI_D / 180.0;
+        out.push_back(right ? -e : e - DetMath::PI_D);
+    }
+    return out;
+}
+
+constexpr double STREAM_SAMPLES[9][2] = {{-0.8, 1.0}, {-0.4, 1.0}, {0.0, 1.0},   {0.4, 1.0}, {0.8, 1.0},
+                                         {0.0, 0.95}, {0.0, 1.05}, {-0.5, 0.95}, {0.5, 1.05}};
+constexpr double SPRAY_SAMPLES[9][2] = {{0, 0},     {0.6, 0},     {-0.6, 0},   {0, 0.6},   {0, -0.6},
+                                        {0.6, 0.6}, {-0.6, -0.6}, {0.6, -0.6}, {-0.6, 0.6}};
+
+}  // namespace
+
+BotPlan BotSpecial::fan_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                               const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                               int part) {
+    BotPlan best;
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t || !std::isfinite(spell.base_speed)) return best;
+    const double speed = spell.base_speed / 50.0;
+    int count = std::max(1, spell.projectile_count);
+    if (count > MAX_FAN) {
+        Log::warn("BOT fan of ", spell.spell_name, ": ", count, " shots counted as ", MAX_FAN);
+        count = MAX_FAN;
+    }
+    const double spread = std::isfinite(spell.spread_angle) ? spell.spread_angle * DetMath::PI_D / 180.0 : 0.0;
+    const double jitter = std::isfinite(spell.sequential_speed_jitter) ? spell.sequential_speed_jitter : 0.0;
+    const double r = BotAim::contact_radius(&spell), g = BotAim::gravity_of(&spell);
+    for (double a : stream_angles(part, foe.pos.x >= from.x)) {
+        BotAim::Occ occ;
+        const BotFlight mid = BotAim::fly(*t, from, a, speed, discs, shooter, r, g, &spell, &occ);
+        if (mid.hit.empty() || dist(mid.land, foe.pos) > STREAM_NEAR) continue;
+        double v = 0.0;
+        for (const auto& sample : STREAM_SAMPLES) {
+            const double sp = speed * (1.0 + jitter * (sample[1] - 1.0) / 0.05);
+            const BotFlight f = BotAim::fly(*t, from, a + spread * sample[0], sp, discs, shooter, r, g, &spell, &occ);
+            if (!f.hit.empty()) v += BotEval::value(game, me, spell, f.land, f.hit, units);
+        }
+        v *= count / 9.0;
+        if (v <= 0.0 || (best.ok && v <= best.value)) continue;
+        best.ok = true;
+        best.value = v;
+        best.angle = a;
+        best.point = rounded({from.x + DetMath::cos(a) * 3000.0, from.y + DetMath::sin(a) * 3000.0});
+        best.land = mid.land;
+        best.miss = dist(mid.land, foe.pos);
+        best.hit = mid.hit;
+        best.ticks = mid.ticks;
+    }
+    return best;
+}
+
+BotPlan BotSpecial::spray_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                                 const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                                 int part) {
+    BotPlan best;
+    const PixelTerrain* t = game.pixel_terrain();
+    const SpellPtr glob = spell.secondary_spell;
+    if (!t || !glob) return best;
+    AimBody body;
+    body.position = from.narrow();
+    const double out = AimMeter::launch_distance(body, spell.spell_id);
+    const double r = BotAim::contact_radius(glob.get()), g = BotAim::gravity_of(glob.get());
+    const double m = BotAim::muzzle(glob.get());
+    for (double a : stream_angles(part, foe.pos.x >= from.x)) {
+        const double dx = DetMath::cos(a), dy = DetMath::sin(a);
+        const Point2 launch{from.x + dx * out, from.y + dy * out};
+        BotAim::Occ occ;
+        double v = 0.0;
+        bool dropped = false;
+        for (size_t k = 0; k < 9 && !dropped; ++k) {
+            const double vx = dx * 12.0 + SPRAY_SAMPLES[k][0], vy = dy * 12.0 + SPRAY_SAMPLES[k][1];
+            const double sp = DetMath::sqrt(vx * vx + vy * vy);
+            if (!(sp > 0.0)) continue;
+            const double ga = DetMath::atan2(vy, vx);
+            // The forecast starts its muzzle out; start it that much back.
+            const Point2 start{launch.x - DetMath::cos(ga) * m, launch.y - DetMath::sin(ga) * m};
+            const BotFlight f = BotAim::fly(*t, start, ga, sp, discs, shooter, r, g, glob.get(), &occ);
+            if (k == 0 && (f.hit.empty() || dist(f.land, foe.pos) > STREAM_NEAR)) dropped = true;
+            else if (f.hit == "unit") v += BotEval::value(game, me, *glob, f.land, f.hit, units);
+        }
+        if (dropped) continue;
+        v *= static_cast<double>(SPRAY_GLOBS) / 9.0;
+        if (v <= 0.0 || (best.ok && v <= best.value)) continue;
+        best.ok = true;
+        best.value = v;
+        best.angle = a;
+        best.point = rounded({from.x + dx * 3000.0, from.y + dy * 3000.0});
+    }
+    return best;
+}
+
 BotPlan BotSpecial::maelstrom_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units) {
     BotPlan out;
     const PixelTerrain* t = game.pixel_terrain();

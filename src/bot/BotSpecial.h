@@ -68,6 +68,16 @@ public:
     static constexpr const char* PEBBLE_PATH = "Spells/Book of Stone/Spells/pebble";
     static BotPlan pebble_plan(const Game& game, int me, Point2 from, const BotUnit& foe, const UnitMask::Bodies& discs,
                                BotShooter shooter, const std::vector<BotUnit>& units);
+    static constexpr int FAN_PARTS = 5;
+    static constexpr double STREAM_NEAR = 96.0;
+    static constexpr int SPRAY_GLOBS = 12;
+    static constexpr int MAX_FAN = 64;
+    static BotPlan fan_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                              const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                              int part);
+    static BotPlan spray_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                                const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                                int part);
     static BotPlan maelstrom_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units);
     static BotPlan volley_plan(const Game& game, int me, const Spell& spell, const BotUnit& foe,
                                const std::vector<BotUnit>& units);

@@ -220,7 +220,7 @@ void BotThinking::_begin_thinking(Game& game) {
         // Jobs of the kinds this thinking evaluates; the others stay unused.
         static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake", "arrow",     "volley",
                                                        "aura",   "deluge", "shock", "maelstrom", "bomb",
-                                                       "summon", "pebble", "whip"};
+                                                       "summon", "pebble", "whip",  "fan",       "spray"};
         if (std::find(KNOWN.begin(), KNOWN.end(), kind) == KNOWN.end()) continue;
         if (!laid_any) _bot.why = "nothing it throws comes down anywhere";
         laid_any = true;
@@ -228,7 +228,7 @@ void BotThinking::_begin_thinking(Game& game) {
             jobs.push_back({static_cast<int>(slot), spell, foes.empty() ? -1 : foes.front(), kind, 0});
             continue;
         }
-        const int parts = kind == "arrow" ? 4 : kind == "bomb" ? 64 : 1;
+        const int parts = kind == "arrow" ? 4 : kind == "bomb" ? 64 : (kind == "fan" || kind == "spray") ? 5 : 1;
         for (int foe : foes)
             for (int part = 0; part < parts; ++part) jobs.push_back({static_cast<int>(slot), spell, foe, kind, part});
     }
@@ -302,8 +302,8 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         _keep(o, job, worth);
         return;
     }
-    static const std::vector<std::string> PLANNED = {"arrow", "bomb",   "pebble",    "whip", "volley",
-                                                     "aura",  "deluge", "maelstrom", "shock"};
+    static const std::vector<std::string> PLANNED = {"arrow",  "bomb",      "pebble", "whip", "volley", "aura",
+                                                     "deluge", "maelstrom", "shock",  "fan",  "spray"};
     if (std::find(PLANNED.begin(), PLANNED.end(), job.kind) != PLANNED.end()) {
         const Player* foe = game.player(job.foe);
         if (!foe) return;
@@ -318,6 +318,12 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         else if (job.kind == "bomb")
             p = BotSpecial::bomb_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.discs_no_owner,
                                         ctx.units, job.part, &ctx.occ);
+        else if (job.kind == "fan")
+            p = BotSpecial::fan_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
+                                       job.part);
+        else if (job.kind == "spray")
+            p = BotSpecial::spray_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
+                                         job.part);
         else if (job.kind == "pebble")
             p = BotSpecial::pebble_plan(game, _bot.index, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units);
         else if (job.kind == "whip") {

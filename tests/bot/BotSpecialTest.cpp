@@ -155,6 +155,32 @@ TEST_F(SpecialMatch, BombFuseAndBottomEdge) {
     EXPECT_EQ(BotSpecial::bomb_fuse(bomb), BotSpecial::MAX_FUSE);
 }
 
+TEST_F(SpecialMatch, FansAndSprays) {
+    start(test::flat_land(1400, 600, 500));
+    auto all = units();
+    const Point2 from = all[0].pos;
+    const BotShooter me{std::floor(from.x), std::floor(from.y), 16};
+    const UnitMask::Bodies discs = UnitMask::discs(g().match_surface());
+    // A spray without its glob record has nothing to spray.
+    Spell spray;
+    spray.spell_id = 18;
+    EXPECT_FALSE(BotSpecial::spray_search(g(), 0, spray, from, all[1], discs, me, all, 0).ok);
+    // A fan's count from a hotfix is capped; some part of the search finds the foe.
+    Spell fan;
+    fan.spell_id = 50;
+    fan.contact_cross_probe = true;
+    fan.projectile_count = 1 << 30;
+    fan.spread_angle = 5.0;
+    fan.base_speed = 700.0;
+    double best = 0.0;
+    for (int part = 0; part < BotSpecial::FAN_PARTS; ++part) {
+        const BotPlan p = BotSpecial::fan_search(g(), 0, fan, from, all[1], discs, me, all, part);
+        if (p.ok) best = std::max(best, p.value);
+    }
+    EXPECT_GT(best, 0.0);
+    EXPECT_LE(best, BotSpecial::MAX_FAN * (fan.damage_max + BotEval::KILL + BotEval::DUNK + 250));
+}
+
 TEST_F(SpecialMatch, TwoFoesAndABombGive128Jobs) {
     test::use_content();
     rig = std::make_unique<test::MatchRig>(json{{"players", 3},
