@@ -146,6 +146,10 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
             auto v = value(i, a);
             if (!v) break;
             o.input_path = *v;
+        } else if (a == "--record") {
+            auto v = value(i, a);
+            if (!v) break;
+            o.record_path = *v;
         } else if (a == "--screenshot") {
             auto v = value(i, a);
             if (!v) break;
@@ -167,10 +171,22 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
         const auto t = o.settings["map_type"].get<int64_t>();
         if (t >= 0 && t <= 10) o.map_type = static_cast<int>(t);
     }
-    if (error.empty() && o.headless && o.input_path.empty())
-        error =
-            "--headless needs --input <record>: every seat must come from an input record "
-            "(computer players are not in this build)";
+    if (error.empty() && o.headless && o.input_path.empty()) {
+        // Without a record every seat is a computer player's.
+        const int seats = o.settings.contains("players") && o.settings["players"].is_number_integer()
+                              ? static_cast<int>(o.settings["players"].get<int64_t>())
+                              : 2;
+        std::vector<int64_t> bots;
+        if (o.settings.contains("bots") && o.settings["bots"].is_array())
+            for (const auto& b : o.settings["bots"])
+                if (b.is_number_integer()) bots.push_back(b.get<int64_t>());
+        for (int s = 0; s < seats && error.empty(); ++s)
+            if (std::find(bots.begin(), bots.end(), s) == bots.end())
+                error = "--headless needs --input <record>, or --bots naming every seat (seat " + std::to_string(s) +
+                        " has no computer player)";
+    }
+    if (error.empty() && !o.record_path.empty() && (!o.headless || !o.input_path.empty()))
+        error = "--record works with a headless match of computer players only";
     return o;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The client's command line: a local match from a settings file or simple
-// options, the tick trace, and the headless run of an input record.
+// options, the tick trace, and the headless runs: an input record re-played,
+// or a match of computer players in every seat, whose record can be kept.
 
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct ClientOptions {
     bool trace_exact = false;
     bool headless = false;
     std::string input_path;
+    // Headless: where the input record of the match played is written.
+    std::string record_path;
     // Window runs for scripts: a fixed number of frames, then a screenshot.
     std::string screenshot;
     int frames = -1;

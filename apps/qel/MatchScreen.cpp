@@ -8,6 +8,8 @@
 #include "core/PixelTerrain.h"
 #include "core/SampleJson.h"
 #include "core/TerrainTiles.h"
+#include "combat/Projectile.h"
+#include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/gfx/FontRegistry.h"
@@ -114,6 +116,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     g->queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
+    BotSeating::install(*g);
     _game = add(std::move(g));
     _hud_layer = make_child<CanvasLayer>(5, "HUD");
     // The interface and the camera run on frame time, also while the match

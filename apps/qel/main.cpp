@@ -4,6 +4,7 @@
 //   qel [--settings <file>] [--players N] [--bots 1,2] [--map <type>] [--seed N]
 //       [--turn-time S] [--teams] [--qel-trace <file>] [--qel-trace-exact]
 //   qel --headless --input <record> [--qel-trace <file>]
+//   qel --headless --bots 0,1 [--players N] [--seed N] [--record <file>]
 //
 // In a window, by default (the keys are rebindable in [keys] of settings.cfg):
 // Z/X walk, Enter or Ctrl long jump, Shift or Backspace high jump, 1-0 or a
@@ -13,12 +14,17 @@
 // Esc opens the pause menu, F11 or Alt+Enter toggle full screen. The headless
 // run prints the result report as JSON and, last,
 // "verdict=<seat or draw> ticks=<n> state=<hash>".
+// A headless match of computer players thinks on a counted clock (a fixed
+// share of work per sample), so the same options play the same match on every
+// run; its input record re-plays without bots to the same verdict.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ClientOptions.h"
+#include "bot/BotClock.h"
+#include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "platform/io/UserPaths.h"
@@ -68,6 +74,44 @@ int run_headless(const ClientOptions& o) {
     if (game->startup_failed) {
         std::fprintf(stderr, "qel: the match could not start\n");
         return 1;
+    }
+    nlohmann::json out = game->result_report();
+    out["verdict"] = !game->game_over ? "none" : game->game_winner >= 0 ? std::to_string(game->game_winner) : "draw";
+    std::printf("%s\n%s\n", out.dump().c_str(), game->verdict_line().c_str());
+    return 0;
+}
+
+// Thinking steps a headless bot counts per clock reading (microseconds).
+constexpr int64_t HEADLESS_BOT_STEP_USEC = 1000;
+// Game time a headless match of computer players may take before it gives up.
+constexpr int64_t HEADLESS_BOT_TICKS = 60 * 60 * 60;
+
+int run_bot_match(const ClientOptions& o) {
+    MapRegistry& reg = MapRegistry::instance();
+    reg.set_meta(MapRegistry::GAME_SETTINGS, o.settings);
+    SceneTree tree;
+    HeadlessDriver driver(tree);
+    auto g = std::make_unique<Game>();
+    g->services = std::make_shared<MatchCombat>(*g);
+    g->trace_path = o.trace_path;
+    g->trace_exact = o.trace_exact;
+    BotSeating::install(*g, BotClocks::counted(HEADLESS_BOT_STEP_USEC));
+    Game* game = tree.root()->add(std::move(g));
+    driver.run_until([&]() { return game->startup_failed || (game->game_started && game->game_over); },
+                     HEADLESS_BOT_TICKS);
+    if (game->startup_failed) {
+        std::fprintf(stderr, "qel: the match could not start\n");
+        return 1;
+    }
+    if (!o.record_path.empty()) {
+        const std::string text = game->input_replay_record().dump();
+        std::FILE* f = std::fopen(o.record_path.c_str(), "wb");
+        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+            if (f) std::fclose(f);
+            std::fprintf(stderr, "qel: cannot write %s\n", o.record_path.c_str());
+            return 1;
+        }
+        std::fclose(f);
     }
     nlohmann::json out = game->result_report();
     out["verdict"] = !game->game_over ? "none" : game->game_winner >= 0 ? std::to_string(game->game_winner) : "draw";
@@ -132,5 +176,6 @@ int main(int argc, char** argv) {
     }
     // The spell records come from the content root.
     SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
-    return o.headless ? run_headless(o) : run_window(o);
+    if (o.headless) return o.input_path.empty() ? run_bot_match(o) : run_headless(o);
+    return run_window(o);
 }

@@ -209,16 +209,38 @@ void Game::_seat_bots() {
     const nlohmann::json& s = game_settings_record;
     const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array() ? s.at("bot_levels") : nlohmann::json::array();
     const nlohmann::json profiles = GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array() ? s.at("bot_profiles") : nlohmann::json::array();
+    const std::vector<int> deal = bot_profile_deal
+                                      ? bot_profile_deal(std::max<int>(1, static_cast<int>(bot_seats.size())), sim_seed)
+                                      : std::vector<int>{};
+    std::vector<std::vector<int64_t>> books = loadout_ids();
+    bool own_books = false;
     for (size_t k = 0; k < bot_seats.size(); ++k) {
         const int level = k < levels.size() ? static_cast<int>(GameSettings::to_int(levels[k], GameSettings::BOT_LEVEL_DEFAULT))
                                             : GameSettings::BOT_LEVEL_DEFAULT;
         bot_levels.push_back(level);
-        // The profile deal from the simulation seed comes with the bot profiles.
-        const int profile = k < profiles.size() ? static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(profiles[k], 0), 0, 7)) : 0;
+        const int profile = k < profiles.size()
+                                ? static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(profiles[k], 0), 0, 7))
+                            : k < deal.size() ? std::clamp(deal[k], 0, 7)
+                                              : 0;
         if (bot_factory) {
-            if (std::shared_ptr<SeatPlayer> bot = bot_factory(bot_seats[k], level, profile, _bot_difficulty(static_cast<int>(k))))
+            if (std::shared_ptr<SeatPlayer> bot =
+                    bot_factory(bot_seats[k], level, profile, _bot_difficulty(static_cast<int>(k)))) {
+                const size_t seat = static_cast<size_t>(bot_seats[k]);
+                if (std::vector<int64_t> ids = bot->book(); !ids.empty()) {
+                    if (books.size() <= seat) books.resize(seat + 1);
+                    books[seat] = std::move(ids);
+                    own_books = true;
+                }
+                if (Player* p = player(bot_seats[k]); p && !bot->display_name().empty())
+                    p->display_name = bot->display_name();
                 seat_players.emplace_back(bot_seats[k], std::move(bot));
+            }
         }
+    }
+    // A bot's book is recorded with the match's books, so replays play it.
+    if (own_books) {
+        books.resize(std::max(books.size(), static_cast<size_t>(seat_count())));
+        _set_player_loadouts(books);
     }
 }
 

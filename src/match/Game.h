@@ -104,6 +104,9 @@ public:
     std::function<std::shared_ptr<SeatPlayer>(int seat, int level, int profile, int difficulty)> bot_factory;
     std::vector<int> bot_seats;
     std::vector<int> bot_levels;
+    // Profiles dealt from a salt for bot seats the settings name none for
+    // (the same deal on every peer); none: profile 0.
+    std::function<std::vector<int>(int count, int64_t salt)> bot_profile_deal;
     // The wall clock of the turn clock and the joiner's waits (tests drive it).
     std::function<double()> wall_seconds;
 

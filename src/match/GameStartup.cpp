@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/Loadout.h"
 #include "core/PixelTerrain.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
@@ -88,6 +89,22 @@ Sequence Game::_startup() {
         if (_input_replay_data.contains("staff") && _input_replay_data["staff"].is_array())
             for (const auto& f : _input_replay_data["staff"]) _staff_flags.push_back(GameSettings::to_flag(f, false));
         if (_staff_flags.empty()) _staff_flags.push_back(false);
+        // The seats' recorded books (computer players bring their own).
+        if (_input_replay_data.contains("loadouts") && _input_replay_data["loadouts"].is_array()) {
+            std::vector<std::vector<int64_t>> lists;
+            bool any = false;
+            for (const auto& row : _input_replay_data["loadouts"]) {
+                std::vector<int64_t> ids;
+                if (row.is_array())
+                    for (const auto& id : row)
+                        if (id.is_number_integer() && ids.size() < static_cast<size_t>(Loadout::DRAFT_MAX))
+                            ids.push_back(id.get<int64_t>());
+                any = any || !ids.empty();
+                lists.push_back(std::move(ids));
+                if (lists.size() >= 6) break;
+            }
+            if (any) _set_player_loadouts(lists);
+        }
     }
     // 6. Familiars.
     startup_step = 6;

@@ -83,6 +83,10 @@ public:
     virtual ~SeatPlayer() = default;
     // The seat's input sample for this tick, in the sample array form.
     virtual nlohmann::json sample(Game& game) = 0;
+    // The spell ids the seat plays with; empty keeps the seat's own book.
+    virtual std::vector<int64_t> book() const { return {}; }
+    // The seat's name; empty keeps the default.
+    virtual std::string display_name() const { return {}; }
 };
 
 class MatchServices {

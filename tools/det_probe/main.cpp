@@ -30,6 +30,7 @@
 #include "MapEventsProbe.h"
 #include "PanelProbe.h"
 #include "PlacementsProbe.h"
+#include "BotProbe.h"
 
 namespace qel {
 namespace {
@@ -335,5 +336,6 @@ int main() {
     std::printf("spells %016" PRIx64 "\n", qel::probe_spells(QEL_CONTENT_DIR));
     std::printf("panels %016" PRIx64 "\n", qel::probe_panels(QEL_CONTENT_DIR));
     std::printf("placements %016" PRIx64 "\n", qel::probe_placements());
+    std::printf("bots %016" PRIx64 "\n", qel::probe_bots(QEL_CONTENT_DIR));
     return 0;
 }

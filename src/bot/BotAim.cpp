@@ -1,0 +1,458 @@
+#include "bot/BotAim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/Silhouette.h"
+#include "core/DetMath.h"
+#include "core/PixelTerrain.h"
+
+namespace qel {
+
+namespace {
+
+bool contains(const auto& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+double dist(Point2 a, Point2 b) { return DetMath::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
+}  // namespace
+
+double BotAim::muzzle(const Spell* spell) {
+    if (!spell) return MUZZLE;
+    const int id = spell->spell_id;
+    const double clearance = (id == 27 || id == 28 || id == 29 || id == 43) ? 18.0 : 10.0;
+    if (contains(RIM_SPELLS, id)) return 16.0 + clearance + 4.0;
+    return clearance;
+}
+
+bool BotAim::can_fly(const Spell* spell) {
+    return spell && contains(VERIFIED, spell->spell_id) && spell->damage_max > 0 && is_charged_throw(*spell);
+}
+
+bool BotAim::is_charged_throw(const Spell& spell) {
+    // The match ignores a "cast" of a spell of fixed strength: throwing one
+    // would lose the turn.
+    return spell.spell_category != SpellCategory::BOLT && spell.spell_category != SpellCategory::AERIAL &&
+           !spell.is_sky_volley;
+}
+
+double BotAim::gravity_of(const Spell* spell) {
+    if (!spell) return GRAVITY;
+    // As the shot: a gravity strength of 0 flies straight.
+    if (spell->gravity_strength == 0.0) return 0.0;
+    if (spell->gravity_override >= 0.0 && std::isfinite(spell->gravity_override)) return spell->gravity_override;
+    return GRAVITY;
+}
+
+double BotAim::contact_radius(const Spell* spell) {
+    if (!spell) return PROBE;
+    double r = PROBE;
+    if (spell->hitbox_radius > 0.0 && std::isfinite(spell->hitbox_radius)) {
+        r = spell->hitbox_radius;
+    } else if (!spell->projectile_texture.empty()) {
+        // The picture's larger side, as the footprint spans it.
+        const Silhouette::Points fp = Silhouette::of_spell(spell);
+        if (!fp.empty()) {
+            double x0 = fp[0].x, x1 = fp[0].x, y0 = fp[0].y, y1 = fp[0].y;
+            for (const Point2& p : fp) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            r = std::max(x1 - x0 + 1.0, y1 - y0 + 1.0) / 2.0;
+        }
+    }
+    const double scale = std::isfinite(spell->hitbox_scale) ? spell->hitbox_scale : 1.0;
+    return r * scale;
+}
+
+double BotAim::speed_for_bar(double bar) {
+    if (!std::isfinite(bar)) bar = 0.0;
+    bar = std::clamp(bar, 0.0, 100.0);
+    const double scaled = std::max(1.0, std::floor(0.64 * bar));
+    return std::floor(DetMath::sqrt(scaled * 32.0)) * 8.0 / 16.0;
+}
+
+const std::vector<std::pair<int, double>>& BotAim::speeds() {
+    static const std::vector<std::pair<int, double>> table = []() {
+        std::vector<std::pair<int, double>> t;
+        for (int bar = 0; bar <= 100; ++bar) {
+            const double s = speed_for_bar(bar);
+            if (t.empty() || t.back().second != s) t.emplace_back(bar, s);
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double speed, double g) {
+    const double dx = target.x - from.x, dy = target.y - from.y;
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(speed) || !std::isfinite(g)) return {};
+    if (std::fabs(dx) < 1.0) return {dy < 0.0 ? -DetMath::PIO2 : DetMath::PIO2};
+    // No speed reaches nothing; without gravity the line itself is the path.
+    if (!(speed > 0.0)) return {};
+    if (g == 0.0) return {DetMath::atan2(dy, dx)};
+    const double k = g * dx * dx / (2.0 * speed * speed);
+    const double disc = dx * dx - 4.0 * k * (k - dy);
+    if (disc < 0.0) return {};
+    std::vector<double> out;
+    for (const double sign : {1.0, -1.0}) {
+        const double t = (-std::fabs(dx) + sign * DetMath::sqrt(disc)) / (2.0 * k);
+        const double a = DetMath::atan(t);
+        out.push_back(dx > 0.0 ? a : DetMath::PI_D - a);
+    }
+    return out;
+}
+
+void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
+    if (occ.terrain == &terrain && !occ.grid.empty()) return;
+    occ.terrain = &terrain;
+    occ.cols = (std::max(0, terrain.width) + OCC_CELL - 1) / OCC_CELL;
+    occ.rows = (std::max(0, terrain.height) + OCC_CELL - 1) / OCC_CELL;
+    occ.grid.assign(static_cast<size_t>(occ.cols) * static_cast<size_t>(occ.rows), 0);
+}
+
+bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
+    for (int y = cy * OCC_CELL; y < (cy + 1) * OCC_CELL; ++y)
+        for (int x = cx * OCC_CELL; x < (cx + 1) * OCC_CELL; ++x)
+            if (terrain.is_solid(x, y)) return true;
+    return false;
+}
+
+bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
+    if (occ.cols <= 0 || occ.rows <= 0) return false;
+    const int c0 = std::clamp(x0 / OCC_CELL, 0, occ.cols - 1), c1 = std::clamp(x1 / OCC_CELL, 0, occ.cols - 1);
+    const int r0 = std::clamp(y0 / OCC_CELL, 0, occ.rows - 1), r1 = std::clamp(y1 / OCC_CELL, 0, occ.rows - 1);
+    if (x1 < 0 || y1 < 0 || x0 >= occ.cols * OCC_CELL || y0 >= occ.rows * OCC_CELL) return false;
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            uint8_t& cell = occ.grid[static_cast<size_t>(r) * static_cast<size_t>(occ.cols) + static_cast<size_t>(c)];
+            if (cell == 0) cell = _cell_has_rock(terrain, c, r) ? 2 : 1;
+            if (cell == 2) return true;
+        }
+    }
+    return false;
+}
+
+BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
+                      const UnitMask::Bodies& discs, BotShooter shooter, double probe, double g, const Spell* spell,
+                      Occ* occ, std::optional<Point2> homing) {
+    BotFlight out;
+    out.land = from;
+    if (!std::isfinite(angle) || !std::isfinite(speed) || !std::isfinite(g) || !from.is_finite()) return out;
+    // 1. footprint
+    Silhouette::Points rim = spell ? Silhouette::rim_of_spell(spell) : Silhouette::Points{};
+    Silhouette::TablePtr turns;
+    double reach = 0.0;
+    int ri = 0;
+    Occ local;
+    if (!rim.empty()) {
+        turns = Silhouette::rim_turns(spell);
+        reach = Silhouette::reach(rim);
+        ri = static_cast<int>(std::ceil(reach)) + 1;
+        if (!occ) occ = &local;
+        _grid(terrain, *occ);
+    }
+    // 2. start
+    const double dx = DetMath::cos(angle), dy = DetMath::sin(angle);
+    const double m = muzzle(spell);
+    double x = from.x + dx * m, y = from.y + dy * m;
+    double vx = dx * speed, vy = dy * speed;
+    const bool short_stop = spell && spell->spell_id == SHORT_STOP_ID;
+    // 3. towers apart; homing only for a spell
+    std::vector<const UnitMask::Body*> towers, rounds;
+    for (const UnitMask::Body& b : discs) (b.tower ? towers : rounds).push_back(&b);
+    const bool homes = homing.has_value() && spell != nullptr && homing->is_finite();
+    double turn_rate = DetMath::PI_D / 32.0;
+    if (homes && spell->homing_steering_rate != 128.0 && std::isfinite(spell->homing_steering_rate))
+        turn_rate = spell->homing_steering_rate / 8192.0 * DetMath::TAU;
+    auto is_shooter = [&](const UnitMask::Body& b) {
+        return b.cx == shooter.x && b.cy == shooter.y && b.r == shooter.r;
+    };
+    int heading = 0;
+    if (spell) heading = Silhouette::heading_step(spell, vx, vy, 0);
+    for (int step = 1; step <= MAX_TICKS; ++step) {
+        const double prev_x = x, prev_y = y;
+        // 4. move
+        if (homes && step - 1 >= HOMING_END) {
+            out.land = {x, y};
+            out.ticks = step;
+            return out;
+        }
+        if (homes && step - 1 >= HOMING_START) {
+            const double current = DetMath::atan2(vy, vx);
+            const double wanted = DetMath::atan2(homing->y - y, homing->x - x);
+            const double diff = DetMath::wrapf(wanted - current, -DetMath::PI_D, DetMath::PI_D);
+            double v = DetMath::sqrt(vx * vx + vy * vy);
+            if (spell->homing_target_speed > 0.0 && std::isfinite(spell->homing_target_speed)) {
+                const double goal = spell->homing_target_speed / 50.0;
+                const double accel =
+                    std::isfinite(spell->homing_accel_rate) ? std::fabs(spell->homing_accel_rate) / 16.0 : 0.0;
+                v = v < goal ? std::min(goal, v + accel) : std::max(goal, v - accel);
+            }
+            const double h = current + std::clamp(diff, -turn_rate, turn_rate);
+            vx = DetMath::cos(h) * v;
+            vy = DetMath::sin(h) * v;
+            x += vx;
+            y += vy;
+        } else {
+            vy += g;
+            y += vy + g;
+            x += vx;
+        }
+        // 5. leaving
+        if (x < -SIDE_MARGIN || x > terrain.width + SIDE_MARGIN || y > terrain.height || !std::isfinite(x) ||
+            !std::isfinite(y)) {
+            out.land = {x, y};
+            out.ticks = step;
+            return out;
+        }
+        const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+        const bool skip_shooter = short_stop || step < HOMING_START;
+        if (!rim.empty()) {
+            // 6. footprint
+            bool rock = false;
+            if (px + ri >= 0 && py + ri >= 0) rock = _rock_near(terrain, *occ, px - ri, py - ri, px + ri, py + ri);
+            bool unit = false;
+            for (const UnitMask::Body* b : towers)
+                if (dist({b->cx, b->cy}, {x, y}) <= SHAPE_REACH + reach) unit = true;
+            if (!unit) {
+                for (const UnitMask::Body* b : rounds) {
+                    if (skip_shooter && is_shooter(*b)) continue;
+                    if (dist({b->cx, b->cy}, {x, y}) <= b->r + reach + NEAR_MARGIN) {
+                        unit = true;
+                        break;
+                    }
+                }
+            }
+            if (!rock && !unit) continue;
+            heading = Silhouette::heading_step(spell, vx, vy, heading);
+            const Silhouette::Points& pts = Silhouette::turn_of(*turns, heading);
+            std::string hit;
+            if (rock) {
+                for (const Point2& o : pts)
+                    if (terrain.is_solid(px + static_cast<int>(std::floor(o.x)),
+                                         py + static_cast<int>(std::floor(o.y)))) {
+                        hit = "rock";
+                        break;
+                    }
+            }
+            if (hit.empty() && unit) {
+                for (const Point2& o : pts) {
+                    const double qx = px + std::floor(o.x), qy = py + std::floor(o.y);
+                    for (const UnitMask::Body* b : towers)
+                        if (b->tower->tower_holds(qx, qy)) hit = "unit";
+                    if (!hit.empty()) break;
+                }
+                if (hit.empty()) {
+                    for (const Point2& o : pts) {
+                        const double qx = px + std::floor(o.x), qy = py + std::floor(o.y);
+                        for (const UnitMask::Body* b : rounds) {
+                            if (skip_shooter && is_shooter(*b)) continue;
+                            if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) {
+                                hit = "unit";
+                                break;
+                            }
+                        }
+                        if (!hit.empty()) break;
+                    }
+                }
+            }
+            if (!hit.empty()) {
+                out.land = short_stop ? Point2{prev_x, prev_y} : Point2{x, y};
+                out.ticks = step;
+                out.hit = hit;
+                return out;
+            }
+            continue;
+        }
+        // 7. cross probe
+        const int qs[4][2] = {{px - PROBE_X, py}, {px + PROBE_X, py}, {px, py - PROBE_Y}, {px, py + PROBE_Y}};
+        std::string hit;
+        for (const auto& q : qs)
+            if (terrain.is_solid(q[0], q[1])) hit = "rock";
+        if (hit.empty()) {
+            for (const auto& q : qs)
+                for (const UnitMask::Body* b : towers)
+                    if (b->tower->tower_holds(q[0], q[1])) hit = "unit";
+        }
+        if (hit.empty()) {
+            for (const UnitMask::Body* b : rounds) {
+                if (skip_shooter && is_shooter(*b)) continue;
+                if (dist({b->cx, b->cy}, {x, y}) <= b->r + BODY_SLACK + probe) {
+                    hit = "unit";
+                    break;
+                }
+            }
+        }
+        if (!hit.empty()) {
+            out.land = {x, y};
+            out.ticks = step;
+            out.hit = hit;
+            return out;
+        }
+    }
+    out.land = {x, y};
+    out.ticks = MAX_TICKS;
+    return out;
+}
+
+// --- Solver ----------------------------------------------------------------------------
+
+BotAim::Solver::Solver(const PixelTerrain& terrain, Point2 from, Point2 target, Options options)
+    : _terrain(terrain), _from(from), _target(target), _o(std::move(options)) {
+    _grid(terrain, _occ);
+    for (const auto& [bar, speed] : speeds())
+        for (double a : angles_through(from, target, speed, _o.gravity)) _queue.push_back({a, bar, speed});
+}
+
+BotFlight BotAim::Solver::_fly(double angle, double speed) {
+    ++result.tried;
+    return fly(_terrain, _from, angle, speed, _o.discs, _o.shooter, _o.probe, _o.gravity, _o.spell.get(), &_occ);
+}
+
+bool BotAim::Solver::_keepable(const BotFlight& f) const {
+    if (f.hit.empty()) return false;
+    if (_o.avoid > 0.0 && dist(f.land, _from) <= _o.avoid) return false;
+    return true;
+}
+
+double BotAim::miss_of(const BotFlight& f, Point2 target) {
+    const double d = dist(f.land, target);
+    return (f.hit == "unit" && d <= DIRECT_HIT) ? 0.0 : d;
+}
+
+bool BotAim::Solver::step(int64_t budget_usec, const BotClock& clock) {
+    const int64_t start = clock ? clock() : 0;
+    for (;;) {
+        if (unit()) return true;
+        if (!clock || clock() - start >= budget_usec) return false;
+    }
+}
+
+bool BotAim::Solver::unit() {
+    switch (_stage) {
+        case ANALYTIC:
+            if (_next < _queue.size()) {
+                const Shot s = _queue[_next++];
+                const BotFlight f = _fly(s.angle, s.speed);
+                if (_keepable(f)) _cands.push_back({miss_of(f, _target), s.angle, s.bar, s.speed, f});
+                return false;
+            }
+            if (!_cands.empty()) {
+                _choose();
+                return false;
+            }
+            _queue.clear();
+            _next = 0;
+            _reach = dist(_from, _target);
+            for (int e = static_cast<int>(speeds().size()) - 1; e >= 0; e -= SCAN_SPEED_STEP) {
+                const auto& [bar, speed] = speeds()[static_cast<size_t>(e)];
+                for (int k = 0; k < SCAN_ANGLES; ++k)
+                    _queue.push_back({-DetMath::PI_D + DetMath::PI_D * (k + 0.5) / SCAN_ANGLES, bar, speed});
+            }
+            _stage = SCAN;
+            return false;
+        case SCAN:
+            if (_next < _queue.size()) {
+                const Shot s = _queue[_next++];
+                const BotFlight f = _fly(s.angle, s.speed);
+                if (_keepable(f)) {
+                    const double miss = miss_of(f, _target);
+                    if (miss < _reach - SCAN_MIN_GAIN) _cands.push_back({miss, s.angle, s.bar, s.speed, f});
+                }
+                return false;
+            }
+            if (_cands.empty()) {
+                result.ok = false;
+                _stage = DONE;
+                return true;
+            }
+            _choose();
+            return false;
+        case NUDGE: {
+            if (_ci >= _kept.size()) {
+                _finish();
+                return true;
+            }
+            Candidate& c = _kept[_ci];
+            if (_si >= STEPS.size()) {
+                if (!_has_best || c.miss < _best.miss) {
+                    _best = c;
+                    _has_best = true;
+                }
+                ++_ci;
+                _si = 0;
+                _dir = 0;
+                return false;
+            }
+            const double a = c.angle + (_dir == 0 ? -STEPS[_si] : STEPS[_si]);
+            const BotFlight f = _fly(a, c.speed);
+            if (_keepable(f) && miss_of(f, _target) < c.miss) {
+                c.angle = a;
+                c.miss = miss_of(f, _target);
+                c.flight = f;
+                _dir = 0;  // the same step again, from the decrease
+            } else if (_dir == 0) {
+                _dir = 1;
+            } else {
+                ++_si;
+                _dir = 0;
+            }
+            return false;
+        }
+        case DONE: return true;
+    }
+    return true;
+}
+
+void BotAim::Solver::_choose() {
+    std::stable_sort(_cands.begin(), _cands.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.miss < b.miss; });
+    std::vector<Candidate> quick;
+    for (const Candidate& c : _cands)
+        if (c.miss <= NEAR) quick.push_back(c);
+    std::stable_sort(quick.begin(), quick.end(),
+                     [](const Candidate& a, const Candidate& b) { return _time(a) < _time(b); });
+    _kept.clear();
+    for (size_t i = 0; i < _cands.size() && i < 3; ++i) _kept.push_back(_cands[i]);
+    auto same = [](const Candidate& a, const Candidate& b) {
+        return a.angle == b.angle && a.bar == b.bar && a.speed == b.speed;
+    };
+    int added = 0;
+    for (const Candidate& q : quick) {
+        if (added >= 3) break;
+        if (std::any_of(_kept.begin(), _kept.end(), [&](const Candidate& k) { return same(k, q); })) continue;
+        _kept.push_back(q);
+        ++added;
+    }
+    _best = _kept.front();
+    _has_best = true;
+    _ci = 0;
+    _si = 0;
+    _dir = 0;
+    _stage = NUDGE;
+}
+
+void BotAim::Solver::_finish() {
+    Candidate pick = _best;
+    for (const Candidate& c : _kept) {
+        if (c.miss > _best.miss + SAME || !(_time(c) < _time(_best) - 0.5)) continue;
+        bool quicker_exists = false;
+        for (const Candidate& o : _kept)
+            if (o.miss <= _best.miss + SAME && _time(o) < _time(c)) quicker_exists = true;
+        if (quicker_exists) continue;
+        pick = c;
+        break;
+    }
+    result.ok = true;
+    result.angle = pick.angle;
+    result.bar = pick.bar;
+    result.speed = pick.speed;
+    result.land = pick.flight.land;
+    result.miss = pick.miss;
+    result.ticks = pick.flight.ticks;
+    result.hit = pick.flight.hit;
+    result.time = _time(pick);
+    _stage = DONE;
+}
+
+}  // namespace qel

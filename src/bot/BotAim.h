@@ -1,0 +1,177 @@
+#pragma once
+// The computer player's model of a thrown shot: where a shot of a spell,
+// angle and launch speed first touches rock or a unit, and a staged search
+// for the angle and charge that bring a shot down on a point.
+//
+// The forecast copies the shot's own step rule in binary64 (the vertical
+// speed gains the gravity, then the position moves by the new speed plus the
+// gravity once more), its footprint rim turned to the heading (or the cross
+// probe), the owner's grace and the homing of arrows through DetMath, so a
+// forecast of a plain ball lands where the match's shot lands. Nothing here
+// changes the match, and only the solver's budget reads a clock.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/BotClock.h"
+#include "combat/Point2.h"
+#include "combat/Projectile.h"
+#include "core/Spell.h"
+#include "core/UnitMask.h"
+
+namespace qel {
+
+class PixelTerrain;
+
+struct BotFlight {
+    Point2 land;
+    int ticks = 0;
+    std::string hit;  // "rock", "unit" or ""
+};
+
+struct BotShooter {
+    double x = 0.0;
+    double y = 0.0;
+    double r = 0.0;
+};
+
+class BotAim {
+public:
+    static constexpr double GRAVITY = 0.25;
+    static constexpr double MUZZLE = 20.0;
+    static constexpr int MAX_TICKS = 600;
+    static constexpr double SIDE_MARGIN = 640.0;
+    static constexpr double PROBE = 8.0;
+    static constexpr int PROBE_X = 3;
+    static constexpr int PROBE_Y = 5;
+    static constexpr int SCAN_ANGLES = 45;
+    static constexpr int SCAN_SPEED_STEP = 6;
+    static constexpr double SCAN_MIN_GAIN = 48.0;
+    static constexpr double NEAR = 48.0;
+    static constexpr double SAME = 6.0;
+    static constexpr double DIRECT_HIT = 36.0;
+    static constexpr double BODY_SLACK = 0.5;
+    // The shot's own footprint-against-unit margin: one value for both.
+    static constexpr double NEAR_MARGIN = Projectile::NEAR_MARGIN;
+    static constexpr int OCC_CELL = 8;
+    static constexpr double SHAPE_REACH = 280.0;
+    static constexpr int HOMING_START = 25;
+    static constexpr int HOMING_END = 250;
+    static constexpr int SHORT_STOP_ID = 43;
+    static constexpr std::array<int, 14> VERIFIED = {12, 25, 27, 28, 43, 48, 62, 66, 74, 84, 88, 96, 99, 115};
+    static constexpr std::array<int, 15> RIM_SPELLS = {10,  18,  102, 108, 109, 110, 113, 123,
+                                                       125, 137, 138, 155, 180, 195, 204};
+
+    // The occupancy grid of one search or thinking pass: 0 unknown, 1 clear,
+    // 2 rock per 8 x 8 cell. Cells are settled on first look, pixel by pixel,
+    // so a cell that holds a solid pixel is never counted clear.
+    struct Occ {
+        std::vector<uint8_t> grid;
+        int cols = 0;
+        int rows = 0;
+        const PixelTerrain* terrain = nullptr;
+    };
+
+    static double muzzle(const Spell* spell);
+    static bool can_fly(const Spell* spell);
+    static bool is_charged_throw(const Spell& spell);
+    static double gravity_of(const Spell* spell);
+    static double contact_radius(const Spell* spell);
+    static double speed_for_bar(double bar);
+    // [bar, speed] where the speed changes, bar 0..100.
+    static const std::vector<std::pair<int, double>>& speeds();
+    static std::vector<double> angles_through(Point2 from, Point2 target, double speed, double g);
+
+    static BotFlight fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
+                         const UnitMask::Bodies& discs = {}, BotShooter shooter = {}, double probe = PROBE,
+                         double g = GRAVITY, const Spell* spell = nullptr, Occ* occ = nullptr,
+                         std::optional<Point2> homing = std::nullopt);
+
+    static void _grid(const PixelTerrain& terrain, Occ& occ);
+    static bool _cell_has_rock(const PixelTerrain& terrain, int cx, int cy);
+    // Is any cell of the pixel square rock (unknown cells settled now).
+    static bool _rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1);
+
+    struct Candidate {
+        double miss = 0.0;
+        double angle = 0.0;
+        int bar = 0;
+        double speed = 0.0;
+        BotFlight flight;
+    };
+    static double _time(const Candidate& c) { return c.flight.ticks + 0.1 * c.bar; }
+    // Distance of the landing from the target; 0 for a unit touched near it.
+    static double miss_of(const BotFlight& f, Point2 target);
+
+    struct Options {
+        UnitMask::Bodies discs;
+        BotShooter shooter;
+        double avoid = 0.0;
+        double probe = PROBE;
+        double gravity = GRAVITY;
+        SpellPtr spell;
+    };
+
+    struct Result {
+        bool ok = false;
+        int tried = 0;
+        double angle = 0.0;
+        int bar = 0;
+        double speed = 0.0;
+        Point2 land;
+        double miss = 0.0;
+        int ticks = 0;
+        std::string hit;
+        double time = 0.0;
+    };
+
+    // A search for one target and one spell, stepped a flight at a time.
+    class Solver {
+    public:
+        static constexpr std::array<double, 3> STEPS = {0.04, 0.01, 0.0025};
+
+        Solver(const PixelTerrain& terrain, Point2 from, Point2 target, Options options);
+        // One unit of work at least, more while the clock shows less than the
+        // budget spent in this call; true when finished (then `result` holds).
+        bool step(int64_t budget_usec, const BotClock& clock);
+        // One unit of work; true when finished.
+        bool unit();
+        bool finished() const { return _stage == DONE; }
+        Result result;
+
+    private:
+        enum Stage { ANALYTIC, SCAN, NUDGE, DONE };
+        struct Shot {
+            double angle;
+            int bar;
+            double speed;
+        };
+        BotFlight _fly(double angle, double speed);
+        bool _keepable(const BotFlight& f) const;
+        void _choose();
+        void _finish();
+
+        const PixelTerrain& _terrain;
+        Point2 _from;
+        Point2 _target;
+        Options _o;
+        Occ _occ;
+        Stage _stage = ANALYTIC;
+        std::vector<Shot> _queue;
+        size_t _next = 0;
+        std::vector<Candidate> _cands;
+        std::vector<Candidate> _kept;
+        double _reach = 0.0;
+        // Nudging state.
+        size_t _ci = 0;
+        size_t _si = 0;
+        int _dir = 0;  // 0: try minus next, 1: try plus next
+        Candidate _best;
+        bool _has_best = false;
+    };
+};
+
+}  // namespace qel

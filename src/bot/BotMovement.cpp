@@ -1,0 +1,164 @@
+// Level-2 movement of the wendrel: whether to walk before casting, and the
+// stretches themselves, sample by sample. A stretch that gets nowhere blocks
+// its direction (or its jump) for the rest of the turn, so the bot never
+// repeats a failing move; every stretch has a sample budget and ends in a
+// settle and a rethink.
+
+#include <algorithm>
+#include <cmath>
+
+#include "bot/BotEval.h"
+#include "bot/BotPlayer.h"
+#include "bot/BotThinking.h"
+#include "core/PixelMover.h"
+#include "core/PixelTerrain.h"
+#include "core/SimInput.h"
+#include "match/Game.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int MOVES = 8;
+constexpr int WALK = 70;
+constexpr double STUCK = 6.0;
+constexpr double STUCK_SPAN = 12.0;
+constexpr double CLOSE = 140.0;
+constexpr double GOOD = 24.0;
+constexpr double CLOCK_MARGIN = 9.0;
+constexpr double LOOK_AHEAD = 56.0;
+constexpr int SETTLE_TICKS = 150;
+constexpr int STILL_SAMPLES = 5;
+
+const int64_t MOVE_LEFT = SimInput::_bit("move_left");
+const int64_t MOVE_RIGHT = SimInput::_bit("move_right");
+const int64_t LONG_JUMP = SimInput::_bit("long_jump");
+
+}  // namespace
+
+bool BotPlayer::_ground_ahead(const Game& game, const Player& unit, int dir, double reach) const {
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t || !unit.mover) return false;
+    const Point2 c = centre(game, unit);
+    const double surface = BotEval::surface_y(game, *t);
+    const int r = unit.mover->radius;
+    for (int step = 8; step <= reach; step += 8) {
+        const int x = static_cast<int>(std::floor(c.x)) + dir * step;
+        if (x < r || x > t->width - r) return false;
+        bool ground = false;
+        for (int y = static_cast<int>(std::floor(c.y)) - 48; y <= surface - 5; ++y)
+            if (t->is_solid(x, y)) {
+                ground = true;
+                break;
+            }
+        if (!ground) return false;
+    }
+    return true;
+}
+
+int BotPlayer::_walk_direction(const Game& game) const {
+    const Player* w = game.player(index);
+    if (!w) return 0;
+    const Point2 me = centre(game, *w);
+    // The goal: the plan's target, else the nearest living foe.
+    std::optional<Point2> goal;
+    if (plan && plan->target >= 0 && plan->target != index) {
+        if (const Player* t = game.player(plan->target); t && !game.player_dead(plan->target) && !t->sunk)
+            goal = centre(game, *t);
+    }
+    if (!goal) {
+        double best = std::numeric_limits<double>::infinity();
+        for (const Point2& f : _think->_foe_centres(game)) {
+            const double d = std::hypot(f.x - me.x, f.y - me.y);
+            if (d < best) {
+                best = d;
+                goal = f;
+            }
+        }
+    }
+    if (!goal || std::fabs(goal->x - me.x) <= CLOSE) return 0;
+    const int dir = goal->x > me.x ? 1 : -1;
+    if (std::find(_blocked_dirs.begin(), _blocked_dirs.end(), dir) != _blocked_dirs.end()) return 0;
+    return _ground_ahead(game, *w, dir, LOOK_AHEAD) ? dir : 0;
+}
+
+bool BotPlayer::_wants_to_move(const Game& game) const {
+    if (level < 2 || moved >= MOVES || game.turn_phase_v != TurnPhase::MOVE) return false;
+    // Standing better is left to the walk toward the fight; a good plan casts.
+    if (plan && (plan->value >= GOOD || plan->defend)) return false;
+    const Player* w = game.player(index);
+    if (!w || !w->mover || !w->mover->on_ground || w->is_in_tower || w->stunned() || w->flight_active ||
+        game.selected_creature())
+        return false;
+    if (game.turn_time_limit_s > 0.0 && time_left(game) < std::min(CLOCK_MARGIN, 0.55 * game.turn_time_limit_s))
+        return false;
+    return _walk_direction(game) != 0;
+}
+
+nlohmann::json BotPlayer::_walk_sample(int64_t extra) const {
+    nlohmann::json s = _idle();
+    const int64_t bit = _move_dir > 0 ? MOVE_RIGHT : MOVE_LEFT;
+    s[0] = bit | extra;
+    s[1] = extra;
+    return s;
+}
+
+nlohmann::json BotPlayer::_start_move(Game& game) {
+    const Player* w = game.player(index);
+    _move_dir = _walk_direction(game);
+    _move_start_x = w ? centre(game, *w).x : 0.0;
+    _counter = WALK;
+    _move_jumped = false;
+    _move_left_ground = false;
+    ++moved;
+    _state = State::MOVE;
+    return _walk_sample(0);
+}
+
+nlohmann::json BotPlayer::_end_stretch(Game& game) {
+    const Player* w = game.player(index);
+    if (w && std::fabs(centre(game, *w).x - _move_start_x) < STUCK_SPAN) _blocked_dirs.push_back(_move_dir);
+    _state = State::SETTLE;
+    _counter = SETTLE_TICKS;
+    _still = 0;
+    return _idle();
+}
+
+nlohmann::json BotPlayer::_move_tick(Game& game) {
+    const Player* w = game.player(index);
+    if (game.turn_phase_v != TurnPhase::MOVE || !w || !w->mover) return _end_stretch(game);
+    --_counter;
+    if (!w->mover->on_ground) {
+        _move_left_ground = true;
+        if (_counter > -90) return _walk_sample(0);
+        return _end_stretch(game);
+    }
+    if (_move_jumped && _move_left_ground) return _end_stretch(game);
+    if (_counter > 0) {
+        const double progress = (centre(game, *w).x - _move_start_x) * _move_dir;
+        if (_counter == WALK / 2 && progress < STUCK && _ground_ahead(game, *w, _move_dir, 120.0)) {
+            _counter = 12;
+            _move_jumped = true;
+            return _walk_sample(LONG_JUMP);
+        }
+        if (_counter % 8 == 0 && !_ground_ahead(game, *w, _move_dir, 24.0)) return _end_stretch(game);
+        return _walk_sample(0);
+    }
+    return _end_stretch(game);
+}
+
+nlohmann::json BotPlayer::_settle_tick(Game& game) {
+    const Player* w = game.player(index);
+    const bool still =
+        w && w->mover && w->mover->on_ground && std::fabs(w->mover->vel_x) < 0.01 && std::fabs(w->mover->vel_y) < 0.01;
+    _still = still ? _still + 1 : 0;
+    --_counter;
+    if ((_still < STILL_SAMPLES && _counter > 0) || game.turn_phase_v != TurnPhase::MOVE) return _idle();
+    _state = State::THINK;
+    _counter = RETHINK_TICKS;
+    _thinking = false;
+    _think->drop_work();
+    return _idle();
+}
+
+}  // namespace qel

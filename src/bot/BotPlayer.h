@@ -1,0 +1,192 @@
+#pragma once
+// The computer player of one seat. The match asks it for one input sample a
+// tick while its seat plays, on the machine that owns the seat only; the
+// sample goes down a person's road (input log, lockstep exchange), so peers
+// and replays play the recorded samples and never run a bot. It may think
+// under a wall-clock budget and draw from private generators: nothing it
+// does reaches the match except through its samples.
+//
+// A per-turn machine: THINK (spread over ticks under the budget) → WAIT (a
+// human-like moment, the planned miss searched meanwhile) → "spell" pick →
+// a click (press, release on the next tick) or a throw (one sample begins
+// the charge, n − 1 idle samples, then "cast" with the increments; no fire
+// bit is held) → DONE, whose patience ends a cast the match ignored with
+// cancel_aim at 60 idle ticks and "skip" at 63. Every refusal ends in "skip".
+//
+// Collaborators: BotThinking (jobs, options, conclusion), BotAim (forecast
+// and solver), BotEval (blast worth), BotSpecial (planners of special spells).
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/BotClock.h"
+#include "bot/BotOption.h"
+#include "combat/Point2.h"
+#include "match/MatchSeams.h"
+#include "platform/det/Pcg32.h"
+
+namespace qel {
+
+class Game;
+class Node;
+class BotThinking;
+class Player;
+
+class BotPlayer : public SeatPlayer {
+public:
+    enum class State {
+        THINK,
+        WAIT,
+        SWITCH,
+        PICKED,
+        CLICK_UP,
+        ARROW_UP,
+        ARROW_CAST,
+        CHARGE,
+        DONE,
+        MOVE,
+        MINION_MOVE,
+        MINION_SWITCH,
+        SWITCH_BACK,
+        SETTLE
+    };
+
+    static constexpr int THINK_TICKS = 45;
+    static constexpr int RETHINK_TICKS = 6;
+    static constexpr double THINK_DEADLINE = 2.0;
+    static constexpr double PACE_SHARE = 0.3;
+    static constexpr double PACE_SPARE = 1.2;
+    static constexpr double AIM_REACH = 3000.0;
+    static constexpr double SELF_MARGIN = 24.0;
+    static constexpr int MISS_TRIES = 10;
+    static constexpr int GATE_ID = 4;
+    static constexpr int GATE_TRIES = 3;
+    static constexpr int GATE_WAIT = 20;
+    static constexpr int DONE_PATIENCE = 60;
+    static constexpr int SKIP_AFTER = 63;
+    static constexpr int SWITCH_TICKS = 12;
+    static constexpr int64_t THINK_BUDGET_USEC = 8000;
+    static constexpr int64_t THINK_BUDGET_MOBILE_USEC = 4000;
+    static constexpr int64_t THINK_BUDGET_HOST_USEC = 20000;
+    static constexpr int FIRE_BALL = 12;
+
+    struct Pace {
+        int think_lo, think_hi, aim_lo, aim_hi;
+        double miss_px;
+    };
+    static const Pace& pace_of(int difficulty);
+
+    static const std::vector<int>& LOADOUT_BASIC();
+    static const std::vector<int>& LOADOUT();
+
+    explicit BotPlayer(int index = 0, int level = 2);
+    ~BotPlayer() override;
+
+    int index = 0;
+    int level = 2;
+    int difficulty = 1;
+    int64_t think_budget_usec = THINK_BUDGET_USEC;
+    BotClock clock = BotClocks::wall();
+    std::optional<BotOption> plan;
+    int moved = 0;
+    std::string why;
+
+    nlohmann::json sample(Game& game) override;
+
+    // The unit's mover position, or its world position without one.
+    static Point2 centre(const Game& game, const Node& unit);
+    static bool can_use(int spell_id, int level);
+    static std::vector<int> loadout_for(int level, int profile);
+    static double time_left(const Game& game);
+
+    // --- state, read by tests and the thinking ---------------------------------
+    State state() const { return _state; }
+    int counter() const { return _counter; }
+    int ready_tick() const { return _ready_tick; }
+    Point2 aim() const { return _aim; }
+    int pending_increments() const { return _pending; }
+    bool thinking() const { return _thinking; }
+    BotThinking& thinker() { return *_think; }
+    const BotThinking& thinker() const { return *_think; }
+
+    // Planned miss search (public for tests).
+    struct MissSearch {
+        bool active = false;
+        bool done = true;
+        double wanted = 0.0;
+        double sign = 1.0;
+        double step = 0.002;
+        double low = 0.0;
+        std::optional<double> high;
+        double best = 0.0;
+        int tries = 0;
+        bool turned = false;
+        std::optional<Point2> land;
+        std::optional<Point2> low_land;
+        std::optional<Point2> high_land;
+    };
+    const MissSearch& miss_search() const { return _miss; }
+    void _miss_begin(Game& game);
+    void _miss_step(Game& game);
+    bool _hurts_me(const Game& game, std::optional<Point2> land) const;
+
+protected:
+    friend class BotThinking;
+    nlohmann::json _idle() const;
+    nlohmann::json _press() const;
+    nlohmann::json _release() const;
+    nlohmann::json _command(const std::string& name, nlohmann::json args) const;
+    void _reset_turn(Game& game);
+    nlohmann::json _act(Game& game);
+    nlohmann::json _think_sample(Game& game);
+    nlohmann::json _wait_sample(Game& game);
+    nlohmann::json _switch_sample(Game& game);
+    nlohmann::json _picked_sample(Game& game);
+    nlohmann::json _done_sample(Game& game);
+    nlohmann::json _begin_charge(Game& game);
+    int _aim_ticks(const Game& game);
+    bool _gate_mode(const Game& game) const;
+    std::optional<Point2> _gate_spot(Game& game);
+
+    // Movement (level 2): walks toward the fight, one stretch at a time.
+    bool _wants_to_move(const Game& game) const;
+    int _walk_direction(const Game& game) const;
+    bool _ground_ahead(const Game& game, const Player& unit, int dir, double reach) const;
+    nlohmann::json _walk_sample(int64_t extra) const;
+    nlohmann::json _start_move(Game& game);
+    nlohmann::json _move_tick(Game& game);
+    nlohmann::json _end_stretch(Game& game);
+    nlohmann::json _settle_tick(Game& game);
+
+    std::unique_ptr<BotThinking> _think;
+    int _turn_seen = std::numeric_limits<int>::min();
+    State _state = State::THINK;
+    int _counter = 0;
+    Point2 _aim{0.0, 0.0};
+    Point2 _saved_aim{0.0, 0.0};
+    int _pending = 0;
+    int _gate_retries = 0;
+    int _done_idle = 0;
+    int _turn_ticks = 0;
+    int _ready_tick = 0;
+    bool _thinking = false;
+    Pcg32 _pace;
+    MissSearch _miss;
+    int _move_dir = 0;
+    double _move_start_x = 0.0;
+    bool _move_jumped = false;
+    bool _move_left_ground = false;
+    std::vector<int> _blocked_dirs;
+    int _still = 0;
+
+public:
+    const std::vector<int>& blocked_directions() const { return _blocked_dirs; }
+};
+
+}  // namespace qel

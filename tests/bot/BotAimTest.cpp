@@ -1,0 +1,300 @@
+// The forecast and the aim solver: the speed table, launch angles, contact
+// rules of the forecast, the solver's choices, and parity with the match's
+// own shots on a small arena.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BotRig.h"
+#include "bot/BotAim.h"
+#include "bot/BotPlayer.h"
+#include "bot/BotThinking.h"
+#include "combat/Projectile.h"
+#include "core/DetMath.h"
+#include "core/PixelTerrain.h"
+
+namespace qel {
+namespace {
+
+using json = nlohmann::json;
+
+std::unique_ptr<PixelTerrain> flat_terrain(int w, int h, int ground) {
+    auto t = std::make_unique<PixelTerrain>();
+    t->terrain_image = test::flat_land(w, h, ground);
+    t->width = w;
+    t->height = h;
+    return t;
+}
+
+TEST(BotAim, SpeedTableAndBars) {
+    const auto& s = BotAim::speeds();
+    ASSERT_EQ(s.size(), 37u);
+    EXPECT_EQ(s.front(), (std::pair<int, double>{0, 2.5}));
+    EXPECT_EQ(s[1], (std::pair<int, double>{4, 4.0}));
+    EXPECT_EQ(s.back(), (std::pair<int, double>{100, 22.5}));
+    struct Case {
+        double bar, speed;
+    } cases[] = {{0, 2.5}, {4, 4.0}, {5, 4.5}, {7, 5.5}, {96, 22.0}, {100, 22.5}, {-50, 2.5}, {1000, 22.5}, {NAN, 2.5}};
+    for (const Case& c : cases) EXPECT_EQ(BotAim::speed_for_bar(c.bar), c.speed) << c.bar;
+    // The speed rule is the shot's own launch rule for thrown spells.
+    Spell ball;
+    for (int bar = 0; bar <= 100; ++bar)
+        EXPECT_EQ(BotAim::speed_for_bar(bar), Projectile::launch_speed(ball, 200.0 + bar * 10.0)) << bar;
+}
+
+TEST(BotAim, IncrementsForASpeed) {
+    struct Case {
+        double speed;
+        int increments;
+    } cases[] = {{2.5, 2}, {4.0, 5}, {22.5, 120}, {3.0, 1}};
+    for (const Case& c : cases) EXPECT_EQ(BotThinking::increments_for(c.speed), c.increments) << c.speed;
+    EXPECT_EQ(BotThinking::increments_for(NAN), 1);
+}
+
+TEST(BotAim, LaunchAngles) {
+    // Straight above or below: one angle.
+    EXPECT_EQ(BotAim::angles_through({100, 100}, {100.5, 0}, 10, 0.25), std::vector<double>{-DetMath::PIO2});
+    EXPECT_EQ(BotAim::angles_through({100, 100}, {100.5, 300}, 10, 0.25), std::vector<double>{DetMath::PIO2});
+    // Out of reach at a slow speed: none; in reach: the flat shot, then the lob.
+    EXPECT_TRUE(BotAim::angles_through({0, 0}, {900, 0}, 2.5, 0.25).empty());
+    const auto two = BotAim::angles_through({0, 0}, {300, 0}, 15, 0.25);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_GT(two[0], two[1]) << "the flat shot first (y grows downward)";
+    EXPECT_LT(two[1], -DetMath::PI_D / 4.0);
+    // To the left the angles mirror.
+    const auto left = BotAim::angles_through({0, 0}, {-300, 0}, 15, 0.25);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_NEAR(left[0], DetMath::PI_D - two[0], 1e-12);
+    // A hotfix can zero the gravity or the speed: a straight line, or nothing.
+    const auto line = BotAim::angles_through({0, 0}, {100, -100}, 10, 0.0);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_NEAR(line[0], -DetMath::PI_D / 4.0, 1e-12);
+    EXPECT_TRUE(BotAim::angles_through({0, 0}, {100, -100}, 0.0, 0.25).empty());
+    EXPECT_TRUE(BotAim::angles_through({0, 0}, {100, -100}, NAN, 0.25).empty());
+}
+
+TEST(BotAim, GravityMuzzleAndContactRadius) {
+    Spell s;
+    EXPECT_EQ(BotAim::gravity_of(&s), 0.25);
+    s.gravity_override = 0.5;
+    EXPECT_EQ(BotAim::gravity_of(&s), 0.5);
+    s.gravity_strength = 0.0;
+    EXPECT_EQ(BotAim::gravity_of(&s), 0.0) << "a gravity strength of 0 flies straight, as the shot does";
+    EXPECT_EQ(BotAim::gravity_of(nullptr), 0.25);
+    Spell m;
+    EXPECT_EQ(BotAim::muzzle(nullptr), 20.0);
+    m.spell_id = 12;
+    EXPECT_EQ(BotAim::muzzle(&m), 10.0);
+    m.spell_id = 27;
+    EXPECT_EQ(BotAim::muzzle(&m), 18.0);
+    m.spell_id = 10;
+    EXPECT_EQ(BotAim::muzzle(&m), 30.0);
+    Spell r;
+    r.hitbox_radius = 6.0;
+    r.hitbox_scale = 2.0;
+    EXPECT_EQ(BotAim::contact_radius(&r), 12.0);
+    EXPECT_EQ(BotAim::contact_radius(nullptr), 8.0);
+}
+
+TEST(BotAim, ForecastFollowsTheShotsStepRule) {
+    const auto tp = flat_terrain(960, 480, 400);
+    const PixelTerrain& t = *tp;
+    // Fired straight right from 100 px above the ground: vy += g; y += vy + g.
+    const BotFlight f = BotAim::fly(t, {100, 300}, 0.0, 10.0);
+    double x = 100 + 20, y = 300, vy = 0;
+    int step = 0;
+    for (;;) {
+        ++step;
+        vy += 0.25;
+        y += vy + 0.25;
+        x += 10.0;
+        const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+        if (t.is_solid(px, py + 5) || t.is_solid(px - 3, py) || t.is_solid(px + 3, py) || t.is_solid(px, py - 5)) break;
+    }
+    EXPECT_EQ(f.hit, "rock");
+    EXPECT_EQ(f.ticks, step);
+    EXPECT_EQ(f.land.x, x);
+    EXPECT_EQ(f.land.y, y);
+    // Leaving the arena sideways, or below it, is no contact.
+    const BotFlight gone = BotAim::fly(t, {100, 100}, DetMath::PI_D, 22.5, {}, {}, 8.0, 0.0);
+    EXPECT_EQ(gone.hit, "");
+    EXPECT_LT(gone.land.x, -BotAim::SIDE_MARGIN);
+}
+
+TEST(BotAim, ShooterGraceAndShortStop) {
+    const auto tp = flat_terrain(960, 480, 470);
+    const PixelTerrain& t = *tp;
+    // Straight up at 5 px a step: it rises 50 px and falls back on the shooter.
+    UnitMask::Bodies discs = {UnitMask::Body{nullptr, 300, 300, 16}};
+    const BotShooter me{300, 300, 16};
+    const BotFlight f = BotAim::fly(t, {300, 300}, -DetMath::PIO2, 5.0, discs, me);
+    EXPECT_EQ(f.hit, "unit");
+    EXPECT_GE(f.ticks, BotAim::HOMING_START) << "the shooter is not hit in its first 24 steps";
+    Spell stop;
+    stop.spell_id = BotAim::SHORT_STOP_ID;
+    stop.contact_cross_probe = true;
+    const BotFlight s = BotAim::fly(t, {300, 300}, -DetMath::PIO2, 5.0, discs, me, 8.0, 0.25, &stop);
+    EXPECT_NE(s.hit, "unit") << "the short-stop shot never hits its shooter";
+}
+
+TEST(BotAim, HomingFlightStopsAtTheEndOfItsWindow) {
+    const auto tp = flat_terrain(4000, 2000, 1990);
+    const PixelTerrain& t = *tp;
+    Spell arrow;
+    arrow.contact_cross_probe = true;
+    // A target it circles but never reaches (far above the arena).
+    const BotFlight f = BotAim::fly(t, {2000, 1000}, 0.0, 1.0, {}, {}, 8.0, 0.0, &arrow, nullptr, Point2{2000, -5000});
+    EXPECT_EQ(f.hit, "");
+    EXPECT_EQ(f.ticks, BotAim::HOMING_END + 1);
+}
+
+TEST(BotAim, SolverMissesAndAvoidance) {
+    const auto tp = flat_terrain(1400, 600, 500);
+    const PixelTerrain& t = *tp;
+    // A unit touched 30 px from the target point counts as a miss of 0; at 40 px the miss is the distance.
+    EXPECT_EQ(BotAim::miss_of(BotFlight{{930, 484}, 10, "unit"}, {900, 484}), 0.0);
+    EXPECT_EQ(BotAim::miss_of(BotFlight{{940, 484}, 10, "unit"}, {900, 484}), 40.0);
+    EXPECT_EQ(BotAim::miss_of(BotFlight{{930, 484}, 10, "rock"}, {900, 484}), 30.0);
+    {
+        BotAim::Options o;
+        o.discs = {UnitMask::Body{nullptr, 930, 484, 16}};
+        BotAim::Solver s(t, {300, 484}, {900, 484}, o);
+        int guard = 0;
+        while (!s.unit() && guard < 100000) ++guard;
+        ASSERT_TRUE(s.result.ok);
+        EXPECT_EQ(s.result.hit, "unit");
+        EXPECT_EQ(s.result.miss, 0.0);
+    }
+    // A target within the avoid distance is never kept.
+    BotAim::Options near;
+    near.avoid = 200;
+    BotAim::Solver s(t, {300, 484}, {350, 484}, near);
+    int guard = 0;
+    while (!s.unit() && guard < 100000) ++guard;
+    if (s.result.ok) {
+        EXPECT_GT(std::hypot(s.result.land.x - 300, s.result.land.y - 484), 200.0);
+    }
+}
+
+TEST(BotAim, SolverResultDoesNotDependOnTheBudget) {
+    const auto tp = flat_terrain(1400, 600, 500);
+    const PixelTerrain& t = *tp;
+    auto run = [&](int64_t budget) {
+        BotAim::Solver s(t, {300, 484}, {1000, 484}, {});
+        const BotClock clock = BotClocks::counted(1);
+        int calls = 0;
+        while (!s.step(budget, clock)) ++calls;
+        return std::make_pair(s.result, calls);
+    };
+    const auto [a, calls_a] = run(1);
+    const auto [b, calls_b] = run(50);
+    EXPECT_GT(calls_a, calls_b);
+    EXPECT_EQ(a.angle, b.angle);
+    EXPECT_EQ(a.speed, b.speed);
+    EXPECT_EQ(a.tried, b.tried);
+    EXPECT_EQ(a.land, b.land);
+}
+
+TEST(BotAim, GridNeverClearsACellWithASolidPixel) {
+    auto tp = flat_terrain(64, 64, 64);
+    PixelTerrain& t = *tp;
+    t.terrain_image->set_pixel(13, 21, Color8{1, 1, 1, 255});
+    BotAim::Occ occ;
+    BotAim::_grid(t, occ);
+    EXPECT_TRUE(BotAim::_rock_near(t, occ, 8, 16, 15, 23));
+    EXPECT_FALSE(BotAim::_rock_near(t, occ, 24, 24, 40, 40));
+    EXPECT_EQ(occ.grid[static_cast<size_t>(2 * occ.cols + 1)], 2);
+}
+
+// A forecast and the match's own shot of each verified spell land on the
+// same pixel at the same step.
+TEST(BotAim, ForecastAndShotAgree) {
+    test::use_content();
+    if (!Loadout::by_id(12)) GTEST_SKIP() << "no spell catalogue in this run";
+    int compared = 0;
+    for (int id : BotAim::VERIFIED) {
+        SCOPED_TRACE(id);
+        SpellPtr spell = Loadout::by_id(id);
+        // Spells of fixed strength ignore a charged cast; the bot does not throw them.
+        if (!spell || !BotAim::can_fly(spell.get())) continue;
+        std::shared_ptr<MatchCombat> c;
+        // Books without the spellbook rules (as an arena game's), so every spell stands alone.
+        test::MatchRig rig(json{{"players", 2},
+                                {"seed", 3},
+                                {"turn_time", 0},
+                                {"spell_rounds", false},
+                                {"arena_books", {{"nobody", {12}}}}},
+                           test::flat_land(1200, 600, 500), test::with_bots(&c));
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        g._set_player_loadouts({{id}, {12}});
+        // The first round keeps to the Zero Shield's short list: both seats skip it.
+        auto to_seat = [&](int seat) {
+            for (int i = 0; i < 600 && !(g.current_player_index() == seat && g.turn_phase() == TurnPhase::MOVE); ++i)
+                rig.tick();
+        };
+        to_seat(0);
+        rig.script.push_back(test::with_command("skip"));
+        to_seat(1);
+        rig.script.push_back(test::with_command("skip"));
+        to_seat(0);
+        ASSERT_EQ(g.turn_phase(), TurnPhase::MOVE);
+        rig.tick(30);  // settle
+        Player* me = g.player(0);
+        int slot = -1;
+        for (size_t k = 0; k < g.spell_panel->spells.size(); ++k)
+            if (g.spell_panel->spells[k]->spell_id == id) slot = static_cast<int>(k);
+        if (slot < 0) {
+            ADD_FAILURE() << "not on the bar";
+            continue;
+        }
+        rig.script.push_back(test::with_command("spell", json::array({slot})));
+        rig.tick(2);
+        if (g.turn_phase() != TurnPhase::AIM || me->fixed_strength || g.click_mode != Game::NO_MODE) {
+            ADD_FAILURE() << "phase " << static_cast<int>(g.turn_phase()) << " fixed " << me->fixed_strength << " mode "
+                          << g.click_mode;
+            continue;
+        }
+        const Point2 from{me->mover->pos_x, me->mover->pos_y};
+        const Point2 target{from.x + 300, from.y - 300};
+        const int increments = 24;
+        const double angle = DetMath::atan2(target.y - me->position.y, target.x - me->position.x);
+        const double speed = Projectile::launch_speed(*spell, me->charge_power(increments));
+        const UnitMask::Bodies discs = UnitMask::discs(g.match_surface());
+        const BotShooter shooter{std::floor(from.x), std::floor(from.y), static_cast<double>(me->mover->radius)};
+        const BotFlight f =
+            BotAim::fly(*g.pixel_terrain(), Point2::of(me->position), angle, speed, discs, shooter,
+                        BotAim::contact_radius(spell.get()), BotAim::gravity_of(spell.get()), spell.get());
+        Point2 blast = Point2::none();
+        int64_t steps = -1;
+        rig.script.push_back(test::with_command("cast", json::array({target.x, target.y, increments})));
+        rig.tick();
+        for (Projectile* p : c->combat().shots())
+            p->exploded.connect([&blast, &steps, p](Point2 at, double, const Spell*, UnitRef, Point2) {
+                if (!blast.is_none()) return;
+                blast = at;
+                steps = p->tick_count;
+            });
+        const size_t shots = c->combat().shots().size();
+        for (int i = 0; i < 900 && blast.is_none(); ++i) rig.tick();
+        ASSERT_FALSE(blast.is_none()) << "the shot never burst; shots " << shots << " phase "
+                                      << static_cast<int>(g.turn_phase()) << " forecast " << f.land.x << "," << f.land.y
+                                      << " " << f.hit << " t" << f.ticks;
+        ASSERT_EQ(f.hit, "rock") << f.land.x << "," << f.land.y << " t" << f.ticks << " vs " << blast.x << ","
+                                 << blast.y << " t" << steps;
+        if (id == BotAim::SHORT_STOP_ID) {
+            // The short-stop shot is reported one step before its contact.
+            EXPECT_LE(std::hypot(f.land.x - blast.x, f.land.y - blast.y), speed + 2.0);
+        } else {
+            EXPECT_EQ(std::floor(f.land.x), std::floor(blast.x));
+            EXPECT_NEAR(f.land.y, blast.y, spell->blast_offset_y == 0.0 ? 1.0 : std::fabs(spell->blast_offset_y) + 1.0);
+        }
+        EXPECT_NEAR(f.ticks, steps, 1);
+        ++compared;
+    }
+    EXPECT_GE(compared, 8) << "most verified spells are thrown with a charge";
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,150 @@
+// Whole matches of computer players: every level, difficulty, seat count,
+// team play, clock and profile book reaches a verdict within the round
+// limit; a bot match's input record re-plays without bots to the same state
+// at every turn; and a thinking pass leaves the match as it found it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "BotRig.h"
+#include "bot/BotPlayer.h"
+#include "bot/BotThinking.h"
+#include "core/PixelTerrain.h"
+#include "core/PixelMover.h"
+#include "match/InputLog.h"
+
+namespace qel {
+namespace {
+
+using json = nlohmann::json;
+
+// Rolling land: hills over a low middle, so shots meet slopes.
+std::shared_ptr<Image> rolling_land(int w, int h) {
+    auto img = std::make_shared<Image>(w, h);
+    for (int x = 0; x < w; ++x) {
+        const int top = h - 160 + static_cast<int>(40.0 * ((x / 97) % 3) - 20.0 * ((x / 41) % 2));
+        for (int y = std::max(0, top); y < h; ++y) img->set_pixel(x, y, Color8{90, 140, 60, 255});
+    }
+    return img;
+}
+
+json bots_settings(int seats, json extra = json::object()) {
+    json bots = json::array();
+    for (int s = 0; s < seats; ++s) bots.push_back(s);
+    json s{{"players", seats}, {"seed", 11}, {"turn_time", 0}, {"bots", bots}, {"round_limit", 10}};
+    for (const auto& [k, v] : extra.items()) s[k] = v;
+    return s;
+}
+
+// Runs a match to its end; false when it ran out of ticks.
+bool play_out(test::MatchRig& rig, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        rig.tick();
+        if (rig.game->game_over) return true;
+    }
+    return false;
+}
+
+struct MatchCase {
+    const char* what;
+    int seats;
+    json extra;
+};
+
+class BotMatches : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(BotMatches, ReachAVerdictWithinTheRoundLimit) {
+    test::use_content();
+    const MatchCase& c = GetParam();
+    test::MatchRig rig(bots_settings(c.seats, c.extra), rolling_land(1400, 700), test::with_bots());
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    ASSERT_EQ(g.seat_players.size(), static_cast<size_t>(c.seats));
+    ASSERT_TRUE(play_out(rig, 400000)) << c.what << ": no verdict; turn " << g.turn_number;
+    EXPECT_TRUE(g.game_winner >= 0 || g.game_winner == -1) << g.game_winner;
+    RecordProperty("turns", g.turn_number);
+    std::printf("%s: verdict %d after %d turns, %lld ticks\n", c.what, g.game_winner, g.turn_number,
+                static_cast<long long>(g._sim_frame));
+}
+
+std::vector<MatchCase> cases() {
+    std::vector<MatchCase> out;
+    for (int level = 0; level <= 2; ++level)
+        for (int d = 0; d <= 3; ++d)
+            out.push_back({"level/difficulty", 2, json{{"bot_levels", {level, level}}, {"bot_difficulty", d}}});
+    out.push_back({"four seats", 4, json::object()});
+    out.push_back({"six seats", 6, json::object()});
+    out.push_back({"teams", 4, json{{"teams", true}}});
+    out.push_back({"8 s clock", 2, json{{"turn_time", 8}}});
+    for (int p = 0; p < 8; ++p) out.push_back({"profile", 2, json{{"bot_profiles", {p, p}}}});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BotMatches, ::testing::ValuesIn(cases()));
+
+TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
+    test::use_content();
+    json record;
+    std::string verdict;
+    std::vector<int64_t> light;
+    {
+        test::MatchRig rig(bots_settings(2), rolling_land(1400, 700), test::with_bots());
+        ASSERT_TRUE(rig.start());
+        ASSERT_TRUE(play_out(rig, 400000));
+        record = rig.game->input_replay_record();
+        verdict = rig.game->verdict_line();
+        light = rig.game->light_hashes;
+        ASSERT_FALSE(record["loadouts"].empty()) << "the bots' books are recorded";
+    }
+    test::MatchRig replay(json::object(), rolling_land(1400, 700),
+                          [](Game& g) { g.services = std::make_shared<MatchCombat>(g); });
+    replay.reg.set_meta(MapRegistry::GAME_SETTINGS, record["settings"]);
+    replay.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
+    ASSERT_TRUE(replay.start());
+    EXPECT_TRUE(replay.game->seat_players.empty()) << "a replay seats no bots";
+    ASSERT_TRUE(play_out(replay, 400000));
+    EXPECT_EQ(replay.game->verdict_line(), verdict);
+    EXPECT_FALSE(replay.game->desynced);
+}
+
+TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
+    test::use_content();
+    // Books without the spellbook rules (as an arena game's): no Zero Shield round.
+    test::MatchRig rig(json{{"players", 2},
+                            {"seed", 5},
+                            {"turn_time", 0},
+                            {"spell_rounds", false},
+                            {"arena_books", {{"nobody", {12}}}}},
+                       rolling_land(1400, 700), test::with_bots());
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    const std::vector<int64_t> book(BotPlayer::LOADOUT().begin(), BotPlayer::LOADOUT().end());
+    g._set_player_loadouts({book, book});
+    while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();
+    rig.tick(20);
+    const int64_t full = g.full_state_hash(), land = g.land_hash();
+    const std::vector<uint8_t> bytes(
+        g.pixel_terrain()->terrain_image->data(),
+        g.pixel_terrain()->terrain_image->data() + g.pixel_terrain()->width * g.pixel_terrain()->height * 4);
+    const size_t movers = g.world()._all_movers().size();
+    BotPlayer bot(0, 2);
+    bot.clock = BotClocks::counted(1);
+    BotThinking& t = bot.thinker();
+    t._begin_thinking(g);
+    int guard = 0;
+    while (t.has_work() && guard++ < 100000) t._think_one(g, 1000);
+    t._conclude(g);
+    EXPECT_GT(t.jobs_done, 0);
+    EXPECT_EQ(g.full_state_hash(), full);
+    EXPECT_EQ(g.land_hash(), land);
+    EXPECT_EQ(g.world()._all_movers().size(), movers);
+    const std::vector<uint8_t> after(
+        g.pixel_terrain()->terrain_image->data(),
+        g.pixel_terrain()->terrain_image->data() + g.pixel_terrain()->width * g.pixel_terrain()->height * 4);
+    EXPECT_EQ(after, bytes);
+}
+
+}  // namespace
+}  // namespace qel
