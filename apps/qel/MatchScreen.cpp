@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/DefaultTheme.h"
+#include "presentation/GameFx.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -145,6 +146,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     g->queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
+    GameFx::attach(*g);
     _game = add(std::move(g));
     auto* layer = make_child<CanvasLayer>(5);
     _hud = layer->add(std::make_unique<Hud>(*this));

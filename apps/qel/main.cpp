@@ -27,6 +27,8 @@
 #include "platform/input/InputRouter.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "platform/audio/AudioServer.h"
+#include "presentation/AudioManager.h"
 #include "world/MapRegistry.h"
 
 using namespace qel;
@@ -81,6 +83,9 @@ int run_window(const ClientOptions& o) {
         return 1;
     }
     loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
+    // Sound: a machine without a device plays silently.
+    AudioServer::shared().open();
+    tree.add_singleton(std::make_unique<AudioManager>());
     auto* screen = tree.root()->add(std::make_unique<MatchScreen>(o.settings, o.map_type));
     screen->game()->trace_path = o.trace_path;
     screen->game()->trace_exact = o.trace_exact;

@@ -1,0 +1,113 @@
+#include "presentation/MatchFx.h"
+
+#include "combat/Combat.h"
+#include "match/Game.h"
+#include "match/MatchCombat.h"
+#include "presentation/AuraLooks.h"
+#include "presentation/FxFieldOf.h"
+#include "presentation/WendrelStaff.h"
+#include "units/Player.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+MatchFx::MatchFx(Game& game, std::function<std::int64_t()> wall_ms)
+    : Node2D(std::string(FX_MATCH_CHILD)), _game(game) {
+    _sound = std::make_unique<MatchSound>(*this, *this, std::move(wall_ms));
+    _layer = make_child<Node2D>(LAYER);
+}
+
+MatchFx::~MatchFx() = default;
+
+MatchFx* MatchFx::of(const Game& game) { return dynamic_cast<MatchFx*>(game.find_child(FX_MATCH_CHILD)); }
+
+Combat* MatchFx::combat() const {
+    auto* c = dynamic_cast<MatchCombat*>(_game.services.get());
+    return c ? &c->combat() : nullptr;
+}
+
+void MatchFx::on_enter_tree() {
+    add_to_group(SCREEN_GROUP);
+    set_process(true);
+    if (Combat* c = combat(); c && !_layer->find_child("AuraLooks")) _layer->add(std::make_unique<AuraLooks>(*c));
+}
+
+void MatchFx::on_process(double) { follow_match(); }
+
+void MatchFx::follow_match() {
+    if (!_game.game_started) return;
+    const int seats = _game.seat_count();
+    if (static_cast<int>(_staffs.size()) < seats) {
+        _staffs.resize(static_cast<size_t>(seats));
+        _staff_outfit.resize(static_cast<size_t>(seats), nullptr);
+    }
+    for (int s = 0; s < seats; ++s) {
+        const auto i = static_cast<size_t>(s);
+        const Player* p = _game.player(s);
+        const void* outfit = p ? p->outfit.get() : nullptr;
+        if (outfit != _staff_outfit[i]) {
+            _staff_outfit[i] = outfit;
+            if (WendrelStaff* old = _staffs[i].get()) old->queue_free();
+            _staffs[i] = nullptr;
+            if (auto staff = WendrelStaff::make(_game, s)) _staffs[i] = _layer->add(std::move(staff));
+        }
+        if (WendrelStaff* w = _staffs[i].get()) w->follow();
+    }
+}
+
+WendrelStaff* MatchFx::staff_of(int seat) const {
+    if (seat < 0 || seat >= static_cast<int>(_staffs.size())) return nullptr;
+    return _staffs[static_cast<size_t>(seat)].get();
+}
+
+void MatchFx::_play_sound(const SoundPtr& sound, Vector2 position, float pitch, float gain) {
+    _sound->_play_sound(sound, position, pitch, gain);
+}
+
+std::int64_t MatchFx::fixed_frame() const { return _game._ticks_run; }
+
+bool MatchFx::bot_turn() const { return _game.is_bot(_game.current_player_index()); }
+
+bool MatchFx::lockstep() const { return _game.lockstep; }
+
+bool MatchFx::drives_input() const {
+    if (!_game.lockstep) return true;
+    const int seat = _game.current_player_index();
+    for (const auto& [s, peer] : _game.player_to_peer)
+        if (s == seat) return _game.connection && peer == _game.connection->my_peer();
+    return false;
+}
+
+bool MatchFx::input_replay() const { return _game.input_replay_active; }
+
+bool MatchFx::picture_replay() const {
+    return _game.picture_replay_data.is_object() && !_game.picture_replay_data.empty();
+}
+
+bool MatchFx::watching() const { return _game.watching; }
+
+std::string MatchFx::arena_music() const {
+    const MapRegistry& reg = _game.registry ? *_game.registry : MapRegistry::instance();
+    const nlohmann::json& data = reg.current_map_data;
+    if (!data.is_object()) return "";
+    const auto it = data.find("music");
+    return it != data.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::vector<MatchSoundView::SeatForm> MatchFx::forms_from_current_seat() const {
+    std::vector<SeatForm> out;
+    const int n = _game.seat_count();
+    if (n <= 0) return out;
+    const int first = ((_game.current_player_index() % n) + n) % n;
+    for (int k = 0; k < n; ++k) {
+        const Player* p = _game.player((first + k) % n);
+        SeatForm f;
+        f.present = p != nullptr;
+        f.flame_form = p && p->flame_form;
+        f.arcane_form = p && p->arcane_form;
+        out.push_back(f);
+    }
+    return out;
+}
+
+}  // namespace qel
