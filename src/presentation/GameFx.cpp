@@ -62,9 +62,9 @@ void GameFx::unit_puff(Game& g, Vec2 at, const Spell& spell) {
 }
 
 void GameFx::burst_at(Game& g, Vec2 at, const char* sheet, double size) {
-    SheetAnimation::play(layer_of(g),
-                         SheetAnimation::burst(sheet ? std::string_view(sheet) : SheetAnimation::ARCANE_EXPLOSION, size),
-                         v2(at));
+    SheetAnimation::play(
+        layer_of(g), SheetAnimation::burst(sheet ? std::string_view(sheet) : SheetAnimation::ARCANE_EXPLOSION, size),
+        v2(at));
 }
 
 void GameFx::light_burst(Game& g, Vec2 at) { LightBurst::spawn_at(layer_of(g), v2(at), SheetAnimation::EXPLOSION_Z); }

@@ -11,8 +11,7 @@
 
 namespace qel {
 
-MatchFx::MatchFx(Game& game, std::function<std::int64_t()> wall_ms)
-    : Node2D(std::string(FX_MATCH_CHILD)), _game(game) {
+MatchFx::MatchFx(Game& game, std::function<std::int64_t()> wall_ms) : Node2D(std::string(FX_MATCH_CHILD)), _game(game) {
     _sound = std::make_unique<MatchSound>(*this, *this, std::move(wall_ms));
     _layer = make_child<Node2D>(LAYER);
 }

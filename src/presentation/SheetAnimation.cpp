@@ -35,12 +35,14 @@ std::optional<SheetAnimation::Look> SheetAnimation::explosion_of(const Spell& sp
 std::optional<SheetAnimation::Look> SheetAnimation::unit_effect_of(const Spell& spell) {
     const SpellAsset& sheet = spell.unit_effect_sheet ? spell.unit_effect_sheet : spell.explosion_sprite_sheet;
     if (!sheet) return std::nullopt;
-    const SpellVector size = usable(spell.unit_effect_frame_size) ? spell.unit_effect_frame_size : spell.explosion_frame_size;
+    const SpellVector size =
+        usable(spell.unit_effect_frame_size) ? spell.unit_effect_frame_size : spell.explosion_frame_size;
     if (!usable(size)) return std::nullopt;
     Look l;
     l.sheet = sheet.path;
     l.frame_size = {size.x, size.y};
-    l.frames = std::max(1, spell.unit_effect_frame_count > 0 ? spell.unit_effect_frame_count : spell.explosion_frame_count);
+    l.frames =
+        std::max(1, spell.unit_effect_frame_count > 0 ? spell.unit_effect_frame_count : spell.explosion_frame_count);
     l.fps = std::max(MIN_FPS, spell.unit_effect_fps > 0.0 ? spell.unit_effect_fps : spell.explosion_fps);
     l.scale = spell.unit_effect_scale > 0.0 ? spell.unit_effect_scale
               : spell.explosion_scale > 0.0 ? spell.explosion_scale

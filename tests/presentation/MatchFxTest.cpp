@@ -93,12 +93,13 @@ int count_below(Node* n) {
 
 class Duel {
 public:
-    explicit Duel(bool fx) : rig(duel_settings(), nullptr, [this, fx](Game& g) {
-                                 g.services = std::make_shared<MatchCombat>(g);
-                                 g.trace_to_memory = true;
-                                 g.trace_exact = true;
-                                 if (fx) GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
-                             }) {
+    explicit Duel(bool fx)
+        : rig(duel_settings(), nullptr, [this, fx](Game& g) {
+              g.services = std::make_shared<MatchCombat>(g);
+              g.trace_to_memory = true;
+              g.trace_exact = true;
+              if (fx) GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
+          }) {
         rig.tree.tick_started.connect([this]() { note(); });
     }
 
@@ -137,7 +138,8 @@ public:
             for (size_t i = 0; i < bar->spells.size(); ++i)
                 if (bar->spells[i] && bar->spells[i]->spell_id == spell_id) slot = static_cast<int>(i);
         if (slot < 0) {
-            ADD_FAILURE() << "spell " << spell_id << " is not on the bar of " << (g.spell_panel ? g.spell_panel->spells.size() : 0);
+            ADD_FAILURE() << "spell " << spell_id << " is not on the bar of "
+                          << (g.spell_panel ? g.spell_panel->spells.size() : 0);
             return false;
         }
         rig.script.push_back(with_command("spell", json::array({slot})));
