@@ -22,6 +22,7 @@ namespace qel {
 
 class Combat;
 class Game;
+class ShieldGlow;
 class WendrelStaff;
 
 class MatchFx : public Node2D, public FxMatch, public SoundScreen, public MatchSoundView {
@@ -59,6 +60,8 @@ public:
     // Staff effects made so far, by seat (null: none for that seat). A seat
     // is looked at again whenever its wendrel wears another outfit.
     WendrelStaff* staff_of(int seat) const;
+    // The shield glow that follows the seat's wendrel (null before the seat exists).
+    ShieldGlow* shield_glow_of(int seat) const;
     // One look pass (the per-frame work; tests call it directly).
     void follow_match();
 
@@ -67,12 +70,16 @@ protected:
     void on_process(double delta) override;
 
 private:
+    void _follow_shields(int seat);
     Game& _game;
     std::unique_ptr<MatchSound> _sound;
     Node2D* _layer = nullptr;
     std::vector<ObjectRef<WendrelStaff>> _staffs;
     // The outfit each seat's staff was made for: a new outfit is looked at again.
     std::vector<const void*> _staff_outfit;
+    // Per seat: a node at the wendrel's drawn centre holding its shield glow.
+    std::vector<ObjectRef<Node2D>> _wendrel_anchors;
+    std::vector<ObjectRef<ShieldGlow>> _shield_glows;
 };
 
 }  // namespace qel

@@ -25,6 +25,7 @@
 #include "presentation/LightningField.h"
 #include "presentation/MatchFx.h"
 #include "presentation/SfxPlayer.h"
+#include "presentation/ShieldGlow.h"
 #include "presentation/SheetAnimation.h"
 #include "presentation/WendrelStaff.h"
 #include "units/Outfit.h"
@@ -368,6 +369,29 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     EXPECT_EQ(fx->staff_of(0), nullptr);
     ASSERT_NE(fx->staff_of(1), nullptr);
     EXPECT_EQ(fx->staff_of(1)->effects()->item, StaffEffects::BEAM);
+}
+
+TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    rig.tick(2);
+    ShieldGlow* glow = fx->shield_glow_of(1);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->phases().empty());
+    g.player(1)->add_shield(40);
+    g.player(1)->add_shield(30);
+    rig.tick(6);
+    ASSERT_EQ(glow->phases().size(), 2u);
+    EXPECT_GT(glow->phases()[0], 0.0) << "the glow pulses on its own phases";
+    for (const ShieldRecord& r : g.player(1)->shield_stack.records()) EXPECT_EQ(r.counter, 0.0) << "the record's stays";
+    EXPECT_EQ(fx->shield_glow_of(0)->phases().size(), 0u);
+    EXPECT_EQ(fx->shield_glow_of(7), nullptr);
 }
 
 TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
