@@ -1,9 +1,12 @@
 #include "presentation/MatchFx.h"
 
+#include <algorithm>
+
 #include "combat/Combat.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "presentation/AuraLooks.h"
+#include "presentation/EntranceFx.h"
 #include "presentation/FxFieldOf.h"
 #include "presentation/ShieldGlow.h"
 #include "presentation/WendrelStaff.h"
@@ -78,6 +81,25 @@ void MatchFx::_follow_shields(int seat) {
     const Vec2 at = (p->draw_position.x == 0 && p->draw_position.y == 0) ? p->position : p->draw_position;
     anchor->set_position({at.x, at.y});
     if (ShieldGlow* g = _shield_glows[i].get()) g->radius = static_cast<float>(p->CHARACTER_SIZE / 2.0);
+}
+
+double MatchFx::play_entrances() {
+    double longest = 0.0;
+    for (int s = 0; s < _game.seat_count(); ++s) {
+        const Player* p = _game.player(s);
+        if (!p || _game.player_dead(s) || !p->outfit) continue;
+        const std::string kind = EntranceFx::valid(p->outfit->entrance);
+        if (kind.empty()) continue;
+        auto fx = std::make_unique<EntranceFx>();
+        fx->set_kind(kind);
+        fx->size = static_cast<float>(p->CHARACTER_SIZE);
+        fx->delay = ENTRANCE_DELAY;
+        const Vec2 at = p->feet();
+        fx->set_position({at.x, at.y});
+        _layer->add(std::move(fx));
+        longest = std::max(longest, ENTRANCE_DELAY + EntranceFx::length_of(kind));
+    }
+    return longest;
 }
 
 ShieldGlow* MatchFx::shield_glow_of(int seat) const {

@@ -60,6 +60,12 @@ public:
     // Staff effects made so far, by seat (null: none for that seat). A seat
     // is looked at again whenever its wendrel wears another outfit.
     WendrelStaff* staff_of(int seat) const;
+    // The entrances of the match's start: one effect per visible wendrel whose
+    // outfit names a valid kind, at its feet, sized to it, after
+    // ENTRANCE_DELAY. The seconds until the longest has played (0 for none).
+    static constexpr double ENTRANCE_DELAY = 0.4;
+    double play_entrances();
+
     // The shield glow that follows the seat's wendrel (null before the seat exists).
     ShieldGlow* shield_glow_of(int seat) const;
     // One look pass (the per-frame work; tests call it directly).

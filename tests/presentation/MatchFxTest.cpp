@@ -19,6 +19,7 @@
 #include "match/MatchRig.h"
 #include "platform/io/UserPaths.h"
 #include "presentation/AuraLooks.h"
+#include "presentation/EntranceFx.h"
 #include "presentation/GameFx.h"
 #include "presentation/GlowTrail.h"
 #include "presentation/LightBurst.h"
@@ -392,6 +393,32 @@ TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
     for (const ShieldRecord& r : g.player(1)->shield_stack.records()) EXPECT_EQ(r.counter, 0.0) << "the record's stays";
     EXPECT_EQ(fx->shield_glow_of(0)->phases().size(), 0u);
     EXPECT_EQ(fx->shield_glow_of(7), nullptr);
+}
+
+TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    EXPECT_EQ(fx->play_entrances(), 0.0) << "no outfit, no entrance";
+    const char* kinds[] = {"thunder", "nonsense"};
+    for (int seat : {0, 1}) {
+        Outfit o;
+        o.entrance = kinds[seat];
+        g.player(seat)->outfit = std::make_shared<Outfit>(o);
+    }
+    EXPECT_DOUBLE_EQ(fx->play_entrances(), MatchFx::ENTRANCE_DELAY + EntranceFx::length_of("thunder"));
+    ASSERT_EQ(count_below<EntranceFx>(fx->projectile_container()), 1) << "an unknown kind plays nothing";
+    EntranceFx* e = nullptr;
+    for (const auto& c : fx->projectile_container()->children())
+        if (auto* found = dynamic_cast<EntranceFx*>(c.get())) e = found;
+    const Vec2 feet = g.player(0)->feet();
+    EXPECT_EQ(e->position(), (Vector2{feet.x, feet.y}));
+    EXPECT_EQ(e->kind(), "thunder");
 }
 
 TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
