@@ -6,6 +6,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "presentation/AuraLooks.h"
+#include "presentation/EnergiserAura.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/FxFieldOf.h"
 #include "presentation/ShieldGlow.h"
@@ -45,7 +46,9 @@ void MatchFx::follow_match() {
         _staff_outfit.resize(static_cast<size_t>(seats), nullptr);
         _wendrel_anchors.resize(static_cast<size_t>(seats));
         _shield_glows.resize(static_cast<size_t>(seats));
+        _energiser_auras.resize(static_cast<size_t>(seats));
     }
+    const Combat* fighting = combat();
     for (int s = 0; s < seats; ++s) {
         const auto i = static_cast<size_t>(s);
         const Player* p = _game.player(s);
@@ -58,6 +61,12 @@ void MatchFx::follow_match() {
         }
         if (WendrelStaff* w = _staffs[i].get()) w->follow();
         _follow_shields(s);
+        // A buff cast shows on its wendrel from the next frame; the aura ends itself.
+        if (fighting && !_energiser_auras[i] && EnergiserAura::aura_count(_game, *fighting, s) > 0) {
+            auto aura = std::make_unique<EnergiserAura>(_game, *fighting, s);
+            aura->frame(0.0);
+            _energiser_auras[i] = _layer->add(std::move(aura));
+        }
     }
 }
 
@@ -100,6 +109,11 @@ double MatchFx::play_entrances() {
         longest = std::max(longest, ENTRANCE_DELAY + EntranceFx::length_of(kind));
     }
     return longest;
+}
+
+EnergiserAura* MatchFx::energiser_aura_of(int seat) const {
+    if (seat < 0 || seat >= static_cast<int>(_energiser_auras.size())) return nullptr;
+    return _energiser_auras[static_cast<size_t>(seat)].get();
 }
 
 ShieldGlow* MatchFx::shield_glow_of(int seat) const {

@@ -21,6 +21,7 @@
 namespace qel {
 
 class Combat;
+class EnergiserAura;
 class Game;
 class ShieldGlow;
 class WendrelStaff;
@@ -66,6 +67,8 @@ public:
     static constexpr double ENTRANCE_DELAY = 0.4;
     double play_entrances();
 
+    // The energiser aura on the seat's wendrel (null while the seat holds no buff).
+    EnergiserAura* energiser_aura_of(int seat) const;
     // The shield glow that follows the seat's wendrel (null before the seat exists).
     ShieldGlow* shield_glow_of(int seat) const;
     // One look pass (the per-frame work; tests call it directly).
@@ -86,6 +89,7 @@ private:
     // Per seat: a node at the wendrel's drawn centre holding its shield glow.
     std::vector<ObjectRef<Node2D>> _wendrel_anchors;
     std::vector<ObjectRef<ShieldGlow>> _shield_glows;
+    std::vector<ObjectRef<EnergiserAura>> _energiser_auras;
 };
 
 }  // namespace qel

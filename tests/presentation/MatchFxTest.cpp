@@ -19,6 +19,7 @@
 #include "match/MatchRig.h"
 #include "platform/io/UserPaths.h"
 #include "presentation/AuraLooks.h"
+#include "presentation/EnergiserAura.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/GameFx.h"
 #include "presentation/GlowTrail.h"
@@ -419,6 +420,40 @@ TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
     const Vec2 feet = g.player(0)->feet();
     EXPECT_EQ(e->position(), (Vector2{feet.x, feet.y}));
     EXPECT_EQ(e->kind(), "thunder");
+}
+
+TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
+    use_content();
+    std::shared_ptr<MatchCombat> combat;
+    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+        combat = std::make_shared<MatchCombat>(g);
+        g.services = combat;
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    SeatTables& tables = combat->combat().seat_tables;
+    rig.tick();
+    EXPECT_EQ(fx->energiser_aura_of(1), nullptr);
+    tables._apply_buff(1, "energiser", 2, 5);
+    tables._apply_buff(1, "energiser", 3, 5);
+    rig.tick();
+    EnergiserAura* aura = fx->energiser_aura_of(1);
+    ASSERT_NE(aura, nullptr);
+    EXPECT_EQ(fx->energiser_aura_of(0), nullptr);
+    rig.tick();
+    const double t = aura->time();
+    rig.tick(3);
+    EXPECT_EQ(fx->energiser_aura_of(1), aura) << "one aura per unit, however many buffs";
+    EXPECT_EQ(aura->position(), (Vector2{g.player(1)->position.x, g.player(1)->position.y}));
+    EXPECT_NEAR(aura->time() - t, 50.0 * 3 / 60.0, 1e-9) << "50 a second of frame time";
+    tables.player_buffs[1].clear();
+    rig.tick(2);
+    EXPECT_EQ(fx->energiser_aura_of(1), nullptr) << "the last buff ran out";
+    tables._apply_buff(1, "other", 2, 5);
+    rig.tick(2);
+    EXPECT_EQ(fx->energiser_aura_of(1), nullptr) << "only the energiser shows";
 }
 
 TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {

@@ -13,7 +13,9 @@
 #include "core/FolderContentDir.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
+#include "combat/Combat.h"
 #include "match/Game.h"
+#include "match/MatchCombat.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -129,6 +131,11 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     const Image before = w.shot("match_fx_before.png");
     ASSERT_FALSE(before.empty());
 
+    auto* combat = dynamic_cast<MatchCombat*>(g.services.get());
+    ASSERT_NE(combat, nullptr);
+    combat->combat().seat_tables._apply_buff(0, "energiser", 3, 5);
+    w.loop.frame(1.0 / 60);
+    const Image buffed = w.shot("match_fx_energiser.png");
     g.presentation->light_burst(g, Vec2{flash.x, flash.y});
     g.presentation->burst_at(g, Vec2{burst.x, burst.y});
     const Image after = w.shot("match_fx_after.png");
@@ -148,7 +155,19 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     const Color8 got = after.get_pixel(static_cast<int>(b.x), static_cast<int>(b.y));
     EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 12)
         << "burst pixel (" << ox << ", " << oy << ")";
-    // Away from both, the picture is unchanged.
+    // The energiser aura: clear at its centre, dark or magenta in its ring,
+    // nothing beyond 46 px.
+    const Vector2 me = w.on_screen({g.player(0)->position.x, g.player(0)->position.y});
+    const float zoom = w.screen->camera()->zoom().x;
+    auto change = [&](float dx, float dy) {
+        const int x = static_cast<int>(me.x + dx * zoom), y = static_cast<int>(me.y + dy * zoom);
+        const Color8 a = before.get_pixel(x, y), b = buffed.get_pixel(x, y);
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    EXPECT_LE(change(0, 2), 6) << "centre";
+    EXPECT_GT(change(0, -30), 40) << "ring";
+    EXPECT_LE(change(0, -60), 6) << "outside";
+    // Away from all of them, the picture is unchanged.
     EXPECT_EQ(before.get_pixel(8, 300).r, after.get_pixel(8, 300).r);
 }
 
