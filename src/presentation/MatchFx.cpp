@@ -6,6 +6,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "presentation/AuraLooks.h"
+#include "presentation/CombatLooks.h"
 #include "presentation/EnergiserAura.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/FxFieldOf.h"
@@ -33,7 +34,10 @@ Combat* MatchFx::combat() const {
 void MatchFx::on_enter_tree() {
     add_to_group(SCREEN_GROUP);
     set_process(true);
-    if (Combat* c = combat(); c && !_layer->find_child("AuraLooks")) _layer->add(std::make_unique<AuraLooks>(*c));
+    if (Combat* c = combat(); c && !_layer->find_child("AuraLooks")) {
+        _layer->add(std::make_unique<AuraLooks>(*c));
+        _layer->add(std::make_unique<CombatLooks>(*c));
+    }
 }
 
 void MatchFx::on_process(double) { follow_match(); }

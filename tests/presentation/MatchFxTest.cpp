@@ -19,6 +19,7 @@
 #include "match/MatchRig.h"
 #include "platform/io/UserPaths.h"
 #include "presentation/AuraLooks.h"
+#include "presentation/CombatLooks.h"
 #include "presentation/EnergiserAura.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/GameFx.h"
@@ -454,6 +455,36 @@ TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
     tables._apply_buff(1, "other", 2, 5);
     rig.tick(2);
     EXPECT_EQ(fx->energiser_aura_of(1), nullptr) << "only the energiser shows";
+}
+
+TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
+    use_content();
+    std::shared_ptr<MatchCombat> combat;
+    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+        combat = std::make_shared<MatchCombat>(g);
+        g.services = combat;
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    auto* looks = dynamic_cast<CombatLooks*>(MatchFx::of(*rig.game)->projectile_container()->find_child("CombatLooks"));
+    ASSERT_NE(looks, nullptr);
+    ChainLightning::Bolt bolt;
+    for (int i = 0; i < ChainLightning::BOLT_POINTS; ++i) bolt.points[i] = Point2{100.0 + 10 * i, 50.0};
+    bolt.spell_id = 36;
+    bolt.made_frame = 5;
+    combat->combat().chain_lightning.bolts.push_back(bolt);
+    rig.tick();
+    EXPECT_EQ(looks->bolts_shown(), 1u);
+    // Held or not, 0.3 s of frames fade it; it stays gone while its record is kept.
+    rig.game->online = rig.game->lockstep = true;
+    rig.game->_go = false;
+    rig.tick(20);
+    EXPECT_EQ(looks->bolts_shown(), 0u);
+    rig.tick(5);
+    EXPECT_EQ(looks->bolts_shown(), 0u);
+    looks->queue_redraw();
+    looks->update_drawing();
+    EXPECT_TRUE(looks->commands().empty());
 }
 
 TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
