@@ -33,6 +33,11 @@ public:
         (void)g;
         (void)spell;
     }
+    // All sound muted (a replay's fast-forward) or back.
+    virtual void set_master_mute(Game& g, bool on) {
+        (void)g;
+        (void)on;
+    }
 
     // --- the combat side's looks and sounds ----------------------------------------
     // A spell's explosion animation at a point (sound: its impact sound too).

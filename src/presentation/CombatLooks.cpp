@@ -11,9 +11,7 @@
 namespace qel {
 
 namespace {
-CombatLooks::BoltKey key_of(const ChainLightning::Bolt& b) {
-    return {b.made_frame, {b.points[0].x, b.points[0].y}};
-}
+CombatLooks::BoltKey key_of(const ChainLightning::Bolt& b) { return {b.made_frame, {b.points[0].x, b.points[0].y}}; }
 Color lightened(int spell_id, float k) {
     const BookColour b = BookColours::element_colour(spell_id);
     const auto up = [k](int c) { return c / 255.0f + (1.0f - c / 255.0f) * k; };
@@ -42,9 +40,8 @@ void CombatLooks::frame(double delta) {
 }
 
 std::size_t CombatLooks::bolts_shown() const {
-    return static_cast<std::size_t>(std::count_if(_bolt_age.begin(), _bolt_age.end(), [](const auto& e) {
-        return e.second < ChainLightning::BOLT_FADE_S;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        _bolt_age.begin(), _bolt_age.end(), [](const auto& e) { return e.second < ChainLightning::BOLT_FADE_S; }));
 }
 
 void CombatLooks::on_draw(CanvasCommandList& canvas) {

@@ -1,6 +1,8 @@
 #include "presentation/GameFx.h"
 
 #include "match/Game.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/audio/AudioServer.h"
 #include "presentation/FrostPuffField.h"
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
@@ -41,6 +43,8 @@ void GameFx::ui_sound(Game& g, int id) {
 void GameFx::pick_sound(Game& g, const Spell* spell) {
     if (MatchFx* fx = MatchFx::of(g)) fx->sound()._pick_sound(spell);
 }
+
+void GameFx::set_master_mute(Game&, bool on) { AudioServer::shared().buses().set_mute(AudioBuses::MASTER, on); }
 
 void GameFx::explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) {
     if (with_sound) impact_sound(g, at, spell);

@@ -23,6 +23,7 @@ public:
     void first_turn_opened(Game& g) override;
     void ui_sound(Game& g, int id) override;
     void pick_sound(Game& g, const Spell* spell) override;
+    void set_master_mute(Game& g, bool on) override;
 
     void explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) override;
     void unit_puff(Game& g, Vec2 at, const Spell& spell) override;

@@ -17,6 +17,8 @@
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/audio/AudioServer.h"
 #include "platform/io/UserPaths.h"
 #include "presentation/AuraLooks.h"
 #include "presentation/CombatLooks.h"
@@ -296,6 +298,20 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
         SfxPlayer::set_observer(nullptr);
         EXPECT_EQ(clicks, c.heard ? 1 : 0) << c.name;
     }
+}
+
+TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    AudioBuses& buses = AudioServer::shared().buses();
+    rig.game->_replay_mute(true);
+    EXPECT_TRUE(buses.is_muted(AudioBuses::MASTER));
+    rig.game->_replay_mute(false);
+    EXPECT_FALSE(buses.is_muted(AudioBuses::MASTER));
 }
 
 TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeSheetAnimations) {
