@@ -126,5 +126,8 @@ int main(int argc, char** argv) {
     }
     // The spell records come from the content root.
     SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
-    return o.headless ? run_headless(o) : run_window(o);
+    const int rc = o.headless ? run_headless(o) : run_window(o);
+    // After the window's tree and its players are gone.
+    AudioServer::shared().close();
+    return rc;
 }
