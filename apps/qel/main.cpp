@@ -22,12 +22,12 @@
 #include "MatchScreen.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputRouter.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
-#include "platform/audio/AudioServer.h"
 #include "presentation/AudioManager.h"
 #include "world/MapRegistry.h"
 
