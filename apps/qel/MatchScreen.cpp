@@ -22,6 +22,7 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/DefaultTheme.h"
 #include "presentation/ClassicHud.h"
+#include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
@@ -117,6 +118,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
         _local.push(name, std::move(args));
     };
     BotSeating::install(*g);
+    GameFx::attach(*g);
     _game = add(std::move(g));
     _hud_layer = make_child<CanvasLayer>(5, "HUD");
     // The interface and the camera run on frame time, also while the match

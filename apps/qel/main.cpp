@@ -31,11 +31,13 @@
 #include "MatchScreen.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputRouter.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/AudioManager.h"
 #include "presentation/FpsDisplay.h"
 #include "ui/UiKit.h"
 #include "world/MapRegistry.h"
@@ -133,6 +135,9 @@ int run_window(const ClientOptions& o) {
     UiKit::attach_window(&loop.window());
     auto* fps = tree.root()->add(std::make_unique<FpsDisplay>());
     fps->start();
+    // Sound: a machine without a device plays silently.
+    AudioServer::shared().open();
+    tree.add_singleton(std::make_unique<AudioManager>());
     auto* screen = tree.root()->add(std::make_unique<MatchScreen>(o.settings, o.map_type));
     screen->game()->trace_path = o.trace_path;
     screen->game()->trace_exact = o.trace_exact;
@@ -177,5 +182,8 @@ int main(int argc, char** argv) {
     // The spell records come from the content root.
     SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
     if (o.headless) return o.input_path.empty() ? run_bot_match(o) : run_headless(o);
-    return run_window(o);
+    const int rc = run_window(o);
+    // After the window's tree and its players are gone.
+    AudioServer::shared().close();
+    return rc;
 }

@@ -47,6 +47,7 @@ double Game::wall_now() const {
 void Game::on_enter_tree() {
     if (!services) services = std::make_shared<MatchServices>();
     if (!connection) connection = std::make_shared<GameConnection>();
+    if (!presentation) presentation = std::make_shared<MatchPresentation>();
     if (SceneTree* t = tree()) {
         t->node_added.connect(this, [this](Node* n) { _on_node_added(n); });
         t->start_sequence(_startup(), this);

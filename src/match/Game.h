@@ -36,6 +36,7 @@
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/MapEventSettings.h"
+#include "match/MatchPresentation.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
 #include "match/SpellbookPanel.h"
@@ -73,6 +74,7 @@ public:
     static constexpr int FLIGHT_ID = 45;
     static constexpr int CANCEL_FLIGHT_ID = 152;
     static constexpr int MAP_CLICK_SOUND = 222;
+    static constexpr int NEXT_UNIT_SOUND = 224;
     // Arena water over the map's bottom edge; tiles are 32 px.
     static constexpr int TILE = 32;
 
@@ -93,6 +95,8 @@ public:
     std::shared_ptr<MatchServices> services;
     std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
     std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
+    // Looks and sounds; the silent default in headless runs.
+    std::shared_ptr<MatchPresentation> presentation = std::make_shared<MatchPresentation>();
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
     // This machine's seat sample when no computer plays it.

@@ -200,8 +200,11 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     if (record_input) input_log.push_back(sample);
     SampleJson::apply(_world->input(), sample);
     // The map click sounds only where a person drives this tick (the sound decides).
-    if ((turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM) && _world->input().is_action_just_pressed("fire"))
+    if ((turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM) &&
+        _world->input().is_action_just_pressed("fire")) {
         services->_ui_sound(*this, MAP_CLICK_SOUND);
+        presentation->ui_sound(*this, MAP_CLICK_SOUND);
+    }
     // Copy: a command may change what the input holds.
     const std::vector<SampleCommand> commands = _world->input().commands();
     for (const SampleCommand& c : commands) _run_command(c);

@@ -240,6 +240,7 @@ void Game::_cycle_entity() {
         if (Player* p = player(seat)) p->start_turn();
         _activate_spellbook_for_player(seat);
     }
+    presentation->ui_sound(*this, NEXT_UNIT_SOUND);
     _update_hud();
 }
 
@@ -326,6 +327,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         _drop_pick();
     }
     current_spell_v = spell;
+    presentation->pick_sound(*this, spell.get());
     if (!p) return false;
     struct Mode {
         ClickMode mode;
@@ -465,6 +467,7 @@ void Game::_start_turn() {
         _arcane_forms_done = true;
         if (_familiars) _familiars->refield();
         _apply_arcane_forms();
+        presentation->first_turn_opened(*this);
     }
     const int seat = current_player_index_v;
     services->_record(*this, "turn", nlohmann::json::array({seat}));

@@ -43,8 +43,10 @@ void AudioManager::on_process(double) { check_screen(); }
 void AudioManager::check_screen() {
     if (!is_inside_tree() || !_theme.is_open()) return;
     const Node* screen = tree()->current_scene();
-    if (!screen) return;
-    const bool silent = std::find(SILENT_SCENES.begin(), SILENT_SCENES.end(), screen->name()) != SILENT_SCENES.end();
+    const bool in_match = tree()->has_group(SILENT_GROUP);
+    if (!screen && !in_match) return;
+    const bool silent =
+        in_match || std::find(SILENT_SCENES.begin(), SILENT_SCENES.end(), screen->name()) != SILENT_SCENES.end();
     if (silent) {
         if (!_theme.is_paused()) _theme.set_paused(true);
         return;

@@ -21,6 +21,9 @@ public:
     static constexpr double DEFAULT_VOLUME = 0.5;
     // Names of the screens on which the theme is silent: the match screen.
     static constexpr std::array<std::string_view, 1> SILENT_SCENES = {"Game"};
+    // A match shown inside another screen joins this group; the theme is
+    // silent while one exists.
+    static constexpr const char* SILENT_GROUP = "match_screen";
 
     AudioManager();
 

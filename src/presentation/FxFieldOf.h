@@ -1,6 +1,8 @@
 #pragma once
 // The pooled field of a match: the child of that name of the match's
-// projectile container, made and added on first use.
+// projectile container, made and added on first use. The match is the node
+// itself when it offers FxMatch, else its child FX_MATCH_CHILD (the match
+// controller keeps its effects there).
 #include <memory>
 #include <string_view>
 
@@ -9,9 +11,17 @@
 
 namespace qel {
 
+inline constexpr std::string_view FX_MATCH_CHILD = "MatchFx";
+
+inline FxMatch* fx_match_of(Node* game) {
+    if (!game) return nullptr;
+    if (auto* match = dynamic_cast<FxMatch*>(game)) return match;
+    return dynamic_cast<FxMatch*>(game->find_child(FX_MATCH_CHILD));
+}
+
 template <typename Field, typename... A>
 Field* fx_field_of(Node* game, std::string_view name, A&&... args) {
-    auto* match = dynamic_cast<FxMatch*>(game);
+    FxMatch* match = fx_match_of(game);
     Node* container = match ? match->projectile_container() : nullptr;
     if (!container) return nullptr;
     if (auto* found = dynamic_cast<Field*>(container->find_child(name))) return found;

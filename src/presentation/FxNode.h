@@ -2,8 +2,7 @@
 // Base of the effect nodes: they only draw, step at 50 Hz through their own
 // accumulator (from frame time, or from the fixed-rate callback's time for
 // the pooled fields) and join the hold group so they keep animating while
-// the match is held. The match calls hold_frame only while it holds, when
-// the usual callbacks do not run.
+// the match is held (see HoldScenery).
 #include <string>
 
 #include "platform/gfx/Node2D.h"

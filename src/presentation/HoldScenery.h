@@ -1,8 +1,10 @@
 #pragma once
 // Effects that keep animating while the match is held (waiting for the
 // network, or an idle turn frozen). They join HOLD_SCENERY_GROUP as they
-// enter the tree; while the match holds, it calls hold_frame on every member
-// with the frame time instead of running their usual callbacks.
+// enter the tree; through a hold that lets scenery run, the match controller
+// switches every member below it to keep processing, so their usual
+// callbacks go on. hold_frame advances a member by hand where no tree runs
+// it (a host that holds without pausing its tree, tools, previews).
 namespace qel {
 
 inline constexpr const char* HOLD_SCENERY_GROUP = "hold_scenery";

@@ -13,6 +13,7 @@
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/AudioManager.h"
 #include "presentation/SfxPlayer.h"
 #include "presentation/SoundFiles.h"
 
@@ -319,6 +320,8 @@ void OriginalSounds::play(Node* host, const SoundPtr& s, float pitch) {
 void OriginalSounds::play_id(Node* near, int id) {
     if (!near || !near->is_inside_tree()) return;
     auto* screen = dynamic_cast<SoundScreen*>(near->tree()->current_scene());
+    // A match shown inside another screen plays through its own sound screen.
+    if (!screen) screen = dynamic_cast<SoundScreen*>(near->tree()->first_node_in_group(AudioManager::SILENT_GROUP));
     if (!screen) return;
     screen->_play_sound(stream("spell", id));
 }

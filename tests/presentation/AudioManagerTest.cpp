@@ -91,6 +91,23 @@ TEST_F(AudioManagerTest, ThemePausesOnTheMatchScreenAndResumesInPlace) {
     EXPECT_GE(m->theme().position(), before);  // not started again from the top
 }
 
+TEST_F(AudioManagerTest, ThemeIsSilentWhileAMatchIsShownInsideAnotherScreen) {
+    folder.file(std::string(AudioManager::THEME));
+    SceneTree tree;
+    AudioManager* m = start(tree);
+    ASSERT_TRUE(m->theme().is_open());
+    tree.change_scene_to(std::make_unique<Node>("Window"));
+    tree.run_frame(1.0 / 60);
+    EXPECT_FALSE(m->theme().is_paused());
+    Node* match = tree.current_scene()->make_child<Node>("Shown");
+    match->add_to_group(AudioManager::SILENT_GROUP);
+    tree.run_frame(1.0 / 60);
+    EXPECT_TRUE(m->theme().is_paused());
+    tree.current_scene()->remove_child(match);
+    tree.run_frame(1.0 / 60);
+    EXPECT_FALSE(m->theme().is_paused()) << "the match left: the theme goes on";
+}
+
 TEST_F(AudioManagerTest, ElementAudioHasNoVoidOrSmokeSound) {
     for (auto p : ElementAudio::PACKAGED) folder.file(std::string(p));
     const ElementAudio a = ElementAudio::packaged();

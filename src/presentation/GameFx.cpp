@@ -1,0 +1,92 @@
+#include "presentation/GameFx.h"
+
+#include "match/Game.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/audio/AudioServer.h"
+#include "presentation/FrostPuffField.h"
+#include "presentation/LightBurst.h"
+#include "presentation/LightningField.h"
+#include "presentation/MatchFx.h"
+#include "presentation/SheetAnimation.h"
+#include "presentation/ShotFx.h"
+
+namespace qel {
+
+namespace {
+Vector2 v2(Vec2 v) { return {v.x, v.y}; }
+Node* layer_of(Game& g) {
+    MatchFx* fx = MatchFx::of(g);
+    return fx ? fx->projectile_container() : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<GameFx> GameFx::attach(Game& g, std::function<std::int64_t()> wall_ms) {
+    ShotFx::register_behaviors();
+    if (!MatchFx::of(g)) g.add(std::make_unique<MatchFx>(g, std::move(wall_ms)));
+    auto fx = std::make_shared<GameFx>();
+    g.presentation = fx;
+    return fx;
+}
+
+void GameFx::start_music(Game& g) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._start_music();
+}
+
+void GameFx::first_turn_opened(Game& g) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_mod_theme();
+}
+
+void GameFx::ui_sound(Game& g, int id) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._ui_sound(id);
+}
+
+void GameFx::pick_sound(Game& g, const Spell* spell) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._pick_sound(spell);
+}
+
+void GameFx::set_master_mute(Game&, bool on) { AudioServer::shared().buses().set_mute(AudioBuses::MASTER, on); }
+
+void GameFx::explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) {
+    if (with_sound) impact_sound(g, at, spell);
+    const std::optional<SheetAnimation::Look> look = SheetAnimation::explosion_of(spell);
+    Node* layer = layer_of(g);
+    if (!look || !layer) return;
+    const float o = static_cast<float>(spell.explosion_cross_offset);
+    if (o > 0.0f) {
+        for (const Vector2 d : {Vector2{-o, 0}, Vector2{o, 0}, Vector2{0, -o}, Vector2{0, o}})
+            SheetAnimation::play(layer, *look, {at.x + d.x, at.y + d.y});
+        return;
+    }
+    SheetAnimation::play(layer, *look, v2(at));
+}
+
+void GameFx::unit_puff(Game& g, Vec2 at, const Spell& spell) {
+    const std::optional<SheetAnimation::Look> look = SheetAnimation::unit_effect_of(spell);
+    if (look) SheetAnimation::play(layer_of(g), *look, v2(at));
+}
+
+void GameFx::burst_at(Game& g, Vec2 at, const char* sheet, double size) {
+    SheetAnimation::play(
+        layer_of(g), SheetAnimation::burst(sheet ? std::string_view(sheet) : SheetAnimation::ARCANE_EXPLOSION, size),
+        v2(at));
+}
+
+void GameFx::light_burst(Game& g, Vec2 at) { LightBurst::spawn_at(layer_of(g), v2(at), SheetAnimation::EXPLOSION_Z); }
+
+void GameFx::frost_puff(Game& g, Vec2 at) {
+    if (FrostPuffField* f = FrostPuffField::of(MatchFx::of(g))) f->add(v2(at), {0, 0}, false);
+}
+
+void GameFx::lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) {
+    if (LightningField* f = LightningField::of(MatchFx::of(g))) f->add_crackle(v2(at), v2(velocity16));
+}
+
+void GameFx::cast_sound(Game& g, Vec2 at, const Spell& spell) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_cast_sound(&spell, v2(at));
+}
+
+void GameFx::impact_sound(Game& g, Vec2 at, const Spell& spell) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_impact(&spell, v2(at));
+}
+
+}  // namespace qel

@@ -1,0 +1,38 @@
+#pragma once
+// The presentation of a match with looks and sound: the controller's and the
+// combat side's reports turned into the match's sound (through MatchSound)
+// and into effect nodes of its effects layer (through MatchFx). attach()
+// gives a match its MatchFx child and this object as its presentation, and
+// registers the drawing-only shot behaviours.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "match/MatchPresentation.h"
+
+namespace qel {
+
+class MatchFx;
+
+class GameFx : public MatchPresentation {
+public:
+    // `wall_ms`: the sound's wall clock in milliseconds (null: the steady clock).
+    static std::shared_ptr<GameFx> attach(Game& g, std::function<std::int64_t()> wall_ms = {});
+
+    void start_music(Game& g) override;
+    void first_turn_opened(Game& g) override;
+    void ui_sound(Game& g, int id) override;
+    void pick_sound(Game& g, const Spell* spell) override;
+    void set_master_mute(Game& g, bool on) override;
+
+    void explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) override;
+    void unit_puff(Game& g, Vec2 at, const Spell& spell) override;
+    void burst_at(Game& g, Vec2 at, const char* sheet = nullptr, double size = 1.0) override;
+    void light_burst(Game& g, Vec2 at) override;
+    void frost_puff(Game& g, Vec2 at) override;
+    void lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) override;
+    void cast_sound(Game& g, Vec2 at, const Spell& spell) override;
+    void impact_sound(Game& g, Vec2 at, const Spell& spell) override;
+};
+
+}  // namespace qel

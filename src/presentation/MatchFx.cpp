@@ -1,0 +1,183 @@
+#include "presentation/MatchFx.h"
+
+#include <algorithm>
+
+#include "combat/Combat.h"
+#include "match/Game.h"
+#include "match/MatchCombat.h"
+#include "presentation/AuraLooks.h"
+#include "presentation/CombatLooks.h"
+#include "presentation/EnergiserAura.h"
+#include "presentation/EntranceFx.h"
+#include "presentation/FxFieldOf.h"
+#include "presentation/ShieldGlow.h"
+#include "presentation/WendrelStaff.h"
+#include "units/Player.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+MatchFx::MatchFx(Game& game, std::function<std::int64_t()> wall_ms) : Node2D(std::string(FX_MATCH_CHILD)), _game(game) {
+    _sound = std::make_unique<MatchSound>(*this, *this, std::move(wall_ms));
+    _layer = make_child<Node2D>(LAYER);
+}
+
+MatchFx::~MatchFx() = default;
+
+MatchFx* MatchFx::of(const Game& game) { return dynamic_cast<MatchFx*>(game.find_child(FX_MATCH_CHILD)); }
+
+Combat* MatchFx::combat() const {
+    auto* c = dynamic_cast<MatchCombat*>(_game.services.get());
+    return c ? &c->combat() : nullptr;
+}
+
+void MatchFx::on_enter_tree() {
+    add_to_group(SCREEN_GROUP);
+    set_process(true);
+    if (Combat* c = combat(); c && !_layer->find_child("AuraLooks")) {
+        _layer->add(std::make_unique<AuraLooks>(*c));
+        _layer->add(std::make_unique<CombatLooks>(*c));
+    }
+}
+
+void MatchFx::on_process(double) { follow_match(); }
+
+void MatchFx::follow_match() {
+    if (!_game.game_started) return;
+    const int seats = _game.seat_count();
+    if (static_cast<int>(_staffs.size()) < seats) {
+        _staffs.resize(static_cast<size_t>(seats));
+        _staff_outfit.resize(static_cast<size_t>(seats), nullptr);
+        _wendrel_anchors.resize(static_cast<size_t>(seats));
+        _shield_glows.resize(static_cast<size_t>(seats));
+        _energiser_auras.resize(static_cast<size_t>(seats));
+    }
+    const Combat* fighting = combat();
+    for (int s = 0; s < seats; ++s) {
+        const auto i = static_cast<size_t>(s);
+        const Player* p = _game.player(s);
+        const void* outfit = p ? p->outfit.get() : nullptr;
+        if (outfit != _staff_outfit[i]) {
+            _staff_outfit[i] = outfit;
+            if (WendrelStaff* old = _staffs[i].get()) old->queue_free();
+            _staffs[i] = nullptr;
+            if (auto staff = WendrelStaff::make(_game, s)) _staffs[i] = _layer->add(std::move(staff));
+        }
+        if (WendrelStaff* w = _staffs[i].get()) w->follow();
+        _follow_shields(s);
+        // A buff cast shows on its wendrel from the next frame; the aura ends itself.
+        if (fighting && !_energiser_auras[i] && EnergiserAura::aura_count(_game, *fighting, s) > 0) {
+            auto aura = std::make_unique<EnergiserAura>(_game, *fighting, s);
+            aura->frame(0.0);
+            _energiser_auras[i] = _layer->add(std::move(aura));
+        }
+    }
+}
+
+void MatchFx::_follow_shields(int seat) {
+    const auto i = static_cast<size_t>(seat);
+    const Player* p = _game.player(seat);
+    if (!p) return;
+    if (!_wendrel_anchors[i]) {
+        Node2D* anchor = _layer->add(std::make_unique<Node2D>("WendrelAnchor"));
+        auto glow = std::make_unique<ShieldGlow>();
+        Game* game = &_game;
+        glow->shields = [game, seat]() -> const ShieldStack* {
+            const Player* w = game->player(seat);
+            return w && !game->player_dead(seat) ? &w->shield_stack : nullptr;
+        };
+        _shield_glows[i] = anchor->add(std::move(glow));
+        _wendrel_anchors[i] = anchor;
+    }
+    Node2D* anchor = _wendrel_anchors[i].get();
+    if (!anchor) return;
+    const Vec2 at = (p->draw_position.x == 0 && p->draw_position.y == 0) ? p->position : p->draw_position;
+    anchor->set_position({at.x, at.y});
+    if (ShieldGlow* g = _shield_glows[i].get()) g->radius = static_cast<float>(p->CHARACTER_SIZE / 2.0);
+}
+
+double MatchFx::play_entrances() {
+    double longest = 0.0;
+    for (int s = 0; s < _game.seat_count(); ++s) {
+        const Player* p = _game.player(s);
+        if (!p || _game.player_dead(s) || !p->outfit) continue;
+        const std::string kind = EntranceFx::valid(p->outfit->entrance);
+        if (kind.empty()) continue;
+        auto fx = std::make_unique<EntranceFx>();
+        fx->set_kind(kind);
+        fx->size = static_cast<float>(p->CHARACTER_SIZE);
+        fx->delay = ENTRANCE_DELAY;
+        const Vec2 at = p->feet();
+        fx->set_position({at.x, at.y});
+        _layer->add(std::move(fx));
+        longest = std::max(longest, ENTRANCE_DELAY + EntranceFx::length_of(kind));
+    }
+    return longest;
+}
+
+EnergiserAura* MatchFx::energiser_aura_of(int seat) const {
+    if (seat < 0 || seat >= static_cast<int>(_energiser_auras.size())) return nullptr;
+    return _energiser_auras[static_cast<size_t>(seat)].get();
+}
+
+ShieldGlow* MatchFx::shield_glow_of(int seat) const {
+    if (seat < 0 || seat >= static_cast<int>(_shield_glows.size())) return nullptr;
+    return _shield_glows[static_cast<size_t>(seat)].get();
+}
+
+WendrelStaff* MatchFx::staff_of(int seat) const {
+    if (seat < 0 || seat >= static_cast<int>(_staffs.size())) return nullptr;
+    return _staffs[static_cast<size_t>(seat)].get();
+}
+
+void MatchFx::_play_sound(const SoundPtr& sound, Vector2 position, float pitch, float gain) {
+    _sound->_play_sound(sound, position, pitch, gain);
+}
+
+std::int64_t MatchFx::fixed_frame() const { return _game._ticks_run; }
+
+bool MatchFx::bot_turn() const { return _game.is_bot(_game.current_player_index()); }
+
+bool MatchFx::lockstep() const { return _game.lockstep; }
+
+bool MatchFx::drives_input() const {
+    if (!_game.lockstep) return true;
+    const int seat = _game.current_player_index();
+    for (const auto& [s, peer] : _game.player_to_peer)
+        if (s == seat) return _game.connection && peer == _game.connection->my_peer();
+    return false;
+}
+
+bool MatchFx::input_replay() const { return _game.input_replay_active; }
+
+bool MatchFx::picture_replay() const {
+    return _game.picture_replay_data.is_object() && !_game.picture_replay_data.empty();
+}
+
+bool MatchFx::watching() const { return _game.watching; }
+
+std::string MatchFx::arena_music() const {
+    const MapRegistry& reg = _game.registry ? *_game.registry : MapRegistry::instance();
+    const nlohmann::json& data = reg.current_map_data;
+    if (!data.is_object()) return "";
+    const auto it = data.find("music");
+    return it != data.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::vector<MatchSoundView::SeatForm> MatchFx::forms_from_current_seat() const {
+    std::vector<SeatForm> out;
+    const int n = _game.seat_count();
+    if (n <= 0) return out;
+    const int first = ((_game.current_player_index() % n) + n) % n;
+    for (int k = 0; k < n; ++k) {
+        const Player* p = _game.player((first + k) % n);
+        SeatForm f;
+        f.present = p != nullptr;
+        f.flame_form = p && p->flame_form;
+        f.arcane_form = p && p->arcane_form;
+        out.push_back(f);
+    }
+    return out;
+}
+
+}  // namespace qel

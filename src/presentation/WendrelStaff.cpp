@@ -1,0 +1,80 @@
+#include "presentation/WendrelStaff.h"
+
+#include "match/Game.h"
+#include "units/Outfit.h"
+#include "units/Player.h"
+
+namespace qel {
+
+WendrelStaff::WendrelStaff(Game& game, int seat) : Node2D("WendrelStaff"), _game(game), _seat(seat) {}
+
+int WendrelStaff::item_of(const Player& p) {
+    if (!p.outfit) return 0;
+    const auto it = p.outfit->original.find("staff");
+    return it == p.outfit->original.end() ? 0 : it->second;
+}
+
+std::unique_ptr<WendrelStaff> WendrelStaff::make(Game& game, int seat) {
+    const Player* p = game.player(seat);
+    if (!p) return nullptr;
+    const int item = item_of(*p);
+    if (item != StaffEffects::ORB && item != StaffEffects::GLOW && item != StaffEffects::BEAM) return nullptr;
+    auto node = std::make_unique<WendrelStaff>(game, seat);
+    auto fx = std::make_unique<StaffEffects>();
+    if (!fx->setup(node.get(), item)) return nullptr;
+    node->_fx = node->add(std::move(fx));
+    node->follow();
+    return node;
+}
+
+Player* WendrelStaff::_player() const { return _game.player(_seat); }
+
+void WendrelStaff::follow() {
+    const Player* p = _player();
+    if (!p) {
+        queue_free();
+        return;
+    }
+    set_position(centre_world());
+    set_visible(wearer_visible());
+}
+
+Vector2 WendrelStaff::staff_limb() const {
+    const float s = character_size();
+    return {(shown_facing_right() ? 0.4f : -0.4f) * s, -0.15f * s};
+}
+
+float WendrelStaff::character_size() const {
+    const Player* p = _player();
+    return p ? static_cast<float>(p->CHARACTER_SIZE) : 32.0f;
+}
+
+bool WendrelStaff::shown_facing_right() const {
+    const Player* p = _player();
+    return !p || p->facing_right;
+}
+
+std::optional<Color> WendrelStaff::secondary_colour() const {
+    const Player* p = _player();
+    if (!p || !p->outfit) return std::nullopt;
+    return p->outfit->secondary_color;
+}
+
+bool WendrelStaff::wearer_visible() const { return _player() && !_game.player_dead(_seat); }
+
+bool WendrelStaff::mounted() const {
+    const Player* p = _player();
+    return p && p->is_mounted;
+}
+
+const PixelTerrain* WendrelStaff::terrain() const { return _game.pixel_terrain(); }
+
+Vector2 WendrelStaff::centre_world() const {
+    const Player* p = _player();
+    if (!p) return {};
+    // Before the first drawn frame the drawn position is still unset.
+    const Vec2 at = (p->draw_position.x == 0 && p->draw_position.y == 0) ? p->position : p->draw_position;
+    return {at.x, at.y};
+}
+
+}  // namespace qel

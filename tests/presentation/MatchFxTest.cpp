@@ -1,0 +1,541 @@
+// The match with its looks and sound: a scripted duel of storm, light and
+// shield spells played with the effects and sound attached and without
+// them gives the same per-tick traces and the same shared-sequence state
+// before every tick; two runs with them attached also make the same effect
+// entries and the same sounds. Also: the effects keep animating through a
+// hold that lets scenery run, the map click is heard only where the rules
+// say, and the aura discs and staff effects follow the match.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/Combat.h"
+#include "core/FolderContentDir.h"
+#include "core/Loadout.h"
+#include "core/SpellLoader.h"
+#include "match/MatchCombat.h"
+#include "match/MatchRig.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/audio/AudioServer.h"
+#include "platform/io/UserPaths.h"
+#include "presentation/AuraLooks.h"
+#include "presentation/CombatLooks.h"
+#include "presentation/EnergiserAura.h"
+#include "presentation/EntranceFx.h"
+#include "presentation/GameFx.h"
+#include "presentation/GlowTrail.h"
+#include "presentation/LightBurst.h"
+#include "presentation/LightningField.h"
+#include "presentation/MatchFx.h"
+#include "presentation/SfxPlayer.h"
+#include "presentation/ShieldGlow.h"
+#include "presentation/SheetAnimation.h"
+#include "presentation/WendrelStaff.h"
+#include "units/Outfit.h"
+#include "units/Player.h"
+
+namespace qel {
+namespace {
+
+using json = nlohmann::json;
+using test::MatchRig;
+using test::with_command;
+
+constexpr int SHOCK_BOMB = 37;
+constexpr int STORM_SHIELD = 41;
+constexpr int LIGHT_BOLT = 74;
+
+void use_content() {
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    UserPaths::set_content_root(QEL_CONTENT_DIR);
+    Loadout::reset_catalog();
+}
+
+json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}, {"spell_rounds", false}}; }
+
+// What one run leaves: the traces, the shared sequence's state before each
+// tick, and (with the effects on) what the effects made.
+struct DuelRun {
+    std::vector<std::string> trace;
+    std::vector<uint64_t> sequence;
+    int64_t full_hash = 0;
+    std::vector<size_t> crackles, sparks, layer_children, drawn;
+    size_t most_crackles = 0, most_sparks = 0;
+    int light_bursts = 0;
+    std::vector<std::string> sounds;
+    std::vector<int> casts;
+};
+
+// Records every pending drawing below `n`; the commands recorded.
+size_t draw_below(Node* n) {
+    size_t k = 0;
+    for (const auto& c : n->children()) {
+        if (auto* item = dynamic_cast<CanvasItem*>(c.get()); item && item->update_drawing())
+            k += item->commands().size();
+        k += draw_below(c.get());
+    }
+    return k;
+}
+
+// The first index at which two per-tick lists differ, or -1.
+template <typename T>
+long first_difference(const std::vector<T>& a, const std::vector<T>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (!(a[i] == b[i])) return static_cast<long>(i);
+    return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
+// Every node below `n` of type T.
+template <typename T>
+int count_below(Node* n) {
+    int k = 0;
+    if (!n) return 0;
+    for (const auto& c : n->children()) k += (dynamic_cast<T*>(c.get()) ? 1 : 0) + count_below<T>(c.get());
+    return k;
+}
+
+class Duel {
+public:
+    explicit Duel(bool fx)
+        : rig(duel_settings(), nullptr, [this, fx](Game& g) {
+              g.services = std::make_shared<MatchCombat>(g);
+              g.trace_to_memory = true;
+              g.trace_exact = true;
+              if (fx) GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
+          }) {
+        rig.tree.tick_started.connect([this]() { note(); });
+    }
+
+    // The sequence's state before a tick is the previous tick's last draw.
+    void note() {
+        Game& g = *rig.game;
+        r.sequence.push_back(g.world().shared_random().generator.state());
+        MatchFx* fx = MatchFx::of(g);
+        if (!fx) return;
+        const LightningField* l = LightningField::of(fx);
+        const GlowTrail* t = GlowTrail::of(fx, "LightSparks");
+        const size_t lc = l ? l->count() : 0, tc = t ? t->count() : 0;
+        r.crackles.push_back(lc);
+        r.sparks.push_back(tc);
+        r.most_crackles = std::max(r.most_crackles, lc);
+        r.most_sparks = std::max(r.most_sparks, tc);
+        r.layer_children.push_back(fx->projectile_container()->child_count());
+        r.drawn.push_back(draw_below(fx));
+        r.light_bursts = std::max(r.light_bursts, count_below<LightBurst>(fx->projectile_container()));
+    }
+
+    bool turn_of(int seat, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (rig.game->current_player_index() == seat && rig.game->turn_phase() == TurnPhase::MOVE) return true;
+            rig.tick();
+        }
+        return false;
+    }
+
+    // The current seat picks the spell and casts it at the other wendrel,
+    // answering whichever click the spell asks for first.
+    bool cast(int spell_id) {
+        Game& g = *rig.game;
+        int slot = -1;
+        if (SpellbookPanel* bar = g.spell_panel)
+            for (size_t i = 0; i < bar->spells.size(); ++i)
+                if (bar->spells[i] && bar->spells[i]->spell_id == spell_id) slot = static_cast<int>(i);
+        if (slot < 0) {
+            ADD_FAILURE() << "spell " << spell_id << " is not on the bar of "
+                          << (g.spell_panel ? g.spell_panel->spells.size() : 0);
+            return false;
+        }
+        rig.script.push_back(with_command("spell", json::array({slot})));
+        if (rig.until(TurnPhase::AIM, 30) < 0) return false;
+        r.casts.push_back(spell_id);
+        const Player* other = g.player(1 - g.current_player_index());
+        const double x = std::round(other->position.x), y = std::round(other->position.y) - 40;
+        for (int tries = 0; tries < 3 && g.turn_phase() == TurnPhase::AIM; ++tries) {
+            if (g.click_mode != Game::NO_MODE || g.player(g.current_player_index())->fixed_strength) {
+                rig.script.push_back(json::array({16, 16, 0, x, y, json::array()}));
+                rig.script.push_back(json::array({0, 0, 16, x, y, json::array()}));
+            } else {
+                rig.script.push_back(with_command("cast", json::array({x, y, 60})));
+            }
+            rig.tick(3);
+        }
+        return g.turn_phase() != TurnPhase::AIM;
+    }
+
+    MatchRig rig;
+    DuelRun r;
+};
+
+DuelRun play(bool fx) {
+    DuelRun out;
+    std::vector<std::string> sounds;
+    SfxPlayer::set_observer([&](const SfxStart& s) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s %.3f %.3f", s.bus.c_str(), s.volume_db, s.pitch);
+        sounds.emplace_back(line);
+    });
+    {
+        Duel d(fx);
+        Game& g = *d.rig.game;
+        EXPECT_TRUE(d.rig.start());
+        // Both seats skip the first round, which the Zero Shield rule keeps short.
+        EXPECT_TRUE(d.turn_of(0, 400));
+        // Both seats bring the three spells (the book rules are not what is tested).
+        const SpellList book = {Loadout::by_id(SHOCK_BOMB), Loadout::by_id(STORM_SHIELD), Loadout::by_id(LIGHT_BOLT)};
+        g.player_loadouts = {book, book};
+        for (int s = 0; s < g.seat_count(); ++s) g._refresh_spellbook(s);
+        d.rig.script.push_back(with_command("skip"));
+        EXPECT_TRUE(d.turn_of(1, 600));
+        d.rig.script.push_back(with_command("skip"));
+        EXPECT_TRUE(d.turn_of(0, 600));
+        int seat = 0;
+        for (int id : {SHOCK_BOMB, LIGHT_BOLT, STORM_SHIELD, LIGHT_BOLT, SHOCK_BOMB}) {
+            if (g.game_over) break;
+            EXPECT_TRUE(d.cast(id)) << "spell " << id << ": " << g.phase_label;
+            seat = 1 - seat;
+            if (!d.turn_of(seat, 3000)) break;
+        }
+        d.rig.tick(120);
+        d.r.trace = g.trace_lines;
+        d.r.full_hash = g.full_state_hash();
+        out = d.r;
+    }
+    SfxPlayer::set_observer(nullptr);
+    out.sounds = sounds;
+    return out;
+}
+
+TEST(MatchFx, EffectsAndSoundNeitherDecideARuleNorDrawFromTheSharedSequence) {
+    use_content();
+    if (!Loadout::by_id(SHOCK_BOMB) || !Loadout::by_id(LIGHT_BOLT)) GTEST_SKIP() << "no spell catalogue";
+    const DuelRun on = play(true);
+    const DuelRun off = play(false);
+    ASSERT_GT(on.trace.size(), 400u);
+    EXPECT_EQ(on.casts.size(), 5u);
+    EXPECT_EQ(first_difference(on.trace, off.trace), -1) << "the exact per-tick traces";
+    EXPECT_EQ(first_difference(on.sequence, off.sequence), -1) << "the shared sequence before each tick";
+    EXPECT_EQ(on.full_hash, off.full_hash);
+    // The looks did run: the shock bomb's ten crackles, the bolt's sparks and its burst.
+    EXPECT_GE(on.most_crackles, 10u);
+    EXPECT_GT(on.most_sparks, 0u);
+    EXPECT_GE(on.light_bursts, 1);
+    EXPECT_FALSE(on.sounds.empty());
+    EXPECT_TRUE(off.sounds.empty());
+}
+
+TEST(MatchFx, TwoRunsWithEffectsMakeTheSameEntriesAndSounds) {
+    use_content();
+    if (!Loadout::by_id(SHOCK_BOMB) || !Loadout::by_id(LIGHT_BOLT)) GTEST_SKIP() << "no spell catalogue";
+    const DuelRun a = play(true);
+    const DuelRun b = play(true);
+    EXPECT_EQ(first_difference(a.sequence, b.sequence), -1);
+    EXPECT_EQ(first_difference(a.crackles, b.crackles), -1);
+    EXPECT_EQ(first_difference(a.sparks, b.sparks), -1);
+    EXPECT_EQ(first_difference(a.layer_children, b.layer_children), -1);
+    EXPECT_EQ(first_difference(a.drawn, b.drawn), -1) << "the same drawing commands, frame by frame";
+    EXPECT_GT(*std::max_element(a.drawn.begin(), a.drawn.end()), 0u);
+    EXPECT_EQ(a.sounds, b.sounds);
+}
+
+TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    LightningField* field = LightningField::of(&g);
+    ASSERT_NE(field, nullptr) << "the match offers its effects layer";
+    field->add_crackle({100, 100}, {160, 0});
+    rig.tick(3);
+    const int before = field->age_of(0);
+    const int64_t frame = g.sim_frame();
+    // An online match waiting for its peers' samples, then a local pause.
+    for (bool online : {true, false}) {
+        g.online = g.lockstep = online;
+        g._go = !online;
+        g.menu_paused = !online;
+        const int at = field->age_of(0);
+        rig.driver.run_ticks(5);
+        EXPECT_EQ(g.sim_frame(), frame) << "held";
+        if (online) EXPECT_GT(field->age_of(0), at) << "an online wait animates the crackle";
+        else EXPECT_EQ(field->age_of(0), at) << "a pause stops it";
+    }
+    EXPECT_GT(field->age_of(0), before);
+}
+
+TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
+    use_content();
+    struct Case {
+        const char* name;
+        bool watching, lockstep;
+        int64_t owner_peer;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"local match", false, false, 1, true},
+        {"watcher", true, false, 1, false},
+        {"lockstep, this machine's turn", false, true, 1, true},
+        {"lockstep, a peer's turn", false, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+            g.services = std::make_shared<MatchCombat>(g);
+            GameFx::attach(g, [] { return int64_t{0}; });
+        });
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        g.watching = c.watching;
+        g.lockstep = c.lockstep;
+        g.player_to_peer = {{g.current_player_index(), c.owner_peer}};
+        int clicks = 0;
+        SfxPlayer::set_observer([&](const SfxStart&) { ++clicks; });
+        g.presentation->ui_sound(g, Game::MAP_CLICK_SOUND);
+        SfxPlayer::set_observer(nullptr);
+        EXPECT_EQ(clicks, c.heard ? 1 : 0) << c.name;
+    }
+}
+
+TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    AudioBuses& buses = AudioServer::shared().buses();
+    rig.game->_replay_mute(true);
+    EXPECT_TRUE(buses.is_muted(AudioBuses::MASTER));
+    rig.game->_replay_mute(false);
+    EXPECT_FALSE(buses.is_muted(AudioBuses::MASTER));
+}
+
+TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeSheetAnimations) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    Node* layer = MatchFx::of(g)->projectile_container();
+    Spell s;
+    s.explosion_sprite_sheet.path = std::string(SheetAnimation::FLAME_EXPLOSION);
+    s.explosion_frame_size = {100, 100};
+    s.explosion_frame_count = 8;
+    s.explosion_fps = 20;
+    auto animations = [&] { return count_below<SheetAnimation>(layer); };
+
+    g.presentation->explosion_at(g, {300, 200}, s, false);
+    EXPECT_EQ(animations(), 1);
+    s.explosion_cross_offset = 12;
+    g.presentation->explosion_at(g, {300, 200}, s, false);
+    ASSERT_EQ(animations(), 5) << "four about the point, none at it";
+    std::vector<Vector2> at;
+    for (const auto& c : layer->children())
+        if (auto* a = dynamic_cast<SheetAnimation*>(c.get())) at.push_back(a->position());
+    EXPECT_EQ(at[1], (Vector2{288, 200}));
+    EXPECT_EQ(at[2], (Vector2{312, 200}));
+    EXPECT_EQ(at[3], (Vector2{300, 188}));
+    EXPECT_EQ(at[4], (Vector2{300, 212}));
+
+    // A unit effect falls back to the explosion's sheet, on its own layer.
+    g.presentation->unit_puff(g, {50, 60}, s);
+    g.presentation->burst_at(g, {70, 80});
+    EXPECT_EQ(animations(), 7);
+    Spell none;
+    g.presentation->unit_puff(g, {50, 60}, none);
+    g.presentation->explosion_at(g, {50, 60}, none, false);
+    g.presentation->burst_at(g, {NAN, 0});
+    EXPECT_EQ(animations(), 7) << "no sheet, or no finite point: nothing";
+    // 8 frames at 20 a second are gone after 0.4 s; the burst's at 12.5 after 0.64 s.
+    rig.tick(30);
+    EXPECT_EQ(animations(), 1) << "the burst plays on";
+    rig.tick(12);
+    EXPECT_EQ(animations(), 0);
+}
+
+TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    auto dress = [&](int seat, int staff) {
+        Outfit o;
+        o.original["staff"] = staff;
+        g.player(seat)->outfit = std::make_shared<Outfit>(o);
+    };
+    dress(0, StaffEffects::ORB);
+    dress(1, 3);
+    rig.tick(2);
+    ASSERT_NE(fx->staff_of(0), nullptr);
+    EXPECT_EQ(fx->staff_of(0)->effects()->item, StaffEffects::ORB);
+    EXPECT_EQ(fx->staff_of(0)->position(), fx->staff_of(0)->centre_world()) << "it follows its wendrel";
+    EXPECT_EQ(fx->staff_of(1), nullptr) << "a plain staff has no effect";
+    EXPECT_EQ(fx->staff_of(5), nullptr) << "no such seat";
+    // A new outfit is looked at again.
+    dress(1, StaffEffects::BEAM);
+    dress(0, 3);
+    rig.tick(2);
+    EXPECT_EQ(fx->staff_of(0), nullptr);
+    ASSERT_NE(fx->staff_of(1), nullptr);
+    EXPECT_EQ(fx->staff_of(1)->effects()->item, StaffEffects::BEAM);
+}
+
+TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    rig.tick(2);
+    ShieldGlow* glow = fx->shield_glow_of(1);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->phases().empty());
+    g.player(1)->add_shield(40);
+    g.player(1)->add_shield(30);
+    rig.tick(6);
+    ASSERT_EQ(glow->phases().size(), 2u);
+    EXPECT_GT(glow->phases()[0], 0.0) << "the glow pulses on its own phases";
+    for (const ShieldRecord& r : g.player(1)->shield_stack.records()) EXPECT_EQ(r.counter, 0.0) << "the record's stays";
+    EXPECT_EQ(fx->shield_glow_of(0)->phases().size(), 0u);
+    EXPECT_EQ(fx->shield_glow_of(7), nullptr);
+}
+
+TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
+    use_content();
+    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    EXPECT_EQ(fx->play_entrances(), 0.0) << "no outfit, no entrance";
+    const char* kinds[] = {"thunder", "nonsense"};
+    for (int seat : {0, 1}) {
+        Outfit o;
+        o.entrance = kinds[seat];
+        g.player(seat)->outfit = std::make_shared<Outfit>(o);
+    }
+    EXPECT_DOUBLE_EQ(fx->play_entrances(), MatchFx::ENTRANCE_DELAY + EntranceFx::length_of("thunder"));
+    ASSERT_EQ(count_below<EntranceFx>(fx->projectile_container()), 1) << "an unknown kind plays nothing";
+    EntranceFx* e = nullptr;
+    for (const auto& c : fx->projectile_container()->children())
+        if (auto* found = dynamic_cast<EntranceFx*>(c.get())) e = found;
+    const Vec2 feet = g.player(0)->feet();
+    EXPECT_EQ(e->position(), (Vector2{feet.x, feet.y}));
+    EXPECT_EQ(e->kind(), "thunder");
+}
+
+TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
+    use_content();
+    std::shared_ptr<MatchCombat> combat;
+    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+        combat = std::make_shared<MatchCombat>(g);
+        g.services = combat;
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    SeatTables& tables = combat->combat().seat_tables;
+    rig.tick();
+    EXPECT_EQ(fx->energiser_aura_of(1), nullptr);
+    tables._apply_buff(1, "energiser", 2, 5);
+    tables._apply_buff(1, "energiser", 3, 5);
+    rig.tick();
+    EnergiserAura* aura = fx->energiser_aura_of(1);
+    ASSERT_NE(aura, nullptr);
+    EXPECT_EQ(fx->energiser_aura_of(0), nullptr);
+    rig.tick();
+    const double t = aura->time();
+    rig.tick(3);
+    EXPECT_EQ(fx->energiser_aura_of(1), aura) << "one aura per unit, however many buffs";
+    EXPECT_EQ(aura->position(), (Vector2{g.player(1)->position.x, g.player(1)->position.y}));
+    EXPECT_NEAR(aura->time() - t, 50.0 * 3 / 60.0, 1e-9) << "50 a second of frame time";
+    tables.player_buffs[1].clear();
+    rig.tick(2);
+    EXPECT_EQ(fx->energiser_aura_of(1), nullptr) << "the last buff ran out";
+    tables._apply_buff(1, "other", 2, 5);
+    rig.tick(2);
+    EXPECT_EQ(fx->energiser_aura_of(1), nullptr) << "only the energiser shows";
+}
+
+TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
+    use_content();
+    std::shared_ptr<MatchCombat> combat;
+    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+        combat = std::make_shared<MatchCombat>(g);
+        g.services = combat;
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    auto* looks = dynamic_cast<CombatLooks*>(MatchFx::of(*rig.game)->projectile_container()->find_child("CombatLooks"));
+    ASSERT_NE(looks, nullptr);
+    ChainLightning::Bolt bolt;
+    for (int i = 0; i < ChainLightning::BOLT_POINTS; ++i) bolt.points[i] = Point2{100.0 + 10 * i, 50.0};
+    bolt.spell_id = 36;
+    bolt.made_frame = 5;
+    combat->combat().chain_lightning.bolts.push_back(bolt);
+    rig.tick();
+    EXPECT_EQ(looks->bolts_shown(), 1u);
+    // Held or not, 0.3 s of frames fade it; it stays gone while its record is kept.
+    rig.game->online = rig.game->lockstep = true;
+    rig.game->_go = false;
+    rig.tick(20);
+    EXPECT_EQ(looks->bolts_shown(), 0u);
+    rig.tick(5);
+    EXPECT_EQ(looks->bolts_shown(), 0u);
+    looks->queue_redraw();
+    looks->update_drawing();
+    EXPECT_TRUE(looks->commands().empty());
+}
+
+TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
+    use_content();
+    std::shared_ptr<MatchCombat> combat;
+    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+        combat = std::make_shared<MatchCombat>(g);
+        g.services = combat;
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    auto* looks = dynamic_cast<AuraLooks*>(MatchFx::of(*rig.game)->projectile_container()->find_child("AuraLooks"));
+    ASSERT_NE(looks, nullptr);
+    auto spell = std::make_shared<Spell>();
+    spell->aura_radius = 40;
+    DamageAuras::Aura planted;
+    planted.spell = spell;
+    planted.has_centre = true;
+    planted.centre = Point2{200, 100};
+    DamageAuras::Aura owned;
+    owned.spell = spell;
+    owned.owner_index = 1;
+    DamageAuras::Aura lost;
+    lost.spell = spell;
+    lost.carried = true;  // its carrier is gone
+    combat->combat().damage_auras.active_damage_auras = {planted, owned, lost};
+    looks->queue_redraw();
+    ASSERT_TRUE(looks->update_drawing());
+    EXPECT_EQ(looks->drawn(), 2);
+    EXPECT_EQ(looks->commands().size(), 2u);
+    combat->combat().damage_auras.active_damage_auras.clear();
+    looks->queue_redraw();
+    looks->update_drawing();
+    EXPECT_EQ(looks->drawn(), 0);
+}
+
+}  // namespace
+}  // namespace qel
