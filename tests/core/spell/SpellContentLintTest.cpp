@@ -153,7 +153,7 @@ const std::set<std::string>& self_throwers() {
         "frost_arrow_behavior",  "sylph_arrow_behavior",         "ice_ball_behavior",
         "ice_bomb_behavior",     "frost_dragon_breath_behavior", "flame_dragon_breath_behavior",
         "scatter_rock_behavior", "disruption_behavior",          "snowball_behavior",
-        "water_ball_behavior",   "cuckoo_clock_behavior"};
+        "water_ball_behavior",   "cuckoo_clock_behavior",        "arcane_bomb_behavior"};
     return names;
 }
 
@@ -364,6 +364,9 @@ TEST_F(ShippedSpellContent, IdTablesOfTheMatchAgreeWithTheRecords) {
                     s.secondary_spell && !s.secondary_spell->behavior_script;
          }},
         {"raises the dead it kills", {68}, [](const Spell& s) { return s.raise_dead; }},
+        {"one-turn overhead emitters: rain over the aimed column",
+         {100},
+         [](const Spell& s) { return s.is_overhead_emitter && s.persistent_lifetime_turns == 1; }},
         {"Recall lets the turn go on (from below the water it ends it)",
          {154},
          [](const Spell& s) { return s.is_non_terminal; }},
