@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "combat/Storms.h"
+#include "platform/gfx/CanvasCommandList.h"
+#include "platform/image/Image.h"
 #include "spells/frost/BlizzardBehavior.h"
 #include "spells/overlight/RisingStarBehavior.h"
 #include "spells/seas/EnglishSummerBehavior.h"
@@ -230,6 +232,35 @@ TEST_F(Emitters, TheMaelstromsCasterDyingEndsItAtTheNextStep) {
     EXPECT_FALSE(steps(p, 40));
     caster.hp = 0;
     EXPECT_TRUE(steps(p, 1));
+}
+
+TEST_F(Emitters, TheSprayIsDrawnFromTwoBakedPicturesInTwoRuns) {
+    const Image comet = SprayField::comet_picture();
+    ASSERT_EQ(comet.width(), SprayField::COMET_W);
+    ASSERT_EQ(comet.height(), SprayField::COMET_H);
+    EXPECT_GT(comet.get_pixel(14, 5).a, 0) << "the head";
+    EXPECT_GT(comet.get_pixel(2, 5).a, 0) << "the tail reaches 12 px behind";
+    EXPECT_EQ(comet.get_pixel(0, 0).a, 0);
+    EXPECT_EQ(comet.get_pixel(19, 0).a, 0);
+    const Image glint = SprayField::glint_picture();
+    EXPECT_GT(glint.get_pixel(2, 2).a, 0);
+    EXPECT_EQ(glint.get_pixel(0, 0).a, 0);
+    EXPECT_DOUBLE_EQ(SprayField::heading(0.0, 0.0), 1.5707963267948966);
+    EXPECT_DOUBLE_EQ(SprayField::heading(1.0, 0.0), 0.0);
+
+    SprayField field;
+    for (int i = 0; i < 3; ++i) field.add(100 + i, 50, 1, -2, -10);
+    field.queue_redraw();
+    field.update_drawing();
+    const auto& cmds = field.commands().commands();
+    ASSERT_EQ(cmds.size(), 6u);
+    const auto* first = std::get_if<canvas::TextureRect>(&cmds[0]);
+    const auto* last = std::get_if<canvas::TextureRect>(&cmds[5]);
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->texture, SprayField::comet_texture());
+    EXPECT_EQ(std::get_if<canvas::TextureRect>(&cmds[2])->texture, SprayField::comet_texture());
+    EXPECT_EQ(std::get_if<canvas::TextureRect>(&cmds[3])->texture, SprayField::glint_texture());
+    EXPECT_EQ(last->texture, SprayField::glint_texture());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "MatchProbe.h"
 #include "SpellsProbe.h"
 #include "SpellsProbe.h"
+#include "EmittersProbe.h"
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
 
@@ -331,5 +332,6 @@ int main() {
     std::printf("mapevents %016" PRIx64 "\n", qel::probe_map_events(QEL_CONTENT_DIR));
     std::printf("lasting %016" PRIx64 "\n", qel::probe_lasting());
     std::printf("spells %016" PRIx64 "\n", qel::probe_spells(QEL_CONTENT_DIR));
+    std::printf("emitters %016" PRIx64 "\n", qel::probe_emitters(QEL_CONTENT_DIR));
     return 0;
 }

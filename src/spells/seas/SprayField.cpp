@@ -4,6 +4,8 @@
 
 #include "combat/Projectile.h"
 #include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "world/OriginalRaster.h"
 
 namespace qel {
 
@@ -63,13 +65,66 @@ void SprayField::on_fixed_process(double delta) {
     queue_redraw();
 }
 
+Image SprayField::comet_picture() {
+    // (distance behind the head, radius, colour, alpha in 256ths), in order.
+    const float blue[3] = {0.0f, 136.0f / 255.0f, 1.0f};
+    const float pale[3] = {136.0f / 255.0f, 1.0f, 1.0f};
+    struct Part {
+        int behind, radius;
+        const float* colour;
+        int alpha;
+    };
+    const Part parts[] = {{0, 5, blue, 96},  {6, 4, blue, 64}, {8, 3, blue, 64}, {10, 2, blue, 64},
+                          {12, 1, blue, 64}, {6, 3, pale, 32}, {8, 2, pale, 32}, {0, 4, pale, 64}};
+    std::vector<OriginalRaster::Disc> discs;
+    for (const Part& p : parts)
+        discs.push_back({-p.behind, 0, p.radius, p.colour[0], p.colour[1], p.colour[2], p.alpha});
+    return OriginalRaster::bake_discs(discs, COMET_W, COMET_H, 14, 5);
+}
+
+Image SprayField::glint_picture() {
+    return OriginalRaster::bake_discs({{0, 0, 2, 1.0f, 1.0f, 1.0f, 32}}, GLINT_SIDE, GLINT_SIDE, 2, 2);
+}
+
+TextureHandle SprayField::comet_texture() {
+    static const TextureHandle tex = TextureRegistry::shared().create(comet_picture());
+    return tex;
+}
+
+TextureHandle SprayField::glint_texture() {
+    static const TextureHandle tex = TextureRegistry::shared().create(glint_picture());
+    return tex;
+}
+
+double SprayField::heading(double vx, double vy) {
+    if (vx * vx + vy * vy < 0.000001) return 1.5707963267948966;
+    return std::atan2(vy, vx);
+}
+
 void SprayField::on_draw(CanvasCommandList& canvas) {
-    // Each particle as a small water disc with its glint (drawing only).
+    // All comets, then all glints: each run shares one texture, so the
+    // renderer draws each as one batch.
+    TextureDrawOptions comet;
+    comet.filter = TextureFilter::NEAREST;
+    const TextureHandle comets = comet_texture();
     for (size_t i = 0; i < _x.size(); ++i) {
         const float px = static_cast<float>(std::floor(_x[i]));
         const float py = static_cast<float>(std::floor(_y[i]));
-        canvas.draw_circle({px, py}, 4.0f, Color{0.0f, 136.0f / 255.0f, 1.0f, 96.0f / 255.0f});
-        canvas.draw_circle({px - 1.0f, py - 1.0f}, 2.0f, Color{1.0f, 1.0f, 1.0f, 32.0f / 255.0f});
+        const double a = heading(_vx[i], _vy[i]);
+        // The rect turns about its centre; the head must stay on the particle.
+        const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+        const float ox = -4.0f, oy = 0.5f;  // centre (10, 5.5) from the head (14, 5)
+        const float cx = px + c * ox - s * oy, cy = py + s * ox + c * oy;
+        comet.rotation = static_cast<float>(a);
+        canvas.draw_texture_rect(comets, Rect2{cx - COMET_W / 2.0f, cy - COMET_H / 2.0f, COMET_W, COMET_H}, comet);
+    }
+    TextureDrawOptions glint;
+    glint.filter = TextureFilter::NEAREST;
+    const TextureHandle glints = glint_texture();
+    for (size_t i = 0; i < _x.size(); ++i) {
+        const float px = static_cast<float>(std::floor(_x[i])) - 1.0f;
+        const float py = static_cast<float>(std::floor(_y[i])) - 1.0f;
+        canvas.draw_texture_rect(glints, Rect2{px - 2.0f, py - 2.0f, GLINT_SIDE, GLINT_SIDE}, glint);
     }
 }
 

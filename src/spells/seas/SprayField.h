@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/gfx/GfxHandles.h"
 #include "platform/gfx/Node2D.h"
+#include "platform/image/Image.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace qel {
@@ -27,6 +29,17 @@ public:
     // One 50 Hz step of every particle; spent ones removed in place.
     void step();
     void on_fixed_process(double delta) override;
+
+    // The two pictures every particle is drawn with, baked once: the water
+    // comet (its head at COMET_HEAD, tail to the left) and the glint.
+    static constexpr int COMET_W = 20, COMET_H = 11, GLINT_SIDE = 5;
+    static Image comet_picture();
+    static Image glint_picture();
+    static TextureHandle comet_texture();
+    static TextureHandle glint_texture();
+    // The comet's turn for a velocity: along the motion, straight down when
+    // nearly at rest.
+    static double heading(double vx, double vy);
 
     size_t count() const { return _x.size(); }
     double x(size_t i) const { return _x[i]; }
