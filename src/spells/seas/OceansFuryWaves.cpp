@@ -4,6 +4,8 @@
 
 #include "combat/Projectile.h"
 #include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "spells/BehaviourPictures.h"
 
 namespace qel {
 
@@ -36,15 +38,20 @@ void OceansFuryWaves::on_draw(CanvasCommandList& canvas) {
     const Projectile* e = _emitter.get();
     if (!e) return;
     for (const Wave& w : layout(e->tick_count, _width, _height)) {
-        // Each frame a crest of a different height over a body of water.
-        const float crest = 24.0f + 8.0f * static_cast<float>(w.frame);
-        const Color water{0.1f, 0.35f, 0.8f, 0.85f};
-        canvas.draw_rect(Rect2{static_cast<float>(w.left_x), static_cast<float>(w.y) + crest,
-                               static_cast<float>(FRAME_W), static_cast<float>(FRAME_H) - crest},
-                         water);
-        canvas.draw_rect(Rect2{static_cast<float>(w.right_x - FRAME_W), static_cast<float>(w.y) + crest,
-                               static_cast<float>(FRAME_W), static_cast<float>(FRAME_H) - crest},
-                         water);
+        const TextureHandle frame = BehaviourPictures::texture(BehaviourPictures::WAVE_FRAME[w.frame]);
+        if (!frame.valid()) continue;
+        const int fw = TextureRegistry::shared().width(frame), fh = TextureRegistry::shared().height(frame);
+        TextureDrawOptions o;
+        o.filter = TextureFilter::NEAREST;
+        canvas.draw_texture_rect(frame,
+                                 Rect2{static_cast<float>(w.left_x), static_cast<float>(w.y), static_cast<float>(fw),
+                                       static_cast<float>(fh)},
+                                 o);
+        o.flip_h = true;
+        canvas.draw_texture_rect(frame,
+                                 Rect2{static_cast<float>(w.right_x - fw), static_cast<float>(w.y),
+                                       static_cast<float>(fw), static_cast<float>(fh)},
+                                 o);
     }
 }
 

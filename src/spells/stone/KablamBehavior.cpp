@@ -44,9 +44,11 @@ const std::shared_ptr<Image>& KablamBehavior::picture() {
     return made;
 }
 
+std::unique_ptr<Node2D> KablamBehavior::make_stick() { return std::make_unique<DynamiteStick>(); }
+
 void KablamBehavior::setup(Projectile& p) {
     p.monitoring = false;
-    p.add(std::make_unique<DynamiteStick>());
+    p.add(make_stick());
 }
 
 void KablamBehavior::tick(Projectile& p, double delta) {

@@ -13,6 +13,7 @@
 namespace qel {
 
 class Image;
+class Node2D;
 
 class KablamBehavior : public ProjectileBehavior {
 public:
@@ -44,6 +45,8 @@ public:
 
     // The stick's picture, white where set: made once for the process.
     static const std::shared_ptr<Image>& picture();
+    // The drawing child that shows the stick over its shot.
+    static std::unique_ptr<Node2D> make_stick();
 
     int counter() const { return _counter; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/CanvasCommandList.h"
+#include "spells/BehaviourPictures.h"
 
 namespace qel {
 
@@ -28,13 +29,20 @@ void RodVisual::on_fixed_process(double delta) {
 }
 
 void RodVisual::on_draw(CanvasCommandList& canvas) {
-    // The rod: a thin bar along its turn, 64 px long, centred on the shot.
-    const float c = static_cast<float>(std::cos(_angle)), s = static_cast<float>(std::sin(_angle));
-    canvas.draw_line({-s * 24.0f, c * 24.0f}, {s * 24.0f, -c * 24.0f}, Color{0.75f, 0.75f, 0.8f, 1.0f}, 3.0f);
+    TextureDrawOptions rod;
+    rod.filter = TextureFilter::NEAREST;
+    rod.rotation = static_cast<float>(_angle);
+    const TextureHandle sheet = BehaviourPictures::texture(BehaviourPictures::SHEET64);
+    if (sheet.valid())
+        canvas.draw_texture_rect_region(sheet, Rect2{-32.0f, -32.0f, 64.0f, 64.0f}, Rect2{64.0f, 0.0f, 64.0f, 64.0f},
+                                        rod);
     if (!_landed) return;
-    // The ring: one of eight frames, a growing circle over the rod.
-    const float r = 8.0f + 3.0f * static_cast<float>(ring_frame());
-    canvas.draw_circle({0.0f, 0.0f}, r, Color{0.55f, 0.8f, 1.0f, 0.6f}, false, 2.0f);
+    const TextureHandle ring = BehaviourPictures::texture(BehaviourPictures::RING);
+    if (!ring.valid()) return;
+    TextureDrawOptions frame;
+    frame.filter = TextureFilter::NEAREST;
+    canvas.draw_texture_rect_region(ring, Rect2{-32.0f, -33.0f, RING_W, RING_H},
+                                    Rect2{static_cast<float>(ring_frame() * RING_W), 0.0f, RING_W, RING_H}, frame);
 }
 
 }  // namespace qel
