@@ -211,6 +211,16 @@ TEST_F(Placed, TheOceanSendsOneHundredTwentyOnePairsUpASawtooth) {
     EXPECT_EQ(OceansFuryWaves::layout(6, 800, 400)[4].frame, 5);
 }
 
+TEST_F(Placed, TheOceanCastAtItsCasterOutlivesTheGrace) {
+    Player& caster = arena.seat(300, 300);
+    Projectile* p = placed("oceans_fury_behavior", UnitRef(&caster).position(), {}, UnitRef(&caster));
+    bool blew = false;
+    p->exploded.connect([&blew](Point2, double, const Spell*, UnitRef, Point2) { blew = true; });
+    for (int i = 0; i < 60; ++i) p->frame_step();  // 50 steps: well past the 25-step grace
+    EXPECT_FALSE(blew);
+    EXPECT_FALSE(p->has_exploded);
+}
+
 TEST_F(Placed, TheFissureThrowsFourWaitsForItsCastersTurnThenTwentyEightMore) {
     Player& caster = arena.seat(300, 300);
     Projectile* p = placed("fissure_behavior", {0, 0}, {}, UnitRef(&caster));
