@@ -8,6 +8,7 @@
 #include "spells/overlight/RisingStarBehavior.h"
 #include "spells/seas/EnglishSummerBehavior.h"
 #include "spells/seas/MaelstromBehavior.h"
+#include "spells/seas/RainView.h"
 #include "spells/seas/SprayField.h"
 #include "spells/storm/StormBehavior.h"
 #include "SpellsFixture.h"
@@ -178,6 +179,15 @@ TEST_F(Emitters, TheEnglishSummerDoublesItsDropsEachBurstAndEndsWithItsCaster) {
         drops.push_back(children.size());
     }
     EXPECT_EQ(drops, (std::vector<size_t>{6, 12, 25, 50, 100}));
+
+    // The rain view rains between bursts only; each drop lasts 32 steps.
+    RainView view;
+    view.raining = true;
+    for (int i = 0; i < 40; ++i) view.step();
+    EXPECT_EQ(view.drops(), 32u);
+    view.raining = false;
+    for (int i = 0; i < 32; ++i) view.step();
+    EXPECT_EQ(view.drops(), 0u);
 
     Projectile* q = cast("english_summer_behavior", 5, caster, 200.0);
     EXPECT_FALSE(steps(q, 30));

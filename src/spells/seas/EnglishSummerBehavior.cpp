@@ -1,9 +1,12 @@
 #include "spells/seas/EnglishSummerBehavior.h"
 
+#include <memory>
+
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "spells/SpellAngles.h"
+#include "spells/seas/RainView.h"
 #include "units/UnitMatch.h"
 
 namespace qel {
@@ -18,6 +21,14 @@ void EnglishSummerBehavior::setup(Projectile& p) {
     hang(p, p.spell ? p.spell->secondary_spell : nullptr);
     _burst = 1;
     p.position.y = START_Y;
+    auto view = std::make_unique<RainView>();
+    _view = ObjectRef<RainView>(view.get());
+    p.add(std::move(view));
+}
+
+void EnglishSummerBehavior::_set_raining(bool on) {
+    _raining = on;
+    if (RainView* v = _view.get()) v->raining = on;
 }
 
 void EnglishSummerBehavior::begin_burst(int burst) {
@@ -26,7 +37,7 @@ void EnglishSummerBehavior::begin_burst(int burst) {
     _since_burst = 0;
     _drops = 0;
     _released = false;
-    _raining = false;
+    _set_raining(false);
 }
 
 void EnglishSummerBehavior::tick(Projectile& p, double delta) {
@@ -46,7 +57,7 @@ void EnglishSummerBehavior::tick(Projectile& p, double delta) {
             p.remove_silently();
             return;
         }
-        _raining = true;
+        _set_raining(true);
         release(p);
         return;
     }

@@ -3,9 +3,12 @@
 // drops in 100 steps); it sinks to −240 after the cast, climbs back in its
 // final burst, and ends at once when its caster dies.
 
+#include "platform/scene/ObjectRef.h"
 #include "spells/OverheadEmitter.h"
 
 namespace qel {
+
+class RainView;
 
 class EnglishSummerBehavior : public OverheadEmitter {
 public:
@@ -23,6 +26,7 @@ public:
 
     int burst() const { return _burst; }
     bool raining() const { return _raining; }
+    RainView* rain_view() const { return _view.get(); }
 
 private:
     void _drop(Projectile& p);
@@ -34,6 +38,8 @@ private:
     bool _finished = false;
     // The rain view (drawing only) rains between bursts.
     bool _raining = false;
+    ObjectRef<RainView> _view;
+    void _set_raining(bool on);
 };
 
 }  // namespace qel
