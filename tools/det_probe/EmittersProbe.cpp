@@ -55,9 +55,10 @@ uint64_t probe_emitters(const std::string& content_root) {
         m.give_control(0);
         for (int i = 0; i < 90; ++i) m.tick(idle());
         Combat& c = m.combat();
-        Creature* golem = m.summon(minion("Summon Rock Golem", 2, 120, 48), 1, Vec2{600.0f, 60.0f});
-        Creature* dwarf = m.summon(minion("Summon Dwarf", 1, 60, 32), 2, Vec2{1000.0f, 60.0f});
-        Creature* knight = m.summon(minion("Summon Dark Knight", 7, 90, 32), 0, Vec2{260.0f, 60.0f});
+        // Handles, not pointers: a minion may die before its next cast.
+        const UnitRef golem(m.summon(minion("Summon Rock Golem", 2, 120, 48), 1, Vec2{600.0f, 60.0f}));
+        const UnitRef dwarf(m.summon(minion("Summon Dwarf", 1, 60, 32), 2, Vec2{1000.0f, 60.0f}));
+        const UnitRef knight(m.summon(minion("Summon Dark Knight", 7, 90, 32), 0, Vec2{260.0f, 60.0f}));
         for (int i = 0; i < 60; ++i) m.tick(idle());
 
         // Shots aimed from a unit with a behaviour's record, as a plain cast.
@@ -90,23 +91,30 @@ uint64_t probe_emitters(const std::string& content_root) {
             }
         };
 
-        for (int tick = 0; tick < 1500; ++tick) {
+        for (int tick = 0; tick < 1800; ++tick) {
             switch (tick) {
                 case 0: emitter("Book of Storm/Spells/storm", 0, 700.0); break;
                 case 30: emitter("Book of Frost/Spells/blizzard", 1, 500.0); break;
                 case 40: fan(2); break;
                 case 60: emitter("Book of Seas/Spells/maelstrom", 2, 900.0); break;
                 case 90: emitter("Book of Seas/Spells/deluge", 0, 640.0); break;
-                case 120: cast("Book of Stone/Spells/golem_wallop", UnitRef(golem), {4, 0}); break;
-                case 130: cast("Book of Stone/Spells/dig_charge", UnitRef(dwarf), {}, {800, 500}); break;
-                case 140: cast("Book of Undardark/Spells/charge", UnitRef(knight), {}, {700, 300}); break;
+                case 120: cast("Book of Stone/Spells/golem_wallop", golem, {4, 0}); break;
+                case 130: cast("Book of Stone/Spells/dig_charge", dwarf, {}, {800, 500}); break;
+                case 140: cast("Book of Undardark/Spells/charge", knight, {}, {700, 300}); break;
                 case 200: cast("Book of Storm/Spells/conductor_rod", UnitRef(m.player(1)), {3, -6}); break;
                 case 230: cast("Book of Stone/Spells/fissure", UnitRef(m.player(2)), {}, {420, 0}); break;
                 case 260: fan(0); break;
                 case 300: cast("Book of Smoke/Spells/backstab", UnitRef(m.player(1)), {-4, 0}); break;
+                case 330: emitter("Book of Seas/Spells/monsoon", 1, 300.0); break;
+                case 360: emitter("Book of Overlight/Spells/rising_star", 2, 1100.0); break;
+                case 420: cast("Book of Smoke/Spells/shadow_rain", UnitRef(m.player(0)), {}, {640, 300}); break;
+                case 450: cast("Book of Nature/Spells/vine_whip", UnitRef(m.player(2)), {-6, -1}); break;
+                case 480: cast("Book of Stone/Spells/kablam", golem, {3, 0}); break;
+                case 520: cast("Book of Arcane/Spells/arcane_bomb", UnitRef(m.player(0)), {5, -6}, {900, 300}); break;
+                case 900: cast("Book of Seas/Spells/oceans_fury", UnitRef(m.player(2)), {}); break;
                 default: break;
             }
-            if (tick == 400 || tick == 800 || tick == 1200)
+            if (tick == 400 || tick == 800 || tick == 1200 || tick == 1500)
                 for (int seat = 0; seat < m.seat_count(); ++seat) c.storms._reactivate_storms(seat);
             m.tick(idle());
             for (const Projectile* p : c.shots()) {
