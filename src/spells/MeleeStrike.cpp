@@ -102,7 +102,7 @@ void MeleeStrike::_blow(Projectile& p, Combat& game, const UnitRef& striker) {
     const double striker_x = striker.position().x;
     for (const UnitRef& u : units) {
         if (!u.alive() || u == striker) continue;
-        const double half = u.size() / 2.0;
+        const int half = static_cast<int>(u.size()) / 2;
         if (DetMath::dist(u.position(), _point) >= _n.reach + half) continue;
         const bool own = u.seat() == own_side;
         if (_n.sides == Sides::SPARES_OWN_SIDE && own) continue;
