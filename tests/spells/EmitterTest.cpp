@@ -3,6 +3,7 @@
 
 #include "combat/Storms.h"
 #include "platform/gfx/CanvasCommandList.h"
+#include "presentation/CloudBank.h"
 #include "platform/image/Image.h"
 #include "spells/frost/BlizzardBehavior.h"
 #include "spells/overlight/RisingStarBehavior.h"
@@ -69,6 +70,9 @@ TEST_F(Emitters, AStormStrikesSevenTimesFifteenStepsApartAndReleasesAtOneHundred
     Projectile* p = cast("storm_behavior", 2, caster);
     const SpellPtr strike = p->spell->secondary_spell;
     EXPECT_EQ(p->position.y, StormBehavior::HEIGHT);
+    bool cloud = false;
+    for (size_t i = 0; i < p->child_count(); ++i) cloud = cloud || dynamic_cast<CloudBank*>(p->child(i));
+    EXPECT_TRUE(cloud);
     EXPECT_FALSE(steps(p, 104));
     EXPECT_TRUE(active(p));
     EXPECT_FALSE(steps(p, 1));

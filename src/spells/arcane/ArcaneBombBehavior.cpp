@@ -1,14 +1,23 @@
 #include "spells/arcane/ArcaneBombBehavior.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "presentation/InversionLens.h"
 #include "spells/ChildLaunch.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/effects/Energiser.h"
 
 namespace qel {
+
+std::unique_ptr<InversionLens> ArcaneBombBehavior::_lens(double radius, double intensity) {
+    auto lens = std::make_unique<InversionLens>();
+    lens->set_radius(static_cast<float>(radius));
+    lens->set_intensity(static_cast<float>(intensity));
+    return lens;
+}
 
 void ArcaneBombBehavior::tick(Projectile& p, double delta) {
     (void)delta;
@@ -17,11 +26,20 @@ void ArcaneBombBehavior::tick(Projectile& p, double delta) {
         _boosted = true;
         p.spell = Energiser::boosted(p.spell, p.game_ref, p.owner_player);
     }
-    small_lens = true;
+    if (!small_lens) {
+        small_lens = true;
+        p.add(_lens(SMALL_LENS_RADIUS, 256.0));
+    }
     ++_counter;
     if (_counter >= LARGE_LENS_FROM) {
-        large_lens = true;
         large_lens_intensity = std::min(256.0, std::max(0.0, (256.0 * _counter - 57600.0) / 25.0));
+        if (!large_lens) {
+            large_lens = true;
+            auto lens = _lens(LARGE_LENS_RADIUS, large_lens_intensity);
+            _large = ObjectRef<InversionLens>(lens.get());
+            p.add(std::move(lens));
+        }
+        if (InversionLens* l = _large.get()) l->set_intensity(static_cast<float>(large_lens_intensity));
     }
 }
 

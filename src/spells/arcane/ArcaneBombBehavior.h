@@ -4,9 +4,14 @@
 // carrier that rains homing arrows on the bomb's target. Two inversion lenses
 // (drawing only) grow toward the blast.
 
+#include <memory>
+
 #include "combat/ProjectileBehavior.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace qel {
+
+class InversionLens;
 
 class ArcaneBombBehavior : public ProjectileBehavior {
 public:
@@ -27,6 +32,9 @@ public:
     double large_lens_intensity = 0.0;
 
 private:
+    static std::unique_ptr<InversionLens> _lens(double radius, double intensity);
+
+    ObjectRef<InversionLens> _large;
     bool _boosted = false;
     int _counter = 0;
 };

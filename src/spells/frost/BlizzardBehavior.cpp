@@ -1,10 +1,12 @@
 #include "spells/frost/BlizzardBehavior.h"
 
 #include <cmath>
+#include <memory>
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "presentation/CloudBank.h"
 #include "spells/DrawingRandom.h"
 #include "spells/SpellAngles.h"
 #include "units/UnitMatch.h"
@@ -13,7 +15,14 @@ namespace qel {
 
 BlizzardBehavior::BlizzardBehavior() : _frost(DrawingRandom::make()) {}
 
-void BlizzardBehavior::setup(Projectile& p) { hang(p, p.spell ? p.spell->secondary_spell : nullptr); }
+void BlizzardBehavior::setup(Projectile& p) {
+    hang(p, p.spell ? p.spell->secondary_spell : nullptr);
+    auto cloud = std::make_unique<CloudBank>();
+    cloud->style = CloudBank::Style::STORM;
+    cloud->set_z_index(15);
+    cloud->set_z_as_relative(false);
+    p.add(std::move(cloud));
+}
 
 void BlizzardBehavior::begin_burst(int burst) {
     (void)burst;

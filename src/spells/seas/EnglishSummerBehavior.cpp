@@ -5,6 +5,7 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "presentation/CloudBank.h"
 #include "spells/SpellAngles.h"
 #include "spells/seas/RainView.h"
 #include "units/UnitMatch.h"
@@ -21,6 +22,11 @@ void EnglishSummerBehavior::setup(Projectile& p) {
     hang(p, p.spell ? p.spell->secondary_spell : nullptr);
     _burst = 1;
     p.position.y = START_Y;
+    auto cloud = std::make_unique<CloudBank>();
+    cloud->style = CloudBank::Style::SUMMER;
+    cloud->set_z_index(15);
+    cloud->set_z_as_relative(false);
+    p.add(std::move(cloud));
     auto view = std::make_unique<RainView>();
     _view = ObjectRef<RainView>(view.get());
     p.add(std::move(view));

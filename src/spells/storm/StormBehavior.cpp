@@ -9,6 +9,7 @@
 #include "core/UnitMask.h"
 #include "spells/ChildLaunch.h"
 #include "spells/DrawingRandom.h"
+#include "presentation/CloudBank.h"
 #include "spells/GroupHooks.h"
 #include "units/UnitMatch.h"
 
@@ -19,6 +20,12 @@ StormBehavior::StormBehavior() : _sparks(DrawingRandom::make()) {}
 void StormBehavior::setup(Projectile& p) {
     hang(p, p.spell ? p.spell->secondary_spell : nullptr);
     p.position.y = HEIGHT;
+    auto cloud = std::make_unique<CloudBank>();
+    cloud->style = CloudBank::Style::STORM;
+    cloud->set_z_index(15);
+    cloud->set_z_as_relative(false);
+    _cloud = ObjectRef<CloudBank>(cloud.get());
+    p.add(std::move(cloud));
     // Crackles go on through an idle freeze (drawing only).
     p.add(std::make_unique<HoldHook>([this, shot = &p](double dt) {
         _hold += dt;
@@ -94,7 +101,8 @@ void StormBehavior::_strike(Projectile& p) {
 
 void StormBehavior::_crackle(Projectile& p) {
     Combat* game = p.game_ref;
-    const int dx = static_cast<int>(_sparks.bounded(100)) - 50;
+    const int sway = _cloud.get() ? _cloud.get()->sway() : 0;
+    const int dx = static_cast<int>(_sparks.bounded(100)) - 50 + sway;
     const int dy = static_cast<int>(_sparks.bounded(8));
     const int mx = static_cast<int>(_sparks.bounded(512)) - 256;
     const int my = 192 - static_cast<int>(_sparks.bounded(512));

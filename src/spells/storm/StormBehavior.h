@@ -5,10 +5,12 @@
 // turn on the burst's 105th step, or ends there when the burst is its last.
 
 #include "platform/det/Pcg32.h"
+#include "platform/scene/ObjectRef.h"
 #include "spells/OverheadEmitter.h"
 
 namespace qel {
 
+class CloudBank;
 class Combat;
 
 class StormBehavior : public OverheadEmitter {
@@ -45,6 +47,7 @@ private:
     bool _final = false;
     double _hold = 0.0;
     Pcg32 _sparks;
+    ObjectRef<CloudBank> _cloud;
 };
 
 }  // namespace qel
