@@ -1,5 +1,6 @@
 #include "spells/DiggingCharge.h"
 
+#include <cmath>
 #include <vector>
 
 #include "combat/Combat.h"
@@ -8,6 +9,7 @@
 #include "core/DetMath.h"
 #include "core/PixelMover.h"
 #include "spells/DrawingRandom.h"
+#include "spells/EffectFields.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
@@ -96,9 +98,14 @@ void DiggingCharge::_move(Projectile& p, const UnitRef& charger) {
     put_at(charger, centre.x, centre.y);
     const Point2 blast{centre.x + mx, centre.y + my + _n.lift};
     p.position = blast;
-    // Stone dust ahead of the move (drawing only; no puff field draws it yet).
-    (void)_dust.next_real();
-    (void)_dust.next_real();
+    // Stone dust ahead of the move (drawing only).
+    const double r1 = _dust.next_real(), r2 = _dust.next_real();
+    if (p.game_ref)
+        if (PuffField* puffs = EffectFields::puffs(p))
+            puffs->add(PUFF_KIND,
+                       Vector2{static_cast<float>(std::floor(blast.x + 16.0 * r1 - 8.0)),
+                               static_cast<float>(std::floor(blast.y + 16.0 * r2 - 8.0))},
+                       Vector2{0.0f, 0.0f});
     Combat* game = p.game_ref;
     if (!game || !p.spell) return;
     const double radius = p.spell->explosion_radius;

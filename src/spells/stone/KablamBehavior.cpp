@@ -8,6 +8,7 @@
 #include "platform/gfx/Node2D.h"
 #include "platform/image/Image.h"
 #include "spells/DrawingRandom.h"
+#include "spells/EffectFields.h"
 #include "units/Creature.h"
 
 namespace qel {
@@ -71,8 +72,11 @@ void KablamBehavior::tick(Projectile& p, double delta) {
         if (x < p.position.x) minion->set_move_intent(-1.0);
         else if (x > p.position.x) minion->set_move_intent(1.0);
     }
-    // One fire puff drifting up (drawing only; no puff field draws it yet).
-    (void)_sparks.bounded(15);
+    // One fire puff drifting up (drawing only).
+    const int g = static_cast<int>(_sparks.bounded(15));
+    if (PuffField* puffs = EffectFields::puffs(p))
+        puffs->add(PUFF_KIND, Vector2{static_cast<float>(p.position.x), static_cast<float>(p.position.y)},
+                   Vector2{(g - 8) / 16.0f, -1.0f});
     ++_counter;
     if (_counter <= FUSE) return;
     if (minion) minion->set_move_intent(0.0);
