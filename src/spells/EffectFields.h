@@ -5,6 +5,7 @@
 
 #include "combat/Projectile.h"
 #include "presentation/FrostPuffField.h"
+#include "presentation/LightningField.h"
 #include "presentation/PuffField.h"
 
 namespace qel {
@@ -16,6 +17,7 @@ struct EffectFields {
     }
     static PuffField* puffs(const Projectile& p) { return PuffField::of(game_node(p)); }
     static FrostPuffField* frost_puffs(const Projectile& p) { return FrostPuffField::of(game_node(p)); }
+    static LightningField* lightning(const Projectile& p) { return LightningField::of(game_node(p)); }
 };
 
 }  // namespace qel

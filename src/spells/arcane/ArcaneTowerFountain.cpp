@@ -5,12 +5,55 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/TowerShape.h"
+#include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/Node2D.h"
+#include "presentation/GlowBlob.h"
+#include "presentation/InversionLens.h"
 #include "spells/ChildLaunch.h"
 #include "spells/effects/Energiser.h"
 #include "units/AimMeter.h"
 #include "units/Player.h"
 
 namespace qel {
+
+// The beam of light from the sky onto the tower, and the lens at its foot
+// (drawing only): glow blobs every 16 px from y -480 down to the aim point.
+class FountainBeam : public Node2D {
+public:
+    FountainBeam() : Node2D("FountainBeam") {
+        set_top_level(true);
+        GlowBlob::use_material(*this);
+        auto lens = std::make_unique<InversionLens>();
+        _lens = lens.get();
+        add(std::move(lens));
+        _lens->set_visible(false);
+    }
+    void shine(Point2 at, int strength) {
+        _at = at;
+        _strength = strength;
+        const bool on = strength > 0;
+        _lens->set_visible(on);
+        if (on) {
+            _lens->set_position(Vector2{static_cast<float>(at.x), static_cast<float>(at.y)});
+            _lens->set_radius(2.0f * strength);
+            _lens->set_intensity(2.0f * strength);
+        }
+        queue_redraw();
+    }
+
+protected:
+    void on_draw(CanvasCommandList& canvas) override {
+        if (_strength <= 0 || 2 * _strength <= 1) return;
+        for (double y = -480.0; y <= _at.y; y += 16.0)
+            GlowBlob::draw_blob(canvas, Vector2{static_cast<float>(_at.x), static_cast<float>(y)}, 32.0f,
+                                2.0f * _strength);
+    }
+
+private:
+    InversionLens* _lens = nullptr;
+    Point2 _at;
+    int _strength = 0;
+};
 
 Projectile* ArcaneTowerFountain::start(Combat& game, const UnitRef& tower) {
     if (!tower.player()) return nullptr;
@@ -27,6 +70,9 @@ Projectile* ArcaneTowerFountain::start(Combat& game, const UnitRef& tower) {
     auto fountain = std::make_unique<ArcaneTowerFountain>();
     fountain->tower = tower;
     fountain->_arrow_record = ChildLaunch::record("Spells/Book of Arcane/Spells/arcane_arrow_bolt");
+    auto beam = std::make_unique<FountainBeam>();
+    fountain->_beam = ObjectRef<FountainBeam>(beam.get());
+    p->add(std::move(beam));
     p->behavior_node = std::move(fountain);
     game.active_projectiles.emplace_back(p);
     return p;
@@ -91,6 +137,7 @@ void ArcaneTowerFountain::_update_beam() {
             aim_point = {o.x, o.y};
             aim_known = true;
         }
+    if (FountainBeam* b = _beam.get()) b->shine(aim_point, _age < DRY_AGE && aim_known ? beam : 0);
 }
 
 }  // namespace qel

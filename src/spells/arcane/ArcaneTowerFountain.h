@@ -14,10 +14,12 @@
 #include "combat/ProjectileBehavior.h"
 #include "combat/UnitRef.h"
 #include "core/Spell.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace qel {
 
 class Combat;
+class FountainBeam;
 
 class ArcaneTowerFountain : public ProjectileBehavior {
 public:
@@ -56,6 +58,7 @@ private:
     int _age = 0;
     int _arrows = 0;
     SpellPtr _arrow_record;
+    ObjectRef<FountainBeam> _beam;
 };
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include "core/UnitMask.h"
 #include "spells/ChildLaunch.h"
 #include "spells/DrawingRandom.h"
+#include "spells/EffectFields.h"
 #include "presentation/CloudBank.h"
 #include "spells/GroupHooks.h"
 #include "units/UnitMatch.h"
@@ -87,11 +88,13 @@ double StormBehavior::ground_below(Combat& game, double x) {
 void StormBehavior::_strike(Projectile& p) {
     Combat* game = p.game_ref;
     if (!game) return;
-    // The strike's thunder (sound 100) and its bolt from the cloud are drawn
-    // by the effect fields, which do not exist yet.
+    // The strike's thunder (sound 100) is the sound side's.
     const uint32_t d = game->match().shared_u32();
     const double x = p.position.x + (static_cast<int64_t>(d % SPREAD) - SPREAD / 2);
     const double y = ground_below(*game, x);
+    if (LightningField* bolts = EffectFields::lightning(p))
+        bolts->add_bolt(Vector2{static_cast<float>(x), static_cast<float>(BOLT_TOP)},
+                        Vector2{static_cast<float>(x), static_cast<float>(y)}, BOLT_STEPS);
     if (!_child) return;
     throw_child(p, _child, {x, y}, {}, false, false);
     if (SpellPtr ball = ChildLaunch::record("Spells/Book of Storm/Spells/chain_lightning")) {

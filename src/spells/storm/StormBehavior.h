@@ -20,6 +20,7 @@ public:
     static constexpr double HEIGHT = -240.0;
     static constexpr int SPREAD = 320;
     static constexpr double BOLT_TOP = -192.0;
+    static constexpr int BOLT_STEPS = 10;
     static constexpr int BALL_BOUNCES = 2;
     static constexpr int BALL_AGE = 950;
     static constexpr int STRIKE_SOUND = 100;
