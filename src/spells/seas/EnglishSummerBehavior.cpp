@@ -6,6 +6,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "presentation/CloudBank.h"
+#include "presentation/OriginalSounds.h"
 #include "spells/SpellAngles.h"
 #include "spells/seas/RainView.h"
 #include "units/UnitMatch.h"
@@ -20,6 +21,8 @@ int EnglishSummerBehavior::interval(int burst) {
 
 void EnglishSummerBehavior::setup(Projectile& p) {
     hang(p, p.spell ? p.spell->secondary_spell : nullptr);
+    _shot = ObjectRef<Projectile>(&p);
+    OriginalSounds::play_id(&p, RAIN_SOUND);
     _burst = 1;
     p.position.y = START_Y;
     auto cloud = std::make_unique<CloudBank>();
@@ -44,6 +47,7 @@ void EnglishSummerBehavior::begin_burst(int burst) {
     _drops = 0;
     _released = false;
     _set_raining(false);
+    if (Projectile* p = _shot.get()) OriginalSounds::play_id(p, RAIN_SOUND);
 }
 
 void EnglishSummerBehavior::tick(Projectile& p, double delta) {

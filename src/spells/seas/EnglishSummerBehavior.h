@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class Projectile;
 class RainView;
 
 class EnglishSummerBehavior : public OverheadEmitter {
@@ -15,6 +16,7 @@ public:
     static constexpr int BURST_STEPS = 100;
     static constexpr int FINAL_BURST = 5;
     static constexpr double START_Y = -440.0;
+    static constexpr int RAIN_SOUND = 165;
 
     void setup(Projectile& p) override;
     void tick(Projectile& p, double delta) override;
@@ -39,6 +41,7 @@ private:
     // The rain view (drawing only) rains between bursts.
     bool _raining = false;
     ObjectRef<RainView> _view;
+    ObjectRef<Projectile> _shot;
     void _set_raining(bool on);
 };
 

@@ -37,6 +37,7 @@ public:
     static constexpr double MIN_DIST = 50.0;
     static constexpr double SKY_Y = -480.0;
     static constexpr int BOLTS_ALREADY_FIRED = 9;
+    static constexpr int STRIKE_SOUND = 100;
     // The arena a rod flies over when the match has no terrain.
     static constexpr int BARE_WIDTH = 1920;
     static constexpr int BARE_HEIGHT = 960;

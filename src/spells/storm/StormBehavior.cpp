@@ -11,6 +11,7 @@
 #include "spells/DrawingRandom.h"
 #include "spells/EffectFields.h"
 #include "presentation/CloudBank.h"
+#include "presentation/OriginalSounds.h"
 #include "spells/GroupHooks.h"
 #include "units/UnitMatch.h"
 
@@ -88,7 +89,7 @@ double StormBehavior::ground_below(Combat& game, double x) {
 void StormBehavior::_strike(Projectile& p) {
     Combat* game = p.game_ref;
     if (!game) return;
-    // The strike's thunder (sound 100) is the sound side's.
+    OriginalSounds::play_id(&p, STRIKE_SOUND);
     const uint32_t d = game->match().shared_u32();
     const double x = p.position.x + (static_cast<int64_t>(d % SPREAD) - SPREAD / 2);
     const double y = ground_below(*game, x);
