@@ -498,7 +498,9 @@ void Combat::_corpse_stamp(Creature& c) { seeds._stamp_creature_into_terrain(c);
 void Combat::_spawn_light_burst(Point2) {}
 void Combat::_spawn_arcane_effect(Point2 at) { match().spawn_arcane_effect(at.narrow()); }
 void Combat::_heal_orb(Point2, const UnitRef&) {}
-void Combat::_arcane_tower_fountain(const UnitRef&) {}
+void Combat::_arcane_tower_fountain(const UnitRef& unit) {
+    if (tower_fountain_start) tower_fountain_start(*this, unit);
+}
 const Spell* Combat::_harpy_boost(const Spell& spell, const UnitRef&) { return &spell; }
 void Combat::_flame_form_extras(const Spell&, Point2, const UnitRef&, Projectile&) {}
 bool Combat::_flame_immune(const UnitRef&, const Spell&, int) { return false; }

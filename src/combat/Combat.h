@@ -290,6 +290,9 @@ public:
     virtual void _spawn_arcane_effect(Point2 at);
     virtual void _heal_orb(Point2 from, const UnitRef& to);
     virtual void _arcane_tower_fountain(const UnitRef& unit);
+    // What starts the fountain: installed by the spell behaviours at
+    // registration; none leaves the hit as a plain refill.
+    static inline void (*tower_fountain_start)(Combat& game, const UnitRef& tower) = nullptr;
     virtual const Spell* _harpy_boost(const Spell& spell, const UnitRef& owner);
     virtual void _flame_form_extras(const Spell& spell, Point2 at, const UnitRef& owner, Projectile& p);
     // The flame form's immunity: true when the fire spell spares the unit

@@ -5,6 +5,22 @@
 #include <utility>
 
 #include "core/BehaviorRegistry.h"
+#include "spells/DiggingCharge.h"
+#include "spells/MeleeStrike.h"
+#include "spells/arcane/ArcaneBombBehavior.h"
+#include "spells/arcane/ArcaneTowerFountain.h"
+#include "spells/frost/BlizzardBehavior.h"
+#include "spells/nature/VineWhipBehavior.h"
+#include "spells/overlight/RisingStarBehavior.h"
+#include "spells/seas/DelugeBehavior.h"
+#include "spells/seas/EnglishSummerBehavior.h"
+#include "spells/seas/MaelstromBehavior.h"
+#include "spells/seas/OceansFuryBehavior.h"
+#include "spells/smoke/ShadowRainBehavior.h"
+#include "spells/stone/FissureBehavior.h"
+#include "spells/stone/KablamBehavior.h"
+#include "spells/storm/ConductorRodBehavior.h"
+#include "spells/storm/StormBehavior.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
 #include "spells/arcane/ImpSelfDestructBehavior.h"
@@ -37,6 +53,12 @@ std::pair<std::string_view, Factory> entry(std::string_view name) {
     return {name, [] { return std::make_unique<T>(); }};
 }
 
+// A behaviour of a shared mechanism made with its own numbers.
+template <class T, const auto& NUMBERS>
+std::pair<std::string_view, Factory> numbered(std::string_view name) {
+    return {name, [] { return std::make_unique<T>(NUMBERS); }};
+}
+
 const std::vector<std::pair<std::string_view, Factory>>& table() {
     static const std::vector<std::pair<std::string_view, Factory>> t = {
         // Burst children.
@@ -65,6 +87,36 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<BrineBoltBehavior>("brine_bolt_behavior"),
         entry<PebbleShotCarrier>("pebble_shot_carrier"),
         entry<ZombieBreathBehavior>("zombie_breath_behavior"),
+        entry<DelugeBehavior>("deluge_behavior"),
+        // Arcane delayed blasts.
+        entry<ArcaneBombBehavior>("arcane_bomb_behavior"),
+        // Melee strikes.
+        numbered<MeleeStrike, MeleeStrike::RAKE>("steam_dragon_rake_behavior"),
+        numbered<MeleeStrike, MeleeStrike::SMASH>("frost_giant_smash_behavior"),
+        numbered<MeleeStrike, MeleeStrike::WALLOP>("golem_wallop_behavior"),
+        numbered<MeleeStrike, MeleeStrike::SUNDER>("paladin_sunder_behavior"),
+        numbered<MeleeStrike, MeleeStrike::BACKSTAB>("backstab_behavior"),
+        numbered<MeleeStrike, MeleeStrike::STAB>("stab_behavior"),
+        numbered<MeleeStrike, MeleeStrike::BITE>("bite_behavior"),
+        // Digging charges.
+        numbered<DiggingCharge, DiggingCharge::TUNNEL>("dwarf_mine_behavior"),
+        numbered<DiggingCharge, DiggingCharge::RUN>("dark_knight_charge_behavior"),
+        // Vine whip and dynamite.
+        entry<VineWhipBehavior>("vine_whip_behavior"),
+        entry<KablamBehavior>("kablam_behavior"),
+        // Multi-turn overhead emitters.
+        entry<StormBehavior>("storm_behavior"),
+        entry<BlizzardBehavior>("blizzard_behavior"),
+        entry<RisingStarBehavior>("rising_star_behavior"),
+        entry<EnglishSummerBehavior>("english_summer_behavior"),
+        entry<MaelstromBehavior>("maelstrom_behavior"),
+        // Conductor rod.
+        entry<ConductorRodBehavior>("conductor_rod_behavior"),
+        // Fissure and shadow rain.
+        entry<FissureBehavior>("fissure_behavior"),
+        entry<ShadowRainBehavior>("shadow_rain_behavior"),
+        // Ocean's fury.
+        entry<OceansFuryBehavior>("oceans_fury_behavior"),
     };
     return t;
 }
@@ -73,6 +125,7 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
 
 void SpellBehaviours::register_all() {
     for (const auto& [name, factory] : table()) BehaviorRegistry::add(BehaviorKind::PROJECTILE, name, factory);
+    ArcaneTowerFountain::install();
 }
 
 std::vector<std::string> SpellBehaviours::names() {

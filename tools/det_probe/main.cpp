@@ -26,6 +26,7 @@
 #include "MatchProbe.h"
 #include "SpellsProbe.h"
 #include "SpellsProbe.h"
+#include "EmittersProbe.h"
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
 #include "PanelProbe.h"
@@ -337,5 +338,6 @@ int main() {
     std::printf("panels %016" PRIx64 "\n", qel::probe_panels(QEL_CONTENT_DIR));
     std::printf("placements %016" PRIx64 "\n", qel::probe_placements());
     std::printf("bots %016" PRIx64 "\n", qel::probe_bots(QEL_CONTENT_DIR));
+    std::printf("emitters %016" PRIx64 "\n", qel::probe_emitters(QEL_CONTENT_DIR));
     return 0;
 }

@@ -375,7 +375,8 @@ def _stone(c):
         explosion_radius=32, knockback_force=150, cooldown_turns=5),
         "Split the ground at the point you aim at: the fissure throws rocks out for five seconds.", "quake")
     c.add(f, "dig_charge", melee(
-        b, 20, 42, 160, 42, "dwarf_mine_behavior", spell_id=124, spell_name="Dig Charge", damage_min=10),
+        b, 20, 42, 160, 42, "dwarf_mine_behavior", spell_id=124, spell_name="Dig Charge", damage_min=10,
+        spell_category=AERIAL),
         "The dwarf tunnels forward and sets off a digging charge.", "burst")
     c.add(f, "kablam", melee(
         b, 75, 80, 256, 40, "kablam_behavior", spell_id=125, spell_name="Kablam", damage_min=37, fuse_frames=50),
@@ -679,7 +680,7 @@ def _underdark(c):
         "Become a lich for the rest of the match.", "skull")
     c.add(f, "charge", melee(
         b, 40, 40, 260, 0, "dark_knight_charge_behavior", particle=139, spell_id=130, spell_name="Charge",
-        damage_min=25),
+        damage_min=25, spell_category=AERIAL),
         "The knight charges forward and strikes.", "fist")
     c.add(f, "swarm_bite", melee(
         b, 30, 32, 64, 0, "bite_behavior", spell_id=131, spell_name="Swarm Bite"),
@@ -913,7 +914,8 @@ def _seas(c):
         b, BALL, (4, 10), 16, 50, drop_tex, spell_name="Deluge Drop", trail_enabled=False))
     c.add(f, "deluge", aerial(
         b, spell_id=100, spell_name="Deluge", behavior_script="deluge_behavior", behavior_owns_movement=True,
-        behavior_draws_visual=True, secondary_spell=deluge_drop, damage_min=0, damage_max=0, cooldown_turns=3),
+        behavior_draws_visual=True, is_overhead_emitter=True, persistent_lifetime_turns=1,
+        emitter_spawn_y=-240.0, secondary_spell=deluge_drop, damage_min=0, damage_max=0, cooldown_turns=3),
         "Water pours down over the point you aim at: thirty-one drops.", "rain")
     summer = c.add(f, "monsoon_drop", child(
         b, BALL, (5, 12), 18, 60, drop_tex, spell_name="Monsoon Drop", trail_enabled=False))

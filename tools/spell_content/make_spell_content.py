@@ -26,6 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import art  # noqa: E402
+import behaviour_art  # noqa: E402
 import books  # noqa: E402
 from records import BOOK_COLOURS, FALLBACK_COLOUR, Content  # noqa: E402
 
@@ -81,8 +82,13 @@ def build_files():
 
     for path, shape in sorted(c.pictures.items()):
         files[path] = art.draw_picture(shape).png()
+    by_id = {}
     for path, (spell_id, glyph, level, book) in sorted(c.icons.items()):
-        files[path] = art.draw_icon(spell_id, glyph, level, book, BOOK_COLOURS, FALLBACK_COLOUR).png()
+        icon = art.draw_icon(spell_id, glyph, level, book, BOOK_COLOURS, FALLBACK_COLOUR)
+        files[path] = icon.png()
+        if 0 <= spell_id < 1000 and spell_id not in by_id:
+            by_id[spell_id] = icon
+    behaviour_art.build(files, by_id)
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
     for kind in ("arcane", "flame", "darksmoke"):

@@ -4,9 +4,11 @@
 // caster's energiser buffs strengthen. It never takes an overlap report.
 
 #include "combat/ProjectileBehavior.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace qel {
 
+class InversionLens;
 class UnitRef;
 
 class ArcaneFlashBehavior : public ProjectileBehavior {
@@ -28,6 +30,7 @@ public:
 
 private:
     int _counter = 0;
+    ObjectRef<InversionLens> _lens;
 };
 
 }  // namespace qel

@@ -4,8 +4,11 @@
 // spent. No overlap report ever reaches it.
 
 #include "combat/ProjectileBehavior.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace qel {
+
+class InversionLens;
 
 class ImpSelfDestructBehavior : public ProjectileBehavior {
 public:
@@ -21,6 +24,7 @@ private:
     int _counter = 0;
     bool _placed = false;
     Point2 _blast_point;
+    ObjectRef<InversionLens> _lens;
 };
 
 }  // namespace qel

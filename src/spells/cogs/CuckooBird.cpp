@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/UnitSurface.h"
+#include "platform/gfx/CanvasCommandList.h"
+#include "spells/BehaviourPictures.h"
 
 namespace qel {
 namespace {
@@ -25,7 +27,12 @@ int round16(double v) { return static_cast<int>(std::llround(v * 16.0)); }
 
 }  // namespace
 
-CuckooBird::CuckooBird() : Node2D("CuckooBird") { set_fixed_process(true); }
+CuckooBird::CuckooBird() : Node2D("CuckooBird") {
+    set_fixed_process(true);
+    set_top_level(true);
+    set_z_index(12);
+    add_to_group("hold_scenery");
+}
 
 int CuckooBird::icon_for(std::string_view arena_name) {
     static const std::array<std::pair<const char*, int>, 9> table = {{{"Redur'o Dudizera", 6},
@@ -90,6 +97,32 @@ void CuckooBird::on_fixed_process(double delta) {
         }
     }
     set_position(Vector2{static_cast<float>(std::floor(fx / 16.0)), static_cast<float>(std::floor(fy / 16.0))});
+    queue_redraw();
+}
+
+void CuckooBird::on_draw(CanvasCommandList& canvas) {
+    TextureDrawOptions nearest;
+    nearest.filter = TextureFilter::NEAREST;
+    const bool right = vx > 0;
+    nearest.flip_h = !right;
+    const TextureHandle bird = BehaviourPictures::texture(BehaviourPictures::BIRD_FRAME[(counter & 8) ? 1 : 0]);
+    if (bird.valid()) canvas.draw_texture_rect(bird, Rect2{-20.0f, -20.0f, 40.0f, 40.0f}, nearest);
+    if (counter >= ICON_STEPS) return;
+    const TextureHandle sheet = BehaviourPictures::texture(BehaviourPictures::ICON_SHEET);
+    if (!sheet.valid()) return;
+    const double c = counter * 0.2;
+    const float bx = right ? 0.0f : -4.0f, by = -20.0f;
+    const float ox = static_cast<float>(static_cast<int>(10.0 * std::cos(c)));
+    const float oy = static_cast<float>(static_cast<int>(5.0 * std::sin(c)));
+    const int cell = BehaviourPictures::ICON_CELL;
+    const Rect2 source{static_cast<float>((icon % BehaviourPictures::ICON_COLUMNS) * cell),
+                       static_cast<float>((icon / BehaviourPictures::ICON_COLUMNS) * cell), static_cast<float>(cell),
+                       static_cast<float>(cell)};
+    TextureDrawOptions plain;
+    plain.filter = TextureFilter::NEAREST;
+    canvas.draw_texture_rect_region(sheet, Rect2{bx + ox, by + oy, 10.0f, 10.0f}, source, plain);
+    plain.flip_h = true;
+    canvas.draw_texture_rect_region(sheet, Rect2{bx - ox, by - oy, 10.0f, 10.0f}, source, plain);
 }
 
 }  // namespace qel

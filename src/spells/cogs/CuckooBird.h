@@ -37,6 +37,9 @@ public:
     bool swaying_back = false;
     int counter = 0;
 
+protected:
+    void on_draw(CanvasCommandList& canvas) override;
+
 private:
     double _accumulator = 0.0;
 };
