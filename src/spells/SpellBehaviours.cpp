@@ -26,6 +26,11 @@
 #include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
 #include "spells/undardark/ZombieBreathBehavior.h"
+#include "spells/cogs/MechanicalBitBehavior.h"
+#include "spells/seas/ClamVisual.h"
+#include "spells/seas/DropletSkidSplash.h"
+#include "spells/seas/DropletVisual.h"
+#include "spells/stone/PebbleBehavior.h"
 
 namespace qel {
 namespace {
@@ -65,6 +70,15 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<BrineBoltBehavior>("brine_bolt_behavior"),
         entry<PebbleShotCarrier>("pebble_shot_carrier"),
         entry<ZombieBreathBehavior>("zombie_breath_behavior"),
+        // Settling shots.
+        entry<MechanicalBitBehavior>("mechanical_bit_behavior"),
+        entry<PebbleBehavior>("pebble_behavior"),
+        // Water droplets.
+        entry<DropletVisual>("droplet_visual"),
+        entry<BigDropletBehavior>("big_droplet_behavior"),
+        entry<SprayVisual>("spray_visual"),
+        entry<DropletSkidSplash>("droplet_skid_splash"),
+        entry<ClamVisual>("clam_visual"),
     };
     return t;
 }
