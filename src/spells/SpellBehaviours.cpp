@@ -27,6 +27,7 @@
 #include "spells/stone/ScatterRockBehavior.h"
 #include "spells/undardark/ZombieBreathBehavior.h"
 #include "spells/cogs/MechanicalBitBehavior.h"
+#include "spells/flame/NapalmGlobSmoke.h"
 #include "spells/seas/ClamVisual.h"
 #include "spells/seas/DropletSkidSplash.h"
 #include "spells/seas/DropletVisual.h"
@@ -79,6 +80,10 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<SprayVisual>("spray_visual"),
         entry<DropletSkidSplash>("droplet_skid_splash"),
         entry<ClamVisual>("clam_visual"),
+        // Burning globs.
+        entry<NapalmGlobSmoke>("napalm_glob_smoke"),
+        entry<FirewalkGlob>("firewalk_glob"),
+        entry<NapalmBombSmoke>("napalm_bomb_smoke"),
     };
     return t;
 }

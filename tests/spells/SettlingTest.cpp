@@ -32,7 +32,7 @@ constexpr const char* BIT = "Spells/Book of Cogs/Spells/mechanical_bit";
 constexpr const char* PEBBLE = "Spells/Book of Stone/Spells/pebble";
 
 struct RestCase {
-    int age;                // age before the bounces
+    int age;                       // age before the bounces
     std::vector<double> tangents;  // incoming tangents of the bounces, one step
     int age_after;
     bool ends_next_step;
