@@ -13,6 +13,8 @@
 #include "spells/flame/FlameDragonBreathBehavior.h"
 #include "spells/flame/NapalmLauncher.h"
 #include "spells/frost/FrostArrowBehavior.h"
+#include "spells/nature/ThornBallBehavior.h"
+#include "spells/nature/ThornMineBehavior.h"
 #include "spells/frost/FrostDragonBreathBehavior.h"
 #include "spells/frost/IceBallBehavior.h"
 #include "spells/frost/IceBombBallBehavior.h"
@@ -26,6 +28,7 @@
 #include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
 #include "spells/undardark/ZombieBreathBehavior.h"
+#include "spells/cogs/ClockworkBombBehavior.h"
 #include "spells/cogs/MechanicalBitBehavior.h"
 #include "spells/flame/NapalmGlobSmoke.h"
 #include "spells/seas/ClamVisual.h"
@@ -84,6 +87,11 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<NapalmGlobSmoke>("napalm_glob_smoke"),
         entry<FirewalkGlob>("firewalk_glob"),
         entry<NapalmBombSmoke>("napalm_bomb_smoke"),
+        // Mines and turn-fused bombs.
+        entry<ClockworkBombBehavior>("clockwork_bomb_behavior"),
+        entry<ThornBallBehavior>("thorn_ball_behavior"),
+        entry<ThornBombBehavior>("thorn_bomb_behavior"),
+        entry<ThornMineBehavior>("thorn_mine_behavior"),
     };
     return t;
 }

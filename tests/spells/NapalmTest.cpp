@@ -150,8 +150,10 @@ struct UnitCase {
 };
 
 TEST_F(Napalm, AUnitTouchingAGlobSetsItOffUnlessItWalksInFlameOverFirewalk) {
-    const UnitCase cases[] = {
-        {NAPALM, false, true}, {NAPALM, true, true}, {FIREWALK, false, true}, {FIREWALK, true, false}};
+    const UnitCase cases[] = {{NAPALM, false, true},
+                              {NAPALM, true, true},
+                              {FIREWALK, false, true},
+                              {FIREWALK, true, false}};
     float x = 100.0f;
     for (const UnitCase c : cases) {
         blasts = 0;

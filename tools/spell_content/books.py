@@ -46,8 +46,9 @@ def ball(book, dmg, radius, kb, tex, **kw):
 
 
 def bomb(book, dmg, radius, kb, tex, fuse=150, **kw):
-    r = ball(book, dmg, radius, kb, tex, spell_category=BOMB, fuse_frames=fuse, bounce_enabled=True,
-             bounce_count=0, full_terrain_radius=True)
+    fused = {"fuse_frames": fuse} if fuse else {}
+    r = ball(book, dmg, radius, kb, tex, spell_category=BOMB, **fused, bounce_enabled=True, bounce_count=0,
+             full_terrain_radius=True)
     r.update(kw)
     return r
 
@@ -784,14 +785,15 @@ def _nature(c):
 
     mine = c.add(f, "thorn_mine", child(
         b, BALL, (8, 18), 24, 80, c.texture("Thorn Mine", "thorn", shade(col), (8, 8)), spell_name="Thorn Mine",
-        behavior_script="thorn_mine_behavior", sticks_to_terrain=True, mine_lifetime_turns=5, trail_enabled=False))
+        behavior_script="thorn_mine_behavior", behavior_owns_movement=True, mine_lifetime_turns=0,
+        trail_enabled=False))
     thorn_ball = c.add(f, "thorn_ball", ball(
         b, (15, 35), 40, 140, thorn, spell_id=84, spell_name="Thorn Ball", behavior_script="thorn_ball_behavior",
-        secondary_spell=mine, secondary_count=1),
+        secondary_spell=mine),
         "A ball of thorns that leaves a thorn mine where it lands.", "ball")
     thorn_bomb = c.add(f, "thorn_bomb", bomb(
         b, (20, 45), 48, 170, c.texture("Thorn Bomb", "thorn", col, (16, 16)), spell_id=85, spell_name="Thorn Bomb",
-        behavior_script="thorn_bomb_behavior", secondary_spell=mine, secondary_count=3, cooldown_turns=1),
+        behavior_script="thorn_bomb_behavior", secondary_spell=mine, cooldown_turns=1),
         "A bomb of thorns. Where it bursts, up to fifteen thorn mines take root in the ground around it; a stronger "
         "Fungus adds more rings of them.", "bomb")
     crack = c.add(f, "vine_crack", child(
@@ -1022,9 +1024,9 @@ def _cogs(c):
         "A clockwork bolt. Only one of yours can be in flight at a time, and it deals no damage in its first "
         "moment.", "clock")
     c.add(f, "clockwork_bomb", bomb(
-        b, (25, 50), 52, 190, c.texture("Clockwork Bomb", "bomb", col, (14, 14)), spell_id=117,
+        b, (25, 50), 52, 190, c.texture("Clockwork Bomb", "bomb", col, (14, 14)), fuse=0, spell_id=117,
         spell_name="Clockwork Bomb", behavior_script="clockwork_bomb_behavior", secondary_spell=bit,
-        secondary_count=5, cooldown_turns=1),
+        cooldown_turns=1),
         "A wind-up bomb that hops about and bursts into bits.", "bomb")
     rake = f + "steam_dragon_rake"
     c.add(f, "steam_dragon", summon(

@@ -128,9 +128,7 @@ void NapalmGlobSmoke::hold_tick(double delta) {
     }
 }
 
-bool NapalmGlobSmoke::_spares(const UnitRef& u) const {
-    return _firewalk && u.player() && u.player()->flame_form;
-}
+bool NapalmGlobSmoke::_spares(const UnitRef& u) const { return _firewalk && u.player() && u.player()->flame_form; }
 
 bool NapalmGlobSmoke::_planted_check(Projectile& p) {
     const PixelTerrain* t = p.map_ref.get();

@@ -97,9 +97,6 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
           "sky_ray_behavior",
           "rising_star_behavior",
           "paladin_sunder_behavior",
-          "thorn_mine_behavior",
-          "thorn_ball_behavior",
-          "thorn_bomb_behavior",
           "vine_whip_behavior",
           "vine_bridge_behavior",
           "entangle_behavior",
@@ -119,7 +116,6 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
           "cog_fall_behavior",
           "calling_bell",
           "blast_from_the_past",
-          "clockwork_bomb_behavior",
           "redo",
           "recall",
           "steam_dragon_rake_behavior",
@@ -167,7 +163,8 @@ const std::set<std::string>& self_throwers() {
         "frost_arrow_behavior",  "sylph_arrow_behavior",         "ice_ball_behavior",
         "ice_bomb_behavior",     "frost_dragon_breath_behavior", "flame_dragon_breath_behavior",
         "scatter_rock_behavior", "disruption_behavior",          "snowball_behavior",
-        "water_ball_behavior",   "cuckoo_clock_behavior"};
+        "water_ball_behavior",   "cuckoo_clock_behavior",        "clockwork_bomb_behavior",
+        "thorn_ball_behavior",   "thorn_bomb_behavior"};
     return names;
 }
 
