@@ -25,6 +25,7 @@
 #include "spells/seas/BrineBoltBehavior.h"
 #include "spells/seas/WaterBallBehavior.h"
 #include "spells/stone/DisruptionBehavior.h"
+#include "spells/storm/ChainLightningBehavior.h"
 #include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
 #include "spells/undardark/ZombieBreathBehavior.h"
@@ -92,6 +93,8 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<ThornBallBehavior>("thorn_ball_behavior"),
         entry<ThornBombBehavior>("thorn_bomb_behavior"),
         entry<ThornMineBehavior>("thorn_mine_behavior"),
+        // Lightning.
+        entry<ChainLightningBehavior>("chain_lightning_behavior"),
     };
     return t;
 }

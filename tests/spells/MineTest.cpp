@@ -129,8 +129,8 @@ TEST_F(Mines, TheRingLayerTriesOneAngleEveryFiveStepsAndHoldsTheTurnFor76) {
     const SpellPtr mine = content_record(THORN_MINE);
     // Blast point 40 px above the ground: the lower half of the 48-px ring
     // lies in the land, the upper half in the air.
-    Projectile* layer = WorldObject::launch(&arena.combat(), {400, 260}, std::make_unique<RingLayer>(mine, SpellAsset{}, 2),
-                                            UnitRef(), arena.m.terrain());
+    Projectile* layer = WorldObject::launch(
+        &arena.combat(), {400, 260}, std::make_unique<RingLayer>(mine, SpellAsset{}, 2), UnitRef(), arena.m.terrain());
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(active(layer));
     std::vector<int> planted_at;

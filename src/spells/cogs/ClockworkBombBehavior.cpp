@@ -66,7 +66,8 @@ void ClockworkBombBehavior::_settle(Projectile& p) {
     p.vel_y = 0.0;
     p.is_stuck = true;
     if (PixelTerrain* t = p.map_ref.get(); t && p.spell && p.spell->projectile_texture) {
-        if (auto pic = SpellPictures::get(p.spell->projectile_texture.path)) t->stamp_image(pic.get(), p.position.narrow());
+        if (auto pic = SpellPictures::get(p.spell->projectile_texture.path))
+            t->stamp_image(pic.get(), p.position.narrow());
     }
     if (Combat* g = p.game_ref) g->storms.release_persistent_emitter(&p);
 }

@@ -59,7 +59,8 @@ void ThornBombBehavior::on_explode(Projectile& p, Point2 position, double radius
     int level = 0;
     if (g->_familiars_on()) level = g->_familiar_level(p.owner_player.seat(), Familiars::FUNGUS);
     const int rings = 1 + level / 20;
-    WorldObject::launch(g, position, std::make_unique<RingLayer>(p.spell->secondary_spell, p.spell->projectile_texture, rings),
+    WorldObject::launch(g, position,
+                        std::make_unique<RingLayer>(p.spell->secondary_spell, p.spell->projectile_texture, rings),
                         p.owner_player, p.map_ref.get());
 }
 

@@ -80,7 +80,6 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
           "dwarf_mine_behavior",
           "kablam_behavior",
           "golem_wallop_behavior",
-          "chain_lightning_behavior",
           "thundershock_behavior",
           "hurricane_behavior",
           "conductor_rod_behavior",
