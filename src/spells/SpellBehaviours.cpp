@@ -25,6 +25,7 @@
 #include "spells/seas/BrineBoltBehavior.h"
 #include "spells/seas/WaterBallBehavior.h"
 #include "spells/stone/DisruptionBehavior.h"
+#include "spells/stone/MudBallBehavior.h"
 #include "spells/storm/ChainLightningBehavior.h"
 #include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
@@ -95,6 +96,10 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<ThornMineBehavior>("thorn_mine_behavior"),
         // Lightning.
         entry<ChainLightningBehavior>("chain_lightning_behavior"),
+        // Ring fills.
+        entry<MudBallBehavior>("mud_ball_behavior"),
+        entry<DisruptionFragmentBehavior>("disruption_fragment_behavior"),
+        entry<VineBombBehavior>("vine_bomb_behavior"),
     };
     return t;
 }

@@ -40,7 +40,9 @@ protected:
             if (r.get() == p) return true;
         return false;
     }
-    static ChainLightningBehavior& of(Projectile* p) { return dynamic_cast<ChainLightningBehavior&>(*p->behavior_node); }
+    static ChainLightningBehavior& of(Projectile* p) {
+        return dynamic_cast<ChainLightningBehavior&>(*p->behavior_node);
+    }
     ChainContactMask::Contact test_at(int64_t px, int64_t py) {
         const ChainContactMask::Stamps none;
         const ChainContactMask mask(*arena.m.terrain(), arena.m.world().unit_mask(), none);
@@ -196,8 +198,7 @@ TEST_F(ChainMaskParity, OddWindowsAreJudgedOnePixelOffAndColumn14IsNeverTested) 
     for (const MaskCase& c : cases) {
         PixelTerrain& t = *arena.m.terrain();
         t.destroy_circle(Vec2{960, 480}, 2000);
-        t.create_rectangle(Vec2{960.0f, (c.ground + 960) / 2.0f}, 1920, 960 - c.ground,
-                           ColorF{0.5f, 0.5f, 0.5f, 1.0f});
+        t.create_rectangle(Vec2{960.0f, (c.ground + 960) / 2.0f}, 1920, 960 - c.ground, ColorF{0.5f, 0.5f, 0.5f, 1.0f});
         ASSERT_TRUE(t.is_solid(100, c.ground));
         ASSERT_FALSE(t.is_solid(100, c.ground - 1));
         const auto got = test_at(c.px, c.py);

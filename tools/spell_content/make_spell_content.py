@@ -85,6 +85,8 @@ def build_files():
         files[path] = art.draw_icon(spell_id, glyph, level, book, BOOK_COLOURS, FALLBACK_COLOUR).png()
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
+    files["Spells/Spell Texture/Mud Ball.png"] = art.draw_mud_ball().png()
+    files["Spells/Explosion sprite sheets/watersplash.png"] = art.draw_splash_sheet().png()
     for kind in ("arcane", "flame", "darksmoke"):
         files["Spells/Explosion sprite sheets/" + kind + "explosion.png"] = art.draw_burst_sheet(kind).png()
     return c, files
