@@ -31,7 +31,8 @@ TEST_F(RingFills, MudInOpenAirFillsTheCentreFirstAndRedrawsOnce) {
     // At least the chunks of the 76-px square round the centre.
     for (int cx = (400 - 76) / 128; cx <= (400 + 76) / 128; ++cx)
         for (int cy = (150 - 76) / 128; cy <= (150 + 76) / 128; ++cy)
-            EXPECT_NE(std::find(flushes[0].begin(), flushes[0].end(), Vec2i{cx, cy}), flushes[0].end()) << cx << "," << cy;
+            EXPECT_NE(std::find(flushes[0].begin(), flushes[0].end(), Vec2i{cx, cy}), flushes[0].end())
+                << cx << "," << cy;
 }
 
 TEST_F(RingFills, MudFillsACraterButNeverOverwritesLandOrAUnitBody) {
