@@ -84,7 +84,8 @@ uint64_t probe_settling(const std::string& content_root) {
                     break;
                 case 200:
                     if (t) t->destroy_circle(Vec2{450.0f, static_cast<float>(t->find_surface_y_px(450))}, 30.0);
-                    MudFill::fill(&m.combat(), {450.0, static_cast<double>(t ? t->find_surface_y_px(450) : 300) + 10.0});
+                    MudFill::fill(&m.combat(),
+                                  {450.0, static_cast<double>(t ? t->find_surface_y_px(450) : 300) + 10.0});
                     if (Projectile* v = throw_shot(m, vine, {760.0, 150.0}, {0.0, 1.0})) v->_explode();
                     break;
                 case 260:
@@ -107,8 +108,7 @@ uint64_t probe_settling(const std::string& content_root) {
                         b->_explode();
                     for (int k = 0; k < 3; ++k) throw_shot(m, bit, {1050.0 + 10.0 * k, 150.0}, {1.0 - k, -3.0});
                     break;
-                default:
-                    break;
+                default: break;
             }
             // A turn start every 150 ticks for the clockwork bomb's count.
             if (tick % 150 == 149 && bomb.get() && !bomb->due_free() && bomb->behavior_node) {

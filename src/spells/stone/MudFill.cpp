@@ -78,6 +78,9 @@ int MudFill::fill(Combat* game, Point2 centre) {
     const UnitMask& mask = m.world().unit_mask();
     const UnitMask::Bodies bodies = UnitMask::discs(m.match_surface());
     const std::vector<Frozen> frozen = broken_towers(*game);
+    // One list per disc, so a probe asks the mask about that body alone.
+    std::vector<UnitMask::Bodies> singles;
+    for (const UnitMask::Body& b : bodies) singles.push_back({b});
     Image& land = *t->terrain_image;
     int copies = 0;
     int64_t min_x = INT64_MAX, min_y = INT64_MAX, max_x = INT64_MIN, max_y = INT64_MIN;
@@ -93,8 +96,8 @@ int MudFill::fill(Combat* game, Point2 centre) {
                 const Point2 pt{centre.x + DetMath::sin(a) * r, centre.y - DetMath::cos(a) * r};
                 const Point2 c{pt.x - hx, pt.y - hy};
                 bool blocked = false;
-                for (const UnitMask::Body& b : bodies) {
-                    if (blocked) break;
+                for (size_t bi = 0; bi < bodies.size() && !blocked; ++bi) {
+                    const UnitMask::Body& b = bodies[bi];
                     if (b.tower) {
                         for (const Vec2i& p : s.body_probes)
                             if (b.tower->tower_holds(c.x + p.x, c.y + p.y)) {
@@ -104,9 +107,9 @@ int MudFill::fill(Combat* game, Point2 centre) {
                         continue;
                     }
                     if (std::fabs(pt.x - b.cx) >= b.r + hx + 1.0 || std::fabs(pt.y - b.cy) >= b.r + hx + 1.0) continue;
-                    const UnitMask::Bodies one{b};
                     for (const Vec2i& p : s.body_probes)
-                        if (mask.solid(one, c.x + p.x, c.y + p.y)) {
+                        if (UnitMask::in_disc(c.x + p.x - b.cx, c.y + p.y - b.cy, b.r) &&
+                            mask.solid(singles[bi], c.x + p.x, c.y + p.y)) {
                             blocked = true;
                             break;
                         }
