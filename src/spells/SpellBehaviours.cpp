@@ -25,6 +25,7 @@
 #include "spells/seas/BrineBoltBehavior.h"
 #include "spells/seas/WaterBallBehavior.h"
 #include "spells/stone/DisruptionBehavior.h"
+#include "spells/stone/MegaBoulderBehavior.h"
 #include "spells/stone/MudBallBehavior.h"
 #include "spells/storm/ChainLightningBehavior.h"
 #include "spells/stone/PebbleShotCarrier.h"
@@ -100,6 +101,9 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<MudBallBehavior>("mud_ball_behavior"),
         entry<DisruptionFragmentBehavior>("disruption_fragment_behavior"),
         entry<VineBombBehavior>("vine_bomb_behavior"),
+        // Heavy rocks.
+        entry<MegaBoulderBehavior>("mega_boulder_behavior"),
+        entry<MeteorBehavior>("meteor_behavior"),
     };
     return t;
 }

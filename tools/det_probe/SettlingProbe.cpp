@@ -57,6 +57,8 @@ uint64_t probe_settling(const std::string& content_root) {
     const SpellPtr vine = SpellLoader::fetch("Spells/Book of Nature/Spells/vine_bomb");
     const SpellPtr thorn = SpellLoader::fetch("Spells/Book of Nature/Spells/thorn_bomb");
     const SpellPtr bit = SpellLoader::fetch("Spells/Book of Cogs/Spells/mechanical_bit");
+    const SpellPtr boulder = SpellLoader::fetch("Spells/Book of Stone/Spells/mega_boulder");
+    const SpellPtr meteor = SpellLoader::fetch("Spells/Book of Stone/Spells/meteor");
 
     DetHasher h;
     h.begin_list();
@@ -107,6 +109,13 @@ uint64_t probe_settling(const std::string& content_root) {
                     if (Projectile* b = throw_shot(m, thorn, {350.0, (t ? t->find_surface_y_px(350) : 300) - 30.0}, {}))
                         b->_explode();
                     for (int k = 0; k < 3; ++k) throw_shot(m, bit, {1050.0 + 10.0 * k, 150.0}, {1.0 - k, -3.0});
+                    break;
+                case 600:
+                    throw_shot(m, boulder, {500.0, (t ? t->find_surface_y_px(500) : 300) - 100.0}, {3.0, -4.0});
+                    break;
+                case 700:
+                    if (Projectile* r = throw_shot(m, meteor, {0.0, 0.0}, {}))
+                        r->aim_target_pos = {701.0, static_cast<double>(t ? t->find_surface_y_px(701) : 300)};
                     break;
                 default: break;
             }

@@ -368,7 +368,7 @@ def _stone(c):
         b, spell_id=34, spell_name="Meteor", behavior_script="meteor_behavior", behavior_owns_movement=True,
         projectile_texture=c.texture("Meteor", "rock", (150, 90, 60), (24, 24)), damage_min=40, damage_max=80,
         explosion_radius=70, knockback_force=300, full_terrain_radius=True, secondary_spell=pebble,
-        secondary_count=8, comet_visual=True, cooldown_turns=5),
+        comet_visual=True, cooldown_turns=5),
         "Call a meteor down on the point you aim at. It scatters pebbles as it strikes.", "meteor")
     c.add(f, "fissure", aerial(
         b, spell_id=35, spell_name="Fissure", behavior_script="fissure_behavior", behavior_owns_movement=True,

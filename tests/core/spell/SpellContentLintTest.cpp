@@ -73,8 +73,6 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
           "arcane_bomb_behavior",
           "imp_banishment",
           "quake_behavior",
-          "mega_boulder_behavior",
-          "meteor_behavior",
           "fissure_behavior",
           "dwarf_mine_behavior",
           "kablam_behavior",
