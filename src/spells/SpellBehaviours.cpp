@@ -6,6 +6,7 @@
 
 #include "core/BehaviorRegistry.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
+#include "spells/arcane/ArcaneArrowFlight.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
 #include "spells/arcane/ImpSelfDestructBehavior.h"
 #include "spells/cogs/CuckooClockBehavior.h"
@@ -22,8 +23,10 @@
 #include "spells/frost/SnowballBehavior.h"
 #include "spells/frost/SylphArrowBehavior.h"
 #include "spells/frost/SylphArrowCarrier.h"
+#include "spells/overlight/SkyRayBehavior.h"
 #include "spells/seas/BrineBoltBehavior.h"
 #include "spells/seas/WaterBallBehavior.h"
+#include "spells/smoke/ShurikenSpin.h"
 #include "spells/stone/DisruptionBehavior.h"
 #include "spells/stone/MegaBoulderBehavior.h"
 #include "spells/stone/MudBallBehavior.h"
@@ -104,6 +107,10 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         // Heavy rocks.
         entry<MegaBoulderBehavior>("mega_boulder_behavior"),
         entry<MeteorBehavior>("meteor_behavior"),
+        // Sky ray, homing arrows, thrown stars.
+        entry<SkyRayBehavior>("sky_ray_behavior"),
+        entry<ArcaneArrowFlight>("arcane_arrow_flight"),
+        entry<ShurikenSpin>("shuriken_spin"),
     };
     return t;
 }

@@ -64,7 +64,7 @@ TEST_F(Rocks, AGiantEndsSilentlyAfterItsFourthContact) {
 }
 
 TEST_F(Rocks, AGiantHopsOffAUnitSidewaysByItsParity) {
-    for (double x : {301.0, 302.0}) {
+    for (double x : {301.0, 502.0}) {
         Player& w = arena.seat(static_cast<float>(x), 300);
         Projectile* p = rock(BOULDER, {x, w.position.y - 40.0}, {0, 0});
         auto& b = of<MegaBoulderBehavior>(p);
@@ -75,9 +75,7 @@ TEST_F(Rocks, AGiantHopsOffAUnitSidewaysByItsParity) {
         EXPECT_EQ(p->vel_x, (static_cast<int64_t>(x) & 1) ? 4.0 : -4.0) << x;
         EXPECT_EQ(p->vel_y, 0.25 - 4.0);
         EXPECT_EQ(p->position.y, w.position.y - 40.0 - 16.0) << "lifted 16 px";
-        w.queue_free();
         p->remove_silently();
-        arena.combat().flush_frees();
     }
 }
 

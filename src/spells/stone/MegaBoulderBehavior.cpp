@@ -128,7 +128,8 @@ void MegaBoulderBehavior::_reflect(Projectile& p, Point2 at, Point2 contact) {
     Point2 n = RingContact::norm(d);
     n = {-n.x, -n.y};
     int64_t vn = trunc64((p.vel_x * n.x + p.vel_y * n.y) * 256.0);
-    const Point2 tangent{p.vel_x - n.x * static_cast<double>(vn) / 256.0, p.vel_y - n.y * static_cast<double>(vn) / 256.0};
+    const Point2 tangent{p.vel_x - n.x * static_cast<double>(vn) / 256.0,
+                         p.vel_y - n.y * static_cast<double>(vn) / 256.0};
     if (vn < 0) {
         n = {-n.x, -n.y};
         vn = -vn;
