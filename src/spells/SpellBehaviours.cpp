@@ -14,6 +14,7 @@
 #include "spells/flame/FlameDragonBreathBehavior.h"
 #include "spells/flame/NapalmLauncher.h"
 #include "spells/frost/FrostArrowBehavior.h"
+#include "spells/frost/IceFragmentBehavior.h"
 #include "spells/nature/ThornBallBehavior.h"
 #include "spells/nature/ThornMineBehavior.h"
 #include "spells/frost/FrostDragonBreathBehavior.h"
@@ -111,6 +112,9 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<SkyRayBehavior>("sky_ray_behavior"),
         entry<ArcaneArrowFlight>("arcane_arrow_flight"),
         entry<ShurikenSpin>("shuriken_spin"),
+        // Frost settlers.
+        entry<IceFragmentBehavior>("ice_fragment_behavior"),
+        entry<SnowDropBehavior>("snow_drop_behavior"),
     };
     return t;
 }

@@ -41,8 +41,8 @@ void ArcaneArrowFlight::tick(Projectile& p, double delta) {
     ++trail_discs;
     p.position = {p.position.x + p.vel_x, p.position.y + p.vel_y};
     if (age < DOUBLE_AGE_BELOW && !p.owner_player.empty()) ++age;
-    if (const PixelTerrain* t = p.map_ref.get();
-        t && p._sample_cross(static_cast<int>(std::floor(p.position.x)), static_cast<int>(std::floor(p.position.y)), t)) {
+    if (const PixelTerrain* t = p.map_ref.get(); t && p._sample_cross(static_cast<int>(std::floor(p.position.x)),
+                                                                      static_cast<int>(std::floor(p.position.y)), t)) {
         p._explode();
         return;
     }

@@ -83,8 +83,6 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
           "storm_behavior",
           "storm_dragon_breath_behavior",
           "spirit_hurricane_behavior",
-          "ice_fragment_behavior",
-          "snow_drop_behavior",
           "comet_behavior",
           "blizzard_behavior",
           "frost_giant_smash_behavior",
