@@ -69,8 +69,7 @@ std::string lower_trimmed(std::string s) {
 const std::map<std::string, std::set<std::string>>& still_to_build() {
     static const std::map<std::string, std::set<std::string>> names = {
         {"behavior_script",
-         {"arcane_arrow_flight",
-          "arcane_bomb_behavior",
+         {"arcane_bomb_behavior",
           "imp_banishment",
           "quake_behavior",
           "fissure_behavior",
