@@ -35,6 +35,7 @@
 #include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
 #include "spells/undardark/ZombieBreathBehavior.h"
+#include "spells/void/HookBehavior.h"
 #include "spells/cogs/ClockworkBombBehavior.h"
 #include "spells/cogs/MechanicalBitBehavior.h"
 #include "spells/flame/NapalmGlobSmoke.h"
@@ -115,6 +116,9 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         // Frost settlers.
         entry<IceFragmentBehavior>("ice_fragment_behavior"),
         entry<SnowDropBehavior>("snow_drop_behavior"),
+        // Hook and rift.
+        entry<HookBehavior>("hook_behavior"),
+        entry<RiftBehavior>("rift_behavior"),
     };
     return t;
 }

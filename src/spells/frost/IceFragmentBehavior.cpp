@@ -57,7 +57,8 @@ void IceFragmentBehavior::_settle(Projectile& p) {
     p.has_exploded = true;
     PixelTerrain* t = p.map_ref.get();
     if (t && p.spell && p.spell->projectile_texture && p.position.y >= STAMP_MIN_Y) {
-        if (auto pic = SpellPictures::get(p.spell->projectile_texture.path)) t->stamp_image(pic.get(), p.position.narrow());
+        if (auto pic = SpellPictures::get(p.spell->projectile_texture.path))
+            t->stamp_image(pic.get(), p.position.narrow());
     }
     p.remove_silently();
 }

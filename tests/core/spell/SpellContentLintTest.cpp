@@ -113,8 +113,6 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
           "black_hole_behavior",
           "void_bomb_collapse",
           "well_behavior",
-          "hook_behavior",
-          "rift_behavior",
           "tether_behavior",
           "smoke_bomb_behavior",
           "backstab_behavior",
