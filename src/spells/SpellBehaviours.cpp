@@ -37,6 +37,7 @@
 #include "spells/undardark/ZombieBreathBehavior.h"
 #include "spells/void/HookBehavior.h"
 #include "spells/cogs/ClockworkBombBehavior.h"
+#include "spells/cogs/CogFallBehavior.h"
 #include "spells/cogs/MechanicalBitBehavior.h"
 #include "spells/flame/NapalmGlobSmoke.h"
 #include "spells/seas/ClamVisual.h"
@@ -119,6 +120,9 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         // Hook and rift.
         entry<HookBehavior>("hook_behavior"),
         entry<RiftBehavior>("rift_behavior"),
+        // Shaped falls.
+        entry<CogFallBehavior>("cog_fall_behavior"),
+        entry<CometBehavior>("comet_behavior"),
     };
     return t;
 }

@@ -537,7 +537,7 @@ def _frost(c):
     comet_drop = c.add(f, "comet_drop", child(
         b, BALL, (20, 40), 48, 200, c.texture("Comet", "orb", col, (18, 18), core=(255, 255, 255)),
         spell_name="Comet", behavior_script="comet_behavior", behavior_owns_movement=True, comet_visual=True,
-        secondary_spell=big_frag, secondary_count=10, original_particle_type=46))
+        secondary_spell=big_frag, original_particle_type=46))
     c.add(f, "comet", aerial(
         b, spell_name="Comet Fall", is_sky_volley=True, sky_volley_spell=comet_drop, sky_volley_count=1,
         sky_volley_spread=0.0, sky_volley_h_speed=200.0, damage_min=0, damage_max=0),

@@ -100,8 +100,7 @@ void HookBehavior::tick(Projectile& p, double delta) {
             return;
         }
     }
-    if (travelled >= REACH || point.x < -64.0 || point.x > t->width + 64.0 || point.y > t->height)
-        p.remove_silently();
+    if (travelled >= REACH || point.x < -64.0 || point.x > t->width + 64.0 || point.y > t->height) p.remove_silently();
 }
 
 void HookBehavior::_yank(Projectile& p, const UnitRef& u) {
@@ -160,7 +159,8 @@ void RiftBehavior::_cut(Projectile& p) {
         if (DetMath::dist(u.position(), point) >= WIDTH / 2.0 + u.size() / 2.0) continue;
         _hit.insert(u.id());
         if (p.spell)
-            with_shot(game, p, [&] { game._apply_damage_to_entity(u, point, WIDTH / 2.0, *p.spell, u, p.owner_player); });
+            with_shot(game, p,
+                      [&] { game._apply_damage_to_entity(u, point, WIDTH / 2.0, *p.spell, u, p.owner_player); });
     }
     TerrainBite::recheck_footing(game);
     // Two smoke puffs from the rift's own generator (drawing only).

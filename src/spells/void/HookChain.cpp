@@ -23,7 +23,8 @@ void HookChain::on_enter_tree() {
 void HookChain::advance(double delta) {
     if (Projectile* h = _hook.get(); h && !h->has_exploded) {
         _to = {static_cast<float>(h->position.x), static_cast<float>(h->position.y)};
-        if (Player* p = _caster.player()) _from = Vector2{AimMeter::origin(p->aim_body()).x, AimMeter::origin(p->aim_body()).y};
+        if (Player* p = _caster.player())
+            _from = Vector2{AimMeter::origin(p->aim_body()).x, AimMeter::origin(p->aim_body()).y};
         else if (Creature* c = _caster.creature())
             _from = Vector2{AimMeter::origin(c->aim_body()).x, AimMeter::origin(c->aim_body()).y};
         else _from = _to;
