@@ -32,6 +32,7 @@
 #include "spells/stone/MegaBoulderBehavior.h"
 #include "spells/stone/MudBallBehavior.h"
 #include "spells/storm/ChainLightningBehavior.h"
+#include "spells/storm/ThundershockBehavior.h"
 #include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
 #include "spells/undardark/ZombieBreathBehavior.h"
@@ -123,6 +124,9 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         // Shaped falls.
         entry<CogFallBehavior>("cog_fall_behavior"),
         entry<CometBehavior>("comet_behavior"),
+        // Lightning marches.
+        entry<ThundershockBehavior>("thundershock_behavior"),
+        entry<StormDragonBreathBehavior>("storm_dragon_breath_behavior"),
     };
     return t;
 }

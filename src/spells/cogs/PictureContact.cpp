@@ -54,7 +54,8 @@ PictureContact::Hit PictureContact::test(const std::vector<Vec2i>& offsets, cons
     int n = 0;
     for (const Vec2i& o : offsets) {
         const Point2 q{at.x + o.x, at.y + o.y};
-        bool solid = q.y >= 0.0 && t && t->is_solid(static_cast<int>(std::trunc(q.x)), static_cast<int>(std::trunc(q.y)));
+        bool solid =
+            q.y >= 0.0 && t && t->is_solid(static_cast<int>(std::trunc(q.x)), static_cast<int>(std::trunc(q.y)));
         if (!solid && mask) {
             for (const UnitRef& u : near)
                 if (mask->holds(*u.surface(), q.x, q.y)) {
