@@ -17,6 +17,7 @@
 #include "spells/frost/IceFragmentBehavior.h"
 #include "spells/nature/ThornBallBehavior.h"
 #include "spells/nature/ThornMineBehavior.h"
+#include "spells/nature/VineBridgeBehavior.h"
 #include "spells/frost/FrostDragonBreathBehavior.h"
 #include "spells/frost/IceBallBehavior.h"
 #include "spells/frost/IceBombBallBehavior.h"
@@ -127,6 +128,8 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         // Lightning marches.
         entry<ThundershockBehavior>("thundershock_behavior"),
         entry<StormDragonBreathBehavior>("storm_dragon_breath_behavior"),
+        // Vine bridge.
+        entry<VineBridgeBehavior>("vine_bridge_behavior"),
     };
     return t;
 }

@@ -34,8 +34,8 @@ TEST_F(Marches, ADiagonalAimMarchesInHalfPixelSteps) {
 }
 
 TEST_F(Marches, ASkyStrikeFiresOneBoltOnItsFifthStepAndEndsOnItsTenth) {
-    Projectile* p = launch(content_record(SHOCK), {300, 100}, {0, 1}, {},
-                           {{"sky_strike", true}, {"strike_velocity16", {0, 64}}});
+    Projectile* p =
+        launch(content_record(SHOCK), {300, 100}, {0, 1}, {}, {{"sky_strike", true}, {"strike_velocity16", {0, 64}}});
     EXPECT_EQ(shock(p).march_step, (Point2{0, 2}));
     EXPECT_EQ(shock(p).origin, (Point2{300, 104}));
     int ended = -1;

@@ -182,7 +182,8 @@ void StormDragonBreathBehavior::_fire(Projectile& p) {
             if (t && t->is_solid(r[0], r[1])) return true;
         if (!game) return false;
         for (Player* w : game->players())
-            if (w && UnitRef(w) != p.owner_player && DetMath::dist(Point2{w->position.x, w->position.y}, q) < 16.0 + 2.0)
+            if (w && UnitRef(w) != p.owner_player &&
+                DetMath::dist(Point2{w->position.x, w->position.y}, q) < 16.0 + 2.0)
                 return true;
         for (Creature* c : game->creatures())
             if (c && UnitRef(c) != p.owner_player &&

@@ -87,7 +87,6 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
           "rising_star_behavior",
           "paladin_sunder_behavior",
           "vine_whip_behavior",
-          "vine_bridge_behavior",
           "entangle_behavior",
           "flurry",
           "natures_wrath_behavior",
