@@ -33,7 +33,8 @@ void IceShieldBuilder::setup(Point2 centre, double radius, int count, int build_
     }
     if (count > MAX_COUNT) Log::warn("SPELLS ", "ring count ", count, " clamped to ", MAX_COUNT);
     count = std::clamp(count, 1, MAX_COUNT);
-    if (build_ticks > MAX_BUILD_TICKS) Log::warn("SPELLS ", "ring build steps ", build_ticks, " clamped to ", MAX_BUILD_TICKS);
+    if (build_ticks > MAX_BUILD_TICKS)
+        Log::warn("SPELLS ", "ring build steps ", build_ticks, " clamped to ", MAX_BUILD_TICKS);
     build_ticks = std::clamp(build_ticks, 0, MAX_BUILD_TICKS);
 
     // 1. orbs 2 px apart, at least 2, made even.
@@ -56,8 +57,8 @@ void IceShieldBuilder::setup(Point2 centre, double radius, int count, int build_
         size_t best = 0;
         double best_d = 1e300;
         for (size_t i = 0; i < angles.size(); ++i) {
-            const double d = std::fabs(DetMath::wrapf(angles[i].first - target, -SpellAngles::TWO_PI / 2.0,
-                                                      SpellAngles::TWO_PI / 2.0));
+            const double d = std::fabs(
+                DetMath::wrapf(angles[i].first - target, -SpellAngles::TWO_PI / 2.0, SpellAngles::TWO_PI / 2.0));
             if (d < best_d) {
                 best_d = d;
                 best = i;

@@ -10,6 +10,7 @@
 #include "spells/SpellPictures.h"
 #include "spells/SpellSeams.h"
 #include "spells/TerrainBite.h"
+#include "ui/UiPictures.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
@@ -42,8 +43,15 @@ bool unit_near(Combat* game, Point2 at, double margin, const UnitRef& skip) {
 
 }  // namespace
 
-Segment::Segment(int delay, int droop, std::shared_ptr<const Image> texture, PixelTerrain* map, Combat* game)
-    : Node2D("VineSegment"), _delay(delay), _droop(droop), _texture(std::move(texture)), _map(map), _game(game) {
+Segment::Segment(int delay, int droop, std::shared_ptr<const Image> texture, PixelTerrain* map, Combat* game,
+                 std::string picture_path)
+    : Node2D("VineSegment"),
+      _delay(delay),
+      _droop(droop),
+      _texture(std::move(texture)),
+      _picture_path(std::move(picture_path)),
+      _map(map),
+      _game(game) {
     set_z_index(Z);
     set_process_mode(ProcessMode::PAUSABLE);
     hide();
@@ -76,9 +84,11 @@ void Segment::_stamp() {
 }
 
 void Segment::on_draw(CanvasCommandList& canvas) {
-    (void)canvas;
-    // The picture drawn 8 px left and 8 + droop px above its place is the
-    // look's (a texture of the same content path).
+    if (_picture_path.empty() || !_texture) return;
+    // Top-left at (-8, -8 - droop): a 16-px picture centred droop px above its place.
+    canvas.draw_texture_rect(UiPictures::texture(_picture_path),
+                             Rect2{-8.0f, -8.0f - static_cast<float>(_droop), static_cast<float>(_texture->width()),
+                                   static_cast<float>(_texture->height())});
 }
 
 int VineBridgeBehavior::sag(int i, int n, int caster_size) {
@@ -140,7 +150,8 @@ void VineBridgeBehavior::tick(Projectile& p, double delta) {
         const Point2 q{start.x + disp.x * i / n, start.y + disp.y * i / n};
         const int s = sag(i, n, static_cast<int>(caster_size));
         const char* picture = (i % 2 == 0) ? VINE : (i % 4 == 1 ? FLOWER_A : FLOWER_B);
-        auto seg = std::make_unique<Segment>(SEGMENT_DELAY * i, s, SpellPictures::get(picture), p.map_ref.get(), game);
+        auto seg = std::make_unique<Segment>(SEGMENT_DELAY * i, s, SpellPictures::get(picture), p.map_ref.get(), game,
+                                             picture);
         seg->set_position(Vector2{static_cast<float>(q.x), static_cast<float>(q.y + s)});
         parent->add(std::move(seg));
         ++segments;

@@ -23,7 +23,8 @@ class PixelTerrain;
 class Segment : public Node2D {
 public:
     static constexpr int Z = 6;
-    Segment(int delay, int droop, std::shared_ptr<const Image> texture, PixelTerrain* map, Combat* game);
+    Segment(int delay, int droop, std::shared_ptr<const Image> texture, PixelTerrain* map, Combat* game,
+            std::string picture_path = {});
     // One controller tick.
     void step();
     int delay() const { return _delay; }
@@ -43,6 +44,7 @@ private:
     int _delay;
     int _droop;
     std::shared_ptr<const Image> _texture;
+    std::string _picture_path;
     PixelTerrain* _map;
     Combat* _game;
 };
