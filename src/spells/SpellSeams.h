@@ -8,7 +8,7 @@
 
 namespace qel {
 
-class Spell;
+struct Spell;
 
 // Whether a ring orb's footprint square holds land or a living unit's box.
 class RingOrbTest {
