@@ -19,6 +19,11 @@ public:
     void advance(double delta);
     void hold_frame(double delta) override { advance(delta); }
     float alpha() const { return _alpha; }
+    // The line it holds (the caster's aim origin to the hook).
+    void set_line(Vector2 from, Vector2 to) {
+        _from = from;
+        _to = to;
+    }
     int links() const;
 
 protected:

@@ -73,6 +73,7 @@ TEST(SpellLooksScreen, SettlingLooksDrawWhereTheyShould) {
     seg->step();
     // A hook chain after its hook ended: it holds its last line and fades.
     auto* chain = root->add(std::make_unique<HookChain>(ObjectRef<Projectile>(), UnitRef()));
+    chain->set_line({20, 200}, {140, 200});
     chain->advance(0.05);
     // The sky ray's beam down to a point.
     auto* beam = root->add(std::make_unique<SkyBeam>());
@@ -103,6 +104,11 @@ TEST(SpellLooksScreen, SettlingLooksDrawWhereTheyShould) {
     EXPECT_GT(brightness(shot, 280, 100), 0);
     EXPECT_EQ(brightness(shot, 200, 150), 0);
     EXPECT_LT(chain->alpha(), 1.0f) << "the chain fades once its hook is gone";
+    EXPECT_EQ(chain->links(), 20);
+    const Color8 link = shot.get_pixel(23, 200);  // the first square's centre
+    EXPECT_GT(link.b, link.g) << "violet links";
+    EXPECT_GT(link.r, 0);
+    EXPECT_GT(brightness(shot, 140, 200), brightness(shot, 23, 200)) << "the brighter disc at the hook";
     SpellLoader::set_content(nullptr);
 }
 
