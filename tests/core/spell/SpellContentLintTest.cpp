@@ -147,7 +147,8 @@ const std::set<std::string>& self_throwers() {
         "ice_bomb_behavior",     "frost_dragon_breath_behavior", "flame_dragon_breath_behavior",
         "scatter_rock_behavior", "disruption_behavior",          "snowball_behavior",
         "water_ball_behavior",   "cuckoo_clock_behavior",        "clockwork_bomb_behavior",
-        "thorn_ball_behavior",   "thorn_bomb_behavior"};
+        "thorn_ball_behavior",   "thorn_bomb_behavior",          "meteor_behavior",
+        "comet_behavior"};
     return names;
 }
 
