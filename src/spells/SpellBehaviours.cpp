@@ -22,6 +22,7 @@
 #include "spells/storm/ConductorRodBehavior.h"
 #include "spells/storm/StormBehavior.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
+#include "spells/arcane/ArcaneArrowFlight.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
 #include "spells/arcane/ImpSelfDestructBehavior.h"
 #include "spells/cogs/CuckooClockBehavior.h"
@@ -29,6 +30,10 @@
 #include "spells/flame/FlameDragonBreathBehavior.h"
 #include "spells/flame/NapalmLauncher.h"
 #include "spells/frost/FrostArrowBehavior.h"
+#include "spells/frost/IceFragmentBehavior.h"
+#include "spells/nature/ThornBallBehavior.h"
+#include "spells/nature/ThornMineBehavior.h"
+#include "spells/nature/VineBridgeBehavior.h"
 #include "spells/frost/FrostDragonBreathBehavior.h"
 #include "spells/frost/IceBallBehavior.h"
 #include "spells/frost/IceBombBallBehavior.h"
@@ -36,12 +41,27 @@
 #include "spells/frost/SnowballBehavior.h"
 #include "spells/frost/SylphArrowBehavior.h"
 #include "spells/frost/SylphArrowCarrier.h"
+#include "spells/overlight/SkyRayBehavior.h"
 #include "spells/seas/BrineBoltBehavior.h"
 #include "spells/seas/WaterBallBehavior.h"
+#include "spells/smoke/ShurikenSpin.h"
 #include "spells/stone/DisruptionBehavior.h"
+#include "spells/stone/MegaBoulderBehavior.h"
+#include "spells/stone/MudBallBehavior.h"
+#include "spells/storm/ChainLightningBehavior.h"
+#include "spells/storm/ThundershockBehavior.h"
 #include "spells/stone/PebbleShotCarrier.h"
 #include "spells/stone/ScatterRockBehavior.h"
 #include "spells/undardark/ZombieBreathBehavior.h"
+#include "spells/void/HookBehavior.h"
+#include "spells/cogs/ClockworkBombBehavior.h"
+#include "spells/cogs/CogFallBehavior.h"
+#include "spells/cogs/MechanicalBitBehavior.h"
+#include "spells/flame/NapalmGlobSmoke.h"
+#include "spells/seas/ClamVisual.h"
+#include "spells/seas/DropletSkidSplash.h"
+#include "spells/seas/DropletVisual.h"
+#include "spells/stone/PebbleBehavior.h"
 
 namespace qel {
 namespace {
@@ -117,6 +137,51 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<ShadowRainBehavior>("shadow_rain_behavior"),
         // Ocean's fury.
         entry<OceansFuryBehavior>("oceans_fury_behavior"),
+        // Settling shots.
+        entry<MechanicalBitBehavior>("mechanical_bit_behavior"),
+        entry<PebbleBehavior>("pebble_behavior"),
+        // Water droplets.
+        entry<DropletVisual>("droplet_visual"),
+        entry<BigDropletBehavior>("big_droplet_behavior"),
+        entry<SprayVisual>("spray_visual"),
+        entry<DropletSkidSplash>("droplet_skid_splash"),
+        entry<ClamVisual>("clam_visual"),
+        // Burning globs.
+        entry<NapalmGlobSmoke>("napalm_glob_smoke"),
+        entry<FirewalkGlob>("firewalk_glob"),
+        entry<NapalmBombSmoke>("napalm_bomb_smoke"),
+        // Mines and turn-fused bombs.
+        entry<ClockworkBombBehavior>("clockwork_bomb_behavior"),
+        entry<ThornBallBehavior>("thorn_ball_behavior"),
+        entry<ThornBombBehavior>("thorn_bomb_behavior"),
+        entry<ThornMineBehavior>("thorn_mine_behavior"),
+        // Lightning.
+        entry<ChainLightningBehavior>("chain_lightning_behavior"),
+        // Ring fills.
+        entry<MudBallBehavior>("mud_ball_behavior"),
+        entry<DisruptionFragmentBehavior>("disruption_fragment_behavior"),
+        entry<VineBombBehavior>("vine_bomb_behavior"),
+        // Heavy rocks.
+        entry<MegaBoulderBehavior>("mega_boulder_behavior"),
+        entry<MeteorBehavior>("meteor_behavior"),
+        // Sky ray, homing arrows, thrown stars.
+        entry<SkyRayBehavior>("sky_ray_behavior"),
+        entry<ArcaneArrowFlight>("arcane_arrow_flight"),
+        entry<ShurikenSpin>("shuriken_spin"),
+        // Frost settlers.
+        entry<IceFragmentBehavior>("ice_fragment_behavior"),
+        entry<SnowDropBehavior>("snow_drop_behavior"),
+        // Hook and rift.
+        entry<HookBehavior>("hook_behavior"),
+        entry<RiftBehavior>("rift_behavior"),
+        // Shaped falls.
+        entry<CogFallBehavior>("cog_fall_behavior"),
+        entry<CometBehavior>("comet_behavior"),
+        // Lightning marches.
+        entry<ThundershockBehavior>("thundershock_behavior"),
+        entry<StormDragonBreathBehavior>("storm_dragon_breath_behavior"),
+        // Vine bridge.
+        entry<VineBridgeBehavior>("vine_bridge_behavior"),
     };
     return t;
 }

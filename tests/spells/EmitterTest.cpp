@@ -11,6 +11,7 @@
 #include "spells/seas/MaelstromBehavior.h"
 #include "spells/seas/RainView.h"
 #include "spells/seas/SprayField.h"
+#include "spells/storm/ChainLightningBehavior.h"
 #include "spells/storm/StormBehavior.h"
 #include "SpellsFixture.h"
 
@@ -88,6 +89,15 @@ TEST_F(Emitters, AStormStrikesSevenTimesFifteenStepsApartAndReleasesAtOneHundred
             }
             EXPECT_LT(std::fabs(c.shot->position.x - 400.0), 161.0);
         }
+    // Each strike also drops a chain ball preset to end on its second strike.
+    int balls = 0;
+    for (const Child& c : children)
+        if (auto* chain = dynamic_cast<ChainLightningBehavior*>(c.shot->behavior_node.get())) {
+            ++balls;
+            EXPECT_EQ(chain->age, StormBehavior::BALL_AGE);
+            EXPECT_EQ(c.shot->bounces_left, StormBehavior::BALL_BOUNCES);
+        }
+    EXPECT_EQ(balls, 7);
     EXPECT_FALSE(steps(p, 300)) << "waits for its next burst";
     next_burst();  // the last one: finish() follows begin_burst
     EXPECT_TRUE(active(p));

@@ -32,6 +32,7 @@
 #include "PanelProbe.h"
 #include "PlacementsProbe.h"
 #include "BotProbe.h"
+#include "SettlingProbe.h"
 
 namespace qel {
 namespace {
@@ -339,5 +340,6 @@ int main() {
     std::printf("placements %016" PRIx64 "\n", qel::probe_placements());
     std::printf("bots %016" PRIx64 "\n", qel::probe_bots(QEL_CONTENT_DIR));
     std::printf("emitters %016" PRIx64 "\n", qel::probe_emitters(QEL_CONTENT_DIR));
+    std::printf("settling %016" PRIx64 "\n", qel::probe_settling(QEL_CONTENT_DIR));
     return 0;
 }

@@ -304,6 +304,43 @@ def draw_burst_sheet(kind):
     return cv
 
 
+SPLASH_FRAME = 128
+SPLASH_FRAMES = 8
+
+
+def draw_splash_sheet():
+    """Eight 128 x 128 frames in a row: drops that rise from a flat pool and
+    fall back while the pool spreads and thins."""
+    f = SPLASH_FRAME
+    cv = Canvas(f * SPLASH_FRAMES, f)
+    blue, pale = (0, 136, 255), (136, 255, 255)
+    for i in range(SPLASH_FRAMES):
+        x0 = i * f
+        alpha = 255 - 26 * i
+        pool_w = 40 + 8 * i
+        for y in range(f - 20, f - 8):
+            for x in range(f // 2 - pool_w // 2, f // 2 + pool_w // 2):
+                if (x + y) % 2 == 0 or i < 4:
+                    cv.put(x0 + x, y, (blue[0], blue[1], blue[2], alpha))
+        rise = [0, 18, 30, 36, 34, 26, 14, 4][i]
+        for k in range(5):
+            dx = (k - 2) * (10 + 4 * i)
+            cx, cy = f // 2 + dx, f - 22 - rise + abs(k - 2) * 6
+            for y in range(cy - 5, cy + 5):
+                for x in range(cx - 5, cx + 5):
+                    if (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 20:
+                        cv.put(x0 + x, y, (pale[0], pale[1], pale[2], alpha))
+    return cv
+
+
+def draw_mud_ball():
+    """The mud fill's stamp: an opaque lump of 36 px, no faint edge."""
+    cv = Canvas(36, 36)
+    cv.disc2(36, 36, 34, (96, 70, 44))
+    cv.disc2(30, 30, 16, (118, 88, 56))
+    return cv
+
+
 # ---- icons ----
 
 ICON = 32

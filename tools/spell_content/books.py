@@ -46,8 +46,9 @@ def ball(book, dmg, radius, kb, tex, **kw):
 
 
 def bomb(book, dmg, radius, kb, tex, fuse=150, **kw):
-    r = ball(book, dmg, radius, kb, tex, spell_category=BOMB, fuse_frames=fuse, bounce_enabled=True,
-             bounce_count=0, full_terrain_radius=True)
+    fused = {"fuse_frames": fuse} if fuse else {}
+    r = ball(book, dmg, radius, kb, tex, spell_category=BOMB, **fused, bounce_enabled=True, bounce_count=0,
+             full_terrain_radius=True)
     r.update(kw)
     return r
 
@@ -367,7 +368,7 @@ def _stone(c):
         b, spell_id=34, spell_name="Meteor", behavior_script="meteor_behavior", behavior_owns_movement=True,
         projectile_texture=c.texture("Meteor", "rock", (150, 90, 60), (24, 24)), damage_min=40, damage_max=80,
         explosion_radius=70, knockback_force=300, full_terrain_radius=True, secondary_spell=pebble,
-        secondary_count=8, comet_visual=True, cooldown_turns=5),
+        comet_visual=True, cooldown_turns=5),
         "Call a meteor down on the point you aim at. It scatters pebbles as it strikes.", "meteor")
     c.add(f, "fissure", aerial(
         b, spell_id=35, spell_name="Fissure", behavior_script="fissure_behavior", behavior_owns_movement=True,
@@ -537,7 +538,7 @@ def _frost(c):
     comet_drop = c.add(f, "comet_drop", child(
         b, BALL, (20, 40), 48, 200, c.texture("Comet", "orb", col, (18, 18), core=(255, 255, 255)),
         spell_name="Comet", behavior_script="comet_behavior", behavior_owns_movement=True, comet_visual=True,
-        secondary_spell=big_frag, secondary_count=10, original_particle_type=46))
+        secondary_spell=big_frag, original_particle_type=46))
     c.add(f, "comet", aerial(
         b, spell_name="Comet Fall", is_sky_volley=True, sky_volley_spell=comet_drop, sky_volley_count=1,
         sky_volley_spread=0.0, sky_volley_h_speed=200.0, damage_min=0, damage_max=0),
@@ -785,14 +786,15 @@ def _nature(c):
 
     mine = c.add(f, "thorn_mine", child(
         b, BALL, (8, 18), 24, 80, c.texture("Thorn Mine", "thorn", shade(col), (8, 8)), spell_name="Thorn Mine",
-        behavior_script="thorn_mine_behavior", sticks_to_terrain=True, mine_lifetime_turns=5, trail_enabled=False))
+        behavior_script="thorn_mine_behavior", behavior_owns_movement=True, mine_lifetime_turns=0,
+        trail_enabled=False))
     thorn_ball = c.add(f, "thorn_ball", ball(
         b, (15, 35), 40, 140, thorn, spell_id=84, spell_name="Thorn Ball", behavior_script="thorn_ball_behavior",
-        secondary_spell=mine, secondary_count=1),
+        secondary_spell=mine),
         "A ball of thorns that leaves a thorn mine where it lands.", "ball")
     thorn_bomb = c.add(f, "thorn_bomb", bomb(
         b, (20, 45), 48, 170, c.texture("Thorn Bomb", "thorn", col, (16, 16)), spell_id=85, spell_name="Thorn Bomb",
-        behavior_script="thorn_bomb_behavior", secondary_spell=mine, secondary_count=3, cooldown_turns=1),
+        behavior_script="thorn_bomb_behavior", secondary_spell=mine, cooldown_turns=1),
         "A bomb of thorns. Where it bursts, up to fifteen thorn mines take root in the ground around it; a stronger "
         "Fungus adds more rings of them.", "bomb")
     crack = c.add(f, "vine_crack", child(
@@ -1024,9 +1026,9 @@ def _cogs(c):
         "A clockwork bolt. Only one of yours can be in flight at a time, and it deals no damage in its first "
         "moment.", "clock")
     c.add(f, "clockwork_bomb", bomb(
-        b, (25, 50), 52, 190, c.texture("Clockwork Bomb", "bomb", col, (14, 14)), spell_id=117,
+        b, (25, 50), 52, 190, c.texture("Clockwork Bomb", "bomb", col, (14, 14)), fuse=0, spell_id=117,
         spell_name="Clockwork Bomb", behavior_script="clockwork_bomb_behavior", secondary_spell=bit,
-        secondary_count=5, cooldown_turns=1),
+        cooldown_turns=1),
         "A wind-up bomb that hops about and bursts into bits.", "bomb")
     rake = f + "steam_dragon_rake"
     c.add(f, "steam_dragon", summon(

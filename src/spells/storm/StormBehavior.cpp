@@ -1,5 +1,7 @@
 #include "spells/storm/StormBehavior.h"
 
+#include "spells/storm/ChainLightningBehavior.h"
+
 #include <memory>
 
 #include "combat/Combat.h"
@@ -13,6 +15,7 @@
 #include "presentation/CloudBank.h"
 #include "presentation/OriginalSounds.h"
 #include "spells/GroupHooks.h"
+#include "spells/storm/ChainLightningBehavior.h"
 #include "units/UnitMatch.h"
 
 namespace qel {
@@ -99,7 +102,11 @@ void StormBehavior::_strike(Projectile& p) {
     if (!_child) return;
     throw_child(p, _child, {x, y}, {}, false, false);
     if (SpellPtr ball = ChildLaunch::record("Spells/Book of Storm/Spells/chain_lightning")) {
-        if (Projectile* b = throw_child(p, ball, {x, y - 4.0}, {}, false, false)) b->bounces_left = BALL_BOUNCES;
+        if (Projectile* b = throw_child(p, ball, {x, y - 4.0}, {}, false, false)) {
+            b->bounces_left = BALL_BOUNCES;
+            // Preset before its first step, so the ball ends on its second strike.
+            if (auto* chain = dynamic_cast<ChainLightningBehavior*>(b->behavior_node.get())) chain->age = BALL_AGE;
+        }
     }
 }
 
