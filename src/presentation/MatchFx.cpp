@@ -33,6 +33,9 @@ Combat* MatchFx::combat() const {
 
 void MatchFx::on_enter_tree() {
     add_to_group(SCREEN_GROUP);
+    // Following the match only reads it, so it goes on through holds like the
+    // scenery it places (an aura cast just before an idle freeze still shows).
+    add_to_group(HOLD_SCENERY_GROUP);
     set_process(true);
     if (Combat* c = combat(); c && !_layer->find_child("AuraLooks")) {
         _layer->add(std::make_unique<AuraLooks>(*c));

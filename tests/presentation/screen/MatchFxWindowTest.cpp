@@ -17,11 +17,13 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/audio/AudioServer.h"
+#include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameCamera.h"
 #include "presentation/MatchFx.h"
 #include "presentation/SheetAnimation.h"
 #include "ui/UiPictures.h"
@@ -44,6 +46,8 @@ struct FxWindow {
         s.hidden = true;
         s.vsync = false;
         if (!loop.open(s)) return false;
+        // The client's sky, so dark light shows against it as in play.
+        loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
         setenv("ALSOFT_DRIVERS", "null", 0);
         AudioServer::shared().open();
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
@@ -118,6 +122,11 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     ASSERT_TRUE(w.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 600));
     MatchFx* fx = MatchFx::of(g);
     ASSERT_NE(fx, nullptr);
+    // The effects alone: the interface (cards, bar, bubbles) is hidden and
+    // the following camera has come to rest on the wendrel.
+    if (auto* hud = dynamic_cast<CanvasLayer*>(w.screen->find_child("HUD"))) hud->set_visible(false);
+    w.screen->camera()->set_target(g.player(0));
+    for (int i = 0; i < 240; ++i) w.loop.frame(1.0 / 60);
     if (AudioServer::shared().is_open()) {
         EXPECT_TRUE(fx->sound().music().is_playing()) << "the arena's music";
         if (w.audio->theme().is_open()) {
@@ -126,8 +135,12 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     }
 
     const PixelTerrain& t = *g.pixel_terrain();
-    const Vector2 flash = sky_point(t, t.width * 0.3f);
-    const Vector2 burst = sky_point(t, t.width * 0.7f);
+    // Sky points left and right of the window's middle (the camera follows
+    // the wendrel, so the whole arena need not be in view).
+    const float left = w.screen->camera()->screen_to_world({320.0f, 360.0f}).x;
+    const float right = w.screen->camera()->screen_to_world({960.0f, 360.0f}).x;
+    const Vector2 flash = sky_point(t, left);
+    const Vector2 burst = sky_point(t, right);
     const Image before = w.shot("match_fx_before.png");
     ASSERT_FALSE(before.empty());
 
@@ -136,6 +149,7 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     combat->combat().seat_tables._apply_buff(0, "energiser", 3, 5);
     w.loop.frame(1.0 / 60);
     const Image buffed = w.shot("match_fx_energiser.png");
+    ASSERT_NE(fx->energiser_aura_of(0), nullptr) << "the buffed seat shows its aura";
     g.presentation->light_burst(g, Vec2{flash.x, flash.y});
     g.presentation->burst_at(g, Vec2{burst.x, burst.y});
     const Image after = w.shot("match_fx_after.png");
