@@ -89,6 +89,7 @@ MatchCombat::~MatchCombat() = default;
 void MatchCombat::create_reticles(Game& g) {
     // The first call of start-up: the shots' parent and their stepper join the match.
     if (!g.find_child("ShotStepper")) g.add(std::make_unique<ShotStepper>(g, *_combat));
+    _add_lasting_steppers(g);
 }
 
 UnitMatch& MatchCombat::unit_match() { return _game; }
@@ -199,6 +200,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
             _combat->_execute_summon_placement(seat, unit, Point2::of(at));
             return true;
         }
+        case Game::SEED: return _seed_click(g, at);
         default:
             Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
             g.current_spell_v.reset();
@@ -209,6 +211,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
 }
 
 void MatchCombat::_route_executor(Game& g, int row, int seat) {
+    if (_route_lasting(g, row, seat)) return;
     Log::info("Cast of seat ", seat, " takes route ", row, ", whose effect is not in this build; the turn resolves");
     g._start_resolve();
 }
@@ -220,6 +223,8 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     Player* wendrel = g.player(seat);
     const SpellPtr spell = g.current_spell_v;
     if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
+    // A targeted move starts its cooldown once it is made.
+    if (spell && spell->cooldown_turns > 0 && !spell->teleport_enabled) _combat->_set_cooldown(seat, *spell);
     g._update_hud();
     last_fan.clear();
     if (!spell) {

@@ -15,10 +15,14 @@
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
 #include "match/MatchSeams.h"
+#include "platform/scene/ObjectRef.h"
+#include "world/SmokeCombat.h"
 
 namespace qel {
 
 class Game;
+class MapEvents;
+class MapEventsNode;
 class MatchCombat;
 
 // Combat whose neighbours are the match controller.
@@ -33,7 +37,25 @@ public:
     // A ridden mount takes the blast's damage first, up to its health.
     int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) override;
 
+    // --- the lasting rules' and smoke seams (MatchLasting.cpp) -------------------
+    void _smoke_turn_start(int seat) override;
+    bool _smoke_hidden(const UnitRef& unit) override;
+    void _smoke_end_vanish(const UnitRef& unit) override;
+    bool _smoke_hidden_from(const UnitRef& caster, const UnitRef& unit) override;
+    void _smoke_struck(const UnitRef& caster) override;
+    bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster) override;
+    bool _map_events_started() const override;
+    int _buff_count(int seat, const std::string& type) const override;
+    void _refresh_spell_bar(int seat) override;
+    void _update_hud() override;
+
+    // Smoke and night over this match's units (tags by unit id).
+    SmokeCombat smoke{*this};
+    // The match's map events, once start-up made them.
+    MapEvents* map_events = nullptr;
+
 private:
+    SmokeCombat& _smoke();
     Game& _game;
 };
 
@@ -62,6 +84,42 @@ public:
     // The first round's Zero Shield rule binds every seat.
     bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const override;
 
+    // --- what a cast leaves (MatchLasting.cpp) -------------------------------------
+    bool rain_falling(const Game& g) const override;
+    void _process_rain(Game& g, double delta) override;
+    void _tick_status_effects(Game& g, int seat) override;
+    void _turn_start_upkeep(Game& g, int seat) override;
+    void _tick_damage_auras(Game& g) override;
+    void _reactivate_storms(Game& g, int seat) override;
+    void _tick_buffs(Game& g, int seat) override;
+    void _tick_cooldowns(Game& g, int seat) override;
+    void _tick_persistent_effects(Game& g) override;
+    void _check_aura_contacts(Game& g) override;
+    void _tick_dark_defences(Game& g, double delta) override;
+    void _update_seed_preview(Game& g) override;
+    bool is_cooling_down(const Game& g, int seat, const Spell& spell) const override;
+    std::vector<int64_t> lasting_state(const Game& g) const override;
+    nlohmann::json lasting_snapshot(const Game& g) const override;
+    bool restore_lasting(Game& g, const nlohmann::json& snap) override;
+    bool _cast_flight(Game& g, int seat) override;
+    bool _cast_cancel_flight(Game& g, int seat) override;
+    void _on_seat_fallen(Game& g, int seat) override;
+    void _on_wendrel_sunk(Game& g, int seat) override;
+    // The seed preview's look this tick (the drawing reads it).
+    TreeSeeds::Preview seed_preview;
+    // A click of the planting mode; true when the tree was planted.
+    bool _seed_click(Game& g, Vec2 at);
+
+    // --- the map events (MatchMapEvents.cpp) ------------------------------------------
+    void create_map_events(Game& g, const MapEventSettings& settings) override;
+    void map_events_turn(Game& g, int seat) override;
+    int monkey_throws_pending(const Game& g) const override;
+    bool volcano_erupting(const Game& g) const override;
+    void _reactivate_volcanos(Game& g, int seat) override;
+    void _place_dodozazoz_debris(Game& g) override;
+    // A headless host: drawing-only pieces (the shrine debris) are not made.
+    bool server_mode = false;
+
     // --- CombatHost -----------------------------------------------------------------
     UnitMatch& unit_match() override;
     MinionHost& minion_host() override;
@@ -79,9 +137,12 @@ public:
 protected:
     // A route whose executor is built elsewhere: resolves the turn.
     virtual void _route_executor(Game& g, int row, int seat);
+    // The dispatch rows whose executors are the lasting rules; false for any other row.
+    bool _route_lasting(Game& g, int row, int seat);
 
 private:
     void _plain_shot(Game& g, Vec2 start, Vec2 direction, double power, int seat);
+    void _add_lasting_steppers(Game& g);
 
     Game& _game;
     std::unique_ptr<GameCombat> _combat;
