@@ -331,6 +331,10 @@ public:
     void _take_replay_file_log(MapRegistry& reg);
     // First turn only: the staff flags freeze and the seats due a form take it.
     void _apply_arcane_forms();
+    // The seat takes the arcane form on the first turn (or has it already).
+    bool arcane_form_due(int seat) const;
+    // The first standing seat due a first-turn form, which opens the match; -1 for none.
+    int first_turn_seat() const;
     void _tint_backdrop_arcane();
     std::string player_name(int seat) const;
     bool is_bot(int seat) const;

@@ -467,6 +467,9 @@ void Game::_start_turn() {
         _arcane_forms_done = true;
         if (_familiars) _familiars->refield();
         _apply_arcane_forms();
+        // A seat due a form opens the match.
+        const int first = first_turn_seat();
+        if (first >= 0 && first != current_player_index_v && !player_dead(first)) current_player_index_v = first;
     }
     const int seat = current_player_index_v;
     services->_record(*this, "turn", nlohmann::json::array({seat}));

@@ -238,6 +238,12 @@ public:
     virtual void add_resim_bar(Game& g) { (void)g; }
     // The flame forms of the seats due one (first turn, after the arcane forms).
     virtual void apply_flame_forms(Game& g) { (void)g; }
+    // The seat is due the flame form on the first turn.
+    virtual bool flame_form_due(const Game& g, int seat) const {
+        (void)g;
+        (void)seat;
+        return false;
+    }
     // Leaves for the main menu with a notice on one of its tabs.
     virtual void leave_to_menu(Game& g, const std::string& tab, const std::string& toast) { (void)g; (void)tab; (void)toast; }
     // The master sound channel muted or not.
