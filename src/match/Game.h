@@ -136,6 +136,8 @@ public:
     // The match was left before it began (no land to play on, ...).
     bool left_match = false;
     bool _built_own_map = false;
+    // The arena came from the map's prepared arena record.
+    bool _using_per_map_scene = false;
     // Seconds a joiner waits for the host's picture, and for its late hash.
     static constexpr double LAND_PNG_WAIT = 45.0;
     static constexpr double LAND_HASH_WAIT = 60.0;
