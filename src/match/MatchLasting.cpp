@@ -254,7 +254,12 @@ bool MatchCombat::_seed_click(Game& g, Vec2 at) {
 
 std::vector<int64_t> MatchCombat::lasting_state(const Game& g) const {
     (void)g;
-    return _combat->lasting_hash_entries();
+    std::vector<int64_t> out = _combat->lasting_hash_entries();
+    if (const MapEvents* e = _combat->map_events) {
+        const std::vector<int64_t> events = e->hash_entries();
+        out.insert(out.end(), events.begin(), events.end());
+    }
+    return out;
 }
 
 nlohmann::json MatchCombat::lasting_snapshot(const Game& g) const {

@@ -5,6 +5,7 @@
 // controller tick, after the controller's own work. Every place and kind
 // comes from the turn's own generator, so every peer strikes the same spot.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ public:
     void tick(Game& g, Combat& c);
 
     int throws_pending() const;
+    // Canonical entries of the live volcanoes, flocks and pending throws.
+    std::vector<int64_t> hash_entries() const;
     bool volcano_erupting() const;
     size_t volcano_count() const { return _volcanos.size(); }
     size_t flock_count() const { return _flocks.size(); }

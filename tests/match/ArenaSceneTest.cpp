@@ -18,8 +18,9 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 struct SceneFolder {
-    fs::path root = fs::path(QEL_TEST_OUTPUT_DIR) / "match" / "arena_scene";
-    SceneFolder() {
+    // One folder per test: the cases run side by side.
+    fs::path root;
+    explicit SceneFolder(const std::string& name) : root(fs::path(QEL_TEST_OUTPUT_DIR) / "match" / name) {
         fs::remove_all(root);
         fs::create_directories(root / "scenes" / "maps");
         write("scenes/maps/grassy_hills.json", R"({"width": 40, "terrain_width": 40, "height": 20, "seed": 77})");
@@ -32,7 +33,7 @@ struct SceneFolder {
 };
 
 TEST(ArenaScene, ARecordIsReadOnlyFromASafeContentPath) {
-    SceneFolder f;
+    SceneFolder f("arena_scene_paths");
     FolderContentDir content(f.root);
     struct Case {
         const char* path;
@@ -69,7 +70,7 @@ std::pair<int64_t, bool> grassy_hills_land(const fs::path& content_root) {
 }
 
 TEST(ArenaScene, AMatchOnAMapWithAPreparedArenaBuildsItsLandFromTheRecord) {
-    SceneFolder f;
+    SceneFolder f("arena_scene_match");
     const auto [with_scene, used] = grassy_hills_land(f.root);
     EXPECT_TRUE(used);
     fs::remove(f.root / "scenes/maps/grassy_hills.json");
