@@ -8,6 +8,7 @@
 #include "core/Loadout.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "match/SeedPreviewNode.h"
 #include "platform/log/Log.h"
 #include "units/Player.h"
 #include "world/MapEvents.h"
@@ -98,6 +99,8 @@ void GameCombat::_update_hud() { _game._update_hud(); }
 
 void MatchCombat::_add_lasting_steppers(Game& g) {
     if (!g.find_child(LastingStepper::NAME)) g.add(std::make_unique<LastingStepper>(g, *this));
+    // Drawing only: a headless host shows no preview.
+    if (!server_mode && !g.find_child(SeedPreviewNode::NAME)) g.add(std::make_unique<SeedPreviewNode>(g, *this));
 }
 
 // --- rain ---------------------------------------------------------------------------------------

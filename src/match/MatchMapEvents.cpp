@@ -3,6 +3,7 @@
 // then the monkeys' throws), holding the opening while throws are pending,
 // and the shrine debris placed at each refit of the arena.
 
+#include "match/EventMarkerNode.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
 #include "match/MapEventsNode.h"
@@ -14,6 +15,7 @@
 namespace qel {
 
 void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
+    if (Node* old = g.find_child(EventMarkerNode::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
     if (Node* old = g.find_child(MapEventsNode::NAME)) {
         std::unique_ptr<Node> gone = g.remove_child(old);
         _combat->map_events = nullptr;
@@ -31,7 +33,9 @@ void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
     _combat->map_events = &node->events;
     if (!node->events.event_name().empty())
         Log::info("Map events of ", name, ": ", node->events.event_name(), settings.enabled ? "" : " (switched off)");
-    g.add(std::move(node));
+    MapEventsNode* made = g.add(std::move(node));
+    // The marker only draws: a headless host makes none.
+    if (!server_mode) g.add(std::make_unique<EventMarkerNode>(g, made->events));
 }
 
 void MatchCombat::map_events_turn(Game& g, int seat) {

@@ -15,6 +15,7 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
+#include "match/SeedPreviewNode.h"
 #include "units/MinionMaker.h"
 
 namespace qel {
@@ -301,6 +302,11 @@ TEST(MatchLasting, APlantedSeedIsATreeThatDecaysAtItsOwnersOpenings) {
     g.view_pointer = Vec2{480.0f, 399.0f};
     d.rig.tick(1);
     EXPECT_TRUE(d.c->seed_preview.visible) << "placing shows the preview";
+    auto* look = dynamic_cast<SeedPreviewNode*>(g.find_child(SeedPreviewNode::NAME));
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->z_index(), SeedPreviewNode::LAYER);
+    ASSERT_TRUE(look->update_drawing());
+    ASSERT_EQ(look->commands().size(), 1u) << "the ghost tree at the pointer";
     // Under the water floor is refused; on the ground it plants.
     EXPECT_FALSE(d.c->execute_click_mode(g, Game::SEED, Vec2{480.0f, 479.0f}));
     EXPECT_EQ(g.click_mode, Game::SEED);
@@ -318,6 +324,9 @@ TEST(MatchLasting, APlantedSeedIsATreeThatDecaysAtItsOwnersOpenings) {
     EXPECT_EQ(kept.get()->creature_hp, hp - 10);
     d.rig.tick(1);
     EXPECT_FALSE(d.c->seed_preview.visible);
+    look->queue_redraw();
+    ASSERT_TRUE(look->update_drawing());
+    EXPECT_EQ(look->commands().size(), 0u);
 }
 
 TEST(MatchLasting, SummonedMinionsDecayByTheirRecordAndLeaveAtZero) {

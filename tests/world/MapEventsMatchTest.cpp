@@ -12,6 +12,7 @@
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
+#include "match/EventMarkerNode.h"
 #include "match/MapEventsNode.h"
 #include "match/MatchCombat.h"
 #include "world/DebrisPlacement.h"
@@ -179,7 +180,33 @@ TEST(MapEventsMatch, AVanishCountsDownAtItsOwnersOpeningsAndHidesUntilThen) {
     EXPECT_FALSE(combat._smoke_hidden(me));
 }
 
-TEST(MapEventsMatch, AHeadlessHostPlacesNoShrineDebris) {
+TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
+    EventsMatch m("Rod'Or Areririd");
+    ASSERT_TRUE(m.rig.start());
+    ASSERT_TRUE(m.move_of(0));
+    auto* marker = dynamic_cast<EventMarkerNode*>(m.g().find_child(EventMarkerNode::NAME));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->is_in_group("hold_keeps_running"));
+    m.rig.tick(1);
+    const auto& strikes = marker->shown();
+    ASSERT_FALSE(strikes.empty());
+    EXPECT_EQ(strikes.size(), m.node()->events.next_strikes(m.g()).size());
+    EXPECT_GT(strikes.front().turn, m.g().turn_number) << "never the current turn";
+    ASSERT_TRUE(marker->update_drawing());
+    EXPECT_EQ(marker->commands().size(), 3 * strikes.size()) << "base, band and shine per bubble";
+    // Held: the match stands, the marker's clock runs on.
+    m.g().menu_paused = true;
+    const double clock = marker->clock;
+    m.rig.tick(4);
+    EXPECT_GT(marker->clock, clock);
+    m.g().menu_paused = false;
+    // Once the match is over nothing is foretold.
+    m.g().game_over = true;
+    m.rig.tick(1);
+    EXPECT_TRUE(marker->shown().empty());
+}
+
+TEST(MapEventsMatch, AHeadlessHostPlacesNoScenery) {
     for (const bool server : {false, true}) {
         EventsMatch m("Ashen Shrines", json{{"map_events", false}});
         ASSERT_TRUE(m.rig.start());
@@ -187,6 +214,9 @@ TEST(MapEventsMatch, AHeadlessHostPlacesNoShrineDebris) {
         m.c->server_mode = server;
         m.g()._update_water_and_border_dimensions();
         EXPECT_EQ(m.g().find_child(DebrisNode::NAME) != nullptr, !server) << server;
+        m.c->create_map_events(m.g(), MapEventSettings{});
+        EXPECT_EQ(m.g().find_child(EventMarkerNode::NAME) != nullptr, !server) << server;
+        EXPECT_NE(m.g().find_child(MapEventsNode::NAME), nullptr) << "the strikes are simulation";
     }
 }
 
