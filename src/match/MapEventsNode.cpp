@@ -8,6 +8,7 @@ MapEventsNode::MapEventsNode(Game& game, Combat& combat) : Node(NAME), _game(gam
     set_fixed_process(true);
     set_process_priority(PRIORITY);
     set_process_mode(ProcessMode::PAUSABLE);
+    add_to_group("hold_emitters");
 }
 
 void MapEventsNode::on_fixed_process(double delta) {

@@ -5,6 +5,7 @@
 // every peer steps them on the same ticks. The controller's turn start calls
 // the strikes through the combat services.
 
+#include "match/MatchSeams.h"
 #include "platform/scene/Node.h"
 #include "world/MapEvents.h"
 
@@ -13,7 +14,7 @@ namespace qel {
 class Combat;
 class Game;
 
-class MapEventsNode : public Node {
+class MapEventsNode : public Node, public HoldEmitter {
 public:
     static constexpr const char* NAME = "MapEvents";
     // Right after the controller (priority -1000), before the units and shots.
@@ -22,6 +23,7 @@ public:
     MapEventsNode(Game& game, Combat& combat);
 
     MapEvents events;
+    void hold_tick(double delta) override { events.hold_tick(delta); }
     // Running ticks stepped (tests, probes).
     int64_t ticks_stepped = 0;
 

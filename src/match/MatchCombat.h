@@ -105,6 +105,11 @@ public:
     bool _cast_cancel_flight(Game& g, int seat) override;
     void _on_seat_fallen(Game& g, int seat) override;
     void _on_wendrel_sunk(Game& g, int seat) override;
+    void _remember_view(Game& g) override;
+    // This match's number for the process-wide visibility memory (a new
+    // match never inherits an old one's, whatever its address).
+    static int64_t next_match_serial();
+    const int64_t match_serial = next_match_serial();
     // The seed preview's look this tick (the drawing reads it).
     TreeSeeds::Preview seed_preview;
     // A click of the planting mode; true when the tree was planted.

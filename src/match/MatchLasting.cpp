@@ -162,6 +162,20 @@ void MatchCombat::_on_wendrel_sunk(Game& g, int seat) {
     _combat->damage_auras._drop_own_auras(seat);
 }
 
+int64_t MatchCombat::next_match_serial() {
+    static int64_t serial = 0;
+    return ++serial;
+}
+
+void MatchCombat::_remember_view(Game& g) {
+    std::vector<int> bots;
+    for (int s = 0; s < g.seat_count(); ++s)
+        if (g.is_bot(s)) bots.push_back(s);
+    _combat->smoke.team_mode = g.team_mode;
+    _combat->smoke.teams = g.player_teams;
+    SmokeBooks::remember(match_serial, _combat->smoke.scene(), bots);
+}
+
 // --- per-tick rules ------------------------------------------------------------------------------
 
 void MatchCombat::_check_aura_contacts(Game& g) {

@@ -196,6 +196,9 @@ public:
         (void)g;
         (void)seat;
     }
+    // Start of a tick of a match with computer players: the visibility rules
+    // remember what each bot side sees.
+    virtual void _remember_view(Game& g) { (void)g; }
     // A seat's wendrel sank (its washed buffs, statuses and own auras).
     virtual void _on_wendrel_sunk(Game& g, int seat) {
         (void)g;

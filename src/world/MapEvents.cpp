@@ -260,6 +260,11 @@ std::vector<int64_t> MapEvents::hash_entries() const {
     return out;
 }
 
+void MapEvents::hold_tick(double delta) {
+    for (auto& l : _volcanos) l->v.hold_tick(*l->host, delta);
+    for (auto& f : _flocks) f->flock.hold_tick(delta);
+}
+
 int MapEvents::throws_pending() const { return _throws.pending() + _flock_pending; }
 
 bool MapEvents::volcano_erupting() const {

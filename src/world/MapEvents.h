@@ -59,6 +59,9 @@ public:
     void remove_volcanos_for_owner(int seat);
     // One running controller tick (never while held).
     void tick(Game& g, Combat& c);
+    // A held callback of an idle freeze: the volcanoes' smoke and a finished
+    // flock's flight away, looks only.
+    void hold_tick(double delta);
 
     int throws_pending() const;
     // Canonical entries of the live volcanoes, flocks and pending throws.

@@ -17,6 +17,7 @@
 #include "match/MatchCombat.h"
 #include "world/DebrisPlacement.h"
 #include "world/MapEventRules.h"
+#include "world/SmokeRules.h"
 
 namespace qel {
 namespace {
@@ -204,6 +205,36 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
     m.g().game_over = true;
     m.rig.tick(1);
     EXPECT_TRUE(marker->shown().empty());
+}
+
+// A computer seat that stays idle.
+class IdleBot : public SeatPlayer {
+public:
+    nlohmann::json sample(Game&) override { return json::array({0, 0, 0, 0, 0, json::array()}); }
+};
+
+TEST(MapEventsMatch, BotSidesRememberWhereTheyLastSawAUnit) {
+    SmokeBooks::forget_all();
+    EventsMatch m("Grassy Hills");
+    m.g().seat_players.emplace_back(1, std::make_shared<IdleBot>());
+    ASSERT_TRUE(m.rig.start());
+    m.rig.tick(3);
+    const Player* me = m.g().player(0);
+    const int side = 1;  // free-for-all: the bot seat's own side
+    const EventPoint far{-999.0, -999.0};
+    const EventPoint seen = SmokeBooks::last_seen(m.c->match_serial, static_cast<int64_t>(me->unit_id()), side, far);
+    EXPECT_DOUBLE_EQ(seen.x, me->position.x);
+    // A vanished unit keeps the place where it was last seen.
+    auto& combat = dynamic_cast<GameCombat&>(m.c->combat());
+    combat.smoke.set_vanish(UnitRef(m.g().player(0)), 3);
+    const double x0 = me->position.x;
+    m.g().player(0)->position.x += 50.0f;
+    m.rig.tick(1);
+    EXPECT_DOUBLE_EQ(SmokeBooks::last_seen(m.c->match_serial, static_cast<int64_t>(me->unit_id()), side, far).x, x0);
+    // Another match starts with empty books.
+    EventsMatch other("Grassy Hills");
+    EXPECT_NE(other.c->match_serial, m.c->match_serial);
+    SmokeBooks::forget_all();
 }
 
 TEST(MapEventsMatch, AHeadlessHostPlacesNoScenery) {
