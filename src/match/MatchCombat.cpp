@@ -112,7 +112,12 @@ Creature* MatchCombat::selected_creature() const { return _game.selected_creatur
 
 size_t MatchCombat::live_projectiles(const Game& g) const {
     (void)g;
-    return _combat->live_shots();
+    // The shots the FIRE phase waits for: a mine or a storm's emitter waiting
+    // for its next burst lies in the world without holding the turn.
+    size_t n = 0;
+    for (const ObjectRef<Projectile>& ref : _combat->active_projectiles)
+        if (const Projectile* p = ref.get(); p && !p->due_free() && !p->has_exploded) ++n;
+    return n;
 }
 
 std::vector<std::vector<int64_t>> MatchCombat::projectile_state(const Game& g) const {

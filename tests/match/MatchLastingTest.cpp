@@ -15,6 +15,7 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
+#include "combat/Projectile.h"
 #include "match/SeedPreviewNode.h"
 #include "units/MinionMaker.h"
 
@@ -389,6 +390,42 @@ TEST(MatchLasting, AFallenSeatTakesItsAurasAndStormsAlong) {
     ASSERT_EQ(c.damage_auras.active_damage_auras.size(), 1u);
     EXPECT_EQ(c.damage_auras.active_damage_auras[0].owner_index, 0);
     EXPECT_TRUE(c.storms.active_storms.empty());
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(MatchLasting, AMineOrAReleasedEmitterLiesInTheWorldWithoutHoldingTheTurn) {
+    use_content();
+    const SpellPtr storm = record(STORM_BOOK + "storm");
+    if (!storm) GTEST_SKIP() << "no spell records in this run";
+    Duel d;
+    ASSERT_TRUE(d.ready());
+    d.point_at(500, 300);
+    d.cast(storm);
+    Combat& c = d.combat();
+    ASSERT_EQ(c.storms.active_storms.size(), 1u);
+    Projectile* emitter = c.storms.active_storms[0].emitter.get();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(d.c->live_projectiles(d.g()), 1u);
+    // Its burst spent, the behaviour lets the turn go on while it waits.
+    c.storms.release_persistent_emitter(emitter);
+    EXPECT_EQ(d.c->live_projectiles(d.g()), 0u);
+    EXPECT_EQ(c.live_shots(), 1u) << "it stays in the world";
+    EXPECT_TRUE(c.storms.owes_emitter_a_turn(emitter));
+    d.rig.tick(2);
+    EXPECT_EQ(d.g().turn_phase(), TurnPhase::RESOLVE) << "nothing of the cast is left to wait for";
+    // A shot that became a mine holds no later turn either.
+    ASSERT_TRUE(turn_of(d.rig, 1, 800));
+    d.g().current_spell_v = Loadout::by_id(0);
+    Projectile* p = c._spawn_single_projectile(Point2::of(d.g().player(1)->position), Point2{0.0, -1.0}, 300.0,
+                                               UnitRef(d.g().player(1)), 1);
+    ASSERT_NE(p, nullptr);
+    c._on_became_mine(p);
+    EXPECT_EQ(d.c->live_projectiles(d.g()), 0u);
 }
 
 }  // namespace
