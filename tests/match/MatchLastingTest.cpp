@@ -430,3 +430,32 @@ TEST(MatchLasting, AMineOrAReleasedEmitterLiesInTheWorldWithoutHoldingTheTurn) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(MatchLasting, AnIdleFreezeAdvancesAnEffectsLookButNotItsClock) {
+    use_content();
+    Duel d;
+    ASSERT_TRUE(d.ready());
+    Spell fire;
+    fire.spell_name = "Embers";
+    fire.persistent_effect_type = 1;
+    fire.persistent_lifetime_turns = 3;
+    fire.persistent_tick_rate = 0.5;
+    d.combat().persistent._spawn_persistent_effect(Point2{100.0, 380.0}, fire, 0);
+    d.g().freeze_enabled = true;
+    const int64_t held = d.g().held_callbacks;
+    d.rig.tick(20);
+    ASSERT_GT(d.g().held_callbacks, held) << "a still seat at rest freezes the match";
+    const PersistentEffect& e = d.combat().persistent.persistent_effects.at(0);
+    const int64_t frame = d.g().sim_frame();
+    const double clock = e.clock, shown = e.shown_time;
+    d.rig.tick(5);
+    ASSERT_EQ(d.g().sim_frame(), frame);
+    EXPECT_EQ(e.clock, clock) << "the rule waits";
+    EXPECT_GT(e.shown_time, shown) << "the look goes on";
+}
+
+}  // namespace
+}  // namespace qel
