@@ -64,14 +64,23 @@ int run_headless(const ClientOptions& o) {
     SceneTree tree;
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
-    g->services = std::make_shared<MatchCombat>(*g);
+    auto services = std::make_shared<MatchCombat>(*g);
+    // Nothing is drawn here: drawing-only scenery is not made.
+    services->server_mode = true;
+    g->services = services;
+    int quit_code = 0;
+    // The re-simulation probe ends the run once it has printed its result.
+    g->quit_program = [&quit_code](int code) { quit_code = code; };
     g->trace_path = o.trace_path;
     g->trace_exact = o.trace_exact;
     g->record_input = false;
     Game* game = tree.root()->add(std::move(g));
     const int64_t limit = static_cast<int64_t>((*record)["log"].size()) + HEADLESS_TAIL_TICKS;
     driver.run_until(
-        [&]() { return game->startup_failed || (game->game_started && (game->game_over || game->input_replay_done)); },
+        [&]() {
+            return game->startup_failed || game->quit_requested ||
+                   (game->game_started && (game->game_over || game->input_replay_done));
+        },
         limit);
     if (game->startup_failed) {
         std::fprintf(stderr, "qel: the match could not start\n");
@@ -80,7 +89,7 @@ int run_headless(const ClientOptions& o) {
     nlohmann::json out = game->result_report();
     out["verdict"] = !game->game_over ? "none" : game->game_winner >= 0 ? std::to_string(game->game_winner) : "draw";
     std::printf("%s\n%s\n", out.dump().c_str(), game->verdict_line().c_str());
-    return 0;
+    return game->quit_requested ? quit_code : 0;
 }
 
 // Thinking steps a headless bot counts per clock reading (microseconds).
@@ -143,6 +152,7 @@ int run_window(const ClientOptions& o) {
     screen->game()->trace_exact = o.trace_exact;
     bool leave = false;
     screen->on_leave = [&leave]() { leave = true; };
+    screen->game()->quit_program = [&leave](int) { leave = true; };
     GlWindow& window = loop.window();
     // Focus loss releases every held action.
     window.focus_changed.connect([screen](bool focused) {

@@ -143,6 +143,8 @@ public:
     // The match was left before it began (no land to play on, ...).
     bool left_match = false;
     bool _built_own_map = false;
+    // The arena came from the map's prepared arena record.
+    bool _using_per_map_scene = false;
     // Seconds a joiner waits for the host's picture, and for its late hash.
     static constexpr double LAND_PNG_WAIT = 45.0;
     static constexpr double LAND_HASH_WAIT = 60.0;
@@ -338,6 +340,10 @@ public:
     void _take_replay_file_log(MapRegistry& reg);
     // First turn only: the staff flags freeze and the seats due a form take it.
     void _apply_arcane_forms();
+    // The seat takes the arcane form on the first turn (or has it already).
+    bool arcane_form_due(int seat) const;
+    // The first standing seat due a first-turn form, which opens the match; -1 for none.
+    int first_turn_seat() const;
     void _tint_backdrop_arcane();
     std::string player_name(int seat) const;
     bool is_bot(int seat) const;

@@ -25,6 +25,19 @@ void Game::_apply_arcane_forms() {
     services->apply_flame_forms(*this);
 }
 
+bool Game::arcane_form_due(int seat) const {
+    if (seat < 0 || seat >= seat_count() || !_familiars) return false;
+    const Player* p = player(seat);
+    if (p && p->arcane_form) return true;
+    return _familiars->_fielded_for(seat) == Familiars::ARCANE && is_staff(seat);
+}
+
+int Game::first_turn_seat() const {
+    for (int s = 0; s < seat_count(); ++s)
+        if (!player_dead(s) && (arcane_form_due(s) || services->flame_form_due(*this, s))) return s;
+    return -1;
+}
+
 void Game::_tint_backdrop_arcane() {
     Node* layer = find_child("BackgroundLayer");
     if (!layer || layer->find_child("ArcaneTint")) return;

@@ -13,8 +13,11 @@
 //   per seat: its charges [slot count, each remaining],
 //   live projectiles: [spell id, x, y, vx, vy bits, age] each,
 //   water line and floor as bits, resolve and settle accumulators as bits,
-//   sequential-fire accumulator as bits, the terrain bytes.
-//   (Buffs, cooldowns and statuses join with their tables.)
+//   sequential-fire accumulator as bits, the terrain bytes,
+//   then, as one list where the combat side keeps them, the lasting tables:
+//   buffs, cooldowns and statuses by seat, damage auras, persistent effects
+//   and rain, storms, dark defences, pending chain hops, the map events'
+//   volcanoes, flocks and throws.
 //
 // Rest hash (the idle freeze): each mover's position and velocity bits,
 // health, the phase, the seat, live projectiles and the familiars' shown
@@ -116,6 +119,12 @@ int64_t Game::full_state_hash() const {
     h.add_int(bits(_seq_fire_tick_accum)).add_int(_seq_fire_remaining);
     if (const PixelTerrain* t = pixel_terrain(); t && t->terrain_image) h.add_bytes(t->terrain_image->bytes());
     else h.add_bytes(std::string_view());
+    // The lasting tables join only where a combat side keeps them.
+    if (const std::vector<int64_t> lasting = services->lasting_state(*this); !lasting.empty()) {
+        h.begin_list();
+        for (int64_t v : lasting) h.add_int(v);
+        h.end_list();
+    }
     h.end_list();
     return h.finish();
 }

@@ -6,6 +6,8 @@
 
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "match/ArenaScene.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
 #include "match/InputLog.h"
@@ -375,8 +377,16 @@ void Game::_load_map_from_registry() {
         _map = gen;
         move_child(gen, 0);
         const int64_t user_seed = GameSettings::int_of(game_settings_record, "seed", -1);
-        if (reg.current_map_data.is_object() && !reg.current_map_data.empty()) {
-            nlohmann::json rec = reg.current_map_data;
+        nlohmann::json rec = reg.current_map_data;
+        // The map's prepared arena, a record of generator fields, lays over its record.
+        const nlohmann::json assets = reg.get_map_assets(reg.current_map_name);
+        const std::string scene_path = string_of(assets, "scene_path");
+        if (auto scene = ArenaScene::load(SpellLoader::content(), scene_path)) {
+            rec = ArenaScene::merged(rec, *scene);
+            _using_per_map_scene = true;
+            Log::info("Instanced per-map scene: ", scene_path);
+        }
+        if (rec.is_object() && !rec.empty()) {
             if (user_seed >= 0) rec["seed"] = user_seed;
             reg.apply_to_generator(*gen, rec);
         } else {

@@ -194,6 +194,11 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _replay_check();
     _slow_tick_probe();
     _reap_dead_creatures();
+    for (int s = 0; s < seat_count(); ++s)
+        if (is_bot(s)) {
+            services->_remember_view(*this);
+            break;
+        }
     _world->unit_mask().restamp_moved();
     for (size_t s = 0; s < players.size(); ++s)
         if (players[s]) ach_log->height(static_cast<int>(s), players[s]->position.y);

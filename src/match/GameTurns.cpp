@@ -326,6 +326,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         if (current_spell_v == spell) return true;
         _drop_pick();
     }
+    if (spell->spell_id == CANCEL_FLIGHT_ID && services->_cast_cancel_flight(*this, seat)) return true;
     current_spell_v = spell;
     presentation->pick_sound(*this, spell.get());
     if (!p) return false;
@@ -378,6 +379,7 @@ void Game::_cast_confirmed() {
         current_spell_v.reset();
         return;
     }
+    if (current_spell_v->grants_flight && services->_cast_flight(*this, current_player_index_v)) return;
     const Vec2 at = _selected_creature.get() ? _selected_creature.get()->position : p->position;
     _on_fired(at, Vec2{}, 0.0, current_player_index_v);
 }
@@ -467,6 +469,9 @@ void Game::_start_turn() {
         _arcane_forms_done = true;
         if (_familiars) _familiars->refield();
         _apply_arcane_forms();
+        // A seat due a form opens the match.
+        const int first = first_turn_seat();
+        if (first >= 0 && first != current_player_index_v && !player_dead(first)) current_player_index_v = first;
         presentation->first_turn_opened(*this);
     }
     const int seat = current_player_index_v;
@@ -639,6 +644,7 @@ void Game::on_unit_sunk(Player& w) {
     w.shield_hp = 0;
     w.shield_absorbs_all = false;
     w.shield_turns_left = 0;
+    services->_on_wendrel_sunk(*this, seat);
     w.hp_changed.emit(w.hp, w.MAX_HP);
     _refresh_spellbook(seat);
     if (seat == current_player_index_v) {
@@ -734,6 +740,7 @@ void Game::_check_win_condition(bool forced) {
         ach_log->died(s, current_player_index_v, turn_number, p->position.x, wet);
         p->is_active = false;
         p->release_mover();
+        services->_on_seat_fallen(*this, s);
     }
     if (!forced && (turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE)) return;
     if (seat_count() <= 1) return;

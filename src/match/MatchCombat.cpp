@@ -89,6 +89,7 @@ MatchCombat::~MatchCombat() = default;
 void MatchCombat::create_reticles(Game& g) {
     // The first call of start-up: the shots' parent and their stepper join the match.
     if (!g.find_child("ShotStepper")) g.add(std::make_unique<ShotStepper>(g, *_combat));
+    _add_lasting_steppers(g);
 }
 
 UnitMatch& MatchCombat::unit_match() { return _game; }
@@ -111,7 +112,12 @@ Creature* MatchCombat::selected_creature() const { return _game.selected_creatur
 
 size_t MatchCombat::live_projectiles(const Game& g) const {
     (void)g;
-    return _combat->live_shots();
+    // The shots the FIRE phase waits for: a mine or a storm's emitter waiting
+    // for its next burst lies in the world without holding the turn.
+    size_t n = 0;
+    for (const ObjectRef<Projectile>& ref : _combat->active_projectiles)
+        if (const Projectile* p = ref.get(); p && !p->due_free() && !p->has_exploded) ++n;
+    return n;
 }
 
 std::vector<std::vector<int64_t>> MatchCombat::projectile_state(const Game& g) const {
@@ -202,7 +208,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
         }
         case Game::TARGETED: return _click_targeted(g, at);
         case Game::WALL: return _click_wall(g, at);
-        case Game::SEED: return _click_seed(g, at);
+        case Game::SEED: return _seed_click(g, at);
         case Game::TOWER: return _click_tower(g, at);
         default:
             Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
@@ -215,6 +221,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
 
 void MatchCombat::_route_executor(Game& g, int row, int seat) {
     if (_route_placement(g, row, seat)) return;
+    if (_route_lasting(g, row, seat)) return;
     Log::info("Cast of seat ", seat, " takes route ", row, ", whose effect is not in this build; the turn resolves");
     g._start_resolve();
 }
@@ -226,6 +233,8 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     Player* wendrel = g.player(seat);
     const SpellPtr spell = g.current_spell_v;
     if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
+    // A targeted move starts its cooldown once it is made.
+    if (spell && spell->cooldown_turns > 0 && !spell->teleport_enabled) _combat->_set_cooldown(seat, *spell);
     g._update_hud();
     last_fan.clear();
     if (!spell) {

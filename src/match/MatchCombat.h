@@ -15,10 +15,14 @@
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
 #include "match/MatchSeams.h"
+#include "platform/scene/ObjectRef.h"
+#include "world/SmokeCombat.h"
 
 namespace qel {
 
 class Game;
+class MapEvents;
+class MapEventsNode;
 class MatchCombat;
 class Player;
 
@@ -34,7 +38,25 @@ public:
     // A ridden mount takes the blast's damage first, up to its health.
     int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) override;
 
+    // --- the lasting rules' and smoke seams (MatchLasting.cpp) -------------------
+    void _smoke_turn_start(int seat) override;
+    bool _smoke_hidden(const UnitRef& unit) override;
+    void _smoke_end_vanish(const UnitRef& unit) override;
+    bool _smoke_hidden_from(const UnitRef& caster, const UnitRef& unit) override;
+    void _smoke_struck(const UnitRef& caster) override;
+    bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster) override;
+    bool _map_events_started() const override;
+    int _buff_count(int seat, const std::string& type) const override;
+    void _refresh_spell_bar(int seat) override;
+    void _update_hud() override;
+
+    // Smoke and night over this match's units (tags by unit id).
+    SmokeCombat smoke{*this};
+    // The match's map events, once start-up made them.
+    MapEvents* map_events = nullptr;
+
 private:
+    SmokeCombat& _smoke();
     Game& _game;
 };
 
@@ -79,6 +101,45 @@ public:
     // so a match without any keeps its state hash.
     std::vector<int64_t> placement_state() const;
 
+    // --- what a cast leaves (MatchLasting.cpp) -------------------------------------
+    bool rain_falling(const Game& g) const override;
+    void _process_rain(Game& g, double delta) override;
+    void _tick_status_effects(Game& g, int seat) override;
+    void _turn_start_upkeep(Game& g, int seat) override;
+    void _tick_damage_auras(Game& g) override;
+    void _reactivate_storms(Game& g, int seat) override;
+    void _tick_buffs(Game& g, int seat) override;
+    void _tick_cooldowns(Game& g, int seat) override;
+    void _tick_persistent_effects(Game& g) override;
+    void _check_aura_contacts(Game& g) override;
+    void _tick_dark_defences(Game& g, double delta) override;
+    void _update_seed_preview(Game& g) override;
+    bool is_cooling_down(const Game& g, int seat, const Spell& spell) const override;
+    std::vector<int64_t> lasting_state(const Game& g) const override;
+    nlohmann::json lasting_snapshot(const Game& g) const override;
+    bool restore_lasting(Game& g, const nlohmann::json& snap) override;
+    bool _cast_flight(Game& g, int seat) override;
+    bool _cast_cancel_flight(Game& g, int seat) override;
+    void _on_seat_fallen(Game& g, int seat) override;
+    void _on_wendrel_sunk(Game& g, int seat) override;
+    void _remember_view(Game& g) override;
+    // This match's number for the process-wide visibility memory (a new
+    // match never inherits an old one's, whatever its address).
+    static int64_t next_match_serial();
+    const int64_t match_serial = next_match_serial();
+    // The seed preview's look this tick (the drawing reads it).
+    TreeSeeds::Preview seed_preview;
+    // A click of the planting mode; true when the tree was planted.
+    bool _seed_click(Game& g, Vec2 at);
+
+    // --- the map events (MatchMapEvents.cpp) ------------------------------------------
+    void create_map_events(Game& g, const MapEventSettings& settings) override;
+    void map_events_turn(Game& g, int seat) override;
+    int monkey_throws_pending(const Game& g) const override;
+    void _place_dodozazoz_debris(Game& g) override;
+    // A headless host: drawing-only pieces (the shrine debris) are not made.
+    bool server_mode = false;
+
     // --- CombatHost -----------------------------------------------------------------
     UnitMatch& unit_match() override;
     MinionHost& minion_host() override;
@@ -96,6 +157,8 @@ public:
 protected:
     // A route whose executor is built elsewhere: resolves the turn.
     virtual void _route_executor(Game& g, int row, int seat);
+    // The dispatch rows whose executors are the lasting rules; false for any other row.
+    bool _route_lasting(Game& g, int row, int seat);
 
     // The indicators' animation phase (0..255) and its unspent seconds.
     int _reticle_p = 0;
@@ -106,11 +169,11 @@ private:
     // Click modes and dispatch rows of casts that stay or are aimed by a click.
     bool _click_targeted(Game& g, Vec2 at);
     bool _click_wall(Game& g, Vec2 at);
-    bool _click_seed(Game& g, Vec2 at);
     bool _click_tower(Game& g, Vec2 at);
     void _execute_tower_placement(Game& g, int seat, Player& p, const SpellPtr& spell);
     // True when the row's executor is one of these.
     bool _route_placement(Game& g, int row, int seat);
+    void _add_lasting_steppers(Game& g);
 
     Game& _game;
     std::unique_ptr<GameCombat> _combat;

@@ -64,15 +64,6 @@ bool MatchCombat::_click_wall(Game& g, Vec2 at) {
     return true;
 }
 
-bool MatchCombat::_click_seed(Game& g, Vec2 at) {
-    const SpellPtr spell = g.current_spell_v;
-    if (!spell || !_combat->seeds._is_seed_placement_valid(spell.get(), Point2::of(at))) return false;
-    g.turn_phase_v = TurnPhase::FIRE;
-    if (g.spell_panel) g.spell_panel->use_charge(spell.get());
-    _combat->seeds._place_seed_creature(g.current_player_index(), Point2::of(at), spell);
-    return true;
-}
-
 bool MatchCombat::_click_tower(Game& g, Vec2 at) {
     (void)at;
     Player* p = g.player(g.current_player_index());
@@ -171,7 +162,9 @@ void MatchCombat::_reactivate_deflectors(Game& g, int seat) {
 
 void MatchCombat::_reactivate_volcanos(Game& g, int seat) {
     (void)g;
+    // The seat's cast volcanoes in list order, then those of the arena's events.
     _combat->_reactivate_volcanos(seat);
+    if (_combat->map_events) _combat->map_events->reactivate_volcanos(seat);
 }
 
 void MatchCombat::_rearm_creature_behaviors(Game& g, int seat) {
@@ -187,7 +180,7 @@ void MatchCombat::_apply_sanctuary_cleanses(Game& g) {
 
 bool MatchCombat::volcano_erupting(const Game& g) const {
     (void)g;
-    return _combat->volcanoes.any_erupting();
+    return _combat->volcanoes.any_erupting() || (_combat->map_events && _combat->map_events->volcano_erupting());
 }
 
 void MatchCombat::prune_lists(Game& g) {

@@ -171,6 +171,51 @@ public:
         return false;
     }
 
+    // --- what a cast leaves once its shot is gone -----------------------------------
+    // Canonical entries of the lasting tables (seat tables, auras, effects, rain,
+    // storms, dark defences, map events) for the full state hash; none: no entry.
+    virtual std::vector<int64_t> lasting_state(const Game& g) const {
+        (void)g;
+        return {};
+    }
+    // The lasting tables a watcher starts from, and their checked restore
+    // (false, tables kept, when the record is refused).
+    virtual nlohmann::json lasting_snapshot(const Game& g) const {
+        (void)g;
+        return nlohmann::json::object();
+    }
+    virtual bool restore_lasting(Game& g, const nlohmann::json& snap) {
+        (void)g;
+        (void)snap;
+        return true;
+    }
+    // The confirmed click of a spell that grants flight; false: the cast
+    // dispatch takes it.
+    virtual bool _cast_flight(Game& g, int seat) {
+        (void)g;
+        (void)seat;
+        return false;
+    }
+    // A pick of Cancel Flight; false: picked like any spell.
+    virtual bool _cast_cancel_flight(Game& g, int seat) {
+        (void)g;
+        (void)seat;
+        return false;
+    }
+    // A seat's wendrel fell (its auras, storms and volcanoes end with it).
+    virtual void _on_seat_fallen(Game& g, int seat) {
+        (void)g;
+        (void)seat;
+    }
+    // Start of a tick of a match with computer players: the visibility rules
+    // remember what each bot side sees.
+    virtual void _remember_view(Game& g) { (void)g; }
+    // A seat's wendrel sank (its washed buffs, statuses and own auras).
+    virtual void _on_wendrel_sunk(Game& g, int seat) {
+        (void)g;
+        (void)seat;
+    }
+
     // --- click-mode executors (targeted casts, placements) ---------------------
     // Runs the click of an open mode at the point; true when the mode closed.
     virtual bool execute_click_mode(Game& g, int mode, Vec2 at) { (void)g; (void)mode; (void)at; return true; }
@@ -207,6 +252,12 @@ public:
     virtual void add_resim_bar(Game& g) { (void)g; }
     // The flame forms of the seats due one (first turn, after the arcane forms).
     virtual void apply_flame_forms(Game& g) { (void)g; }
+    // The seat is due the flame form on the first turn.
+    virtual bool flame_form_due(const Game& g, int seat) const {
+        (void)g;
+        (void)seat;
+        return false;
+    }
     // Leaves for the main menu with a notice on one of its tabs.
     virtual void leave_to_menu(Game& g, const std::string& tab, const std::string& toast) { (void)g; (void)tab; (void)toast; }
     // The master sound channel muted or not.

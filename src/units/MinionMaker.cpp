@@ -102,6 +102,7 @@ void MinionMaker::configure(Creature& c, UnitMatch& match, MinionHost& host, con
     c.flat_resistance = spell.creature_flat_resistance;
     c.hitbox_rect = checked_rect(spell.creature_hitbox_rect, spell.spell_name);
     c.player_color = owner_colour(match, seat);
+    c.decay_per_turn = spell.creature_decay_per_turn;
     host.flame_form_on_summoned(c, spell, seat);
     // Only the imp summon's name holds "imp"; the content lint keeps it so.
     c.can_explode = name_holds_imp(spell.spell_name);

@@ -10,8 +10,9 @@ namespace qel {
 
 DebrisNode* DebrisPlacement::place(Game& g) {
     if (Node* old = g.find_child(DebrisNode::NAME)) g.remove_child(old);
-    if (!g.registry) return nullptr;
-    const nlohmann::json& map = g.registry->current_map_data;
+    // The process's registry when the match was handed none.
+    const MapRegistry& reg = g.registry ? *g.registry : MapRegistry::instance();
+    const nlohmann::json& map = reg.current_map_data;
     if (GameSettings::int_of(map, "classic_terrain_type", -1) != DebrisNode::ASHEN_SHRINES_TYPE) return nullptr;
     const Water* water = g.water();
     const PixelTerrain* terrain = g.pixel_terrain();

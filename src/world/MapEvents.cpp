@@ -1,6 +1,7 @@
 #include "world/MapEvents.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
@@ -239,6 +240,29 @@ void MapEvents::tick(Game& g, Combat& c) {
     for (auto& f : _flocks) f->flock.step(*f);
     std::erase_if(_flocks, [](const std::unique_ptr<LiveFlock>& f) { return f->flock.gone(); });
     _throws.tick(c, g.game_over);
+}
+
+std::vector<int64_t> MapEvents::hash_entries() const {
+    const auto bits = [](double v) { return std::bit_cast<int64_t>(v); };
+    std::vector<int64_t> out{static_cast<int64_t>(_volcanos.size())};
+    for (const auto& l : _volcanos) {
+        const Volcano& v = l->v;
+        out.insert(out.end(), {bits(v.position.x), bits(v.position.y), v.owner_index, v.turn_count, v.expired ? 1 : 0,
+                               v._erupting ? 1 : 0, v.eruption_tick, v.age, v.growth_gate, v.shots_fired});
+    }
+    out.push_back(static_cast<int64_t>(_flocks.size()));
+    for (const auto& f : _flocks) {
+        const RavenFlock& r = f->flock;
+        out.insert(out.end(), {bits(r.lead), bits(r.clock), bits(r.dir), r.holding() ? 1 : 0, r.finished() ? 1 : 0});
+        for (const bool c : r.carrying) out.push_back(c ? 1 : 0);
+    }
+    out.insert(out.end(), {_throws.pending(), _flock_pending});
+    return out;
+}
+
+void MapEvents::hold_tick(double delta) {
+    for (auto& l : _volcanos) l->v.hold_tick(*l->host, delta);
+    for (auto& f : _flocks) f->flock.hold_tick(delta);
 }
 
 int MapEvents::throws_pending() const { return _throws.pending() + _flock_pending; }

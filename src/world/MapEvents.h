@@ -5,6 +5,7 @@
 // controller tick, after the controller's own work. Every place and kind
 // comes from the turn's own generator, so every peer strikes the same spot.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,13 @@ public:
     void remove_volcanos_for_owner(int seat);
     // One running controller tick (never while held).
     void tick(Game& g, Combat& c);
+    // A held callback of an idle freeze: the volcanoes' smoke and a finished
+    // flock's flight away, looks only.
+    void hold_tick(double delta);
 
     int throws_pending() const;
+    // Canonical entries of the live volcanoes, flocks and pending throws.
+    std::vector<int64_t> hash_entries() const;
     bool volcano_erupting() const;
     size_t volcano_count() const { return _volcanos.size(); }
     size_t flock_count() const { return _flocks.size(); }

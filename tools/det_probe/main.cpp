@@ -33,6 +33,7 @@
 #include "PlacementsProbe.h"
 #include "BotProbe.h"
 #include "SettlingProbe.h"
+#include "GameLastingProbe.h"
 
 namespace qel {
 namespace {
@@ -341,5 +342,6 @@ int main() {
     std::printf("bots %016" PRIx64 "\n", qel::probe_bots(QEL_CONTENT_DIR));
     std::printf("emitters %016" PRIx64 "\n", qel::probe_emitters(QEL_CONTENT_DIR));
     std::printf("settling %016" PRIx64 "\n", qel::probe_settling(QEL_CONTENT_DIR));
+    std::printf("gamelasting %016" PRIx64 "\n", qel::probe_game_lasting(QEL_CONTENT_DIR));
     return 0;
 }

@@ -1,0 +1,59 @@
+// The match's map events through the combat services: made at start-up as
+// the child "MapEvents", fired at a living seat's turn start (the strike,
+// then the monkeys' throws), holding the opening while throws are pending,
+// and the shrine debris placed at each refit of the arena.
+
+#include "match/EventMarkerNode.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "match/MapEventsNode.h"
+#include "match/MatchCombat.h"
+#include "platform/log/Log.h"
+#include "world/DebrisPlacement.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
+    if (Node* old = g.find_child(EventMarkerNode::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
+    if (Node* old = g.find_child(MapEventsNode::NAME)) {
+        std::unique_ptr<Node> gone = g.remove_child(old);
+        _combat->map_events = nullptr;
+    }
+    MapRegistry& reg = g.registry ? *g.registry : MapRegistry::instance();
+    std::string name;
+    if (const auto it = g.game_settings_record.find("map"); it != g.game_settings_record.end() && it->is_string())
+        name = MapRegistry::canonical(it->get<std::string>());
+    if (name.empty()) name = reg.current_map_name;
+    auto node = std::make_unique<MapEventsNode>(g, *_combat);
+    const nlohmann::json switches{{"map_events", settings.enabled},
+                                  {"zombie_monkeys", settings.zombie_monkeys},
+                                  {"arma_from", settings.start_from}};
+    node->events.configure(switches, name);
+    _combat->map_events = &node->events;
+    if (!node->events.event_name().empty())
+        Log::info("Map events of ", name, ": ", node->events.event_name(), settings.enabled ? "" : " (switched off)");
+    MapEventsNode* made = g.add(std::move(node));
+    // The marker only draws: a headless host makes none.
+    if (!server_mode) g.add(std::make_unique<EventMarkerNode>(g, made->events));
+}
+
+void MatchCombat::map_events_turn(Game& g, int seat) {
+    MapEvents* e = _combat->map_events;
+    if (!e) return;
+    e->fire(g, *_combat, seat);
+    e->monkeys_throw(g, *_combat, seat);
+}
+
+int MatchCombat::monkey_throws_pending(const Game& g) const {
+    (void)g;
+    return _combat->map_events ? _combat->map_events->throws_pending() : 0;
+}
+
+void MatchCombat::_place_dodozazoz_debris(Game& g) {
+    // Scenery only: a headless host draws nothing.
+    if (server_mode) return;
+    DebrisPlacement::place(g);
+}
+
+}  // namespace qel
