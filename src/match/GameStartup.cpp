@@ -125,6 +125,7 @@ Sequence Game::_startup() {
     online = connection->open() && !input_replay_active;
     lockstep = online;
     watching = online && connection->spectating();
+    if (online) connection->attach_game(this);
     if (online && !watching) _load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
     startup_step = 12;
@@ -249,6 +250,7 @@ Sequence Game::_startup() {
     startup_step = 25;
     Log::info("Spawning players...");
     _spawn_players();
+    if (online) _remember_seats();
     // 26-28. Reticles, HUD, touch controls, chat.
     startup_step = 26;
     services->build_hud(*this);
@@ -266,6 +268,7 @@ Sequence Game::_startup() {
     // 32. Recording.
     startup_step = 32;
     services->start_recording(*this);
+    _start_recording();
     // 33. Draft or intro.
     startup_step = 33;
     services->begin_draft_or_intro(*this);

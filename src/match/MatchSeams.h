@@ -60,6 +60,27 @@ public:
     // The next start-up must take the host's picture (set by a failed late check).
     virtual bool force_land_png() const { return false; }
     virtual void set_force_land_png(bool on) { (void)on; }
+    // Lockstep transport: a call to peer dest (0 every peer, n one, -n all but n).
+    virtual void send_call(int64_t dest, const std::string& name, const nlohmann::json& args) {
+        (void)dest;
+        (void)name;
+        (void)args;
+    }
+    // The match that takes the lockstep calls and the connection's events (null: none).
+    virtual void attach_game(Game* game) { (void)game; }
+    // A spectator's name as the connection knows it ("" unknown).
+    virtual std::string spectator_name(int64_t peer) const {
+        (void)peer;
+        return std::string();
+    }
+    // Sends the spectator snapshot to one peer.
+    virtual void send_snapshot(int64_t peer, const nlohmann::json& snapshot) {
+        (void)peer;
+        (void)snapshot;
+    }
+    virtual void close() {}
+    // Reads the connection (calls, joins, leaves); the match polls it every tick.
+    virtual void poll() {}
 };
 
 // The arena border (child "WaterBorder"): it flashes when a unit meets the

@@ -1,0 +1,158 @@
+// The spectator snapshot (the opening record of every replay and a
+// watcher's start), the host's sending of it, the watcher's catch-up record
+// applied, and the start of recording.
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/PixelTerrain.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "match/InputLog.h"
+#include "platform/det/DetHasher.h"
+#include "platform/image/PngCodec.h"
+#include "platform/log/Log.h"
+#include "platform/os/Env.h"
+#include "units/Outfit.h"
+
+namespace qel {
+
+namespace {
+
+std::string rgb_hex(const Color& c) {
+    // Six hexadecimal digits, no alpha.
+    std::string h = c.to_hex();
+    if (!h.empty() && h[0] == '#') h.erase(0, 1);
+    return h.substr(0, 6);
+}
+
+nlohmann::json int_keyed(const std::map<int, int64_t>& m) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [k, v] : m) out[std::to_string(k)] = v;
+    return out;
+}
+
+}  // namespace
+
+nlohmann::json Game::_outfit_dict(const Player* p) {
+    if (!p || !p->outfit) return nlohmann::json::object();
+    const Outfit& o = *p->outfit;
+    nlohmann::json d = {{"primary_color", rgb_hex(o.primary_color)},
+                        {"secondary_color", rgb_hex(o.secondary_color)},
+                        {"hair_color", rgb_hex(o.hair_color)},
+                        {"skin_color", rgb_hex(o.skin_color)}};
+    if (!o.original.empty()) {
+        nlohmann::json parts = nlohmann::json::object();
+        for (const auto& [k, v] : o.original) parts[k] = v;
+        d["original"] = parts;
+    }
+    return d;
+}
+
+nlohmann::json Game::_build_snapshot(bool with_terrain) const {
+    nlohmann::json snap = nlohmann::json::object();
+    snap["map"] = GameSettings::has(game_settings_record, "map") && game_settings_record["map"].is_string()
+                      ? game_settings_record["map"].get<std::string>()
+                      : std::string();
+    snap["title"] =
+        GameSettings::has(game_settings_record, "game_name") && game_settings_record["game_name"].is_string()
+            ? game_settings_record["game_name"].get<std::string>()
+            : std::string();
+    std::vector<uint8_t> png;
+    if (with_terrain && pixel_terrain() && pixel_terrain()->terrain_image && !pixel_terrain()->terrain_image->empty())
+        png = PngCodec::encode(*pixel_terrain()->terrain_image);
+    snap["terrain"] = nlohmann::json::binary(std::move(png));
+    snap["turn_time"] = turn_time_limit_s;
+    snap["time_left"] = _turn_timer;
+    snap["current"] = current_player_index_v;
+    snap["rounds"] = _rounds_completed;
+    snap["water_y"] = _water ? static_cast<int64_t>(_water->water_y_position) : -1;
+    nlohmann::json players_out = nlohmann::json::array();
+    const nlohmann::json roster = connection->roster();
+    for (int s = 0; s < seat_count(); ++s) {
+        const Player* p = player(s);
+        int64_t peer = 0;
+        if (online)
+            for (const auto& [seat, pe] : player_to_peer)
+                if (seat == s) peer = pe;
+        nlohmann::json entry = {
+            {"peer", peer},
+            {"pos", p ? nlohmann::json::array({p->position.x, p->position.y}) : nlohmann::json::array({0.0, 0.0})},
+            {"hp", p ? p->hp : 0},
+            {"dead", player_dead(s)},
+            {"facing_right", p ? p->facing_right : true}};
+        std::string name = p ? p->display_name : std::string();
+        nlohmann::json outfit = _outfit_dict(p);
+        if (online && !is_bot(s) && roster.is_array()) {
+            for (const auto& r : roster) {
+                if (!r.is_object() || GameSettings::int_of(r, "peer", 0) != peer) continue;
+                if (name.empty() && r.contains("name") && r["name"].is_string())
+                    name = r["name"].get<std::string>().substr(0, 16);
+                if (r.contains("outfit") && r["outfit"].is_object() && !r["outfit"].empty()) outfit = r["outfit"];
+            }
+        }
+        entry["name"] = name;
+        entry["outfit"] = outfit;
+        players_out.push_back(std::move(entry));
+    }
+    snap["players"] = std::move(players_out);
+    nlohmann::json creatures_out = nlohmann::json::array();
+    for (const Creature* c : creatures) {
+        // Only minions of a content record can be made again from the snapshot.
+        if (!c || !c->summon_spell || c->summon_spell->resource_path.empty()) continue;
+        creatures_out.push_back({{"spell", c->summon_spell->resource_path},
+                                 {"owner", c->owner_player_index},
+                                 {"pos", nlohmann::json::array({c->position.x, c->position.y})},
+                                 {"hp", c->creature_hp}});
+    }
+    snap["creatures"] = std::move(creatures_out);
+    return snap;
+}
+
+void Game::_send_spectate_snapshot(int64_t peer) {
+    if (!game_started || !connection->is_server()) return;
+    nlohmann::json snap = _build_snapshot(false);
+    snap["terrain"] = nlohmann::json::binary({});
+    snap["terrain_hash"] = _initial_land_hash;
+    nlohmann::json pending = nlohmann::json::object();
+    for (const auto& [tick, by_peer] : _net_in) {
+        nlohmann::json row = nlohmann::json::object();
+        for (const auto& [p, s] : by_peer) row[std::to_string(p)] = s;
+        pending[std::to_string(tick)] = row;
+    }
+    nlohmann::json owners = nlohmann::json::object();
+    for (const auto& [seat, list] : _seat_owners) {
+        nlohmann::json l = nlohmann::json::array();
+        for (const auto& [t, p] : list) l.push_back({t, p});
+        owners[std::to_string(seat)] = l;
+    }
+    nlohmann::json loadouts = nlohmann::json::array();
+    for (const auto& ids : loadout_ids()) loadouts.push_back(ids);
+    nlohmann::json staff = nlohmann::json::array();
+    for (int s = 0; s < seat_count(); ++s) staff.push_back(is_staff(s));
+    nlohmann::json settings = game_settings_record.is_object() ? game_settings_record : nlohmann::json::object();
+    settings.erase("password");
+    std::map<int, int64_t> peer0(_seat_peer0.begin(), _seat_peer0.end());
+    snap["lockstep"] = {{"sim_seed", sim_seed},  {"log_runs", InputLog::_rle(input_log)},
+                        {"pending", pending},    {"takeover", int_keyed(_takeover)},
+                        {"seat_owners", owners}, {"seat_peer0", int_keyed(peer0)},
+                        {"loadouts", loadouts},  {"staff", staff},
+                        {"settings", settings}};
+    connection->send_snapshot(peer, snap);
+    const std::string who = connection->spectator_name(peer);
+    Log::info(who.empty() ? std::string("Someone") : who, " is watching.");
+}
+
+void Game::_start_recording() {
+    if (replaying || input_replay_active || _recorder || !make_recorder) return;
+    if (!Env::get("QEL_NO_REPLAY").empty()) return;
+    if (GameSettings::flag_of(game_settings_record, "sandbox", false)) return;
+    _recorder = make_recorder(*this);
+    if (_recorder) _recorder->begin(*this);
+}
+
+void Game::_record(const std::string& kind, const nlohmann::json& args) {
+    if (_recorder) _recorder->event(kind, args);
+}
+
+}  // namespace qel
