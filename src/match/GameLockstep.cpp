@@ -227,7 +227,7 @@ void Game::_accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, 
                 total += std::clamp<int64_t>(r[0].get<int64_t>(), 0, MAX_BATCH_TICKS + 1);
     if (from < 0 || total <= 0 || total > MAX_BATCH_TICKS) {
         ++net_samples_dropped;
-        Log::error("Lockstep: a batch of ", total, " ticks from peer ", peer, " dropped");
+        Log::error("Lockstep: a batch from peer ", peer, " (tick ", from, ", ", total, " ticks) dropped");
         return;
     }
     if (from > _sim_frame + NET_WINDOW) {
@@ -237,6 +237,11 @@ void Game::_accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, 
         return;
     }
     const std::vector<nlohmann::json> samples = InputLog::_unrle(runs);
+    if (static_cast<int64_t>(samples.size()) != total) {
+        ++net_samples_dropped;
+        Log::error("Lockstep: a batch from peer ", peer, " holds a malformed run; dropped");
+        return;
+    }
     for (const nlohmann::json& s : samples)
         if (!plausible_sample(s)) {
             ++net_samples_dropped;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "net/LockstepRig.h"
+#include "platform/net/BoundedCbor.h"
 
 namespace qel {
 
@@ -45,6 +46,49 @@ TEST(Lockstep, TwoPeersPlayTheSameMatch) {
     EXPECT_FALSE(peer.desynced);
     EXPECT_GT(host.net_batches_sent, 10);
     EXPECT_GT(peer.net_batches_sent, 10);
+}
+
+TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
+    LockstepRig net(2);
+    net.make_matches(nlohmann::json{{"players", 2}, {"sim_seed", 2024}, {"turn_time", 0.0}});
+    // The host's seat stands still: without a clock its turn lasts.
+    net.game(0).local_sample = [](Game&) { return test::idle_sample(); };
+    net.frame(150);
+    Game& host = net.game(0);
+    ASSERT_TRUE(host._go);
+    ASSERT_EQ(host.current_player_index(), 0) << "the host's own turn";
+    const int turn = host.turn_number;
+    const int64_t from = host._sim_frame;
+    RemoteCalls& client = net.links[1]->calls();
+    const nlohmann::json skip = nlohmann::json::array(
+        {0, 0, 0, 0, 0, nlohmann::json::array({nlohmann::json::array({"skip", nlohmann::json::array()})})});
+    // Samples for the host's ticks from the other peer count for nothing.
+    client.call(1, "net_runs",
+                nlohmann::json::array({from, nlohmann::json::array({nlohmann::json::array({120, skip})}), 0}));
+    // Malformed batches, far-ahead ticks and broken runs are dropped with a line.
+    const nlohmann::json bad[] = {
+        nlohmann::json::array({-5, nlohmann::json::array({nlohmann::json::array({3, skip})}), 0}),
+        nlohmann::json::array(
+            {from + Game::NET_WINDOW + 10, nlohmann::json::array({nlohmann::json::array({3, skip})}), 0}),
+        nlohmann::json::array({from, nlohmann::json::array({nlohmann::json::array({100000, skip})}), 0}),
+        nlohmann::json::array({from, nlohmann::json::array({nlohmann::json::array({3, "not a sample"})}), 0}),
+        nlohmann::json::array({from, nlohmann::json::array(), 0}),
+    };
+    for (const auto& b : bad) client.call(1, "net_runs", b);
+    // Host-only calls sent by hand from a client are refused on receipt.
+    net.links[1]->peer()->send(1, 1, true, BoundedCbor::encode(nlohmann::json::array({"net_takeover", {0, 0}, 0, 2})));
+    net.links[1]->peer()->send(1, 0, true,
+                               BoundedCbor::encode(nlohmann::json::array({"net_go", nlohmann::json::array(), 0, 2})));
+    const int64_t dropped_before = host.net_samples_dropped;
+    net.frame(60);
+    EXPECT_EQ(host.net_samples_dropped - dropped_before, 5);
+    EXPECT_EQ(host.turn_number, turn) << "no skip reached the host's turn";
+    EXPECT_TRUE(host._takeover.empty());
+    EXPECT_GE(net.links[0]->calls().refused, 2);
+    net.frame(600);
+    const size_t n = std::min(host.trace_lines.size(), net.game(1).trace_lines.size());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], net.game(1).trace_lines[i]) << i;
+    EXPECT_FALSE(net.game(1).desynced);
 }
 
 }  // namespace qel
