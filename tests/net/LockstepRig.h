@@ -21,14 +21,23 @@ struct LockstepRig {
 
     // Connects `peers` managers (host first) and waits until every roster is whole.
     explicit LockstepRig(int peers) {
-        for (int i = 0; i < peers; ++i) {
-            auto m = std::make_shared<MultiplayerManager>();
-            m->local_player_name = "P" + std::to_string(i + 1);
-            m->start(hub->make_peer());
-            links.push_back(m);
-        }
+        std::vector<std::unique_ptr<PacketPeer>> made;
+        for (int i = 0; i < peers; ++i) made.push_back(hub->make_peer());
+        join(std::move(made));
         for (int i = 0; i < 20; ++i) pump();
     }
+    // Over given peers (host first); the caller pumps until the rosters are whole.
+    explicit LockstepRig(std::vector<std::unique_ptr<PacketPeer>> peers) { join(std::move(peers)); }
+    void join(std::vector<std::unique_ptr<PacketPeer>> peers) {
+        for (size_t i = 0; i < peers.size(); ++i) {
+            auto m = std::make_shared<MultiplayerManager>();
+            m->local_player_name = "P" + std::to_string(i + 1);
+            m->start(std::move(peers[i]));
+            links.push_back(m);
+        }
+    }
+    // The clock of lagged links: 1/60 s a frame.
+    double net_ms = 0.0;
     void pump() {
         for (auto& m : links) m->poll();
     }
@@ -55,8 +64,10 @@ struct LockstepRig {
         for (auto& r : rigs) r->enter();
     }
     void frame(int n = 1) {
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < n; ++k) {
+            net_ms += 1000.0 / 60.0;
             for (auto& r : rigs) r->tick();
+        }
     }
     Game& game(size_t i) { return *rigs[i]->game; }
 };
