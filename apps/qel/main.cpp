@@ -4,6 +4,8 @@
 //   qel [--settings <file>] [--players N] [--bots 1,2] [--map <type>] [--seed N]
 //       [--turn-time S] [--teams] [--qel-trace <file>] [--qel-trace-exact]
 //   qel --headless --input <record> [--qel-trace <file>]
+//   qel --host [--port N] [--settings <file>] | --join <host[:port]>   (a match between machines)
+//   qel --replay <file.qelreplay>
 //
 // In a window: Z/X walk, Shift high jump, Enter long jump, 1-0 pick a spell,
 // hold the left button to charge and release to cast, right button cancels,
@@ -20,6 +22,7 @@
 #include "core/SpellLoader.h"
 #include "platform/io/UserPaths.h"
 #include "MatchScreen.h"
+#include "NetMatch.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -121,5 +124,7 @@ int main(int argc, char** argv) {
     }
     // The spell records come from the content root.
     SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
+    if (!o.replay_path.empty()) return NetMatch::run_replay(o);
+    if (o.host || !o.join_address.empty()) return NetMatch::run_headless(o);
     return o.headless ? run_headless(o) : run_window(o);
 }
