@@ -489,7 +489,16 @@ public:
     nlohmann::json _build_snapshot(bool with_terrain = true) const;
     static nlohmann::json _outfit_dict(const Player* p);
     void _send_spectate_snapshot(int64_t peer);
-    bool _apply_watch_start(const nlohmann::json& snapshot);
+    static constexpr double WATCH_SNAPSHOT_WAIT = 20.0;
+    // The catch-up record's settings become this match's (first watcher step).
+    bool _take_watch_settings(const nlohmann::json& snapshot);
+    // Seats, books, rules and the samples to re-play (second watcher step).
+    void _apply_watch_start(const nlohmann::json& snapshot);
+    void _spectate_failed(const std::string& reason);
+    void _show_receiving();
+    void _hide_receiving();
+    void _show_spectator_banner();
+    bool receiving_shown = false;
     // Recording: the recorder made by `make_recorder` (none: nothing recorded).
     std::function<std::shared_ptr<MatchRecorder>(Game&)> make_recorder;
     std::shared_ptr<MatchRecorder> _recorder;

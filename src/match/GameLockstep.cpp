@@ -24,6 +24,8 @@ namespace {
 
 // Longest batch accepted from a peer, in ticks (an owner sends at most six).
 constexpr int64_t MAX_BATCH_TICKS = 600;
+// Received ticks kept at most (a watcher's wait; ten minutes of play).
+constexpr size_t MAX_STORED_TICKS = 60 * 60 * 10;
 // Turn hashes of others kept for checking.
 constexpr size_t MAX_PENDING_TURN_HASHES = 64;
 
@@ -109,7 +111,7 @@ std::optional<nlohmann::json> Game::_take_net_sample() {
         _history.clear();
         _history.shrink_to_fit();
         _set_sim_speed(1.0);
-        services->set_master_mute(*this, false);
+        _hide_receiving();
         Log::info("Lockstep: caught up at tick ", _sim_frame);
     }
     _verify_check();
@@ -230,7 +232,11 @@ void Game::_accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, 
         Log::error("Lockstep: a batch from peer ", peer, " (tick ", from, ", ", total, " ticks) dropped");
         return;
     }
-    if (from > _sim_frame + NET_WINDOW) {
+    // The host bounds what others send by a window ahead of its own tick;
+    // elsewhere everything comes through the host, and only the store is
+    // bounded (a joining watcher hears batches before it knows the tick).
+    const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
+    if ((connection->is_server() && from > now + NET_WINDOW) || _net_in.size() >= MAX_STORED_TICKS) {
         ++net_samples_dropped;
         Log::error("Lockstep: a batch from peer ", peer, " for tick ", from, " is too far ahead (now ", _sim_frame,
                    "); dropped");
@@ -413,7 +419,8 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         if (i(0) >= _sim_frame) _checks[i(0)][sender] = i(1);
     } else if (call == "net_hash") {
         if (!host && !from_host) return;
-        if (i(0) < 0 || i(0) > _sim_frame + NET_WINDOW || _peer_turn_hashes.size() >= MAX_PENDING_TURN_HASHES) {
+        const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
+        if (i(0) < 0 || i(0) > now + NET_WINDOW || _peer_turn_hashes.size() >= MAX_PENDING_TURN_HASHES) {
             Log::error("Lockstep: a turn hash from peer ", sender, " for tick ", i(0), " dropped");
             return;
         }

@@ -72,6 +72,7 @@ void Game::_spawn_players() {
     int seats = 2;
     if (!online && !s.empty()) seats = GameSettings::players(s);
     if (input_replay_active) seats = GameSettings::players(s);
+    if (watching && !player_to_peer.empty()) seats = static_cast<int>(player_to_peer.size());
     std::vector<int> planned_sides;
     if (online && !watching) {
         player_to_peer.clear();

@@ -13,6 +13,7 @@
 #include "platform/image/PngCodec.h"
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
+#include "world/MapRegistry.h"
 #include "units/Outfit.h"
 
 namespace qel {
@@ -153,6 +154,142 @@ void Game::_start_recording() {
 
 void Game::_record(const std::string& kind, const nlohmann::json& args) {
     if (_recorder) _recorder->event(kind, args);
+}
+
+namespace {
+
+// "3" -> 3 for the whole-number keys of the catch-up record; none otherwise.
+std::optional<int64_t> key_int(const std::string& k) {
+    if (k.empty() || k.size() > 18) return std::nullopt;
+    char* end = nullptr;
+    const long long v = std::strtoll(k.c_str(), &end, 10);
+    if (!end || *end != '\0') return std::nullopt;
+    return v;
+}
+
+constexpr size_t MAX_PENDING_ENTRIES = 20000;
+
+}  // namespace
+
+bool Game::_take_watch_settings(const nlohmann::json& snapshot) {
+    if (!snapshot.is_object() || !snapshot.contains("lockstep") || !snapshot["lockstep"].is_object() ||
+        snapshot["lockstep"].empty())
+        return false;
+    const nlohmann::json& ls = snapshot["lockstep"];
+    nlohmann::json settings =
+        ls.contains("settings") && ls["settings"].is_object() ? ls["settings"] : nlohmann::json::object();
+    if (!settings.contains("sim_seed") && ls.contains("sim_seed") && ls["sim_seed"].is_number_integer())
+        settings["sim_seed"] = ls["sim_seed"];
+    settings.erase("password");
+    if (registry) registry->set_meta(MapRegistry::GAME_SETTINGS, settings);
+    game_settings_record = GameSettings::sanitized(settings);
+    if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer()) sim_seed = ls["sim_seed"].get<int64_t>();
+    return true;
+}
+
+void Game::_apply_watch_start(const nlohmann::json& snapshot) {
+    const nlohmann::json ls = snapshot.value("lockstep", nlohmann::json::object());
+    // Seats from the snapshot's players.
+    player_to_peer.clear();
+    if (snapshot.contains("players") && snapshot["players"].is_array())
+        for (const auto& p : snapshot["players"]) {
+            if (static_cast<int>(player_to_peer.size()) >= GameSettings::MAX_SEATS) break;
+            player_to_peer.emplace_back(static_cast<int>(player_to_peer.size()),
+                                        p.is_object() ? GameSettings::int_of(p, "peer", 1) : 1);
+        }
+    _staff_flags.clear();
+    if (ls.contains("staff") && ls["staff"].is_array())
+        for (const auto& f : ls["staff"]) _staff_flags.push_back(f.is_boolean() && f.get<bool>());
+    if (_staff_flags.empty()) _staff_flags.push_back(false);
+    std::vector<std::vector<int64_t>> lists;
+    if (ls.contains("loadouts") && ls["loadouts"].is_array())
+        for (const auto& l : ls["loadouts"]) {
+            std::vector<int64_t> ids;
+            if (l.is_array())
+                for (const auto& id : l)
+                    if (id.is_number_integer() && ids.size() < 64) ids.push_back(id.get<int64_t>());
+            lists.push_back(std::move(ids));
+        }
+    if (!lists.empty()) _set_player_loadouts(lists);
+    // The rules start-up read before the host's settings were known.
+    const nlohmann::json& st = game_settings_record;
+    if (GameSettings::has(st, "turn_time"))
+        turn_time_limit_s = GameSettings::real_of(st, "turn_time", turn_time_limit_s);
+    if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer()) sim_seed = ls["sim_seed"].get<int64_t>();
+    spell_round_lock = GameSettings::flag_of(st, "spell_rounds", true);
+    round_limit = GameSettings::round_limit(st);
+    map_event_settings.enabled = GameSettings::flag_of(st, "map_events", true);
+    map_event_settings.zombie_monkeys = GameSettings::flag_of(st, "zombie_monkeys", false);
+    map_event_settings.start_from = GameSettings::int_of(st, "arma_from", -1);
+    // The samples to re-play, then what the host had received but not played.
+    if (ls.contains("log_runs")) _history = InputLog::_unrle(ls["log_runs"]);
+    else if (ls.contains("log")) _history = InputLog::read_log(ls["log"]);
+    _catching_up = !_history.empty();
+    size_t taken = 0;
+    if (ls.contains("pending") && ls["pending"].is_object())
+        for (const auto& [tk, row] : ls["pending"].items()) {
+            const std::optional<int64_t> tick = key_int(tk);
+            if (!tick || *tick < 0 || *tick > static_cast<int64_t>(_history.size()) + NET_WINDOW || !row.is_object())
+                continue;
+            for (const auto& [pk, sample] : row.items()) {
+                const std::optional<int64_t> peer = key_int(pk);
+                if (!peer || !sample.is_array() || sample.size() > 8 || ++taken > MAX_PENDING_ENTRIES) continue;
+                _net_in[*tick].emplace(*peer, sample);
+            }
+        }
+    _takeover.clear();
+    if (ls.contains("takeover") && ls["takeover"].is_object())
+        for (const auto& [k, v] : ls["takeover"].items())
+            if (std::optional<int64_t> seat = key_int(k);
+                seat && v.is_number_integer() && *seat >= 0 && *seat < GameSettings::MAX_SEATS)
+                _takeover[static_cast<int>(*seat)] = v.get<int64_t>();
+    _seat_owners.clear();
+    if (ls.contains("seat_owners") && ls["seat_owners"].is_object())
+        for (const auto& [k, v] : ls["seat_owners"].items()) {
+            const std::optional<int64_t> seat = key_int(k);
+            if (!seat || *seat < 0 || *seat >= GameSettings::MAX_SEATS || !v.is_array()) continue;
+            auto& list = _seat_owners[static_cast<int>(*seat)];
+            for (const auto& e : v)
+                if (e.is_array() && e.size() == 2 && e[0].is_number_integer() && e[1].is_number_integer() &&
+                    list.size() < 256)
+                    list.emplace_back(e[0].get<int64_t>(), e[1].get<int64_t>());
+        }
+    _seat_peer0.clear();
+    if (ls.contains("seat_peer0") && ls["seat_peer0"].is_object())
+        for (const auto& [k, v] : ls["seat_peer0"].items())
+            if (std::optional<int64_t> seat = key_int(k);
+                seat && v.is_number_integer() && *seat >= 0 && *seat < GameSettings::MAX_SEATS)
+                _seat_peer0[static_cast<int>(*seat)] = v.get<int64_t>();
+    Log::info("Watcher: ", _history.size(), " ticks to re-play, ", taken, " pending samples");
+}
+
+void Game::_spectate_failed(const std::string& reason) {
+    Log::warn("Spectating failed: ", reason);
+    _hide_receiving();
+    services->leave_to_menu(*this, "Home", reason);
+    connection->close();
+    left_match = true;
+    startup_failed = true;
+}
+
+void Game::_show_receiving() {
+    if (receiving_shown) return;
+    receiving_shown = true;
+    receiving_percent = 0;
+    services->set_master_mute(*this, true);
+}
+
+void Game::_hide_receiving() {
+    if (!receiving_shown) return;
+    receiving_shown = false;
+    receiving_percent = -1;
+    services->set_master_mute(*this, false);
+}
+
+void Game::_show_spectator_banner() {
+    spectator_banner = resyncing   ? "OUT OF STEP - catching up..."
+                       : rejoining ? "REJOINING - catching up..."
+                                   : "SPECTATING   \u00b7   Esc to leave";
 }
 
 }  // namespace qel

@@ -79,6 +79,9 @@ public:
         (void)snapshot;
     }
     virtual void close() {}
+    // Asks the host for a spectator snapshot; what arrived (empty until then).
+    virtual void request_snapshot() {}
+    virtual nlohmann::json pending_snapshot() const { return nlohmann::json::object(); }
     // Reads the connection (calls, joins, leaves); the match polls it every tick.
     virtual void poll() {}
 };

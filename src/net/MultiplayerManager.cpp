@@ -65,7 +65,7 @@ void MultiplayerManager::disconnect_game() {
     connected_players.clear();
     spectators.clear();
     accounts = nlohmann::json::object();
-    pending_snapshot = nlohmann::json::object();
+    pending_snapshot_v = nlohmann::json::object();
     pending_terrain_png_v.reset();
     terrain_hash_known = false;
     _announced = false;
@@ -289,7 +289,7 @@ void MultiplayerManager::_define_calls() {
                           Log::error("Bad spectator snapshot");
                           return;
                       }
-                      pending_snapshot = std::move(*snap);
+                      pending_snapshot_v = std::move(*snap);
                   });
     for (const std::string name : {"draft_state", "draft_pick", "draft_result"}) {
         _calls.define(name, spec({Arg::RECORD}, name == "draft_pick" ? Who::ANY_PEER : Who::HOST_ONLY),
@@ -323,7 +323,7 @@ void MultiplayerManager::request_terrain_png() {
 }
 
 void MultiplayerManager::request_snapshot() {
-    pending_snapshot = nlohmann::json::object();
+    pending_snapshot_v = nlohmann::json::object();
     _calls.call(1, "mm_snapshot_request", nlohmann::json::array({cut_name(local_player_name)}));
 }
 

@@ -70,6 +70,7 @@ public:
     std::string spectator_name(int64_t peer) const override;
     void send_snapshot(int64_t peer, const nlohmann::json& snapshot) override;
     void close() override { disconnect_game(); }
+    nlohmann::json pending_snapshot() const override { return pending_snapshot_v; }
 
     // --- the waiting room -----------------------------------------------------------
     // This machine's roster entry (name, outfit, book, "arcane", ready, spectating).
@@ -94,11 +95,11 @@ public:
     bool terrain_hash_known = false;
     int64_t pending_terrain_hash = 0;
     bool force_land_png_v = false;
-    nlohmann::json pending_snapshot = nlohmann::json::object();
+    nlohmann::json pending_snapshot_v = nlohmann::json::object();
     std::string refusal;
     void set_ready(bool ready);
     void sync_settings(const nlohmann::json& settings_record, const nlohmann::json& map_record);
-    void request_snapshot();
+    void request_snapshot() override;
 
     // --- events ---------------------------------------------------------------------
     std::function<void(int64_t)> player_disconnected;
