@@ -71,18 +71,18 @@ nlohmann::json ReplayFile::read(const fs::path& path) {
         Log::error("Replay ", path.string(), " is over ", MAX_FILE_BYTES, " bytes; not read");
         return nlohmann::json::object();
     }
-    const std::optional<std::vector<nlohmann::json>> recs = RecordContainer::read_file(path, MAX_UNPACKED_BYTES);
+    std::optional<std::vector<nlohmann::json>> recs = RecordContainer::read_file(path, MAX_UNPACKED_BYTES);
     if (!recs || recs->size() != 2 || !(*recs)[0].is_object() || !(*recs)[1].is_object()) {
         Log::error("Replay ", path.string(), " is not a replay file");
         return nlohmann::json::object();
     }
-    const nlohmann::json& meta = (*recs)[0];
+    nlohmann::json& meta = (*recs)[0];
     if (!meta.contains("version") || !meta["version"].is_number_integer() ||
         meta["version"].get<int64_t>() != VERSION) {
         Log::error("Replay ", path.string(), " is of another version; this game reads version ", VERSION);
         return nlohmann::json::object();
     }
-    nlohmann::json data = (*recs)[1];
+    nlohmann::json data = std::move((*recs)[1]);
     if (data.contains("snapshot") && !data["snapshot"].is_object()) data["snapshot"] = nlohmann::json::object();
     if (data.contains("input") && !data["input"].is_object()) data["input"] = nlohmann::json::object();
     // The starter spells a replay names load only as records under "Spells/".
@@ -99,7 +99,10 @@ nlohmann::json ReplayFile::read(const fs::path& path) {
     }
     if (data.contains("input") && data["input"].contains("settings") && data["input"]["settings"].is_object())
         data["input"]["settings"].erase("password");
-    return {{"meta", meta}, {"data", data}};
+    nlohmann::json out = nlohmann::json::object();
+    out["meta"] = std::move(meta);
+    out["data"] = std::move(data);
+    return out;
 }
 
 Image ReplayFile::load_image(std::span<const uint8_t> bytes) {
