@@ -485,6 +485,14 @@ public:
     void _on_network_player_disconnected(int64_t peer);
     void _on_network_server_disconnected();
     void _host_away_rules(nlohmann::json& sample);
+    // Host: a peer differs from this game; it rebuilds as a watcher and the host plays its seat meanwhile.
+    void _resync_peer(int64_t peer, int64_t tick);
+    // A rejoining watcher has caught up: it asks for its seat back.
+    void _request_reclaim();
+    void _net_reclaim(int seat, int64_t from_tick, int64_t peer);
+    int _own_seat() const;
+    bool _reclaim_asked = false;
+    int64_t resyncs_sent = 0;
     // The spectator snapshot; a watcher's copy adds the land hash and catch-up record.
     nlohmann::json _build_snapshot(bool with_terrain = true) const;
     static nlohmann::json _outfit_dict(const Player* p);

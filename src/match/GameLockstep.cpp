@@ -113,6 +113,7 @@ std::optional<nlohmann::json> Game::_take_net_sample() {
         _set_sim_speed(1.0);
         _hide_receiving();
         Log::info("Lockstep: caught up at tick ", _sim_frame);
+        if (rejoining || resyncing) _request_reclaim();
     }
     _verify_check();
     const int64_t owner = _input_owner_peer();
@@ -285,6 +286,10 @@ void Game::_verify_check() {
         for (const auto& [peer, hash] : it->second) {
             if (peer != owner && peer != _input_owner_peer()) continue;
             if (hash == mine || desynced) continue;
+            if (connection->is_server()) {
+                _resync_peer(peer, _sim_frame);
+                continue;
+            }
             desynced = true;
             Log::warn("Lockstep: out of step with peer ", peer, " at tick ", _sim_frame, " (light hash)");
             if (!connection->is_server())
@@ -327,8 +332,7 @@ void Game::_check_turn_hashes() {
                 if (hash == (*mine)[2]) continue;
                 if (connection->is_server()) {
                     Log::warn("Lockstep: peer ", peer, " is out of step at tick ", tick, " (turn ", (*mine)[1], ")");
-                    connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
-                    connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
+                    _resync_peer(peer, tick);
                 } else if (!desynced) {
                     desynced = true;
                     Log::warn("Lockstep: this game is out of step with the host at tick ", tick, " (turn ", (*mine)[1],
@@ -436,15 +440,101 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
             _skip_takeover_tick = i(1);
         }
     } else if (call == "net_desync") {
-        Log::warn("Lockstep: peer ", i(1), " is out of step from tick ", i(0));
+        // A peer that finds itself out of step is rebuilt; others only hear of it.
+        if (host && !from_host && i(1) == sender) _resync_peer(sender, i(0));
+        else if (from_host) Log::warn("Lockstep: peer ", i(1), " is out of step from tick ", i(0));
     } else if (call == "net_resync") {
-        if (from_host && !desynced) {
+        if (from_host && !watching) {
             desynced = true;
-            Log::warn("Lockstep: the host found this game out of step at tick ", i(0));
+            Log::warn("Lockstep: the host found this game out of step at tick ", i(0), " - rebuilding it");
+            connection->set_rejoin_state(2);
+            if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _reload_screen(); });
+            else _reload_screen();
         }
+    } else if (call == "net_reclaim_request") {
+        if (!host) return;
+        const int seat = static_cast<int>(i(0));
+        std::string refusal;
+        if (seat < 0 || seat >= seat_count()) refusal = "no such seat";
+        else if (!_seat_peer0.count(seat) || _seat_peer0[seat] != sender) refusal = "not your seat";
+        else if (!_takeover.count(seat)) refusal = "the seat is played";
+        else if (player_dead(seat) || game_over) refusal = "the seat is out";
+        if (!refusal.empty()) {
+            Log::warn("Lockstep: seat ", seat, " not handed back to peer ", sender, ": ", refusal);
+            connection->send_call(sender, "net_reclaim_refused", nlohmann::json::array({seat, refusal}));
+            return;
+        }
+        const int64_t from = _sim_frame;
+        connection->send_call(0, "net_reclaim", nlohmann::json::array({seat, from, sender}));
+        _net_reclaim(seat, from, sender);
+    } else if (call == "net_reclaim") {
+        if (from_host) _net_reclaim(static_cast<int>(i(0)), i(1), i(2));
+    } else if (call == "net_reclaim_refused") {
+        if (!from_host) return;
+        Log::warn("Lockstep: the host kept seat ", i(0), ": ", a[1].get<std::string>().substr(0, 80));
+        rejoining = resyncing = false;
+        connection->set_rejoin_state(0);
+        _show_spectator_banner();
     } else if (call == "net_resign_request") {
         if (net_resign_request(static_cast<int>(i(0)), sender)) _resign_pending.insert(static_cast<int>(i(0)));
     }
+}
+
+// --- out of step, rejoin ----------------------------------------------------------
+
+int Game::_own_seat() const {
+    for (const auto& [seat, peer] : _seat_peer0)
+        if (peer == _my_peer()) return seat;
+    return -1;
+}
+
+void Game::_resync_peer(int64_t peer, int64_t tick) {
+    if (!connection->is_server() || peer == 1) return;
+    int seat = -1;
+    for (const auto& [s, p] : player_to_peer)
+        if (p == peer) seat = s;
+    if (seat < 0 || _takeover.count(seat)) return;
+    ++resyncs_sent;
+    Log::warn("Lockstep: peer ", peer, " is out of step from tick ", tick, " - it rebuilds and the host plays seat ",
+              seat);
+    connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
+    connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
+    const int64_t from = _last_tick_from.count(peer) ? _last_tick_from[peer] + 1 : 0;
+    net_takeover(seat, std::max<int64_t>(from, 0));
+}
+
+void Game::_request_reclaim() {
+    if (_reclaim_asked) return;
+    const int seat = _own_seat();
+    if (seat < 0) {
+        Log::warn("Lockstep: no seat of this peer to take back");
+        return;
+    }
+    _reclaim_asked = true;
+    connection->send_call(1, "net_reclaim_request", nlohmann::json::array({seat}));
+}
+
+void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
+    if (seat < 0 || seat >= seat_count() || from_tick < 0) return;
+    _takeover.erase(seat);
+    auto& owners = _seat_owners[seat];
+    std::erase_if(owners, [&](const auto& e) { return e.first >= from_tick; });
+    owners.emplace_back(from_tick, peer);
+    left_game.erase(seat);
+    _away.erase(seat);
+    if (peer == _my_peer() && watching) {
+        const bool was_out_of_step = resyncing;
+        watching = false;
+        rejoining = resyncing = false;
+        desynced = false;
+        local_player_id = seat;
+        spectator_banner.clear();
+        connection->set_rejoin_state(0);
+        if (was_out_of_step) Log::info(player_name(seat), " is back in step.");
+        else Log::info(player_name(seat), " is back.");
+        return;
+    }
+    Log::info("Lockstep: peer ", peer, " plays seat ", seat, " again from tick ", from_tick);
 }
 
 }  // namespace qel

@@ -125,6 +125,8 @@ Sequence Game::_startup() {
     online = connection->open() && !input_replay_active;
     lockstep = online;
     watching = online && connection->spectating();
+    rejoining = watching && connection->rejoin_state() == 1;
+    resyncing = watching && connection->rejoin_state() == 2;
     if (online) connection->attach_game(this);
     if (online && !watching) _load_online_loadouts();
     // 12. The controller runs through holds; the units do not.

@@ -81,6 +81,11 @@ public:
     virtual void close() {}
     // Asks the host for a spectator snapshot; what arrived (empty until then).
     virtual void request_snapshot() {}
+    // A machine that watches to take its seat back: 0 no, 1 after a drop
+    // (rejoining), 2 after being found out of step (resyncing).
+    virtual int rejoin_state() const { return 0; }
+    // Watching (1, 2) to take the seat back, or playing again (0).
+    virtual void set_rejoin_state(int state) { (void)state; }
     virtual nlohmann::json pending_snapshot() const { return nlohmann::json::object(); }
     // Reads the connection (calls, joins, leaves); the match polls it every tick.
     virtual void poll() {}

@@ -70,6 +70,12 @@ public:
     std::string spectator_name(int64_t peer) const override;
     void send_snapshot(int64_t peer, const nlohmann::json& snapshot) override;
     void close() override { disconnect_game(); }
+    int rejoin_state() const override { return resyncing ? 2 : rejoining ? 1 : 0; }
+    void set_rejoin_state(int state) override {
+        rejoining = state == 1;
+        resyncing = state == 2;
+        spectating_v = state != 0;
+    }
     nlohmann::json pending_snapshot() const override { return pending_snapshot_v; }
 
     // --- the waiting room -----------------------------------------------------------
