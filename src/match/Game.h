@@ -491,7 +491,10 @@ public:
     void _request_reclaim();
     void _net_reclaim(int seat, int64_t from_tick, int64_t peer);
     int _own_seat() const;
+    std::string _vouched_user(int64_t peer) const;
     bool _reclaim_asked = false;
+    // Seat names of a watcher's snapshot (lower case): a rejoiner on a new connection finds its seat by them.
+    std::vector<std::string> _watch_names;
     int64_t resyncs_sent = 0;
     // The spectator snapshot; a watcher's copy adds the land hash and catch-up record.
     nlohmann::json _build_snapshot(bool with_terrain = true) const;

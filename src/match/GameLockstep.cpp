@@ -456,7 +456,10 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         const int seat = static_cast<int>(i(0));
         std::string refusal;
         if (seat < 0 || seat >= seat_count()) refusal = "no such seat";
-        else if (!_seat_peer0.count(seat) || _seat_peer0[seat] != sender) refusal = "not your seat";
+        else if (!(_seat_peer0.count(seat) && _seat_peer0[seat] == sender) &&
+                 !(_seat_account.count(seat) && !_seat_account[seat].empty() &&
+                   _seat_account[seat] == _vouched_user(sender)))
+            refusal = "not your seat";
         else if (!_takeover.count(seat)) refusal = "the seat is played";
         else if (player_dead(seat) || game_over) refusal = "the seat is out";
         if (!refusal.empty()) {
@@ -473,7 +476,6 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         if (!from_host) return;
         Log::warn("Lockstep: the host kept seat ", i(0), ": ", a[1].get<std::string>().substr(0, 80));
         rejoining = resyncing = false;
-        connection->set_rejoin_state(0);
         _show_spectator_banner();
     } else if (call == "net_resign_request") {
         if (net_resign_request(static_cast<int>(i(0)), sender)) _resign_pending.insert(static_cast<int>(i(0)));
@@ -485,7 +487,25 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
 int Game::_own_seat() const {
     for (const auto& [seat, peer] : _seat_peer0)
         if (peer == _my_peer()) return seat;
+    // A new connection: the seat that carries this machine's name.
+    std::string me = connection->local_name();
+    std::transform(me.begin(), me.end(), me.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (size_t s = 0; s < _watch_names.size(); ++s)
+        if (!me.empty() && _watch_names[s] == me) return static_cast<int>(s);
     return -1;
+}
+
+std::string Game::_vouched_user(int64_t peer) const {
+    const nlohmann::json accounts = connection->vouched_accounts();
+    const std::string key = std::to_string(peer);
+    if (!accounts.is_object() || !accounts.contains(key) || !accounts[key].is_object() ||
+        !accounts[key].contains("user") || !accounts[key]["user"].is_string())
+        return {};
+    std::string user = accounts[key]["user"].get<std::string>();
+    std::transform(user.begin(), user.end(), user.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return user;
 }
 
 void Game::_resync_peer(int64_t peer, int64_t tick) {
@@ -508,6 +528,8 @@ void Game::_request_reclaim() {
     const int seat = _own_seat();
     if (seat < 0) {
         Log::warn("Lockstep: no seat of this peer to take back");
+        rejoining = resyncing = false;
+        _show_spectator_banner();
         return;
     }
     _reclaim_asked = true;
@@ -522,6 +544,8 @@ void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
     owners.emplace_back(from_tick, peer);
     left_game.erase(seat);
     _away.erase(seat);
+    for (auto& [s, p] : player_to_peer)
+        if (s == seat) p = peer;
     if (peer == _my_peer() && watching) {
         const bool was_out_of_step = resyncing;
         watching = false;

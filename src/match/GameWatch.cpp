@@ -92,6 +92,11 @@ nlohmann::json Game::_build_snapshot(bool with_terrain) const {
                 if (r.contains("outfit") && r["outfit"].is_object() && !r["outfit"].empty()) outfit = r["outfit"];
             }
         }
+        // A seat whose person left keeps the name it started with.
+        if (name.empty() && online && !is_bot(s))
+            if (auto it = _seat_roster.find(s);
+                it != _seat_roster.end() && it->second.contains("name") && it->second["name"].is_string())
+                name = it->second["name"].get<std::string>().substr(0, 16);
         entry["name"] = name;
         entry["outfit"] = outfit;
         players_out.push_back(std::move(entry));
@@ -191,9 +196,15 @@ void Game::_apply_watch_start(const nlohmann::json& snapshot) {
     const nlohmann::json ls = snapshot.value("lockstep", nlohmann::json::object());
     // Seats from the snapshot's players.
     player_to_peer.clear();
+    _watch_names.clear();
     if (snapshot.contains("players") && snapshot["players"].is_array())
         for (const auto& p : snapshot["players"]) {
             if (static_cast<int>(player_to_peer.size()) >= GameSettings::MAX_SEATS) break;
+            std::string name =
+                p.is_object() && p.contains("name") && p["name"].is_string() ? p["name"].get<std::string>() : "";
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            _watch_names.push_back(name.substr(0, 64));
             player_to_peer.emplace_back(static_cast<int>(player_to_peer.size()),
                                         p.is_object() ? GameSettings::int_of(p, "peer", 1) : 1);
         }

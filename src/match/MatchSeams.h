@@ -86,6 +86,8 @@ public:
     virtual int rejoin_state() const { return 0; }
     // Watching (1, 2) to take the seat back, or playing again (0).
     virtual void set_rejoin_state(int state) { (void)state; }
+    // This machine's player name ("" unknown).
+    virtual std::string local_name() const { return std::string(); }
     virtual nlohmann::json pending_snapshot() const { return nlohmann::json::object(); }
     // Reads the connection (calls, joins, leaves); the match polls it every tick.
     virtual void poll() {}

@@ -70,6 +70,7 @@ public:
     std::string spectator_name(int64_t peer) const override;
     void send_snapshot(int64_t peer, const nlohmann::json& snapshot) override;
     void close() override { disconnect_game(); }
+    std::string local_name() const override { return local_player_name; }
     int rejoin_state() const override { return resyncing ? 2 : rejoining ? 1 : 0; }
     void set_rejoin_state(int state) override {
         rejoining = state == 1;

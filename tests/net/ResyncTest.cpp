@@ -80,3 +80,77 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
 }
 
 }  // namespace qel
+
+namespace qel {
+
+TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
+    test::LockstepRig net(2);
+    // The seat's account, as the lobby vouches for it on either connection.
+    net.links[0]->accounts = {{"2", {{"user", "P2"}}}, {"3", {{"user", "P2"}}}};
+    net.make_matches(json{{"players", 2}, {"sim_seed", 12}, {"turn_time", 3.0}},
+                     [](Game& g) { g.rejoin_grace_s = 60.0; });
+    net.frame(300);
+    Game& host = net.game(0);
+    ASSERT_TRUE(host._go);
+    net.hub->cut(2);
+    net.frame(200);
+    ASSERT_TRUE(host._away.count(1));
+    ASSERT_TRUE(host._takeover.count(1));
+    // The same person on a new connection, watching to take the seat back.
+    auto link = std::make_shared<MultiplayerManager>();
+    link->local_player_name = "P2";
+    link->start(net.hub->make_peer());
+    link->set_rejoin_state(1);
+    test::MatchScript script;
+    auto rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
+        g.connection = link;
+        g.trace_to_memory = true;
+    });
+    test::MatchRig* r = rig.get();
+    r->game->local_sample = [&script, r](Game& g) { return script.next(g, r->wall); };
+    r->enter();
+    bool back = false;
+    for (int i = 0; i < 4000 && !back; ++i) {
+        net.frame();
+        for (int k = 0; k < (r->game->_catching_up ? Game::CATCH_UP_SPEED : 1); ++k) r->tick();
+        back = r->game->game_started && !r->game->watching;
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(r->game->local_player_id, 1);
+    EXPECT_TRUE(host._away.empty());
+    EXPECT_TRUE(host.left_game.empty());
+    const int turns = host.turn_number;
+    for (int i = 0; i < 1500; ++i) {
+        net.frame();
+        r->tick();
+    }
+    EXPECT_GT(host.turn_number, turns + 3);
+    EXPECT_FALSE(host.game_over) << "no forfeit";
+    const size_t n = std::min(host.trace_lines.size(), r->game->trace_lines.size());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], r->game->trace_lines[i]) << i;
+    EXPECT_FALSE(r->game->desynced);
+}
+
+TEST(Rejoin, SomeoneElseCannotClaimTheSeat) {
+    test::LockstepRig net(2);
+    net.links[0]->accounts = {{"2", {{"user", "P2"}}}, {"3", {{"user", "Mallory"}}}};
+    net.make_matches(json{{"players", 2}, {"sim_seed", 12}, {"turn_time", 3.0}});
+    net.frame(300);
+    net.hub->cut(2);
+    net.frame(20);
+    auto link = std::make_shared<MultiplayerManager>();
+    link->local_player_name = "P2";
+    link->start(net.hub->make_peer());
+    link->set_rejoin_state(1);
+    test::MatchRig r(json::object(), test::script_arena(), [&](Game& g) { g.connection = link; });
+    r.enter();
+    for (int i = 0; i < 1500; ++i) {
+        net.frame();
+        for (int k = 0; k < (r.game->_catching_up ? Game::CATCH_UP_SPEED : 1); ++k) r.tick();
+    }
+    EXPECT_TRUE(r.game->watching);
+    EXPECT_EQ(r.game->spectator_banner, "SPECTATING   \u00b7   Esc to leave");
+    EXPECT_TRUE(net.game(0)._takeover.count(1));
+}
+
+}  // namespace qel
