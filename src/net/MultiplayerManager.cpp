@@ -4,6 +4,7 @@
 
 #include "match/Game.h"
 #include "net/LockstepCalls.h"
+#include "net/RelayPeer.h"
 #include "platform/log/Log.h"
 #include "platform/net/BoundedCbor.h"
 #include "units/Outfit.h"
@@ -84,6 +85,8 @@ void MultiplayerManager::poll() {
     if (!_peer) return;
     _calls.poll();
     if (!_peer) return;
+    // A relayed game's identities come from the lobby.
+    if (auto* relay = dynamic_cast<RelayPeer*>(_peer.get())) accounts = relay->accounts;
     const bool now_open = _peer->is_open();
     if (_was_open && !now_open && !is_server()) {
         // Lost the host: everyone learns it, then the connection closes.
