@@ -456,6 +456,11 @@ public:
     int _skip_takeover_seat = -1;
     bool _enforce_turn = false;
     double _enforce_left = 0.0;
+    double _enforce_last = 0.0;
+    int _enforce_turn_number = -1;
+    // Seconds past a remote seat's turn time before the host ends the turn itself.
+    static constexpr double ENFORCE_GRACE = 5.0;
+    void _enforce_clock(int64_t owner);
     // Resign requests waiting for the acting owner's next sample.
     std::set<int> _resign_pending;
     bool rejoining = false;
@@ -496,6 +501,7 @@ public:
     // Seat names of a watcher's snapshot (lower case): a rejoiner on a new connection finds its seat by them.
     std::vector<std::string> _watch_names;
     int64_t resyncs_sent = 0;
+    int64_t skip_takeovers = 0;
     // The spectator snapshot; a watcher's copy adds the land hash and catch-up record.
     nlohmann::json _build_snapshot(bool with_terrain = true) const;
     static nlohmann::json _outfit_dict(const Player* p);

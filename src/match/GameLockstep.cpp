@@ -120,11 +120,12 @@ std::optional<nlohmann::json> Game::_take_net_sample() {
     if (owner == _my_peer() && !watching) return _own_net_sample();
     // Another peer drives this tick: what this machine gathered goes out now.
     _flush_net_out(true);
-    _timeout_pending = false;
+    if (_skip_takeover_tick < 0) _timeout_pending = false;
     auto it = _net_in.find(_sim_frame);
     if (it == _net_in.end() || !it->second.count(owner)) {
         _net_dry = true;
         _last_hold_why = "dry";
+        _enforce_clock(owner);
         return std::nullopt;
     }
     if (_net_dry) {
@@ -302,6 +303,11 @@ void Game::_verify_check() {
 // --- turn hashes ----------------------------------------------------------------------
 
 void Game::_note_turn_hash() {
+    // A skip takeover lasts for the turn it ended.
+    if (_skip_takeover_tick >= 0 && _sim_frame > _skip_takeover_tick) {
+        _skip_takeover_tick = -1;
+        _skip_takeover_seat = -1;
+    }
     const int64_t h = full_state_hash();
     turn_hashes.push_back({_sim_frame, turn_number, h});
     if (!lockstep || watching) return;
@@ -480,6 +486,37 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     } else if (call == "net_resign_request") {
         if (net_resign_request(static_cast<int>(i(0)), sender)) _resign_pending.insert(static_cast<int>(i(0)));
     }
+}
+
+// --- the host's enforcement of a remote seat's clock ------------------------------------
+
+void Game::_enforce_clock(int64_t owner) {
+    if (!connection->is_server() || owner == 1 || turn_time_limit_s <= 0.0 || game_over) return;
+    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+    const double now = wall_now();
+    if (!_enforce_turn || _enforce_turn_number != turn_number) {
+        _enforce_turn = true;
+        _enforce_turn_number = turn_number;
+        _enforce_left = turn_time_limit_s + ENFORCE_GRACE;
+        _enforce_last = now;
+        return;
+    }
+    _enforce_left -= std::max(0.0, now - _enforce_last);
+    _enforce_last = now;
+    if (_enforce_left > 0.0 || _skip_takeover_tick >= 0) return;
+    // Only a silent owner: one whose samples still come is slow, and ending
+    // its turn under it would only put it out of step.
+    const double last = _last_arrival_ms.count(owner) ? _last_arrival_ms[owner] : 0.0;
+    if (now * 1000.0 - last < ENFORCE_GRACE * 1000.0) return;
+    // The seat's owner let its clock run out without a word: the host ends the turn.
+    const int64_t from = std::max(_sim_frame, _last_tick_from.count(owner) ? _last_tick_from[owner] + 1 : 0);
+    Log::warn("Lockstep: peer ", owner, " let seat ", current_player_index_v,
+              "'s clock run out; the host ends the turn from tick ", from);
+    connection->send_call(0, "net_skip_takeover", nlohmann::json::array({current_player_index_v, from}));
+    _skip_takeover_seat = current_player_index_v;
+    _skip_takeover_tick = from;
+    _timeout_pending = true;
+    ++skip_takeovers;
 }
 
 // --- out of step, rejoin ----------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "net/LockstepRig.h"
 #include "platform/net/EnetPeer.h"
 #include "platform/net/NetLag.h"
@@ -30,10 +32,25 @@ TEST(EnetMatch, TwoPeersFinishInStepThroughJitterAndLoss) {
     ASSERT_TRUE(net.rosters_whole());
     // Short turns and a round limit, so the match ends.
     net.make_matches(json{{"players", 2}, {"sim_seed", 404}, {"turn_time", 2.0}, {"round_limit", 3}});
-    for (int i = 0; i < 400000 && !(net.game(0).game_over && net.game(1).game_over); ++i) net.frame();
+    // Both clocks follow real time here, as the network's resends do.
+    const auto t0 = std::chrono::steady_clock::now();
+    const double base_ms = net.net_ms;
+    double last = 0.0;
+    for (int i = 0; i < 4000000 && !(net.game(0).game_over && net.game(1).game_over); ++i) {
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        net.net_ms = base_ms + now * 1000.0;
+        for (auto& r : net.rigs) {
+            r->wall += now - last;
+            r->driver.run_ticks(1);
+        }
+        last = now;
+        if (now > 60.0) break;
+    }
     Game& a = net.game(0);
     Game& b = net.game(1);
-    ASSERT_TRUE(a.game_over);
+    ASSERT_TRUE(a.game_over) << a._sim_frame << " " << a.turn_number << " " << a._last_hold_why << " / " << b._sim_frame
+                             << " " << b.turn_number << " " << b._last_hold_why << " in " << a._net_in.size() << "/"
+                             << b._net_in.size();
     ASSERT_TRUE(b.game_over);
     EXPECT_EQ(a.game_winner, b.game_winner);
     EXPECT_FALSE(a.desynced);

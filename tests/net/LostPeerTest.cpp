@@ -118,3 +118,32 @@ TEST(LostPeer, ALeaveDuringTheBarrierStartsTheMatchWithoutThePeer) {
 }
 
 }  // namespace qel
+
+namespace qel {
+
+TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
+    test::LockstepRig net(2);
+    net.make_matches(json{{"players", 2}, {"sim_seed", 31}, {"turn_time", 2.0}});
+    Game& host = net.game(0);
+    Game& peer = net.game(1);
+    // Run until the second seat's turn is under way.
+    for (int i = 0; i < 3000 && !(host.current_player_index() == 1 && host.turn_phase() == TurnPhase::MOVE); ++i)
+        net.frame();
+    ASSERT_EQ(host.current_player_index(), 1);
+    const int turn = host.turn_number;
+    // The peer's machine stops once what it played has gone out; the host's wall clock runs on.
+    peer._flush_net_out(true);
+    for (int i = 0; i < 60 * 10; ++i) net.rigs[0]->tick();
+    EXPECT_EQ(host.skip_takeovers, 1);
+    EXPECT_GT(host.turn_number, turn) << "the host ended the stalled turn";
+    EXPECT_TRUE(host._takeover.empty()) << "only the turn, not the seat";
+    // The peer comes back, follows the host, and plays its next turn itself.
+    net.frame(1500);
+    EXPECT_GT(host.turn_number, turn + 3);
+    const size_t n = std::min(host.trace_lines.size(), peer.trace_lines.size());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], peer.trace_lines[i]) << i;
+    EXPECT_FALSE(peer.desynced);
+    EXPECT_EQ(host._skip_takeover_tick, -1);
+}
+
+}  // namespace qel
