@@ -17,6 +17,8 @@
 #include "platform/scene/SceneTree.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/ResimProbe.h"
+#include "platform/io/UserPaths.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -152,6 +154,24 @@ int NetMatch::run_replay(const ClientOptions& o) {
     std::printf("%s\n%s\n", game->desynced ? "DIFFERED from the recording" : "matched the recording",
                 game->verdict_line().c_str());
     return 0;
+}
+
+int NetMatch::run_probe(const std::vector<std::string>& args) {
+    std::optional<ResimRequest> req = ResimProbe::from_args(args);
+    if (!req) req = ResimProbe::from_file(UserPaths::user_dir());
+    if (!req) return -1;
+    MapRegistry& reg = MapRegistry::instance();
+    if (!ResimProbe::start(*req, reg)) return 2;
+    SceneTree tree;
+    HeadlessDriver driver(tree);
+    auto g = std::make_unique<Game>();
+    g->services = std::make_shared<MatchCombat>(*g);
+    g->record_input = false;
+    bool quit = false;
+    g->quit_program = [&quit](int) { quit = true; };
+    Game* game = tree.root()->add(std::move(g));
+    driver.run_until([&]() { return quit || game->startup_failed; }, MAX_TICKS);
+    return game->startup_failed ? 1 : 0;
 }
 
 }  // namespace qel

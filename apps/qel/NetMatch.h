@@ -16,6 +16,8 @@ class NetMatch {
 public:
     static int run_headless(const ClientOptions& o);
     static int run_replay(const ClientOptions& o);
+    // The re-simulation probe, when the arguments or the probe file ask for one; -1 when none is asked.
+    static int run_probe(const std::vector<std::string>& args);
 };
 
 }  // namespace qel

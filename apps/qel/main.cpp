@@ -6,6 +6,7 @@
 //   qel --headless --input <record> [--qel-trace <file>]
 //   qel --host [--port N] [--settings <file>] | --join <host[:port]>   (a match between machines)
 //   qel --replay <file.qelreplay>
+//   qel --qel-resim <file.qelreplay> [--qel-trace <file>] [--qel-trace-exact]
 //
 // In a window: Z/X walk, Shift high jump, Enter long jump, 1-0 pick a spell,
 // hold the left button to charge and release to cast, right button cancels,
@@ -116,14 +117,15 @@ int run_window(const ClientOptions& o) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The spell records come from the content root.
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
+    if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     std::string error;
     const ClientOptions o = ClientOptions::parse(args, error);
     if (!error.empty()) {
         std::fprintf(stderr, "qel: %s\n", error.c_str());
         return 2;
     }
-    // The spell records come from the content root.
-    SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
     if (!o.replay_path.empty()) return NetMatch::run_replay(o);
     if (o.host || !o.join_address.empty()) return NetMatch::run_headless(o);
     return o.headless ? run_headless(o) : run_window(o);

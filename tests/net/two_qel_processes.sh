@@ -23,6 +23,7 @@ HV=$(grep -o '^verdict=[^ ]*' "$WORK/host.out"); JV=$(grep -o '^verdict=[^ ]*' "
 N=0
 for r in "$WORK"/.local/share/qel/replays/*.qelreplay; do
   "$QEL" --replay "$r" | grep -q '^matched the recording$' || { echo "replay $r differs"; exit 1; }
+  "$QEL" --qel-resim "$r" | grep -q 'MATCHED the recording at every check' || { echo "probe of $r differs"; exit 1; }
   N=$((N + 1))
 done
 [ "$N" -ge 2 ] || { echo "expected a replay from each peer, found $N"; exit 1; }
