@@ -518,6 +518,14 @@ public:
     bool receiving_shown = false;
     // Recording: the recorder made by `make_recorder` (none: nothing recorded).
     std::function<std::shared_ptr<MatchRecorder>(Game&)> make_recorder;
+    // Reads a replay file's record {"meta", "data"} ({} when it cannot); the
+    // services' reader when unset.
+    std::function<nlohmann::json(const std::string& path)> replay_reader;
+    // Adds and starts the picture replay player (child "ReplayPlayer") with the replay's data.
+    std::function<void(Game&, const nlohmann::json& data)> make_picture_player;
+    // A picture replay starts: units inactive, no seat of this machine, the player added.
+    void _begin_replay();
+    std::optional<nlohmann::json> _read_replay(const std::string& path);
     std::shared_ptr<MatchRecorder> _recorder;
     void _start_recording();
     void _record(const std::string& kind, const nlohmann::json& args);

@@ -137,7 +137,7 @@ Sequence Game::_startup() {
         reg.remove_meta(MapRegistry::REPLAY_PATH);
         reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
         std::optional<nlohmann::json> data;
-        if (path.is_string()) data = services->read_replay(*this, path.get<std::string>());
+        if (path.is_string()) data = _read_replay(path.get<std::string>());
         if (!data || !data->is_object()) {
             Log::error("Replay could not be read: ", path.is_string() ? path.get<std::string>() : std::string("(no path)"));
             services->leave_to_menu(*this, "Replays", "That replay could not be read.");
@@ -308,6 +308,7 @@ Sequence Game::_startup() {
     startup_step = 31;
     if (replaying) {
         services->start_picture_replay(*this, picture_replay_data);
+        _begin_replay();
         co_return;
     }
     // 32. Recording.
@@ -344,7 +345,7 @@ Sequence Game::_startup() {
 void Game::_take_replay_file_log(MapRegistry& reg) {
     const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
     if (!path.is_string()) return;
-    std::optional<nlohmann::json> data = services->read_replay(*this, path.get<std::string>());
+    std::optional<nlohmann::json> data = _read_replay(path.get<std::string>());
     if (!data || !data->is_object()) return;
     const nlohmann::json input = data->value("input", nlohmann::json::object());
     if (!input.is_object()) return;

@@ -157,6 +157,25 @@ void Game::_start_recording() {
     if (_recorder) _recorder->begin(*this);
 }
 
+std::optional<nlohmann::json> Game::_read_replay(const std::string& path) {
+    if (!replay_reader) return services->read_replay(*this, path);
+    nlohmann::json file = replay_reader(path);
+    if (!file.is_object() || !file.contains("data") || !file["data"].is_object()) return std::nullopt;
+    return std::move(file["data"]);
+}
+
+void Game::_begin_replay() {
+    for (Player* p : players)
+        if (p) p->set_process_mode(ProcessMode::DISABLED);
+    local_player_id = -1;
+    if (make_picture_player) make_picture_player(*this, picture_replay_data);
+    MapRegistry& reg = registry ? *registry : MapRegistry::instance();
+    if (reg.has_meta(MapRegistry::REPLAY_SEEK_SECONDS)) {
+        reg.remove_meta(MapRegistry::REPLAY_SEEK_SECONDS);
+        phase_label = "RECORDED PICTURE (made by another version)";
+    }
+}
+
 void Game::_record(const std::string& kind, const nlohmann::json& args) {
     if (_recorder) _recorder->event(kind, args);
 }

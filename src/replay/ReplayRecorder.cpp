@@ -141,6 +141,8 @@ nlohmann::json ReplayRecorder::data() const {
 
 bool ReplayRecorder::save() {
     if (saved) return true;
+    // The last changed tiles go in too.
+    if (_game) _write_tiles(*_game);
     saved = true;
     saved_path = ReplayFile::save(meta(), data(), folder);
     return !saved_path.empty();
