@@ -320,7 +320,7 @@ void Game::_note_turn_hash() {
     static const int64_t late = Env::dev_integer("LOCKSTEP_LATE_TURN", -1);
     if (late >= 0 && late == turn_number && !connection->is_server()) {
         if (Player* p = player(current_player_index_v)) {
-            Log::warn("LOCKSTEP_LATE_TURN: this peer drifts at turn ", turn_number);
+            Log::warn("Developer check: this peer drifts at turn ", turn_number);
             p->hp = std::max(1, p->hp - 1);
         }
     }

@@ -28,6 +28,7 @@
 #include "SpellsProbe.h"
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
+#include "ResimLogProbe.h"
 
 namespace qel {
 namespace {
@@ -331,5 +332,6 @@ int main() {
     std::printf("mapevents %016" PRIx64 "\n", qel::probe_map_events(QEL_CONTENT_DIR));
     std::printf("lasting %016" PRIx64 "\n", qel::probe_lasting());
     std::printf("spells %016" PRIx64 "\n", qel::probe_spells(QEL_CONTENT_DIR));
+    std::printf("resim %016" PRIx64 "\n", qel::probe_resim_log(QEL_DUEL_RECORD));
     return 0;
 }

@@ -27,7 +27,7 @@ std::optional<NetLagConfig> NetLag::parse(const std::string& text) {
     }
     ok = ok && n >= 3 && v[0] <= NetLag::MAX_MS && v[1] <= NetLag::MAX_MS && v[2] <= NetLag::MAX_MS && v[3] <= 100.0;
     if (!ok) {
-        Log::error("QEL_NET_LAG must be \"base,jitter,spike\" in ms with an optional loss in percent; \"",
+        Log::error("The network lag switch must be \"base,jitter,spike\" in ms with an optional loss in percent; \"",
                    text.substr(0, 64), "\" ignored");
         return std::nullopt;
     }
