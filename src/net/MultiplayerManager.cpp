@@ -5,6 +5,7 @@
 #include "match/Game.h"
 #include "net/LockstepCalls.h"
 #include "net/RelayPeer.h"
+#include "platform/net/EnetPeer.h"
 #include "platform/log/Log.h"
 #include "platform/net/BoundedCbor.h"
 #include "units/Outfit.h"
@@ -47,19 +48,56 @@ void MultiplayerManager::start(std::unique_ptr<PacketPeer> peer, bool relayed_ga
     relayed = relayed_game;
     _calls.set_peer(_peer.get());
     _was_open = _peer && _peer->is_server() && _peer->is_open();
-    if (is_server() && !dedicated && !spectating_v) {
-        nlohmann::json me = {{"peer", 1},
-                             {"name", cut_name(local_player_name)},
-                             {"outfit", local_outfit},
-                             {"loadout", local_loadout},
-                             {"arcane", local_arcane},
-                             {"ready", false},
-                             {"spectating", false}};
-        connected_players[1] = me;
+    _add_host_entry();
+}
+
+void MultiplayerManager::_add_host_entry() {
+    // A relay room's host learns it is peer 1 only when the lobby answers.
+    _host_entry_due = !is_server();
+    if (!is_server() || dedicated || spectating_v) return;
+    connected_players[1] = {{"peer", 1},
+                            {"name", cut_name(local_player_name)},
+                            {"outfit", local_outfit},
+                            {"loadout", local_loadout},
+                            {"arcane", local_arcane},
+                            {"ready", false},
+                            {"spectating", false}};
+}
+
+int MultiplayerManager::host_dedicated(uint16_t port, RelayLink* lobby) {
+    dedicated = true;
+    return host_game(port, lobby);
+}
+
+int MultiplayerManager::host_game(uint16_t port, RelayLink* lobby) {
+    if (lobby && lobby->link_open()) {
+        auto relay = std::make_unique<RelayPeer>(*lobby);
+        relay->open_as_host();
+        start(std::move(relay), true);
+        _host_entry_due = true;
+        return OK;
     }
+    std::unique_ptr<EnetPeer> peer = EnetPeer::host(port);
+    if (!peer) return ERR_CANT_CREATE;
+    start(std::move(peer), false);
+    return OK;
+}
+
+int MultiplayerManager::join_game(const std::string& address, uint16_t port, int64_t room, RelayLink* lobby) {
+    if (room > 0 && lobby && lobby->link_open()) {
+        auto relay = std::make_unique<RelayPeer>(*lobby);
+        relay->join_room(room);
+        start(std::move(relay), true);
+        return OK;
+    }
+    std::unique_ptr<EnetPeer> peer = EnetPeer::connect(address, port);
+    if (!peer) return ERR_CANT_CONNECT;
+    start(std::move(peer), false);
+    return OK;
 }
 
 void MultiplayerManager::disconnect_game() {
+    _host_entry_due = false;
     if (_peer) _peer->close();
     _calls.set_peer(nullptr);
     _peer.reset();
@@ -87,6 +125,10 @@ void MultiplayerManager::poll() {
     if (!_peer) return;
     // A relayed game's identities come from the lobby.
     if (auto* relay = dynamic_cast<RelayPeer*>(_peer.get())) accounts = relay->accounts;
+    if (_host_entry_due && is_server()) {
+        _add_host_entry();
+        _was_open = true;
+    }
     const bool now_open = _peer->is_open();
     if (_was_open && !now_open && !is_server()) {
         // Lost the host: everyone learns it, then the connection closes.

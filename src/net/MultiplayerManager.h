@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "match/MatchSeams.h"
+#include "net/RelayLink.h"
 #include "platform/net/PacketPeer.h"
 #include "platform/net/RemoteCalls.h"
 #include "platform/scene/ObjectRef.h"
@@ -45,6 +46,17 @@ public:
     // --- the connection -------------------------------------------------------------
     // Takes a packet peer that is open (a host) or connecting (a client).
     void start(std::unique_ptr<PacketPeer> peer, bool relayed = false);
+    // Error codes of the hosting and joining calls.
+    enum Error : int { OK = 0, ERR_CANT_CREATE = 20, ERR_CANT_CONNECT = 25 };
+    // Hosts without a seat for this machine: through a relay room of the
+    // lobby when `lobby` offers one (open), else directly on the port for up
+    // to 8 peers.
+    int host_dedicated(uint16_t port = DIRECT_PORT, RelayLink* lobby = nullptr);
+    // The hosting and joining player: relayed when the lobby offers it (a room
+    // above 0 to join), else direct.
+    int host_game(uint16_t port = DIRECT_PORT, RelayLink* lobby = nullptr);
+    int join_game(const std::string& address, uint16_t port = DIRECT_PORT, int64_t room = 0,
+                  RelayLink* lobby = nullptr);
     void disconnect_game();
     // Reads the connection: calls, joins, leaves. Polled every frame (the
     // running match polls it each tick).
@@ -137,6 +149,8 @@ private:
     std::vector<int64_t> _png_waiting;
     std::map<int64_t, int> _requests;
     bool _was_open = false;
+    bool _host_entry_due = false;
+    void _add_host_entry();
 };
 
 }  // namespace qel

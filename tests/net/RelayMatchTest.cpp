@@ -97,3 +97,40 @@ TEST_F(RelayMatch, TwoPeersFinishAMatchThroughTheLobbysRelay) {
 }
 
 }  // namespace qel
+
+namespace qel {
+
+TEST_F(RelayMatch, HostingAndJoiningGoThroughTheRelayWhenTheLobbyOffersIt) {
+    start();
+    auto ann = player("Annie");
+    auto bo = player("Bobby");
+    ASSERT_TRUE(ann && bo);
+    WsLink ann_link(*ann), bo_link(*bo);
+    MultiplayerManager host, guest;
+    host.local_player_name = "Annie";
+    ASSERT_EQ(host.host_game(0, &ann_link), MultiplayerManager::OK);
+    EXPECT_TRUE(host.relayed);
+    ann_link.peer = dynamic_cast<RelayPeer*>(host.peer());
+    ASSERT_TRUE(test::eventually([&]() {
+        host.poll();
+        return host.is_server() && host.connected_players.count(1);
+    }));
+    const int64_t room = dynamic_cast<RelayPeer*>(host.peer())->room;
+    ASSERT_EQ(guest.join_game("", 0, room, &bo_link), MultiplayerManager::OK);
+    bo_link.peer = dynamic_cast<RelayPeer*>(guest.peer());
+    ASSERT_TRUE(test::eventually([&]() {
+        host.poll();
+        guest.poll();
+        return guest.connected_players.size() == 2;
+    }));
+    EXPECT_EQ(guest.my_peer(), 2);
+    EXPECT_EQ(host.connected_players[2]["name"], "Bobby");
+    // Without a lobby the game is direct: a dedicated host on a free port.
+    MultiplayerManager direct;
+    EXPECT_EQ(direct.host_dedicated(0, nullptr), MultiplayerManager::OK);
+    EXPECT_TRUE(direct.dedicated);
+    EXPECT_FALSE(direct.relayed);
+    EXPECT_TRUE(direct.connected_players.empty()) << "no seat for a dedicated host";
+}
+
+}  // namespace qel
