@@ -394,7 +394,11 @@ void Game::_on_network_player_disconnected(int64_t peer) {
     if (!connection->is_server()) return;
     const int64_t from = _last_tick_from.count(peer) ? _last_tick_from[peer] + 1 : 0;
     net_takeover(seat, from);
-    if (game_started && !game_over && _seat_account.count(seat)) _away[seat] = wall_now() * 1000.0;
+    if (game_started && !game_over && _seat_account.count(seat)) {
+        _away[seat] = wall_now() * 1000.0;
+        // The in-match chat's system line, once the chat exists; logged meanwhile.
+        Log::info(player_name(seat), " lost their connection. They may rejoin.");
+    }
     if (!_go) {
         if (SceneTree* t = tree()) t->call_deferred(this, [this]() { net_ready(1); });
         else net_ready(1);
