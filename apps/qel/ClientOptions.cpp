@@ -161,6 +161,30 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
             else o.frames = static_cast<int>(n);
         } else if (a == "--hidden") {
             o.hidden = true;
+        } else if (a == "--host") {
+            o.host = true;
+        } else if (a == "--join") {
+            auto v = value(i, a);
+            if (!v) break;
+            const size_t colon = v->rfind(':');
+            o.join_address = v->substr(0, colon);
+            if (colon != std::string::npos && !parse_int(v->substr(colon + 1), 1, 65535, n))
+                error = "--join takes host[:port]";
+            else if (colon != std::string::npos) o.port = static_cast<int>(n);
+            if (o.join_address.empty() || o.join_address.size() > 253) error = "--join takes host[:port]";
+        } else if (a == "--port") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_int(*v, 1, 65535, n)) error = "--port takes 1 to 65535";
+            else o.port = static_cast<int>(n);
+        } else if (a == "--name") {
+            auto v = value(i, a);
+            if (!v) break;
+            o.name = v->substr(0, 64);
+        } else if (a == "--replay") {
+            auto v = value(i, a);
+            if (!v) break;
+            o.replay_path = *v;
         } else {
             error = "unknown option " + a.substr(0, 64);
         }
@@ -171,7 +195,9 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
         const auto t = o.settings["map_type"].get<int64_t>();
         if (t >= 0 && t <= 10) o.map_type = static_cast<int>(t);
     }
-    if (error.empty() && o.headless && o.input_path.empty()) {
+    if (error.empty() && o.host && !o.join_address.empty()) error = "--host and --join exclude each other";
+    if (error.empty() && o.headless && o.input_path.empty() && o.replay_path.empty() && !o.host &&
+        o.join_address.empty()) {
         // Without a record every seat is a computer player's.
         const int seats = o.settings.contains("players") && o.settings["players"].is_number_integer()
                               ? static_cast<int>(o.settings["players"].get<int64_t>())

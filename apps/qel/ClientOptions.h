@@ -27,6 +27,13 @@ struct ClientOptions {
     std::string screenshot;
     int frames = -1;
     bool hidden = false;
+    // Netplay: host on a port, or join an address ("host[:port]"), under a name.
+    bool host = false;
+    std::string join_address;
+    int port = 7777;
+    std::string name;
+    // A replay file to play (its input log, re-simulated).
+    std::string replay_path;
 
     // Parses argv; on a fault, `error` holds the message and nothing is run.
     static ClientOptions parse(const std::vector<std::string>& args, std::string& error);

@@ -5,6 +5,9 @@
 //       [--turn-time S] [--teams] [--qel-trace <file>] [--qel-trace-exact]
 //   qel --headless --input <record> [--qel-trace <file>]
 //   qel --headless --bots 0,1 [--players N] [--seed N] [--record <file>]
+//   qel --host [--port N] [--settings <file>] | --join <host[:port]>   (a match between machines)
+//   qel --replay <file.qelreplay>
+//   qel --qel-resim <file.qelreplay> [--qel-trace <file>] [--qel-trace-exact]
 //
 // In a window, by default (the keys are rebindable in [keys] of settings.cfg):
 // Z/X walk, Enter or Ctrl long jump, Shift or Backspace high jump, 1-0 or a
@@ -29,6 +32,7 @@
 #include "core/SpellLoader.h"
 #include "platform/io/UserPaths.h"
 #include "MatchScreen.h"
+#include "NetMatch.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/audio/AudioServer.h"
@@ -183,14 +187,17 @@ int run_window(const ClientOptions& o) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The spell records come from the content root.
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
+    if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     std::string error;
     const ClientOptions o = ClientOptions::parse(args, error);
     if (!error.empty()) {
         std::fprintf(stderr, "qel: %s\n", error.c_str());
         return 2;
     }
-    // The spell records come from the content root.
-    SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
+    if (!o.replay_path.empty()) return NetMatch::run_replay(o);
+    if (o.host || !o.join_address.empty()) return NetMatch::run_headless(o);
     if (o.headless) return o.input_path.empty() ? run_bot_match(o) : run_headless(o);
     const int rc = run_window(o);
     // After the window's tree and its players are gone.

@@ -23,11 +23,14 @@
 //   full hash   everything a peer's game must agree on at a turn start; each
 //               simulation area appends its own tables.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@
 #include "core/Water.h"
 #include "match/MapEventSettings.h"
 #include "match/MatchPresentation.h"
+#include "match/MatchRecorder.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
 #include "match/SpellbookPanel.h"
@@ -415,6 +419,129 @@ public:
     PixelTerrain* pixel_terrain() const { return _world->terrain(); }
     Node* map_node() const { return _map; }
     void _update_water_and_border_dimensions();
+
+    // --- lockstep (GameLockstep.cpp, GameWatch.cpp) -------------------------------------------
+    // The acting seat's owner plays its samples at once and sends them in
+    // batches of at most NET_BATCH_TICKS ticks or NET_BATCH_SECONDS of wall
+    // time, as runs of equal samples with the light hash after the batch;
+    // receivers play them through a cushion of NET_CUSHION ticks (about 50 ms
+    // of slack against jitter) and hold while the next tick is missing.
+    static constexpr int NET_BATCH_TICKS = 6;
+    static constexpr double NET_BATCH_SECONDS = 0.1;
+    static constexpr int NET_CUSHION = 3;
+    // Ticks ahead of this machine's own tick a batch may reach; later ones are dropped.
+    static constexpr int64_t NET_WINDOW = 60 * 60 * 2;
+    static constexpr int CATCH_UP_SPEED = 16;
+    static constexpr double REJOIN_GRACE = 180.0;
+    // Seconds the host lets a taken-over seat's person come back before it forfeits.
+    double rejoin_grace_s = REJOIN_GRACE;
+    // Received samples not played yet: tick -> peer -> sample.
+    std::map<int64_t, std::map<int64_t, nlohmann::json>> _net_in;
+    std::map<int64_t, int64_t> _last_tick_from;
+    std::map<int64_t, double> _last_arrival_ms;
+    // Seats the host plays, from a tick; every change of a seat's owner; first peers.
+    std::map<int, int64_t> _takeover;
+    std::map<int, std::vector<std::pair<int64_t, int64_t>>> _seat_owners;
+    std::map<int, int64_t> _seat_peer0;
+    std::map<int, double> _away;
+    std::map<int, std::string> _seat_account;
+    std::map<int, nlohmann::json> _seat_roster;
+    std::map<int, bool> left_game;
+    // Light hashes others sent, by the tick they hold for.
+    std::map<int64_t, std::map<int64_t, int64_t>> _checks;
+    // [tick, turn, full hash] at every turn start.
+    std::vector<std::array<int64_t, 3>> turn_hashes;
+    // Turn hashes of other peers not checked yet: tick -> peer -> hash.
+    std::map<int64_t, std::map<int64_t, int64_t>> _peer_turn_hashes;
+    // Samples a watcher re-plays before it plays live.
+    std::vector<nlohmann::json> _history;
+    bool _catching_up = false;
+    int receiving_percent = -1;
+    // The batch being gathered: its first tick, samples and wall start.
+    int64_t _net_out_from = -1;
+    std::vector<nlohmann::json> _net_out;
+    double _net_out_started = 0.0;
+    bool _net_dry = false;
+    std::set<int64_t> _ready_peers;
+    bool _ready_check_due = false;
+    // The host plays the current turn of a seat whose clock it enforced (skip takeover).
+    int64_t _skip_takeover_tick = -1;
+    int _skip_takeover_seat = -1;
+    bool _enforce_turn = false;
+    double _enforce_left = 0.0;
+    double _enforce_last = 0.0;
+    int _enforce_turn_number = -1;
+    // Seconds past a remote seat's turn time before the host ends the turn itself.
+    static constexpr double ENFORCE_GRACE = 5.0;
+    void _enforce_clock(int64_t owner);
+    // Resign requests waiting for the acting owner's next sample.
+    std::set<int> _resign_pending;
+    bool rejoining = false;
+    bool resyncing = false;
+    std::string spectator_banner;
+    int64_t net_batches_sent = 0;
+    int64_t net_samples_dropped = 0;
+
+    std::optional<nlohmann::json> _take_net_sample();
+    std::optional<nlohmann::json> _own_net_sample();
+    int64_t _input_owner_peer() const;
+    int64_t _seat_owner_at(int seat, int64_t tick) const;
+    bool _local_input() const;
+    void _flush_net_out(bool force);
+    void _verify_check();
+    void _note_turn_hash();
+    void _check_turn_hashes();
+    void _remember_seats();
+    int64_t _my_peer() const;
+    // Receives one lockstep call from the connection (already schema-checked).
+    void net_receive(int64_t sender, const std::string& call, const nlohmann::json& args);
+    void net_ready(int64_t sender);
+    void net_go();
+    void net_takeover(int seat, int64_t from_tick);
+    void _accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay);
+    void _accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay);
+    void _on_network_player_disconnected(int64_t peer);
+    void _on_network_server_disconnected();
+    void _host_away_rules(nlohmann::json& sample);
+    // Host: a peer differs from this game; it rebuilds as a watcher and the host plays its seat meanwhile.
+    void _resync_peer(int64_t peer, int64_t tick);
+    // A rejoining watcher has caught up: it asks for its seat back.
+    void _request_reclaim();
+    void _net_reclaim(int seat, int64_t from_tick, int64_t peer);
+    int _own_seat() const;
+    std::string _vouched_user(int64_t peer) const;
+    bool _reclaim_asked = false;
+    // Seat names of a watcher's snapshot (lower case): a rejoiner on a new connection finds its seat by them.
+    std::vector<std::string> _watch_names;
+    int64_t resyncs_sent = 0;
+    int64_t skip_takeovers = 0;
+    // The spectator snapshot; a watcher's copy adds the land hash and catch-up record.
+    nlohmann::json _build_snapshot(bool with_terrain = true) const;
+    static nlohmann::json _outfit_dict(const Player* p);
+    void _send_spectate_snapshot(int64_t peer);
+    static constexpr double WATCH_SNAPSHOT_WAIT = 20.0;
+    // The catch-up record's settings become this match's (first watcher step).
+    bool _take_watch_settings(const nlohmann::json& snapshot);
+    // Seats, books, rules and the samples to re-play (second watcher step).
+    void _apply_watch_start(const nlohmann::json& snapshot);
+    void _spectate_failed(const std::string& reason);
+    void _show_receiving();
+    void _hide_receiving();
+    void _show_spectator_banner();
+    bool receiving_shown = false;
+    // Recording: the recorder made by `make_recorder` (none: nothing recorded).
+    std::function<std::shared_ptr<MatchRecorder>(Game&)> make_recorder;
+    // Reads a replay file's record {"meta", "data"} ({} when it cannot); the
+    // services' reader when unset.
+    std::function<nlohmann::json(const std::string& path)> replay_reader;
+    // Adds and starts the picture replay player (child "ReplayPlayer") with the replay's data.
+    std::function<void(Game&, const nlohmann::json& data)> make_picture_player;
+    // A picture replay starts: units inactive, no seat of this machine, the player added.
+    void _begin_replay();
+    std::optional<nlohmann::json> _read_replay(const std::string& path);
+    std::shared_ptr<MatchRecorder> _recorder;
+    void _start_recording();
+    void _record(const std::string& kind, const nlohmann::json& args);
 
     // --- UnitMatch -----------------------------------------------------------------------------
     int seat_count() const override { return static_cast<int>(players.size()); }

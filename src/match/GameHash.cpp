@@ -256,6 +256,8 @@ nlohmann::json Game::input_replay_record() const {
     for (const auto& ids : loadout_ids()) loadouts.push_back(ids);
     nlohmann::json staff = nlohmann::json::array();
     for (int s = 0; s < seat_count(); ++s) staff.push_back(is_staff(s));
+    nlohmann::json hashes = nlohmann::json::array();
+    for (const auto& h : turn_hashes) hashes.push_back({h[0], h[1], h[2]});
     return {{"v", 1},
             {"sim_seed", sim_seed},
             {"settings", settings},
@@ -263,7 +265,8 @@ nlohmann::json Game::input_replay_record() const {
             {"loadouts", loadouts},
             {"staff", staff},
             {"log", InputLog::_rle(input_log)},
-            {"light", light_hashes}};
+            {"light", light_hashes},
+            {"hashes", hashes}};
 }
 
 }  // namespace qel

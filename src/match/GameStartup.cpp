@@ -144,6 +144,9 @@ Sequence Game::_startup() {
     online = connection->open() && !input_replay_active;
     lockstep = online;
     watching = online && connection->spectating();
+    rejoining = watching && connection->rejoin_state() == 1;
+    resyncing = watching && connection->rejoin_state() == 2;
+    if (online) connection->attach_game(this);
     if (online && !watching) _load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
     startup_step = 12;
@@ -153,7 +156,7 @@ Sequence Game::_startup() {
         reg.remove_meta(MapRegistry::REPLAY_PATH);
         reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
         std::optional<nlohmann::json> data;
-        if (path.is_string()) data = services->read_replay(*this, path.get<std::string>());
+        if (path.is_string()) data = _read_replay(path.get<std::string>());
         if (!data || !data->is_object()) {
             Log::error("Replay could not be read: ", path.is_string() ? path.get<std::string>() : std::string("(no path)"));
             services->leave_to_menu(*this, "Replays", "That replay could not be read.");
@@ -168,6 +171,22 @@ Sequence Game::_startup() {
     }
     // 13. A watcher's start comes with the snapshots.
     startup_step = 13;
+    if (watching) {
+        _show_receiving();
+        connection->request_snapshot();
+        const double asked = wall_now();
+        while (connection->pending_snapshot().empty()) {
+            if (wall_now() - asked > WATCH_SNAPSHOT_WAIT || !connection->open()) {
+                _spectate_failed("The game didn't answer. It may have just ended.");
+                co_return;
+            }
+            co_await wait_seconds(0.2);
+        }
+        if (!_take_watch_settings(connection->pending_snapshot())) {
+            _spectate_failed("That game cannot be watched from this version.");
+            co_return;
+        }
+    }
     // 14. Settings.
     startup_step = 14;
     _apply_game_settings();
@@ -192,6 +211,33 @@ Sequence Game::_startup() {
     }
     // 19. A watcher's start (snapshots).
     startup_step = 19;
+    if (watching) {
+        const nlohmann::json snap = connection->pending_snapshot();
+        _apply_watch_start(snap);
+        std::vector<uint8_t> png = bytes_of(snap, "terrain");
+        if (png.empty()) {
+            const int64_t host = GameSettings::int_of(snap, "terrain_hash", 0);
+            if (_built_own_map && host != 0 && host == land_hash()) {
+                Log::info("Watcher: built the game's land from its seed (land hash ", host, " matches)");
+            } else {
+                Log::info("Watcher: our land (", land_hash(), ") is not the game's (", host,
+                          ") - asking for the host's");
+                connection->request_terrain_png();
+                const double asked = wall_now();
+                while (!connection->pending_terrain_png()) {
+                    if (wall_now() - asked > LAND_PNG_WAIT || !connection->open()) {
+                        _spectate_failed("The game's land never arrived.");
+                        co_return;
+                    }
+                    co_await wait_seconds(0.25);
+                }
+                png = *connection->pending_terrain_png();
+            }
+        }
+        if (!png.empty()) _load_terrain_png(png);
+        co_await wait_frames(2);
+        co_await wait_ticks(4);
+    }
     // 20. An input replay's opening picture.
     startup_step = 20;
     if (input_replay_active && _has_replay_terrain()) {
@@ -269,6 +315,7 @@ Sequence Game::_startup() {
     startup_step = 25;
     Log::info("Spawning players...");
     _spawn_players();
+    if (online && !watching) _remember_seats();
     // 26-28. Reticles, HUD, touch controls, chat.
     startup_step = 26;
     services->build_hud(*this);
@@ -281,11 +328,13 @@ Sequence Game::_startup() {
     startup_step = 31;
     if (replaying) {
         services->start_picture_replay(*this, picture_replay_data);
+        _begin_replay();
         co_return;
     }
     // 32. Recording.
     startup_step = 32;
     services->start_recording(*this);
+    _start_recording();
     // 33. Draft or intro.
     startup_step = 33;
     services->begin_draft_or_intro(*this);
@@ -303,6 +352,7 @@ Sequence Game::_startup() {
     if (!lockstep) co_return;
     if (watching) {
         _go = true;
+        _show_spectator_banner();
     } else if (connection->is_server()) {
         connection->net_ready();
     } else if (_land_unverified) {
@@ -315,7 +365,7 @@ Sequence Game::_startup() {
 void Game::_take_replay_file_log(MapRegistry& reg) {
     const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
     if (!path.is_string()) return;
-    std::optional<nlohmann::json> data = services->read_replay(*this, path.get<std::string>());
+    std::optional<nlohmann::json> data = _read_replay(path.get<std::string>());
     if (!data || !data->is_object()) return;
     const nlohmann::json input = data->value("input", nlohmann::json::object());
     if (!input.is_object()) return;

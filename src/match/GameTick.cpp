@@ -34,8 +34,10 @@ bool sample_is_still(const nlohmann::json& s) {
 
 void Game::_physics_tick_work(double delta) {
     (void)delta;
+    connection->poll();
     if (!game_started || replaying) return;
     ++_ticks_run;
+    if (_recorder) _recorder->picture_tick(*this);
     const double now = wall_now();
     if (_last_phys_s >= 0.0 && now - _last_phys_s > HITCH_LOG_MS / 1000.0)
         Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ", _sim_frame,
@@ -117,6 +119,7 @@ std::optional<nlohmann::json> Game::_take_sample() {
         return std::nullopt;
     }
     if (lockstep && !_go) return std::nullopt;
+    if (lockstep) return _take_net_sample();
     if (menu_paused && !online) {
         _last_hold_why = "paused";
         return std::nullopt;

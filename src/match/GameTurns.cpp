@@ -72,6 +72,7 @@ void Game::_spawn_players() {
     int seats = 2;
     if (!online && !s.empty()) seats = GameSettings::players(s);
     if (input_replay_active) seats = GameSettings::players(s);
+    if (watching && !player_to_peer.empty()) seats = static_cast<int>(player_to_peer.size());
     std::vector<int> planned_sides;
     if (online && !watching) {
         player_to_peer.clear();
@@ -463,6 +464,7 @@ void Game::_start_turn() {
         game_winner = -1;
         Log::info("Round ", round_limit, " is over and nobody has won: a draw");
         services->_show_win_screen(*this, -1);
+        _record("end", nlohmann::json::array({""}));
         return;
     }
     if (!_arcane_forms_done) {
@@ -476,6 +478,7 @@ void Game::_start_turn() {
     }
     const int seat = current_player_index_v;
     services->_record(*this, "turn", nlohmann::json::array({seat}));
+    _record("turn", nlohmann::json::array({seat}));
     std::vector<int> healths;
     for (int s = 0; s < seat_count(); ++s) healths.push_back(player_dead(s) ? 0 : player(s)->hp);
     awards->start_turn(healths);
@@ -526,6 +529,7 @@ void Game::_give_control() {
     }
     turn_phase_v = TurnPhase::MOVE;
     services->_note_turn_hash(*this);
+    _note_turn_hash();
     if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
     _selected_creature = nullptr;
     Player* p = player(seat);
@@ -770,6 +774,7 @@ void Game::_check_win_condition(bool forced) {
     game_over = true;
     game_winner = winner;
     services->_show_win_screen(*this, winner);
+    _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));
 }
 
 void Game::_reap_dead_creatures() {

@@ -61,6 +61,37 @@ public:
     // The next start-up must take the host's picture (set by a failed late check).
     virtual bool force_land_png() const { return false; }
     virtual void set_force_land_png(bool on) { (void)on; }
+    // Lockstep transport: a call to peer dest (0 every peer, n one, -n all but n).
+    virtual void send_call(int64_t dest, const std::string& name, const nlohmann::json& args) {
+        (void)dest;
+        (void)name;
+        (void)args;
+    }
+    // The match that takes the lockstep calls and the connection's events (null: none).
+    virtual void attach_game(Game* game) { (void)game; }
+    // A spectator's name as the connection knows it ("" unknown).
+    virtual std::string spectator_name(int64_t peer) const {
+        (void)peer;
+        return std::string();
+    }
+    // Sends the spectator snapshot to one peer.
+    virtual void send_snapshot(int64_t peer, const nlohmann::json& snapshot) {
+        (void)peer;
+        (void)snapshot;
+    }
+    virtual void close() {}
+    // Asks the host for a spectator snapshot; what arrived (empty until then).
+    virtual void request_snapshot() {}
+    // A machine that watches to take its seat back: 0 no, 1 after a drop
+    // (rejoining), 2 after being found out of step (resyncing).
+    virtual int rejoin_state() const { return 0; }
+    // Watching (1, 2) to take the seat back, or playing again (0).
+    virtual void set_rejoin_state(int state) { (void)state; }
+    // This machine's player name ("" unknown).
+    virtual std::string local_name() const { return std::string(); }
+    virtual nlohmann::json pending_snapshot() const { return nlohmann::json::object(); }
+    // Reads the connection (calls, joins, leaves); the match polls it every tick.
+    virtual void poll() {}
 };
 
 // The arena border (child "WaterBorder"): it flashes when a unit meets the

@@ -34,6 +34,7 @@
 #include "BotProbe.h"
 #include "SettlingProbe.h"
 #include "GameLastingProbe.h"
+#include "ResimLogProbe.h"
 
 namespace qel {
 namespace {
@@ -343,5 +344,6 @@ int main() {
     std::printf("emitters %016" PRIx64 "\n", qel::probe_emitters(QEL_CONTENT_DIR));
     std::printf("settling %016" PRIx64 "\n", qel::probe_settling(QEL_CONTENT_DIR));
     std::printf("gamelasting %016" PRIx64 "\n", qel::probe_game_lasting(QEL_CONTENT_DIR));
+    std::printf("resim %016" PRIx64 "\n", qel::probe_resim_log(QEL_DUEL_RECORD));
     return 0;
 }

@@ -1,0 +1,177 @@
+#include "NetMatch.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <thread>
+
+#include "ScriptedSeat.h"
+#include "match/Game.h"
+#include "match/MatchCombat.h"
+#include "net/MultiplayerManager.h"
+#include "platform/det/DetHasher.h"
+#include "platform/log/Log.h"
+#include "platform/net/EnetPeer.h"
+#include "platform/net/NetLag.h"
+#include "platform/scene/HeadlessDriver.h"
+#include "platform/scene/SceneTree.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ResimProbe.h"
+#include "platform/io/UserPaths.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+namespace {
+
+// Waiting for the seats or the host's settings gives up after this long.
+constexpr double WAIT_SECONDS = 120.0;
+// Ticks a match may run past its end before the run stops (the last hashes go out).
+constexpr int64_t TAIL_TICKS = 120;
+constexpr int64_t MAX_TICKS = 60LL * 60 * 60;
+
+double now_s() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::unique_ptr<PacketPeer> with_lag(std::unique_ptr<EnetPeer> p) {
+    if (!p) return nullptr;
+    if (std::optional<NetLagConfig> lag = NetLag::from_env())
+        return std::make_unique<LaggedPeer>(
+            std::move(p), *lag, []() { return now_s() * 1000.0; }, static_cast<uint32_t>(::getpid()));
+    return p;
+}
+
+void nap() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
+
+int64_t hash_of_turns(const Game& g) {
+    std::vector<int64_t> flat;
+    for (const auto& h : g.turn_hashes) flat.insert(flat.end(), h.begin(), h.end());
+    return DetHasher::hash_ints(flat);
+}
+
+}  // namespace
+
+int NetMatch::run_headless(const ClientOptions& o) {
+    auto mm = std::make_shared<MultiplayerManager>();
+    mm->local_player_name = o.name.empty() ? (o.host ? "Host" : "Guest") : o.name;
+    nlohmann::json settings = o.settings;
+    if (o.host) {
+        auto peer = EnetPeer::host(static_cast<uint16_t>(o.port));
+        if (!peer) return 1;
+        mm->start(with_lag(std::move(peer)));
+        const int seats = settings.value("players", 2);
+        if (!settings.contains("sim_seed")) settings["sim_seed"] = static_cast<int64_t>(now_s() * 1000.0) & 0xffffff;
+        settings["players"] = seats;
+        std::printf("hosting on port %d for %d seats\n", o.port, seats);
+        std::fflush(stdout);
+        const double started = now_s();
+        while (static_cast<int>(mm->connected_players.size()) < seats) {
+            if (now_s() - started > WAIT_SECONDS) {
+                std::fprintf(stderr, "qel: the seats never filled\n");
+                return 1;
+            }
+            mm->poll();
+            nap();
+        }
+        mm->sync_settings(settings, nlohmann::json::object());
+    } else {
+        mm->start(with_lag(EnetPeer::connect(o.join_address, static_cast<uint16_t>(o.port))));
+        if (!mm->peer()) return 1;
+        const double started = now_s();
+        while (mm->settings.empty()) {
+            if (now_s() - started > WAIT_SECONDS || (!mm->open() && now_s() - started > 10.0) || !mm->refusal.empty()) {
+                std::fprintf(stderr, "qel: no game at %s:%d\n", o.join_address.c_str(), o.port);
+                return 1;
+            }
+            mm->poll();
+            nap();
+        }
+        settings = mm->settings;
+    }
+    MapRegistry& reg = MapRegistry::instance();
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
+    SceneTree tree;
+    HeadlessDriver driver(tree);
+    auto g = std::make_unique<Game>();
+    g->services = std::make_shared<MatchCombat>(*g);
+    g->connection = mm;
+    g->trace_path = o.trace_path;
+    g->trace_exact = o.trace_exact;
+    auto seat = std::make_shared<ScriptedSeat>();
+    g->local_sample = [seat](Game& game) { return seat->next(game); };
+    g->make_recorder = [](Game&) { return std::make_shared<ReplayRecorder>(); };
+    Game* game = tree.root()->add(std::move(g));
+    int64_t over_at = -1;
+    for (int64_t frame = 0; frame < MAX_TICKS; ++frame) {
+        const int64_t before = game->_sim_frame;
+        driver.run_ticks(1);
+        if (game->startup_failed || game->left_match || !mm->peer()) break;
+        if (game->game_over && over_at < 0) over_at = game->_sim_frame;
+        if (over_at >= 0 && game->_sim_frame >= over_at + TAIL_TICKS) break;
+        if (game->_sim_frame == before) nap();
+    }
+    if (!game->game_started) {
+        std::fprintf(stderr, "qel: the match could not start\n");
+        return 1;
+    }
+    std::printf("%s\nturn_hashes=%016" PRIx64 " (%zu)\ndesynced=%d\n", game->verdict_line().c_str(),
+                static_cast<uint64_t>(hash_of_turns(*game)), game->turn_hashes.size(), game->desynced ? 1 : 0);
+    std::fflush(stdout);
+    // Let the last packets leave before the link closes.
+    for (int i = 0; i < 200; ++i) {
+        mm->poll();
+        nap();
+    }
+    return game->game_over ? 0 : 1;
+}
+
+int NetMatch::run_replay(const ClientOptions& o) {
+    const nlohmann::json file = ReplayFile::read(o.replay_path);
+    if (file.empty() || !file["data"].contains("input") || !file["data"]["input"].is_object()) {
+        std::fprintf(stderr, "qel: %s is not a replay this game can play\n", o.replay_path.c_str());
+        return 2;
+    }
+    nlohmann::json input = file["data"]["input"];
+    if (file["data"].contains("snapshot") && file["data"]["snapshot"].is_object())
+        input["terrain"] = file["data"]["snapshot"].value("terrain", nlohmann::json::binary({}));
+    MapRegistry& reg = MapRegistry::instance();
+    reg.set_meta(MapRegistry::GAME_SETTINGS, input.value("settings", nlohmann::json::object()));
+    reg.set_meta(MapRegistry::INPUT_REPLAY, input);
+    SceneTree tree;
+    HeadlessDriver driver(tree);
+    auto g = std::make_unique<Game>();
+    g->services = std::make_shared<MatchCombat>(*g);
+    g->record_input = false;
+    g->trace_path = o.trace_path;
+    g->trace_exact = o.trace_exact;
+    Game* game = tree.root()->add(std::move(g));
+    driver.run_until([&]() { return game->startup_failed || (game->game_started && game->input_replay_done); },
+                     MAX_TICKS);
+    if (game->startup_failed) return 1;
+    std::printf("%s\n%s\n", game->desynced ? "DIFFERED from the recording" : "matched the recording",
+                game->verdict_line().c_str());
+    return 0;
+}
+
+int NetMatch::run_probe(const std::vector<std::string>& args) {
+    std::optional<ResimRequest> req = ResimProbe::from_args(args);
+    if (!req) req = ResimProbe::from_file(UserPaths::user_dir());
+    if (!req) return -1;
+    MapRegistry& reg = MapRegistry::instance();
+    if (!ResimProbe::start(*req, reg)) return 2;
+    SceneTree tree;
+    HeadlessDriver driver(tree);
+    auto g = std::make_unique<Game>();
+    g->services = std::make_shared<MatchCombat>(*g);
+    g->record_input = false;
+    bool quit = false;
+    g->quit_program = [&quit](int) { quit = true; };
+    Game* game = tree.root()->add(std::move(g));
+    driver.run_until([&]() { return quit || game->startup_failed; }, MAX_TICKS);
+    return game->startup_failed ? 1 : 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,605 @@
+// The lockstep layer of the match: whose samples drive each tick, the
+// owner's batches, the receivers' cushion and holds, light and turn hashes,
+// the ready/go barrier, takeovers of lost seats and the host's away rules.
+//
+// Every peer plays the same sample for every tick. The owner of the acting
+// seat makes it (its person, or its bot) and sends it; everyone else plays
+// the received copy. Wall time reaches the simulation only as commands the
+// owner puts in its samples ("timeout", "forfeit", "skip").
+
+#include <algorithm>
+#include <cinttypes>
+
+#include "core/SampleJson.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "match/InputLog.h"
+#include "platform/log/Log.h"
+#include "platform/os/Env.h"
+#include "platform/scene/SceneTree.h"
+
+namespace qel {
+
+namespace {
+
+// Longest batch accepted from a peer, in ticks (an owner sends at most six).
+constexpr int64_t MAX_BATCH_TICKS = 600;
+// Received ticks kept at most (a watcher's wait; ten minutes of play).
+constexpr size_t MAX_STORED_TICKS = 60 * 60 * 10;
+// Turn hashes of others kept for checking.
+constexpr size_t MAX_PENDING_TURN_HASHES = 64;
+
+const nlohmann::json& idle_sample_json() {
+    static const nlohmann::json idle = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
+    return idle;
+}
+
+bool is_idle(const nlohmann::json& s) { return s == idle_sample_json(); }
+
+// A sample as peers may send it: the array form with at most a few entries.
+bool plausible_sample(const nlohmann::json& s) { return s.is_array() && !s.empty() && s.size() <= 8; }
+
+void add_command(nlohmann::json& sample, const std::string& name, nlohmann::json args) {
+    if (!sample.is_array()) sample = idle_sample_json();
+    while (sample.size() < 6) sample.push_back(sample.size() == 5 ? nlohmann::json::array() : nlohmann::json(0));
+    if (!sample[5].is_array()) sample[5] = nlohmann::json::array();
+    sample[5].push_back(nlohmann::json::array({name, std::move(args)}));
+}
+
+}  // namespace
+
+int64_t Game::_my_peer() const { return connection->my_peer(); }
+
+int64_t Game::_seat_owner_at(int seat, int64_t tick) const {
+    int64_t owner = 1;
+    for (const auto& [s, p] : player_to_peer)
+        if (s == seat) owner = p;
+    if (auto it = _seat_owners.find(seat); it != _seat_owners.end())
+        for (const auto& [t, p] : it->second)
+            if (t <= tick) owner = p;
+    return owner;
+}
+
+int64_t Game::_input_owner_peer() const {
+    const int seat = current_player_index_v;
+    if (_skip_takeover_tick >= 0 && _skip_takeover_seat == seat && _sim_frame >= _skip_takeover_tick) return 1;
+    return _seat_owner_at(seat, _sim_frame);
+}
+
+bool Game::_local_input() const {
+    if (input_replay_active || replaying || watching) return false;
+    if (!online) return true;
+    return current_player_index_v == local_player_id && _input_owner_peer() == _my_peer();
+}
+
+void Game::_remember_seats() {
+    _seat_peer0.clear();
+    for (const auto& [seat, peer] : player_to_peer) {
+        _seat_peer0[seat] = peer;
+        _seat_owners[seat] = {{0, peer}};
+    }
+    if (!connection->is_server()) return;
+    const nlohmann::json accounts = connection->vouched_accounts();
+    const nlohmann::json roster = connection->roster();
+    for (const auto& [seat, peer] : player_to_peer) {
+        const std::string key = std::to_string(peer);
+        if (accounts.is_object() && accounts.contains(key) && accounts[key].is_object() &&
+            accounts[key].contains("user") && accounts[key]["user"].is_string()) {
+            std::string user = accounts[key]["user"].get<std::string>();
+            std::transform(user.begin(), user.end(), user.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            _seat_account[seat] = user;
+        }
+        if (roster.is_array())
+            for (const auto& r : roster)
+                if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer) _seat_roster[seat] = r;
+    }
+}
+
+// --- the tick's sample ---------------------------------------------------------------
+
+std::optional<nlohmann::json> Game::_take_net_sample() {
+    // A watcher first re-plays what the match played before it came.
+    if (_catching_up) {
+        if (_sim_frame < static_cast<int64_t>(_history.size())) {
+            _set_sim_speed(CATCH_UP_SPEED);
+            receiving_percent = static_cast<int>(_sim_frame * 100 / static_cast<int64_t>(_history.size()));
+            return _history[static_cast<size_t>(_sim_frame)];
+        }
+        _catching_up = false;
+        receiving_percent = -1;
+        _history.clear();
+        _history.shrink_to_fit();
+        _set_sim_speed(1.0);
+        _hide_receiving();
+        Log::info("Lockstep: caught up at tick ", _sim_frame);
+        if (rejoining || resyncing) _request_reclaim();
+    }
+    _verify_check();
+    const int64_t owner = _input_owner_peer();
+    if (owner == _my_peer() && !watching) return _own_net_sample();
+    // Another peer drives this tick: what this machine gathered goes out now.
+    _flush_net_out(true);
+    if (_skip_takeover_tick < 0) _timeout_pending = false;
+    auto it = _net_in.find(_sim_frame);
+    if (it == _net_in.end() || !it->second.count(owner)) {
+        _net_dry = true;
+        _last_hold_why = "dry";
+        _enforce_clock(owner);
+        return std::nullopt;
+    }
+    if (_net_dry) {
+        // After running dry, wait for a cushion unless the owner has stopped sending for now.
+        int64_t ready = 0;
+        for (auto j = it; j != _net_in.end() && j->first == _sim_frame + ready && j->second.count(owner); ++j) ++ready;
+        const double last = _last_arrival_ms.count(owner) ? _last_arrival_ms[owner] : 0.0;
+        if (ready < NET_CUSHION && wall_now() * 1000.0 - last < NET_BATCH_SECONDS * 1000.0) {
+            _last_hold_why =
+                turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM ? "cushion (moving)" : "dry";
+            return std::nullopt;
+        }
+        _net_dry = false;
+    }
+    nlohmann::json sample = std::move(it->second[owner]);
+    _net_in.erase(_net_in.begin(), std::next(it));
+    return sample;
+}
+
+std::optional<nlohmann::json> Game::_own_net_sample() {
+    _flush_net_out(false);
+    nlohmann::json sample;
+    const int seat = current_player_index_v;
+    std::shared_ptr<SeatPlayer> bot;
+    for (const auto& [s, b] : seat_players)
+        if (s == seat) bot = b;
+    const bool person = seat == local_player_id && !bot;
+    if (game_over || turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE) {
+        // Bots and taken-over seats send idle samples while the world plays out.
+        sample = (person && local_sample) ? local_sample(*this) : idle_sample_json();
+    } else if (bot) {
+        sample = bot->sample(*this);
+    } else if (person && local_sample) {
+        sample = local_sample(*this);
+    } else {
+        sample = idle_sample_json();
+    }
+    if (person) sample = _local_charge(std::move(sample));
+    sample = _owner_sample(std::move(sample));
+    if (connection->is_server()) _host_away_rules(sample);
+    for (int s : _resign_pending)
+        if (s >= 0 && s < seat_count() && !resigned[static_cast<size_t>(s)])
+            add_command(sample, "resign", nlohmann::json::array({s}));
+    _resign_pending.clear();
+    if (_skippable(sample)) {
+        _flush_net_out(true);
+        _frozen_now = true;
+        _last_hold_why = "idle";
+        return std::nullopt;
+    }
+    if (_net_out_from < 0) {
+        _net_out_from = _sim_frame;
+        _net_out_started = wall_now();
+    }
+    _net_out.push_back(sample);
+    return sample;
+}
+
+void Game::_host_away_rules(nlohmann::json& sample) {
+    const int seat = current_player_index_v;
+    if (!_takeover.count(seat) || game_over) return;
+    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+    auto away = _away.find(seat);
+    if (away == _away.end()) return;
+    const double gone_s = wall_now() - away->second / 1000.0;
+    if (gone_s > rejoin_grace_s) {
+        Log::info("Player ", seat + 1, " did not come back in time: forfeit");
+        sample = idle_sample_json();
+        add_command(sample, "forfeit", nlohmann::json::array({seat}));
+        _away.erase(away);
+        return;
+    }
+    sample = idle_sample_json();
+    // Without a turn clock nothing would end the absent seat's turn.
+    if (turn_time_limit_s <= 0.0) add_command(sample, "skip", nlohmann::json::array());
+}
+
+void Game::_flush_net_out(bool force) {
+    if (_net_out.empty()) return;
+    if (!force && static_cast<int>(_net_out.size()) < NET_BATCH_TICKS &&
+        wall_now() - _net_out_started < NET_BATCH_SECONDS)
+        return;
+    const int64_t hash = _light_hash();
+    const int64_t from = _net_out_from;
+    const int64_t dest = connection->is_server() ? 0 : 1;
+    const bool idle = std::all_of(_net_out.begin(), _net_out.end(), is_idle);
+    if (idle)
+        connection->send_call(dest, "net_idle",
+                              nlohmann::json::array({from, from + static_cast<int64_t>(_net_out.size()) - 1, hash}));
+    else connection->send_call(dest, "net_runs", nlohmann::json::array({from, InputLog::_rle(_net_out), hash}));
+    ++net_batches_sent;
+    _net_out.clear();
+    _net_out_from = -1;
+}
+
+// --- receiving --------------------------------------------------------------------------
+
+void Game::_accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay) {
+    int64_t total = 0;
+    if (runs.is_array())
+        for (const auto& r : runs)
+            if (r.is_array() && r.size() == 2 && r[0].is_number_integer())
+                total += std::clamp<int64_t>(r[0].get<int64_t>(), 0, MAX_BATCH_TICKS + 1);
+    if (from < 0 || total <= 0 || total > MAX_BATCH_TICKS) {
+        ++net_samples_dropped;
+        Log::error("Lockstep: a batch from peer ", peer, " (tick ", from, ", ", total, " ticks) dropped");
+        return;
+    }
+    // The host bounds what others send by a window ahead of its own tick;
+    // elsewhere everything comes through the host, and only the store is
+    // bounded (a joining watcher hears batches before it knows the tick).
+    const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
+    if ((connection->is_server() && from > now + NET_WINDOW) || _net_in.size() >= MAX_STORED_TICKS) {
+        ++net_samples_dropped;
+        Log::error("Lockstep: a batch from peer ", peer, " for tick ", from, " is too far ahead (now ", _sim_frame,
+                   "); dropped");
+        return;
+    }
+    const std::vector<nlohmann::json> samples = InputLog::_unrle(runs);
+    if (static_cast<int64_t>(samples.size()) != total) {
+        ++net_samples_dropped;
+        Log::error("Lockstep: a batch from peer ", peer, " holds a malformed run; dropped");
+        return;
+    }
+    for (const nlohmann::json& s : samples)
+        if (!plausible_sample(s)) {
+            ++net_samples_dropped;
+            Log::error("Lockstep: a batch from peer ", peer, " holds a malformed sample; dropped");
+            return;
+        }
+    int64_t t = from;
+    for (const nlohmann::json& s : samples) {
+        if (t >= _sim_frame) _net_in[t].emplace(peer, s);
+        ++t;
+    }
+    const int64_t last = from + static_cast<int64_t>(samples.size()) - 1;
+    _last_tick_from[peer] = std::max(_last_tick_from.count(peer) ? _last_tick_from[peer] : -1, last);
+    _last_arrival_ms[peer] = wall_now() * 1000.0;
+    if (last + 1 >= _sim_frame) _checks[last + 1][peer] = hash;
+    if (relay) connection->send_call(-peer, "net_runs_from", nlohmann::json::array({peer, from, runs, hash}));
+}
+
+void Game::_accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay) {
+    if (from < 0 || to < from || to - from + 1 > MAX_BATCH_TICKS) {
+        ++net_samples_dropped;
+        Log::error("Lockstep: an idle range ", from, "..", to, " from peer ", peer, " dropped");
+        return;
+    }
+    nlohmann::json runs = nlohmann::json::array({nlohmann::json::array({to - from + 1, idle_sample_json()})});
+    _accept_runs(peer, from, runs, hash, false);
+    if (relay) connection->send_call(-peer, "net_idle_from", nlohmann::json::array({peer, from, to, hash}));
+}
+
+void Game::_verify_check() {
+    auto it = _checks.find(_sim_frame);
+    if (it != _checks.end()) {
+        const int64_t owner = _sim_frame > 0 ? _seat_owner_at(current_player_index_v, _sim_frame - 1) : -1;
+        const int64_t mine = _light_hash();
+        for (const auto& [peer, hash] : it->second) {
+            if (peer != owner && peer != _input_owner_peer()) continue;
+            if (hash == mine || desynced) continue;
+            if (connection->is_server()) {
+                _resync_peer(peer, _sim_frame);
+                continue;
+            }
+            desynced = true;
+            Log::warn("Lockstep: out of step with peer ", peer, " at tick ", _sim_frame, " (light hash)");
+            if (!connection->is_server())
+                connection->send_call(1, "net_desync", nlohmann::json::array({_sim_frame, _my_peer()}));
+        }
+    }
+    _checks.erase(_checks.begin(), _checks.upper_bound(_sim_frame));
+}
+
+// --- turn hashes ----------------------------------------------------------------------
+
+void Game::_note_turn_hash() {
+    // A skip takeover lasts for the turn it ended.
+    if (_skip_takeover_tick >= 0 && _sim_frame > _skip_takeover_tick) {
+        _skip_takeover_tick = -1;
+        _skip_takeover_seat = -1;
+    }
+    const int64_t h = full_state_hash();
+    turn_hashes.push_back({_sim_frame, turn_number, h});
+    if (!lockstep || watching) return;
+    connection->send_call(connection->is_server() ? 0 : 1, "net_hash",
+                          nlohmann::json::array({_sim_frame, turn_number, h}));
+    if (connection->is_server())
+        connection->send_call(0, "net_turn_mark",
+                              nlohmann::json::array({_sim_frame, turn_number, current_player_index_v}));
+    // Developer check of the out-of-step path: this peer alone drifts at one turn.
+    static const int64_t late = Env::dev_integer("LOCKSTEP_LATE_TURN", -1);
+    if (late >= 0 && late == turn_number && !connection->is_server()) {
+        if (Player* p = player(current_player_index_v)) {
+            Log::warn("Developer check: this peer drifts at turn ", turn_number);
+            p->hp = std::max(1, p->hp - 1);
+        }
+    }
+    _check_turn_hashes();
+}
+
+void Game::_check_turn_hashes() {
+    for (auto it = _peer_turn_hashes.begin(); it != _peer_turn_hashes.end();) {
+        const int64_t tick = it->first;
+        if (tick > _sim_frame) break;
+        const auto mine = std::find_if(turn_hashes.begin(), turn_hashes.end(),
+                                       [&](const std::array<int64_t, 3>& e) { return e[0] == tick; });
+        if (mine != turn_hashes.end()) {
+            for (const auto& [peer, hash] : it->second) {
+                if (hash == (*mine)[2]) continue;
+                if (connection->is_server()) {
+                    Log::warn("Lockstep: peer ", peer, " is out of step at tick ", tick, " (turn ", (*mine)[1], ")");
+                    _resync_peer(peer, tick);
+                } else if (!desynced) {
+                    desynced = true;
+                    Log::warn("Lockstep: this game is out of step with the host at tick ", tick, " (turn ", (*mine)[1],
+                              ")");
+                }
+            }
+        }
+        it = _peer_turn_hashes.erase(it);
+    }
+}
+
+// --- barrier, takeovers --------------------------------------------------------------
+
+void Game::net_ready(int64_t sender) {
+    if (!connection->is_server()) return;
+    _ready_peers.insert(sender);
+    if (_go || !game_started) return;
+    for (const auto& [seat, peer] : player_to_peer) {
+        if (left_game.count(seat) || _takeover.count(seat)) continue;
+        if (!_ready_peers.count(peer)) return;
+    }
+    Log::info("Lockstep: every seat is ready - go");
+    connection->send_call(0, "net_go", nlohmann::json::array());
+    net_go();
+}
+
+void Game::net_go() {
+    if (_go) return;
+    _go = true;
+    _last_wall = wall_now();
+}
+
+void Game::net_takeover(int seat, int64_t from_tick) {
+    if (seat < 0 || seat >= seat_count() || from_tick < 0) return;
+    if (_takeover.count(seat) && _takeover[seat] <= from_tick) return;
+    _takeover[seat] = from_tick;
+    auto& owners = _seat_owners[seat];
+    std::erase_if(owners, [&](const auto& e) { return e.first >= from_tick; });
+    owners.emplace_back(from_tick, 1);
+    Log::info("Lockstep: the host plays seat ", seat, " from tick ", from_tick);
+    // Samples gathered for the takeover's ticks came from the old owner; the host's now count.
+    if (connection->is_server()) connection->send_call(0, "net_takeover", nlohmann::json::array({seat, from_tick}));
+}
+
+void Game::_on_network_player_disconnected(int64_t peer) {
+    int seat = -1;
+    for (const auto& [s, p] : player_to_peer)
+        if (p == peer) seat = s;
+    // A spectator, or a seat that has since moved to another peer.
+    if (seat < 0) return;
+    Log::info("Player ", seat, " disconnected (peer ", peer, ")");
+    left_game[seat] = true;
+    if (!connection->is_server()) return;
+    const int64_t from = _last_tick_from.count(peer) ? _last_tick_from[peer] + 1 : 0;
+    net_takeover(seat, from);
+    if (game_started && !game_over && _seat_account.count(seat)) {
+        _away[seat] = wall_now() * 1000.0;
+        // The in-match chat's system line, once the chat exists; logged meanwhile.
+        Log::info(player_name(seat), " lost their connection. They may rejoin.");
+    }
+    if (!_go) {
+        if (SceneTree* t = tree()) t->call_deferred(this, [this]() { net_ready(1); });
+        else net_ready(1);
+    }
+}
+
+void Game::_on_network_server_disconnected() {
+    Log::info("Host disconnected!");
+    if (game_over) return;
+    services->leave_to_menu(*this, "Home", "Host disconnected. Returning to lobby.");
+}
+
+// --- calls from the connection -------------------------------------------------------
+
+void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::json& a) {
+    const bool from_host = sender == 1;
+    const bool host = connection->is_server();
+    auto i = [&](size_t k) { return a[k].get<int64_t>(); };
+    if (call == "net_ready") {
+        net_ready(sender);
+    } else if (call == "net_go") {
+        if (from_host) net_go();
+    } else if (call == "net_runs") {
+        _accept_runs(sender, i(0), a[1], i(2), host && !from_host);
+    } else if (call == "net_runs_from") {
+        if (from_host && i(0) != _my_peer()) _accept_runs(i(0), i(1), a[2], i(3), false);
+    } else if (call == "net_idle") {
+        _accept_idle(sender, i(0), i(1), i(2), host && !from_host);
+    } else if (call == "net_idle_from") {
+        if (from_host && i(0) != _my_peer()) _accept_idle(i(0), i(1), i(2), i(3), false);
+    } else if (call == "net_check") {
+        if (i(0) >= _sim_frame) _checks[i(0)][sender] = i(1);
+    } else if (call == "net_hash") {
+        if (!host && !from_host) return;
+        const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
+        if (i(0) < 0 || i(0) > now + NET_WINDOW || _peer_turn_hashes.size() >= MAX_PENDING_TURN_HASHES) {
+            Log::error("Lockstep: a turn hash from peer ", sender, " for tick ", i(0), " dropped");
+            return;
+        }
+        _peer_turn_hashes[i(0)][sender] = i(2);
+        _check_turn_hashes();
+    } else if (call == "net_turn_mark") {
+        // The host's turn starts; a differing count is caught by the turn hash.
+    } else if (call == "net_takeover") {
+        if (from_host) net_takeover(static_cast<int>(i(0)), i(1));
+    } else if (call == "net_skip_takeover") {
+        if (from_host) {
+            _skip_takeover_seat = static_cast<int>(i(0));
+            _skip_takeover_tick = i(1);
+        }
+    } else if (call == "net_desync") {
+        // A peer that finds itself out of step is rebuilt; others only hear of it.
+        if (host && !from_host && i(1) == sender) _resync_peer(sender, i(0));
+        else if (from_host) Log::warn("Lockstep: peer ", i(1), " is out of step from tick ", i(0));
+    } else if (call == "net_resync") {
+        if (from_host && !watching) {
+            desynced = true;
+            Log::warn("Lockstep: the host found this game out of step at tick ", i(0), " - rebuilding it");
+            connection->set_rejoin_state(2);
+            if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _reload_screen(); });
+            else _reload_screen();
+        }
+    } else if (call == "net_reclaim_request") {
+        if (!host) return;
+        const int seat = static_cast<int>(i(0));
+        std::string refusal;
+        if (seat < 0 || seat >= seat_count()) refusal = "no such seat";
+        else if (!(_seat_peer0.count(seat) && _seat_peer0[seat] == sender) &&
+                 !(_seat_account.count(seat) && !_seat_account[seat].empty() &&
+                   _seat_account[seat] == _vouched_user(sender)))
+            refusal = "not your seat";
+        else if (!_takeover.count(seat)) refusal = "the seat is played";
+        else if (player_dead(seat) || game_over) refusal = "the seat is out";
+        if (!refusal.empty()) {
+            Log::warn("Lockstep: seat ", seat, " not handed back to peer ", sender, ": ", refusal);
+            connection->send_call(sender, "net_reclaim_refused", nlohmann::json::array({seat, refusal}));
+            return;
+        }
+        const int64_t from = _sim_frame;
+        connection->send_call(0, "net_reclaim", nlohmann::json::array({seat, from, sender}));
+        _net_reclaim(seat, from, sender);
+    } else if (call == "net_reclaim") {
+        if (from_host) _net_reclaim(static_cast<int>(i(0)), i(1), i(2));
+    } else if (call == "net_reclaim_refused") {
+        if (!from_host) return;
+        Log::warn("Lockstep: the host kept seat ", i(0), ": ", a[1].get<std::string>().substr(0, 80));
+        rejoining = resyncing = false;
+        _show_spectator_banner();
+    } else if (call == "net_resign_request") {
+        if (net_resign_request(static_cast<int>(i(0)), sender)) _resign_pending.insert(static_cast<int>(i(0)));
+    }
+}
+
+// --- the host's enforcement of a remote seat's clock ------------------------------------
+
+void Game::_enforce_clock(int64_t owner) {
+    if (!connection->is_server() || owner == 1 || turn_time_limit_s <= 0.0 || game_over) return;
+    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+    const double now = wall_now();
+    if (!_enforce_turn || _enforce_turn_number != turn_number) {
+        _enforce_turn = true;
+        _enforce_turn_number = turn_number;
+        _enforce_left = turn_time_limit_s + ENFORCE_GRACE;
+        _enforce_last = now;
+        return;
+    }
+    _enforce_left -= std::max(0.0, now - _enforce_last);
+    _enforce_last = now;
+    if (_enforce_left > 0.0 || _skip_takeover_tick >= 0) return;
+    // Only a silent owner: one whose samples still come is slow, and ending
+    // its turn under it would only put it out of step.
+    const double last = _last_arrival_ms.count(owner) ? _last_arrival_ms[owner] : 0.0;
+    if (now * 1000.0 - last < ENFORCE_GRACE * 1000.0) return;
+    // The seat's owner let its clock run out without a word: the host ends the turn.
+    const int64_t from = std::max(_sim_frame, _last_tick_from.count(owner) ? _last_tick_from[owner] + 1 : 0);
+    Log::warn("Lockstep: peer ", owner, " let seat ", current_player_index_v,
+              "'s clock run out; the host ends the turn from tick ", from);
+    connection->send_call(0, "net_skip_takeover", nlohmann::json::array({current_player_index_v, from}));
+    _skip_takeover_seat = current_player_index_v;
+    _skip_takeover_tick = from;
+    _timeout_pending = true;
+    ++skip_takeovers;
+}
+
+// --- out of step, rejoin ----------------------------------------------------------
+
+int Game::_own_seat() const {
+    for (const auto& [seat, peer] : _seat_peer0)
+        if (peer == _my_peer()) return seat;
+    // A new connection: the seat that carries this machine's name.
+    std::string me = connection->local_name();
+    std::transform(me.begin(), me.end(), me.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (size_t s = 0; s < _watch_names.size(); ++s)
+        if (!me.empty() && _watch_names[s] == me) return static_cast<int>(s);
+    return -1;
+}
+
+std::string Game::_vouched_user(int64_t peer) const {
+    const nlohmann::json accounts = connection->vouched_accounts();
+    const std::string key = std::to_string(peer);
+    if (!accounts.is_object() || !accounts.contains(key) || !accounts[key].is_object() ||
+        !accounts[key].contains("user") || !accounts[key]["user"].is_string())
+        return {};
+    std::string user = accounts[key]["user"].get<std::string>();
+    std::transform(user.begin(), user.end(), user.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return user;
+}
+
+void Game::_resync_peer(int64_t peer, int64_t tick) {
+    if (!connection->is_server() || peer == 1) return;
+    int seat = -1;
+    for (const auto& [s, p] : player_to_peer)
+        if (p == peer) seat = s;
+    if (seat < 0 || _takeover.count(seat)) return;
+    ++resyncs_sent;
+    Log::warn("Lockstep: peer ", peer, " is out of step from tick ", tick, " - it rebuilds and the host plays seat ",
+              seat);
+    connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
+    connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
+    const int64_t from = _last_tick_from.count(peer) ? _last_tick_from[peer] + 1 : 0;
+    net_takeover(seat, std::max<int64_t>(from, 0));
+}
+
+void Game::_request_reclaim() {
+    if (_reclaim_asked) return;
+    const int seat = _own_seat();
+    if (seat < 0) {
+        Log::warn("Lockstep: no seat of this peer to take back");
+        rejoining = resyncing = false;
+        _show_spectator_banner();
+        return;
+    }
+    _reclaim_asked = true;
+    connection->send_call(1, "net_reclaim_request", nlohmann::json::array({seat}));
+}
+
+void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
+    if (seat < 0 || seat >= seat_count() || from_tick < 0) return;
+    _takeover.erase(seat);
+    auto& owners = _seat_owners[seat];
+    std::erase_if(owners, [&](const auto& e) { return e.first >= from_tick; });
+    owners.emplace_back(from_tick, peer);
+    left_game.erase(seat);
+    _away.erase(seat);
+    for (auto& [s, p] : player_to_peer)
+        if (s == seat) p = peer;
+    if (peer == _my_peer() && watching) {
+        const bool was_out_of_step = resyncing;
+        watching = false;
+        rejoining = resyncing = false;
+        desynced = false;
+        local_player_id = seat;
+        spectator_banner.clear();
+        connection->set_rejoin_state(0);
+        if (was_out_of_step) Log::info(player_name(seat), " is back in step.");
+        else Log::info(player_name(seat), " is back.");
+        return;
+    }
+    Log::info("Lockstep: peer ", peer, " plays seat ", seat, " again from tick ", from_tick);
+}
+
+}  // namespace qel

@@ -1,0 +1,66 @@
+#pragma once
+// The picture player of a replay file: it shows the recorded frames at 30 a
+// second on the seated match (the units' positions, health and facing, the
+// recorded projectile lines, terrain tiles as they changed, the water line,
+// the match events), with pause, speed and seeking. Nothing is simulated:
+// the units are inactive and every look comes from the file.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Node.h"
+#include "platform/scene/ObjectRef.h"
+
+namespace qel {
+
+class Game;
+
+class ReplayPlayer : public Node {
+public:
+    static constexpr int FPS = 30;
+    static constexpr double SEEK_STEP = 5.0;
+
+    ReplayPlayer();
+    // Builds the controls' state and shows frame 0.
+    void begin(Game& game, const nlohmann::json& data);
+    void _seek_to(double seconds);
+    // Keys: pause, slower and faster, back and on by SEEK_STEP.
+    void toggle_pause() { paused = !paused; }
+    void seek_by(double seconds) { _seek_to(time + seconds); }
+    void set_speed(double s) { speed = s > 0.0 && s <= 16.0 ? s : speed; }
+
+    bool paused = false;
+    double speed = 1.0;
+    double time = 0.0;
+    int frame = -1;
+    int current_seat = -1;
+    bool ended = false;
+    int water_y = -1;
+    // The current frame's projectile lines.
+    std::vector<std::string> shots;
+    std::vector<std::pair<std::string, std::string>> chat_lines;
+    size_t frame_count() const { return _frames.size(); }
+    double duration() const { return static_cast<double>(_frames.size()) / FPS; }
+
+protected:
+    void on_process(double delta) override;
+
+private:
+    void _show(int index);
+    void _apply_units(const nlohmann::json& f);
+    void _reset_terrain();
+    void _apply_tiles_up_to(int index);
+    void _apply_events_up_to(int index);
+    ObjectRef<Game> _game;
+    std::vector<nlohmann::json> _frames;
+    nlohmann::json _events = nlohmann::json::array();
+    nlohmann::json _tiles = nlohmann::json::array();
+    std::vector<uint8_t> _start_png;
+    size_t _next_tile = 0;
+    size_t _next_event = 0;
+};
+
+}  // namespace qel

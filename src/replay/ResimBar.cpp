@@ -1,0 +1,54 @@
+#include "replay/ResimBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/Game.h"
+
+namespace qel {
+
+ResimBar::ResimBar() : Node("ResimBar") {}
+
+void ResimBar::bind(Game& g) { game = &g; }
+
+void ResimBar::toggle_pause() {
+    if (Game* g = game.get()) g->replay_paused = !g->replay_paused;
+}
+
+void ResimBar::cycle_speed() {
+    Game* g = game.get();
+    if (!g) return;
+    size_t k = 0;
+    while (k < std::size(SPEEDS) && SPEEDS[k] != g->replay_speed) ++k;
+    g->replay_speed = SPEEDS[(k + 1) % std::size(SPEEDS)];
+}
+
+void ResimBar::step(int direction) {
+    Game* g = game.get();
+    if (!g || direction == 0) return;
+    g->replay_seek(g->_sim_frame + (direction > 0 ? STEP_TICKS : -STEP_TICKS));
+}
+
+void ResimBar::seek_fraction(double f) {
+    Game* g = game.get();
+    if (!g || !(f >= 0.0)) return;
+    const int64_t ticks = static_cast<int64_t>(g->input_replay.size());
+    g->replay_seek(static_cast<int64_t>(std::llround(std::min(f, 1.0) * static_cast<double>(ticks))));
+}
+
+double ResimBar::position() const {
+    const Game* g = game.get();
+    if (!g || g->input_replay.empty()) return 0.0;
+    return std::clamp(static_cast<double>(g->_sim_frame) / static_cast<double>(g->input_replay.size()), 0.0, 1.0);
+}
+
+std::string ResimBar::label() const {
+    const Game* g = game.get();
+    if (!g) return std::string();
+    std::string s = std::to_string(g->_sim_frame) + " / " + std::to_string(g->input_replay.size()) + "  x" +
+                    std::to_string(g->replay_speed);
+    if (g->replay_paused) s += "  paused";
+    return s;
+}
+
+}  // namespace qel

@@ -1,0 +1,75 @@
+#pragma once
+// Two or more headless matches in one process, joined by loopback peers:
+// the first is the host. Each has its own scene tree, registry and wall
+// clock; one frame of the rig ticks every match once.
+
+#include <memory>
+#include <vector>
+
+#include "match/MatchRig.h"
+#include "match/MatchScript.h"
+#include "net/MultiplayerManager.h"
+#include "platform/net/LoopbackPeer.h"
+
+namespace qel::test {
+
+struct LockstepRig {
+    std::shared_ptr<LoopbackHub> hub = LoopbackHub::create();
+    std::vector<std::shared_ptr<MultiplayerManager>> links;
+    std::vector<std::unique_ptr<MatchRig>> rigs;
+    std::vector<std::unique_ptr<MatchScript>> scripts;
+
+    // Connects `peers` managers (host first) and waits until every roster is whole.
+    explicit LockstepRig(int peers) {
+        std::vector<std::unique_ptr<PacketPeer>> made;
+        for (int i = 0; i < peers; ++i) made.push_back(hub->make_peer());
+        join(std::move(made));
+        for (int i = 0; i < 20; ++i) pump();
+    }
+    // Over given peers (host first); the caller pumps until the rosters are whole.
+    explicit LockstepRig(std::vector<std::unique_ptr<PacketPeer>> peers) { join(std::move(peers)); }
+    void join(std::vector<std::unique_ptr<PacketPeer>> peers) {
+        for (size_t i = 0; i < peers.size(); ++i) {
+            auto m = std::make_shared<MultiplayerManager>();
+            m->local_player_name = "P" + std::to_string(i + 1);
+            m->start(std::move(peers[i]));
+            links.push_back(m);
+        }
+    }
+    // The clock of lagged links: 1/60 s a frame.
+    double net_ms = 0.0;
+    void pump() {
+        for (auto& m : links) m->poll();
+    }
+    bool rosters_whole() const {
+        for (const auto& m : links)
+            if (m->connected_players.size() != links.size()) return false;
+        return true;
+    }
+    // One match per connection, each seat played by its own script.
+    void make_matches(const nlohmann::json& settings, const std::function<void(Game&)>& configure = {}) {
+        for (size_t i = 0; i < links.size(); ++i) {
+            auto script = std::make_unique<MatchScript>();
+            MatchScript* s = script.get();
+            scripts.push_back(std::move(script));
+            auto rig = std::make_unique<MatchRig>(settings, script_arena(), [&, i](Game& g) {
+                g.connection = links[i];
+                g.trace_to_memory = true;
+                if (configure) configure(g);
+            });
+            MatchRig* r = rig.get();
+            r->game->local_sample = [s, r](Game& g) { return s->next(g, r->wall); };
+            rigs.push_back(std::move(rig));
+        }
+        for (auto& r : rigs) r->enter();
+    }
+    void frame(int n = 1) {
+        for (int k = 0; k < n; ++k) {
+            net_ms += 1000.0 / 60.0;
+            for (auto& r : rigs) r->tick();
+        }
+    }
+    Game& game(size_t i) { return *rigs[i]->game; }
+};
+
+}  // namespace qel::test

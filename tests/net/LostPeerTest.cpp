@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "net/LockstepRig.h"
+
+namespace qel {
+
+using nlohmann::json;
+
+namespace {
+
+const json SETTINGS = {{"players", 2}, {"sim_seed", 31}, {"turn_time", 3.0}};
+
+// Frames until every match has passed the start barrier.
+bool until_go(test::LockstepRig& net, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+        bool all = true;
+        for (size_t k = 0; k < net.rigs.size(); ++k) all = all && net.game(k)._go;
+        if (all) return true;
+        net.frame();
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LostPeer, TheHostTakesTheSeatOverFromTheFirstTickItNeverGot) {
+    test::LockstepRig net(2);
+    net.make_matches(SETTINGS);
+    ASSERT_TRUE(until_go(net));
+    net.frame(400);
+    Game& host = net.game(0);
+    const int64_t got = host._last_tick_from.count(2) ? host._last_tick_from[2] : -1;
+    net.hub->cut(2);
+    net.frame(1);
+    ASSERT_TRUE(host.left_game.count(1));
+    ASSERT_TRUE(host._takeover.count(1));
+    EXPECT_EQ(host._takeover[1], got + 1);
+    // No account: not marked away, so the host plays the seat on without a forfeit.
+    EXPECT_TRUE(host._away.empty());
+    const int turns = host.turn_number;
+    net.frame(1500);
+    EXPECT_GT(host.turn_number, turns + 3) << "the match goes on";
+    EXPECT_FALSE(host.game_over);
+    // The peer that lost its host leaves the match.
+    EXPECT_FALSE(net.links[1]->open());
+}
+
+TEST(LostPeer, APeerGoneBeforeItsFirstTickIsTakenOverFromZeroEverywhere) {
+    test::LockstepRig net(3);
+    net.make_matches(json{{"players", 3}, {"sim_seed", 5}, {"turn_time", 3.0}});
+    ASSERT_TRUE(until_go(net));
+    // Seat 2 (peer 3) has not acted yet.
+    net.frame(5);
+    net.hub->cut(3);
+    net.frame(3);
+    for (size_t k : {size_t{0}, size_t{1}}) {
+        Game& g = net.game(k);
+        ASSERT_TRUE(g._takeover.count(2)) << k;
+        EXPECT_EQ(g._takeover[2], 0) << k;
+        EXPECT_TRUE(g.left_game.count(2)) << k;
+    }
+    net.frame(1200);
+    const size_t n = std::min(net.game(0).trace_lines.size(), net.game(1).trace_lines.size());
+    EXPECT_GT(n, 1000u);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(net.game(0).trace_lines[i], net.game(1).trace_lines[i]) << i;
+    EXPECT_GE(net.game(0).turn_number, 4) << "the host plays seat 2's turns";
+}
+
+TEST(LostPeer, ASpectatorLeavingTakesNothingOver) {
+    test::LockstepRig net(2);
+    // A third connection that only watches.
+    auto watcher = std::make_shared<MultiplayerManager>();
+    watcher->spectating_v = true;
+    watcher->start(net.hub->make_peer());
+    net.links.push_back(watcher);
+    for (int i = 0; i < 10; ++i) net.pump();
+    net.links.pop_back();
+    net.make_matches(SETTINGS);
+    ASSERT_TRUE(until_go(net));
+    for (int i = 0; i < 5; ++i) watcher->poll();
+    net.hub->cut(3);
+    net.frame(30);
+    EXPECT_TRUE(net.game(0)._takeover.empty());
+    EXPECT_TRUE(net.game(0).left_game.empty());
+}
+
+TEST(LostPeer, AnAwaySeatForfeitsAfterTheGrace) {
+    test::LockstepRig net(2);
+    net.links[0]->accounts = {{"2", {{"user", "Bo"}, {"role", "player"}}}};
+    net.make_matches(SETTINGS, [](Game& g) { g.rejoin_grace_s = 4.0; });
+    ASSERT_TRUE(until_go(net));
+    net.frame(100);
+    Game& host = net.game(0);
+    EXPECT_EQ(host._seat_account[1], "bo");
+    net.hub->cut(2);
+    net.frame(1);
+    ASSERT_TRUE(host._away.count(1));
+    net.frame(60 * 20);
+    EXPECT_TRUE(host.game_over);
+    EXPECT_EQ(host.game_winner, 0);
+}
+
+TEST(LostPeer, ALeaveDuringTheBarrierStartsTheMatchWithoutThePeer) {
+    test::LockstepRig net(3);
+    // Peer 3 never hears the land hash, so it never says it is ready.
+    net.hub->hold(3, true);
+    net.make_matches(json{{"players", 3}, {"sim_seed", 9}, {"turn_time", 3.0}});
+    net.frame(200);
+    Game& host = net.game(0);
+    ASSERT_TRUE(host.game_started);
+    ASSERT_FALSE(host._go) << "the host waits for every seat";
+    net.hub->cut(3);
+    net.frame(3);
+    EXPECT_TRUE(host._go);
+    EXPECT_TRUE(net.game(1)._go);
+    ASSERT_TRUE(host._takeover.count(2));
+    EXPECT_EQ(host._takeover[2], 0);
+}
+
+}  // namespace qel
+
+namespace qel {
+
+TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
+    test::LockstepRig net(2);
+    net.make_matches(json{{"players", 2}, {"sim_seed", 31}, {"turn_time", 2.0}});
+    Game& host = net.game(0);
+    Game& peer = net.game(1);
+    // Run until the second seat's turn is under way.
+    for (int i = 0; i < 3000 && !(host.current_player_index() == 1 && host.turn_phase() == TurnPhase::MOVE); ++i)
+        net.frame();
+    ASSERT_EQ(host.current_player_index(), 1);
+    const int turn = host.turn_number;
+    // The peer's machine stops once what it played has gone out; the host's wall clock runs on.
+    peer._flush_net_out(true);
+    for (int i = 0; i < 60 * 10; ++i) net.rigs[0]->tick();
+    EXPECT_EQ(host.skip_takeovers, 1);
+    EXPECT_GT(host.turn_number, turn) << "the host ended the stalled turn";
+    EXPECT_TRUE(host._takeover.empty()) << "only the turn, not the seat";
+    // The peer comes back, follows the host, and plays its next turn itself.
+    net.frame(1500);
+    EXPECT_GT(host.turn_number, turn + 3);
+    const size_t n = std::min(host.trace_lines.size(), peer.trace_lines.size());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], peer.trace_lines[i]) << i;
+    EXPECT_FALSE(peer.desynced);
+    EXPECT_EQ(host._skip_takeover_tick, -1);
+}
+
+}  // namespace qel

@@ -1,0 +1,30 @@
+#!/bin/bash
+# Two qel processes on loopback play one match over ENet: both must end with
+# the same verdict and turn hashes and neither may be out of step; then each
+# one's replay file must re-play to the match's end.
+set -u
+QEL="$1"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export HOME="$WORK"
+PORT=$(( 20000 + ($$ % 20000) ))
+echo '{"players":2,"turn_time":2.0,"round_limit":3,"sim_seed":4242}' > "$WORK/s.json"
+"$QEL" --host --port "$PORT" --settings "$WORK/s.json" --name Ann > "$WORK/host.out" 2>&1 &
+HOST=$!
+"$QEL" --join "127.0.0.1:$PORT" --name Bo > "$WORK/join.out" 2>&1
+wait "$HOST"
+for f in host join; do
+  grep -q '^desynced=0$' "$WORK/$f.out" || { echo "$f out of step"; cat "$WORK/$f.out"; exit 1; }
+done
+H=$(grep '^turn_hashes=' "$WORK/host.out"); J=$(grep '^turn_hashes=' "$WORK/join.out")
+[ -n "$H" ] && [ "$H" = "$J" ] || { echo "turn hashes differ: $H / $J"; exit 1; }
+HV=$(grep -o '^verdict=[^ ]*' "$WORK/host.out"); JV=$(grep -o '^verdict=[^ ]*' "$WORK/join.out")
+[ "$HV" = "$JV" ] || { echo "verdicts differ: $HV / $JV"; exit 1; }
+N=0
+for r in "$WORK"/.local/share/qel/replays/*.qelreplay; do
+  "$QEL" --replay "$r" | grep -q '^matched the recording$' || { echo "replay $r differs"; exit 1; }
+  "$QEL" --qel-resim "$r" | grep -q 'MATCHED the recording at every check' || { echo "probe of $r differs"; exit 1; }
+  N=$((N + 1))
+done
+[ "$N" -ge 2 ] || { echo "expected a replay from each peer, found $N"; exit 1; }
+echo "two peers in step: $H $HV"

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "match/MatchRig.h"
+#include "match/MatchScript.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ResimBar.h"
+#include "replay/ResimProbe.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path temp_dir(const std::string& name) {
+    const fs::path d = fs::temp_directory_path() / ("qel_resim_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+// A recorded offline match of 1300 ticks; the file's path.
+fs::path record_match(const fs::path& dir) {
+    std::shared_ptr<ReplayRecorder> rec;
+    test::MatchRig rig(json{{"players", 2}, {"sim_seed", 808}, {"turn_time", 3.0}}, test::script_arena(), [&](Game& g) {
+        g.make_recorder = [&](Game&) {
+            rec = std::make_shared<ReplayRecorder>();
+            rec->folder = dir;
+            return rec;
+        };
+    });
+    test::MatchScript script;
+    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    EXPECT_TRUE(rig.start());
+    rig.tick(1300);
+    EXPECT_TRUE(rec && rec->save());
+    return rec ? rec->saved_path : fs::path();
+}
+
+struct ProbeRun {
+    bool quit = false;
+    bool desynced = false;
+    int64_t first_diff = -1;
+};
+
+ProbeRun probe(const ResimRequest& req) {
+    test::MatchRig rig(json::object(), test::script_arena());
+    EXPECT_TRUE(ResimProbe::start(req, rig.reg));
+    ProbeRun out;
+    rig.game->quit_program = [&](int) { out.quit = true; };
+    rig.enter();
+    for (int i = 0; i < 4000 && !out.quit; ++i) rig.tick();
+    out.desynced = rig.game->desynced;
+    out.first_diff = rig.game->_probe_first_diff;
+    return out;
+}
+
+}  // namespace
+
+TEST(ResimProbe, MatchesItsRecordingAndFindsAnAlteredMove) {
+    const fs::path dir = temp_dir("match");
+    const fs::path file = record_match(dir);
+    ASSERT_FALSE(file.empty());
+    const ProbeRun same = probe(ResimRequest{file.string(), "", false});
+    EXPECT_TRUE(same.quit);
+    EXPECT_FALSE(same.desynced);
+    // Alter one move: the first walking sample becomes a walk the other way.
+    json rec = ReplayFile::read(file);
+    std::vector<json> log = InputLog::_unrle(rec["data"]["input"]["log"]);
+    int64_t altered = -1;
+    for (size_t t = 0; t < log.size() && altered < 0; ++t)
+        if (log[t].is_array() && log[t][0].is_number_integer() && log[t][0].get<int64_t>() != 0 && t > 100) {
+            log[t][0] = SimInput::_bit("move_left") == log[t][0].get<int64_t>() ? SimInput::_bit("move_right")
+                                                                                : SimInput::_bit("move_left");
+            altered = static_cast<int64_t>(t);
+        }
+    ASSERT_GE(altered, 0);
+    rec["data"]["input"]["log"] = InputLog::_rle(log);
+    const fs::path bad = ReplayFile::save(rec["meta"], rec["data"], dir, "altered");
+    const ProbeRun diff = probe(ResimRequest{bad.string(), "", false});
+    EXPECT_TRUE(diff.quit);
+    EXPECT_TRUE(diff.desynced);
+    EXPECT_GT(diff.first_diff, altered);
+    EXPECT_EQ(diff.first_diff % 60, 0) << diff.first_diff;
+    fs::remove_all(dir);
+}
+
+TEST(ResimProbe, TheRequestFromArgumentsOrTheOnceReadFile) {
+    std::optional<ResimRequest> r =
+        ResimProbe::from_args({"--qel-trace", "t_%p.txt", "--qel-resim", "a.qelreplay", "--qel-trace-exact"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->replay, "a.qelreplay");
+    EXPECT_EQ(r->trace, "t_%p.txt");
+    EXPECT_TRUE(r->exact);
+    EXPECT_FALSE(ResimProbe::from_args({"--qel-trace", "x"}));
+    EXPECT_FALSE(ResimProbe::from_args({"--qel-resim"})) << "no file after it";
+    const fs::path dir = temp_dir("file");
+    const struct {
+        std::string text;
+        bool ok;
+    } cases[] = {{"--qel-resim\nb.qelreplay\n--qel-trace-exact\n", true},
+                 {"  --qel-resim\r\n  c.qelreplay  \r\n", true},
+                 {"--qel-trace\nx\n", false},
+                 {std::string(5000, 'x'), false},
+                 {"", false}};
+    for (const auto& c : cases) {
+        std::ofstream(dir / ResimProbe::FILE_NAME) << c.text;
+        EXPECT_EQ(ResimProbe::from_file(dir).has_value(), c.ok) << c.text.substr(0, 30);
+        EXPECT_FALSE(fs::exists(dir / ResimProbe::FILE_NAME)) << "deleted once read";
+    }
+    EXPECT_FALSE(ResimProbe::from_file(dir)) << "no file";
+    test::MatchRig rig(json::object());
+    EXPECT_FALSE(ResimProbe::start(ResimRequest{(dir / "missing.qelreplay").string(), "", false}, rig.reg));
+    fs::remove_all(dir);
+}
+
+TEST(ResimBar, StepsSeeksPausesAndSpeeds) {
+    const fs::path dir = temp_dir("bar");
+    const fs::path file = record_match(dir);
+    json rec = ReplayFile::read(file);
+    json input = rec["data"]["input"];
+    input["terrain"] = rec["data"]["snapshot"]["terrain"];
+    test::MatchRig rig(json::object(), test::script_arena());
+    rig.reg.set_meta(MapRegistry::INPUT_REPLAY, input);
+    ASSERT_TRUE(rig.start());
+    auto* bar = rig.game->make_child<ResimBar>();
+    bar->bind(*rig.game);
+    rig.tick(100);
+    bar->toggle_pause();
+    const int64_t at = rig.game->_sim_frame;
+    rig.tick(30);
+    EXPECT_EQ(rig.game->_sim_frame, at) << "paused";
+    EXPECT_NE(bar->label().find("paused"), std::string::npos);
+    bar->toggle_pause();
+    bar->cycle_speed();
+    EXPECT_EQ(rig.game->replay_speed, 2);
+    for (int i = 0; i < 3; ++i) bar->cycle_speed();
+    EXPECT_EQ(rig.game->replay_speed, 1) << "round again";
+    bar->step(1);
+    EXPECT_EQ(rig.game->_replay_ff_to, rig.game->_sim_frame + ResimBar::STEP_TICKS);
+    bar->seek_fraction(1.0);
+    EXPECT_EQ(rig.game->_replay_ff_to, static_cast<int64_t>(rig.game->input_replay.size()));
+    EXPECT_GT(bar->position(), 0.0);
+    fs::remove_all(dir);
+}
+
+}  // namespace qel
