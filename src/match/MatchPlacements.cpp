@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "world/MapEvents.h"
 
 namespace qel {
 

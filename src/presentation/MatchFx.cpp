@@ -20,6 +20,7 @@ namespace qel {
 MatchFx::MatchFx(Game& game, std::function<std::int64_t()> wall_ms) : Node2D(std::string(FX_MATCH_CHILD)), _game(game) {
     _sound = std::make_unique<MatchSound>(*this, *this, std::move(wall_ms));
     _layer = make_child<Node2D>(LAYER);
+    _follower = make_child<Follower>(*this);
 }
 
 MatchFx::~MatchFx() = default;
@@ -33,17 +34,24 @@ Combat* MatchFx::combat() const {
 
 void MatchFx::on_enter_tree() {
     add_to_group(SCREEN_GROUP);
-    // Following the match only reads it, so it goes on through holds like the
-    // scenery it places (an aura cast just before an idle freeze still shows).
-    add_to_group(HOLD_SCENERY_GROUP);
-    set_process(true);
     if (Combat* c = combat(); c && !_layer->find_child("AuraLooks")) {
         _layer->add(std::make_unique<AuraLooks>(*c));
         _layer->add(std::make_unique<CombatLooks>(*c));
     }
 }
 
-void MatchFx::on_process(double) { follow_match(); }
+// Following the match only reads it, so it goes on through the holds that
+// let scenery run (an aura cast just before an idle freeze still shows);
+// a child of its own does it, so the effects under the layer keep their own
+// process modes.
+MatchFx::Follower::Follower(MatchFx& fx) : Node("Follower"), _fx(fx) {}
+
+void MatchFx::Follower::on_enter_tree() {
+    add_to_group(HOLD_SCENERY_GROUP);
+    set_process(true);
+}
+
+void MatchFx::Follower::on_process(double) { _fx.follow_match(); }
 
 void MatchFx::follow_match() {
     if (!_game.game_started) return;

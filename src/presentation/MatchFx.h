@@ -76,13 +76,24 @@ public:
 
 protected:
     void on_enter_tree() override;
-    void on_process(double delta) override;
 
 private:
     void _follow_shields(int seat);
     Game& _game;
     std::unique_ptr<MatchSound> _sound;
+    class Follower : public Node {
+    public:
+        explicit Follower(MatchFx& fx);
+
+    protected:
+        void on_enter_tree() override;
+        void on_process(double delta) override;
+
+    private:
+        MatchFx& _fx;
+    };
     Node2D* _layer = nullptr;
+    Follower* _follower = nullptr;
     std::vector<ObjectRef<WendrelStaff>> _staffs;
     // The outfit each seat's staff was made for: a new outfit is looked at again.
     std::vector<const void*> _staff_outfit;

@@ -120,13 +120,23 @@ bool resolves(const std::string& field, const std::string& name) {
 // Behaviours that throw their own children when their shot explodes: their
 // records leave secondary_count at 0, or the blast throws a second set.
 const std::set<std::string>& self_throwers() {
-    static const std::set<std::string> names = {
-        "frost_arrow_behavior",  "sylph_arrow_behavior",         "ice_ball_behavior",
-        "ice_bomb_behavior",     "frost_dragon_breath_behavior", "flame_dragon_breath_behavior",
-        "scatter_rock_behavior", "disruption_behavior",          "snowball_behavior",
-        "water_ball_behavior",   "cuckoo_clock_behavior",        "arcane_bomb_behavior",
-        "clockwork_bomb_behavior", "thorn_ball_behavior",        "thorn_bomb_behavior",
-        "meteor_behavior",       "comet_behavior"};
+    static const std::set<std::string> names = {"frost_arrow_behavior",
+                                                "sylph_arrow_behavior",
+                                                "ice_ball_behavior",
+                                                "ice_bomb_behavior",
+                                                "frost_dragon_breath_behavior",
+                                                "flame_dragon_breath_behavior",
+                                                "scatter_rock_behavior",
+                                                "disruption_behavior",
+                                                "snowball_behavior",
+                                                "water_ball_behavior",
+                                                "cuckoo_clock_behavior",
+                                                "arcane_bomb_behavior",
+                                                "clockwork_bomb_behavior",
+                                                "thorn_ball_behavior",
+                                                "thorn_bomb_behavior",
+                                                "meteor_behavior",
+                                                "comet_behavior"};
     return names;
 }
 
