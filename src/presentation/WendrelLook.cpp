@@ -1,0 +1,165 @@
+#include "presentation/WendrelLook.h"
+
+#include <cmath>
+
+#include "core/DetMath.h"
+#include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "presentation/OutfitPictures.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char* SPRITE_NAMES[WendrelLook::PIECE_COUNT] = {"RightHand", "RightFoot", "Body",
+                                                                "Face",      "LeftFoot",  "LeftHand"};
+
+// A wendrel built without a record wears the new player's look.
+const Outfit& fallback_outfit() {
+    static const Outfit o = Outfit::from_dict(Outfit::new_player_dict());
+    return o;
+}
+
+}  // namespace
+
+const Outfit* WendrelLook::worn() const {
+    Player* p = _player.get();
+    if (!p) return nullptr;
+    return p->outfit ? p->outfit.get() : &fallback_outfit();
+}
+
+WendrelLook::WendrelLook(Player& player, TextureRegistry& textures)
+    : Node2D("WendrelLook"), _player(&player), _textures(textures) {
+    set_process(true);
+    set_process_mode(ProcessMode::ALWAYS);
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        _sprites[i] = make_child<SpriteNode>(SPRITE_NAMES[i]);
+        _sprites[i]->set_filter(TextureFilter::NEAREST);
+        _sprites[i]->hide();
+    }
+}
+
+WendrelLook::~WendrelLook() { _release(); }
+
+void WendrelLook::_release() {
+    for (TextureHandle t : _owned) _textures.release(t);
+    _owned.clear();
+}
+
+const Image* WendrelLook::baked(Piece p) const { return _baked[p].empty() ? nullptr : &_baked[p]; }
+
+void WendrelLook::_set_piece(Piece p, const std::shared_ptr<const Image>& picture) {
+    SpriteNode* s = _sprites[p];
+    if (!picture) {
+        _baked[p] = Image();
+        s->set_texture(TextureHandle{});
+        s->hide();
+        return;
+    }
+    _baked[p] = ClassicRecolour::apply(*picture, _palette, halve());
+    const TextureHandle t = _textures.create(_baked[p]);
+    if (t.valid()) _owned.push_back(t);
+    // Drawn at the piece's own size times the part scale, whatever resolution it was baked at.
+    s->set_texture(t, Vector2{picture->width() * _scale, picture->height() * _scale});
+    s->set_visible(t.valid());
+}
+
+void WendrelLook::apply_outfit() {
+    Player* p = _player.get();
+    if (!p) return;
+    _release();
+    _built_outfit = worn();
+    _built_size = p->CHARACTER_SIZE;
+    _built_lich = p->is_lich;
+    _built_seat = p->player_index();
+    if (worn()->original.empty()) {
+        // No classic parts: the bubble alone stands for the figure.
+        for (SpriteNode* s : _sprites) s->hide();
+        queue_redraw();
+        return;
+    }
+    const Outfit& o = *worn();
+    _palette = ClassicRecolour::Palette::of(o.primary_color, o.secondary_color, o.hair_color, o.skin_color);
+    const float s = static_cast<float>(p->CHARACTER_SIZE);
+    _scale = s / 64.0f;
+    _base = {Vector2{s / 4, 0}, Vector2{0, 0}, Vector2{0, 0}, Vector2{0, -s / 4}, Vector2{0, 0}, Vector2{-s / 4, 0}};
+    auto part = [&](const char* name) {
+        auto it = o.original.find(name);
+        return it == o.original.end() ? -1 : it->second;
+    };
+    std::vector<Outfit::Layer> layers;
+    if (p->is_lich) layers.push_back({"lich_head", 0, 16});
+    else layers = Outfit::head_layers(OutfitPictures::parts_of(o), ((p->player_index() % 6) + 6) % 6);
+    _set_piece(HEAD, OutfitPictures::original_picture(OutfitPictures::framed(layers)));
+    _set_piece(ROBE, OutfitPictures::original_texture("robe", part("robe")));
+    _set_piece(STAFF, OutfitPictures::original_texture("staff", part("staff")));
+    _set_piece(GLOVE, OutfitPictures::original_texture("glove", part("glove")));
+    _set_piece(FRONT_FOOT, OutfitPictures::original_texture("foot_front", 0));
+    _set_piece(BACK_FOOT, OutfitPictures::original_texture("foot_back", 0));
+    for (SpriteNode* sp : _sprites) sp->set_flip_h(!_shown_facing);
+    _place_original_limbs();
+    queue_redraw();
+}
+
+void WendrelLook::_refresh_shown_facing() {
+    Player* p = _player.get();
+    if (!p) return;
+    const bool hidden = p->phase == Player::Phase::AIM && p->is_active && turn_private && turn_private();
+    if (!hidden) _held_facing = p->facing_right;
+    bool wanted = p->facing_right;
+    if (hidden) wanted = _held_facing;
+    else if (p->phase == Player::Phase::AIM && p->ui_aim_on) wanted = p->ui_facing;
+    if (wanted == _shown_facing) return;
+    _shown_facing = wanted;
+    for (SpriteNode* s : _sprites) s->set_flip_h(!_shown_facing);
+    _place_original_limbs();
+}
+
+void WendrelLook::_place_original_limbs() {
+    Player* p = _player.get();
+    const float sign = _shown_facing ? 1.0f : -1.0f;
+    const Vector2 d[PIECE_COUNT] = {_limb_glove, _limb_back_foot, {0, 0}, {0, 0}, _limb_front_foot, _limb_staff};
+    int staff = -1;
+    if (const Outfit* o = p ? worn() : nullptr)
+        if (auto it = o->original.find("staff"); it != o->original.end()) staff = it->second;
+    const double angle = staff == ROLLING_STAFF ? (_shown_facing ? _roll : -_roll) : 0.0;
+    const double ca = DetMath::cos(angle), sa = DetMath::sin(angle);
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        Vector2 at{(_base[i].x + d[i].x) * sign, _base[i].y + d[i].y};
+        if (angle != 0.0)
+            at = Vector2{static_cast<float>(at.x * ca - at.y * sa), static_cast<float>(at.x * sa + at.y * ca)};
+        _sprites[i]->set_position(at);
+        _sprites[i]->set_rotation(static_cast<float>(angle));
+    }
+}
+
+void WendrelLook::sync() {
+    Player* p = _player.get();
+    if (!p) {
+        hide();
+        return;
+    }
+    if (worn() != _built_outfit || p->CHARACTER_SIZE != _built_size || p->is_lich != _built_lich ||
+        p->player_index() != _built_seat)
+        apply_outfit();
+    set_position({p->position.x, p->position.y});
+    _refresh_shown_facing();
+    // A tower stands in for the figure.
+    const bool pieces = !p->is_in_tower;
+    for (int i = 0; i < PIECE_COUNT; ++i) _sprites[i]->set_visible(pieces && !_baked[i].empty());
+    queue_redraw();
+}
+
+void WendrelLook::on_process(double delta) {
+    (void)delta;
+    sync();
+}
+
+void WendrelLook::on_draw(CanvasCommandList& c) {
+    Player* p = _player.get();
+    if (!p || p->is_in_tower) return;
+    const float r = static_cast<float>(p->CHARACTER_SIZE + 1) / 2.0f;
+    c.draw_circle({0, 0}, r, p->player_color.with_alpha(DISC_ALPHA));
+}
+
+}  // namespace qel
