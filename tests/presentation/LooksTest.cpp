@@ -16,11 +16,13 @@
 #include "presentation/ClassicRecolour.h"
 #include "presentation/OutfitPictures.h"
 #include "combat/Projectile.h"
+#include "presentation/MinionLook.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotLook.h"
 #include "platform/gfx/SheetAnimation.h"
 #include "presentation/WaterBorder.h"
 #include "presentation/WendrelLook.h"
+#include "units/Creature.h"
 
 namespace qel {
 namespace {
@@ -550,6 +552,31 @@ TEST(SheetAnimationTest, StripsAreClippedAndAOnceAnimationFinishes) {
     EXPECT_FALSE(a.playing());
     EXPECT_FALSE(a.play("attack")) << "unknown names keep the current one";
     EXPECT_EQ(a.animation(), "default");
+}
+
+TEST(MinionLookTest, TheBubbleTakesTheOwnersColourOrKeepsItsOwn) {
+    TextureRegistry textures;
+    SceneTree tree;
+    auto* m = tree.root()->make_child<Creature>();
+    MinionLook look(*m, textures);
+    const Color red(1, 0, 0);
+    look.seat_colour = [&](int seat) -> const Color* { return seat == 0 ? &red : nullptr; };
+    struct Case {
+        int owner;
+        Color want;
+    };
+    for (const Case c : {Case{0, red}, Case{7, MinionLook::NO_OWNER}, Case{-1, MinionLook::NO_OWNER}}) {
+        m->owner_player_index = c.owner;
+        look.sync();
+        const auto discs = drawn<canvas::Circle>(look);
+        ASSERT_FALSE(discs.empty());
+        EXPECT_EQ(discs[0]->color, c.want.with_alpha(MinionLook::DISC_ALPHA)) << c.owner;
+    }
+}
+
+TEST(MinionLookTest, TheSwimBobCyclesEvery2560Milliseconds) {
+    const std::pair<double, float> cases[] = {{0, -2}, {640, -10}, {1280, -2}, {1920, 6}, {2560, -2}};
+    for (auto [ms, b] : cases) EXPECT_NEAR(MinionLook::swim_bob(ms), b, 1e-4) << ms;
 }
 
 }  // namespace
