@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "HudTestFolder.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -10,6 +13,7 @@
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/MatchLooks.h"
 #include "presentation/SeaLayers.h"
+#include "presentation/ShotWhoosh.h"
 #include "presentation/WaterBorder.h"
 #include "presentation/WendrelLook.h"
 
@@ -78,6 +82,60 @@ TEST_F(LooksMatchTest, TheMatchHashesTheSameWithLooksAndWithout) {
     ASSERT_EQ(plain.hashes.size(), 1200u);
     EXPECT_EQ(plain.hashes, shown.hashes);
     EXPECT_EQ(plain.trace, shown.trace);
+}
+
+TEST_F(LooksMatchTest, TheWhooshSwitchIsReadOnceAndWrittenBesideTheOtherKeys) {
+    ShotWhoosh::reset();
+    write_settings("[audio]\nwhoosh=false\nmusic=0.5\n[ui]\nhud_scale=2\n");
+    EXPECT_FALSE(ShotWhoosh::whoosh_enabled());
+    write_settings("[audio]\nwhoosh=true\n");
+    EXPECT_FALSE(ShotWhoosh::whoosh_enabled()) << "read once per process";
+    write_settings("[audio]\nmusic=0.5\n[ui]\nhud_scale=2\n");
+    ShotWhoosh::set_whoosh_enabled(true);
+    EXPECT_TRUE(ShotWhoosh::whoosh_enabled());
+    const std::string text = read_settings();
+    EXPECT_NE(text.find("whoosh=true"), std::string::npos) << text;
+    EXPECT_NE(text.find("music=0.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("hud_scale=2"), std::string::npos) << text;
+    ShotWhoosh::reset();
+    std::filesystem::remove(dir / "settings.cfg");
+    EXPECT_TRUE(ShotWhoosh::whoosh_enabled()) << "no file: on";
+    ShotWhoosh::reset();
+}
+
+TEST_F(LooksMatchTest, AnUnreadableSettingsFileIsNeverReplacedByTheSwitchAlone) {
+    ShotWhoosh::reset();
+    std::filesystem::create_directories(dir / "settings.cfg" / "inside");
+    EXPECT_TRUE(ShotWhoosh::whoosh_enabled());
+    ShotWhoosh::set_whoosh_enabled(false);
+    EXPECT_FALSE(ShotWhoosh::whoosh_enabled()) << "kept for the run";
+    // The shared settings file moves what it cannot read aside, whole, before anything is written.
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.cfg" / "inside") ||
+                std::filesystem::is_directory(dir / "settings.cfg.bad" / "inside"));
+    ShotWhoosh::reset();
+}
+
+TEST(ShotWhooshTest, AVoiceEverySixthMovingTickAtASpeedsVolumeAndPitch) {
+    ShotWhoosh w;
+    struct Step {
+        double vx, vy;
+        int still;
+        bool voice;
+    };
+    const Step steps[] = {{2, 0, 0, true},  {2, 0, 0, false}, {0.01, 0.02, 0, false},
+                          {2, 0, 1, false}, {2, 0, 0, false}, {2, 0, 0, false},
+                          {2, 0, 0, false}, {2, 0, 0, false}, {0, -2, 0, true}};
+    int i = 0;
+    for (const Step& s : steps) {
+        const auto v = w._tick_whoosh(s.vx, s.vy, s.still);
+        ASSERT_EQ(v.has_value(), s.voice) << i;
+        if (v) {
+            EXPECT_NEAR(v->volume_db, 20 * std::log10(32.0 / 512.0), 1e-9);
+            EXPECT_DOUBLE_EQ(v->pitch, 1.032);
+        }
+        ++i;
+    }
+    EXPECT_EQ(w.age(), 7) << "still ticks do not age the sound";
 }
 
 }  // namespace
