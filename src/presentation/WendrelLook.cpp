@@ -1,10 +1,12 @@
 #include "presentation/WendrelLook.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DetMath.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "presentation/OutfitAnimator.h"
 #include "presentation/OutfitPictures.h"
 
 namespace qel {
@@ -56,12 +58,58 @@ void WendrelLook::_set_piece(Piece p, const std::shared_ptr<const Image>& pictur
         s->hide();
         return;
     }
-    _baked[p] = ClassicRecolour::apply(*picture, _palette, halve());
-    const TextureHandle t = _textures.create(_baked[p]);
-    if (t.valid()) _owned.push_back(t);
+    const TextureHandle t = _bake(*picture, &_baked[p]);
     // Drawn at the piece's own size times the part scale, whatever resolution it was baked at.
     s->set_texture(t, Vector2{picture->width() * _scale, picture->height() * _scale});
     s->set_visible(t.valid());
+}
+
+TextureHandle WendrelLook::_bake(const Image& picture, Image* keep) {
+    Image baked = ClassicRecolour::apply(picture, _palette, halve());
+    const TextureHandle t = _textures.create(baked);
+    if (t.valid()) _owned.push_back(t);
+    if (keep) *keep = std::move(baked);
+    return t;
+}
+
+void WendrelLook::_build_tracks(const std::vector<Outfit::Layer>& head) {
+    // The old pictures are released with the rebuild: the old animator must not show them.
+    if (OutfitAnimator* old = _animator.get()) {
+        old->tracks.clear();
+        old->queue_free();
+    }
+    _animator = nullptr;
+    std::vector<OutfitAnimator::Track> tracks;
+    int n = 1;
+    for (const Outfit::Layer& l : head) n = std::max(n, OutfitPictures::frame_count(l.part, l.index));
+    if (n > 1) {
+        OutfitAnimator::Track tr{_sprites[HEAD], {}, {}};
+        for (int k = 0; k < n; ++k)
+            if (auto pic = OutfitPictures::original_picture(OutfitPictures::framed(head, k))) {
+                tr.pictures.push_back(_bake(*pic));
+                tr.size = {pic->width() * _scale, pic->height() * _scale};
+            }
+        tracks.push_back(std::move(tr));
+    }
+    const Outfit& o = *worn();
+    const std::pair<Piece, const char*> pieces[] = {{ROBE, "robe"}, {STAFF, "staff"}, {GLOVE, "glove"}};
+    for (auto [piece, part] : pieces) {
+        auto it = o.original.find(part);
+        const int index = it == o.original.end() ? -1 : it->second;
+        const int m = OutfitPictures::frame_count(part, index);
+        if (m <= 1) continue;
+        OutfitAnimator::Track tr{_sprites[piece], {}, {}};
+        for (int k = 0; k < m; ++k)
+            if (auto pic = OutfitPictures::original_frame(part, index, k)) {
+                tr.pictures.push_back(_bake(*pic));
+                tr.size = {pic->width() * _scale, pic->height() * _scale};
+            }
+        tracks.push_back(std::move(tr));
+    }
+    if (tracks.empty()) return;
+    auto* a = add(std::make_unique<OutfitAnimator>());
+    a->tracks = std::move(tracks);
+    _animator = a;
 }
 
 void WendrelLook::apply_outfit() {
@@ -96,6 +144,7 @@ void WendrelLook::apply_outfit() {
     _set_piece(GLOVE, OutfitPictures::original_texture("glove", part("glove")));
     _set_piece(FRONT_FOOT, OutfitPictures::original_texture("foot_front", 0));
     _set_piece(BACK_FOOT, OutfitPictures::original_texture("foot_back", 0));
+    _build_tracks(layers);
     for (SpriteNode* sp : _sprites) sp->set_flip_h(!_shown_facing);
     _place_original_limbs();
     queue_redraw();

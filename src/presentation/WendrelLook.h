@@ -23,6 +23,7 @@
 
 namespace qel {
 
+class OutfitAnimator;
 class TextureRegistry;
 
 class WendrelLook : public Node2D {
@@ -47,6 +48,7 @@ public:
     void _refresh_shown_facing();
     bool shown_facing_right() const { return _shown_facing; }
     void _place_original_limbs();
+    OutfitAnimator* animator() const { return _animator.get(); }
 
     SpriteNode* sprite(Piece p) const { return _sprites[p]; }
     Vector2 base_offset(Piece p) const { return _base[p]; }
@@ -67,6 +69,9 @@ protected:
 
 private:
     void _set_piece(Piece p, const std::shared_ptr<const Image>& picture);
+    // The recoloured texture of a picture, owned by this look.
+    TextureHandle _bake(const Image& picture, Image* keep = nullptr);
+    void _build_tracks(const std::vector<Outfit::Layer>& head);
     void _release();
 
     ObjectRef<Player> _player;
@@ -75,6 +80,7 @@ private:
     std::array<Vector2, PIECE_COUNT> _base{};
     std::array<Image, PIECE_COUNT> _baked;
     std::vector<TextureHandle> _owned;
+    ObjectRef<OutfitAnimator> _animator;
     ClassicRecolour::Palette _palette;
     float _scale = 0.5f;
     bool _shown_facing = true;

@@ -14,6 +14,7 @@
 #include "platform/scene/SceneTree.h"
 #include "presentation/ArenaTheme.h"
 #include "presentation/ClassicRecolour.h"
+#include "presentation/OutfitAnimator.h"
 #include "presentation/OutfitPictures.h"
 #include "combat/Projectile.h"
 #include "presentation/MinionLook.h"
@@ -577,6 +578,32 @@ TEST(MinionLookTest, TheBubbleTakesTheOwnersColourOrKeepsItsOwn) {
 TEST(MinionLookTest, TheSwimBobCyclesEvery2560Milliseconds) {
     const std::pair<double, float> cases[] = {{0, -2}, {640, -10}, {1280, -2}, {1920, 6}, {2560, -2}};
     for (auto [ms, b] : cases) EXPECT_NEAR(MinionLook::swim_bob(ms), b, 1e-4) << ms;
+}
+
+TEST_F(WendrelLookTest, AnimatedPiecesStepTogetherEightTimesASecond) {
+    const std::string o = "Character Sprites/Original/";
+    put(o + "staff/0_f1.png", {0, 100, 0, 255});
+    put(o + "staff/0_f2.png", {0, 50, 0, 255});
+    put(o + "head/0_f1.png", {100, 100, 100, 255}, 64, 8);
+    OutfitPictures::reset_caches();
+    auto* p = tree.root()->make_child<Player>();
+    p->set_outfit(outfit());
+    auto* look = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
+    look->sync();
+    OutfitAnimator* a = look->animator();
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->tracks.size(), 2u);
+    EXPECT_EQ(a->tracks[0].pictures.size(), 2u) << "the head's two frames";
+    EXPECT_EQ(a->tracks[1].pictures.size(), 3u) << "the staff's three";
+    a->advance(0.0);
+    EXPECT_EQ(look->sprite(WendrelLook::STAFF)->texture(), a->tracks[1].pictures[0]);
+    a->advance(0.125 * 4);
+    EXPECT_EQ(look->sprite(WendrelLook::STAFF)->texture(), a->tracks[1].pictures[1]);
+    EXPECT_EQ(look->sprite(WendrelLook::HEAD)->texture(), a->tracks[0].pictures[0]);
+    // A rebuild replaces the animator.
+    p->set_outfit(outfit(55));
+    look->sync();
+    EXPECT_NE(look->animator(), a);
 }
 
 }  // namespace
