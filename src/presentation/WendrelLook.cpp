@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "core/DetMath.h"
+#include "core/SpellLoader.h"
+#include "core/TowerShape.h"
+#include "presentation/LookPictures.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/OutfitAnimator.h"
@@ -192,11 +195,57 @@ void WendrelLook::sync() {
         p->player_index() != _built_seat)
         apply_outfit();
     set_position({p->position.x, p->position.y});
+    if (p->is_in_tower) {
+        _show_face_in_tower_window(p->tower_spell.get());
+        queue_redraw();
+        return;
+    }
+    if (_in_window) {
+        // Out of the tower: back to the figure's own places and depths.
+        _in_window = false;
+        for (SpriteNode* sp : _sprites) {
+            sp->set_z_index(0);
+            sp->set_flip_h(!_shown_facing);
+        }
+        _place_original_limbs();
+    }
     _refresh_shown_facing();
-    // A tower stands in for the figure.
-    const bool pieces = !p->is_in_tower;
-    for (int i = 0; i < PIECE_COUNT; ++i) _sprites[i]->set_visible(pieces && !_baked[i].empty());
+    for (int i = 0; i < PIECE_COUNT; ++i) _sprites[i]->set_visible(!_baked[i].empty());
     queue_redraw();
+}
+
+float WendrelLook::_tower_size(const Spell& spell) {
+    const TextureHandle t = LookPictures::texture(_textures, spell.tower_sprite.path);
+    const float h = static_cast<float>(_textures.height(t));
+    if (spell.spell_id != SANCTUARY_SPELL_ID) return h;
+    if (const ContentDir* content = SpellLoader::content())
+        if (TowerShapePtr shape = TowerShape::for_spell(&spell, *content); shape && shape->size > 0)
+            return static_cast<float>(shape->size);
+    return h + 64;
+}
+
+void WendrelLook::_show_face_in_tower_window(const Spell* spell) {
+    Player* p = _player.get();
+    for (SpriteNode* sp : _sprites) sp->hide();
+    if (!p || !spell || !spell->tower_sprite || worn()->original.empty()) return;
+    if (!LookPictures::texture(_textures, spell->tower_sprite.path).valid()) return;
+    _in_window = true;
+    const bool whole = spell->spell_id == SANCTUARY_SPELL_ID;
+    const float s = static_cast<float>(p->CHARACTER_SIZE);
+    const float size = _tower_size(*spell);
+    const Vector2 lift{0, -(size / 2 - s / 2)};
+    const float k = whole ? (p->facing_right ? 1.0f : -1.0f) : -1.0f;
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        const bool shown = i == HEAD || (whole && (i == ROBE || i == STAFF || i == GLOVE));
+        if (!shown || _baked[i].empty()) continue;
+        SpriteNode* sp = _sprites[i];
+        sp->set_position({_base[i].x * k + lift.x, _base[i].y + lift.y});
+        sp->set_rotation(0);
+        // An ordinary tower's window face always looks left.
+        sp->set_flip_h(whole ? !p->facing_right : true);
+        sp->set_z_index(WINDOW_Z);
+        sp->show();
+    }
 }
 
 void WendrelLook::on_process(double delta) {

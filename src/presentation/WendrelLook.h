@@ -30,6 +30,8 @@ class WendrelLook : public Node2D {
 public:
     static constexpr float DISC_ALPHA = 128.0f / 255.0f;
     static constexpr int ROLLING_STAFF = 54;
+    static constexpr int SANCTUARY_SPELL_ID = 91;
+    static constexpr int WINDOW_Z = 2;
 
     // The six classic sprites, in their drawing order back to front.
     enum Piece { GLOVE = 0, BACK_FOOT, ROBE, HEAD, FRONT_FOOT, STAFF, PIECE_COUNT };
@@ -48,6 +50,8 @@ public:
     void _refresh_shown_facing();
     bool shown_facing_right() const { return _shown_facing; }
     void _place_original_limbs();
+    // In a tower: the head in its window (the whole figure in the sanctuary).
+    void _show_face_in_tower_window(const Spell* spell);
     OutfitAnimator* animator() const { return _animator.get(); }
 
     SpriteNode* sprite(Piece p) const { return _sprites[p]; }
@@ -76,6 +80,8 @@ private:
 
     ObjectRef<Player> _player;
     TextureRegistry& _textures;
+    // The tower picture heights, by spell picture path.
+    float _tower_size(const Spell& spell);
     std::array<SpriteNode*, PIECE_COUNT> _sprites{};
     std::array<Vector2, PIECE_COUNT> _base{};
     std::array<Image, PIECE_COUNT> _baked;
@@ -89,6 +95,7 @@ private:
     const Outfit* _built_outfit = nullptr;
     double _built_size = -1;
     bool _built_lich = false;
+    bool _in_window = false;
     int _built_seat = -1;
 };
 

@@ -606,5 +606,33 @@ TEST_F(WendrelLookTest, AnimatedPiecesStepTogetherEightTimesASecond) {
     EXPECT_NE(look->animator(), a);
 }
 
+TEST_F(WendrelLookTest, AnOrdinaryTowersWindowShowsTheHeadLookingLeft) {
+    put("Spells/tower.png", {90, 90, 90, 255}, 32, 96);
+    auto spell = std::make_shared<Spell>();
+    spell->tower_sprite.path = "Spells/tower.png";
+    auto* p = tree.root()->make_child<Player>();
+    p->set_outfit(outfit());
+    auto* look = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
+    look->sync();
+    p->is_in_tower = true;
+    p->tower_spell = spell;
+    look->sync();
+    SpriteNode* head = look->sprite(WendrelLook::HEAD);
+    EXPECT_TRUE(head->is_visible());
+    EXPECT_TRUE(head->flip_h()) << "facing right, yet looking left";
+    // Lifted by 96 / 2 - 32 / 2 above the head's own place.
+    EXPECT_EQ(head->position(), (Vector2{0, -8 - 32}));
+    EXPECT_EQ(head->z_index(), WendrelLook::WINDOW_Z);
+    EXPECT_FALSE(look->sprite(WendrelLook::ROBE)->is_visible());
+    EXPECT_FALSE(look->sprite(WendrelLook::STAFF)->is_visible());
+    // Out again: the whole figure in its places.
+    p->is_in_tower = false;
+    look->sync();
+    EXPECT_EQ(head->position(), (Vector2{0, -8}));
+    EXPECT_FALSE(head->flip_h());
+    EXPECT_EQ(head->z_index(), 0);
+    EXPECT_TRUE(look->sprite(WendrelLook::ROBE)->is_visible());
+}
+
 }  // namespace
 }  // namespace qel
