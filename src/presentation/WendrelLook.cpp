@@ -123,6 +123,7 @@ void WendrelLook::apply_outfit() {
     _built_size = p->CHARACTER_SIZE;
     _built_lich = p->is_lich;
     _built_seat = p->player_index();
+    _prev_anim_x = p->position.x;
     if (worn()->original.empty()) {
         // No classic parts: the bubble alone stands for the figure.
         for (SpriteNode* s : _sprites) s->hide();
@@ -185,6 +186,63 @@ void WendrelLook::_place_original_limbs() {
     }
 }
 
+WendrelLook::Pose WendrelLook::pose(double p, int size) {
+    const int a = size >> 2;
+    const int c = static_cast<int>(DetMath::cos(p) * a);
+    const int n = static_cast<int>(DetMath::sin(p) * a);
+    auto v = [](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(y)}; };
+    return {v(c >> 1, n >> 2), v(-(c >> 1), -(n >> 2)), v(n, c > 0 ? -c : 0), v(-n, c < 0 ? c : 0)};
+}
+
+WendrelLook::Pose WendrelLook::rest_pose(int size) {
+    Pose r = pose(0.0, size);
+    r.staff.y = r.glove.y = r.back_foot.y = r.front_foot.y = 0;
+    return r;
+}
+
+WendrelLook::Pose WendrelLook::airborne(const Pose& keep, int size, double vy) {
+    const int half = size / 2;
+    const int v = std::clamp(static_cast<int>(vy * -16.0), -half, half);
+    Pose r = keep;
+    r.staff.y = r.glove.y = static_cast<float>(-(v >> 2));
+    r.back_foot.y = r.front_foot.y = static_cast<float>(v >> 2);
+    return r;
+}
+
+void WendrelLook::_apply(const Pose& p) {
+    _limb_staff = p.staff;
+    _limb_glove = p.glove;
+    _limb_back_foot = p.back_foot;
+    _limb_front_foot = p.front_foot;
+}
+
+void WendrelLook::_update_walk_animation(double step) {
+    Player* p = _player.get();
+    if (!enable_walk_animation || !p || p->is_in_tower || p->is_mounted || worn()->original.empty()) return;
+    const int size = static_cast<int>(p->CHARACTER_SIZE);
+    const bool on_ground = p->mover ? p->mover->on_ground : true;
+    const bool moving = on_ground && std::abs(p->position.x - _prev_anim_x) > 0.05;
+    if (moving) _prev_anim_x = p->position.x;
+    const bool airborne_now = p->mover && !p->mover->on_ground;
+    int staff = -1;
+    if (auto it = worn()->original.find("staff"); it != worn()->original.end()) staff = it->second;
+    if (staff == ROLLING_STAFF) {
+        if (moving) _roll = std::fmod(_roll + 0.1 * 50.0 * step, 6.28);
+        else if (on_ground || (p->mover && p->mover->flight_mode)) _roll *= std::pow(0.9, 50.0 * step);
+        _apply(rest_pose(size));
+    } else if (moving) {
+        walk_phase += WALK_PHASE_SPEED * step;
+        if (walk_phase > 6.28) walk_phase -= 6.28;
+        _apply(pose(walk_phase, size));
+    } else if (!airborne_now) {
+        walk_phase = 0;
+        _apply(rest_pose(size));
+    } else {
+        _apply(airborne({_limb_staff, _limb_glove, _limb_back_foot, _limb_front_foot}, size, p->mover->vel_y));
+    }
+    _place_original_limbs();
+}
+
 void WendrelLook::sync() {
     Player* p = _player.get();
     if (!p) {
@@ -210,6 +268,7 @@ void WendrelLook::sync() {
         _place_original_limbs();
     }
     _refresh_shown_facing();
+    _update_walk_animation(1.0 / 60.0);
     for (int i = 0; i < PIECE_COUNT; ++i) _sprites[i]->set_visible(!_baked[i].empty());
     queue_redraw();
 }

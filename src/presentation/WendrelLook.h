@@ -32,6 +32,17 @@ public:
     static constexpr int ROLLING_STAFF = 54;
     static constexpr int SANCTUARY_SPELL_ID = 91;
     static constexpr int WINDOW_Z = 2;
+    static constexpr double WALK_PHASE_SPEED = 20.0;
+
+    struct Pose {
+        Vector2 staff, glove, back_foot, front_foot;
+        bool operator==(const Pose&) const = default;
+    };
+    // The limbs at walk angle p for a unit of `size` (whole numbers, arithmetic shifts).
+    static Pose pose(double p, int size);
+    static Pose rest_pose(int size);
+    // In the air: hands rise and feet drop by the vertical speed (px per 1/50 s, down positive).
+    static Pose airborne(const Pose& keep, int size, double vy);
 
     // The six classic sprites, in their drawing order back to front.
     enum Piece { GLOVE = 0, BACK_FOOT, ROBE, HEAD, FRONT_FOOT, STAFF, PIECE_COUNT };
@@ -50,6 +61,10 @@ public:
     void _refresh_shown_facing();
     bool shown_facing_right() const { return _shown_facing; }
     void _place_original_limbs();
+    // One step of the limb motion (walking, the air, the rolling staff).
+    void _update_walk_animation(double step);
+    double walk_phase = 0;
+    bool enable_walk_animation = true;
     // In a tower: the head in its window (the whole figure in the sanctuary).
     void _show_face_in_tower_window(const Spell* spell);
     OutfitAnimator* animator() const { return _animator.get(); }
@@ -96,6 +111,8 @@ private:
     double _built_size = -1;
     bool _built_lich = false;
     bool _in_window = false;
+    double _prev_anim_x = 0;
+    void _apply(const Pose& p);
     int _built_seat = -1;
 };
 

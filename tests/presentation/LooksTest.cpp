@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -194,11 +195,12 @@ TEST_F(WendrelLookTest, SizeSetsOffsetsScaleAndHalving) {
         const Rect2 r = look->sprite(WendrelLook::ROBE)->drawn_rect();
         EXPECT_FLOAT_EQ(r.size.x, static_cast<float>(c.size));
         EXPECT_EQ(look->baked(WendrelLook::ROBE)->width(), c.halve ? 32 : 64);
-        // Facing right the staff hand sits at -s/4 + the staff's 4.
-        EXPECT_FLOAT_EQ(look->sprite(WendrelLook::STAFF)->position().x, -c.quarter + 4);
+        // Facing right the staff hand sits at -s/4 + its limb, at rest s/8; mirrored facing left.
+        EXPECT_FLOAT_EQ(look->_limb_staff.x, c.quarter / 2);
+        EXPECT_FLOAT_EQ(look->sprite(WendrelLook::STAFF)->position().x, -c.quarter + look->_limb_staff.x);
         p->facing_right = false;
         look->sync();
-        EXPECT_FLOAT_EQ(look->sprite(WendrelLook::STAFF)->position().x, c.quarter - 4);
+        EXPECT_FLOAT_EQ(look->sprite(WendrelLook::STAFF)->position().x, c.quarter - look->_limb_staff.x);
         EXPECT_TRUE(look->sprite(WendrelLook::STAFF)->flip_h());
         // A red robe piece of 200 takes the primary colour.
         EXPECT_EQ(look->baked(WendrelLook::ROBE)->get_pixel(3, 3), (Color8{199, 0, 0, 255}));
@@ -632,6 +634,45 @@ TEST_F(WendrelLookTest, AnOrdinaryTowersWindowShowsTheHeadLookingLeft) {
     EXPECT_FALSE(head->flip_h());
     EXPECT_EQ(head->z_index(), 0);
     EXPECT_TRUE(look->sprite(WendrelLook::ROBE)->is_visible());
+}
+
+TEST(WendrelLimbs, PosesUseWholeNumbersAndArithmeticShifts) {
+    using P = WendrelLook::Pose;
+    // a = 8: pose(0) = staff (4, 0), glove (-4, 0), back foot (0, -8), front foot (0, 0).
+    EXPECT_EQ(WendrelLook::pose(0, 32), (P{{4, 0}, {-4, 0}, {0, -8}, {0, 0}}));
+    EXPECT_EQ(WendrelLook::rest_pose(32), (P{{4, 0}, {-4, 0}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(WendrelLook::rest_pose(64), (P{{8, 0}, {-8, 0}, {0, 0}, {0, 0}}));
+    // pi: c = -8, n = 0 (cut toward zero): staff x = -8 >> 1 = -4, front foot y = -8.
+    EXPECT_EQ(WendrelLook::pose(3.14159265358979, 32), (P{{-4, 0}, {4, 0}, {0, 0}, {0, -8}}));
+    // pi / 2 + a little: n = 7 after cutting 7.99..., c = 0.
+    const P up = WendrelLook::pose(1.6, 32);
+    EXPECT_EQ(up.staff, (Vector2{0, 1}));
+    EXPECT_EQ(up.glove, (Vector2{0, -1}));
+    // Rising at 3 px a step lifts the hands by the clamped 16 >> 2; falling at 0.5 lowers them by -8 >> 2.
+    const P rest = WendrelLook::rest_pose(32);
+    const P rising = WendrelLook::airborne(rest, 32, -3);
+    EXPECT_EQ(rising.staff, (Vector2{4, -4}));
+    EXPECT_EQ(rising.back_foot, (Vector2{0, 4}));
+    const P falling = WendrelLook::airborne(rest, 32, 0.5);
+    EXPECT_EQ(falling.glove, (Vector2{-4, 2}));
+    EXPECT_EQ(falling.front_foot, (Vector2{0, -2}));
+}
+
+TEST_F(WendrelLookTest, TheRollingStaffTurnsFiveRadiansInASecondOfWalking) {
+    auto* p = tree.root()->make_child<Player>();
+    Outfit o = outfit();
+    o.original["staff"] = WendrelLook::ROLLING_STAFF;
+    p->set_outfit(o);
+    WendrelLook look(*p, textures);
+    look.sync();
+    for (int i = 0; i < 60; ++i) {
+        p->position.x += 1;
+        look.sync();
+    }
+    EXPECT_NEAR(look._roll, 5.0, 1e-9);
+    EXPECT_FLOAT_EQ(look.sprite(WendrelLook::ROBE)->rotation(), 5.0f);
+    for (int i = 0; i < 60; ++i) look.sync();
+    EXPECT_NEAR(look._roll, 5.0 * std::pow(0.9, 50.0), 1e-6) << "at rest on the ground it settles";
 }
 
 }  // namespace
