@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "combat/Projectile.h"
-#include "core/BookColours.h"
 #include "core/PixelTerrain.h"
 #include "core/SampleJson.h"
 #include "core/TerrainTiles.h"
@@ -24,6 +23,7 @@
 #include "presentation/ClassicHud.h"
 #include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
+#include "presentation/MatchLooks.h"
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
 #include "presentation/TouchControls.h"
@@ -37,11 +37,6 @@ FontHandle overlay_font() {
     static FontHandle f =
         FontRegistry::shared().add({FontKind::TTF_FILE, std::string(DefaultTheme::FONT_DIR) + "DejaVuSans.ttf"});
     return f;
-}
-
-Color spell_colour(const Spell& s) {
-    const BookColour b = BookColours::element_colour(s.spell_id);
-    return Color(b.r / 255.0f, b.g / 255.0f, b.b / 255.0f);
 }
 
 }  // namespace
@@ -129,6 +124,12 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _camera->make_current();
     _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };
     _director.shots = [this]() { return _combat->combat().shots(); };
+    _looks = make_child<MatchLooks>(*_game, TextureRegistry::shared());
+    _looks->shots = [this]() { return _combat->combat().shots(); };
+    _looks->visible_world_width = [this]() {
+        const float z = _camera->zoom().x;
+        return z > 0 ? _viewport.x / z : _viewport.x;
+    };
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
     _build_hud();
 }
@@ -262,12 +263,6 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
     Game* g = _game;
     PixelTerrain* t = g ? g->pixel_terrain() : nullptr;
     if (!t) return;
-    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-    // The sea: a flat band from the water line down past the arena.
-    if (const Water* water = g->water()) {
-        const float y = static_cast<float>(water->water_y_position);
-        if (y < h + 400) c.draw_rect(Rect2{-w, y, 3 * w, h + 400 - y}, Color(0.12f, 0.3f, 0.6f, 0.75f));
-    }
     for (Creature* m : g->creatures) {
         if (!m) continue;
         const Vector2 at{m->position.x, m->position.y};
@@ -281,12 +276,9 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
     for (int s = 0; s < g->seat_count(); ++s) {
         const Player* p = g->player(s);
         if (!p || g->player_dead(s)) continue;
+        // The figure is the looks'; here only the aim and the charge.
         const Vector2 at{p->position.x, p->position.y};
         const float r = static_cast<float>(p->CHARACTER_SIZE / 2.0);
-        c.draw_circle(at, r, p->player_color);
-        c.draw_circle(at, r, s == g->current_player_index() ? Color::white() : Color::black(), false, 2.0f);
-        const float dir = p->facing_right ? 1.0f : -1.0f;
-        c.draw_line(at, {at.x + dir * (r + 8.0f), at.y}, Color::white(), 3.0f);
         if (p->phase == Player::Phase::AIM && s == g->current_player_index()) {
             const double a = p->aim_angle;
             const Vector2 tip{at.x + static_cast<float>(std::cos(a)) * 60.0f,
@@ -298,11 +290,6 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
                 c.draw_rect(Rect2{at.x - r, at.y - r - 10, 2 * r * k, 5}, Color(1, 0.4f, 0.1f));
             }
         }
-    }
-    for (Projectile* shot : _combat->combat().shots()) {
-        if (shot->due_free()) continue;
-        const Vector2 at{static_cast<float>(shot->position.x), static_cast<float>(shot->position.y)};
-        c.draw_circle(at, 4.0f, shot->spell ? spell_colour(*shot->spell) : Color(1, 0.9f, 0.3f));
     }
 }
 

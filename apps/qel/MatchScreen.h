@@ -5,8 +5,8 @@
 // on the spell bar, the charge of a held click sent as one "cast" command on
 // release, skip, next unit, Esc the pause menu), the match camera that
 // follows the action, the classic HUD, the touch controls when wanted, the
-// terrain's tiles and plain placeholders for the units and shots: seat-
-// coloured discs with a facing mark, dots for shots, a flat sea band.
+// terrain's tiles, the looks of the sea, border and wendrels, and plain
+// placeholders for minions (seat-coloured discs) and shots (dots).
 
 #include <functional>
 #include <memory>
@@ -32,6 +32,7 @@ class GameCamera;
 class InputRouter;
 class MatchCombat;
 class MapRegistry;
+class MatchLooks;
 class SpellbookPanel;
 class TouchControls;
 
@@ -78,6 +79,7 @@ private:
     ClassicHud* _hud = nullptr;
     TouchControls* _touch = nullptr;
     Overlay* _overlay = nullptr;
+    MatchLooks* _looks = nullptr;
     InputRouter* _router = nullptr;
     CameraDirector _director;
     MapInputDevice _device;

@@ -108,10 +108,13 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
 
     Image first = m.shot("window_start.png");
     ASSERT_FALSE(first.empty());
-    // The current wendrel's placeholder: a disc in its seat colour.
+    // The current wendrel's bubble, beside its figure: half its seat colour
+    // over the sky, so the seat's strongest channel leads.
     const Player& me = *g.player(0);
-    const Vector2 at = m.on_screen(me);
-    EXPECT_LT(dist(first.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y) + 2), me.player_color), 0.3f);
+    const Vector2 at = m.screen->camera()->world_to_screen({me.position.x - 13, me.position.y});
+    const Color8 bubble = first.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_LT(dist(bubble, me.player_color * Color(0.5f, 0.5f, 0.5f, 1)), 0.3f)
+        << int(bubble.r) << " " << int(bubble.g) << " " << int(bubble.b);
     // The phase label: bright text on the dark band at the top.
     int bright = 0;
     for (int y = 32; y < 50; ++y)

@@ -1,0 +1,128 @@
+#include "presentation/MatchLooks.h"
+
+#include <algorithm>
+
+#include "combat/Projectile.h"
+#include "match/Game.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "presentation/MinionLook.h"
+#include "presentation/SeaLayers.h"
+#include "presentation/ShotLook.h"
+#include "presentation/WaterBorder.h"
+#include "presentation/WendrelLook.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+MatchLooks::MatchLooks(Game& game, TextureRegistry& textures) : Node2D("MatchLooks"), _game(game), _textures(textures) {
+    set_process(true);
+    set_process_mode(ProcessMode::ALWAYS);
+}
+
+WendrelLook* MatchLooks::wendrel(int seat) const {
+    return seat >= 0 && seat < static_cast<int>(_wendrels.size()) ? _wendrels[seat].get() : nullptr;
+}
+
+void MatchLooks::_attach_world() {
+    if (!_sea && _game.water() && _game.pixel_terrain()) {
+        auto sea = std::make_unique<SeaLayers>(_textures);
+        sea->load_waves();
+        sea->visible_world_width = [this]() { return visible_world_width ? visible_world_width() : 0.0f; };
+        ArenaTheme::apply_water_theme(*sea, arena_colours, MapRegistry::instance().current_map_name);
+        _sea = _game.water()->add(std::move(sea));
+    }
+    if (!_border && _game.pixel_terrain() && !_game.find_child("WaterBorder")) {
+        _border = _game.add(std::make_unique<WaterBorder>());
+        _border->set_z_index(UNIT_Z + 5);
+    }
+}
+
+void MatchLooks::sync(double dt) {
+    _attach_world();
+    if (_border) _border->update_dimensions();
+    const int seats = _game.seat_count();
+    if (static_cast<int>(_wendrels.size()) < seats) _wendrels.resize(seats);
+    for (int s = 0; s < seats; ++s) {
+        Player* p = _game.player(s);
+        WendrelLook* look = _wendrels[s].get();
+        if (p && !look) {
+            look = add(std::make_unique<WendrelLook>(*p, _textures));
+            look->set_z_index(UNIT_Z);
+            look->turn_private = [this]() { return _game.turn_is_private(); };
+            _wendrels[s] = look;
+        }
+        if (!look) continue;
+        look->set_visible(p && !_game.player_dead(s));
+        look->sync();
+    }
+    _sync_minions();
+    _sync_shots(dt);
+}
+
+void MatchLooks::_sync_minions() {
+    for (Creature* m : _game.creatures) {
+        if (!m) continue;
+        const bool known =
+            std::any_of(_minions.begin(), _minions.end(), [&](const MinionEntry& e) { return e.minion.get() == m; });
+        if (known) continue;
+        auto* look = add(std::make_unique<MinionLook>(*m, _textures));
+        look->set_z_index(UNIT_Z);
+        look->seat_colour = [this](int seat) -> const Color* {
+            const Player* p = seat >= 0 && seat < _game.seat_count() ? _game.player(seat) : nullptr;
+            return p ? &p->player_color : nullptr;
+        };
+        _minions.push_back({m, look});
+    }
+    for (MinionEntry& e : _minions) {
+        MinionLook* look = e.look.get();
+        if (!look) continue;
+        const bool alive = e.minion.get() && std::find(_game.creatures.begin(), _game.creatures.end(),
+                                                       e.minion.get()) != _game.creatures.end();
+        if (!alive) look->queue_free();
+        else look->sync();
+    }
+    _minions.erase(std::remove_if(_minions.begin(), _minions.end(),
+                                  [this](const MinionEntry& e) {
+                                      return !e.look.get() || e.look->is_being_freed() ||
+                                             std::find(_game.creatures.begin(), _game.creatures.end(),
+                                                       e.minion.get()) == _game.creatures.end();
+                                  }),
+                   _minions.end());
+}
+
+MinionLook* MatchLooks::minion_look(const Creature* minion) const {
+    for (const MinionEntry& e : _minions)
+        if (e.minion.get() == minion) return e.look.get();
+    return nullptr;
+}
+
+void MatchLooks::_sync_shots(double dt) {
+    if (shots)
+        for (Projectile* shot : shots()) {
+            if (!shot || shot->has_exploded || shot->due_free()) continue;
+            const bool known =
+                std::any_of(_shots.begin(), _shots.end(), [&](const ShotEntry& e) { return e.shot.get() == shot; });
+            if (known) continue;
+            auto* look = add(std::make_unique<ShotLook>(*shot, _textures));
+            look->effects_parent = this;
+            look->set_z_index(SHOT_Z);
+            _shots.push_back({shot, look});
+        }
+    for (ShotEntry& e : _shots)
+        if (ShotLook* look = e.look.get()) look->sync(dt);
+    // A look is done once it has ended (its explosion lives on by itself).
+    _shots.erase(std::remove_if(_shots.begin(), _shots.end(),
+                                [](const ShotEntry& e) { return !e.look.get() || e.look->ended(); }),
+                 _shots.end());
+}
+
+std::vector<ShotLook*> MatchLooks::shot_looks() const {
+    std::vector<ShotLook*> out;
+    for (const ShotEntry& e : _shots)
+        if (ShotLook* look = e.look.get()) out.push_back(look);
+    return out;
+}
+
+void MatchLooks::on_process(double delta) { sync(delta); }
+
+}  // namespace qel

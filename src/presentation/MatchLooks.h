@@ -1,0 +1,73 @@
+#pragma once
+// Puts the looks of a match on screen: the sea under the water object, the
+// arena border beside the map, a figure for every wendrel. It only reads the
+// match; a match without it plays exactly the same (nothing it does reaches
+// a rule or the shared random sequence).
+
+#include <functional>
+#include <vector>
+
+#include "platform/gfx/Node2D.h"
+#include "platform/scene/ObjectRef.h"
+#include "presentation/ArenaTheme.h"
+
+namespace qel {
+
+class Creature;
+class Game;
+class MinionLook;
+class Projectile;
+class SeaLayers;
+class ShotLook;
+class TextureRegistry;
+class WaterBorder;
+class WendrelLook;
+
+class MatchLooks : public Node2D {
+public:
+    static constexpr int UNIT_Z = 10;
+    static constexpr int SHOT_Z = 12;
+
+    MatchLooks(Game& game, TextureRegistry& textures);
+
+    // The visible world width, for how far the sea reaches.
+    std::function<float()> visible_world_width;
+    // The live shots of the match.
+    std::function<std::vector<Projectile*>()> shots;
+    ArenaTheme::ArenaColours arena_colours;
+
+    // Attaches what can be attached so far and follows the match; called every frame.
+    void sync(double dt = 1.0 / 60.0);
+
+    SeaLayers* sea() const { return _sea.get(); }
+    WaterBorder* border() const { return _border.get(); }
+    WendrelLook* wendrel(int seat) const;
+    std::vector<ShotLook*> shot_looks() const;
+    MinionLook* minion_look(const Creature* minion) const;
+
+protected:
+    void on_process(double delta) override;
+
+private:
+    void _attach_world();
+    void _sync_shots(double dt);
+    void _sync_minions();
+
+    Game& _game;
+    TextureRegistry& _textures;
+    ObjectRef<SeaLayers> _sea;
+    ObjectRef<WaterBorder> _border;
+    std::vector<ObjectRef<WendrelLook>> _wendrels;
+    struct ShotEntry {
+        ObjectRef<Projectile> shot;
+        ObjectRef<ShotLook> look;
+    };
+    std::vector<ShotEntry> _shots;
+    struct MinionEntry {
+        ObjectRef<Creature> minion;
+        ObjectRef<MinionLook> look;
+    };
+    std::vector<MinionEntry> _minions;
+};
+
+}  // namespace qel
