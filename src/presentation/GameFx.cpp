@@ -7,7 +7,7 @@
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
 #include "presentation/MatchFx.h"
-#include "presentation/SheetAnimation.h"
+#include "presentation/EffectAnimation.h"
 #include "presentation/ShotFx.h"
 
 namespace qel {
@@ -48,30 +48,30 @@ void GameFx::set_master_mute(Game&, bool on) { AudioServer::shared().buses().set
 
 void GameFx::explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) {
     if (with_sound) impact_sound(g, at, spell);
-    const std::optional<SheetAnimation::Look> look = SheetAnimation::explosion_of(spell);
+    const std::optional<EffectAnimation::Look> look = EffectAnimation::explosion_of(spell);
     Node* layer = layer_of(g);
     if (!look || !layer) return;
     const float o = static_cast<float>(spell.explosion_cross_offset);
     if (o > 0.0f) {
         for (const Vector2 d : {Vector2{-o, 0}, Vector2{o, 0}, Vector2{0, -o}, Vector2{0, o}})
-            SheetAnimation::play(layer, *look, {at.x + d.x, at.y + d.y});
+            EffectAnimation::play(layer, *look, {at.x + d.x, at.y + d.y});
         return;
     }
-    SheetAnimation::play(layer, *look, v2(at));
+    EffectAnimation::play(layer, *look, v2(at));
 }
 
 void GameFx::unit_puff(Game& g, Vec2 at, const Spell& spell) {
-    const std::optional<SheetAnimation::Look> look = SheetAnimation::unit_effect_of(spell);
-    if (look) SheetAnimation::play(layer_of(g), *look, v2(at));
+    const std::optional<EffectAnimation::Look> look = EffectAnimation::unit_effect_of(spell);
+    if (look) EffectAnimation::play(layer_of(g), *look, v2(at));
 }
 
 void GameFx::burst_at(Game& g, Vec2 at, const char* sheet, double size) {
-    SheetAnimation::play(
-        layer_of(g), SheetAnimation::burst(sheet ? std::string_view(sheet) : SheetAnimation::ARCANE_EXPLOSION, size),
+    EffectAnimation::play(
+        layer_of(g), EffectAnimation::burst(sheet ? std::string_view(sheet) : EffectAnimation::ARCANE_EXPLOSION, size),
         v2(at));
 }
 
-void GameFx::light_burst(Game& g, Vec2 at) { LightBurst::spawn_at(layer_of(g), v2(at), SheetAnimation::EXPLOSION_Z); }
+void GameFx::light_burst(Game& g, Vec2 at) { LightBurst::spawn_at(layer_of(g), v2(at), EffectAnimation::EXPLOSION_Z); }
 
 void GameFx::frost_puff(Game& g, Vec2 at) {
     if (FrostPuffField* f = FrostPuffField::of(MatchFx::of(g))) f->add(v2(at), {0, 0}, false);

@@ -31,7 +31,7 @@
 #include "presentation/MatchFx.h"
 #include "presentation/SfxPlayer.h"
 #include "presentation/ShieldGlow.h"
-#include "presentation/SheetAnimation.h"
+#include "presentation/EffectAnimation.h"
 #include "presentation/WendrelStaff.h"
 #include "units/Outfit.h"
 #include "units/Player.h"
@@ -314,7 +314,7 @@ TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
     EXPECT_FALSE(buses.is_muted(AudioBuses::MASTER));
 }
 
-TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeSheetAnimations) {
+TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
         g.services = std::make_shared<MatchCombat>(g);
@@ -324,11 +324,11 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeSheetAnimations) {
     Game& g = *rig.game;
     Node* layer = MatchFx::of(g)->projectile_container();
     Spell s;
-    s.explosion_sprite_sheet.path = std::string(SheetAnimation::FLAME_EXPLOSION);
+    s.explosion_sprite_sheet.path = std::string(EffectAnimation::FLAME_EXPLOSION);
     s.explosion_frame_size = {100, 100};
     s.explosion_frame_count = 8;
     s.explosion_fps = 20;
-    auto animations = [&] { return count_below<SheetAnimation>(layer); };
+    auto animations = [&] { return count_below<EffectAnimation>(layer); };
 
     g.presentation->explosion_at(g, {300, 200}, s, false);
     EXPECT_EQ(animations(), 1);
@@ -337,7 +337,7 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeSheetAnimations) {
     ASSERT_EQ(animations(), 5) << "four about the point, none at it";
     std::vector<Vector2> at;
     for (const auto& c : layer->children())
-        if (auto* a = dynamic_cast<SheetAnimation*>(c.get())) at.push_back(a->position());
+        if (auto* a = dynamic_cast<EffectAnimation*>(c.get())) at.push_back(a->position());
     EXPECT_EQ(at[1], (Vector2{288, 200}));
     EXPECT_EQ(at[2], (Vector2{312, 200}));
     EXPECT_EQ(at[3], (Vector2{300, 188}));

@@ -25,7 +25,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/GameCamera.h"
 #include "presentation/MatchFx.h"
-#include "presentation/SheetAnimation.h"
+#include "presentation/EffectAnimation.h"
 #include "ui/UiPictures.h"
 
 namespace qel {
@@ -161,7 +161,7 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     EXPECT_GT(brightness(lit), brightness(sky) + 90) << "flash centre";
 
     // The burst's first frame: a steady pixel of the sheet shows as it is.
-    const Image& sheet = UiPictures::image(SheetAnimation::ARCANE_EXPLOSION);
+    const Image& sheet = UiPictures::image(EffectAnimation::ARCANE_EXPLOSION);
     int ox = 0, oy = 0;
     ASSERT_TRUE(steady_sheet_pixel(sheet, 100, ox, oy));
     const Color8 want = sheet.get_pixel(ox, oy);

@@ -1,4 +1,4 @@
-#include "presentation/SheetAnimation.h"
+#include "presentation/EffectAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,14 @@ bool usable(SpellVector v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 double positive_or(double v, double fallback) { return std::isfinite(v) && v > 0.0 ? v : fallback; }
 }  // namespace
 
-SheetAnimation::SheetAnimation(Look look) : FxNode("SheetAnimation"), _look(std::move(look)) {
+EffectAnimation::EffectAnimation(Look look) : FxNode("EffectAnimation"), _look(std::move(look)) {
     _look.frames = std::clamp(_look.frames, 1, MAX_FRAMES);
     _look.fps = std::max(MIN_FPS, positive_or(_look.fps, MIN_FPS));
     _look.scale = positive_or(_look.scale, 1.0);
     set_z_index(_look.z);
 }
 
-std::optional<SheetAnimation::Look> SheetAnimation::explosion_of(const Spell& spell) {
+std::optional<EffectAnimation::Look> EffectAnimation::explosion_of(const Spell& spell) {
     if (!spell.explosion_sprite_sheet || !usable(spell.explosion_frame_size)) return std::nullopt;
     Look l;
     l.sheet = spell.explosion_sprite_sheet.path;
@@ -32,7 +32,7 @@ std::optional<SheetAnimation::Look> SheetAnimation::explosion_of(const Spell& sp
     return l;
 }
 
-std::optional<SheetAnimation::Look> SheetAnimation::unit_effect_of(const Spell& spell) {
+std::optional<EffectAnimation::Look> EffectAnimation::unit_effect_of(const Spell& spell) {
     const SpellAsset& sheet = spell.unit_effect_sheet ? spell.unit_effect_sheet : spell.explosion_sprite_sheet;
     if (!sheet) return std::nullopt;
     const SpellVector size =
@@ -51,7 +51,7 @@ std::optional<SheetAnimation::Look> SheetAnimation::unit_effect_of(const Spell& 
     return l;
 }
 
-SheetAnimation::Look SheetAnimation::burst(std::string_view sheet, double size) {
+EffectAnimation::Look EffectAnimation::burst(std::string_view sheet, double size) {
     Look l;
     l.sheet = std::string(sheet);
     l.frame_size = {BURST_FRAME, BURST_FRAME};
@@ -62,16 +62,16 @@ SheetAnimation::Look SheetAnimation::burst(std::string_view sheet, double size) 
     return l;
 }
 
-SheetAnimation* SheetAnimation::play(Node* parent, const Look& look, Vector2 at) {
+EffectAnimation* EffectAnimation::play(Node* parent, const Look& look, Vector2 at) {
     if (!parent || !FxInput::finite(at, "animation position")) return nullptr;
-    auto* a = parent->add(std::make_unique<SheetAnimation>(look));
+    auto* a = parent->add(std::make_unique<EffectAnimation>(look));
     if (a) a->set_position(at);
     return a;
 }
 
-int SheetAnimation::frame() const { return static_cast<int>(std::floor(_t * _look.fps)); }
+int EffectAnimation::frame() const { return static_cast<int>(std::floor(_t * _look.fps)); }
 
-void SheetAnimation::advance(double delta) {
+void EffectAnimation::advance(double delta) {
     if (!std::isfinite(delta) || delta <= 0.0) return;
     _t += delta;
     if (frame() >= _look.frames) {
@@ -81,7 +81,7 @@ void SheetAnimation::advance(double delta) {
     queue_redraw();
 }
 
-void SheetAnimation::on_draw(CanvasCommandList& canvas) {
+void EffectAnimation::on_draw(CanvasCommandList& canvas) {
     const int f = frame();
     if (f < 0 || f >= _look.frames) return;
     const TextureHandle sheet = UiPictures::texture(_look.sheet);

@@ -11,7 +11,7 @@
 
 namespace qel {
 
-class SheetAnimation : public FxNode {
+class EffectAnimation : public FxNode {
 public:
     // Drawing layers among the match's looks.
     static constexpr int EXPLOSION_Z = 10;
@@ -35,7 +35,7 @@ public:
         int z = EXPLOSION_Z;
     };
 
-    explicit SheetAnimation(Look look);
+    explicit EffectAnimation(Look look);
     // The spell's explosion animation; none without a sheet or a usable size.
     static std::optional<Look> explosion_of(const Spell& spell);
     // The unit effect, each setting falling back to the explosion's.
@@ -43,7 +43,7 @@ public:
     static Look burst(std::string_view sheet = ARCANE_EXPLOSION, double size = 1.0);
     // A new animation at the world point under `parent`; null without a
     // parent or at a non-finite point.
-    static SheetAnimation* play(Node* parent, const Look& look, Vector2 at);
+    static EffectAnimation* play(Node* parent, const Look& look, Vector2 at);
 
     const Look& look() const { return _look; }
     int frame() const;
