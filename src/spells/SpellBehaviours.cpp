@@ -5,6 +5,17 @@
 #include <utility>
 
 #include "core/BehaviorRegistry.h"
+#include "fields/BlackHoleBehavior.h"
+#include "fields/ChokeBallBehavior.h"
+#include "fields/FieldInstall.h"
+#include "fields/HurricaneBehavior.h"
+#include "fields/QuakeBehavior.h"
+#include "fields/SmokeBombBehavior.h"
+#include "fields/SpiritHurricaneBehavior.h"
+#include "fields/StaticBallBehavior.h"
+#include "fields/StaticShieldBehavior.h"
+#include "fields/VoidBombCollapse.h"
+#include "fields/WellBehavior.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
 #include "spells/arcane/ImpSelfDestructBehavior.h"
@@ -65,6 +76,17 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<BrineBoltBehavior>("brine_bolt_behavior"),
         entry<PebbleShotCarrier>("pebble_shot_carrier"),
         entry<ZombieBreathBehavior>("zombie_breath_behavior"),
+        // Lasting fields.
+        entry<StaticBallBehavior>("static_ball_behavior"),
+        entry<StaticShieldBehavior>("static_shield_behavior"),
+        entry<ChokeBallBehavior>("choke_ball_behavior"),
+        entry<SmokeBombBehavior>("smoke_bomb_behavior"),
+        entry<BlackHoleBehavior>("black_hole_behavior"),
+        entry<WellBehavior>("well_behavior"),
+        entry<VoidBombCollapse>("void_bomb_collapse"),
+        entry<QuakeBehavior>("quake_behavior"),
+        entry<HurricaneBehavior>("hurricane_behavior"),
+        entry<SpiritHurricaneBehavior>("spirit_hurricane_behavior"),
     };
     return t;
 }
@@ -73,6 +95,8 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
 
 void SpellBehaviours::register_all() {
     for (const auto& [name, factory] : table()) BehaviorRegistry::add(BehaviorKind::PROJECTILE, name, factory);
+    // Smoke Step's clouds are placed by the combat side itself.
+    FieldInstall::install();
 }
 
 std::vector<std::string> SpellBehaviours::names() {

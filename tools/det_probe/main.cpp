@@ -29,6 +29,7 @@
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
 #include "PlacementsProbe.h"
+#include "FieldsProbe.h"
 
 namespace qel {
 namespace {
@@ -333,5 +334,6 @@ int main() {
     std::printf("lasting %016" PRIx64 "\n", qel::probe_lasting());
     std::printf("spells %016" PRIx64 "\n", qel::probe_spells(QEL_CONTENT_DIR));
     std::printf("placements %016" PRIx64 "\n", qel::probe_placements());
+    std::printf("fields %016" PRIx64 "\n", qel::probe_fields());
     return 0;
 }
