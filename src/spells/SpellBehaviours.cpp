@@ -9,11 +9,14 @@
 #include "fields/ChokeBallBehavior.h"
 #include "fields/FieldInstall.h"
 #include "fields/HurricaneBehavior.h"
+#include "fields/MarkBehavior.h"
+#include "fields/NaturesWrathBehavior.h"
 #include "fields/QuakeBehavior.h"
 #include "fields/SmokeBombBehavior.h"
 #include "fields/SpiritHurricaneBehavior.h"
 #include "fields/StaticBallBehavior.h"
 #include "fields/StaticShieldBehavior.h"
+#include "fields/TetherBehavior.h"
 #include "fields/VoidBombCollapse.h"
 #include "fields/WellBehavior.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
@@ -87,6 +90,9 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<QuakeBehavior>("quake_behavior"),
         entry<HurricaneBehavior>("hurricane_behavior"),
         entry<SpiritHurricaneBehavior>("spirit_hurricane_behavior"),
+        entry<MarkBehavior>("mark_behavior"),
+        entry<TetherBehavior>("tether_behavior"),
+        entry<NaturesWrathBehavior>("natures_wrath_behavior"),
     };
     return t;
 }

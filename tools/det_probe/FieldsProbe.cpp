@@ -10,6 +10,7 @@
 #include "fields/BlackHoleField.h"
 #include "fields/ChokeCloud.h"
 #include "fields/HurricaneBehavior.h"
+#include "fields/NaturesWrathBehavior.h"
 #include "fields/QuakeBehavior.h"
 #include "fields/LastingField.h"
 #include "fields/SmokeCloud.h"
@@ -57,7 +58,7 @@ uint64_t probe_fields() {
             LastingField::add_to(c, std::move(f));
         }
         // A fan of shots through them.
-        if (tick % 5 == 0 && tick < 150) {
+        if (tick % 5 == 0 && tick < 220) {
             Projectile* p = c._make_projectile(Point2{120.0 + (tick * 13) % 40, 60.0});
             if (p) {
                 p->setup_with_spell(blast, Point2{0.9, -0.2 + 0.05 * (tick % 9)}, 260.0 + tick, c.terrain(), UnitRef{});
@@ -90,7 +91,7 @@ uint64_t probe_fields() {
         }
         // A quake, then a hurricane on the second seat: their pops, sweeps and
         // puff draws come from the shared sequence.
-        if (tick == 60 || tick == 100) {
+        if (tick == 60 || tick == 100 || tick == 140) {
             auto carrier_spell = std::make_shared<Spell>(*blast);
             carrier_spell->behavior_owns_movement = true;
             Projectile* p = c._make_projectile(Point2::of(tick == 60 ? a.position : b.position));
