@@ -101,3 +101,29 @@ TEST(Tether, AHitOfOnePassesNothingAndTheLineEndsWithTheTether) {
 
 }  // namespace
 }  // namespace qel::test
+
+#include "fields/MarkArea.h"
+
+namespace qel::test {
+namespace {
+
+TEST(MarkAreaLook, TurnsOnlyWhileShownAndRedrawsOnANewRadius) {
+    MarkArea area;
+    EXPECT_FALSE(area.is_visible());
+    area.advance(1.0);
+    EXPECT_EQ(area.turn(), 0.0);
+    area.show();
+    area.advance(1.0);
+    EXPECT_DOUBLE_EQ(area.turn(), 0.35);
+    area.update_drawing();
+    EXPECT_FALSE(area.redraw_pending());
+    area.set_radius(128.0);
+    EXPECT_FALSE(area.redraw_pending());
+    area.set_radius(96.0);
+    EXPECT_TRUE(area.redraw_pending());
+    area.update_drawing();
+    EXPECT_FALSE(area.commands().empty());
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -214,3 +214,26 @@ TEST(StaticBehaviours, TheBallLeavesAStandingFieldAndTheShieldOneOnItsCaster) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+TEST(StaticFieldRelease, AShotLetGoInsideAUnitHitsItAtTheEndOfTheFrame) {
+    Arena a;
+    Player& owner = a.seat(100, 300);
+    Player& target = a.seat(500, 300);
+    auto f = std::make_unique<StaticField>();
+    f->owner_player = UnitRef(&owner);
+    f->place(Point2::of(target.position));
+    StaticField* field = add_field(a.combat(), std::move(f));
+    Projectile* p = still_shot(a.combat(), Point2::of(target.position));
+    field->field_frame(LastingField::TICK);
+    ASSERT_TRUE(p->static_frozen);
+    field->_release();
+    EXPECT_FALSE(p->has_exploded);
+    a.combat().run_deferred();
+    EXPECT_TRUE(p->has_exploded);
+}
+
+}  // namespace
+}  // namespace qel::test
