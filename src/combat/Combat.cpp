@@ -461,11 +461,28 @@ std::vector<int64_t> Combat::hash_entries() const {
 }
 
 std::vector<int64_t> Combat::field_hash_entries() const {
+    // What the unit effects of the fields leave on units (marks, tethers), by
+    // unit id in seat then list order; only units that carry one.
+    std::vector<int64_t> marks;
+    auto add = [&marks](const Node& n, uint64_t id, uint64_t tethered_to, int tether_turns) {
+        const nlohmann::json& mark = n.get_tag("smoke_mark");
+        const bool marked =
+            mark.is_array() && mark.size() == 2 && mark[0].is_number_integer() && mark[1].is_number_integer();
+        if (!marked && tethered_to == 0 && tether_turns == 0) return;
+        marks.insert(marks.end(), {static_cast<int64_t>(id), static_cast<int64_t>(tethered_to), tether_turns,
+                                   marked ? mark[0].get<int64_t>() : -2, marked ? mark[1].get<int64_t>() : 0});
+    };
+    for (const Player* p : players())
+        if (p) add(*p, p->unit_id(), p->tethered_to, p->tether_turns);
+    for (const Creature* c : creatures())
+        if (c) add(*c, c->unit_id(), 0, 0);
     std::vector<int64_t> out;
     const std::vector<LastingEntity*> list = lasting_entities();
-    if (list.empty()) return out;
+    if (list.empty() && marks.empty()) return out;
     out.push_back(static_cast<int64_t>(list.size()));
     for (const LastingEntity* e : list) e->field_hash(out);
+    out.push_back(static_cast<int64_t>(marks.size() / 5));
+    out.insert(out.end(), marks.begin(), marks.end());
     return out;
 }
 

@@ -127,3 +127,26 @@ TEST(MarkAreaLook, TurnsOnlyWhileShownAndRedrawsOnANewRadius) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+TEST(UnitEffectsHash, MarksAndTethersJoinTheHashOnlyWhileAUnitCarriesOne) {
+    Arena a;
+    Player& w = a.seat(100, 300);
+    Player& other = a.seat(400, 300);
+    EXPECT_TRUE(a.combat().field_hash_entries().empty());
+    MarkBehavior::mark(w, 1, 2);
+    const std::vector<int64_t> marked = a.combat().field_hash_entries();
+    EXPECT_FALSE(marked.empty());
+    MarkBehavior::mark(w, 1, 1);
+    EXPECT_NE(a.combat().field_hash_entries(), marked);
+    w.remove_tag("smoke_mark");
+    EXPECT_TRUE(a.combat().field_hash_entries().empty());
+    w.tethered_to = other.unit_id();
+    w.tether_turns = 2;
+    EXPECT_FALSE(a.combat().field_hash_entries().empty());
+}
+
+}  // namespace
+}  // namespace qel::test
