@@ -91,6 +91,18 @@ std::vector<LastingEntity*> Combat::lasting_entities() const {
     return out;
 }
 
+void Combat::_lasting_turn_start(int seat) {
+    std::vector<ObjectRef<LastingEntity>> order;
+    for (LastingEntity* e : lasting_entities()) order.emplace_back(e);
+    for (const auto& ref : order)
+        if (LastingEntity* e = ref.get(); e && !e->is_inside_tree() && !e->field_gone()) e->field_turn_start(seat);
+}
+
+void Combat::_lasting_hold_tick(double delta) {
+    for (LastingEntity* e : lasting_entities())
+        if (!e->is_inside_tree() && !e->field_gone()) e->field_hold_tick(delta);
+}
+
 void Combat::frame_step() {
     // Shots and lasting entities step in the container's order; those made
     // during the step run from the next one.

@@ -112,6 +112,10 @@ public:
     std::vector<Projectile*> shots() const;
     // The lasting entities of the container, in its order.
     std::vector<LastingEntity*> lasting_entities() const;
+    // Turn starts and hold ticks of the lasting entities the scene tree's
+    // groups cannot reach (a container outside the tree), in container order.
+    void _lasting_turn_start(int seat);
+    void _lasting_hold_tick(double delta);
 
     // --- spawning --------------------------------------------------------------------
     Projectile* _spawn_single_projectile(Point2 pos, Point2 direction, double power, UnitRef firing_entity,

@@ -24,6 +24,11 @@ public:
     virtual bool field_gone() const = 0;
     // Canonical entries of what the rules read.
     virtual void field_hash(std::vector<int64_t>& out) const = 0;
+    // A live seat's turn start and a frozen frame's hold tick, for a
+    // container outside the scene tree (inside it, the groups
+    // "turn_start_listeners" and "hold_emitters" reach the entity instead).
+    virtual void field_turn_start(int seat) { (void)seat; }
+    virtual void field_hold_tick(double delta) { (void)delta; }
     // The sanctuary's cleanse: a field it may release or a cloud it may
     // dispel ends now; true when this call ended it.
     virtual bool sanctuary_release(Point2 centre, double reach_sq) {

@@ -45,6 +45,12 @@ public:
     void field_hash(std::vector<int64_t>& out) const final;
     void on_turn_start(int seat) final;
     void hold_tick(double delta) final;
+    void field_turn_start(int seat) final {
+        if (is_in_group("turn_start_listeners")) on_turn_start(seat);
+    }
+    void field_hold_tick(double delta) final {
+        if (is_in_group("hold_emitters")) hold_tick(delta);
+    }
 
     // Ends the entity (once): gone flag, undo, removal at the frame's frees.
     void end();

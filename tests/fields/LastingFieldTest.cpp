@@ -121,3 +121,27 @@ TEST(LastingFieldHash, JoinsOnlyWhileAnEntityIsThere) {
 
 }  // namespace
 }  // namespace qel::test
+
+#include "fields/ChokeCloud.h"
+#include "fields/NightfallField.h"
+
+namespace qel::test {
+namespace {
+
+TEST(LastingFieldOutsideTheTree, TheCombatSideDeliversTurnStartsAndHoldTicksToTheirGroupsOnly) {
+    Arena a;
+    Player& w = a.seat(400, 300);
+    auto gas = std::make_unique<ChokeCloud>();
+    gas->place(Point2::of(w.position));
+    ChokeCloud* c = add_field(a.combat(), std::move(gas));
+    NightfallField* night = NightfallField::make(a.combat(), 0);
+    const int start = w.hp;
+    a.combat()._lasting_turn_start(0);
+    a.combat()._lasting_hold_tick(0.5);
+    EXPECT_EQ(start - w.hp, ChokeCloud::DAMAGE);
+    EXPECT_DOUBLE_EQ(c->_age, 0.5);
+    EXPECT_EQ(night->hold_ticks(), 0);
+}
+
+}  // namespace
+}  // namespace qel::test
