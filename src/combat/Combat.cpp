@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "combat/CombatHost.h"
+#include "combat/LastingEntity.h"
 #include "combat/Projectile.h"
 #include "combat/TurnUpkeep.h"
 #include "core/DetMath.h"
@@ -83,12 +84,37 @@ size_t Combat::live_shots() const {
     return n;
 }
 
+std::vector<LastingEntity*> Combat::lasting_entities() const {
+    std::vector<LastingEntity*> out;
+    for (size_t i = 0; i < _container->child_count(); ++i)
+        if (auto* e = dynamic_cast<LastingEntity*>(_container->child(i))) out.push_back(e);
+    return out;
+}
+
+void Combat::_lasting_turn_start(int seat) {
+    std::vector<ObjectRef<LastingEntity>> order;
+    for (LastingEntity* e : lasting_entities()) order.emplace_back(e);
+    for (const auto& ref : order)
+        if (LastingEntity* e = ref.get(); e && !e->is_inside_tree() && !e->field_gone()) e->field_turn_start(seat);
+}
+
+void Combat::_lasting_hold_tick(double delta) {
+    for (LastingEntity* e : lasting_entities())
+        if (!e->is_inside_tree() && !e->field_gone()) e->field_hold_tick(delta);
+}
+
 void Combat::frame_step() {
-    // Shots made during the step run from the next one.
-    std::vector<ObjectRef<Projectile>> order;
-    for (Projectile* p : shots()) order.emplace_back(p);
+    // Shots and lasting entities step in the container's order; those made
+    // during the step run from the next one.
+    std::vector<ObjectRef<Node>> order;
+    for (size_t i = 0; i < _container->child_count(); ++i) order.emplace_back(_container->child(i));
     for (const auto& ref : order) {
-        if (Projectile* p = ref.get()) p->frame_step();
+        Node* n = ref.get();
+        if (auto* p = dynamic_cast<Projectile*>(n)) {
+            p->frame_step();
+        } else if (auto* e = dynamic_cast<LastingEntity*>(n); e && !e->field_gone()) {
+            e->field_frame(Projectile::FRAME_DELTA);
+        }
     }
     // Deflectors bend what the shots' step left, then volcanoes erupt.
     deflectors.step(Projectile::FRAME_DELTA);
@@ -115,6 +141,11 @@ void Combat::flush_frees() {
     for (Projectile* p : shots()) {
         if (p->due_free()) {
             std::unique_ptr<Node> gone = _container->remove_child(p);
+        }
+    }
+    for (LastingEntity* e : lasting_entities()) {
+        if (e->field_gone()) {
+            std::unique_ptr<Node> gone = _container->remove_child(e);
         }
     }
     std::erase_if(active_projectiles, [](const ObjectRef<Projectile>& r) { return !r.get(); });
@@ -436,6 +467,34 @@ std::vector<int64_t> Combat::hash_entries() const {
     }
     out.push_back(static_cast<int64_t>(_pending_drain.size()));
     for (const auto& [id, total] : _pending_drain) out.insert(out.end(), {static_cast<int64_t>(id), total});
+    const std::vector<int64_t> fields = field_hash_entries();
+    out.insert(out.end(), fields.begin(), fields.end());
+    return out;
+}
+
+std::vector<int64_t> Combat::field_hash_entries() const {
+    // What the unit effects of the fields leave on units (marks, tethers), by
+    // unit id in seat then list order; only units that carry one.
+    std::vector<int64_t> marks;
+    auto add = [&marks](const Node& n, uint64_t id, uint64_t tethered_to, int tether_turns) {
+        const nlohmann::json& mark = n.get_tag("smoke_mark");
+        const bool marked =
+            mark.is_array() && mark.size() == 2 && mark[0].is_number_integer() && mark[1].is_number_integer();
+        if (!marked && tethered_to == 0 && tether_turns == 0) return;
+        marks.insert(marks.end(), {static_cast<int64_t>(id), static_cast<int64_t>(tethered_to), tether_turns,
+                                   marked ? mark[0].get<int64_t>() : -2, marked ? mark[1].get<int64_t>() : 0});
+    };
+    for (const Player* p : players())
+        if (p) add(*p, p->unit_id(), p->tethered_to, p->tether_turns);
+    for (const Creature* c : creatures())
+        if (c) add(*c, c->unit_id(), 0, 0);
+    std::vector<int64_t> out;
+    const std::vector<LastingEntity*> list = lasting_entities();
+    if (list.empty() && marks.empty()) return out;
+    out.push_back(static_cast<int64_t>(list.size()));
+    for (const LastingEntity* e : list) e->field_hash(out);
+    out.push_back(static_cast<int64_t>(marks.size() / 5));
+    out.insert(out.end(), marks.begin(), marks.end());
     return out;
 }
 

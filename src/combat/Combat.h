@@ -52,6 +52,7 @@ class Combat;
 class CombatHost;
 class Creature;
 class Image;
+class LastingEntity;
 class PixelTerrain;
 class Player;
 class Projectile;
@@ -109,6 +110,12 @@ public:
     size_t deferred_pending() const { return _deferred.size(); }
     size_t live_shots() const;
     std::vector<Projectile*> shots() const;
+    // The lasting entities of the container, in its order.
+    std::vector<LastingEntity*> lasting_entities() const;
+    // Turn starts and hold ticks of the lasting entities the scene tree's
+    // groups cannot reach (a container outside the tree), in container order.
+    void _lasting_turn_start(int seat);
+    void _lasting_hold_tick(double delta);
 
     // --- spawning --------------------------------------------------------------------
     Projectile* _spawn_single_projectile(Point2 pos, Point2 direction, double power, UnitRef firing_entity,
@@ -185,6 +192,9 @@ public:
 
     // Canonical entries of shots, damage piles and drains for the full state hash.
     std::vector<int64_t> hash_entries() const;
+    // The lasting entities' entries; empty while there is none, so a match
+    // without any keeps its hashes.
+    std::vector<int64_t> field_hash_entries() const;
 
     // --- what a cast leaves once its shot is gone ------------------------------------------------
     // Per-seat buffs, cooldowns and statuses; dark defences; chain hops.

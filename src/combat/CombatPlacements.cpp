@@ -5,6 +5,8 @@
 #include <span>
 
 #include "combat/Combat.h"
+#include "combat/FieldMakers.h"
+#include "combat/LastingEntity.h"
 #include "combat/Projectile.h"
 #include "core/ContentDir.h"
 #include "core/SpellLoader.h"
@@ -81,8 +83,19 @@ std::shared_ptr<const Image> Combat::_spell_picture(const SpellAsset& asset) con
 }
 
 std::shared_ptr<const Image> Combat::_quantize_to_palette(std::shared_ptr<const Image> picture) { return picture; }
-int Combat::_sanctuary_release_fields(Point2, double) { return 0; }
-int Combat::_sanctuary_dispel_clouds(Point2, double) { return 0; }
+int Combat::_sanctuary_release_fields(Point2 centre, double reach_sq) {
+    int n = 0;
+    for (LastingEntity* e : lasting_entities())
+        if (!e->field_gone() && e->sanctuary_release(centre, reach_sq)) ++n;
+    return n;
+}
+
+int Combat::_sanctuary_dispel_clouds(Point2 centre, double reach) {
+    int n = 0;
+    for (LastingEntity* e : lasting_entities())
+        if (!e->field_gone() && e->sanctuary_dispel(centre, reach)) ++n;
+    return n;
+}
 
 bool Combat::_gate_costs_health(int seat, const Spell& spell) {
     if (spell.spell_id != Targeting::ARCANE_GATE_ID) return false;
@@ -95,7 +108,9 @@ bool Combat::_gate_costs_health(int seat, const Spell& spell) {
     return true;
 }
 
-void Combat::_smoke_cloud(Point2, int, double, int) {}
+void Combat::_smoke_cloud(Point2 at, int owner_seat, double radius, int turns) {
+    if (FieldMakers::SmokeCloudMaker make = FieldMakers::smoke_cloud()) make(*this, at, owner_seat, radius, turns);
+}
 void Combat::_spawn_smoke_burst(Point2 at) { _spawn_arcane_effect(at); }
 void Combat::_open_arcane_portal(const UnitRef&, Point2) {}
 void Combat::_glyph_ring(const UnitRef&) {}

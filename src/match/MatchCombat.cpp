@@ -126,6 +126,7 @@ std::vector<std::vector<int64_t>> MatchCombat::projectile_state(const Game& g) c
     for (Projectile* p : _combat->shots())
         if (!p->due_free()) out.push_back(p->hash_entries());
     if (std::vector<int64_t> placed = placement_state(); !placed.empty()) out.push_back(std::move(placed));
+    if (std::vector<int64_t> fields = _combat->field_hash_entries(); !fields.empty()) out.push_back(std::move(fields));
     return out;
 }
 

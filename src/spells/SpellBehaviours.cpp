@@ -21,6 +21,20 @@
 #include "spells/stone/KablamBehavior.h"
 #include "spells/storm/ConductorRodBehavior.h"
 #include "spells/storm/StormBehavior.h"
+#include "fields/BlackHoleBehavior.h"
+#include "fields/ChokeBallBehavior.h"
+#include "fields/FieldInstall.h"
+#include "fields/HurricaneBehavior.h"
+#include "fields/MarkBehavior.h"
+#include "fields/NaturesWrathBehavior.h"
+#include "fields/QuakeBehavior.h"
+#include "fields/SmokeBombBehavior.h"
+#include "fields/SpiritHurricaneBehavior.h"
+#include "fields/StaticBallBehavior.h"
+#include "fields/StaticShieldBehavior.h"
+#include "fields/TetherBehavior.h"
+#include "fields/VoidBombCollapse.h"
+#include "fields/WellBehavior.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/arcane/ArcaneArrowFlight.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
@@ -182,6 +196,20 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<StormDragonBreathBehavior>("storm_dragon_breath_behavior"),
         // Vine bridge.
         entry<VineBridgeBehavior>("vine_bridge_behavior"),
+        // Lasting fields.
+        entry<StaticBallBehavior>("static_ball_behavior"),
+        entry<StaticShieldBehavior>("static_shield_behavior"),
+        entry<ChokeBallBehavior>("choke_ball_behavior"),
+        entry<SmokeBombBehavior>("smoke_bomb_behavior"),
+        entry<BlackHoleBehavior>("black_hole_behavior"),
+        entry<WellBehavior>("well_behavior"),
+        entry<VoidBombCollapse>("void_bomb_collapse"),
+        entry<QuakeBehavior>("quake_behavior"),
+        entry<HurricaneBehavior>("hurricane_behavior"),
+        entry<SpiritHurricaneBehavior>("spirit_hurricane_behavior"),
+        entry<MarkBehavior>("mark_behavior"),
+        entry<TetherBehavior>("tether_behavior"),
+        entry<NaturesWrathBehavior>("natures_wrath_behavior"),
     };
     return t;
 }
@@ -191,6 +219,8 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
 void SpellBehaviours::register_all() {
     for (const auto& [name, factory] : table()) BehaviorRegistry::add(BehaviorKind::PROJECTILE, name, factory);
     ArcaneTowerFountain::install();
+    // Smoke Step's clouds are placed by the combat side itself.
+    FieldInstall::install();
 }
 
 std::vector<std::string> SpellBehaviours::names() {

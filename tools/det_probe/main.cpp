@@ -35,6 +35,7 @@
 #include "SettlingProbe.h"
 #include "GameLastingProbe.h"
 #include "ResimLogProbe.h"
+#include "FieldsProbe.h"
 
 namespace qel {
 namespace {
@@ -345,5 +346,6 @@ int main() {
     std::printf("settling %016" PRIx64 "\n", qel::probe_settling(QEL_CONTENT_DIR));
     std::printf("gamelasting %016" PRIx64 "\n", qel::probe_game_lasting(QEL_CONTENT_DIR));
     std::printf("resim %016" PRIx64 "\n", qel::probe_resim_log(QEL_DUEL_RECORD));
+    std::printf("fields %016" PRIx64 "\n", qel::probe_fields());
     return 0;
 }

@@ -1154,7 +1154,8 @@ def _smoke(c):
         "A ball that bursts into choking gas: five damage to those inside at each turn start.", "cloud")
     c.add(f, "mark", aerial(
         b, spell_id=199, spell_name="Mark", behavior_script="mark_behavior", behavior_draws_visual=True,
-        damage_min=0, damage_max=0, terrain_damage=False, cast_sound=snd, cooldown_turns=3),
+        damage_min=0, damage_max=0, terrain_damage=False, cast_sound=snd, cooldown_turns=3,
+        aim_area_radius=128.0),
         "Mark the foes near the point you aim at: your side deals a quarter more to them for two turns.", "target")
     stab = f + "stab"
     c.add(f, "summon_assassin", summon(

@@ -1,0 +1,28 @@
+#pragma once
+// The drawn tether: a wavy violet line from the caster to the tethered unit
+// that holds while the tether does and removes itself once it ends or either
+// unit is gone. Visual only, on display time.
+
+#include "combat/UnitRef.h"
+#include "platform/gfx/Node2D.h"
+
+namespace qel {
+
+class _TetherLine : public Node2D {
+public:
+    _TetherLine(UnitRef caster, UnitRef tethered);
+
+    UnitRef a;
+    UnitRef b;
+    double _t = 0.0;
+
+    // Whether the line still stands for a live tether.
+    bool holds() const;
+    void advance(double delta);
+
+protected:
+    void on_process(double delta) override { advance(delta); }
+    void on_draw(CanvasCommandList& canvas) override;
+};
+
+}  // namespace qel
