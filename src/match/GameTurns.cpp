@@ -498,6 +498,7 @@ void Game::_start_turn() {
     c._rearm_creature_behaviors(*this, seat);
     if (SceneTree* t = tree())
         t->call_group<TurnStartListener>("turn_start_listeners", [seat](TurnStartListener& l) { l.on_turn_start(seat); });
+    c._lasting_turn_start(*this, seat);
     _refresh_spellbook(seat);
     c._reactivate_storms(*this, seat);
     c.map_events_turn(*this, seat);

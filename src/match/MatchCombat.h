@@ -89,6 +89,15 @@ public:
     void _reactivate_deflectors(Game& g, int seat) override;
     void _reactivate_volcanos(Game& g, int seat) override;
     void _rearm_creature_behaviors(Game& g, int seat) override;
+    void _lasting_turn_start(Game& g, int seat) override {
+        (void)g;
+        _combat->_lasting_turn_start(seat);
+    }
+    // Only looks advance through an idle freeze: the fields' pictures.
+    void hold_visuals(Game& g, double delta) override {
+        (void)g;
+        _combat->_lasting_hold_tick(delta);
+    }
     void attach_creature_behavior(Game& g, Creature& c, const Spell& spell) override {
         (void)g;
         _combat->_attach_creature_behavior(c, spell);
