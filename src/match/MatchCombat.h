@@ -50,6 +50,19 @@ public:
     void _refresh_spell_bar(int seat) override;
     void _update_hud() override;
 
+    // --- looks and sounds, handed to the match's presentation (GameCombatPresentation.cpp)
+    void _spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound) override;
+    void _spawn_unit_puff(Point2 at, const Spell& spell) override;
+    void _spawn_arcane_effect(Point2 at) override;
+    void _spawn_light_burst(Point2 at) override;
+    void _frost_puff(Point2 at) override;
+    void _lightning_crackle(Point2 at, Point2 velocity16) override;
+    void _cast_sound(Point2 at, const Spell& spell) override;
+    void _impact_sound(Point2 pos, const Spell& spell) override;
+    void _summon_sound(Point2 at, const Spell& spell) override;
+    void _death_sound(Creature& c) override;
+    void _bounce_sound(Point2 at, const Spell* spell) override;
+
     // Smoke and night over this match's units (tags by unit id).
     SmokeCombat smoke{*this};
     // The match's map events, once start-up made them.

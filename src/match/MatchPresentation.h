@@ -9,6 +9,7 @@
 
 #include "core/Spell.h"
 #include "core/Vec2.h"
+#include "units/SoundRef.h"
 
 namespace qel {
 
@@ -80,6 +81,25 @@ public:
         (void)spell;
     }
     virtual void impact_sound(Game& g, Vec2 at, const Spell& spell) {
+        (void)g;
+        (void)at;
+        (void)spell;
+    }
+    // A summon's sound, played without the cast sound's repeat window.
+    virtual void summon_sound(Game& g, Vec2 at, const Spell& spell) {
+        (void)g;
+        (void)at;
+        (void)spell;
+    }
+    // A sound a unit carries (a minion's death), at its pitch.
+    virtual void unit_sound(Game& g, Vec2 at, const SoundRef& sound, double pitch) {
+        (void)g;
+        (void)at;
+        (void)sound;
+        (void)pitch;
+    }
+    // A shot bounced; null for a shot without a record.
+    virtual void bounce_sound(Game& g, Vec2 at, const Spell* spell) {
         (void)g;
         (void)at;
         (void)spell;

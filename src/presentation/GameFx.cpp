@@ -89,4 +89,16 @@ void GameFx::impact_sound(Game& g, Vec2 at, const Spell& spell) {
     if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_impact(&spell, v2(at));
 }
 
+void GameFx::summon_sound(Game& g, Vec2 at, const Spell& spell) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_summon_sound(&spell, v2(at));
+}
+
+void GameFx::unit_sound(Game& g, Vec2, const SoundRef& sound, double pitch) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound().play_ref(sound, static_cast<float>(pitch));
+}
+
+void GameFx::bounce_sound(Game& g, Vec2 at, const Spell* spell) {
+    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_bounce_sound(spell, v2(at));
+}
+
 }  // namespace qel

@@ -33,6 +33,9 @@ public:
     void lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) override;
     void cast_sound(Game& g, Vec2 at, const Spell& spell) override;
     void impact_sound(Game& g, Vec2 at, const Spell& spell) override;
+    void summon_sound(Game& g, Vec2 at, const Spell& spell) override;
+    void unit_sound(Game& g, Vec2 at, const SoundRef& sound, double pitch) override;
+    void bounce_sound(Game& g, Vec2 at, const Spell* spell) override;
 };
 
 }  // namespace qel

@@ -138,6 +138,28 @@ void MatchSound::_play_impact(const Spell* spell, Vector2 position) {
     _play_sound(s, position);
 }
 
+SoundPtr MatchSound::_summon_sound_for(const Spell* spell) const {
+    if (!spell) return nullptr;
+    if (SoundPtr s = OriginalSounds::cast(spell)) return s;
+    return record_sound(spell->summon_sound);
+}
+
+void MatchSound::_play_summon_sound(const Spell* spell, Vector2 position) {
+    _play_sound(_summon_sound_for(spell), position);
+}
+
+void MatchSound::_play_bounce_sound(const Spell* spell, Vector2 position) {
+    if (!spell) return;
+    // A bank entry decides alone: one without a sound plays nothing.
+    if (const std::optional<OriginalSounds::Bounce> b = OriginalSounds::bounce(spell)) {
+        if (!b->sound) return;
+        const float pitch = b->pitched ? static_cast<float>(OriginalSounds::bounce_pitch()) : 1.0f;
+        _play_sound(b->sound, position, pitch, static_cast<float>(b->gain));
+        return;
+    }
+    if (!OriginalSounds::knows_flight(spell)) _play_sound(record_sound(spell->bounce_sound), position);
+}
+
 bool MatchSound::_local_input_heard() const {
     if (_view.bot_turn()) return false;
     return !_view.lockstep() || _view.drives_input();

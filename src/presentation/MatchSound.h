@@ -80,6 +80,13 @@ public:
     void _play_cast_sound(const Spell* spell, Vector2 position = {});
     SoundPtr _impact_sound_for(const Spell* spell) const;
     void _play_impact(const Spell* spell, Vector2 position = {});
+    // A summon: the bank's cast sound, else the record's summon sound, with
+    // no repeat window (a summon is not a cast sound).
+    SoundPtr _summon_sound_for(const Spell* spell) const;
+    void _play_summon_sound(const Spell* spell, Vector2 position = {});
+    // A bounce: the bank's entry (at its gain, pitched when it says so), else
+    // the record's own for a shot without a classic flight sound.
+    void _play_bounce_sound(const Spell* spell, Vector2 position = {});
     void _pick_sound(const Spell* spell);
     void _ui_sound(int id);
 

@@ -55,6 +55,73 @@ void use_content() {
 
 json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}, {"spell_rounds", false}}; }
 
+// The combat side's reports as the presentation received them, by kind.
+struct Reports {
+    int explosions = 0, puffs = 0, bursts = 0, light_bursts = 0, frost = 0, crackles = 0;
+    int casts = 0, impacts = 0, summons = 0, unit_sounds = 0, bounces = 0;
+};
+
+// The full presentation, counting what reaches it before it plays it.
+class CountingFx : public GameFx {
+public:
+    explicit CountingFx(Reports& r) : _r(r) {}
+    void explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) override {
+        ++_r.explosions;
+        GameFx::explosion_at(g, at, spell, with_sound);
+    }
+    void unit_puff(Game& g, Vec2 at, const Spell& spell) override {
+        ++_r.puffs;
+        GameFx::unit_puff(g, at, spell);
+    }
+    void burst_at(Game& g, Vec2 at, const char* sheet, double size) override {
+        ++_r.bursts;
+        GameFx::burst_at(g, at, sheet, size);
+    }
+    void light_burst(Game& g, Vec2 at) override {
+        ++_r.light_bursts;
+        GameFx::light_burst(g, at);
+    }
+    void frost_puff(Game& g, Vec2 at) override {
+        ++_r.frost;
+        GameFx::frost_puff(g, at);
+    }
+    void lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) override {
+        ++_r.crackles;
+        GameFx::lightning_crackle(g, at, velocity16);
+    }
+    void cast_sound(Game& g, Vec2 at, const Spell& spell) override {
+        ++_r.casts;
+        GameFx::cast_sound(g, at, spell);
+    }
+    void impact_sound(Game& g, Vec2 at, const Spell& spell) override {
+        ++_r.impacts;
+        GameFx::impact_sound(g, at, spell);
+    }
+    void summon_sound(Game& g, Vec2 at, const Spell& spell) override {
+        ++_r.summons;
+        GameFx::summon_sound(g, at, spell);
+    }
+    void unit_sound(Game& g, Vec2 at, const SoundRef& sound, double pitch) override {
+        ++_r.unit_sounds;
+        GameFx::unit_sound(g, at, sound, pitch);
+    }
+    void bounce_sound(Game& g, Vec2 at, const Spell* spell) override {
+        ++_r.bounces;
+        GameFx::bounce_sound(g, at, spell);
+    }
+
+private:
+    Reports& _r;
+};
+
+// A duel's script: the casts in turn order from seat 0, and whether seat 1's
+// wendrel is set down beside seat 0's once seat 0 has cast its storm shield
+// (so the shield zaps it).
+struct DuelScript {
+    std::vector<int> casts;
+    bool close_in = false;
+};
+
 // What one run leaves: the traces, the shared sequence's state before each
 // tick, and (with the effects on) what the effects made.
 struct DuelRun {
@@ -66,6 +133,7 @@ struct DuelRun {
     int light_bursts = 0;
     std::vector<std::string> sounds;
     std::vector<int> casts;
+    Reports reports;
 };
 
 // Records every pending drawing below `n`; the commands recorded.
@@ -104,7 +172,10 @@ public:
               g.services = std::make_shared<MatchCombat>(g);
               g.trace_to_memory = true;
               g.trace_exact = true;
-              if (fx) GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
+              if (fx) {
+                  GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
+                  g.presentation = std::make_shared<CountingFx>(r.reports);
+              }
           }) {
         rig.tree.tick_started.connect([this]() { note(); });
     }
@@ -169,7 +240,9 @@ public:
     DuelRun r;
 };
 
-DuelRun play(bool fx) {
+const DuelScript STORM_LIGHT_SHIELD = {{SHOCK_BOMB, LIGHT_BOLT, STORM_SHIELD, LIGHT_BOLT, SHOCK_BOMB}, false};
+
+DuelRun play(bool fx, const DuelScript& script = STORM_LIGHT_SHIELD) {
     DuelRun out;
     std::vector<std::string> sounds;
     SfxPlayer::set_observer([&](const SfxStart& s) {
@@ -192,9 +265,15 @@ DuelRun play(bool fx) {
         d.rig.script.push_back(with_command("skip"));
         EXPECT_TRUE(d.turn_of(0, 600));
         int seat = 0;
-        for (int id : {SHOCK_BOMB, LIGHT_BOLT, STORM_SHIELD, LIGHT_BOLT, SHOCK_BOMB}) {
+        for (int id : script.casts) {
             if (g.game_over) break;
             EXPECT_TRUE(d.cast(id)) << "spell " << id << ": " << g.phase_label;
+            if (script.close_in && id == STORM_SHIELD && seat == 0) {
+                const Vec2 at = g.player(0)->position;
+                Player* other = g.player(1);
+                other->position = Vec2{at.x + 30.0f, at.y};
+                if (other->mover) other->mover->set_position(other->position.x, other->position.y);
+            }
             seat = 1 - seat;
             if (!d.turn_of(seat, 3000)) break;
         }
@@ -222,6 +301,34 @@ TEST(MatchFx, EffectsAndSoundNeitherDecideARuleNorDrawFromTheSharedSequence) {
     EXPECT_GE(on.most_crackles, 10u);
     EXPECT_GT(on.most_sparks, 0u);
     EXPECT_GE(on.light_bursts, 1);
+    EXPECT_FALSE(on.sounds.empty());
+    EXPECT_TRUE(off.sounds.empty());
+    // The combat side's reports reached the presentation: the storm shield's
+    // cast sound and the blasts' impact sounds.
+    EXPECT_GE(on.reports.casts, 1);
+    EXPECT_GE(on.reports.impacts, 1);
+}
+
+TEST(MatchFx, AStormShieldThatZapsReportsItsBlastsAndCrackles) {
+    use_content();
+    if (!Loadout::by_id(SHOCK_BOMB) || !Loadout::by_id(STORM_SHIELD)) GTEST_SKIP() << "no spell catalogue";
+    const DuelScript zapped = {{STORM_SHIELD, LIGHT_BOLT, SHOCK_BOMB, LIGHT_BOLT}, true};
+    const DuelRun on = play(true, zapped);
+    const DuelRun off = play(false, zapped);
+    ASSERT_GT(on.trace.size(), 200u);
+    EXPECT_EQ(first_difference(on.trace, off.trace), -1) << "the exact per-tick traces";
+    EXPECT_EQ(first_difference(on.sequence, off.sequence), -1) << "the shared sequence before each tick";
+    EXPECT_EQ(on.full_hash, off.full_hash);
+    const Reports& r = on.reports;
+    // Each zap is a blast with its impact sound and five crackles.
+    EXPECT_GE(r.crackles, 5);
+    EXPECT_EQ(r.crackles % 5, 0);
+    if (Loadout::by_id(STORM_SHIELD)->explosion_sprite_sheet) {
+        EXPECT_GE(r.explosions, r.crackles / 5);
+    }
+    EXPECT_GE(r.impacts, r.crackles / 5);
+    EXPECT_GE(r.casts, 1);
+    EXPECT_GE(on.most_crackles, 5u) << "the crackles are in the lightning field";
     EXPECT_FALSE(on.sounds.empty());
     EXPECT_TRUE(off.sounds.empty());
 }

@@ -130,6 +130,76 @@ TEST_F(MatchSoundTest, PicksAndClicksAreHeardOnlyWhereTheRulesSay) {
     }
 }
 
+TEST_F(MatchSoundTest, SummonsSoundTheBanksCastElseTheirOwnWithoutTheCastWindow) {
+    Spell own;
+    own.spell_id = 170;  // outside the bank's cast range
+    own.summon_sound.path = "Audio/Spells/own_cast.wav";
+    Spell silent;
+    silent.spell_id = 170;
+    sound._play_summon_sound(&a);
+    sound._play_summon_sound(&a);
+    EXPECT_EQ(starts.size(), 2u) << "no repeat window";
+    sound._play_cast_sound(&a);
+    EXPECT_EQ(starts.size(), 3u) << "nor does a summon open the cast sound's";
+    ASSERT_TRUE(sound._summon_sound_for(&own));
+    EXPECT_EQ(sound._summon_sound_for(&own)->path, "Audio/Spells/own_cast.wav");
+    starts.clear();
+    sound._play_summon_sound(&silent);
+    sound._play_summon_sound(nullptr);
+    EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(MatchSoundTest, ABounceTakesTheBanksEntryElseTheRecordOfAShotWithoutAClassicFlight) {
+    folder.description({{"spell", {{"65", {{"name", "cast1"}}}, {"150", {{"name", "boom"}}}}},
+                        {"bounce",
+                         {{"types", {100, 101}},
+                          {"sound", 150},
+                          {"water_types", {101}},
+                          {"water_sound", 65},
+                          {"water_gain", 0.5},
+                          {"clam_types", {102}},
+                          {"clam_sound", 999},
+                          {"clam_gain", 1.0}}}});
+    OriginalSounds::reset([this] { return folder.now_ms; });
+    SoundFiles::clear_cache();
+    struct Case {
+        const char* name;
+        int particle;
+        bool own_sound;
+        int heard;  // voices started
+        float db;
+        bool drawn_pitch;
+    };
+    const Case cases[] = {
+        {"plain list", 100, true, 1, 0.0f, false},
+        {"water before plain, at its gain", 101, false, 1, -6.0206f, true},
+        {"an entry without a sound: nothing, not the record's", 102, true, 0, 0, false},
+        {"a classic flight outside every list: nothing", 103, true, 0, 0, false},
+        {"no classic flight: the record's own", -1, true, 1, 0.0f, false},
+        {"no classic flight and no own sound", -1, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Spell shot;
+        shot.spell_id = 170;
+        shot.original_particle_type = c.particle;
+        if (c.own_sound) shot.bounce_sound.path = "Audio/Spells/own_cast.wav";
+        starts.clear();
+        sound._play_bounce_sound(&shot);
+        ASSERT_EQ(static_cast<int>(starts.size()), c.heard) << c.name;
+        if (!c.heard) continue;
+        EXPECT_NEAR(starts[0].volume_db, c.db, 1e-3) << c.name;
+        if (c.drawn_pitch) {
+            EXPECT_GE(starts[0].pitch, 200.0f / 256.0f) << c.name;
+            EXPECT_LT(starts[0].pitch, 700.0f / 256.0f) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(starts[0].pitch, 1.0f) << c.name;
+        }
+    }
+    starts.clear();
+    sound._play_bounce_sound(nullptr);
+    EXPECT_TRUE(starts.empty());
+}
+
 TEST_F(MatchSoundTest, CreatureSoundsTakeTheBankThenTheRecord) {
     Spell minion;
     minion.select_sound.path = "Audio/Spells/own_cast.wav";
