@@ -129,6 +129,13 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _camera->make_current();
     _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };
     _director.shots = [this]() { return _combat->combat().shots(); };
+    _flock_focus = make_child<Node2D>("FlockFocus");
+    _director.carrying_flock = [this]() -> Node* {
+        const auto at = CameraDirector::flock_point(_map_events());
+        if (!at) return nullptr;
+        _flock_focus->set_position(*at);
+        return _flock_focus;
+    };
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
     _build_hud();
 }
@@ -149,6 +156,7 @@ void MatchScreen::_build_hud() {
         return _combat->combat().seat_tables.cooldown_left(seat, spell.resource_path);
     };
     hud->seams.touch = [this]() { return _touch != nullptr; };
+    hud->seams.strikes = [this]() { return _hud_setup.strikes(_map_events(), *_game); };
     double hud_scale = 1.0;
     const bool touch = TouchControls::wanted() && !_game->replaying;
     if (touch) hud_scale = std::max(hud_scale, TouchControls::hud_scale_for(_viewport));
@@ -174,6 +182,11 @@ void MatchScreen::_build_hud() {
         _camera->set_zoom({z, z});
     }
     _overlay = _hud_layer->add(std::make_unique<Overlay>(*this));
+}
+
+const MapEvents* MatchScreen::_map_events() const {
+    const auto* combat = dynamic_cast<const GameCombat*>(&_combat->combat());
+    return combat ? combat->map_events : nullptr;
 }
 
 void MatchScreen::fit(Vector2 viewport) {
@@ -250,6 +263,7 @@ void MatchScreen::on_process(double delta) {
     _game->menu_paused = _menu_open;
     // A replay's controls own the arrow keys (known once start-up has read the replay).
     _camera->replay = _game->replaying || _game->input_replay_active;
+    _hud_setup.step(*_game, *_hud_layer);
     _connect_panels();
     _hard_camera_choices();
     queue_redraw();
