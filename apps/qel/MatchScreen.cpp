@@ -263,7 +263,9 @@ void MatchScreen::on_process(double delta) {
     _game->menu_paused = _menu_open;
     // A replay's controls own the arrow keys (known once start-up has read the replay).
     _camera->replay = _game->replaying || _game->input_replay_active;
-    _hud_setup.step(*_game, *_hud_layer);
+    // The pause menu stays over the pieces made as start-up goes on.
+    if (_hud_setup.step(*_game, *_hud_layer))
+        _hud_layer->move_child(_overlay, static_cast<int>(_hud_layer->child_count()) - 1);
     _connect_panels();
     _hard_camera_choices();
     queue_redraw();

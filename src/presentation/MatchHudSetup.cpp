@@ -77,7 +77,7 @@ std::optional<ClassicHud::Strikes> MatchHudSetup::strikes(const MapEvents* event
     return s;
 }
 
-void MatchHudSetup::step(Game& game, Node& hud) {
+bool MatchHudSetup::step(Game& game, Node& hud) {
     bool changed = false;
     if (!_seeded && game.map_node()) {
         _seeded = true;
@@ -90,6 +90,7 @@ void MatchHudSetup::step(Game& game, Node& hud) {
         changed = true;
     }
     if (changed && _classic) _hide_plain_pieces(hud);
+    return changed;
 }
 
 }  // namespace qel

@@ -31,8 +31,9 @@ public:
 
     explicit MatchHudSetup(bool classic) : _classic(classic) {}
 
-    // Makes what start-up has made possible since the last call (every frame).
-    void step(Game& game, Node& hud);
+    // Makes what start-up has made possible since the last call (every
+    // frame); true when it added a piece.
+    bool step(Game& game, Node& hud);
 
     // "Seed: N" at the bottom left and the empty timer label at the top centre
     // (only with a turn time limit); nothing without an arena object.
