@@ -198,6 +198,7 @@ void MatchScreen::fit(Vector2 viewport) {
     _camera->set_viewport_size(viewport);
     _camera->fit_limits();
     _hud->pixel_size = viewport;
+    MatchHudSetup::fit(*_hud_layer, viewport);
     if (_touch) {
         _touch->set_size(viewport);
         if (_router) _touch->attach(_local, _router, Device::is_mobile());
@@ -264,8 +265,10 @@ void MatchScreen::on_process(double delta) {
     // A replay's controls own the arrow keys (known once start-up has read the replay).
     _camera->replay = _game->replaying || _game->input_replay_active;
     // The pause menu stays over the pieces made as start-up goes on.
-    if (_hud_setup.step(*_game, *_hud_layer))
+    if (_hud_setup.step(*_game, *_hud_layer)) {
         _hud_layer->move_child(_overlay, static_cast<int>(_hud_layer->child_count()) - 1);
+        MatchHudSetup::fit(*_hud_layer, _viewport);
+    }
     _connect_panels();
     _hard_camera_choices();
     queue_redraw();

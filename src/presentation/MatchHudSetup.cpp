@@ -13,6 +13,39 @@
 
 namespace qel {
 
+namespace {
+
+// Anchors and offsets (left, top, right, bottom) of the labels.
+struct Place {
+    const char* name;
+    float anchor[4];
+    float offset[4];
+};
+constexpr Place PLACES[] = {
+    // Bottom left: 10 px in, 190 px wide, from 30 to 10 px above the bottom edge.
+    {MatchHudSetup::SEED_LABEL, {0, 1, 0, 1}, {10, -30, 200, -10}},
+    // Top centre, 100 px wide, 8 px down.
+    {MatchHudSetup::TIMER_LABEL, {0.5f, 0, 0.5f, 0}, {-50, 8, 50, 8 + 2 * MatchHudSetup::TIMER_FONT_SIZE}},
+};
+
+void place(Control& c, const Place& p) {
+    constexpr Side sides[] = {Side::LEFT, Side::TOP, Side::RIGHT, Side::BOTTOM};
+    for (int i = 0; i < 4; ++i) c.set_anchor(sides[i], p.anchor[i]);
+    c.set_offsets(p.offset[0], p.offset[1], p.offset[2], p.offset[3]);
+}
+
+}  // namespace
+
+void MatchHudSetup::fit(Node& hud, Vector2 screen) {
+    for (const Place& p : PLACES)
+        if (auto* c = dynamic_cast<Control*>(hud.find_child(p.name))) {
+            const Vector2 a{p.anchor[0] * screen.x + p.offset[0], p.anchor[1] * screen.y + p.offset[1]};
+            const Vector2 b{p.anchor[2] * screen.x + p.offset[2], p.anchor[3] * screen.y + p.offset[3]};
+            c->set_position(a);
+            c->set_size({b.x - a.x, b.y - a.y});
+        }
+}
+
 Label* MatchHudSetup::_show_seed_label(const Game& game, Node& hud) {
     const auto* arena = dynamic_cast<const MapGenerator*>(game.map_node());
     if (!arena) return nullptr;
@@ -23,12 +56,7 @@ Label* MatchHudSetup::_show_seed_label(const Game& game, Node& hud) {
     seed->add_theme_color_override("font_shadow_color", Color(0, 0, 0, 0.8f));
     seed->add_theme_constant_override("shadow_offset_x", 1);
     seed->add_theme_constant_override("shadow_offset_y", 1);
-    // Bottom left: 10 px in, 190 px wide, from 30 to 10 px above the bottom edge.
-    seed->set_anchor(Side::LEFT, 0.0f);
-    seed->set_anchor(Side::RIGHT, 0.0f);
-    seed->set_anchor(Side::TOP, 1.0f);
-    seed->set_anchor(Side::BOTTOM, 1.0f);
-    seed->set_offsets(10, -30, 200, -10);
+    place(*seed, PLACES[0]);
     Label* made = hud.add(std::move(seed));
     if (game.turn_time_limit_s > 0) {
         // It never holds text: the clock is drawn by whichever HUD is shown.
@@ -37,11 +65,7 @@ Label* MatchHudSetup::_show_seed_label(const Game& game, Node& hud) {
         timer->set_horizontal_alignment(HAlign::CENTER);
         timer->add_theme_font_size_override("font_size", TIMER_FONT_SIZE);
         timer->add_theme_color_override("font_color", Color::white());
-        timer->set_anchor(Side::LEFT, 0.5f);
-        timer->set_anchor(Side::RIGHT, 0.5f);
-        timer->set_anchor(Side::TOP, 0.0f);
-        timer->set_anchor(Side::BOTTOM, 0.0f);
-        timer->set_offsets(-50, 8, 50, 8 + 2 * TIMER_FONT_SIZE);
+        place(*timer, PLACES[1]);
         hud.add(std::move(timer));
     }
     return made;

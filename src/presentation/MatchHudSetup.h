@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Vector2.h"
 #include "presentation/ClassicHud.h"
 
 namespace qel {
@@ -40,6 +41,9 @@ public:
     static Label* _show_seed_label(const Game& game, Node& hud);
     // The list of every seat's health bar.
     static HealthBars* _setup_health_bars(Game& game, Node& hud);
+    // Places the labels on a screen of this size from their anchors and
+    // offsets (for a layer without an interface viewport to lay them out).
+    static void fit(Node& hud, Vector2 screen);
     // What the classic HUD takes over: the plain pieces hidden, the timer label clear.
     static void _hide_plain_pieces(Node& hud);
 

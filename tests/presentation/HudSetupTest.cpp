@@ -53,15 +53,23 @@ TEST_F(HudSetupTest, TheLabelsAndHealthBarsFollowTheArenaTheClockAndTheHudInUse)
         EXPECT_FLOAT_EQ(seed->offset(Side::TOP), -30.0f);
         EXPECT_FLOAT_EQ(seed->offset(Side::BOTTOM), -10.0f);
         EXPECT_TRUE(seed->is_visible());
+        // Without an interface viewport the screen places them for its size.
+        MatchHudSetup::fit(*hud, {1280, 720});
+        EXPECT_FLOAT_EQ(seed->position().x, 10.0f);
+        EXPECT_FLOAT_EQ(seed->position().y, 690.0f);
+        EXPECT_FLOAT_EQ(seed->size().x, 190.0f);
+        EXPECT_FLOAT_EQ(seed->size().y, 20.0f);
+        if (auto* t = dynamic_cast<Label*>(hud->find_child(MatchHudSetup::TIMER_LABEL))) {
+            EXPECT_FLOAT_EQ(t->position().x, 590.0f);
+            EXPECT_FLOAT_EQ(t->position().y, 8.0f);
+            EXPECT_FLOAT_EQ(t->size().x, 100.0f);
+        }
 
         auto* timer = dynamic_cast<Label*>(hud->find_child(MatchHudSetup::TIMER_LABEL));
         if (c.turn_time > 0) {
             ASSERT_NE(timer, nullptr);
             EXPECT_EQ(timer->text(), "");
             EXPECT_FLOAT_EQ(timer->anchor(Side::LEFT), 0.5f);
-            EXPECT_FLOAT_EQ(timer->offset(Side::LEFT), -50.0f);
-            EXPECT_FLOAT_EQ(timer->offset(Side::RIGHT), 50.0f);
-            EXPECT_FLOAT_EQ(timer->offset(Side::TOP), 8.0f);
             EXPECT_FLOAT_EQ(timer->modulate().a, c.classic ? 0.0f : 1.0f);
         } else {
             EXPECT_EQ(timer, nullptr) << "no clock, no timer label";
