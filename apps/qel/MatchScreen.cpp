@@ -130,6 +130,13 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
         const float z = _camera->zoom().x;
         return z > 0 ? _viewport.x / z : _viewport.x;
     };
+    _flock_focus = make_child<Node2D>("FlockFocus");
+    _director.carrying_flock = [this]() -> Node* {
+        const auto at = CameraDirector::flock_point(_map_events());
+        if (!at) return nullptr;
+        _flock_focus->set_position(*at);
+        return _flock_focus;
+    };
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
     _build_hud();
 }
@@ -150,6 +157,7 @@ void MatchScreen::_build_hud() {
         return _combat->combat().seat_tables.cooldown_left(seat, spell.resource_path);
     };
     hud->seams.touch = [this]() { return _touch != nullptr; };
+    hud->seams.strikes = [this]() { return _hud_setup.strikes(_map_events(), *_game); };
     double hud_scale = 1.0;
     const bool touch = TouchControls::wanted() && !_game->replaying;
     if (touch) hud_scale = std::max(hud_scale, TouchControls::hud_scale_for(_viewport));
@@ -177,6 +185,11 @@ void MatchScreen::_build_hud() {
     _overlay = _hud_layer->add(std::make_unique<Overlay>(*this));
 }
 
+const MapEvents* MatchScreen::_map_events() const {
+    const auto* combat = dynamic_cast<const GameCombat*>(&_combat->combat());
+    return combat ? combat->map_events : nullptr;
+}
+
 void MatchScreen::fit(Vector2 viewport) {
     if (!(viewport.x > 0) || !(viewport.y > 0)) {
         Log::warn("MATCH ", "ignoring a window of ", viewport.x, " x ", viewport.y);
@@ -186,6 +199,7 @@ void MatchScreen::fit(Vector2 viewport) {
     _camera->set_viewport_size(viewport);
     _camera->fit_limits();
     _hud->pixel_size = viewport;
+    MatchHudSetup::fit(*_hud_layer, viewport);
     if (_touch) {
         _touch->set_size(viewport);
         if (_router) _touch->attach(_local, _router, Device::is_mobile());
@@ -251,6 +265,11 @@ void MatchScreen::on_process(double delta) {
     _game->menu_paused = _menu_open;
     // A replay's controls own the arrow keys (known once start-up has read the replay).
     _camera->replay = _game->replaying || _game->input_replay_active;
+    // The pause menu stays over the pieces made as start-up goes on.
+    if (_hud_setup.step(*_game, *_hud_layer)) {
+        _hud_layer->move_child(_overlay, static_cast<int>(_hud_layer->child_count()) - 1);
+        MatchHudSetup::fit(*_hud_layer, _viewport);
+    }
     _connect_panels();
     _hard_camera_choices();
     queue_redraw();

@@ -23,6 +23,7 @@
 #include "platform/scene/ObjectRef.h"
 #include "presentation/CameraDirector.h"
 #include "presentation/MapInputDevice.h"
+#include "presentation/MatchHudSetup.h"
 
 namespace qel {
 
@@ -31,6 +32,7 @@ class Game;
 class GameCamera;
 class InputRouter;
 class MatchCombat;
+class MapEvents;
 class MapRegistry;
 class MatchLooks;
 class SpellbookPanel;
@@ -56,6 +58,7 @@ public:
     GameCamera* camera() const { return _camera; }
     ClassicHud* hud() const { return _hud; }
     TouchControls* touch() const { return _touch; }
+    const MatchHudSetup& hud_setup() const { return _hud_setup; }
     bool menu_open() const { return _menu_open; }
     LocalInput& local_input() { return _local; }
 
@@ -71,6 +74,7 @@ private:
     void _build_hud();
     void _hard_camera_choices();
     void _connect_panels();
+    const MapEvents* _map_events() const;
 
     Game* _game = nullptr;
     std::shared_ptr<MatchCombat> _combat;
@@ -82,6 +86,10 @@ private:
     MatchLooks* _looks = nullptr;
     InputRouter* _router = nullptr;
     CameraDirector _director;
+    // The seed and timer labels and the plain health bars beside the classic HUD.
+    MatchHudSetup _hud_setup{true};
+    // What the camera follows while a raven flock carries something.
+    Node2D* _flock_focus = nullptr;
     MapInputDevice _device;
     LocalInput _local;
     bool _charging = false;

@@ -8,6 +8,7 @@
 #include "presentation/GameCamera.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "world/MapEvents.h"
 
 namespace qel {
 
@@ -22,6 +23,13 @@ const PixelMover* mover_of(const Node& unit) {
 }
 
 }  // namespace
+
+std::optional<Vector2> CameraDirector::flock_point(const MapEvents* events) {
+    const RavenFlock* f = events ? events->carrying_flock() : nullptr;
+    if (!f) return std::nullopt;
+    const EventPoint at = f->raven_position(0);
+    return Vector2{static_cast<float>(at.x), static_cast<float>(at.y)};
+}
 
 int CameraDirector::_cam_health(const Node& unit) {
     if (const auto* c = dynamic_cast<const Creature*>(&unit)) return c->creature_hp;

@@ -10,15 +10,18 @@
 // reused, so a new unit can never inherit a freed one's health.
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/Vector2.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace qel {
 
 class Game;
 class GameCamera;
+class MapEvents;
 class Node;
 class Projectile;
 
@@ -34,6 +37,8 @@ public:
     std::function<Node*()> carrying_flock;
 
     void pick_camera_focus(Game& game, GameCamera& camera);
+    // Where a flock carrying something is (its lead raven); none otherwise.
+    static std::optional<Vector2> flock_point(const MapEvents* events);
 
     static int _cam_health(const Node& unit);
     static bool _cam_unsettled(const Node& unit);

@@ -73,6 +73,19 @@ int MapEvents::start_turn(const Game& g) const {
 }
 
 bool MapEvents::has_started(const Game& g) const { return g.turn_number >= start_turn(g); }
+SpellPtr MapEvents::icon_spell() const {
+    if (!_entry || _entry->record.empty()) return nullptr;
+    return record_for(_entry->kind, _entry->record);
+}
+
+const RavenFlock* MapEvents::carrying_flock() const {
+    for (const auto& f : _flocks) {
+        const std::vector<bool>& c = f->flock.carrying;
+        if (!f->flock.gone() && std::find(c.begin(), c.end(), true) != c.end()) return &f->flock;
+    }
+    return nullptr;
+}
+
 int MapEvents::rounds_left(const Game& g) const { return MapEventRules::rounds_left(start_turn(g), g.turn_number, g.seat_count()); }
 double MapEvents::progress(const Game& g) const { return MapEventRules::progress(start_turn(g), g.turn_number); }
 bool MapEvents::active(const Game& g) const { return enabled && _entry.has_value() && !g.replaying; }

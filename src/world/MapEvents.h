@@ -69,6 +69,11 @@ public:
     bool volcano_erupting() const;
     size_t volcano_count() const { return _volcanos.size(); }
     size_t flock_count() const { return _flocks.size(); }
+    // The spell record that stands for the arena's strike (its icon is
+    // shown); none without an event or record.
+    SpellPtr icon_spell() const;
+    // The first flock still on its way that carries a bomb; none otherwise.
+    const RavenFlock* carrying_flock() const;
 
 private:
     struct LiveVolcano;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../match/MatchRig.h"
 #include "core/PixelTerrain.h"
 #include "world/MapEvents.h"
@@ -176,6 +178,32 @@ TEST(MapEventsGame, LauncherRisesAndAimsAtADrawnPointWithoutImps) {
     EXPECT_EQ(p->vel_y, -32.0);
     EXPECT_EQ(p->vel_x, 0.0);
     EXPECT_GE(p->homing_target_pos.x, 128.0);
+}
+
+TEST(MapEventsGame, AFlockCountsAsCarryingUntilItsLastBombIsGone) {
+    EventsRig r;
+    ASSERT_TRUE(r.rig.start());
+    Game& g = *r.rig.game;
+    MapEvents e;
+    e.configure(nlohmann::json{{"arma_from", 0}}, "Ashen Shrines");
+    ASSERT_NE(e.icon_spell(), nullptr);
+    EXPECT_EQ(e.carrying_flock(), nullptr);
+    g.turn_number = 3;
+    ASSERT_TRUE(e.fire(g, r.combat->combat(), 0));
+    ASSERT_NE(e.carrying_flock(), nullptr);
+    int ticks = 0;
+    while (e.carrying_flock() && ticks < 5000) {
+        const RavenFlock* f = e.carrying_flock();
+        EXPECT_TRUE(std::find(f->carrying.begin(), f->carrying.end(), true) != f->carrying.end());
+        e.tick(g, r.combat->combat());
+        ++ticks;
+    }
+    EXPECT_LT(ticks, 5000);
+    EXPECT_EQ(e.throws_pending(), 0) << "the last bomb let go ends the carrying";
+    EXPECT_EQ(e.flock_count(), 1u) << "the empty flock still flies away";
+    MapEvents plain;
+    plain.configure(nlohmann::json::object(), "No Such Arena");
+    EXPECT_EQ(plain.icon_spell(), nullptr);
 }
 
 }  // namespace
