@@ -1,0 +1,86 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "match/GameUnitRig.h"
+#include "units/MoveScenarioTable.h"
+#include "units/UnitScenarioTable.h"
+
+namespace qel {
+
+namespace {
+
+// Both drivers from the same resting state; `before` on each, then the
+// samples, the traces compared after every tick (the first difference ends
+// the run). Returns the traces were equal.
+struct SideBySide {
+    test::GameUnitRig g{test::scenario_arena()};
+    std::unique_ptr<HeadlessMatch> m;
+    Vec2 start_g, start_m;
+
+    bool begin() {
+        if (!g.start()) return false;
+        const int acting = g.active();
+        auto feet = [acting](int s) { return test::scenario_feet(s == acting ? 0 : 1); };
+        for (int s = 0; s < g.game().seat_count(); ++s) g.place(s, feet(s));
+        g.settle();
+        m = std::make_unique<HeadlessMatch>(test::scenario_arena(), g.game().sim_seed);
+        g.mirror(*m, feet);
+        start_g = g.acting().position;
+        start_m = m->player(acting)->position;
+        return g.acting().mover->on_ground && g.game().turn_phase() == TurnPhase::MOVE;
+    }
+    Player& pg() { return g.acting(); }
+    Player& pm() { return *m->player(g.active()); }
+
+    void run(const std::vector<nlohmann::json>& samples) {
+        EXPECT_EQ(test::unit_trace_line(g.game()), test::unit_trace_line(*m)) << "before the first sample";
+        for (size_t i = 0; i < samples.size(); ++i) {
+            g.tick(samples[i]);
+            m->tick(samples[i]);
+            const std::string a = test::unit_trace_line(g.game());
+            const std::string b = test::unit_trace_line(*m);
+            if (a != b) {
+                ADD_FAILURE() << "tick " << i << " differs\n controller " << a << "\n driver     " << b;
+                return;
+            }
+        }
+        EXPECT_EQ(g.game().sim_frame(), m->sim_frame());
+        EXPECT_EQ(g.game().turn_phase(), TurnPhase::MOVE);
+    }
+};
+
+}  // namespace
+
+TEST(GameUnitScenarios, JumpsFallsKnocksAndFlightTraceAsOnTheHeadlessDriver) {
+    for (const test::UnitScenario& sc : test::unit_scenarios()) {
+        SCOPED_TRACE(sc.name);
+        SideBySide both;
+        ASSERT_TRUE(both.begin());
+        if (sc.before) {
+            sc.before(both.g.game(), both.pg());
+            sc.before(*both.m, both.pm());
+        }
+        both.run(sc.samples);
+        sc.check(both.g.game(), both.pg(), both.start_g);
+        sc.check(*both.m, both.pm(), both.start_m);
+    }
+}
+
+TEST(GameUnitScenarios, WalkingTracesAsOnTheHeadlessDriver) {
+    for (const test::FacadeMoveScenario& sc : test::facade_move_scenarios()) {
+        SCOPED_TRACE(sc.name);
+        SideBySide both;
+        ASSERT_TRUE(both.begin());
+        if (sc.before) {
+            sc.before(both.pg());
+            sc.before(both.pm());
+        }
+        both.run(sc.samples);
+        sc.check(both.g.game(), both.pg(), both.start_g.x);
+        sc.check(*both.m, both.pm(), both.start_m.x);
+    }
+}
+
+}  // namespace qel

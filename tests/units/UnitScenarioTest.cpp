@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "units/UnitScenarioTable.h"
+
+namespace qel {
+
+// The jump, fall, knockback and flight scenarios on the headless driver; the
+// match tests run the same table on the match controller and compare traces.
+TEST(UnitScenarios, OnTheHeadlessDriver) {
+    for (const test::UnitScenario& sc : test::unit_scenarios()) {
+        SCOPED_TRACE(sc.name);
+        HeadlessMatch m(test::scenario_arena(), 7);
+        Player& p = m.add_player(test::scenario_feet(0));
+        m.add_player(test::scenario_feet(1));
+        m.give_control(0);
+        test::settle(m);
+        ASSERT_TRUE(p.mover->on_ground);
+        const Vec2 start = p.position;
+        if (sc.before) sc.before(m, p);
+        for (const auto& s : sc.samples) m.tick(s);
+        sc.check(m, p, start);
+    }
+}
+
+}  // namespace qel
