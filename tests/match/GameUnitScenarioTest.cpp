@@ -15,17 +15,22 @@ namespace {
 // samples, the traces compared after every tick (the first difference ends
 // the run). Returns the traces were equal.
 struct SideBySide {
-    test::GameUnitRig g{test::scenario_arena()};
+    explicit SideBySide(std::function<std::shared_ptr<Image>()> arena_maker = test::scenario_arena,
+                        std::function<Vec2(int)> feet_of_role = test::scenario_feet)
+        : arena(std::move(arena_maker)), role_feet(std::move(feet_of_role)), g(arena()) {}
+    std::function<std::shared_ptr<Image>()> arena;
+    std::function<Vec2(int)> role_feet;
+    test::GameUnitRig g;
     std::unique_ptr<HeadlessMatch> m;
     Vec2 start_g, start_m;
 
     bool begin() {
         if (!g.start()) return false;
         const int acting = g.active();
-        auto feet = [acting](int s) { return test::scenario_feet(s == acting ? 0 : 1); };
+        auto feet = [this, acting](int s) { return role_feet(s == acting ? 0 : 1); };
         for (int s = 0; s < g.game().seat_count(); ++s) g.place(s, feet(s));
         g.settle();
-        m = std::make_unique<HeadlessMatch>(test::scenario_arena(), g.game().sim_seed);
+        m = std::make_unique<HeadlessMatch>(arena(), g.game().sim_seed);
         g.mirror(*m, feet);
         start_g = g.acting().position;
         start_m = m->player(acting)->position;
@@ -56,7 +61,7 @@ struct SideBySide {
 TEST(GameUnitScenarios, JumpsFallsKnocksAndFlightTraceAsOnTheHeadlessDriver) {
     for (const test::UnitScenario& sc : test::unit_scenarios()) {
         SCOPED_TRACE(sc.name);
-        SideBySide both;
+        SideBySide both([&sc] { return test::arena_of(sc); }, [&sc](int role) { return test::feet_of(sc, role); });
         ASSERT_TRUE(both.begin());
         if (sc.before) {
             sc.before(both.g.game(), both.pg());

@@ -25,26 +25,69 @@ inline std::shared_ptr<Image> scenario_arena() { return flat_arena(960, 480, 400
 // Where the two seats stand: the acting one, and one far off that stays out of reach.
 inline Vec2 scenario_feet(int seat) { return seat == 0 ? Vec2{300.0f, 400.0f} : Vec2{800.0f, 400.0f}; }
 
+struct UnitScenario;
+inline std::shared_ptr<Image> arena_of(const UnitScenario& sc);
+inline Vec2 feet_of(const UnitScenario& sc, int role);
+
 struct UnitScenario {
     std::string name;
     std::function<void(UnitMatch&, Player&)> before;
     std::vector<nlohmann::json> samples;
     std::function<void(UnitMatch&, Player&, Vec2 start)> check;
+    // The arena and where a seat stands (0 the acting one); null: the flat
+    // scenario arena and scenario_feet.
+    std::function<std::shared_ptr<Image>()> arena = nullptr;
+    std::function<Vec2(int role)> feet = nullptr;
 };
 
-// One line per seat: the body's position and velocity as exact bits, the
-// wendrel's shown position, health and flags.
+inline std::shared_ptr<Image> arena_of(const UnitScenario& sc) { return sc.arena ? sc.arena() : scenario_arena(); }
+inline Vec2 feet_of(const UnitScenario& sc, int role) { return sc.feet ? sc.feet(role) : scenario_feet(role); }
+
+// Ground only left of x = 128 of a 640 x 256 picture; the sea fills the rest.
+inline std::shared_ptr<Image> shore_arena() {
+    auto img = std::make_shared<Image>(640, 256);
+    for (int x = 0; x < 128; ++x)
+        for (int y = 160; y < 256; ++y) img->set_pixel(x, y, Color8{90, 140, 60, 255});
+    return img;
+}
+inline Vec2 shore_feet(int role) { return role == 0 ? Vec2{90.0f, 160.0f} : Vec2{30.0f, 160.0f}; }
+
+// Over the open sea, still: the next ticks drop it into the water.
+inline void throw_out_to_sea(Player& p, float x = 400.0f) {
+    p.position = Vec2{x, 100.0f};
+    p.mover->set_position(x, 100.0);
+    p.mover->vel_x = 0.0;
+    p.mover->vel_y = 0.0;
+}
+
+inline SpellPtr scenario_tower(bool can_move, int id = 60, int hp = 40) {
+    auto s = std::make_shared<Spell>();
+    s->spell_id = id;
+    s->tower_hp = hp;
+    s->tower_max_hp = 60;
+    s->tower_can_move = can_move;
+    return s;
+}
+
+// The shared sequence's state, then per seat: the body's position and
+// velocity as exact bits, the wendrel's shown position, health, shield,
+// tower, water and flags.
 inline std::string unit_trace_line(const UnitMatch& m) {
     std::string out;
     char buf[256];
+    std::snprintf(buf, sizeof buf, "rng %llx ",
+                  static_cast<unsigned long long>(m.world().shared_random().generator.state()));
+    out += buf;
     for (int s = 0; s < m.seat_count(); ++s) {
         const Player* p = m.player(s);
         if (!p) continue;
         const PixelMover* b = p->mover.get();
-        std::snprintf(buf, sizeof buf, "[%d %a %a %a %a g%d | %a %a hp%d sh%d j%d f%d fl%d r%d] ", s, b ? b->pos_x : 0.0,
-                      b ? b->pos_y : 0.0, b ? b->vel_x : 0.0, b ? b->vel_y : 0.0, b && b->on_ground ? 1 : 0,
-                      static_cast<double>(p->position.x), static_cast<double>(p->position.y), p->hp, p->shield_hp,
-                      p->is_jumping ? 1 : 0, p->facing_right ? 1 : 0, p->flight_active ? 1 : 0, m.player_dead(s) ? 1 : 0);
+        std::snprintf(buf, sizeof buf, "[%d %a %a %a %a g%d | %a %a hp%d sh%d t%d/%d w%d%d j%d f%d fl%d r%d] ", s,
+                      b ? b->pos_x : 0.0, b ? b->pos_y : 0.0, b ? b->vel_x : 0.0, b ? b->vel_y : 0.0,
+                      b && b->on_ground ? 1 : 0, static_cast<double>(p->position.x), static_cast<double>(p->position.y),
+                      p->hp, p->shield_hp, p->is_in_tower ? 1 : 0, p->tower_hp, p->sinking ? 1 : 0, p->sunk ? 1 : 0,
+                      p->is_jumping ? 1 : 0, p->facing_right ? 1 : 0, p->flight_active ? 1 : 0,
+                      m.player_dead(s) ? 1 : 0);
         out += buf;
     }
     return out;
@@ -96,19 +139,28 @@ inline std::vector<UnitScenario> unit_scenarios() {
              EXPECT_NEAR(p.position.y, at.y, 1.0);
          }},
         {"knocked up and right, it flies and lands",
-         [](UnitMatch&, Player& p) { p.apply_knockback(Vec2{0.3f, -1.0f}, 6.0); }, then_idle({}, 240),
+         [](UnitMatch&, Player& p) {
+             p.apply_knockback(Vec2{0.3f, -1.0f}, 6.0);
+         },
+         then_idle({}, 240),
          [](UnitMatch&, Player& p, Vec2 at) {
              EXPECT_TRUE(p.mover->on_ground);
              EXPECT_GT(p.position.x, at.x);
          }},
-        {"a knock to the left", [](UnitMatch&, Player& p) { p.apply_knockback(Vec2{-1.0f, -0.6f}, 5.0); },
+        {"a knock to the left",
+         [](UnitMatch&, Player& p) {
+             p.apply_knockback(Vec2{-1.0f, -0.6f}, 5.0);
+         },
          then_idle({}, 240),
          [](UnitMatch&, Player& p, Vec2 at) {
              EXPECT_TRUE(p.mover->on_ground);
              EXPECT_LT(p.position.x, at.x);
          }},
         {"knocked off the edge, it sinks and parks below the floor",
-         [](UnitMatch&, Player& p) { p.apply_knockback(Vec2{-1.0f, -0.4f}, 12.0); }, then_idle({}, 300),
+         [](UnitMatch&, Player& p) {
+             p.apply_knockback(Vec2{-1.0f, -0.4f}, 12.0);
+         },
+         then_idle({}, 300),
          [](UnitMatch& m, Player& p, Vec2) {
              EXPECT_TRUE(p.sunk);
              EXPECT_LT(p.position.x, 0.0f);
@@ -116,11 +168,12 @@ inline std::vector<UnitScenario> unit_scenarios() {
              EXPECT_FALSE(m.player_dead(p.player_index()));
          }},
         {"keys do nothing while knocked",
-         [](UnitMatch&, Player& p) { p.apply_knockback(Vec2{0.0f, -1.0f}, 5.0); },
+         [](UnitMatch&, Player& p) {
+             p.apply_knockback(Vec2{0.0f, -1.0f}, 5.0);
+         },
          then_idle(held(Sample().hold("move_left"), 10), 200),
          [](UnitMatch&, Player& p, Vec2 at) { EXPECT_NEAR(p.position.x, at.x, 1.0); }},
-        {"flight lifts off and thrusts",
-         [](UnitMatch&, Player& p) { p.start_flight(); },
+        {"flight lifts off and thrusts", [](UnitMatch&, Player& p) { p.start_flight(); },
          [&] {
              auto v = then_idle({}, 40);
              for (const char* key : {"move_left", "high_jump", "move_right", "long_jump"}) {
@@ -133,8 +186,7 @@ inline std::vector<UnitScenario> unit_scenarios() {
              EXPECT_TRUE(p.flight_active);
              EXPECT_LT(p.position.y, at.y);
          }},
-        {"flight ended mid-air falls back",
-         [](UnitMatch&, Player& p) { p.start_flight(); },
+        {"flight ended mid-air falls back", [](UnitMatch&, Player& p) { p.start_flight(); },
          [&] {
              auto v = then_idle({}, 30);
              v.push_back(Sample().hold("high_jump"));
@@ -144,6 +196,79 @@ inline std::vector<UnitScenario> unit_scenarios() {
              EXPECT_TRUE(p.flight_active);
              EXPECT_FALSE(p.mover->on_ground);
          }},
+        {"thrown over the sea, it sinks and parks below the floor", [](UnitMatch&, Player& p) { throw_out_to_sea(p); },
+         then_idle({}, 500),
+         [](UnitMatch& m, Player& p, Vec2) {
+             EXPECT_TRUE(p.sunk);
+             EXPECT_FALSE(p.sinking);
+             EXPECT_EQ(p.position.y, m.water()->floor_y_position + 256.0 - 16.0);
+             EXPECT_EQ(p.hp, p.MAX_HP);
+         },
+         shore_arena, shore_feet},
+        {"sinking strips the shield",
+         [](UnitMatch&, Player& p) {
+             p.add_shield(40);
+             throw_out_to_sea(p);
+         },
+         then_idle({}, 500),
+         [](UnitMatch&, Player& p, Vec2) {
+             EXPECT_TRUE(p.sunk);
+             EXPECT_EQ(p.shield_hp, 0);
+         },
+         shore_arena, shore_feet},
+        {"knocked off the shore into the sea",
+         [](UnitMatch&, Player& p) {
+             p.apply_knockback(Vec2{1.0f, -0.5f}, 8.0);
+         },
+         then_idle({}, 500),
+         [](UnitMatch&, Player& p, Vec2 at) {
+             EXPECT_TRUE(p.sunk);
+             EXPECT_GT(p.position.x, at.x);
+         },
+         shore_arena, shore_feet},
+        {"a sinking wendrel still walks its keys", [](UnitMatch&, Player& p) { throw_out_to_sea(p); },
+         [&] {
+             auto v = then_idle({}, 40);
+             for (int i = 0; i < 60; ++i) v.push_back(Sample().hold(i < 30 ? "move_left" : "move_right"));
+             return then_idle(v, 30);
+         }(),
+         [](UnitMatch&, Player& p, Vec2) { EXPECT_TRUE(p.sinking || p.sunk); }, shore_arena, shore_feet},
+        {"a walking tower walks, and a jump leaves it",
+         [](UnitMatch&, Player& p) { p.enter_tower(scenario_tower(true)); },
+         [&] {
+             auto v = then_idle({}, 20);
+             for (int i = 0; i < 30; ++i) v.push_back(Sample().hold("move_right"));
+             v.push_back(Sample().press("high_jump"));
+             return then_idle(v, 90);
+         }(),
+         [](UnitMatch&, Player& p, Vec2 at) {
+             EXPECT_FALSE(p.is_in_tower);
+             EXPECT_GT(p.position.x, at.x + 10.0f);
+         }},
+        {"a standing tower does not walk", [](UnitMatch&, Player& p) { p.enter_tower(scenario_tower(false)); },
+         [&] {
+             auto v = then_idle({}, 20);
+             for (int i = 0; i < 30; ++i) v.push_back(Sample().hold("move_left"));
+             return v;
+         }(),
+         [](UnitMatch&, Player& p, Vec2 at) {
+             EXPECT_TRUE(p.is_in_tower);
+             EXPECT_NEAR(p.position.x, at.x, 0.5);
+         }},
+        {"a walking tower's smoke draws from the shared sequence",
+         [](UnitMatch&, Player& p) { p.enter_tower(scenario_tower(true)); },
+         [&] {
+             auto v = then_idle({}, 20);
+             for (int i = 0; i < 40; ++i) v.push_back(Sample().hold(i < 20 ? "move_right" : "move_left"));
+             return v;
+         }(),
+         [](UnitMatch&, Player& p, Vec2) { EXPECT_TRUE(p.is_in_tower); }},
+        {"a tower knocked sideways stays put",
+         [](UnitMatch&, Player& p) {
+             p.enter_tower(scenario_tower(false));
+             p.apply_knockback(Vec2{1.0f, -1.0f}, 10.0);
+         },
+         then_idle({}, 30), [](UnitMatch&, Player& p, Vec2 at) { EXPECT_NEAR(p.position.x, at.x, 0.5); }},
     };
 }
 

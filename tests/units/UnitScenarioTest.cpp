@@ -9,9 +9,9 @@ namespace qel {
 TEST(UnitScenarios, OnTheHeadlessDriver) {
     for (const test::UnitScenario& sc : test::unit_scenarios()) {
         SCOPED_TRACE(sc.name);
-        HeadlessMatch m(test::scenario_arena(), 7);
-        Player& p = m.add_player(test::scenario_feet(0));
-        m.add_player(test::scenario_feet(1));
+        HeadlessMatch m(test::arena_of(sc), 7);
+        Player& p = m.add_player(test::feet_of(sc, 0));
+        m.add_player(test::feet_of(sc, 1));
         m.give_control(0);
         test::settle(m);
         ASSERT_TRUE(p.mover->on_ground);
