@@ -63,13 +63,22 @@ struct GameUnitRig {
     // each body's step phase (the 50 Hz accumulator) is carried over; the
     // driver's water is laid as the match's (the driver keeps its own fixed
     // depth otherwise).
-    void mirror(HeadlessMatch& m, const std::function<Vec2(int seat)>& feet) {
+    // With `books`, each seat's book is given on both before the familiars
+    // are fielded (the match fields its own at start-up; it fields anew).
+    void give_books(const std::function<SpellList(int seat)>& books) {
+        game().player_loadouts.resize(static_cast<size_t>(game().seat_count()));
+        for (int s = 0; s < game().seat_count(); ++s) game().player_loadouts[static_cast<size_t>(s)] = books(s);
+        game().familiars()->refield();
+    }
+    void mirror(HeadlessMatch& m, const std::function<Vec2(int seat)>& feet,
+                const std::function<SpellList(int seat)>& books = nullptr) {
         Water& from = *game().water();
         Water& to = *m.water();
         to.water_width = from.water_width;
         to.floor_y_position = from.floor_y_position;
         to.water_y_position = from.water_y_position;
-        for (int s = 0; s < game().seat_count(); ++s) m.add_player(feet(s));
+        for (int s = 0; s < game().seat_count(); ++s) m.add_player(feet(s), books ? books(s) : SpellList{});
+        if (books) m.make_familiars();
         m.give_control(active());
         while (m.sim_frame() < game().sim_frame()) m.tick(idle());
         for (int s = 0; s < game().seat_count(); ++s)

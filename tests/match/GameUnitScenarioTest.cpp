@@ -16,10 +16,15 @@ namespace {
 // the run). Returns the traces were equal.
 struct SideBySide {
     explicit SideBySide(std::function<std::shared_ptr<Image>()> arena_maker = test::scenario_arena,
-                        std::function<Vec2(int)> feet_of_role = test::scenario_feet)
-        : arena(std::move(arena_maker)), role_feet(std::move(feet_of_role)), g(arena()) {}
+                        std::function<Vec2(int)> feet_of_role = test::scenario_feet,
+                        std::function<SpellList(int)> books_of_role = nullptr)
+        : arena(std::move(arena_maker)),
+          role_feet(std::move(feet_of_role)),
+          role_books(std::move(books_of_role)),
+          g(arena()) {}
     std::function<std::shared_ptr<Image>()> arena;
     std::function<Vec2(int)> role_feet;
+    std::function<SpellList(int)> role_books;
     test::GameUnitRig g;
     std::unique_ptr<HeadlessMatch> m;
     Vec2 start_g, start_m;
@@ -28,10 +33,13 @@ struct SideBySide {
         if (!g.start()) return false;
         const int acting = g.active();
         auto feet = [this, acting](int s) { return role_feet(s == acting ? 0 : 1); };
+        std::function<SpellList(int)> books;
+        if (role_books) books = [this, acting](int s) { return role_books(s == acting ? 0 : 1); };
+        if (books) g.give_books(books);
         for (int s = 0; s < g.game().seat_count(); ++s) g.place(s, feet(s));
         g.settle();
         m = std::make_unique<HeadlessMatch>(arena(), g.game().sim_seed);
-        g.mirror(*m, feet);
+        g.mirror(*m, feet, books);
         start_g = g.acting().position;
         start_m = m->player(acting)->position;
         return g.acting().mover->on_ground && g.game().turn_phase() == TurnPhase::MOVE;
@@ -56,12 +64,11 @@ struct SideBySide {
     }
 };
 
-}  // namespace
-
-TEST(GameUnitScenarios, JumpsFallsKnocksAndFlightTraceAsOnTheHeadlessDriver) {
-    for (const test::UnitScenario& sc : test::unit_scenarios()) {
+void run_side_by_side(const std::vector<test::UnitScenario>& table) {
+    for (const test::UnitScenario& sc : table) {
         SCOPED_TRACE(sc.name);
-        SideBySide both([&sc] { return test::arena_of(sc); }, [&sc](int role) { return test::feet_of(sc, role); });
+        SideBySide both([&sc] { return test::arena_of(sc); }, [&sc](int role) { return test::feet_of(sc, role); },
+                        sc.books);
         ASSERT_TRUE(both.begin());
         if (sc.before) {
             sc.before(both.g.game(), both.pg());
@@ -72,6 +79,14 @@ TEST(GameUnitScenarios, JumpsFallsKnocksAndFlightTraceAsOnTheHeadlessDriver) {
         sc.check(*both.m, both.pm(), both.start_m);
     }
 }
+
+}  // namespace
+
+TEST(GameUnitScenarios, JumpsFallsKnocksSeaTowersAndFlightTraceAsOnTheHeadlessDriver) {
+    run_side_by_side(test::unit_scenarios());
+}
+
+TEST(GameUnitScenarios, FamiliarsTraceAsOnTheHeadlessDriver) { run_side_by_side(test::familiar_scenarios()); }
 
 TEST(GameUnitScenarios, WalkingTracesAsOnTheHeadlessDriver) {
     for (const test::FacadeMoveScenario& sc : test::facade_move_scenarios()) {

@@ -38,7 +38,21 @@ struct UnitScenario {
     // scenario arena and scenario_feet.
     std::function<std::shared_ptr<Image>()> arena = nullptr;
     std::function<Vec2(int role)> feet = nullptr;
+    // Each seat's book (by role), given before the familiars are fielded;
+    // null: no books and no familiars on the headless driver.
+    std::function<SpellList(int role)> books = nullptr;
 };
+
+// Book `b` of twelve: spell ids 12 b .. 12 b + 11, which fields that book's familiar.
+inline SpellList familiar_book(int b) {
+    SpellList out;
+    for (int id = b * 12; id < b * 12 + 12; ++id) {
+        auto sp = std::make_shared<Spell>();
+        sp->spell_id = id;
+        out.push_back(sp);
+    }
+    return out;
+}
 
 inline std::shared_ptr<Image> arena_of(const UnitScenario& sc) { return sc.arena ? sc.arena() : scenario_arena(); }
 inline Vec2 feet_of(const UnitScenario& sc, int role) { return sc.feet ? sc.feet(role) : scenario_feet(role); }
@@ -89,6 +103,15 @@ inline std::string unit_trace_line(const UnitMatch& m) {
                       p->is_jumping ? 1 : 0, p->facing_right ? 1 : 0, p->flight_active ? 1 : 0,
                       m.player_dead(s) ? 1 : 0);
         out += buf;
+    }
+    // Fielded familiars: book, charge and the shown spot.
+    if (const Familiars* f = m.familiars()) {
+        for (const Familiars::SeatState& st : f->states()) {
+            if (st.book == Familiars::NONE && st.charge == 0) continue;
+            std::snprintf(buf, sizeof buf, "{%d b%d c%d %d,%d} ", st.key, st.book, st.charge,
+                          st.shown ? st.shown->x : -1, st.shown ? st.shown->y : -1);
+            out += buf;
+        }
     }
     return out;
 }
@@ -270,6 +293,66 @@ inline std::vector<UnitScenario> unit_scenarios() {
          },
          then_idle({}, 30), [](UnitMatch&, Player& p, Vec2 at) { EXPECT_NEAR(p.position.x, at.x, 0.5); }},
     };
+}
+
+// Familiars following, swimming and charging; each seat of role 0 has a
+// familiar's book, the other seat an empty one.
+inline std::vector<UnitScenario> familiar_scenarios() {
+    const auto stepped = [] { return flat_arena(640, 300, 220, 260, 24, 3); };
+    const auto stepped_feet = [](int role) { return role == 0 ? Vec2{200.0f, 220.0f} : Vec2{40.0f, 220.0f}; };
+    const auto walk = [] {
+        std::vector<nlohmann::json> v;
+        for (int i = 0; i < 480; ++i) {
+            const char* key = i < 180 ? "move_right" : (i < 330 ? "" : "move_left");
+            v.push_back(*key ? nlohmann::json(Sample().hold(key)) : idle());
+        }
+        return v;
+    };
+    const auto charged_twice = [](UnitMatch& m, Player& p) {
+        m.familiars()->do_charge(p);
+        m.familiars()->do_charge(p);
+    };
+    const auto follows = [](UnitMatch& m, Player& p, Vec2) {
+        const Familiars::SeatState* st = m.familiars()->state_of(m.familiars()->key_of_index(p.player_index()));
+        ASSERT_NE(st, nullptr);
+        EXPECT_GT(st->charge, 0);
+        EXPECT_TRUE(st->shown.has_value());
+    };
+    std::vector<UnitScenario> out;
+    const std::pair<const char*, int> kinds[] = {{"a harpy flies behind its walking owner", 1},
+                                                 {"a pet rock walks the ground behind it", 2},
+                                                 {"a storm cloud keeps above it", 3},
+                                                 {"a soul jar stays put", 5},
+                                                 {"a fungus appears at its feet", 7}};
+    for (const auto& [name, b] : kinds) {
+        const int book = b;
+        out.push_back({name, charged_twice, walk(), follows, stepped, stepped_feet,
+                       [book](int role) { return role == 0 ? familiar_book(book) : SpellList{}; }});
+    }
+    out.push_back({"a seahorse swims sixteen below the surface",
+                   [](UnitMatch& m, Player& p) {
+                       ASSERT_TRUE(m.familiars()->do_charge(p));
+                       throw_out_to_sea(p, 300.0f);
+                   },
+                   std::vector<nlohmann::json>(240, idle()),
+                   [](UnitMatch& m, Player& p, Vec2) {
+                       EXPECT_FALSE(p.sinking);
+                       EXPECT_NEAR(p.mover->pos_y + p.mover->radius, m.water()->water_y_position + 16.0, 0.01);
+                   },
+                   shore_arena, shore_feet, [](int role) { return role == 0 ? familiar_book(8) : SpellList{}; }});
+    out.push_back({"a swimmer pushed past the sea's columns falls",
+                   [](UnitMatch& m, Player& p) {
+                       ASSERT_TRUE(m.familiars()->do_charge(p));
+                       throw_out_to_sea(p, 300.0f);
+                   },
+                   [] {
+                       std::vector<nlohmann::json> v(120, idle());
+                       for (int i = 0; i < 200; ++i) v.push_back(Sample().hold("move_right"));
+                       return v;
+                   }(),
+                   [](UnitMatch&, Player& p, Vec2) { EXPECT_GT(p.position.x, 300.0f); }, shore_arena, shore_feet,
+                   [](int role) { return role == 0 ? familiar_book(8) : SpellList{}; }});
+    return out;
 }
 
 }  // namespace qel::test
