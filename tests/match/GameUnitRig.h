@@ -15,14 +15,41 @@
 
 namespace qel::test {
 
+// The controller counting the units' awards as the headless driver does
+// (the match's own award sinks are neutral).
+class CountingGame : public Game {
+public:
+    std::vector<int> jumps, steps, sinkings, jars_destroyed;
+    void award_jumped(int seat) override { ++at(jumps, seat); }
+    void award_stepped(int seat, int n) override {
+        if (n > 0) at(steps, seat) += n;
+    }
+    void award_sunk(int seat) override { ++at(sinkings, seat); }
+    void ach_jar_destroyed(int owner, int) override { ++at(jars_destroyed, owner); }
+
+private:
+    int& at(std::vector<int>& v, int seat) {
+        static int ignored = 0;
+        if (seat < 0 || seat >= seat_count()) return ignored;
+        if (v.size() < static_cast<size_t>(seat_count())) v.resize(static_cast<size_t>(seat_count()), 0);
+        return v[static_cast<size_t>(seat)];
+    }
+};
+
+// The counts as the driver keeps them: one per seat.
+inline std::vector<int> per_seat(std::vector<int> v, int seats) {
+    v.resize(static_cast<size_t>(seats), 0);
+    return v;
+}
+
 struct GameUnitRig {
     MatchRig rig;
     std::shared_ptr<Image> picture;
 
     explicit GameUnitRig(std::shared_ptr<Image> arena, nlohmann::json settings = nlohmann::json{{"sim_seed", 7}})
-        : rig(std::move(settings), arena), picture(arena) {}
+        : rig(std::move(settings), arena, {}, [] { return std::make_unique<CountingGame>(); }), picture(arena) {}
 
-    Game& game() { return *rig.game; }
+    CountingGame& game() { return static_cast<CountingGame&>(*rig.game); }
     int active() { return game().current_player_index(); }
     Player& acting() { return *game().player(active()); }
 
@@ -70,7 +97,8 @@ struct GameUnitRig {
         for (int s = 0; s < game().seat_count(); ++s) game().player_loadouts[static_cast<size_t>(s)] = books(s);
         game().familiars()->refield();
     }
-    void mirror(HeadlessMatch& m, const std::function<Vec2(int seat)>& feet,
+    template <class Driver>
+    void mirror(Driver& m, const std::function<Vec2(int seat)>& feet,
                 const std::function<SpellList(int seat)>& books = nullptr) {
         Water& from = *game().water();
         Water& to = *m.water();
@@ -81,6 +109,17 @@ struct GameUnitRig {
         if (books) m.make_familiars();
         m.give_control(active());
         while (m.sim_frame() < game().sim_frame()) m.tick(idle());
+        // The counts start from the scenario's first sample on both.
+        game().jumps.clear();
+        game().steps.clear();
+        game().sinkings.clear();
+        game().jars_destroyed.clear();
+        for (int s = 0; s < m.seat_count(); ++s) {
+            m.jumps[static_cast<size_t>(s)] = 0;
+            m.steps[static_cast<size_t>(s)] = 0;
+            m.sinkings[static_cast<size_t>(s)] = 0;
+            m.jars_destroyed[static_cast<size_t>(s)] = 0;
+        }
         for (int s = 0; s < game().seat_count(); ++s)
             m.player(s)->mover->_tick_accumulator = game().player(s)->mover->_tick_accumulator;
     }

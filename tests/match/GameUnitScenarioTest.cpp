@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "match/GameUnitRig.h"
+#include "units/MinionMatch.h"
 #include "units/MoveScenarioTable.h"
 #include "units/UnitScenarioTable.h"
 
@@ -14,6 +15,7 @@ namespace {
 // Both drivers from the same resting state; `before` on each, then the
 // samples, the traces compared after every tick (the first difference ends
 // the run). Returns the traces were equal.
+template <class Driver = HeadlessMatch>
 struct SideBySide {
     explicit SideBySide(std::function<std::shared_ptr<Image>()> arena_maker = test::scenario_arena,
                         std::function<Vec2(int)> feet_of_role = test::scenario_feet,
@@ -26,7 +28,7 @@ struct SideBySide {
     std::function<Vec2(int)> role_feet;
     std::function<SpellList(int)> role_books;
     test::GameUnitRig g;
-    std::unique_ptr<HeadlessMatch> m;
+    std::unique_ptr<Driver> m;
     Vec2 start_g, start_m;
 
     bool begin() {
@@ -38,7 +40,7 @@ struct SideBySide {
         if (books) g.give_books(books);
         for (int s = 0; s < g.game().seat_count(); ++s) g.place(s, feet(s));
         g.settle();
-        m = std::make_unique<HeadlessMatch>(arena(), g.game().sim_seed);
+        m = std::make_unique<Driver>(arena(), g.game().sim_seed);
         g.mirror(*m, feet, books);
         start_g = g.acting().position;
         start_m = m->player(acting)->position;
@@ -60,15 +62,21 @@ struct SideBySide {
             }
         }
         EXPECT_EQ(g.game().sim_frame(), m->sim_frame());
+        const int seats = g.game().seat_count();
+        EXPECT_EQ(test::per_seat(g.game().jumps, seats), m->jumps);
+        EXPECT_EQ(test::per_seat(g.game().steps, seats), m->steps);
+        EXPECT_EQ(test::per_seat(g.game().sinkings, seats), m->sinkings);
+        EXPECT_EQ(test::per_seat(g.game().jars_destroyed, seats), m->jars_destroyed);
         EXPECT_EQ(g.game().turn_phase(), TurnPhase::MOVE);
     }
 };
 
+template <class Driver = HeadlessMatch>
 void run_side_by_side(const std::vector<test::UnitScenario>& table) {
     for (const test::UnitScenario& sc : table) {
         SCOPED_TRACE(sc.name);
-        SideBySide both([&sc] { return test::arena_of(sc); }, [&sc](int role) { return test::feet_of(sc, role); },
-                        sc.books);
+        SideBySide<Driver> both([&sc] { return test::arena_of(sc); },
+                                [&sc](int role) { return test::feet_of(sc, role); }, sc.books);
         ASSERT_TRUE(both.begin());
         if (sc.before) {
             sc.before(both.g.game(), both.pg());
@@ -91,7 +99,7 @@ TEST(GameUnitScenarios, FamiliarsTraceAsOnTheHeadlessDriver) { run_side_by_side(
 TEST(GameUnitScenarios, WalkingTracesAsOnTheHeadlessDriver) {
     for (const test::FacadeMoveScenario& sc : test::facade_move_scenarios()) {
         SCOPED_TRACE(sc.name);
-        SideBySide both;
+        SideBySide<> both;
         ASSERT_TRUE(both.begin());
         if (sc.before) {
             sc.before(both.pg());
@@ -102,5 +110,12 @@ TEST(GameUnitScenarios, WalkingTracesAsOnTheHeadlessDriver) {
         sc.check(*both.m, both.pm(), both.start_m.x);
     }
 }
+
+}  // namespace qel
+
+namespace qel {
+
+// The minions' driver is the headless driver with the match's minion side.
+TEST(GameUnitScenarios, MinionsTraceAsOnTheHeadlessDriver) { run_side_by_side<MinionMatch>(test::minion_scenarios()); }
 
 }  // namespace qel

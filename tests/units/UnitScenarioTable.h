@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "units/CreatureTypes.h"
+#include "units/MinionHost.h"
+#include "units/MinionMaker.h"
+#include "units/MinionSurface.h"
 #include "units/Player.h"
 #include "units/UnitFixture.h"
 #include "units/UnitMatch.h"
@@ -102,6 +106,22 @@ inline std::string unit_trace_line(const UnitMatch& m) {
                       p->hp, p->shield_hp, p->is_in_tower ? 1 : 0, p->tower_hp, p->sinking ? 1 : 0, p->sunk ? 1 : 0,
                       p->is_jumping ? 1 : 0, p->facing_right ? 1 : 0, p->flight_active ? 1 : 0,
                       m.player_dead(s) ? 1 : 0);
+        out += buf;
+    }
+    // Minions in creation order: body bits, health, owner. One at 0 hit
+    // points is left out: a drowned minion leaves the controller at the end
+    // of its tick (a deferred call) and the headless driver at the start of
+    // the next, so between those two points, which no rule sees, only the
+    // driver still lists it.
+    int listed = 0;
+    for (size_t i = 0; i < m.creature_count(); ++i) {
+        MinionSurface* c = m.creature(i);
+        if (c->creature_hp() <= 0) continue;
+        const PixelMover* b = c->riding()->mover();
+        const Vec2 at = c->riding()->position();
+        std::snprintf(buf, sizeof buf, "<%d t%d o%d hp%d %a %a %a %a %a %a> ", listed++, c->creature_type_id(),
+                      c->owner_player_index(), c->creature_hp(), b ? b->pos_x : 0.0, b ? b->pos_y : 0.0,
+                      b ? b->vel_x : 0.0, b ? b->vel_y : 0.0, static_cast<double>(at.x), static_cast<double>(at.y));
         out += buf;
     }
     // Fielded familiars: book, charge and the shown spot.
@@ -353,6 +373,53 @@ inline std::vector<UnitScenario> familiar_scenarios() {
                    [](UnitMatch&, Player& p, Vec2) { EXPECT_GT(p.position.x, 300.0f); }, shore_arena, shore_feet,
                    [](int role) { return role == 0 ? familiar_book(8) : SpellList{}; }});
     return out;
+}
+
+inline SpellPtr scenario_minion(std::string name, int type, int hp = 60, int size = 32) {
+    auto sp = std::make_shared<Spell>();
+    sp->spell_name = std::move(name);
+    sp->summon_creature = true;
+    sp->creature_type_id = type;
+    sp->creature_hp = hp;
+    sp->creature_size = size;
+    return sp;
+}
+
+// Minions summoned by the acting seat on the flat arena and over the sea;
+// the match runs them as its own (the match as their host).
+inline std::vector<UnitScenario> minion_scenarios() {
+    const auto summon = [](SpellPtr sp, Vec2 at) {
+        return [sp, at](UnitMatch& m, Player& p) {
+            ASSERT_NE(MinionMaker::summon(m, dynamic_cast<MinionHost&>(m), sp, p.player_index(), at), nullptr);
+        };
+    };
+    const auto count_is = [](size_t n) {
+        return [n](UnitMatch& m, Player&, Vec2) { EXPECT_EQ(m.creature_count(), n); };
+    };
+    return {
+        {"a summoned minion drops and stands", summon(scenario_minion("Summon Minion", 1), Vec2{500.0f, 300.0f}),
+         std::vector<nlohmann::json>(240, idle()),
+         [](UnitMatch& m, Player&, Vec2) {
+             ASSERT_EQ(m.creature_count(), 1u);
+             const PixelMover* b = m.creature(0)->riding()->mover();
+             ASSERT_NE(b, nullptr);
+             EXPECT_TRUE(b->on_ground);
+         }},
+        {"a water troll floats at the surface",
+         summon(scenario_minion("Summon Minion", CreatureTypes::WATER_TROLL, 50), Vec2{300.0f, 150.0f}),
+         std::vector<nlohmann::json>(240, idle()), count_is(1), shore_arena, shore_feet},
+        {"a rock golem sinks and drowns below the floor",
+         summon(scenario_minion("Summon Minion", CreatureTypes::ROCK_GOLEM, 80), Vec2{300.0f, 150.0f}),
+         std::vector<nlohmann::json>(900, idle()), count_is(0), shore_arena, shore_feet},
+        {"a tree planted over the sea drowns",
+         [](UnitMatch& m, Player& p) {
+             ASSERT_NE(
+                 MinionMaker::plant_seed(m, dynamic_cast<MinionHost&>(m), scenario_minion("Plant Seed", 0, 60, 48),
+                                         p.player_index(), Vec2{300.0f, 100.0f}),
+                 nullptr);
+         },
+         std::vector<nlohmann::json>(300, idle()), count_is(0), shore_arena, shore_feet},
+    };
 }
 
 }  // namespace qel::test
