@@ -67,7 +67,7 @@ struct SideBySide {
         EXPECT_EQ(test::per_seat(g.game().steps, seats), m->steps);
         EXPECT_EQ(test::per_seat(g.game().sinkings, seats), m->sinkings);
         EXPECT_EQ(test::per_seat(g.game().jars_destroyed, seats), m->jars_destroyed);
-        EXPECT_EQ(g.game().turn_phase(), TurnPhase::MOVE);
+        EXPECT_EQ(g.game().turn_phase(), m->turn_phase());
     }
 };
 
@@ -81,6 +81,11 @@ void run_side_by_side(const std::vector<test::UnitScenario>& table) {
         if (sc.before) {
             sc.before(both.g.game(), both.pg());
             sc.before(*both.m, both.pm());
+        }
+        if (sc.pick) {
+            // The bar's pick on the controller, the driver's own on the driver.
+            ASSERT_TRUE(both.g.game()._on_spell_selected(sc.pick));
+            ASSERT_TRUE(both.m->pick_spell(sc.pick));
         }
         both.run(sc.samples);
         sc.check(both.g.game(), both.pg(), both.start_g);
@@ -117,5 +122,11 @@ namespace qel {
 
 // The minions' driver is the headless driver with the match's minion side.
 TEST(GameUnitScenarios, MinionsTraceAsOnTheHeadlessDriver) { run_side_by_side<MinionMatch>(test::minion_scenarios()); }
+
+}  // namespace qel
+
+namespace qel {
+
+TEST(GameUnitScenarios, AimingTracesAsOnTheHeadlessDriver) { run_side_by_side(test::aim_scenarios()); }
 
 }  // namespace qel

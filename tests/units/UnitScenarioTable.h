@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/SpellCategory.h"
 #include "units/CreatureTypes.h"
 #include "units/MinionHost.h"
 #include "units/MinionMaker.h"
@@ -45,6 +46,8 @@ struct UnitScenario {
     // Each seat's book (by role), given before the familiars are fielded;
     // null: no books and no familiars on the headless driver.
     std::function<SpellList(int role)> books = nullptr;
+    // Picked by the acting seat through the driver's own pick after `before`.
+    SpellPtr pick = nullptr;
 };
 
 // Book `b` of twelve: spell ids 12 b .. 12 b + 11, which fields that book's familiar.
@@ -96,16 +99,17 @@ inline std::string unit_trace_line(const UnitMatch& m) {
     std::snprintf(buf, sizeof buf, "rng %llx ",
                   static_cast<unsigned long long>(m.world().shared_random().generator.state()));
     out += buf;
+    out += "phase " + std::to_string(static_cast<int>(m.turn_phase())) + " ";
     for (int s = 0; s < m.seat_count(); ++s) {
         const Player* p = m.player(s);
         if (!p) continue;
         const PixelMover* b = p->mover.get();
-        std::snprintf(buf, sizeof buf, "[%d %a %a %a %a g%d | %a %a hp%d sh%d t%d/%d w%d%d j%d f%d fl%d r%d] ", s,
-                      b ? b->pos_x : 0.0, b ? b->pos_y : 0.0, b ? b->vel_x : 0.0, b ? b->vel_y : 0.0,
+        std::snprintf(buf, sizeof buf, "[%d %a %a %a %a g%d | %a %a a%d %a hp%d sh%d t%d/%d w%d%d j%d f%d fl%d r%d] ",
+                      s, b ? b->pos_x : 0.0, b ? b->pos_y : 0.0, b ? b->vel_x : 0.0, b ? b->vel_y : 0.0,
                       b && b->on_ground ? 1 : 0, static_cast<double>(p->position.x), static_cast<double>(p->position.y),
-                      p->hp, p->shield_hp, p->is_in_tower ? 1 : 0, p->tower_hp, p->sinking ? 1 : 0, p->sunk ? 1 : 0,
-                      p->is_jumping ? 1 : 0, p->facing_right ? 1 : 0, p->flight_active ? 1 : 0,
-                      m.player_dead(s) ? 1 : 0);
+                      static_cast<int>(p->phase), p->aim_angle, p->hp, p->shield_hp, p->is_in_tower ? 1 : 0,
+                      p->tower_hp, p->sinking ? 1 : 0, p->sunk ? 1 : 0, p->is_jumping ? 1 : 0, p->facing_right ? 1 : 0,
+                      p->flight_active ? 1 : 0, m.player_dead(s) ? 1 : 0);
         out += buf;
     }
     // Minions in creation order: body bits, health, owner. One at 0 hit
@@ -383,6 +387,32 @@ inline SpellPtr scenario_minion(std::string name, int type, int hp = 60, int siz
     sp->creature_hp = hp;
     sp->creature_size = size;
     return sp;
+}
+
+inline SpellPtr scenario_ball() {
+    auto sp = std::make_shared<Spell>();
+    sp->spell_id = 0;
+    sp->spell_name = "Ball";
+    sp->spell_category = SpellCategory::BALL;
+    return sp;
+}
+
+// A picked spell aimed by the pointer; the pick itself is each driver's own.
+inline std::vector<UnitScenario> aim_scenarios() {
+    const auto pointing = [](std::initializer_list<std::pair<float, float>> spots, int each) {
+        std::vector<nlohmann::json> v;
+        for (const auto& [x, y] : spots)
+            for (int i = 0; i < each; ++i) v.push_back(Sample().at(x, y));
+        return v;
+    };
+    const auto aiming = [](UnitMatch&, Player& p, Vec2) { EXPECT_EQ(p.phase, Player::Phase::AIM); };
+    return {
+        {"the aim follows the pointer up right, then down left", nullptr,
+         pointing({{400.0f, 286.0f}, {200.0f, 420.0f}, {300.0f, 100.0f}}, 5), aiming, nullptr, nullptr, nullptr,
+         scenario_ball()},
+        {"a pointer on the wendrel keeps an angle", nullptr, pointing({{300.0f, 386.0f}, {301.0f, 386.0f}}, 3), aiming,
+         nullptr, nullptr, nullptr, scenario_ball()},
+    };
 }
 
 // Minions summoned by the acting seat on the flat arena and over the sea;

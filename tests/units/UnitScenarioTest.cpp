@@ -23,6 +23,9 @@ void run_on_the_headless_driver(const std::vector<test::UnitScenario>& table) {
         ASSERT_TRUE(p.mover->on_ground);
         const Vec2 start = p.position;
         if (sc.before) sc.before(m, p);
+        if (sc.pick) {
+            ASSERT_TRUE(m.pick_spell(sc.pick));
+        }
         for (const auto& s : sc.samples) m.tick(s);
         sc.check(m, p, start);
     }
@@ -39,5 +42,11 @@ TEST(UnitScenarios, FamiliarsOnTheHeadlessDriver) { run_on_the_headless_driver(t
 namespace qel {
 
 TEST(UnitScenarios, MinionsOnTheHeadlessDriver) { run_on_the_headless_driver<MinionMatch>(test::minion_scenarios()); }
+
+}  // namespace qel
+
+namespace qel {
+
+TEST(UnitScenarios, AimingOnTheHeadlessDriver) { run_on_the_headless_driver(test::aim_scenarios()); }
 
 }  // namespace qel
