@@ -130,3 +130,52 @@ namespace qel {
 TEST(GameUnitScenarios, AimingTracesAsOnTheHeadlessDriver) { run_side_by_side(test::aim_scenarios()); }
 
 }  // namespace qel
+
+namespace qel {
+
+// Where the two drivers part on purpose: the controller's pick rules are its
+// own (the driver's pick is a bare stand-in for the spell bar).
+TEST(GameUnitScenarios, PickRulesOnlyTheControllerHas) {
+    // A pick made mid-jump: both refuse it, but the controller holds it for
+    // the landing (it then opens the aim for a spell of the seat's bar; this
+    // one is on no bar, so the landing only lets it go).
+    {
+        SideBySide<> both;
+        ASSERT_TRUE(both.begin());
+        both.g.tick(test::Sample().press("high_jump"));
+        both.m->tick(test::Sample().press("high_jump"));
+        const SpellPtr ball = test::scenario_ball();
+        EXPECT_FALSE(both.g.game()._on_spell_selected(ball));
+        EXPECT_FALSE(both.m->pick_spell(ball));
+        EXPECT_EQ(both.g.game()._held_pick, ball);
+        for (int i = 0; i < 120; ++i) {
+            both.g.tick(test::idle());
+            both.m->tick(test::idle());
+        }
+        EXPECT_EQ(both.g.game()._held_pick, nullptr);
+        EXPECT_EQ(both.g.game().turn_phase(), TurnPhase::MOVE);
+        EXPECT_EQ(both.m->turn_phase(), TurnPhase::MOVE);
+        EXPECT_EQ(test::unit_trace_line(both.g.game()), test::unit_trace_line(*both.m));
+    }
+    // Walking keys while aiming: the controller's per-tick pick drop lets the
+    // pick go and the wendrel walks.
+    {
+        SideBySide<> both;
+        ASSERT_TRUE(both.begin());
+        ASSERT_TRUE(both.g.game()._on_spell_selected(test::scenario_ball()));
+        ASSERT_TRUE(both.m->pick_spell(test::scenario_ball()));
+        for (int i = 0; i < 30; ++i) {
+            both.g.tick(test::Sample().hold("move_right"));
+            both.m->tick(test::Sample().hold("move_right"));
+        }
+        EXPECT_EQ(both.g.game().turn_phase(), TurnPhase::MOVE);
+        EXPECT_EQ(both.pg().phase, Player::Phase::MOVE);
+        EXPECT_GT(both.pg().position.x, both.start_g.x + 10.0f);
+        // The driver has no such rule: it stays aiming and does not walk.
+        EXPECT_EQ(both.m->turn_phase(), TurnPhase::AIM);
+        EXPECT_EQ(both.pm().phase, Player::Phase::AIM);
+        EXPECT_EQ(both.pm().position.x, both.start_m.x);
+    }
+}
+
+}  // namespace qel
