@@ -179,3 +179,42 @@ TEST(GameUnitScenarios, PickRulesOnlyTheControllerHas) {
 }
 
 }  // namespace qel
+
+namespace qel {
+
+// A cast fires alike: the same shot (start, direction, power) on the same
+// tick, the traces equal through it. What follows the shot is the combat
+// side's (projectiles, the resolve), which the driver does not have.
+TEST(GameUnitScenarios, ACastFiresTheSameShot) {
+    struct Shot {
+        Vec2 start, direction;
+        double power;
+        bool operator==(const Shot&) const = default;
+    };
+    const struct Case {
+        const char* name;
+        double x, y, ticks;
+    } cases[] = {{"up right, a short charge", 400, 286, 10},
+                 {"down left, a long charge", 100, 420, 50},
+                 {"straight up", 300, 0, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SideBySide<> both;
+        ASSERT_TRUE(both.begin());
+        std::vector<Shot> on_g, on_m;
+        both.pg().fired_projectile.connect([&on_g](Vec2 s, Vec2 d, double p) { on_g.push_back({s, d, p}); });
+        both.pm().fired_projectile.connect([&on_m](Vec2 s, Vec2 d, double p) { on_m.push_back({s, d, p}); });
+        ASSERT_TRUE(both.g.game()._on_spell_selected(test::scenario_ball()));
+        ASSERT_TRUE(both.m->pick_spell(test::scenario_ball()));
+        std::vector<nlohmann::json> samples(5, test::Sample().at(c.x, c.y));
+        samples.push_back(test::Sample().at(c.x, c.y).command("cast", {c.x, c.y, c.ticks}));
+        both.run(samples);
+        ASSERT_EQ(on_g.size(), 1u);
+        EXPECT_TRUE(on_g == on_m);
+        // The shot goes off inside the tick, which then moves on to the resolve.
+        EXPECT_EQ(both.g.game().turn_phase(), TurnPhase::RESOLVE);
+        EXPECT_EQ(both.m->turn_phase(), TurnPhase::RESOLVE);
+    }
+}
+
+}  // namespace qel
