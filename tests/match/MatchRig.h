@@ -41,10 +41,12 @@ struct MatchRig {
     // Samples the seat plays, in order; idle ones once the script ends.
     std::deque<nlohmann::json> script;
 
+    // `make` builds the controller (a test's subclass); a plain one when empty.
     explicit MatchRig(nlohmann::json settings, std::shared_ptr<Image> arena = flat_land(960, 480, 400),
-                      const std::function<void(Game&)>& configure = {}) {
+                      const std::function<void(Game&)>& configure = {},
+                      const std::function<std::unique_ptr<Game>()>& make = {}) {
         reg.set_meta(MapRegistry::GAME_SETTINGS, std::move(settings));
-        auto g = std::make_unique<Game>();
+        std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>();
         g->registry = &reg;
         g->arena_picture = std::move(arena);
         g->wall_seconds = [this]() { return wall; };
