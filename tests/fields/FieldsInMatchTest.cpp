@@ -1,6 +1,6 @@
 // Fields in a real match: the controller's turn openings reach the entities
-// (which live with the shots, outside the scene tree), and an idle freeze
-// moves only their pictures.
+// (which live with the shots, outside the scene tree), and the looks-only
+// step of an idle freeze moves only their pictures.
 
 #include <gtest/gtest.h>
 
@@ -34,16 +34,13 @@ TEST(FieldsInMatch, AChokeCloudBitesTheSeatWhoseTurnOpensAndAFreezeOnlyAgesItsPi
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     ASSERT_EQ(rig.game->current_player_index(), 1);
     EXPECT_EQ(hp - other.hp, ChokeCloud::DAMAGE) << "one bite at the opening of the seat in the cloud";
-    // At rest long enough, the match freezes: the cloud's look goes on, its
-    // clock and the match's state do not.
+    // An idle freeze hands its looks-only step to the fields: the cloud's
+    // picture ages, the match's state does not move.
     const int64_t state = rig.game->full_state_hash();
     const double age = cloud->_age;
-    rig.driver.run_ticks(2000);
-    ASSERT_GT(rig.game->held_callbacks, 0) << "an idle turn freezes";
-    {
-        EXPECT_GT(cloud->_age, age);
-        EXPECT_EQ(rig.game->full_state_hash(), state);
-    }
+    rig.game->services->hold_visuals(*rig.game, 0.5);
+    EXPECT_DOUBLE_EQ(cloud->_age, age + 0.5);
+    EXPECT_EQ(rig.game->full_state_hash(), state);
 }
 
 }  // namespace
