@@ -190,6 +190,9 @@ protected:
     void _handle_recall_device(Game& g, int seat, const UnitRef& unit);
     void _handle_redo_spell(Game& g, int seat, Vec2 pos);
     void _remember_cast(int seat, const Spell* spell, Vec2 direction, double power);
+    // A fallen seat's minions leave without a death effect but their sound, and
+    // its deflectors and volcanoes go with them.
+    void _remove_fallen_seat_pieces(Game& g, int seat);
     // The firing point, aim and strength of the cast being dispatched.
     Vec2 _cast_start, _cast_direction;
     double _cast_power = 0.0;

@@ -8,6 +8,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/log/Log.h"
+#include "units/Creature.h"
 #include "units/Familiars.h"
 
 namespace qel {
@@ -220,6 +221,18 @@ void MatchCombat::_handle_redo_spell(Game& g, int seat, Vec2 pos) {
 void MatchCombat::_remember_cast(int seat, const Spell* spell, Vec2 direction, double power) {
     if (!spell || spell->redo_spell || spell->resource_path.empty()) return;
     last_spell_cast[seat] = LastCast{spell->resource_path, direction, power};
+}
+
+void MatchCombat::_remove_fallen_seat_pieces(Game& g, int seat) {
+    std::vector<Creature*> owned;
+    for (Creature* c : g.creatures)
+        if (c && c->owner_player_index == seat) owned.push_back(c);
+    for (Creature* c : owned) {
+        _combat->_death_sound(*c);
+        remove_creature(*c);
+    }
+    _combat->_remove_deflectors_for_owner(seat);
+    _combat->_remove_volcanos_for_owner(seat);
 }
 
 }  // namespace qel

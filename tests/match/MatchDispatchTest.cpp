@@ -17,6 +17,8 @@
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
 #include "core/PixelMover.h"
+#include "units/Creature.h"
+#include "units/MinionMaker.h"
 
 namespace qel {
 namespace {
@@ -328,6 +330,27 @@ TEST(MatchDispatch, ATowerThatIsAnAuraPlantsItOnTheTowerOwner) {
     e.cast(record("Spells/Book of Arcane/Spells/arcane_tower"));
     EXPECT_EQ(e.g().turn_phase(), TurnPhase::RESOLVE);
     EXPECT_TRUE(e.combat().damage_auras.active_damage_auras.empty()) << "a plain tower plants nothing";
+}
+
+TEST(MatchDispatch, AFallenSeatsMinionsLeaveWithIt) {
+    Duel d;
+    ASSERT_TRUE(d.ready());
+    Game& g = d.g();
+    auto imp = std::make_shared<Spell>();
+    imp->spell_id = 1002;
+    imp->summon_creature = true;
+    imp->creature_type_id = 1;
+    Player& foe = *g.player(1);
+    Creature* mine = MinionMaker::summon(g, g, imp, 0, d.me().position);
+    Creature* theirs = MinionMaker::summon(g, g, imp, 1, foe.position);
+    Creature* theirs_too = MinionMaker::summon(g, g, imp, 1, Vec2{foe.position.x - 40.0f, foe.position.y});
+    ASSERT_TRUE(mine && theirs && theirs_too);
+    ASSERT_EQ(g.creatures.size(), 3u);
+    foe.hp = 0;
+    g._check_win_condition(true);
+    ASSERT_TRUE(g.player_dead(1));
+    ASSERT_EQ(g.creatures.size(), 1u);
+    EXPECT_EQ(g.creatures[0], mine) << "the standing seat keeps its minion";
 }
 
 }  // namespace
