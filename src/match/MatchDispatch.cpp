@@ -15,10 +15,7 @@ namespace qel {
 
 namespace {
 
-constexpr int FADE_ID = 171;
-constexpr int VANISH_ID = 196;
 constexpr int VANISH_TURNS = 2;
-constexpr int NIGHTFALL_ID = 202;
 constexpr int VOID_FORM_ID = 179;
 constexpr int SPELLS_PER_BOOK = 12;
 constexpr Color FADE_TINT{0.7f, 0.55f, 1.0f, 0.45f};
