@@ -223,6 +223,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
 void MatchCombat::_route_executor(Game& g, int row, int seat) {
     if (_route_placement(g, row, seat)) return;
     if (_route_lasting(g, row, seat)) return;
+    if (_route_other(g, row, seat)) return;
     Log::info("Cast of seat ", seat, " takes route ", row, ", whose effect is not in this build; the turn resolves");
     g._start_resolve();
 }
@@ -234,8 +235,13 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     Player* wendrel = g.player(seat);
     const SpellPtr spell = g.current_spell_v;
     if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
+    // The Gate's health cost is taken by its move.
+    _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);
     // A targeted move starts its cooldown once it is made.
     if (spell && spell->cooldown_turns > 0 && !spell->teleport_enabled) _combat->_set_cooldown(seat, *spell);
+    _cast_start = start;
+    _cast_direction = direction;
+    _cast_power = power;
     g._update_hud();
     last_fan.clear();
     if (!spell) {
@@ -330,6 +336,7 @@ void MatchCombat::_plain_shot(Game& g, Vec2 start, Vec2 direction, double power,
         }
         _combat->_arrow_target_pos = Point2{};
     }
+    _remember_cast(seat, spell.get(), direction, power);
     if (!_combat->active_projectiles.empty()) _combat->active_projectile = _combat->active_projectiles.front();
 }
 

@@ -10,7 +10,9 @@
 // (a node of the match with a late priority), and only while the match is
 // not held, so every peer steps its shots on the same ticks.
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
@@ -175,6 +177,47 @@ public:
     int last_route = 0;
     // Directions of the last fan's shots, in order.
     std::vector<Vec2> last_fan;
+
+    // --- direct casts, transforms and the redo (MatchDispatch.cpp) -------------------
+    // A seat's last plain shot or sky volley, cast again by the redo.
+    struct LastCast {
+        std::string spell_path;
+        Vec2 direction;
+        double power = 0.0;
+    };
+    std::map<int, LastCast> last_spell_cast;
+    // The spot a seat's recall device marked and has not used yet.
+    std::map<int, Point2> recall_markers;
+    // One volley of `spell` dropped onto `target` for the seat.
+    void _sky_volley_at(Game& g, const SpellPtr& spell, int seat, Point2 target);
+
+protected:
+    // The other rows' executors; false for a row that is not one of them.
+    bool _route_other(Game& g, int row, int seat);
+    // The flame form's map-wide rain takes a sky volley; none in this build.
+    virtual bool _map_rain_takes(Game& g, int seat, const Spell& spell) {
+        (void)g;
+        (void)seat;
+        (void)spell;
+        return false;
+    }
+    // A nightfall field of the seat; the field's rules are not in this build.
+    virtual void _spawn_nightfall_field(Game& g, int seat) {
+        (void)g;
+        (void)seat;
+    }
+    void _transform(Game& g, int seat);
+    void _handle_self_cast(Game& g, int seat, const UnitRef& unit, Vec2 direction, double power);
+    void _fire_sky_volley(Game& g, int seat, Vec2 pos, Vec2 direction, double power);
+    void _handle_recall_device(Game& g, int seat, const UnitRef& unit);
+    void _handle_redo_spell(Game& g, int seat, Vec2 pos);
+    void _remember_cast(int seat, const Spell* spell, Vec2 direction, double power);
+    // A fallen seat's minions leave without a death effect but their sound, and
+    // its deflectors and volcanoes go with them.
+    void _remove_fallen_seat_pieces(Game& g, int seat);
+    // The firing point, aim and strength of the cast being dispatched.
+    Vec2 _cast_start, _cast_direction;
+    double _cast_power = 0.0;
 
 protected:
     // A route whose executor is built elsewhere: resolves the turn.

@@ -150,7 +150,7 @@ void MatchCombat::_tick_persistent_effects(Game& g) {
 }
 
 void MatchCombat::_on_seat_fallen(Game& g, int seat) {
-    (void)g;
+    _remove_fallen_seat_pieces(g, seat);
     _combat->damage_auras._clear_damage_auras_for_player(seat);
     _combat->storms._clear_storms_for_player(seat);
     if (_combat->map_events) _combat->map_events->remove_volcanos_for_owner(seat);
