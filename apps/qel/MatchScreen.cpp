@@ -12,6 +12,7 @@
 #include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "match/SmokeView.h"
 #include "platform/gfx/FontRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/input/InputMap.h"
@@ -268,25 +269,28 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
         const float y = static_cast<float>(water->water_y_position);
         if (y < h + 400) c.draw_rect(Rect2{-w, y, 3 * w, h + 400 - y}, Color(0.12f, 0.3f, 0.6f, 0.75f));
     }
+    // Smoke and night fade the units this machine's side may not see.
+    const auto* view = dynamic_cast<const SmokeView*>(g->find_child(SmokeView::NAME));
+    auto faded = [view](const Node* unit, Color c) { return view ? view->unit_color(unit, c) : c; };
     for (Creature* m : g->creatures) {
         if (!m) continue;
         const Vector2 at{m->position.x, m->position.y};
         Color col(0.8f, 0.8f, 0.8f);
         if (const Player* owner = g->player(m->owner_player_index)) col = owner->player_color;
-        c.draw_circle(at, 9.0f, col);
-        c.draw_circle(at, 9.0f, Color::black(), false, 1.5f);
+        c.draw_circle(at, 9.0f, faded(m, col));
+        c.draw_circle(at, 9.0f, faded(m, Color::black()), false, 1.5f);
         const float dir = m->facing_right ? 1.0f : -1.0f;
-        c.draw_line(at, {at.x + dir * 12.0f, at.y}, Color::white(), 2.0f);
+        c.draw_line(at, {at.x + dir * 12.0f, at.y}, faded(m, Color::white()), 2.0f);
     }
     for (int s = 0; s < g->seat_count(); ++s) {
         const Player* p = g->player(s);
         if (!p || g->player_dead(s)) continue;
         const Vector2 at{p->position.x, p->position.y};
         const float r = static_cast<float>(p->CHARACTER_SIZE / 2.0);
-        c.draw_circle(at, r, p->player_color);
-        c.draw_circle(at, r, s == g->current_player_index() ? Color::white() : Color::black(), false, 2.0f);
+        c.draw_circle(at, r, faded(p, p->player_color));
+        c.draw_circle(at, r, faded(p, s == g->current_player_index() ? Color::white() : Color::black()), false, 2.0f);
         const float dir = p->facing_right ? 1.0f : -1.0f;
-        c.draw_line(at, {at.x + dir * (r + 8.0f), at.y}, Color::white(), 3.0f);
+        c.draw_line(at, {at.x + dir * (r + 8.0f), at.y}, faded(p, Color::white()), 3.0f);
         if (p->phase == Player::Phase::AIM && s == g->current_player_index()) {
             const double a = p->aim_angle;
             const Vector2 tip{at.x + static_cast<float>(std::cos(a)) * 60.0f,
