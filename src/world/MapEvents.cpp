@@ -35,6 +35,8 @@ SpellPtr record_for(const std::string& kind, const std::string& id) {
 
 }  // namespace
 
+SpellPtr MapEvents::strike_record(const std::string& kind, const std::string& id) { return record_for(kind, id); }
+
 struct MapEvents::LiveVolcano {
     Volcano v;
     std::unique_ptr<CombatVolcanoHost> host;

@@ -50,6 +50,8 @@ public:
     bool active(const Game& g) const;
     std::vector<StrikeForecast> next_strikes(const Game& g) const;
     double _floor_y(const Game& g) const;
+    // The record a strike of this kind makes (null when there is none).
+    static SpellPtr strike_record(const std::string& kind, const std::string& id);
 
     // The turn start of a living seat, in this order.
     bool fire(Game& g, Combat& c, int seat);
