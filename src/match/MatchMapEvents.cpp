@@ -8,6 +8,7 @@
 #include "match/GameSettings.h"
 #include "match/MapEventsNode.h"
 #include "match/MatchCombat.h"
+#include "match/RavenFlockView.h"
 #include "match/SmokeView.h"
 #include "platform/log/Log.h"
 #include "world/DebrisPlacement.h"
@@ -18,6 +19,7 @@ namespace qel {
 void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
     if (Node* old = g.find_child(EventMarkerNode::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
     if (Node* old = g.find_child(SmokeView::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
+    if (Node* old = g.find_child(RavenFlockView::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
     if (Node* old = g.find_child(MapEventsNode::NAME)) {
         std::unique_ptr<Node> gone = g.remove_child(old);
         _combat->map_events = nullptr;
@@ -40,6 +42,7 @@ void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
     if (server_mode) return;
     g.add(std::make_unique<SmokeView>(g, *_combat));
     g.add(std::make_unique<EventMarkerNode>(g, made->events));
+    g.add(std::make_unique<RavenFlockView>(made->events));
 }
 
 void MatchCombat::map_events_turn(Game& g, int seat) {

@@ -59,6 +59,8 @@ struct MapEvents::LiveFlock : RavenFlockHost {
     void pending_add(int d) override { *pending += d; }
 };
 
+const RavenFlock* MapEvents::flock(size_t i) const { return i < _flocks.size() ? &_flocks[i]->flock : nullptr; }
+
 MapEvents::MapEvents() = default;
 MapEvents::~MapEvents() = default;
 

@@ -71,6 +71,8 @@ public:
     bool volcano_erupting() const;
     size_t volcano_count() const { return _volcanos.size(); }
     size_t flock_count() const { return _flocks.size(); }
+    // A live flock, for its drawing (null past the count).
+    const RavenFlock* flock(size_t i) const;
 
 private:
     struct LiveVolcano;
