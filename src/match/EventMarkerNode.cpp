@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "combat/Silhouette.h"
-#include "core/ContentDir.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
 #include "core/WaterRules.h"
 #include "match/Game.h"
 #include "platform/gfx/TextureRegistry.h"
-#include "platform/image/ImageIO.h"
-#include "platform/log/Log.h"
+#include "world/ContentTexture.h"
 #include "world/EventBubble.h"
 #include "world/MapEvents.h"
 
@@ -20,10 +18,6 @@ namespace {
 
 // Strikes after the soonest.
 constexpr float LATER_ALPHA = 0.85f;
-
-// Icons are small; anything larger is refused.
-constexpr size_t ICON_MAX_BYTES = 1u << 20;
-constexpr int ICON_MAX_SIDE = 512;
 
 // Horizontal speed of a comet strike, px per 50 Hz step.
 double comet_h(const StrikeForecast& s) {
@@ -74,17 +68,7 @@ TextureHandle EventMarkerNode::_icon(const StrikeForecast& s) {
     if (found != _icons.end()) return found->second;
     TextureHandle tex;
     const SpellPtr r = MapEvents::strike_record(s.kind, s.spell);
-    const ContentDir* content = SpellLoader::content();
-    if (r && !r->icon.empty() && content) {
-        const auto bytes = content->read(r->icon.path, ICON_MAX_BYTES);
-        if (bytes) {
-            const Image img = ImageIO::decode(
-                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
-            if (!img.empty() && img.width() <= ICON_MAX_SIDE && img.height() <= ICON_MAX_SIDE)
-                tex = TextureRegistry::shared().create(img);
-        }
-        if (!tex.valid()) Log::warn("MARKER ", "icon ", r->icon.path, " missing or unreadable; the bubble shows none");
-    }
+    if (r && !r->icon.empty()) tex = ContentTexture::load(r->icon.path, "MARKER");
     _icons.emplace(s.kind + "/" + s.spell, tex);
     return tex;
 }

@@ -28,7 +28,6 @@ protected:
     void on_draw(CanvasCommandList& canvas) override;
 
 private:
-    static TextureHandle _load(const std::string& path);
     const MapEvents& _events;
     TextureHandle _sheet;
     TextureHandle _bomb;

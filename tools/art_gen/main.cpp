@@ -223,8 +223,7 @@ Canvas debris_sheet(const Theme& T) {
                 break;
             case 6: p.bricks(x0 + 14, 12, x0 + 50, 28, T.wall, 9, 5); break;
             default:
-                for (int i = 0; i < 5; ++i)
-                    p.blob(cx - 14 + 7 * i, cy + ((i % 2) ? -3 : 3), 7.0, 5.0, T.leaf, 0.25);
+                for (int i = 0; i < 5; ++i) p.blob(cx - 14 + 7 * i, cy + ((i % 2) ? -3 : 3), 7.0, 5.0, T.leaf, 0.25);
                 break;
         }
     }
@@ -377,7 +376,8 @@ int main(int argc, char** argv) {
         cloud_manifest << "pic " << name << " type9/palette.txt crop\n";
     }
     cloud_manifest << "flags slope_limited\nflags tilts\n";
-    if (!save(content / "Map Assets/Maps/Levels/Ashen_Shrines/debris.png", to_rgba(debris_sheet(themes[9]), themes[9].palette)))
+    if (!save(content / "Map Assets/Maps/Levels/Ashen_Shrines/debris.png",
+              to_rgba(debris_sheet(themes[9]), themes[9].palette)))
         return 1;
     std::printf("art written under %s\n", content.string().c_str());
     return 0;
