@@ -11,6 +11,7 @@
 #include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "match/SmokeView.h"
 #include "platform/gfx/FontRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/input/InputMap.h"
@@ -282,15 +283,18 @@ void MatchScreen::on_draw(CanvasCommandList& c) {
     Game* g = _game;
     PixelTerrain* t = g ? g->pixel_terrain() : nullptr;
     if (!t) return;
+    // Smoke and night fade the units this machine's side may not see.
+    const auto* view = dynamic_cast<const SmokeView*>(g->find_child(SmokeView::NAME));
+    auto faded = [view](const Node* unit, Color c) { return view ? view->unit_color(unit, c) : c; };
     for (Creature* m : g->creatures) {
         if (!m) continue;
         const Vector2 at{m->position.x, m->position.y};
         Color col(0.8f, 0.8f, 0.8f);
         if (const Player* owner = g->player(m->owner_player_index)) col = owner->player_color;
-        c.draw_circle(at, 9.0f, col);
-        c.draw_circle(at, 9.0f, Color::black(), false, 1.5f);
+        c.draw_circle(at, 9.0f, faded(m, col));
+        c.draw_circle(at, 9.0f, faded(m, Color::black()), false, 1.5f);
         const float dir = m->facing_right ? 1.0f : -1.0f;
-        c.draw_line(at, {at.x + dir * 12.0f, at.y}, Color::white(), 2.0f);
+        c.draw_line(at, {at.x + dir * 12.0f, at.y}, faded(m, Color::white()), 2.0f);
     }
     for (int s = 0; s < g->seat_count(); ++s) {
         const Player* p = g->player(s);

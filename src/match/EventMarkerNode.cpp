@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "combat/Silhouette.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
 #include "core/WaterRules.h"
 #include "match/Game.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "world/ContentTexture.h"
 #include "world/EventBubble.h"
 #include "world/MapEvents.h"
 
@@ -18,12 +20,9 @@ namespace {
 constexpr float LATER_ALPHA = 0.85f;
 
 // Horizontal speed of a comet strike, px per 50 Hz step.
-double comet_h(const std::string& record) {
-    static const double h = [&record]() {
-        const SpellPtr s = SpellLoader::fetch("Spells/Book of Frost/Spells/" + record);
-        return s ? s->sky_volley_h_speed / 50.0 : 0.0;
-    }();
-    return h;
+double comet_h(const StrikeForecast& s) {
+    const SpellPtr r = MapEvents::strike_record(s.kind, s.spell);
+    return r ? r->sky_volley_h_speed / 50.0 : 0.0;
 }
 
 }  // namespace
@@ -34,8 +33,44 @@ EventMarkerNode::EventMarkerNode(Game& game, const MapEvents& events) : CanvasIt
     add_to_group("hold_keeps_running");
 }
 
+std::function<std::vector<Vec2i>(const Spell&)> EventMarkerNode::comet_silhouette;
+
 EventMarkerNode::~EventMarkerNode() {
     for (const auto& [k, tex] : _textures) TextureRegistry::shared().release(tex);
+    for (const auto& [k, tex] : _icons)
+        if (tex.valid()) TextureRegistry::shared().release(tex);
+}
+
+const CometPrediction& EventMarkerNode::comet_path(const StrikeForecast& s) {
+    const auto key = std::make_pair(s.turn, static_cast<int64_t>(s.x));
+    if (auto it = _comet_paths.find(key); it != _comet_paths.end()) return it->second;
+    const SpellPtr comet = MapEvents::strike_record(s.kind, s.spell);
+    const SpellPtr volley = comet && comet->sky_volley_spell ? comet->sky_volley_spell : comet;
+    if (!_comet_shape) {
+        // The shape is taken once, from the first comet's volley record.
+        _comet_shape.emplace();
+        if (volley && comet_silhouette) {
+            *_comet_shape = comet_silhouette(*volley);
+        } else if (volley) {
+            for (const Point2& p : Silhouette::of_spell(volley.get()))
+                _comet_shape->push_back(
+                    Vec2i{static_cast<int32_t>(std::trunc(p.x)), static_cast<int32_t>(std::trunc(p.y))});
+        }
+    }
+    const double h = comet ? comet->sky_volley_h_speed / 50.0 : 0.0;
+    const CometPrediction p =
+        CometPath::predict(_game.pixel_terrain(), *_comet_shape, s.x, _events._floor_y(_game) / 2.0, h);
+    return _comet_paths.emplace(key, p).first->second;
+}
+
+TextureHandle EventMarkerNode::_icon(const StrikeForecast& s) {
+    const auto found = _icons.find(s.kind + "/" + s.spell);
+    if (found != _icons.end()) return found->second;
+    TextureHandle tex;
+    const SpellPtr r = MapEvents::strike_record(s.kind, s.spell);
+    if (r && !r->icon.empty()) tex = ContentTexture::load(r->icon.path, "MARKER");
+    _icons.emplace(s.kind + "/" + s.spell, tex);
+    return tex;
 }
 
 TextureHandle EventMarkerNode::_layer(int degrees, int layer) {
@@ -67,16 +102,27 @@ void EventMarkerNode::on_draw(CanvasCommandList& canvas) {
     // The last strike first, so the soonest lies on top.
     for (size_t n = _strikes.size(); n-- > 0;) {
         const StrikeForecast& s = _strikes[n];
-        const double ax = std::round(s.x);
-        const double ay = s.from_sky ? std::round(SKY_ANCHOR_Y) : std::round(surface + BELOW_ANCHOR);
+        double ax = std::round(s.x);
+        double ay = s.from_sky ? std::round(SKY_ANCHOR_Y) : std::round(surface + BELOW_ANCHOR);
+        std::optional<EventPoint> aim;
+        if (s.kind == "comet") {
+            const CometPrediction& path = comet_path(s);
+            ax = std::round(path.entry.x);
+            ay = std::round(path.entry.y);
+            aim = path.impact;
+        }
         double dx = 0.0, dy = s.from_sky ? 1.0 : -1.0;
         if (s.kind == "smoke") {
             dx = s.dir;
             dy = 1.0;
         } else if (s.kind == "comet") {
-            const double side = static_cast<int64_t>(s.x) % 2 == 0 ? -1.0 : 1.0;
-            dx = side * comet_h(s.spell);
+            dx = CometPath::side_of(s.x) * comet_h(s);
             dy = std::sqrt(2.0 * 0.25 * 544.0);
+            // Toward the predicted impact, when it lies clear of the anchor.
+            if (aim && std::hypot(aim->x - ax, aim->y - ay) > 1.0) {
+                dx = aim->x - ax;
+                dy = aim->y - ay;
+            }
         }
         const double len = std::sqrt(dx * dx + dy * dy);
         if (len > 0.0) {
@@ -101,6 +147,14 @@ void EventMarkerNode::on_draw(CanvasCommandList& canvas) {
             o.filter = TextureFilter::NEAREST;
             o.modulate = tints[layer];
             canvas.draw_texture_rect(tex, at, o);
+        }
+        if (const TextureHandle icon = _icon(s); icon.valid()) {
+            const Rect2 box{
+                Vector2{static_cast<float>(ax) - ICON_SIDE / 2.0f, static_cast<float>(ay + bob) - ICON_SIDE / 2.0f},
+                Vector2{ICON_SIDE, ICON_SIDE}};
+            TextureDrawOptions o;
+            o.modulate = Color{1.0f, 1.0f, 1.0f, alpha};
+            canvas.draw_texture_rect(icon, box, o);
         }
     }
 }

@@ -4,13 +4,19 @@
 // in its seat's colour, the soonest on top and bobbing. Drawing only; it
 // runs every frame, also while the match is held ("hold_keeps_running").
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/gfx/CanvasItem.h"
 #include "platform/gfx/GfxHandles.h"
+#include "core/Spell.h"
+#include "core/Vec2.h"
+#include "world/CometPath.h"
 #include "world/MapEventRules.h"
 
 namespace qel {
@@ -23,6 +29,12 @@ public:
     static constexpr const char* NAME = "DozazerudiMarker";
     static constexpr double SKY_ANCHOR_Y = -46.0;
     static constexpr double BELOW_ANCHOR = 44.0;
+    static constexpr float ICON_SIDE = 28.0f;
+
+    // The comet's shape for its path (the comet behaviour's silhouette of its
+    // picture), set by a program that links the behaviours; else the shot's
+    // plain footprint is used.
+    static std::function<std::vector<Vec2i>(const Spell&)> comet_silhouette;
 
     EventMarkerNode(Game& game, const MapEvents& events);
     ~EventMarkerNode() override;
@@ -30,6 +42,8 @@ public:
     // The strikes shown (refreshed when the turn, the seat or the match's end changes).
     const std::vector<StrikeForecast>& shown() const { return _strikes; }
     double clock = 0.0;
+    // The predicted path of a comet strike (cached by its turn and integer x).
+    const CometPrediction& comet_path(const StrikeForecast& s);
 
 protected:
     void on_process(double delta) override;
@@ -37,6 +51,7 @@ protected:
 
 private:
     TextureHandle _layer(int degrees, int layer);
+    TextureHandle _icon(const StrikeForecast& s);
     Game& _game;
     const MapEvents& _events;
     // [turn, seat, over, started, seats]: the strikes change only with these.
@@ -44,6 +59,9 @@ private:
     bool _have_key = false;
     std::vector<StrikeForecast> _strikes;
     std::map<std::pair<int, int>, TextureHandle> _textures;
+    std::map<std::pair<int, int64_t>, CometPrediction> _comet_paths;
+    std::optional<std::vector<Vec2i>> _comet_shape;
+    std::map<std::string, TextureHandle> _icons;
 };
 
 }  // namespace qel

@@ -8,6 +8,8 @@
 #include "match/GameSettings.h"
 #include "match/MapEventsNode.h"
 #include "match/MatchCombat.h"
+#include "match/RavenFlockView.h"
+#include "match/SmokeView.h"
 #include "platform/log/Log.h"
 #include "world/DebrisPlacement.h"
 #include "world/MapRegistry.h"
@@ -16,6 +18,8 @@ namespace qel {
 
 void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
     if (Node* old = g.find_child(EventMarkerNode::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
+    if (Node* old = g.find_child(SmokeView::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
+    if (Node* old = g.find_child(RavenFlockView::NAME)) std::unique_ptr<Node> gone = g.remove_child(old);
     if (Node* old = g.find_child(MapEventsNode::NAME)) {
         std::unique_ptr<Node> gone = g.remove_child(old);
         _combat->map_events = nullptr;
@@ -34,8 +38,11 @@ void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
     if (!node->events.event_name().empty())
         Log::info("Map events of ", name, ": ", node->events.event_name(), settings.enabled ? "" : " (switched off)");
     MapEventsNode* made = g.add(std::move(node));
-    // The marker only draws: a headless host makes none.
-    if (!server_mode) g.add(std::make_unique<EventMarkerNode>(g, made->events));
+    // The view and the marker only draw: a headless host makes neither.
+    if (server_mode) return;
+    g.add(std::make_unique<SmokeView>(g, *_combat));
+    g.add(std::make_unique<EventMarkerNode>(g, made->events));
+    g.add(std::make_unique<RavenFlockView>(made->events));
 }
 
 void MatchCombat::map_events_turn(Game& g, int seat) {

@@ -4,6 +4,7 @@
 // refits the water and border to the map's size.
 
 #include "platform/gfx/CanvasItem.h"
+#include "platform/gfx/GfxHandles.h"
 #include "world/DodozazozDebris.h"
 
 namespace qel {
@@ -14,9 +15,19 @@ class DebrisNode : public CanvasItem {
 public:
     static constexpr const char* NAME = "DodozazozDebris";
     static constexpr int ASHEN_SHRINES_TYPE = 10;
-    DebrisNode() : CanvasItem(NAME) {}
-    void on_process(double delta) override { debris.advance(delta); }
+    static constexpr const char* SHEET = "Map Assets/Maps/Levels/Ashen_Shrines/debris.png";
+    DebrisNode();
+    ~DebrisNode() override;
+    void on_process(double delta) override {
+        debris.advance(delta);
+        queue_redraw();
+    }
     DodozazozDebris debris;
+    // The sheet's texture; invalid when the picture is missing (nothing is drawn).
+    TextureHandle sheet;
+
+protected:
+    void on_draw(CanvasCommandList& canvas) override;
 };
 
 class DebrisPlacement {

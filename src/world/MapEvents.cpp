@@ -35,6 +35,8 @@ SpellPtr record_for(const std::string& kind, const std::string& id) {
 
 }  // namespace
 
+SpellPtr MapEvents::strike_record(const std::string& kind, const std::string& id) { return record_for(kind, id); }
+
 struct MapEvents::LiveVolcano {
     Volcano v;
     std::unique_ptr<CombatVolcanoHost> host;
@@ -56,6 +58,8 @@ struct MapEvents::LiveFlock : RavenFlockHost {
     }
     void pending_add(int d) override { *pending += d; }
 };
+
+const RavenFlock* MapEvents::flock(size_t i) const { return i < _flocks.size() ? &_flocks[i]->flock : nullptr; }
 
 MapEvents::MapEvents() = default;
 MapEvents::~MapEvents() = default;

@@ -50,6 +50,8 @@ public:
     bool active(const Game& g) const;
     std::vector<StrikeForecast> next_strikes(const Game& g) const;
     double _floor_y(const Game& g) const;
+    // The record a strike of this kind makes (null when there is none).
+    static SpellPtr strike_record(const std::string& kind, const std::string& id);
 
     // The turn start of a living seat, in this order.
     bool fire(Game& g, Combat& c, int seat);
@@ -74,6 +76,8 @@ public:
     SpellPtr icon_spell() const;
     // The first flock still on its way that carries a bomb; none otherwise.
     const RavenFlock* carrying_flock() const;
+    // A live flock, for its drawing (null past the count).
+    const RavenFlock* flock(size_t i) const;
 
 private:
     struct LiveVolcano;

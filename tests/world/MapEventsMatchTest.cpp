@@ -194,7 +194,7 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
     EXPECT_EQ(strikes.size(), m.node()->events.next_strikes(m.g()).size());
     EXPECT_GT(strikes.front().turn, m.g().turn_number) << "never the current turn";
     ASSERT_TRUE(marker->update_drawing());
-    EXPECT_EQ(marker->commands().size(), 3 * strikes.size()) << "base, band and shine per bubble";
+    EXPECT_EQ(marker->commands().size(), 4 * strikes.size()) << "base, band, shine and the icon per bubble";
     // Held: the match stands, the marker's clock runs on.
     m.g().menu_paused = true;
     const double clock = marker->clock;

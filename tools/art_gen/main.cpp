@@ -193,6 +193,44 @@ Canvas cloud(const Theme& T, int k) {
     return c;
 }
 
+// The Ashen Shrines debris: eight kinds of wreckage in 64 x 40 cells side by
+// side, each kept clear of its cell's edges so a rocking piece never shows a
+// neighbour: a plank, a log, a crate, a stone slab, a barrel, a broken beam, a
+// shrine tile and a clump of leaves.
+Canvas debris_sheet(const Theme& T) {
+    constexpr int CELL_W = 64, CELL_H = 40, KINDS = 8;
+    Canvas c(CELL_W * KINDS, CELL_H);
+    Painter p(c, 1200);
+    for (int k = 0; k < KINDS; ++k) {
+        const int x0 = k * CELL_W;
+        const double cx = x0 + CELL_W / 2.0, cy = CELL_H / 2.0;
+        switch (k) {
+            case 0: p.box(x0 + 8, 16, x0 + 56, 24, T.wood); break;
+            case 1: p.stroke(x0 + 10, 22, x0 + 54, 18, 5.0, 4.0, T.wood); break;
+            case 2:
+                p.box(x0 + 18, 8, x0 + 46, 32, T.wood, 0.05);
+                p.stroke(x0 + 19, 9, x0 + 45, 31, 1.2, 1.2, T.wood);
+                break;
+            case 3: p.poly({{cx - 22, cy + 4}, {cx - 14, cy - 7}, {cx + 18, cy - 5}, {cx + 24, cy + 6}}, T.rock); break;
+            case 4:
+                p.blob(cx, cy, 12.0, 14.0, T.wood, 0.05);
+                p.box(x0 + 20, 11, x0 + 44, 13, T.metal);
+                p.box(x0 + 20, 27, x0 + 44, 29, T.metal);
+                break;
+            case 5:
+                p.stroke(x0 + 8, 24, x0 + 30, 18, 3.5, 3.0, T.wood);
+                p.stroke(x0 + 34, 17, x0 + 56, 12, 3.0, 2.0, T.wood);
+                break;
+            case 6: p.bricks(x0 + 14, 12, x0 + 50, 28, T.wall, 9, 5); break;
+            default:
+                for (int i = 0; i < 5; ++i) p.blob(cx - 14 + 7 * i, cy + ((i % 2) ? -3 : 3), 7.0, 5.0, T.leaf, 0.25);
+                break;
+        }
+    }
+    p.outline(T.all());
+    return c;
+}
+
 // The bridge plank: greys (the builder reads their blue channel) with nails.
 Canvas plank(int shade_base) {
     Canvas c(16, 16);
@@ -338,6 +376,9 @@ int main(int argc, char** argv) {
         cloud_manifest << "pic " << name << " type9/palette.txt crop\n";
     }
     cloud_manifest << "flags slope_limited\nflags tilts\n";
+    if (!save(content / "Map Assets/Maps/Levels/Ashen_Shrines/debris.png",
+              to_rgba(debris_sheet(themes[9]), themes[9].palette)))
+        return 1;
     std::printf("art written under %s\n", content.string().c_str());
     return 0;
 }

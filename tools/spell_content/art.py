@@ -264,6 +264,34 @@ def draw_volcano():
     return cv
 
 
+RAVEN_FRAME = 28
+RAVEN_FRAMES = 4
+
+
+def draw_raven_sheet():
+    """The raven's flight: four 28 x 28 frames side by side, facing right,
+    the wings up, level, down and level again; a dark body with a lighter
+    beak and a pale eye."""
+    f = RAVEN_FRAME
+    cv = Canvas(f * RAVEN_FRAMES, f)
+    body, wing, beak, eye = (28, 24, 34), (44, 38, 54), (120, 110, 100), (220, 210, 160)
+    # Wing tip heights (y) per frame, around the shoulder at y 14.
+    tips = (3, 13, 23, 13)
+    for k, tip in enumerate(tips):
+        ox = k * f
+        # Tail: a wedge behind the body.
+        cv.poly([(ox + 2, 12), (ox + 9, 14), (ox + 2, 18)], body)
+        # Body and head.
+        cv.ellipse(ox + 13, 15, 9, 5, body)
+        cv.ellipse(ox + 20, 13, 4, 4, body)
+        cv.poly([(ox + 23, 12), (ox + 27, 14), (ox + 23, 15)], beak)
+        cv.put(ox + 21, 12, eye)
+        # The far wing behind, the near wing in front, both from the shoulder.
+        cv.poly([(ox + 10, 14), (ox + 6, tip), (ox + 15, 14)], wing)
+        cv.poly([(ox + 12, 15), (ox + 9, min(27, tip + 2)), (ox + 18, 15)], wing)
+    return cv
+
+
 # ---- burst sheets ----
 
 BURST_FRAME = 100

@@ -91,6 +91,7 @@ def build_files():
     behaviour_art.build(files, by_id)
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
+    files["Spells/Familiars/raven.png"] = art.draw_raven_sheet().png()
     files["Spells/Spell Texture/Mud Ball.png"] = art.draw_mud_ball().png()
     files["Spells/Explosion sprite sheets/watersplash.png"] = art.draw_splash_sheet().png()
     for kind in ("arcane", "flame", "darksmoke"):
