@@ -50,6 +50,14 @@ public:
     void _refresh_spell_bar(int seat) override;
     void _update_hud() override;
 
+    // --- neighbours built on the spells side (GameCombatSeams.cpp) ----------------
+    // The ring builder joins the match itself, so it steps and holds the
+    // resolve under the match's tree.
+    bool _start_ring_builder(const RingPlan& plan) override;
+    // The charge goes back to the slot of the current spell bar holding the
+    // record (a shot carries a copy: the slot is found by resource path).
+    void _refund_charge(const Spell& record) override;
+
     // Smoke and night over this match's units (tags by unit id).
     SmokeCombat smoke{*this};
     // The match's map events, once start-up made them.
