@@ -361,6 +361,9 @@ public:
 
     // The ring builder, started with its plan; false when there is none.
     virtual bool _start_ring_builder(const RingPlan& plan);
+    // What makes the builder: installed by the spell behaviours at
+    // registration; it joins `parent` and is set up there. None: no ring.
+    static inline bool (*ring_builder_start)(Combat& game, Node& parent, const RingPlan& plan) = nullptr;
     // A picture of the spell content (decoded once per call); null when missing.
     virtual std::shared_ptr<const Image> _spell_picture(const SpellAsset& asset) const;
     // The arena's palette applied to a picture; the picture itself without a map.
@@ -381,6 +384,11 @@ public:
     virtual SpellPtr _arrow_launcher_spell();
     // The arrow carrier's first age, set on a launcher before its first step.
     virtual void _set_launcher_start_age(Projectile& launcher, int age);
+    // What sets it: installed by the spell behaviours (the carrier is theirs);
+    // none leaves the launcher at its own first age.
+    static inline void (*launcher_start_age)(Projectile& launcher, int age) = nullptr;
+    // One charge of a record given back to the current seat's spell bar.
+    virtual void _refund_charge(const Spell& record);
 
     // Awards flag set by the pipeline.
     bool awards_auto_fired = false;

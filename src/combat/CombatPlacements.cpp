@@ -117,6 +117,9 @@ void Combat::_glyph_ring(const UnitRef&) {}
 void Combat::_place_glyph(const UnitRef&, Point2) {}
 SpellPtr Combat::_pounce_spell() { return fetch_if_present("Spells/Book of Void/Spells/pounce_strike"); }
 SpellPtr Combat::_arrow_launcher_spell() { return fetch_if_present(Placements::ARCANE_ARROW_LAUNCHER); }
-void Combat::_set_launcher_start_age(Projectile&, int) {}
+void Combat::_set_launcher_start_age(Projectile& launcher, int age) {
+    if (launcher_start_age) launcher_start_age(launcher, age);
+}
+void Combat::_refund_charge(const Spell&) {}
 
 }  // namespace qel

@@ -64,6 +64,13 @@ public:
     void _summon_sound(Point2 at, const Spell& spell) override;
     void _death_sound(Creature& c) override;
     void _bounce_sound(Point2 at, const Spell* spell) override;
+    // --- neighbours built on the spells side (GameCombatSeams.cpp) ----------------
+    // The ring builder joins the match itself, so it steps and holds the
+    // resolve under the match's tree.
+    bool _start_ring_builder(const RingPlan& plan) override;
+    // The charge goes back to the slot of the current spell bar holding the
+    // record (a shot carries a copy: the slot is found by resource path).
+    void _refund_charge(const Spell& record) override;
 
     // Smoke and night over this match's units (tags by unit id).
     SmokeCombat smoke{*this};

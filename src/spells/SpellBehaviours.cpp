@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "combat/Combat.h"
+#include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "spells/DiggingCharge.h"
 #include "spells/MeleeStrike.h"
@@ -52,6 +54,7 @@
 #include "spells/frost/IceBallBehavior.h"
 #include "spells/frost/IceBombBallBehavior.h"
 #include "spells/frost/IceBombBehavior.h"
+#include "spells/frost/IceShieldBuilder.h"
 #include "spells/frost/SnowballBehavior.h"
 #include "spells/frost/SylphArrowBehavior.h"
 #include "spells/frost/SylphArrowCarrier.h"
@@ -221,6 +224,10 @@ void SpellBehaviours::register_all() {
     ArcaneTowerFountain::install();
     // Smoke Step's clouds are placed by the combat side itself.
     FieldInstall::install();
+    IceShieldBuilder::install();
+    Combat::launcher_start_age = [](Projectile& launcher, int age) {
+        if (auto* carrier = dynamic_cast<ArcaneArrowCarrier*>(launcher.behavior_node.get())) carrier->start_age = age;
+    };
 }
 
 std::vector<std::string> SpellBehaviours::names() {

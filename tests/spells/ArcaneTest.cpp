@@ -1,4 +1,5 @@
 #include "core/DetMath.h"
+#include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
 #include "spells/arcane/ImpSelfDestructBehavior.h"
 #include "SpellsFixture.h"
@@ -41,6 +42,22 @@ SpellPtr imp_blast_record() {
     s->behavior_script.name = "imp_self_destruct_behavior";
     s->behavior_owns_movement = true;
     return s;
+}
+
+TEST_F(Arcane, AnImpLaunchersFirstAgeReachesItsArrowCarrier) {
+    SpellPtr launcher = content_record(Placements::ARCANE_ARROW_LAUNCHER);
+    ASSERT_TRUE(launcher);
+    Projectile* p = shot(launcher, {300, 200}, {0.0, -0.625});
+    auto* carrier = dynamic_cast<ArcaneArrowCarrier*>(p->behavior_node.get());
+    ASSERT_NE(carrier, nullptr);
+    for (const int age : {15, 0, -5}) {
+        arena.combat()._set_launcher_start_age(*p, age);
+        EXPECT_EQ(carrier->start_age, age);
+    }
+    // A plain shot without a carrier is left alone.
+    Projectile* plain = shot(blast_spell(0, 0.0), {300, 200});
+    arena.combat()._set_launcher_start_age(*plain, 15);
+    EXPECT_EQ(plain->behavior_node, nullptr);
 }
 
 TEST_F(Arcane, AnImpOfFortyHealthAndSizeTwentyFourBlowsAtItsFeetOnItsFortiethStep) {

@@ -1,7 +1,6 @@
 // Terrain built over time: the ice ring's orb schedule and its hold on the
 // resolve, the vine bridge's walk, refund, sags and segments.
 
-#include "spells/SpellSeams.h"
 #include "spells/frost/IceShieldBuilder.h"
 #include "spells/nature/VineBridgeBehavior.h"
 #include "SpellsFixture.h"
@@ -43,34 +42,30 @@ TEST_F(Builders, TheBuilderHoldsTheResolveForBPlusOnePlus32Steps) {
     EXPECT_EQ(b->stamps, 0) << "no picture, no stamps";
 }
 
-class BlockTop : public RecordingCombat, public RingOrbTest {
-public:
-    using RecordingCombat::RecordingCombat;
-    bool is_ring_orb_blocked(Point2 p, double) const override { return p.y < 150.0; }
-};
-
 TEST_F(Builders, AnOrbBlockedAtSetUpNeverComesOutAndRadiusZeroHasTwo) {
     Arena a;
-    auto c = std::make_unique<BlockTop>(a.m);
-    BlockTop* combat = c.get();
-    a.m.set_combat(std::move(c));
+    // A wendrel standing on the top of the ring: the controller's own test
+    // blocks the orbs its box overlaps.
+    Player& w = a.seat(400, 152);
+    ASSERT_NEAR(w.position.y, 136.0, 1e-9);
     auto picture = std::make_shared<Image>(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) picture->set_pixel(x, y, Color8{200, 230, 255, 255});
     IceShieldBuilder b;
-    b.setup({400, 200}, 64.0, 26, 0, picture, 1.0, a.m.terrain(), combat);
+    b.setup({400, 200}, 64.0, 26, 0, picture, 1.0, a.m.terrain(), &a.combat());
     EXPECT_TRUE(b.orbs()[0].blocked);
+    EXPECT_FALSE(b.orbs().back().blocked);
     b.step();
     EXPECT_FALSE(a.m.terrain()->is_solid(400, 136)) << "the top orb was blocked";
     EXPECT_TRUE(a.m.terrain()->is_solid(400, 264)) << "every orb comes out in the first step with B = 0";
     EXPECT_LT(b.stamps, 26);
-
+    Combat& combat = a.combat();
     IceShieldBuilder zero;
-    zero.setup({100, 100}, 0.0, 1, 40, nullptr, 1.0, a.m.terrain(), combat);
+    zero.setup({100, 100}, 0.0, 1, 40, nullptr, 1.0, a.m.terrain(), &combat);
     ASSERT_EQ(zero.orbs().size(), 2u);
     EXPECT_EQ(zero.orbs()[1].due, 40);
     IceShieldBuilder huge;
-    huge.setup({100, 100}, 1e9, 100000, 5, nullptr, 1.0, a.m.terrain(), combat);
+    huge.setup({100, 100}, 1e9, 100000, 5, nullptr, 1.0, a.m.terrain(), &combat);
     EXPECT_LE(huge.orbs().size(), static_cast<size_t>(2 * 3.1416 * IceShieldBuilder::MAX_RADIUS / 2 + 2));
 }
 

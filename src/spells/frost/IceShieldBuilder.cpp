@@ -9,7 +9,6 @@
 #include "platform/image/Image.h"
 #include "platform/log/Log.h"
 #include "spells/SpellAngles.h"
-#include "spells/SpellSeams.h"
 
 namespace qel {
 
@@ -68,7 +67,6 @@ void IceShieldBuilder::setup(Point2 centre, double radius, int count, int build_
     }
     // 5, 6.
     const double footprint = _picture ? _picture->width() * _scale : 16.0;
-    const auto* test = dynamic_cast<const RingOrbTest*>(controller);
     for (size_t i = 0; i < angles.size(); ++i) {
         Orb& o = _orbs[i];
         const double a = angles[i].first;
@@ -76,8 +74,22 @@ void IceShieldBuilder::setup(Point2 centre, double radius, int count, int build_
         o.due = build_ticks == 0
                     ? 0
                     : static_cast<int>(std::round(static_cast<double>(angles[i].second) * build_ticks / _largest_pair));
-        o.blocked = test && test->is_ring_orb_blocked(o.position, footprint);
+        o.blocked = controller && controller->is_ring_orb_blocked(o.position, footprint);
     }
+}
+
+IceShieldBuilder* IceShieldBuilder::start(Combat& game, Node& parent, const RingPlan& plan) {
+    auto made = std::make_unique<IceShieldBuilder>();
+    IceShieldBuilder* b = made.get();
+    parent.add(std::move(made));
+    b->setup(plan.centre, plan.radius, plan.count, plan.build_ticks, plan.picture, plan.scale, game.terrain(), &game);
+    return b;
+}
+
+void IceShieldBuilder::install() {
+    Combat::ring_builder_start = [](Combat& game, Node& parent, const RingPlan& plan) {
+        return start(game, parent, plan) != nullptr;
+    };
 }
 
 void IceShieldBuilder::advance(double delta) {

@@ -19,6 +19,7 @@ namespace qel {
 class Combat;
 class Image;
 class PixelTerrain;
+struct RingPlan;
 
 class IceShieldBuilder : public Node2D {
 public:
@@ -40,6 +41,12 @@ public:
     };
 
     IceShieldBuilder();
+    // A builder for a ring cast, made a child of `parent` and set up there
+    // with the controller's terrain; its orbs ask the controller whether
+    // they are blocked.
+    static IceShieldBuilder* start(Combat& game, Node& parent, const RingPlan& plan);
+    // Makes the controller's ring casts start builders.
+    static void install();
     void setup(Point2 centre, double radius, int count, int build_ticks, std::shared_ptr<const Image> picture,
                double scale, PixelTerrain* terrain, Combat* controller);
     // One 1/50 s step.

@@ -8,7 +8,6 @@
 #include "core/PixelTerrain.h"
 #include "platform/image/Image.h"
 #include "spells/SpellPictures.h"
-#include "spells/SpellSeams.h"
 #include "spells/TerrainBite.h"
 #include "ui/UiPictures.h"
 #include "units/Creature.h"
@@ -136,7 +135,7 @@ void VineBridgeBehavior::tick(Projectile& p, double delta) {
     if (n > STEP_LIMIT || n <= MIN_STEPS) {
         refunded = true;
         if (game && p.spell) {
-            if (auto* bar = dynamic_cast<ChargeRefund*>(game)) bar->refund_charge(*p.spell);
+            game->_refund_charge(*p.spell);
             const int seat = caster.seat();
             auto it = game->seat_tables.spell_cooldowns.find(seat);
             if (it != game->seat_tables.spell_cooldowns.end()) it->second.erase(p.spell->resource_path);

@@ -1,0 +1,131 @@
+// The match with the spell books' objects behind the combat seams: a ring
+// cast builds its ring under the match over the ticks and holds the resolve,
+// skipping the orbs a unit stands on; a vine bridge that finds no hold gives
+// its charge and cooldown back to the seat's spell bar.
+
+#include <gtest/gtest.h>
+
+#include "MatchRig.h"
+#include "combat/Projectile.h"
+#include "core/BehaviorRegistry.h"
+#include "core/FolderContentDir.h"
+#include "core/Loadout.h"
+#include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "match/MatchCombat.h"
+#include "spells/SpellBehaviours.h"
+#include "spells/frost/IceShieldBuilder.h"
+
+namespace qel {
+namespace {
+
+using json = nlohmann::json;
+using test::MatchRig;
+
+struct Rig {
+    Rig()
+        : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), [this](Game& g) {
+              c = std::make_shared<MatchCombat>(g);
+              g.services = c;
+          }) {
+        SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+        Loadout::reset_catalog();
+        BehaviorRegistry::clear();
+        SpellBehaviours::register_all();
+        started = rig.start();
+        for (int i = 0; i < 400 && started; ++i) {
+            if (rig.game->current_player_index() == 0 && rig.game->turn_phase() == TurnPhase::MOVE) break;
+            rig.tick();
+        }
+    }
+    ~Rig() {
+        BehaviorRegistry::clear();
+        SpellLoader::clear_cache();
+        SpellLoader::set_content(nullptr);
+    }
+    Game& g() { return *rig.game; }
+    Player& me() { return *rig.game->player(0); }
+    IceShieldBuilder* builder() { return dynamic_cast<IceShieldBuilder*>(rig.game->find_child("IceShieldBuilder")); }
+    // The seat casts the record as the dispatch does.
+    void cast(const SpellPtr& spell, Vec2 direction, double power) {
+        g().current_spell_v = spell;
+        g().turn_phase_v = TurnPhase::AIM;
+        c->_spawn_projectile(g(), me().position, direction, power, 0);
+    }
+    std::shared_ptr<MatchCombat> c;
+    MatchRig rig;
+    bool started = false;
+};
+
+TEST(GameCombatSeams, ARingCastBuildsItsRingOverTheTicksHoldingTheResolveAndSkipsAStandingUnit) {
+    Rig r;
+    ASSERT_TRUE(r.started);
+    SpellPtr ring = SpellLoader::fetch("Spells/Book of Frost/Spells/ice_shield");
+    ASSERT_TRUE(ring);
+    const Point2 centre = Point2::of(r.me().position);
+    const double radius = ring->ring_radius;
+    // The other wendrel stands on the top of the ring (the first orb, a stamping one).
+    Player& other = *r.g().player(1);
+    other.position = Vec2{static_cast<float>(centre.x), static_cast<float>(centre.y - radius)};
+    const PixelTerrain& land = *r.g().pixel_terrain();
+    const int side_x = static_cast<int>(centre.x + radius), side_y = static_cast<int>(centre.y);
+    ASSERT_FALSE(land.is_solid(side_x, side_y));
+
+    r.cast(ring, Vec2{0.0f, -1.0f}, 1.0);
+    EXPECT_EQ(r.c->last_route, 4);
+    IceShieldBuilder* b = r.builder();
+    ASSERT_NE(b, nullptr) << "the builder is a child of the match";
+    EXPECT_TRUE(b->is_in_group("resolve_holders"));
+    ASSERT_GT(b->orbs().size(), 2u);
+    EXPECT_TRUE(b->orbs()[0].blocked) << "the unit's box covers the top orb";
+    EXPECT_TRUE(b->orbs()[0].stamps);
+    EXPECT_TRUE(b->orbs().back().blocked) << "the bottom orb lies in the ground";
+    EXPECT_EQ(r.g().turn_phase(), TurnPhase::RESOLVE);
+
+    // Half-way through the build the sides have come out, the resolve still waits.
+    r.rig.tick(30);
+    ASSERT_EQ(r.builder(), b);
+    EXPECT_GT(b->counter(), 0);
+    EXPECT_LT(b->counter(), ring->ring_build_ticks);
+    EXPECT_FALSE(b->freeing());
+    EXPECT_GT(b->puffs, 0);
+    EXPECT_EQ(r.g().turn_phase(), TurnPhase::RESOLVE);
+
+    int ticks = 30;
+    while (r.builder() && ticks < 600) {
+        EXPECT_EQ(r.g().turn_phase(), TurnPhase::RESOLVE) << "tick " << ticks;
+        EXPECT_EQ(r.g().current_player_index(), 0);
+        r.rig.tick();
+        ++ticks;
+    }
+    EXPECT_EQ(r.builder(), nullptr) << "gone after its build and tail";
+    // B + 1 building steps and the 32-step tail at 50 steps a second, over 60 ticks a second.
+    EXPECT_NEAR(ticks, (ring->ring_build_ticks + 1 + IceShieldBuilder::TAIL_TICKS) * 60 / 50, 2);
+    EXPECT_TRUE(land.is_solid(side_x, side_y)) << "the ring's side stands";
+    EXPECT_FALSE(land.is_solid(static_cast<int>(centre.x), static_cast<int>(centre.y - radius)))
+        << "nothing stamped where the unit stood";
+    // Then the resolve lets the turn pass.
+    for (int i = 0; i < 120 && r.g().current_player_index() == 0; ++i) r.rig.tick();
+    EXPECT_EQ(r.g().current_player_index(), 1);
+}
+
+TEST(GameCombatSeams, AVineBridgeWithoutHoldGivesItsChargeAndCooldownBack) {
+    Rig r;
+    ASSERT_TRUE(r.started);
+    SpellPtr shipped = SpellLoader::fetch("Spells/Book of Nature/Spells/vine_bridge");
+    ASSERT_TRUE(shipped);
+    auto limited = std::make_shared<Spell>(*shipped);
+    limited->charges = 2;
+    ASSERT_NE(r.g().spell_panel, nullptr);
+    r.g().spell_panel->setup({limited});
+    // Straight down into the ground under the feet: too short a walk.
+    r.cast(limited, Vec2{0.0f, 1.0f}, 1.0);
+    EXPECT_EQ(r.g().spell_panel->charges_remaining[0], 1) << "the cast spent its charge";
+    EXPECT_GT(r.c->combat().seat_tables.cooldown_left(0, limited->resource_path), 0);
+    r.rig.tick(3);
+    EXPECT_EQ(r.g().spell_panel->charges_remaining[0], 2) << "the copy the shot flies finds its slot by path";
+    EXPECT_EQ(r.c->combat().seat_tables.cooldown_left(0, limited->resource_path), 0);
+}
+
+}  // namespace
+}  // namespace qel
