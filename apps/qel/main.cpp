@@ -31,6 +31,7 @@
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "platform/io/UserPaths.h"
+#include "spells/SpellBehaviours.h"
 #include "MatchScreen.h"
 #include "NetMatch.h"
 #include "match/Game.h"
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The spell records come from the content root.
     SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
+    // The shots' own behaviours, by the names the records give.
+    SpellBehaviours::register_all();
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     std::string error;
     const ClientOptions o = ClientOptions::parse(args, error);
