@@ -153,7 +153,10 @@ public:
     virtual void _rearm_creature_behaviors(Game& g, int seat) { (void)g; (void)seat; }
     // The lasting field entities, outside the scene tree, hear the turn start
     // right after the group "turn_start_listeners".
-    virtual void _lasting_turn_start(Game& g, int seat) { (void)g; (void)seat; }
+    virtual void _lasting_turn_start(Game& g, int seat) {
+        (void)g;
+        (void)seat;
+    }
     // A new minion gets its summon spell's behaviour (none without a combat side).
     virtual void attach_creature_behavior(Game& g, Creature& c, const Spell& spell) {
         (void)g;

@@ -26,17 +26,17 @@ void SkyBeam::on_draw(CanvasCommandList& canvas) {
     canvas.draw_circle(Vector2{0.0f, 0.0f}, _intensity, glow);
 }
 
-SparkField::SparkField() : Node2D("SkySparks") {
+SkySparks::SkySparks() : Node2D("SkySparks") {
     set_z_index(Z);
     set_blend_mode(BlendMode::ADD);
 }
 
-void SparkField::on_enter_tree() {
+void SkySparks::on_enter_tree() {
     add_to_group(HOLD_SCENERY_GROUP);
     set_process(true);
 }
 
-void SparkField::advance(double delta) {
+void SkySparks::advance(double delta) {
     _accumulator += delta;
     while (_accumulator >= 0.02 - 1e-9) {
         _accumulator -= 0.02;
@@ -50,7 +50,7 @@ void SparkField::advance(double delta) {
     queue_redraw();
 }
 
-void SparkField::on_draw(CanvasCommandList& canvas) {
+void SkySparks::on_draw(CanvasCommandList& canvas) {
     for (const Spark& s : _sparks) {
         const float i = 256.0f - 8.0f * static_cast<float>(s.age);
         if (i <= 0.0f) continue;

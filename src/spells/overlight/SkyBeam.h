@@ -30,13 +30,13 @@ private:
     float _intensity = 0.0f;
 };
 
-class SparkField : public Node2D, public HoldScenery {
+class SkySparks : public Node2D, public HoldScenery {
 public:
     static constexpr int LIFE = 32;
     static constexpr int Z = 5;
     static constexpr float RADIUS = 8.0f;
 
-    SparkField();
+    SkySparks();
     void add(Vector2 at) { _sparks.push_back({at, 0}); }
     void source_gone() { _source_gone = true; }
     void advance(double delta);

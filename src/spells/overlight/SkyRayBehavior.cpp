@@ -29,7 +29,7 @@ void SkyRayBehavior::setup(Projectile& p) {
     p.vel_y = 0.0;
     _beam = p.add(std::make_unique<SkyBeam>());
     if (Node* container = p.parent()) {
-        _sparks = ObjectRef<SparkField>(container->add(std::make_unique<SparkField>()));
+        _sparks = ObjectRef<SkySparks>(container->add(std::make_unique<SkySparks>()));
     }
 }
 
@@ -49,7 +49,7 @@ void SkyRayBehavior::tick(Projectile& p, double delta) {
     (void)delta;
     if (p.has_exploded) {
         if (_beam) _beam->hide();
-        if (SparkField* s = _sparks.get()) s->source_gone();
+        if (SkySparks* s = _sparks.get()) s->source_gone();
         return;
     }
     const PixelTerrain* t = p.map_ref.get();
@@ -70,13 +70,13 @@ void SkyRayBehavior::tick(Projectile& p, double delta) {
     if (_spark_random.next_real() * SPARK_CHANCE < static_cast<double>(age)) {
         const double s = -SPARK_SPREAD + 2.0 * SPARK_SPREAD * _spark_random.next_real();
         const double top = BEAM_TOP + (p.position.y - BEAM_TOP) * _spark_random.next_real();
-        if (SparkField* f = _sparks.get())
+        if (SkySparks* f = _sparks.get())
             f->add(Vector2{static_cast<float>(p.position.x + s), static_cast<float>(top)});
     }
     if (age >= BURST_AGE) {
         // The light burst at the point is the presentation's.
         p._explode();
-        if (SparkField* f = _sparks.get()) f->source_gone();
+        if (SkySparks* f = _sparks.get()) f->source_gone();
     }
 }
 

@@ -13,7 +13,7 @@
 namespace qel {
 
 class SkyBeam;
-class SparkField;
+class SkySparks;
 
 class SkyRayBehavior : public ProjectileBehavior {
 public:
@@ -37,7 +37,7 @@ public:
     static double intensity(int64_t age);
     double beam_intensity() const { return _intensity; }
     SkyBeam* beam() const { return _beam; }
-    SparkField* sparks() const { return _sparks.get(); }
+    SkySparks* sparks() const { return _sparks.get(); }
 
 private:
     bool _meets(Projectile& p, const UnitMask::Bodies& bodies, double x, double ny) const;
@@ -45,7 +45,7 @@ private:
     double _intensity = 0.0;
     Pcg32 _spark_random;
     SkyBeam* _beam = nullptr;
-    ObjectRef<SparkField> _sparks;
+    ObjectRef<SkySparks> _sparks;
 };
 
 }  // namespace qel
