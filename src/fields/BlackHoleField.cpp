@@ -43,18 +43,10 @@ void BlackHoleField::step() {
 }
 
 void BlackHoleField::turn_start(int seat) {
-    // 1.
-    if (!owner_player.alive()) {
+    // 1, 2.
+    if (VoidPull::owner_turn_ends(owner_player, seat, turn_count, TURNS)) {
         end();
         return;
-    }
-    // 2.
-    if (seat == owner_player.seat()) {
-        ++turn_count;
-        if (turn_count >= TURNS) {
-            end();
-            return;
-        }
     }
     if (!game) return;
     // 3.

@@ -54,4 +54,10 @@ void VoidPull::pull_units(Combat& combat, Point2 centre, double reach, double ho
     }
 }
 
+bool VoidPull::owner_turn_ends(const UnitRef& owner, int seat, int& turn_count, int turns) {
+    if (!owner.alive()) return true;
+    if (seat == owner.seat() && ++turn_count >= turns) return true;
+    return false;
+}
+
 }  // namespace qel

@@ -24,6 +24,9 @@ public:
     static std::vector<UnitRef> units(Combat& combat);
     // 12 <= dist < reach: a hop of min(hop, dist - 8) toward the centre over `steps`.
     static void pull_units(Combat& combat, Point2 centre, double reach, double hop, double steps);
+    // The pulls' turn count: true when the field ends at this turn start (its
+    // owner is gone, or the owner's own turns reached the count).
+    static bool owner_turn_ends(const UnitRef& owner, int seat, int& turn_count, int turns);
 };
 
 }  // namespace qel

@@ -15,16 +15,9 @@ void WellField::step() {
 }
 
 void WellField::turn_start(int seat) {
-    if (!owner_player.alive()) {
+    if (VoidPull::owner_turn_ends(owner_player, seat, turn_count, TURNS)) {
         end();
         return;
-    }
-    if (seat == owner_player.seat()) {
-        ++turn_count;
-        if (turn_count >= TURNS) {
-            end();
-            return;
-        }
     }
     if (!game) return;
     VoidPull::pull_units(*game, centre, RADIUS, HOP * game->void_pull_boost(owner_player), HOP_TICKS);
