@@ -60,12 +60,7 @@ struct Scene {
     Scene() {
         for (int i = 0; i < 6; ++i) m.add_player(qel::Vec2{150.0f + i * 300.0f, 0.0f});
         m.give_control(0);
-        auto minion = std::make_shared<qel::Spell>();
-        minion->spell_name = "Summon Dwarf";
-        minion->summon_creature = true;
-        minion->creature_type_id = 1;
-        minion->creature_hp = 60;
-        minion->creature_size = 32;
+        const auto minion = qel::bench::dwarf_minion();
         for (int i = 0; i < 6; ++i) m.summon(minion, 0, qel::Vec2{300.0f + i * 300.0f, 100.0f});
         for (int t = 0; t < 200; ++t) m.tick(nlohmann::json::array({0, 0, 0, 0.0, 0.0, nlohmann::json::array()}));
         m.spell = shot_spell();

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/RatioReporter.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -129,39 +131,14 @@ void Baseline_one_pipeline_run(benchmark::State& state) {
 }
 BENCHMARK(Baseline_one_pipeline_run);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                _times.emplace_back(run.benchmark_name(),
-                                    run.real_accumulated_time / static_cast<double>(run.iterations));
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print() const {
-        auto time_of = [&](const std::string& n) {
-            for (const auto& [name, t] : _times)
-                if (name == n) return t;
-            return 0.0;
-        };
-        const double tick = time_of("Lasting_tick_rules_over_12_units"), reads = time_of("Baseline_read_12_positions");
-        const double chain = time_of("Chain_five_hops"), pipe = time_of("Baseline_one_pipeline_run");
-        if (tick > 0.0 && reads > 0.0) std::printf("\nLasting tick / position reads: %8.2fx\n", tick / reads);
-        if (chain > 0.0 && pipe > 0.0) std::printf("Five-hop chain / pipeline run:  %8.2fx\n", chain / pipe);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> _times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print();
-    benchmark::Shutdown();
-    return 0;
+    return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
+        const double tick = r.time_of("Lasting_tick_rules_over_12_units"),
+                     reads = r.time_of("Baseline_read_12_positions");
+        const double chain = r.time_of("Chain_five_hops"), pipe = r.time_of("Baseline_one_pipeline_run");
+        if (tick > 0.0 && reads > 0.0) std::printf("\nLasting tick / position reads: %8.2fx\n", tick / reads);
+        if (chain > 0.0 && pipe > 0.0) std::printf("Five-hop chain / pipeline run:  %8.2fx\n", chain / pipe);
+    });
 }

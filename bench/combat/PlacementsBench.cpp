@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/RatioReporter.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -144,39 +146,14 @@ void Baseline_one_pass_over_64_shots(benchmark::State& state) {
 }
 BENCHMARK(Baseline_one_pass_over_64_shots);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                _times.emplace_back(run.benchmark_name(),
-                                    run.real_accumulated_time / static_cast<double>(run.iterations));
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print() const {
-        auto time_of = [&](const std::string& n) {
-            for (const auto& [name, t] : _times)
-                if (name == n) return t;
-            return 0.0;
-        };
-        const double tower = time_of("Tower_test_sanctuary_12_units"), points = time_of("Baseline_read_sample_points");
-        const double bend = time_of("Six_shields_bend_64_shots"), pass = time_of("Baseline_one_pass_over_64_shots");
-        if (tower > 0.0 && points > 0.0) std::printf("\nTower test / sample point read: %8.2fx\n", tower / points);
-        if (bend > 0.0 && pass > 0.0) std::printf("Six shields bending / one pass:  %8.2fx\n", bend / pass);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> _times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print();
-    benchmark::Shutdown();
-    return 0;
+    return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
+        const double tower = r.time_of("Tower_test_sanctuary_12_units"),
+                     points = r.time_of("Baseline_read_sample_points");
+        const double bend = r.time_of("Six_shields_bend_64_shots"), pass = r.time_of("Baseline_one_pass_over_64_shots");
+        if (tower > 0.0 && points > 0.0) std::printf("\nTower test / sample point read: %8.2fx\n", tower / points);
+        if (bend > 0.0 && pass > 0.0) std::printf("Six shields bending / one pass:  %8.2fx\n", bend / pass);
+    });
 }

@@ -7,12 +7,24 @@
 #include <memory>
 
 #include "core/ClassicRNG.h"
+#include "core/Spell.h"
 #include "platform/image/Image.h"
 
 namespace qel::bench {
 
 constexpr int ARENA_W = 1920;
 constexpr int ARENA_H = 960;
+
+// The minion the scenes summon among the wendrels: a 60 hp dwarf of size 32.
+inline std::shared_ptr<Spell> dwarf_minion() {
+    auto minion = std::make_shared<Spell>();
+    minion->spell_name = "Summon Dwarf";
+    minion->summon_creature = true;
+    minion->creature_type_id = 1;
+    minion->creature_hp = 60;
+    minion->creature_size = 32;
+    return minion;
+}
 
 // Ground columns from x 0 up to land_to (the rest is open: a sea where the
 // arena has water), each one step of at most 2 px from its neighbour.

@@ -94,12 +94,7 @@ struct BallScene {
     BallScene() {
         for (int i = 0; i < 6; ++i) m.add_player(qel::Vec2{600.0f + i * 40.0f, 0.0f});
         m.give_control(0);
-        auto minion = std::make_shared<qel::Spell>();
-        minion->spell_name = "Summon Dwarf";
-        minion->summon_creature = true;
-        minion->creature_type_id = 1;
-        minion->creature_hp = 60;
-        minion->creature_size = 32;
+        const auto minion = qel::bench::dwarf_minion();
         for (int i = 0; i < 6; ++i) m.summon(minion, 0, qel::Vec2{620.0f + i * 40.0f, 100.0f});
         for (int t = 0; t < 200; ++t) m.tick(IDLE);
         auto record = std::make_shared<qel::Spell>();
