@@ -583,6 +583,8 @@ void Combat::_summon_sound(Point2, const Spell&) {}
 void Combat::_death_sound(Creature&) {}
 void Combat::_frost_puff(Point2) {}
 void Combat::_bounce_sound(Point2, const Spell*) {}
+
+std::unique_ptr<ProjectileFlightSound> Combat::_start_flight_sound(const Projectile&) { return nullptr; }
 void Combat::_end_carried_auras(Creature& c) { damage_auras._drop_auras_carried_by(UnitRef(&c)); }
 void Combat::_use_charge(const Spell&) {}
 void Combat::_set_cooldown(int seat, const Spell& spell) {

@@ -29,6 +29,7 @@
 #include "combat/MinionBehaviors.h"
 #include "combat/PersistentEffects.h"
 #include "combat/Placements.h"
+#include "combat/ProjectileFlightSound.h"
 #include "combat/Point2.h"
 #include "combat/Sanctuary.h"
 #include "combat/SeatTables.h"
@@ -332,6 +333,8 @@ public:
     virtual void _death_sound(Creature& c);
     virtual void _frost_puff(Point2 at);
     virtual void _bounce_sound(Point2 at, const Spell* spell);
+    // A shot's flight sound (the presentation's); none headless.
+    virtual std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p);
     // The damage auras a minion carries end with it.
     virtual void _end_carried_auras(Creature& c);
     virtual void _use_charge(const Spell& spell);

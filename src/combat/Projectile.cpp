@@ -154,6 +154,19 @@ Combat* Projectile::_find_game_node() {
     return nullptr;
 }
 
+void Projectile::_tick_whoosh() {
+    if (!_flight_sound_asked) {
+        _flight_sound_asked = true;
+        // Found without keeping the match: whether game_ref is set is part of
+        // the rules (familiar_level), and sound must not change it.
+        Combat* combat = game_ref;
+        for (Node* n = parent(); n && !combat; n = n->parent())
+            if (auto* c = dynamic_cast<ShotContainer*>(n)) combat = c->combat;
+        if (combat) _flight_sound = combat->_start_flight_sound(*this);
+    }
+    if (_flight_sound) _flight_sound->step(vel_x, vel_y, _still_ticks);
+}
+
 int Projectile::familiar_level() const {
     if (!game_ref) return 0;
     return game_ref->_familiar_level(owner_player.seat(), Familiars::HARPY);
@@ -161,6 +174,7 @@ int Projectile::familiar_level() const {
 
 void Projectile::remove_silently() {
     has_exploded = true;
+    _flight_sound.reset();
     _due_free = true;
 }
 
@@ -246,7 +260,8 @@ void Projectile::_run_tick() {
             _still_ticks = 0;
     }
     _prev_tick_pos = position;
-    // 7. flight sound: the look's.
+    // 7. flight sound
+    _tick_whoosh();
     // 8. fuse
     if (fuse_frame_active && !fuse_armed) {
         --fuse_frames_remaining;
@@ -346,7 +361,8 @@ void Projectile::_explode() {
     // 1.
     if (has_exploded) return;
     has_exploded = true;
-    // 2. the flight sound is the look's.
+    // 2. the flight sound stops
+    _flight_sound.reset();
     // 3. radius
     double radius = spell ? spell->explosion_radius : 45.0;
     if (!std::isfinite(radius)) radius = 0.0;

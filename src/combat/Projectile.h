@@ -26,6 +26,7 @@
 
 #include "combat/Point2.h"
 #include "combat/ProjectileBehavior.h"
+#include "combat/ProjectileFlightSound.h"
 #include "combat/Silhouette.h"
 #include "combat/UnitRef.h"
 #include "core/PixelTerrain.h"
@@ -88,7 +89,8 @@ public:
     bool _sample_cross(int px, int py, const PixelTerrain* terrain);
     bool _is_out_of_bounds_x() const;
     void _play_bounce_sound();
-    void _tick_whoosh() {}
+    // The travel-sound step: the presentation's flight sound, none headless.
+    void _tick_whoosh();
     Combat* _find_game_node();
     // Silent removal: ended, no event, freed at the end of the frame.
     void remove_silently();
@@ -231,6 +233,8 @@ private:
     int64_t _last_bounce_charge_tick = -1000000;
     bool _kick_hop = false;
     int _still_ticks = 0;
+    std::unique_ptr<ProjectileFlightSound> _flight_sound;
+    bool _flight_sound_asked = false;
     bool _has_unit_discs = false;
     UnitMask::Bodies _bodies;
     std::vector<Overlap> _overlap_queue;

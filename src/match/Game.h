@@ -558,6 +558,11 @@ public:
     double turn_time_limit() const override { return turn_time_limit_s; }
     void add_turn_time(double seconds) override { _turn_timer += seconds; }
     Familiars* familiars() const override { return _familiars; }
+    // Unit sounds come from the presentation's bank and play through it.
+    OptSound unit_sound(int id) const override;
+    OptSound familiar_charge_sound(int familiar) const override;
+    void play_sound(const SoundRef& sound, Vec2 at) override;
+    void spawn_arcane_effect(Vec2 at) override;
     nlohmann::json game_settings() const override { return game_settings_record; }
     SimWorld& world() const override { return *_world; }
     Water* water() const override { return _water; }
@@ -567,6 +572,9 @@ public:
     // --- MinionHost -------------------------------------------------------------------------------
     Creature* add_creature(std::unique_ptr<Creature> c) override;
     void on_creature_sunk(Creature& c) override;
+    OptSound original_unit_sound(int state, int kind) const override;
+    void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
+    OptSound jump_sound(bool high) const override;
     // A summon's behaviour comes from the combat side.
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
         if (services) services->attach_creature_behavior(*this, c, spell);

@@ -2,6 +2,7 @@
 // is reported after its rule has decided and returns nothing, so a match
 // without presentation plays exactly as one with it.
 
+#include "combat/Projectile.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "match/MatchPresentation.h"
@@ -52,6 +53,10 @@ void GameCombat::_death_sound(Creature& c) {
 
 void GameCombat::_bounce_sound(Point2 at, const Spell* spell) {
     if (_game.presentation) _game.presentation->bounce_sound(_game, at.narrow(), spell);
+}
+
+std::unique_ptr<ProjectileFlightSound> GameCombat::_start_flight_sound(const Projectile& p) {
+    return _game.presentation ? _game.presentation->flight_sound(_game, p.spell.get()) : nullptr;
 }
 
 }  // namespace qel

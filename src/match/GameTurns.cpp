@@ -731,6 +731,10 @@ void Game::_next_turn() {
 
 // --- win test -------------------------------------------------------------------------------
 
+namespace {
+constexpr int WENDREL_DEATH_SOUND = 53;  // of the classic unit bank
+}  // namespace
+
 void Game::_check_win_condition(bool forced) {
     if (game_over) return;
     if (GameSettings::flag_of(game_settings_record, "sandbox", false) || GameSettings::has(game_settings_record, "tutorial"))
@@ -740,6 +744,7 @@ void Game::_check_win_condition(bool forced) {
         if (!p || player_dead(s) || p->hp > 0) continue;
         if (_familiars && !resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
         player_dead_v[static_cast<size_t>(s)] = true;
+        if (OptSound death = unit_sound(WENDREL_DEATH_SOUND)) play_sound(*death, p->position);
         awards->wendrel_died(s, current_player_index_v);
         const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
         ach_log->died(s, current_player_index_v, turn_number, p->position.x, wet);

@@ -237,6 +237,8 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
     // The Gate's health cost is taken by its move.
     _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);
+    // Every cast sounds where its shots start; a targeted move sounds once it is made.
+    if (spell && !spell->teleport_enabled) _combat->_cast_sound(Point2::of(start), *spell);
     // A targeted move starts its cooldown once it is made.
     if (spell && spell->cooldown_turns > 0 && !spell->teleport_enabled) _combat->_set_cooldown(seat, *spell);
     _cast_start = start;

@@ -7,6 +7,9 @@
 // has decided; nothing here returns a value to the simulation, and an
 // implementation never draws from the shared random sequence.
 
+#include <memory>
+
+#include "combat/ProjectileFlightSound.h"
 #include "core/Spell.h"
 #include "core/Vec2.h"
 #include "units/SoundRef.h"
@@ -97,6 +100,32 @@ public:
         (void)at;
         (void)sound;
         (void)pitch;
+    }
+    // A shot's flight sound, stepped by the shot and stopped when it ends;
+    // null for none. `spell` is null for a shot made without a record.
+    virtual std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const Spell* spell) {
+        (void)g;
+        (void)spell;
+        return nullptr;
+    }
+
+    // --- the bank's sounds that units keep ------------------------------------
+    // Sound references a unit carries and plays later: a minion's select,
+    // death and hit sounds by its classic state (0, 1, 2), the unit bank's
+    // jumps, steps and splash by id, a familiar's charge. Only sound reads
+    // them; none by default, so the record's own sounds stand.
+    virtual OptSound bank_unit_sound(int state, int which) const {
+        (void)state;
+        (void)which;
+        return std::nullopt;
+    }
+    virtual OptSound bank_sound(int id) const {
+        (void)id;
+        return std::nullopt;
+    }
+    virtual OptSound bank_familiar_charge(int familiar) const {
+        (void)familiar;
+        return std::nullopt;
     }
     // A shot bounced; null for a shot without a record.
     virtual void bounce_sound(Game& g, Vec2 at, const Spell* spell) {

@@ -7,7 +7,10 @@
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
 #include "presentation/MatchFx.h"
+#include "presentation/MatchSound.h"
+#include "presentation/OriginalSounds.h"
 #include "presentation/EffectAnimation.h"
+#include "presentation/ShotFlightSound.h"
 #include "presentation/ShotFx.h"
 
 namespace qel {
@@ -95,6 +98,21 @@ void GameFx::summon_sound(Game& g, Vec2 at, const Spell& spell) {
 
 void GameFx::unit_sound(Game& g, Vec2, const SoundRef& sound, double pitch) {
     if (MatchFx* fx = MatchFx::of(g)) fx->sound().play_ref(sound, static_cast<float>(pitch));
+}
+
+std::unique_ptr<ProjectileFlightSound> GameFx::flight_sound(Game& g, const Spell* spell) {
+    MatchFx* fx = MatchFx::of(g);
+    return fx ? ShotFlightSound::start(fx, spell) : nullptr;
+}
+
+OptSound GameFx::bank_unit_sound(int state, int which) const {
+    return MatchSound::to_ref(OriginalSounds::unit(state, which));
+}
+
+OptSound GameFx::bank_sound(int id) const { return MatchSound::to_ref(OriginalSounds::stream("unit", id)); }
+
+OptSound GameFx::bank_familiar_charge(int familiar) const {
+    return MatchSound::to_ref(OriginalSounds::familiar_charge(familiar));
 }
 
 void GameFx::bounce_sound(Game& g, Vec2 at, const Spell* spell) {

@@ -303,9 +303,9 @@ TEST(MatchFx, EffectsAndSoundNeitherDecideARuleNorDrawFromTheSharedSequence) {
     EXPECT_GE(on.light_bursts, 1);
     EXPECT_FALSE(on.sounds.empty());
     EXPECT_TRUE(off.sounds.empty());
-    // The combat side's reports reached the presentation: the storm shield's
-    // cast sound and the blasts' impact sounds.
-    EXPECT_GE(on.reports.casts, 1);
+    // The combat side's reports reached the presentation: every cast's cast
+    // sound (plain shots too) and the blasts' impact sounds.
+    EXPECT_GE(on.reports.casts, static_cast<int>(on.casts.size()));
     EXPECT_GE(on.reports.impacts, 1);
 }
 

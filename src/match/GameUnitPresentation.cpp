@@ -1,0 +1,28 @@
+// What the units show and sound through the presentation: the bank entries
+// they keep (none headless, so the records' own sounds stand), the sounds
+// they play and the familiars' arcane bursts.
+#include "match/Game.h"
+#include "match/MatchPresentation.h"
+#include "units/Player.h"
+
+namespace qel {
+
+OptSound Game::unit_sound(int id) const { return presentation->bank_sound(id); }
+
+OptSound Game::familiar_charge_sound(int familiar) const { return presentation->bank_familiar_charge(familiar); }
+
+void Game::play_sound(const SoundRef& sound, Vec2 at) { presentation->unit_sound(*this, at, sound, 1.0); }
+
+OptSound Game::original_unit_sound(int state, int kind) const { return presentation->bank_unit_sound(state, kind); }
+
+void Game::play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) {
+    presentation->unit_sound(*this, at, sound, pitch);
+}
+
+OptSound Game::jump_sound(bool high) const {
+    return presentation->bank_sound(high ? Player::JUMP_UPWARDS_SOUND : Player::JUMP_FORWARDS_SOUND);
+}
+
+void Game::spawn_arcane_effect(Vec2 at) { presentation->burst_at(*this, at); }
+
+}  // namespace qel
