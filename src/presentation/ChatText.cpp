@@ -33,8 +33,8 @@ std::string ChatText::clean(std::string_view text, std::size_t max_code_points) 
 }
 
 std::string ChatText::player_line(std::string_view sender, std::string_view text, Color colour) {
-    return "[b][color=#" + hex6(colour) + "]" + RichTextMarkup::escape(clean(sender, MAX_NAME)) + "[/color][/b]: " +
-           RichTextMarkup::escape(clean(text, MAX_LEN));
+    return "[b][color=#" + hex6(colour) + "]" + RichTextMarkup::escape(clean(sender, MAX_NAME)) +
+           "[/color][/b]: " + RichTextMarkup::escape(clean(text, MAX_LEN));
 }
 
 std::string ChatText::system_line(std::string_view text) {

@@ -37,7 +37,7 @@ const std::array<MatchBreakdown::StatRow, 16> MatchBreakdown::ROWS = {{
 }};
 
 const std::array<std::string_view, 5> MatchBreakdown::ALWAYS = {"damage_dealt", "best_turn_damage", "kills",
-                                                                 "hits_landed", "times_sunk"};
+                                                                "hits_landed", "times_sunk"};
 
 std::string MatchBreakdown::_num(int64_t value) {
     // The magnitude as unsigned, so the most negative value has one too.
@@ -60,8 +60,8 @@ std::string MatchBreakdown::summary(const std::string& winner_name, bool draw, i
     const int64_t s = std::max<int64_t>(0, ticks) / 60;
     const std::string who = draw ? std::string("Draw game") : "Winner: " + winner_name;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "   \xC2\xB7   %d turns   \xC2\xB7   %lld:%02d", turns, static_cast<long long>(s / 60),
-                  static_cast<int>(s % 60));
+    std::snprintf(buf, sizeof buf, "   \xC2\xB7   %d turns   \xC2\xB7   %lld:%02d", turns,
+                  static_cast<long long>(s / 60), static_cast<int>(s % 60));
     return who + buf;
 }
 

@@ -45,7 +45,8 @@ TEST(BreakdownTest, NumbersAreGroupedByThreesIncludingTheExtremes) {
 }
 
 TEST(BreakdownTest, SummaryShowsTheWinnerTurnsAndLength) {
-    EXPECT_EQ(MatchBreakdown::summary("Ann", false, 12, 185 * 60), "Winner: Ann   \xC2\xB7   12 turns   \xC2\xB7   3:05");
+    EXPECT_EQ(MatchBreakdown::summary("Ann", false, 12, 185 * 60),
+              "Winner: Ann   \xC2\xB7   12 turns   \xC2\xB7   3:05");
     EXPECT_EQ(MatchBreakdown::summary("", true, 3, 59 * 60 + 59), "Draw game   \xC2\xB7   3 turns   \xC2\xB7   0:59");
     EXPECT_EQ(MatchBreakdown::summary("", true, 0, -5), "Draw game   \xC2\xB7   0 turns   \xC2\xB7   0:00");
 }
