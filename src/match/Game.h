@@ -315,6 +315,8 @@ public:
     bool replay_paused = false;
     // The pause menu of a match played on this machine alone holds it.
     bool menu_paused = false;
+    // The get-ready stage and the entrances hold this machine's match: no sample is taken.
+    bool _intro_hold = false;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,

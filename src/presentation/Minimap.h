@@ -34,9 +34,9 @@ public:
 
     // A unit as the minimap draws it.
     struct Dot {
-        Vector2 centre;      // minimap coordinates
-        float halo = 1.0f;   // radius of the dim disc and circle
-        float radius = 1.0f; // radius of the unit's disc
+        Vector2 centre;       // minimap coordinates
+        float halo = 1.0f;    // radius of the dim disc and circle
+        float radius = 1.0f;  // radius of the unit's disc
         Color colour;
         Color dim;
     };

@@ -21,9 +21,9 @@ public:
     static constexpr Color SKY_BOTTOM{0.722f, 0.855f, 0.855f};
 
     struct Palette {
-        bool on = false;        // the terrain is drawn through a palette
-        bool fire = false;      // the fire palette (else the neutral one)
-        double amount = 1.0;    // the fire amount
+        bool on = false;      // the terrain is drawn through a palette
+        bool fire = false;    // the fire palette (else the neutral one)
+        double amount = 1.0;  // the fire amount
         bool over_neutral = false;
     };
 
