@@ -134,8 +134,8 @@ void MatchStage::_build() {
         }
         _lines.push_back({first, Color::white()});
         _lines.push_back({"", Color::white()});
-        for (const ResultsSource::AwardRow& r : _src.results ? _src.results->award_results()
-                                                            : std::vector<ResultsSource::AwardRow>{}) {
+        for (const ResultsSource::AwardRow& r :
+             _src.results ? _src.results->award_results() : std::vector<ResultsSource::AwardRow>{}) {
             if (r.seat < 0 || r.seat >= _src.seats) {
                 Log::warn("stage: award row for seat ", r.seat, " left out (no such seat)");
                 continue;
@@ -169,10 +169,8 @@ void MatchStage::_build_seat(Seat& s) {
     if (_src.figure) s.figure = _src.figure(s.index, form);
     s.plaque = StagePictures::plaque(s.colour, _stars);
     TextureRegistry& reg = TextureRegistry::shared();
-    if (s.plaque_texture.valid())
-        reg.replace(s.plaque_texture, s.plaque);
-    else
-        s.plaque_texture = reg.create(s.plaque);
+    if (s.plaque_texture.valid()) reg.replace(s.plaque_texture, s.plaque);
+    else s.plaque_texture = reg.create(s.plaque);
 }
 
 void MatchStage::_check_forms() {
@@ -216,10 +214,8 @@ void MatchStage::advance(double seconds) {
 void MatchStage::_finish() {
     if (_done || results) return;
     _done = true;
-    if (_src.play_entrances)
-        _src.play_entrances();
-    else if (_src.release_hold)
-        _src.release_hold();
+    if (_src.play_entrances) _src.play_entrances();
+    else if (_src.release_hold) _src.release_hold();
     set_mouse_filter(MouseFilter::IGNORE);
     _state = State::FADING;
     _fade_t = 0.0;
@@ -248,9 +244,7 @@ Vector2 MatchStage::_screen() const {
     return screen;
 }
 
-Vector2 MatchStage::corner(Vector2 s) {
-    return {(s.x - StageLayout::W) / 2.0f, (s.y - StageLayout::H) / 2.0f};
-}
+Vector2 MatchStage::corner(Vector2 s) { return {(s.x - StageLayout::W) / 2.0f, (s.y - StageLayout::H) / 2.0f}; }
 
 float MatchStage::text_left(float centre, float width) { return std::floor(centre - width / 2.0f); }
 
@@ -326,16 +320,15 @@ void MatchStage::_draw_figure(CanvasCommandList& c, const Seat& s, int k, int f)
     const StageLayout::Pose pose = results ? StageLayout::results_pose(s.winner, s.index, f)
                                            : StageLayout::ready_pose(k, static_cast<int>(_seats.size()), s.index, f);
     const bool feet = !results || fig.robe_index != 46;
-    const bool masks = std::find(Outfit::MASKS_MOUTH.begin(), Outfit::MASKS_MOUTH.end(), fig.beard_index) !=
-                       Outfit::MASKS_MOUTH.end();
+    const bool masks =
+        std::find(Outfit::MASKS_MOUTH.begin(), Outfit::MASKS_MOUTH.end(), fig.beard_index) != Outfit::MASKS_MOUTH.end();
     const int x = static_cast<int>(s.pos.x - 32.0f);
     const int y = static_cast<int>(s.pos.y - 64.0f);
     TextureRegistry& reg = TextureRegistry::shared();
     for (const StageLayout::Piece& p : StageLayout::figure_pieces(x, y, pose, feet, results, masks)) {
         TextureHandle t;
         if (p.part == "mouth") {
-            if (pose.mouth < 8 && fig.mouth_chosen)
-                t = fig.mouth;
+            if (pose.mouth < 8 && fig.mouth_chosen) t = fig.mouth;
             else if (pose.mouth >= 0 && pose.mouth < static_cast<int>(fig.mouths.size()))
                 t = fig.mouths[static_cast<std::size_t>(pose.mouth)];
         } else {
@@ -385,9 +378,9 @@ void MatchStage::_draw(CanvasCommandList& c) {
         const Vector2 p = seat.pos;
         if (seat.winner)
             for (int k = 0; k < 8; ++k)
-                c.draw_colored_polygon(StageLayout::ellipse({p.x, p.y - 6.0f}, 2.0f * (44.0f - 4.0f * k),
-                                                            2.0f * (30.0f - 2.5f * k)),
-                                       Color(1, 1, 1, 0.06f));
+                c.draw_colored_polygon(
+                    StageLayout::ellipse({p.x, p.y - 6.0f}, 2.0f * (44.0f - 4.0f * k), 2.0f * (30.0f - 2.5f * k)),
+                    Color(1, 1, 1, 0.06f));
         for (const auto& [centre, w, h, fill] : {std::tuple{Vector2{p.x, p.y + 2.0f}, 64.0f, 42.0f, RING_DARK},
                                                  std::tuple{Vector2{p.x, p.y - 2.0f}, 56.0f, 36.0f, PEDESTAL_TOP}}) {
             std::vector<Vector2> e = StageLayout::ellipse(centre, w, h);
@@ -406,7 +399,8 @@ void MatchStage::_draw(CanvasCommandList& c) {
         TextStyle st;
         st.size = SMALL;
         st.color = Color::white();
-        c.draw_text(small, {text_left(seat.pos.x, FontLibrary::shared().line_width(small, SMALL, seat.name)), at.y + 15},
+        c.draw_text(small,
+                    {text_left(seat.pos.x, FontLibrary::shared().line_width(small, SMALL, seat.name)), at.y + 15},
                     seat.name, st);
     }
     if (!results) {

@@ -24,9 +24,7 @@ int StageLayout::frame(double t) {
     return static_cast<int>(std::min(t * 50.0, 2.0e9));
 }
 
-int StageLayout::bob(int f) {
-    return static_cast<int>(std::trunc(-16.0 * std::sin(PI * (f % 50) / 50.0)));
-}
+int StageLayout::bob(int f) { return static_cast<int>(std::trunc(-16.0 * std::sin(PI * (f % 50) / 50.0))); }
 
 std::vector<Vector2> StageLayout::ring(bool outer) {
     std::vector<Vector2> pts;
@@ -34,9 +32,11 @@ std::vector<Vector2> StageLayout::ring(bool outer) {
     for (int k = 0; k <= 96; ++k) {
         const double a = 2.0 * PI * k / 96.0;
         if (outer)
-            pts.push_back({static_cast<float>(320.0 + 240.0 * std::sin(a)), static_cast<float>(240.0 + 160.0 * std::cos(a))});
+            pts.push_back(
+                {static_cast<float>(320.0 + 240.0 * std::sin(a)), static_cast<float>(240.0 + 160.0 * std::cos(a))});
         else
-            pts.push_back({static_cast<float>(320.0 + 239.0 * std::sin(a)), static_cast<float>(239.0 + 160.0 * std::cos(a))});
+            pts.push_back(
+                {static_cast<float>(320.0 + 239.0 * std::sin(a)), static_cast<float>(239.0 + 160.0 * std::cos(a))});
     }
     return pts;
 }
@@ -46,7 +46,8 @@ std::vector<Vector2> StageLayout::ellipse(Vector2 c, float w, float h) {
     pts.reserve(48);
     for (int k = 0; k < 48; ++k) {
         const double a = 2.0 * PI * k / 48.0;
-        pts.push_back({c.x + static_cast<float>(w / 2.0 * std::cos(a)), c.y + static_cast<float>(h / 2.0 * std::sin(a))});
+        pts.push_back(
+            {c.x + static_cast<float>(w / 2.0 * std::cos(a)), c.y + static_cast<float>(h / 2.0 * std::sin(a))});
     }
     return pts;
 }

@@ -63,10 +63,8 @@ Image StagePictures::plaque(Color colour, const Image& stars) {
         }
     }
     const Color8 black{0, 0, 0, 255}, white{255, 255, 255, 255};
-    const std::array<Outline, 4> outlines = {{{0, 0, 150, 21, 6, black},
-                                              {2, 2, 146, 17, 4, black},
-                                              {1, 1, 148, 19, 6, white},
-                                              {2, 2, 146, 17, 6, black}}};
+    const std::array<Outline, 4> outlines = {
+        {{0, 0, 150, 21, 6, black}, {2, 2, 146, 17, 4, black}, {1, 1, 148, 19, 6, white}, {2, 2, 146, 17, 6, black}}};
     for (const Outline& o : outlines) {
         const auto in = [&](int px, int py) { return ClassicButton::inside_rounded(px, py, o.x, o.y, o.w, o.h, o.r); };
         for (int py = 0; py < PLAQUE_H; ++py)

@@ -81,10 +81,10 @@ StageSource StageSource::of(Game& g) {
             original = nlohmann::json::object();
             for (const auto& [part, index] : look.original) original[part] = index;
         }
-        const ClassicRecolour::Palette palette = p || form != 0 ? ClassicRecolour::Palette::of(
-                                                                      look.primary_color, look.secondary_color,
-                                                                      look.hair_color, look.skin_color)
-                                                                : ClassicRecolour::Palette{};
+        const ClassicRecolour::Palette palette =
+            p || form != 0 ? ClassicRecolour::Palette::of(look.primary_color, look.secondary_color, look.hair_color,
+                                                          look.skin_color)
+                           : ClassicRecolour::Palette{};
         return figure_of(original, palette);
     };
     s.first_turn_seat = [&g] { return g.first_turn_seat(); };
@@ -92,7 +92,8 @@ StageSource StageSource::of(Game& g) {
         std::vector<std::pair<int, TextureHandle>> out;
         for (const SpellPtr& sp : g.loadout_of(seat)) {
             if (!sp) continue;
-            out.emplace_back(static_cast<int>(sp->spell_id), sp->icon ? UiPictures::texture(sp->icon.path) : TextureHandle{});
+            out.emplace_back(static_cast<int>(sp->spell_id),
+                             sp->icon ? UiPictures::texture(sp->icon.path) : TextureHandle{});
         }
         return out;
     };

@@ -31,8 +31,8 @@ TEST(StageLayoutTest, SeatPointsLieOnTheOval) {
 }
 
 TEST(StageLayoutTest, CountdownReadsFiveToOneAndNeverZero) {
-    const std::vector<std::pair<double, int>> cases = {{0.0, 5}, {0.99, 5}, {1.0, 4}, {3.5, 2}, {4.01, 1},
-                                                       {4.99, 1}, {5.0, 1}, {60.0, 1}, {-1.0, 5}};
+    const std::vector<std::pair<double, int>> cases = {{0.0, 5},  {0.99, 5}, {1.0, 4},  {3.5, 2}, {4.01, 1},
+                                                       {4.99, 1}, {5.0, 1},  {60.0, 1}, {-1.0, 5}};
     for (const auto& [t, n] : cases) EXPECT_EQ(StageLayout::countdown(t), n) << t;
 }
 
