@@ -227,6 +227,30 @@ bool MatchStage::pointer_pressed() {
     return true;
 }
 
+bool MatchStage::click(Vector2 at) {
+    if (!results) return pointer_pressed() || _state != State::REMOVED;
+    const auto inside = [&](const Control* c) {
+        if (!c || !c->is_visible()) return false;
+        const Vector2 p = c->position(), s = c->size();
+        return at.x >= p.x && at.y >= p.y && at.x < p.x + s.x && at.y < p.y + s.y;
+    };
+    for (const auto& child : children()) {
+        auto* card = dynamic_cast<MatchBreakdown*>(child.get());
+        if (!card || card->closed()) continue;
+        Button* close = card->close_button();
+        (void)close;
+        // The card does not update while open: any press closes it.
+        card->close();
+        return true;
+    }
+    for (Button* b : {static_cast<Button*>(_show_breakdown), static_cast<Button*>(_leave), _logs})
+        if (inside(b) && !b->is_disabled()) {
+            b->pressed.emit();
+            return true;
+        }
+    return true;
+}
+
 bool MatchStage::unhandled_key(const InputEvent& event) {
     const KeyInput* k = event.as_key();
     if (!k || !k->pressed || event.is_consumed()) return false;

@@ -89,6 +89,9 @@ public:
     bool unhandled_key(const InputEvent& event);
     // A mouse-button press or wheel step on the stage.
     bool pointer_pressed();
+    // A left press at a screen point where no widget layer routes clicks: the
+    // breakdown's veil and Close, the results' buttons; true when the stage took it.
+    bool click(Vector2 at);
 
     // Stage space: the corner on a screen.
     static Vector2 corner(Vector2 screen);

@@ -44,15 +44,15 @@ void MatchStages::attach(Game& game, Combat& combat, Node& world, CanvasLayer& l
 }
 
 void MatchStages::maybe_show_intro(Game& game) {
-    if (!_layer || _stage || !intro_allowed(game, headless, env ? env : [](const char* n) { return Env::get(n); }))
+    if (!_layer || _stage ||
+        !intro_allowed(
+            game, headless, env ? env : [](const char* n) { return Env::get(n); }))
         return;
     StageSource src = StageSource::of(game);
     src.play_entrances = [this, &game] {
         const double longest = play_entrances ? play_entrances() : 0.0;
-        if (longest <= 0.0)
-            game._intro_hold = false;
-        else
-            _entrance_left = longest;
+        if (longest <= 0.0) game._intro_hold = false;
+        else _entrance_left = longest;
     };
     std::unique_ptr<MatchStage> stage = MatchStage::intro(std::move(src));
     if (!stage) return;

@@ -29,15 +29,39 @@ public:
     virtual int teleport_spell() const { return -1; }
     virtual bool plain_aim() const { return false; }
 
-    virtual bool summon_spot_ok(Vector2 at) const { (void)at; return false; }
-    virtual bool gate_spot_valid(Vector2 at) const { (void)at; return false; }
-    virtual bool blink_spot_valid(Vector2 at) const { (void)at; return false; }
-    virtual bool smoke_step_spot_valid(Vector2 at) const { (void)at; return false; }
-    virtual bool pounce_lands(Vector2 at) const { (void)at; return false; }
-    virtual bool portal_valid(Vector2 at) const { (void)at; return false; }
-    virtual bool spot_valid(Vector2 at) const { (void)at; return false; }
+    virtual bool summon_spot_ok(Vector2 at) const {
+        (void)at;
+        return false;
+    }
+    virtual bool gate_spot_valid(Vector2 at) const {
+        (void)at;
+        return false;
+    }
+    virtual bool blink_spot_valid(Vector2 at) const {
+        (void)at;
+        return false;
+    }
+    virtual bool smoke_step_spot_valid(Vector2 at) const {
+        (void)at;
+        return false;
+    }
+    virtual bool pounce_lands(Vector2 at) const {
+        (void)at;
+        return false;
+    }
+    virtual bool portal_valid(Vector2 at) const {
+        (void)at;
+        return false;
+    }
+    virtual bool spot_valid(Vector2 at) const {
+        (void)at;
+        return false;
+    }
     virtual Vector2 portal_entrance() const { return {}; }
-    virtual bool dive_spot_ok(float x) const { (void)x; return false; }
+    virtual bool dive_spot_ok(float x) const {
+        (void)x;
+        return false;
+    }
     virtual float dive_floor() const { return 0.0f; }
 };
 

@@ -9,22 +9,22 @@
 namespace qel {
 
 const std::array<std::pair<int, int>, 17> SummonReticle::SIZES = {{{6, 96},
-                                                                    {23, 100},
-                                                                    {33, 64},
-                                                                    {42, 64},
-                                                                    {47, 100},
-                                                                    {57, 64},
-                                                                    {59, 100},
-                                                                    {65, 48},
-                                                                    {67, 48},
-                                                                    {76, 80},
-                                                                    {77, 48},
-                                                                    {79, 96},
-                                                                    {90, 64},
-                                                                    {92, 96},
-                                                                    {98, 96},
-                                                                    {107, 128},
-                                                                    {118, 100}}};
+                                                                   {23, 100},
+                                                                   {33, 64},
+                                                                   {42, 64},
+                                                                   {47, 100},
+                                                                   {57, 64},
+                                                                   {59, 100},
+                                                                   {65, 48},
+                                                                   {67, 48},
+                                                                   {76, 80},
+                                                                   {77, 48},
+                                                                   {79, 96},
+                                                                   {90, 64},
+                                                                   {92, 96},
+                                                                   {98, 96},
+                                                                   {107, 128},
+                                                                   {118, 100}}};
 
 int SummonReticle::size_of(int spell_id) {
     for (const auto& [id, size] : SIZES)
@@ -55,20 +55,22 @@ SummonReticle::SummonReticle() : Node2D("SummonReticle") {
             if (active()) fn(layer, c, spot());
         };
     };
-    _layers[0] = make_child<ReticleLayer>("Ring", paint([this](ReticleLayer& layer, CanvasCommandList& c, const Spot&) {
-        const auto [at, radius] = ring();
-        GlowBlob::draw_ring(layer, c, at, radius, -(128.0f + 3.0f * ReticlePhase::wobble(phase.phase())));
-    }));
+    _layers[0] = make_child<ReticleLayer>(
+        "Ring", paint([this](ReticleLayer& layer, CanvasCommandList& c, const Spot&) {
+            const auto [at, radius] = ring();
+            GlowBlob::draw_ring(layer, c, at, radius, -(128.0f + 3.0f * ReticlePhase::wobble(phase.phase())));
+        }));
     _layers[1] = make_child<ReticleLayer>("Disc", paint([](ReticleLayer&, CanvasCommandList& c, const Spot& s) {
-        c.draw_circle(s.centre, s.size / 2.0f, s.valid ? GREEN : RED);
-    }));
+                                              c.draw_circle(s.centre, s.size / 2.0f, s.valid ? GREEN : RED);
+                                          }));
     _layers[2] = make_child<ReticleLayer>("Glow", paint([this](ReticleLayer&, CanvasCommandList& c, const Spot& s) {
-        GlowBlob::draw_blob(c, s.centre, s.size / 2.0f, 128.0f + 3.0f * ReticlePhase::wobble(phase.phase()));
-    }));
+                                              GlowBlob::draw_blob(c, s.centre, s.size / 2.0f,
+                                                                  128.0f + 3.0f * ReticlePhase::wobble(phase.phase()));
+                                          }));
     GlowBlob::use_material(*_layers[2]);
     _layers[3] = make_child<ReticleLayer>("Bracket", paint([this](ReticleLayer&, CanvasCommandList& c, const Spot& s) {
-        draw_reticle_bracket(c, s.centre, s.size, phase.phase());
-    }));
+                                              draw_reticle_bracket(c, s.centre, s.size, phase.phase());
+                                          }));
 }
 
 bool SummonReticle::active() const {

@@ -20,17 +20,20 @@ TargetReticle::TargetReticle() : Node2D("TargetReticle") {
             fn(c, all, ok);
         };
     };
-    _layers[0] = make_child<ReticleLayer>("Disc", paint([](CanvasCommandList& c, const std::vector<Spot>& all, bool ok) {
-        for (const Spot& s : all) c.draw_circle(s.centre, s.radius, ok ? SummonReticle::GREEN : SummonReticle::RED);
-    }));
-    _layers[1] = make_child<ReticleLayer>("Glow", paint([this](CanvasCommandList& c, const std::vector<Spot>& all, bool) {
-        for (const Spot& s : all)
-            GlowBlob::draw_blob(c, s.centre, s.radius, 128.0f + 3.0f * ReticlePhase::wobble(phase.phase()));
-    }));
+    _layers[0] = make_child<ReticleLayer>(
+        "Disc", paint([](CanvasCommandList& c, const std::vector<Spot>& all, bool ok) {
+            for (const Spot& s : all) c.draw_circle(s.centre, s.radius, ok ? SummonReticle::GREEN : SummonReticle::RED);
+        }));
+    _layers[1] = make_child<ReticleLayer>(
+        "Glow", paint([this](CanvasCommandList& c, const std::vector<Spot>& all, bool) {
+            for (const Spot& s : all)
+                GlowBlob::draw_blob(c, s.centre, s.radius, 128.0f + 3.0f * ReticlePhase::wobble(phase.phase()));
+        }));
     GlowBlob::use_material(*_layers[1]);
-    _layers[2] = make_child<ReticleLayer>("Bracket", paint([this](CanvasCommandList& c, const std::vector<Spot>& all, bool) {
-        if (!all.empty()) draw_reticle_bracket(c, all.back().centre, all.back().radius * 2.0f, phase.phase());
-    }));
+    _layers[2] = make_child<ReticleLayer>(
+        "Bracket", paint([this](CanvasCommandList& c, const std::vector<Spot>& all, bool) {
+            if (!all.empty()) draw_reticle_bracket(c, all.back().centre, all.back().radius * 2.0f, phase.phase());
+        }));
 }
 
 int TargetReticle::spell() const {
