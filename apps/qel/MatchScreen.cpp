@@ -144,8 +144,11 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
     _build_hud();
     _stages.camera = _camera;
+    // The program turns the get-ready stage on for its window; screens made elsewhere begin at once.
+    _stages.intro_on = false;
     _stages.world_click = &_local.world_click;
     _stages.hud_scale = [this]() { return _hud ? _hud->ui_scale : 1.0; };
+    _stages.viewport = [this]() { return _viewport; };
     _stages.play_entrances = [this]() {
         MatchFx* fx = MatchFx::of(*_game);
         return fx ? fx->play_entrances() : 0.0;
@@ -285,7 +288,6 @@ void MatchScreen::on_process(double delta) {
         _hud_layer->move_child(_overlay, static_cast<int>(_hud_layer->child_count()) - 1);
         MatchHudSetup::fit(*_hud_layer, _viewport);
     }
-    _stages.step(*_game, _viewport, delta);
     _connect_panels();
     _hard_camera_choices();
     queue_redraw();

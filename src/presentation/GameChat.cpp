@@ -161,6 +161,8 @@ void GameChat::advance(double seconds) {
     set_size(panel);
     set_position(panel_position(panel.y));
     refresh(false);
+    // The match's interface layer has no widget viewport to lay the column out.
+    _column->update_layout();
 }
 
 std::vector<GameChat::Shown> GameChat::_visible_now() const {

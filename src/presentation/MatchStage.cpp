@@ -208,6 +208,9 @@ void MatchStage::advance(double seconds) {
     }
     set_modulate(Color(1, 1, 1, fade_alpha()));
     if (results && _screen() != _placed_for) place_buttons();
+    // Without a widget viewport nothing lays the breakdown's card out: do it here.
+    for (const auto& child : children())
+        if (auto* card = dynamic_cast<MatchBreakdown*>(child.get())) card->update_layout();
     queue_redraw();
 }
 
@@ -308,7 +311,9 @@ MatchBreakdown* MatchStage::open_breakdown() {
     auto card = std::make_unique<MatchBreakdown>();
     card->build(cols, winner, _src.results ? *_src.results : ResultsSource{}, _src.turn_number ? _src.turn_number() : 0,
                 _src.sim_frame ? _src.sim_frame() : 0, _screen().y);
-    return static_cast<MatchBreakdown*>(add_child(std::move(card)));
+    auto* open = static_cast<MatchBreakdown*>(add_child(std::move(card)));
+    open->update_layout();
+    return open;
 }
 
 void MatchStage::press_logs() {

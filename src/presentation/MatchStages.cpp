@@ -19,6 +19,25 @@
 
 namespace qel {
 
+namespace {
+
+// Steps the stages every frame on the interface layer, which runs while the match is held.
+class StagesDriver : public Node {
+public:
+    explicit StagesDriver(std::function<void(double)> step) : Node("StagesDriver"), _step(std::move(step)) {
+        set_process(true);
+        set_process_mode(ProcessMode::ALWAYS);
+    }
+
+protected:
+    void on_process(double delta) override { _step(delta); }
+
+private:
+    std::function<void(double)> _step;
+};
+
+}  // namespace
+
 bool MatchStages::intro_allowed(const Game& g, bool headless, const std::function<std::string(const char*)>& env) {
     const auto set = [&](const char* name) { return env && !env(name).empty(); };
     if (g.watching || g.replaying || g.input_replay_active || g.seat_count() < 2) return false;
@@ -40,11 +59,14 @@ void MatchStages::attach(Game& game, Combat& combat, Node& world, CanvasLayer& l
     target->game = view;
     _target = world.add(std::move(target));
     game.maybe_show_intro = [this](Game& g) { maybe_show_intro(g); };
+    layer.add(std::make_unique<StagesDriver>([this, &game](double delta) {
+        step(game, viewport ? viewport() : Vector2{1280.0f, 720.0f}, delta);
+    }));
     game.show_win_screen = [this](Game& g, int winner) { show_win_screen(g, winner); };
 }
 
 void MatchStages::maybe_show_intro(Game& game) {
-    if (!_layer || _stage ||
+    if (!_layer || _stage || !intro_on ||
         !intro_allowed(
             game, headless, env ? env : [](const char* n) { return Env::get(n); }))
         return;

@@ -38,6 +38,8 @@ public:
     // The pieces this machine's screen gives them.
     GameCamera* camera = nullptr;
     WorldClick* world_click = nullptr;
+    // The screen size; none: 1280 x 720.
+    std::function<Vector2()> viewport;
     // The entrances (seconds until the longest has played); none: the hold ends with the stage.
     std::function<double()> play_entrances;
     // Leaves the match for the menu (the results' way out).
@@ -45,12 +47,15 @@ public:
     // The classic HUD's scale (the minimap goes to the bottom right); none: the plain top-right anchor.
     std::function<double()> hud_scale;
     bool headless = false;
+    // Whether this screen shows the get-ready stage at all (the program's own window does).
+    bool intro_on = true;
     std::function<std::string(const char*)> env;
 
     // The match's start-up reached the intro: shows the stage and holds the match.
     void maybe_show_intro(Game& game);
     void show_win_screen(Game& game, int winner);
     // One frame: the minimap, the receiving cover, the results, the entrance hold.
+    // attach() adds a node to the layer that calls it every frame, also while the match is held.
     void step(Game& game, Vector2 viewport, double delta);
 
     MatchStage* stage() const { return _stage.get(); }
