@@ -71,8 +71,11 @@ BENCHMARK(BM_CopyTerrainBytes)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
         const double oval = r.time_of("BM_CopyOvalBytes"), terrain = r.time_of("BM_CopyTerrainBytes");
-        if (oval > 0) std::printf("\nresults stage build: %.1fx copying the oval's bytes\n", r.time_of("BM_ResultsStageBuild") / oval);
+        if (oval > 0)
+            std::printf("\nresults stage build: %.1fx copying the oval's bytes\n",
+                        r.time_of("BM_ResultsStageBuild") / oval);
         if (terrain > 0)
-            std::printf("minimap thumbnail: %.2fx copying the terrain's bytes\n", r.time_of("BM_MinimapThumbnail") / terrain);
+            std::printf("minimap thumbnail: %.2fx copying the terrain's bytes\n",
+                        r.time_of("BM_MinimapThumbnail") / terrain);
     });
 }

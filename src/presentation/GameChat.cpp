@@ -20,6 +20,7 @@ namespace qel {
 
 GameChat::GameChat() : Control("GameChat") {
     set_mouse_filter(MouseFilter::IGNORE);
+    set_process(true);
     set_process_mode(ProcessMode::ALWAYS);
     _column = make_child<VBoxContainer>("Column");
     _column->add_theme_constant_override("separation", 6);
@@ -156,13 +157,15 @@ Vector2 GameChat::panel_position(float panel_height) const {
 
 void GameChat::advance(double seconds) {
     if (std::isfinite(seconds) && seconds > 0.0) _clock += seconds;
+    refresh(false);
     const Vector2 content = _column->combined_minimum_size();
     const Vector2 panel{content.x + 16.0f, content.y + 16.0f};
     set_size(panel);
     set_position(panel_position(panel.y));
-    refresh(false);
     // The match's interface layer has no widget viewport to lay the column out.
-    _column->update_layout();
+    _column->set_position({8, 8});
+    _column->set_size(content);
+    update_layout();
 }
 
 std::vector<GameChat::Shown> GameChat::_visible_now() const {
