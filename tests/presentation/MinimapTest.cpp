@@ -106,3 +106,33 @@ TEST(MinimapTest, PressingMovesTheCameraToManualAndDisplaySizeIsBounded) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// The recorded drawing without a match: the sky gradient, the border and the camera rectangle.
+TEST(MinimapTest, DrawsTheSkyBorderAndCameraRectangle) {
+    Minimap m;
+    GameCamera cam;
+    cam.set_position({960, 480});
+    m.camera = &cam;
+    m.set_display_size({300, 150});
+    m._build_sky_gradient();
+    m.update_drawing();
+    const auto polys = m.commands().of_kind<canvas::Polygon>();
+    ASSERT_EQ(polys.size(), 1u);
+    EXPECT_EQ(polys[0]->colors.front(), MinimapPicture::SKY_TOP);
+    EXPECT_EQ(polys[0]->colors.back(), MinimapPicture::SKY_BOTTOM);
+    const auto rects = m.commands().of_kind<canvas::RectShape>();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0]->color, Minimap::BORDER_COLOR);
+    EXPECT_EQ(rects[1]->color, Minimap::CAMERA_RECT_COLOR);
+    EXPECT_FALSE(rects[1]->filled);
+    m.show_border = false;
+    m.queue_redraw();
+    m.update_drawing();
+    EXPECT_EQ(m.commands().of_kind<canvas::RectShape>().size(), 1u) << "the classic HUD turns the border off";
+}
+
+}  // namespace
+}  // namespace qel

@@ -145,3 +145,37 @@ TEST(ReticleTest, TargetSpotsAndTheOneVerdict) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// The recorded drawing of the disc layer: green or red at alpha 0.5, the spot's size.
+TEST(ReticleTest, TheDiscLayerDrawsTheVerdictsColour) {
+    auto m = std::make_shared<FakeMatch>();
+    m->summoning = true;
+    m->chosen = 65;
+    SummonReticle r;
+    r.game = m;
+    r.step(0.02);
+    auto* disc = dynamic_cast<CanvasItem*>(r.find_child("Disc"));
+    ASSERT_NE(disc, nullptr);
+    for (const bool ok : {true, false}) {
+        m->ok = ok;
+        r.step(0.02);
+        disc->update_drawing();
+        const auto circles = disc->commands().of_kind<canvas::Circle>();
+        ASSERT_EQ(circles.size(), 1u);
+        EXPECT_EQ(circles[0]->color, ok ? Color(0, 1, 0, 0.5f) : Color(1, 0, 0, 0.5f));
+        EXPECT_EQ(circles[0]->radius, 24.0f);
+        EXPECT_EQ(circles[0]->center, Vector2(500, 276));
+    }
+    m->summoning = false;
+    r.step(0.02);
+    EXPECT_FALSE(disc->is_visible_in_tree()) << "hidden at the next step once inactive";
+    disc->queue_redraw();
+    disc->update_drawing();
+    EXPECT_TRUE(disc->commands().of_kind<canvas::Circle>().empty()) << "and a redraw draws nothing";
+}
+
+}  // namespace
+}  // namespace qel
