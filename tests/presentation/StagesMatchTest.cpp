@@ -12,6 +12,7 @@
 #include "platform/gfx/CanvasLayer.h"
 #include "presentation/GameCamera.h"
 #include "presentation/GameChat.h"
+#include "presentation/GameReticles.h"
 #include "presentation/MatchStage.h"
 #include "presentation/MatchStages.h"
 #include "presentation/Minimap.h"
@@ -62,6 +63,17 @@ std::vector<std::string> scripted(bool with_stages) {
             for (Node* n : {static_cast<Node*>(stages.summon_reticle()), static_cast<Node*>(stages.target_reticle())})
                 for (const auto& layer : n->children())
                     if (auto* item = dynamic_cast<CanvasItem*>(layer.get())) item->update_drawing();
+            // Every spot check the reticles may ask, each tick, whether or not a marker shows.
+            GameReticles view(*rig.game, dynamic_cast<MatchCombat*>(rig.game->services.get())->combat());
+            const Vector2 p{static_cast<float>(200 + (i * 7) % 900), static_cast<float>(100 + (i * 3) % 350)};
+            int verdicts = 0;
+            for (const bool ok : {view.summon_spot_ok(p), view.gate_spot_valid(p), view.blink_spot_valid(p),
+                                  view.smoke_step_spot_valid(p), view.pounce_lands(p), view.portal_valid(p),
+                                  view.spot_valid(p), view.dive_spot_ok(p.x)})
+                verdicts += ok ? 1 : 0;
+            (void)verdicts;
+            (void)view.dive_floor();
+            (void)view.portal_entrance();
             minimap->advance(1.0 / 60);
             minimap->update_drawing();
             if (i == 700) minimap->press({150, 75}, true, false);
