@@ -17,6 +17,7 @@
 #include "platform/input/InputMap.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/Key.h"
+#include "platform/input/MouseButton.h"
 #include "platform/log/Log.h"
 #include "platform/os/Device.h"
 #include "platform/scene/SceneTree.h"
@@ -24,7 +25,9 @@
 #include "presentation/ClassicHud.h"
 #include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
+#include "presentation/MatchFx.h"
 #include "presentation/MatchLooks.h"
+#include "presentation/MatchStage.h"
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
 #include "presentation/TouchControls.h"
@@ -140,6 +143,20 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     };
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
     _build_hud();
+    _stages.camera = _camera;
+    // The program turns the get-ready stage on for its window; screens made elsewhere begin at once.
+    _stages.intro_on = false;
+    _stages.world_click = &_local.world_click;
+    _stages.hud_scale = [this]() { return _hud ? _hud->ui_scale : 1.0; };
+    _stages.viewport = [this]() { return _viewport; };
+    _stages.play_entrances = [this]() {
+        MatchFx* fx = MatchFx::of(*_game);
+        return fx ? fx->play_entrances() : 0.0;
+    };
+    _stages.return_to_hub = [this]() {
+        if (on_leave) on_leave();
+    };
+    _stages.attach(*_game, _combat->combat(), *this, *_hud_layer);
 }
 
 // The touch controls hold this screen's input; they let go of it before the
@@ -340,6 +357,22 @@ void MatchScreen::_key(const InputEvent& e) {
 }
 
 void MatchScreen::handle(InputEvent& e) {
+    // A stage over the match takes every pointer press, and a key nothing else took.
+    for (MatchStage* st : {_stages.stage(), _stages.results()}) {
+        if (!st || st->state() != MatchStage::State::SHOWN) continue;
+        if (const MouseButtonInput* b = e.as_mouse_button(); b && b->pressed) {
+            if (b->button == MouseButton::LEFT) st->click(b->position);
+            else st->pointer_pressed();
+            e.consume();
+            return;
+        }
+        if (!st->results && e.as_key() && e.is_pressed() && !e.is_echo()) {
+            _key(e);
+            if (!e.is_consumed() && !_menu_open) st->unhandled_key(e);
+            e.consume();
+            return;
+        }
+    }
     if (_touch && _touch->first_pass(e)) return;
     _key(e);
     if (_menu_open || e.is_consumed()) return;

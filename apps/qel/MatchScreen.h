@@ -24,6 +24,7 @@
 #include "presentation/CameraDirector.h"
 #include "presentation/MapInputDevice.h"
 #include "presentation/MatchHudSetup.h"
+#include "presentation/MatchStages.h"
 
 namespace qel {
 
@@ -56,6 +57,7 @@ public:
 
     Game* game() const { return _game; }
     GameCamera* camera() const { return _camera; }
+    MatchStages& stages() { return _stages; }
     ClassicHud* hud() const { return _hud; }
     TouchControls* touch() const { return _touch; }
     const MatchHudSetup& hud_setup() const { return _hud_setup; }
@@ -88,6 +90,8 @@ private:
     CameraDirector _director;
     // The seed and timer labels and the plain health bars beside the classic HUD.
     MatchHudSetup _hud_setup{true};
+    // The get-ready and results stages, the reticles, the minimap and the receiving cover.
+    MatchStages _stages;
     // What the camera follows while a raven flock carries something.
     Node2D* _flock_focus = nullptr;
     MapInputDevice _device;

@@ -155,6 +155,7 @@ int run_window(const ClientOptions& o) {
     auto* screen = tree.root()->add(std::make_unique<MatchScreen>(o.settings, o.map_type));
     screen->game()->trace_path = o.trace_path;
     screen->game()->trace_exact = o.trace_exact;
+    screen->stages().intro_on = true;
     bool leave = false;
     screen->on_leave = [&leave]() { leave = true; };
     screen->game()->quit_program = [&leave](int) { leave = true; };

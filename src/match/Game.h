@@ -315,6 +315,12 @@ public:
     bool replay_paused = false;
     // The pause menu of a match played on this machine alone holds it.
     bool menu_paused = false;
+    // The get-ready stage and the entrances hold this machine's match: no sample is taken.
+    bool _intro_hold = false;
+    // The screens around the match (presentation; none headless): the get-ready
+    // stage at the intro step of start-up, the results stage at the match's end.
+    std::function<void(Game&)> maybe_show_intro;
+    std::function<void(Game&, int winner)> show_win_screen;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,

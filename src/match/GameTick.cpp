@@ -118,6 +118,10 @@ std::optional<nlohmann::json> Game::_take_sample() {
         if (game_over) return SampleJson::write(_world->input().idle_sample());
         return std::nullopt;
     }
+    if (_intro_hold) {
+        _last_hold_why = "intro";
+        return std::nullopt;
+    }
     if (lockstep && !_go) return std::nullopt;
     if (lockstep) return _take_net_sample();
     if (menu_paused && !online) {

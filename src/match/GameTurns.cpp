@@ -464,6 +464,7 @@ void Game::_start_turn() {
         game_winner = -1;
         Log::info("Round ", round_limit, " is over and nobody has won: a draw");
         services->_show_win_screen(*this, -1);
+        if (show_win_screen) show_win_screen(*this, -1);
         _record("end", nlohmann::json::array({""}));
         return;
     }
@@ -780,6 +781,7 @@ void Game::_check_win_condition(bool forced) {
     game_over = true;
     game_winner = winner;
     services->_show_win_screen(*this, winner);
+    if (show_win_screen) show_win_screen(*this, winner);
     _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));
 }
 

@@ -1,0 +1,148 @@
+#include "presentation/MatchStages.h"
+
+#include <algorithm>
+
+#include "combat/Combat.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "platform/gfx/CanvasLayer.h"
+#include "platform/log/Log.h"
+#include "platform/os/Env.h"
+#include "presentation/GameCamera.h"
+#include "presentation/GameReticles.h"
+#include "presentation/MatchStage.h"
+#include "presentation/Minimap.h"
+#include "presentation/MinimapPlacement.h"
+#include "presentation/ReceivingScreen.h"
+#include "presentation/SummonReticle.h"
+#include "presentation/TargetReticle.h"
+
+namespace qel {
+
+namespace {
+
+// Steps the stages every frame on the interface layer, which runs while the match is held.
+class StagesDriver : public Node {
+public:
+    explicit StagesDriver(std::function<void(double)> step) : Node("StagesDriver"), _step(std::move(step)) {
+        set_process(true);
+        set_process_mode(ProcessMode::ALWAYS);
+    }
+
+protected:
+    void on_process(double delta) override { _step(delta); }
+
+private:
+    std::function<void(double)> _step;
+};
+
+}  // namespace
+
+bool MatchStages::intro_allowed(const Game& g, bool headless, const std::function<std::string(const char*)>& env) {
+    const auto set = [&](const char* name) { return env && !env(name).empty(); };
+    if (g.watching || g.replaying || g.input_replay_active || g.seat_count() < 2) return false;
+    // The tutorial and the sandbox begin at once.
+    if (GameSettings::flag_of(g.game_settings_record, "sandbox", false) ||
+        GameSettings::has(g.game_settings_record, "tutorial"))
+        return false;
+    if (set("QEL_FORCE_INTRO")) return true;
+    return !headless && !set("QEL_NO_REPLAY") && !set("QEL_NO_INTRO");
+}
+
+void MatchStages::attach(Game& game, Combat& combat, Node& world, CanvasLayer& layer) {
+    _layer = &layer;
+    auto view = std::make_shared<GameReticles>(game, combat);
+    auto summon = std::make_unique<SummonReticle>();
+    summon->game = view;
+    _summon = world.add(std::move(summon));
+    auto target = std::make_unique<TargetReticle>();
+    target->game = view;
+    _target = world.add(std::move(target));
+    game.maybe_show_intro = [this](Game& g) { maybe_show_intro(g); };
+    layer.add(std::make_unique<StagesDriver>([this, &game](double delta) {
+        step(game, viewport ? viewport() : Vector2{1280.0f, 720.0f}, delta);
+    }));
+    game.show_win_screen = [this](Game& g, int winner) { show_win_screen(g, winner); };
+}
+
+void MatchStages::maybe_show_intro(Game& game) {
+    if (!_layer || _stage || !intro_on ||
+        !intro_allowed(
+            game, headless, env ? env : [](const char* n) { return Env::get(n); }))
+        return;
+    StageSource src = StageSource::of(game);
+    src.play_entrances = [this, &game] {
+        const double longest = play_entrances ? play_entrances() : 0.0;
+        if (longest <= 0.0) game._intro_hold = false;
+        else _entrance_left = longest;
+    };
+    std::unique_ptr<MatchStage> stage = MatchStage::intro(std::move(src));
+    if (!stage) return;
+    game._intro_hold = true;
+    _stage = _layer->add(std::move(stage));
+}
+
+void MatchStages::show_win_screen(Game& game, int winner) {
+    if (!_layer || _results_shown) return;
+    _results_shown = true;
+    StageSource src = StageSource::of(game);
+    src.return_to_hub = return_to_hub;
+    std::unique_ptr<MatchStage> stage = MatchStage::show_results(std::move(src), winner);
+    if (stage) _results = _layer->add(std::move(stage));
+}
+
+void MatchStages::step(Game& game, Vector2 viewport, double delta) {
+    if (!_layer) return;
+    if (_entrance_left >= 0.0) {
+        _entrance_left -= delta;
+        if (_entrance_left <= 0.0) {
+            _entrance_left = -1.0;
+            game._intro_hold = false;
+        }
+    }
+    if (MatchStage* s = _stage.get()) s->screen = viewport;
+    if (MatchStage* s = _results.get()) s->screen = viewport;
+
+    if (!_minimap && game.map_node()) {
+        auto m = std::make_unique<Minimap>();
+        m->camera = camera;
+        m->world_click = world_click;
+        m->screen = viewport;
+        _minimap = _layer->add(std::move(m));
+        _minimap->setup(game);
+    }
+    if (Minimap* m = _minimap.get()) {
+        m->screen = viewport;
+        const double scale = hud_scale ? hud_scale() : 0.0;
+        if (scale != _placed_scale || viewport != _placed_view) {
+            _placed_scale = scale;
+            _placed_view = viewport;
+            if (hud_scale) {
+                m->show_border = false;
+                const Vector2 terrain = m->map_size_px();
+                const Rect2 r = MinimapPlacement::place(viewport, m->minimap_size(), terrain, scale);
+                if (r.size != m->minimap_size()) m->set_display_size(r.size);
+                m->set_position(r.position);
+            } else {
+                m->set_position({viewport.x - 308.0f, 8.0f});
+            }
+        }
+    }
+
+    if (game.receiving_percent >= 0 && !_receiving) {
+        auto r = std::make_unique<ReceivingScreen>();
+        r->screen = viewport;
+        _receiving = _layer->add(std::move(r));
+    }
+    if (ReceivingScreen* r = _receiving.get()) {
+        if (game.receiving_percent < 0) {
+            r->queue_free();
+            _receiving = nullptr;
+        } else if (game.receiving_percent != r->percent() || r->screen != viewport) {
+            r->screen = viewport;
+            r->set_percent(game.receiving_percent);
+        }
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,111 @@
+#include "presentation/StageSource.h"
+
+#include "match/Game.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "presentation/ClassicRecolour.h"
+#include "presentation/OutfitPictures.h"
+#include "ui/UiPictures.h"
+#include "units/Outfit.h"
+#include "units/Player.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int MOUTHS = 24;
+
+TextureHandle recoloured(std::string_view part, int index, const ClassicRecolour::Palette& palette) {
+    const OutfitPictures::Picture pic = OutfitPictures::original_texture(part, index);
+    if (!pic || pic->empty()) return {};
+    return TextureRegistry::shared().create(ClassicRecolour::apply(*pic, palette));
+}
+
+int part_index(const nlohmann::json& original, std::string_view part) {
+    const auto it = original.find(std::string(part));
+    if (it == original.end() || !it->is_number_integer()) return -1;
+    const int64_t v = it->get<int64_t>();
+    return v < Outfit::PART_MIN || v > Outfit::PART_MAX ? -1 : static_cast<int>(v);
+}
+
+// The stage figure of an outfit record's art and colours.
+StageFigure figure_of(const nlohmann::json& original, const ClassicRecolour::Palette& palette) {
+    StageFigure fig;
+    for (std::string_view part : {"robe", "head", "staff", "glove", "hat", "beard", "necklace", "earring"}) {
+        const TextureHandle t = recoloured(part, part_index(original, part), palette);
+        if (t.valid()) fig.pieces.emplace_back(std::string(part), t);
+    }
+    for (std::string_view foot : {"foot_back", "foot_front"}) {
+        const TextureHandle t = recoloured(foot, 0, palette);
+        if (t.valid()) fig.pieces.emplace_back(std::string(foot), t);
+    }
+    for (int m = 0; m < MOUTHS; ++m) fig.mouths.push_back(recoloured("mouth", m, palette));
+    const int chosen = part_index(original, "mouth");
+    fig.mouth_chosen = chosen >= 0;
+    fig.mouth = fig.mouth_chosen ? recoloured("mouth", chosen, palette) : fig.mouths.front();
+    fig.robe_index = part_index(original, "robe");
+    fig.beard_index = part_index(original, "beard");
+    return fig;
+}
+
+}  // namespace
+
+StageSource StageSource::of(Game& g) {
+    StageSource s;
+    s.seats = g.seat_count();
+    s.has_wendrel = [&g](int seat) { return g.player(seat) != nullptr; };
+    s.name = [&g](int seat) { return g.player_name(seat); };
+    s.form = [&g](int seat) {
+        const Player* p = g.player(seat);
+        if ((p && p->arcane_form) || g.arcane_form_due(seat)) return 1;
+        if ((p && p->flame_form) || (g.services && g.services->flame_form_due(g, seat))) return 2;
+        return 0;
+    };
+    s.colour = [&g](int seat, int form) {
+        if (form == 1) return Player::ARCANE_FORM_COLOUR;
+        if (form == 2) return Player::FLAME_FORM_COLOUR;
+        const Player* p = g.player(seat);
+        return p ? p->player_color : Color::white();
+    };
+    s.figure = [&g](int seat, int form) {
+        const Player* p = g.player(seat);
+        nlohmann::json original = Outfit::ORIGINAL_DEFAULT();
+        Outfit look;
+        if (p && p->outfit) look = *p->outfit;
+        if (form == 1 && !(p && p->arcane_form)) {
+            look = Outfit::from_dict(Player::ARCANE_FORM_LOOK());
+            look.original.clear();
+        } else if (form == 2 && !(p && p->flame_form)) {
+            if (const auto rec = g.flame_form_look()) look = Outfit::from_dict(*rec);
+        }
+        if (!look.original.empty()) {
+            original = nlohmann::json::object();
+            for (const auto& [part, index] : look.original) original[part] = index;
+        }
+        const ClassicRecolour::Palette palette =
+            p || form != 0 ? ClassicRecolour::Palette::of(look.primary_color, look.secondary_color, look.hair_color,
+                                                          look.skin_color)
+                           : ClassicRecolour::Palette{};
+        return figure_of(original, palette);
+    };
+    s.first_turn_seat = [&g] { return g.first_turn_seat(); };
+    s.book = [&g](int seat) {
+        std::vector<std::pair<int, TextureHandle>> out;
+        for (const SpellPtr& sp : g.loadout_of(seat)) {
+            if (!sp) continue;
+            out.emplace_back(static_cast<int>(sp->spell_id),
+                             sp->icon ? UiPictures::texture(sp->icon.path) : TextureHandle{});
+        }
+        return out;
+    };
+    s.online = g.online;
+    s.local_player_id = g.local_player_id;
+    s.team_mode = g.team_mode;
+    s.player_teams = g.player_teams;
+    s.sim_seed = g.sim_seed;
+    s.sim_frame = [&g] { return g._sim_frame; };
+    s.turn_number = [&g] { return g.turn_number; };
+    s.release_hold = [&g] { g._intro_hold = false; };
+    return s;
+}
+
+}  // namespace qel
