@@ -86,11 +86,8 @@ CyclopsTurn::Outcome CyclopsTurn::step() {
             ++_move;
             _next_move();
             return Outcome::WAITING;
-        case Stage::DONE:
-            _stage = Stage::IDLE;
-            return Outcome::CAST;
-        case Stage::IDLE:
-            break;
+        case Stage::DONE: _stage = Stage::IDLE; return Outcome::CAST;
+        case Stage::IDLE: break;
     }
     return Outcome::STOPPED;
 }

@@ -30,9 +30,9 @@ MapRegistry& registry_of(Game& g) { return g.registry ? *g.registry : MapRegistr
 }  // namespace
 
 nlohmann::json Sandbox::settings_for() {
-    return {{"players", 2},      {"bots", nlohmann::json::array()}, {"turn_time", 0},   {"map_events", false},
-            {"spell_rounds", false}, {"rated", false},             {"local", true},     {"game_name", "Sandbox"},
-            {"sandbox", true}};
+    return {{"players", 2},        {"bots", nlohmann::json::array()}, {"turn_time", 0},
+            {"map_events", false}, {"spell_rounds", false},           {"rated", false},
+            {"local", true},       {"game_name", "Sandbox"},          {"sandbox", true}};
 }
 
 void Sandbox::start(MapRegistry& reg, int arena) {
@@ -126,7 +126,8 @@ bool Sandbox::restore(Game& g, int seat) {
     Player* p = g.player(seat);
     if (!p || !p->mover) return false;
     _bring_back(g, seat);
-    const double x0 = seat < static_cast<int>(start_spots.size()) ? start_spots[static_cast<size_t>(seat)].x : p->mover->pos_x;
+    const double x0 =
+        seat < static_cast<int>(start_spots.size()) ? start_spots[static_cast<size_t>(seat)].x : p->mover->pos_x;
     const std::optional<Vec2> spot = StandingSpot::find(g.pixel_terrain(), x0, UnitMask::radius_of(p->unit_surface()));
     if (!spot) {
         if (reloads_asked < MAX_RELOADS) {

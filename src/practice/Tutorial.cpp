@@ -46,7 +46,8 @@ int Tutorial::unlocked() {
 bool Tutorial::_unlock(int n) {
     if (n <= unlocked()) return true;
     const int64_t value = std::min(n, TutorialLessons::LAST);
-    const bool saved = ConfigFile::edit(progress_path(), [&](ConfigFile& f) { f.set_int("tutorial", "unlocked", value); });
+    const bool saved =
+        ConfigFile::edit(progress_path(), [&](ConfigFile& f) { f.set_int("tutorial", "unlocked", value); });
     // Not lost: the next completion tries again.
     if (!saved) Log::warn(TAG, "could not save the lesson progress to ", progress_path().string());
     return saved;
@@ -218,8 +219,10 @@ void Tutorial::_set_up(Game& g) {
     }
     const SpellPtr before = g.current_spell_v;
     const SpellPtr target = SpellLoader::fetch(TARGET_RECORD);
-    const SpellPtr cyclops = SpellLoader::fetch(TutorialLessons::row(level).units[0].cyclops ? CYCLOPS_RECORD : TARGET_RECORD);
-    if (!target || !cyclops) Log::warn(TAG, "a unit record of lesson ", level, " is missing; its units are not fielded");
+    const SpellPtr cyclops =
+        SpellLoader::fetch(TutorialLessons::row(level).units[0].cyclops ? CYCLOPS_RECORD : TARGET_RECORD);
+    if (!target || !cyclops)
+        Log::warn(TAG, "a unit record of lesson ", level, " is missing; its units are not fielded");
     int fielded = 0;
     for (size_t i = 0; i < row.units.size(); ++i) {
         const int ux = nearest_land(g, row.units[i].x);
@@ -393,7 +396,8 @@ void Tutorial::_lesson6(Game& g) {
     Player* w = g.player(0);
     holding = false;
     if (out != CyclopsTurn::Outcome::CAST || !living(c) || !w || finished || failed) return;
-    const SpellPtr spell = SpellLoader::fetch(cyclops_turn.far() ? CyclopsTurn::THUNDERSHOCK : CyclopsTurn::CHAIN_LIGHTNING);
+    const SpellPtr spell =
+        SpellLoader::fetch(cyclops_turn.far() ? CyclopsTurn::THUNDERSHOCK : CyclopsTurn::CHAIN_LIGHTNING);
     if (!spell) {
         Log::warn(TAG, "the cyclops' spell record is missing; it does not cast");
         return;

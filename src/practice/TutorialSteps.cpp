@@ -58,9 +58,7 @@ void Tutorial::_lesson1(Game& g) {
 void Tutorial::_lesson2(Game& g) {
     const int left = targets_left(g);
     switch (step) {
-        case 0:
-            _page(14);
-            return;
+        case 0: _page(14); return;
         case 1:
             _line(15, 500);
             if (selected(g) == 0) step = 2;
@@ -84,9 +82,7 @@ void Tutorial::_lesson2(Game& g) {
             _line(19, 320);
             if (left == 0) step = 6;
             return;
-        default:
-            _line(20);
-            return;
+        default: _line(20); return;
     }
 }
 
@@ -107,9 +103,7 @@ void Tutorial::_lesson3(Game& g) {
             _line(23);
             if (left == 0) step = 3;
             return;
-        default:
-            _line(13);
-            return;
+        default: _line(13); return;
     }
 }
 
@@ -119,12 +113,8 @@ void Tutorial::_lesson4(Game& g) {
     const double x = w ? static_cast<double>(w->position.x) : 0.0;
     if (step <= 2 && x < 520.0) step = 8;
     switch (step) {
-        case 0:
-            _page(24);
-            return;
-        case 1:
-            _page(25, 500);
-            return;
+        case 0: _page(24); return;
+        case 1: _page(25, 500); return;
         case 2:
             _line(26, 300);
             bar_hidden = true;
@@ -143,9 +133,7 @@ void Tutorial::_lesson4(Game& g) {
             if (left <= 1) step = 6;
             if (!unit_alive(1) && !unit_alive(2)) step = 7;
             return;
-        case 6:
-            _line(31);
-            return;
+        case 6: _line(31); return;
         case 7:
             _line(32);
             if (x < 516.0) step = 6;
@@ -193,9 +181,7 @@ void Tutorial::_lesson5(Game& g) {
             _line(41);
             if (left <= 1) step = 7;
             break;
-        default:
-            _line(42);
-            break;
+        default: _line(42); break;
     }
     // The wendrel mends by itself in this lesson.
     if (Player* w = g.player(0); w && w->hp > 0 && w->hp < MENDS_BELOW) {
