@@ -28,6 +28,8 @@
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
 #include "presentation/TouchControls.h"
+#include "practice/PracticeOverlay.h"
+#include "practice/Tutorial.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -184,6 +186,15 @@ void MatchScreen::_build_hud() {
         _camera->set_zoom({z, z});
     }
     _overlay = _hud_layer->add(std::make_unique<Overlay>(*this));
+    // A lesson's note box and end panel, or the sandbox's panel (nothing in other matches).
+    _practice = _hud_layer->add(std::make_unique<PracticeOverlay>(*_game));
+    _practice->start_lesson = [this](int n) {
+        Tutorial::start(MapRegistry::instance(), n);
+        if (on_restart) on_restart();
+    };
+    _practice->to_menu = [this]() {
+        if (on_leave) on_leave();
+    };
 }
 
 const MapEvents* MatchScreen::_map_events() const {
@@ -197,6 +208,10 @@ void MatchScreen::fit(Vector2 viewport) {
         return;
     }
     _viewport = viewport;
+    if (_practice) {
+        _practice->set_viewport(viewport);
+        _practice->touch_column = _touch ? static_cast<float>(_touch->right_column_width()) : 0.0f;
+    }
     _camera->set_viewport_size(viewport);
     _camera->fit_limits();
     _hud->pixel_size = viewport;
@@ -341,6 +356,7 @@ void MatchScreen::_key(const InputEvent& e) {
 
 void MatchScreen::handle(InputEvent& e) {
     if (_touch && _touch->first_pass(e)) return;
+    if (!_menu_open && _practice && _practice->handle(e)) return;
     _key(e);
     if (_menu_open || e.is_consumed()) return;
     if (_hud->handle_pointer(e)) {

@@ -159,7 +159,11 @@ void Game::_load_player_loadout() {
                 if (!path.is_string()) continue;
                 const std::string p = path.get<std::string>();
                 if (p.rfind("Spells/", 0) != 0 || p.find("..") != std::string::npos) continue;
-                if (SpellPtr s = SpellLoader::fetch(p)) starter_spells.push_back(s);
+                if (SpellPtr s = SpellLoader::fetch(p)) {
+                    starter_spells.push_back(s);
+                    // Recorded, so an input replay of the lesson plays the same book.
+                    _own_loadout_paths.push_back(p);
+                }
             }
         if (starter_spells.empty()) Log::warn("The lesson's spell list holds no spell; the default book is used");
     }

@@ -549,6 +549,7 @@ public:
     PracticeRules* practice = nullptr;
     // Registry key of a lesson's spells: a list of spell record paths.
     static constexpr const char* PLAYER_LOADOUT = "player_loadout";
+    std::vector<std::string> _own_loadout_paths;
     // Gives the seat's control to one of its minions (null: its wendrel).
     void select_creature(Creature* c) { _selected_creature = c; }
 

@@ -37,7 +37,8 @@ TEST(TutorialTable, ArenaSizes) {
     struct Row {
         int n, w, h;
     };
-    for (const Row& r : {Row{0, 1280, 480}, Row{1, 960, 960}, Row{2, 0, 0}, Row{6, 0, 0}, Row{-1, 0, 0}, Row{7, 0, 0}}) {
+    for (const Row& r :
+         {Row{0, 1280, 480}, Row{1, 960, 960}, Row{2, 0, 0}, Row{6, 0, 0}, Row{-1, 0, 0}, Row{7, 0, 0}}) {
         EXPECT_EQ(Tutorial::arena_size(r.n), std::make_pair(r.w, r.h)) << "lesson " << r.n;
     }
     EXPECT_EQ(Tutorial::arena_size_of({{"players", 2}}), std::make_pair(0, 0));
@@ -50,8 +51,8 @@ TEST(TutorialTable, EveryLineAndSettingsRecord) {
     const nlohmann::json s = Tutorial::settings_for(6);
     std::vector<std::string> keys;
     for (auto it = s.begin(); it != s.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"game_name", "local", "map", "map_events", "players", "seed", "spell_rounds",
-                                              "turn_time", "tutorial"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"game_name", "local", "map", "map_events", "players", "seed",
+                                              "spell_rounds", "turn_time", "tutorial"}));
     EXPECT_EQ(s["game_name"], "Tutorial: The Cyclopes");
     EXPECT_EQ(s["turn_time"], 120);
     EXPECT_EQ(s["seed"], 39);
