@@ -188,6 +188,7 @@ void MatchScreen::_build_hud() {
     _overlay = _hud_layer->add(std::make_unique<Overlay>(*this));
     // A lesson's note box and end panel, or the sandbox's panel (nothing in other matches).
     _practice = _hud_layer->add(std::make_unique<PracticeOverlay>(*_game));
+    _practice->world = this;
     _practice->start_lesson = [this](int n) {
         Tutorial::start(MapRegistry::instance(), n);
         if (on_restart) on_restart();

@@ -66,7 +66,6 @@ BENCHMARK(Match_tick_two_seats_1920x960);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
-        r.print_relative_to("Match_tick_two_seats_1920x960");
-    });
+    return qel::bench::run_benchmarks(
+        argc, argv, [](const qel::bench::RatioReporter& r) { r.print_relative_to("Match_tick_two_seats_1920x960"); });
 }

@@ -4,6 +4,7 @@
 
 #include "match/Game.h"
 #include "platform/gfx/FontRegistry.h"
+#include "platform/gfx/text/FontLibrary.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 #include "platform/input/MouseButton.h"
@@ -100,11 +101,11 @@ void PracticeOverlay::_refresh_note() {
     if (_fit_frames > 0 && t) {
         --_fit_frames;
         ++note_fits;
+        // At least the step's width; the lines wrapped inside it.
         const float w = std::max<float>(static_cast<float>(t->text_width), 200.0f);
-        const std::string_view line = TutorialLessons::text(_note_text);
-        const float chars_per_line = std::max(1.0f, (w - 24.0f) / 8.0f);
-        const float lines = std::max(1.0f, static_cast<float>(line.size()) / chars_per_line + 0.99f);
-        _note_size = {w, 16.0f + static_cast<int>(lines) * LINE + (_note_waiting ? LINE : 0.0f)};
+        _note_lines = FontLibrary::shared().wrap(font(), TEXT_SIZE, TutorialLessons::text(_note_text), w - 24.0f);
+        const float lines = static_cast<float>(std::max<size_t>(1, _note_lines.size()));
+        _note_size = {w, 16.0f + lines * LINE + (_note_waiting ? LINE : 0.0f)};
     }
 }
 
@@ -112,7 +113,10 @@ void PracticeOverlay::on_process(double delta) {
     (void)delta;
     _refresh_note();
     Sandbox* s = sandbox();
-    if (s && s->placing && !_reticle) _reticle = _game.add(std::make_unique<DummyReticle>(_game, *s));
+    if (s && s->placing && !_reticle) {
+        Node* parent = world ? world : static_cast<Node*>(&_game);
+        _reticle = parent->add(std::make_unique<DummyReticle>(_game, *s));
+    }
     if (s && !s->placing && _reticle) {
         _reticle->queue_free();
         _reticle = nullptr;
@@ -193,7 +197,7 @@ void PracticeOverlay::_press_sandbox(size_t index) {
 void PracticeOverlay::on_draw(CanvasCommandList& c) {
     const FontHandle f = font();
     TextStyle st;
-    st.size = 16;
+    st.size = TEXT_SIZE;
     st.color = INK;
     if (Tutorial* t = tutorial()) {
         if (t->finished || t->failed) {
@@ -217,9 +221,11 @@ void PracticeOverlay::on_draw(CanvasCommandList& c) {
             const Rect2 r = note_rect();
             c.draw_rect(r, PALE);
             c.draw_rect(r, INK, false, 1.0f);
-            TextStyle ts = st;
-            ts.max_width = r.size.x - 24.0f;
-            c.draw_text(f, {r.position.x + 12, r.position.y + 24}, std::string(TutorialLessons::text(_note_text)), ts);
+            float y = r.position.y + 24;
+            for (const std::string& line : _note_lines) {
+                c.draw_text(f, {r.position.x + 12, y}, line, st);
+                y += LINE;
+            }
             if (_note_waiting) {
                 TextStyle hs = st;
                 hs.size = 13;

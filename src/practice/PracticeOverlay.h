@@ -26,6 +26,7 @@ public:
     static constexpr float PANEL_MARGIN = 8.0f;
     static constexpr float HINT_TOP = 60.0f;
     static constexpr float HEALTH_LINE_WIDTH = 170.0f;
+    static constexpr int TEXT_SIZE = 16;
 
     explicit PracticeOverlay(Game& game);
 
@@ -35,6 +36,8 @@ public:
     // The end panel's "Next lesson" and "Again" (lesson index) and "Menu".
     std::function<void(int lesson)> start_lesson;
     std::function<void()> to_menu;
+    // Where the reticle is drawn: the node whose children are drawn in the world (the match screen).
+    Node* world = nullptr;
     // Takes an input event; true when it was the overlay's.
     bool handle(InputEvent& e);
 
@@ -67,6 +70,7 @@ private:
     bool _note_waiting = false;
     int _fit_frames = 0;
     Vector2 _note_size{400.0f, 40.0f};
+    std::vector<std::string> _note_lines;
     DummyReticle* _reticle = nullptr;
 };
 

@@ -101,6 +101,19 @@ void Tutorial::leave(MapRegistry& reg) {
     ClassicTerrainGen::set_size_override(0, 0);
 }
 
+std::vector<Tutorial::MenuRow> Tutorial::menu_rows(int unlocked_now) {
+    unlocked_now = TutorialLessons::clamp(unlocked_now);
+    std::vector<MenuRow> rows;
+    for (int n = 0; n < TutorialLessons::COUNT; ++n) {
+        MenuRow r;
+        r.label = std::to_string(n + 1) + ". " + std::string(TutorialLessons::row(n).title);
+        r.enabled = n <= unlocked_now;
+        if (!r.enabled) r.tip = "Finish lesson " + std::to_string(n) + " first.";
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
 // --- the match's side ----------------------------------------------------------------------------
 
 Tutorial::Tutorial() : Node("Tutorial") {}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,14 @@ public:
     // The arena size a settings record asks for ((0, 0) for no lesson).
     static std::pair<int, int> arena_size_of(const nlohmann::json& settings);
     static void leave(MapRegistry& reg);
+    // The Learn list's rows: "%d. %s" (from 1), open up to `unlocked`, the
+    // others disabled with the tip "Finish lesson %d first.".
+    struct MenuRow {
+        std::string label;
+        bool enabled = false;
+        std::string tip;
+    };
+    static std::vector<MenuRow> menu_rows(int unlocked_now);
     // Seams of the client: closing the game connection and opening the match screen.
     static inline std::function<void()> disconnect_game;
     static inline std::function<void()> open_match_screen;

@@ -64,6 +64,18 @@ TEST(TutorialTable, EveryLineAndSettingsRecord) {
     EXPECT_EQ(TutorialLessons::row(6).spells, (std::vector<int>{0, 12, 13}));
 }
 
+TEST(TutorialTable, LearnListRows) {
+    const auto rows = Tutorial::menu_rows(2);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].label, "1. Fire Ball");
+    EXPECT_TRUE(rows[2].enabled);
+    EXPECT_FALSE(rows[3].enabled);
+    // The row names the lesson before it, numbered from 1.
+    EXPECT_EQ(rows[3].tip, "Finish lesson 3 first.");
+    EXPECT_EQ(rows[6].label, "7. The Cyclopes");
+    EXPECT_TRUE(Tutorial::menu_rows(99)[6].enabled);
+}
+
 TEST_F(ProgressDir, NeverLoweredCappedAtTheLast) {
     EXPECT_EQ(Tutorial::unlocked(), 0);
     EXPECT_TRUE(Tutorial::_unlock(3));
