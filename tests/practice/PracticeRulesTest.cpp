@@ -10,6 +10,8 @@
 #include "core/PixelTerrain.h"
 #include "core/SharedRandom.h"
 #include "platform/io/ConfigFile.h"
+#include "platform/scene/HeadlessDriver.h"
+#include "platform/scene/SceneTree.h"
 #include "practice/CyclopsTurn.h"
 #include "practice/PracticeTarget.h"
 #include "practice/StandingSpot.h"
@@ -176,6 +178,17 @@ TEST(PracticeTarget, MaskPixels) {
     EXPECT_EQ(m.get_pixel(43, 32).a, 0);
     // The disc centre stands 31 px above the feet row.
     EXPECT_EQ(63 - 32, 31);
+}
+
+TEST(PracticeTarget, NoBodyBeforeAMover) {
+    SceneTree tree;
+    auto* c = tree.root()->add(std::make_unique<Creature>());
+    auto* b = c->add(std::make_unique<PracticeTarget>());
+    b->creature = ObjectRef<Creature>(c);
+    HeadlessDriver driver(tree);
+    driver.run_ticks(3);
+    EXPECT_FALSE(b->body_given);
+    EXPECT_EQ(c->find_child("TargetView"), nullptr);
 }
 
 TEST(TargetView, PosesAndTheirPictures) {

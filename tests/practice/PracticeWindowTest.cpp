@@ -139,8 +139,8 @@ TEST_F(PracticeWindowTest, TheSandboxPanelAndTheReticle) {
     const Image panel = w.shot("window_sandbox.png");
     const auto buttons = view->sandbox_buttons();
     ASSERT_EQ(buttons.size(), 5u);
-    const Color8 heal =
-        panel.get_pixel(static_cast<int>(buttons[1].rect.position.x + 3), static_cast<int>(buttons[1].rect.position.y + 3));
+    const Color8 heal = panel.get_pixel(static_cast<int>(buttons[1].rect.position.x + 3),
+                                        static_cast<int>(buttons[1].rect.position.y + 3));
     EXPECT_TRUE(near(heal, 245, 189, 74)) << int(heal.r) << " " << int(heal.g) << " " << int(heal.b);
 
     ASSERT_TRUE(s->remove_dummy(g));

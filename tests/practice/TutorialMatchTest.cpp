@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PracticeRig.h"
+#include "practice/PracticeTarget.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -48,6 +49,16 @@ TEST_F(LessonMatch, SetUpFieldsTheTargetsAndHidesTheSecondSeat) {
         EXPECT_EQ(t.units[static_cast<size_t>(i)].get()->owner_player_index, 1);
     }
     EXPECT_EQ(t.targets_left(g), 3);
+    // Each target carries its behaviour, which gave it the silhouette body and its view.
+    r.tick(2);
+    for (int i = 0; i < 3; ++i) {
+        Creature* c = t.units[static_cast<size_t>(i)].get();
+        auto* b = dynamic_cast<PracticeTarget*>(c->find_child("CreatureBehavior"));
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_TRUE(b->body_given);
+        EXPECT_NE(c->find_child("TargetView"), nullptr);
+        EXPECT_FALSE(c->circles_enabled);
+    }
     // The wendrel stands at the lesson's x on the land.
     EXPECT_NEAR(t.start_at.x, 167.0f, 0.5f);
     EXPECT_FALSE(g.spell_round_lock);
