@@ -160,6 +160,11 @@ void MatchScreen::_build_hud() {
         return _combat->combat().seat_tables.cooldown_left(seat, spell.resource_path);
     };
     hud->seams.touch = [this]() { return _touch != nullptr; };
+    // A lesson's page hides the spell bar: it stays closed for picks while the page waits.
+    hud->seams.local_input = [this]() {
+        if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice); t && t->bar_hidden) return false;
+        return !_game->is_bot(_game->current_player_index());
+    };
     hud->seams.strikes = [this]() { return _hud_setup.strikes(_map_events(), *_game); };
     double hud_scale = 1.0;
     const bool touch = TouchControls::wanted() && !_game->replaying;
