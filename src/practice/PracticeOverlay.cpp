@@ -11,6 +11,7 @@
 #include "platform/ui/DefaultTheme.h"
 #include "practice/DummyReticle.h"
 #include "practice/Sandbox.h"
+#include "practice/TargetDrawer.h"
 #include "practice/Tutorial.h"
 
 namespace qel {
@@ -112,6 +113,7 @@ void PracticeOverlay::_refresh_note() {
 void PracticeOverlay::on_process(double delta) {
     (void)delta;
     _refresh_note();
+    if (tutorial() && world && !_targets) _targets = world->add(std::make_unique<TargetDrawer>(_game));
     Sandbox* s = sandbox();
     if (s && s->placing && !_reticle) {
         Node* parent = world ? world : static_cast<Node*>(&_game);

@@ -19,6 +19,7 @@ class InputEvent;
 class Sandbox;
 class Tutorial;
 class DummyReticle;
+class TargetDrawer;
 
 class PracticeOverlay : public CanvasItem {
 public:
@@ -72,6 +73,7 @@ private:
     Vector2 _note_size{400.0f, 40.0f};
     std::vector<std::string> _note_lines;
     DummyReticle* _reticle = nullptr;
+    TargetDrawer* _targets = nullptr;
 };
 
 }  // namespace qel

@@ -21,6 +21,7 @@
 #include "practice/PracticeInstall.h"
 #include "practice/PracticeOverlay.h"
 #include "practice/Sandbox.h"
+#include "practice/TargetView.h"
 #include "practice/Tutorial.h"
 #include "presentation/GameCamera.h"
 #include "spells/SpellBehaviours.h"
@@ -113,6 +114,21 @@ TEST_F(PracticeWindowTest, APageWithItsHintThenTheEndPanel) {
         for (int x = static_cast<int>(box.position.x + 12); x < static_cast<int>(box.position.x + 200); ++x)
             if (page.get_pixel(x, y).r < 150) ++dark;
     EXPECT_GT(dark, 20);
+
+    // The first target at a known pose: phase 0 is [4, 36, 18], its red centre
+    // at the head, 4 px right of and 4 px above the minion's centre.
+    Creature* target = t->units[0].get();
+    ASSERT_NE(target, nullptr);
+    auto* view_of_target = dynamic_cast<TargetView*>(target->find_child(TargetView::NODE_NAME));
+    ASSERT_NE(view_of_target, nullptr);
+    view_of_target->phase = 0.0;
+    view_of_target->accumulator = -1e9;
+    view_of_target->advance(0.0);
+    const Image posed = w.shot("window_target.png");
+    ASSERT_EQ(view_of_target->pose, (TargetView::Pose{4, 36, 18}));
+    const Vector2 head = w.screen->camera()->world_to_screen({target->position.x + 4.0f, target->position.y - 4.0f});
+    const Color8 red = posed.get_pixel(static_cast<int>(head.x), static_cast<int>(head.y));
+    EXPECT_TRUE(near(red, 255, 0, 0, 60)) << int(red.r) << " " << int(red.g) << " " << int(red.b);
 
     for (Creature* c : g.creatures) c->set_hp(0);
     ASSERT_TRUE(w.until([&] { return t->finished; }, 1200));
