@@ -185,6 +185,13 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
             auto v = value(i, a);
             if (!v) break;
             o.replay_path = *v;
+        } else if (a == "--lesson") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_int(*v, 1, 7, n)) error = "--lesson takes a lesson number 1 to 7";
+            else o.lesson = static_cast<int>(n) - 1;
+        } else if (a == "--sandbox") {
+            o.sandbox = true;
         } else {
             error = "unknown option " + a.substr(0, 64);
         }
@@ -196,6 +203,9 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
         if (t >= 0 && t <= 10) o.map_type = static_cast<int>(t);
     }
     if (error.empty() && o.host && !o.join_address.empty()) error = "--host and --join exclude each other";
+    if (error.empty() && (o.lesson >= 0 || o.sandbox) &&
+        ((o.lesson >= 0 && o.sandbox) || o.headless || o.host || !o.join_address.empty() || !o.replay_path.empty()))
+        error = "--lesson and --sandbox start one offline practice match in a window";
     if (error.empty() && o.headless && o.input_path.empty() && o.replay_path.empty() && !o.host &&
         o.join_address.empty()) {
         // Without a record every seat is a computer player's.

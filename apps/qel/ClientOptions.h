@@ -34,6 +34,9 @@ struct ClientOptions {
     std::string name;
     // A replay file to play (its input log, re-simulated).
     std::string replay_path;
+    // Practice: a lesson by its index (0..6; the menu numbers them from 1), or the sandbox.
+    int lesson = -1;
+    bool sandbox = false;
 
     // Parses argv; on a fault, `error` holds the message and nothing is run.
     static ClientOptions parse(const std::vector<std::string>& args, std::string& error);

@@ -31,6 +31,8 @@
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
 #include "presentation/TouchControls.h"
+#include "practice/PracticeOverlay.h"
+#include "practice/Tutorial.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -175,6 +177,11 @@ void MatchScreen::_build_hud() {
         return _combat->combat().seat_tables.cooldown_left(seat, spell.resource_path);
     };
     hud->seams.touch = [this]() { return _touch != nullptr; };
+    // A lesson's page hides the spell bar: it stays closed for picks while the page waits.
+    hud->seams.local_input = [this]() {
+        if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice); t && t->bar_hidden) return false;
+        return !_game->is_bot(_game->current_player_index());
+    };
     hud->seams.strikes = [this]() { return _hud_setup.strikes(_map_events(), *_game); };
     double hud_scale = 1.0;
     const bool touch = TouchControls::wanted() && !_game->replaying;
@@ -201,6 +208,16 @@ void MatchScreen::_build_hud() {
         _camera->set_zoom({z, z});
     }
     _overlay = _hud_layer->add(std::make_unique<Overlay>(*this));
+    // A lesson's note box and end panel, or the sandbox's panel (nothing in other matches).
+    _practice = _hud_layer->add(std::make_unique<PracticeOverlay>(*_game));
+    _practice->world = this;
+    _practice->start_lesson = [this](int n) {
+        Tutorial::start(MapRegistry::instance(), n);
+        if (on_restart) on_restart();
+    };
+    _practice->to_menu = [this]() {
+        if (on_leave) on_leave();
+    };
 }
 
 const MapEvents* MatchScreen::_map_events() const {
@@ -214,6 +231,10 @@ void MatchScreen::fit(Vector2 viewport) {
         return;
     }
     _viewport = viewport;
+    if (_practice) {
+        _practice->set_viewport(viewport);
+        _practice->touch_column = _touch ? static_cast<float>(_touch->right_column_width()) : 0.0f;
+    }
     _camera->set_viewport_size(viewport);
     _camera->fit_limits();
     _hud->pixel_size = viewport;
@@ -374,6 +395,7 @@ void MatchScreen::handle(InputEvent& e) {
         }
     }
     if (_touch && _touch->first_pass(e)) return;
+    if (!_menu_open && _practice && _practice->handle(e)) return;
     _key(e);
     if (_menu_open || e.is_consumed()) return;
     if (_hud->handle_pointer(e)) {

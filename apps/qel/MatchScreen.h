@@ -39,6 +39,8 @@ class MatchLooks;
 class SpellbookPanel;
 class TouchControls;
 
+class PracticeOverlay;
+
 class MatchScreen : public Node2D {
 public:
     MatchScreen(nlohmann::json settings, int map_type);
@@ -46,6 +48,8 @@ public:
 
     // The pause menu's Leave Match (there is no main menu yet: the program closes).
     std::function<void()> on_leave;
+    // A lesson's end panel asks for a lesson (its settings are already on the registry).
+    std::function<void()> on_restart;
 
     // Every input event of the window, before any widget.
     void handle(InputEvent& e);
@@ -85,6 +89,7 @@ private:
     ClassicHud* _hud = nullptr;
     TouchControls* _touch = nullptr;
     Overlay* _overlay = nullptr;
+    PracticeOverlay* _practice = nullptr;
     MatchLooks* _looks = nullptr;
     InputRouter* _router = nullptr;
     CameraDirector _director;

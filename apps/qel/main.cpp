@@ -7,6 +7,8 @@
 //   qel --headless --bots 0,1 [--players N] [--seed N] [--record <file>]
 //   qel --host [--port N] [--settings <file>] | --join <host[:port]>   (a match between machines)
 //   qel --replay <file.qelreplay>
+//   qel --lesson N        (a tutorial lesson, 1 to 7)
+//   qel --sandbox [--map <type>]   (the practice sandbox with its dummy)
 //   qel --qel-resim <file.qelreplay> [--qel-trace <file>] [--qel-trace-exact]
 //
 // In a window, by default (the keys are rebindable in [keys] of settings.cfg):
@@ -31,6 +33,9 @@
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "platform/io/UserPaths.h"
+#include "practice/PracticeInstall.h"
+#include "practice/Sandbox.h"
+#include "practice/Tutorial.h"
 #include "spells/SpellBehaviours.h"
 #include "MatchScreen.h"
 #include "NetMatch.h"
@@ -152,24 +157,44 @@ int run_window(const ClientOptions& o) {
     // Sound: a machine without a device plays silently.
     AudioServer::shared().open();
     tree.add_singleton(std::make_unique<AudioManager>());
-    auto* screen = tree.root()->add(std::make_unique<MatchScreen>(o.settings, o.map_type));
-    screen->game()->trace_path = o.trace_path;
-    screen->game()->trace_exact = o.trace_exact;
-    screen->stages().intro_on = true;
+    nlohmann::json settings = o.settings;
+    MapRegistry& reg = MapRegistry::instance();
+    if (o.lesson >= 0 || o.sandbox) {
+        if (o.lesson >= 0) Tutorial::start(reg, o.lesson);
+        else Sandbox::start(reg, o.map_type);
+        settings = reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
+    }
     bool leave = false;
-    screen->on_leave = [&leave]() { leave = true; };
-    screen->game()->quit_program = [&leave](int) { leave = true; };
+    // A lesson's end panel starts a lesson: a new match screen in the same window.
+    bool restart = false;
+    MatchScreen* screen = nullptr;
     GlWindow& window = loop.window();
-    // Focus loss releases every held action.
-    window.focus_changed.connect([screen](bool focused) {
-        if (!focused) screen->focus_lost();
-    });
-    screen->fit({static_cast<float>(window.width()), static_cast<float>(window.height())});
-    window.resized.connect([screen](int w, int h) { screen->fit({static_cast<float>(w), static_cast<float>(h)}); });
     auto* router = tree.root()->make_child<InputRouter>();
+    auto open_screen = [&](const nlohmann::json& with) {
+        screen = tree.root()->add(std::make_unique<MatchScreen>(with, o.map_type));
+        screen->game()->trace_path = o.trace_path;
+        screen->game()->trace_exact = o.trace_exact;
+        screen->stages().intro_on = true;
+        screen->on_leave = [&leave]() { leave = true; };
+        screen->on_restart = [&restart]() { restart = true; };
+        screen->game()->quit_program = [&leave](int) { leave = true; };
+        screen->fit({static_cast<float>(window.width()), static_cast<float>(window.height())});
+        screen->set_router(router);
+    };
+    open_screen(settings);
+    // Focus loss releases every held action.
+    window.focus_changed.connect([&screen](bool focused) {
+        if (!focused && screen) screen->focus_lost();
+    });
+    window.resized.connect([&screen](int w, int h) {
+        if (screen) screen->fit({static_cast<float>(w), static_cast<float>(h)});
+    });
     router->add_pre_widget_hook([fps](InputEvent& e) { fps->handle_window_key(e); }, fps);
-    router->add_pre_widget_hook([screen](InputEvent& e) { screen->handle(e); }, screen);
-    screen->set_router(router);
+    router->add_pre_widget_hook(
+        [&screen](InputEvent& e) {
+            if (screen) screen->handle(e);
+        },
+        router);
     loop.set_router(router);
     int frames = 0;
     while (!leave) {
@@ -177,11 +202,17 @@ int run_window(const ClientOptions& o) {
         if (last && !o.screenshot.empty()) loop.capture_next_frame();
         if (!(o.frames > 0 ? loop.frame(1.0 / 60) : loop.frame())) break;
         ++frames;
+        if (restart) {
+            restart = false;
+            screen->queue_free();
+            open_screen(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
+        }
         if (last) {
             if (!o.screenshot.empty() && !ImageIO::save_png(o.screenshot, loop.captured())) return 1;
             break;
         }
     }
+    if (o.lesson >= 0) Tutorial::leave(reg);
     return 0;
 }
 
@@ -193,6 +224,8 @@ int main(int argc, char** argv) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
     // The shots' own behaviours, by the names the records give.
     SpellBehaviours::register_all();
+    // Lessons and the sandbox, made by the match when its settings ask.
+    PracticeInstall::install();
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     std::string error;
     const ClientOptions o = ClientOptions::parse(args, error);

@@ -73,7 +73,7 @@ json CommandCleaner::sanitize_commands(const json& cmds, int seat, int sender_pe
         json cleaned;
         if (name.is_string()) {
             const std::string& n = name.get_ref<const std::string&>();
-            if (n == "cycle" || n == "skip" || n == "timeout") {
+            if (n == "cycle" || n == "skip" || n == "timeout" || n == "page") {
                 cleaned = json::array();
                 ok = true;
             } else if (n == "spell") {

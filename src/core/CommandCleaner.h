@@ -3,6 +3,7 @@
 // the input log. Only commands a peer may give pass, with their arguments
 // made whole numbers:
 //   "cycle", "skip", "timeout"  no arguments
+//   "page"  no arguments: a lesson's waiting page goes on
 //   "spell" [slot]
 //   "cast"  [x, y, increments] or [x, y, increments, tx, ty]; increments 0..600
 //   "resign" [seat]   only for the sending seat or a seat that asked to resign

@@ -150,6 +150,23 @@ void Game::_load_player_loadout() {
             if (SpellPtr s = SpellLoader::fetch(p)) starter_spells.push_back(s);
         }
     }
+    // A lesson's own spells (record paths), when no input replay brings a book.
+    MapRegistry* reg = registry ? registry : &MapRegistry::instance();
+    if (starter_spells.empty() && !input_replay_active && reg->has_meta(PLAYER_LOADOUT)) {
+        const nlohmann::json paths = reg->get_meta(PLAYER_LOADOUT);
+        if (paths.is_array())
+            for (const auto& path : paths) {
+                if (!path.is_string()) continue;
+                const std::string p = path.get<std::string>();
+                if (p.rfind("Spells/", 0) != 0 || p.find("..") != std::string::npos) continue;
+                if (SpellPtr s = SpellLoader::fetch(p)) {
+                    starter_spells.push_back(s);
+                    // Recorded, so an input replay of the lesson plays the same book.
+                    _own_loadout_paths.push_back(p);
+                }
+            }
+        if (starter_spells.empty()) Log::warn("The lesson's spell list holds no spell; the default book is used");
+    }
     if (starter_spells.empty()) {
         for (int id = 0; id < 12; ++id)
             if (SpellPtr s = Loadout::by_id(id)) starter_spells.push_back(s);

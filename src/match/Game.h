@@ -43,6 +43,7 @@
 #include "match/MatchRecorder.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
+#include "match/PracticeRules.h"
 #include "match/SpellbookPanel.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Node.h"
@@ -548,6 +549,15 @@ public:
     std::shared_ptr<MatchRecorder> _recorder;
     void _start_recording();
     void _record(const std::string& kind, const nlohmann::json& args);
+
+    // --- practice (a lesson or the sandbox; offline only) ------------------------------------
+    // The rules made at seating when the settings ask for them; a child node of the match.
+    PracticeRules* practice = nullptr;
+    // Registry key of a lesson's spells: a list of spell record paths.
+    static constexpr const char* PLAYER_LOADOUT = "player_loadout";
+    std::vector<std::string> _own_loadout_paths;
+    // Gives the seat's control to one of its minions (null: its wendrel).
+    void select_creature(Creature* c) { _selected_creature = c; }
 
     // --- UnitMatch -----------------------------------------------------------------------------
     int seat_count() const override { return static_cast<int>(players.size()); }

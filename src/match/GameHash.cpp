@@ -261,7 +261,7 @@ nlohmann::json Game::input_replay_record() const {
     return {{"v", 1},
             {"sim_seed", sim_seed},
             {"settings", settings},
-            {"loadout", nlohmann::json::array()},
+            {"loadout", _own_loadout_paths},
             {"loadouts", loadouts},
             {"staff", staff},
             {"log", InputLog::_rle(input_log)},

@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
+#include "world/ClassicTerrainGen.h"
 #include "world/MapGenerator.h"
 #include "world/MapRegistry.h"
 
@@ -192,6 +193,10 @@ Sequence Game::_startup() {
     _apply_game_settings();
     // 15. The arena.
     startup_step = 15;
+    if (PracticeHooks::arena_size && GameSettings::has(game_settings_record, "tutorial")) {
+        const auto [w, h] = PracticeHooks::arena_size(game_settings_record);
+        ClassicTerrainGen::set_size_override(w, h);
+    }
     _load_map_from_registry();
     // 16. Seed label, turn clock, music.
     startup_step = 16;
@@ -316,6 +321,7 @@ Sequence Game::_startup() {
     Log::info("Spawning players...");
     _spawn_players();
     if (online && !watching) _remember_seats();
+    if (!online && !watching && !replaying && PracticeHooks::make) practice = PracticeHooks::make(*this);
     // 26-28. Reticles, HUD, touch controls, chat.
     startup_step = 26;
     services->build_hud(*this);

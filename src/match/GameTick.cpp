@@ -83,6 +83,7 @@ void Game::_physics_tick_work(double delta) {
     s._update_seed_preview(*this);
     s._update_targeting_reticles(*this, TICK_DELTA);
     _phase_step();
+    if (practice) practice->tick(*this);
 }
 
 std::optional<nlohmann::json> Game::_take_sample() {
@@ -276,6 +277,8 @@ void Game::_run_command(const SampleCommand& c) {
         p->hp_changed.emit(0, p->MAX_HP);
         _check_win_condition(true);
         if (!game_over && seat == current_player_index_v) _do_skip_turn();
+    } else if (practice) {
+        practice->command(*this, c);
     }
 }
 
@@ -409,6 +412,7 @@ void Game::_phase_step() {
             bool alive = services->live_projectiles(*this) > 0 || services->rain_falling(*this) ||
                          _seq_fire_remaining > 0 || services->volcano_erupting(*this);
             if (!alive && _volcano_pending_turn) alive = _turn_start_holding(TICK_DELTA);
+            if (!alive && practice && practice->holds_fire()) alive = true;
             if (alive) break;
             if (_volcano_pending_turn) {
                 _volcano_pending_turn = false;

@@ -485,6 +485,7 @@ void Game::_start_turn() {
     awards->start_turn(healths);
     ach_log->turn_start(seat, turn_number);
     if (player_dead(seat)) {
+        if (this->practice && this->practice->fallen_turn(*this, seat)) return;
         _next_turn();
         return;
     }
@@ -711,7 +712,7 @@ void Game::_next_turn() {
         int cand = (s + 1) % n;
         if (cand <= s) ++_rounds_completed;
         for (int tries = 0; tries < n; ++tries) {
-            if (!player_dead(cand)) {
+            if (practice ? practice->seat_plays(*this, cand, !player_dead(cand)) : !player_dead(cand)) {
                 next = cand;
                 break;
             }
