@@ -255,9 +255,41 @@ void LobbyGames::on_join_answer(Client& c, const json& msg) {
     }
 }
 
+int64_t LobbyGames::add_server_listing(uint64_t host, json fields, const std::string& key) {
+    int64_t number = _next_number++;
+    fields["id"] = number;
+    fields["server"] = true;
+    Listing listing;
+    listing.fields = std::move(fields);
+    listing.key = key;
+    _listings[host] = std::move(listing);
+    return number;
+}
+
+bool LobbyGames::is_server_listing(uint64_t host) const {
+    const json* listing = listing_of(host);
+    return listing && listing->value("server", false);
+}
+
+void LobbyGames::grant(Client& c, uint64_t host) {
+    if (const json* listing = listing_of(host)) c.granted.insert(std::to_string(listing->value("id", int64_t(0))));
+}
+
+bool LobbyGames::set_status(uint64_t host, const std::string& status) {
+    auto it = _listings.find(host);
+    if (it == _listings.end()) return false;
+    it->second.fields["status"] = status;
+    return true;
+}
+
 json LobbyGames::game_list() const {
     json games = json::array();
     for (const auto& [host, listing] : _listings) {
+        // A server-run game shows once someone besides its process is in its room.
+        if (listing.fields.value("server", false)) {
+            const Client* process = _server.find_client(host);
+            if (!process || process->pid != 1 || _server.rooms().peer_count(process->room) < 2) continue;
+        }
         json entry = _with_live_relay(host, listing.fields);
         if (entry.value("private", false)) {
             entry["ip"] = "";

@@ -55,6 +55,14 @@ public:
     bool is_playing(uint64_t host) const;
     // Removes a host's listing; true when there was one.
     bool remove_listing(uint64_t host);
+    // A listing of a server-run game under its match process's connection;
+    // gives its listing number. key: the game key, "" for a public game.
+    int64_t add_server_listing(uint64_t host, nlohmann::json fields, const std::string& key);
+    bool is_server_listing(uint64_t host) const;
+    // Lets the connection play in the host's listing, without a message.
+    void grant(Client& c, uint64_t host);
+    // True when the host has a listing (whose status is now this).
+    bool set_status(uint64_t host, const std::string& status);
     // Forgets the asks of a connection that is gone.
     void forget_asker(uint64_t asker) { _asks.erase(asker); }
 
