@@ -94,11 +94,6 @@ void ServerAchievements::load(const std::filesystem::path& path) {
     }
 }
 
-bool ServerAchievements::_judged_in_game(int64_t id) const {
-    auto it = _table.find(id);
-    return it != _table.end() && LobbyJson::text_of(it->second, "by") == "game";
-}
-
 void ServerAchievements::on_message(Client& c, const std::string& type, const json& msg) {
     if (type == "achievement_report") return _on_report(c, msg);
     if (type == "trophy") return _on_trophy(c, msg);
@@ -143,76 +138,93 @@ void ServerAchievements::apply(const std::map<std::string, uint64_t>& members, c
         auto member = members.find(user);
         if (member == members.end()) continue;
         json* account = _server.store().find(user);
-        if (!account) continue;
-        if (std::find(touched.begin(), touched.end(), user) != touched.end()) continue;
+        // One row per account and report.
+        if (!account || std::find(touched.begin(), touched.end(), user) != touched.end()) continue;
         Client* conn = _server.find_client(member->second);
-        json stats = AccountRecord::object(*account, AccountRecord::ACH_STATS);
-        stats["damage"] =
-            stat(stats, "damage") + LobbyJson::clamp_number(row.value("damage", json(0)), 0, 0, DAMAGE_MAX);
-        if (row.value("won", json(false)) == json(true)) {
-            stats["wins"] = stat(stats, "wins") + 1;
-            int64_t streak = conn ? ++conn->streak : 1;
-            stats["best_streak"] = std::max(stat(stats, "best_streak"), streak);
-            std::string key;
-            if (auto book = row.find("book"); book != row.end() && book->is_array()) {
-                size_t n = 0;
-                for (const json& spell : *book) {
-                    int64_t id = 0;
-                    if (++n > ROW_LIST_MAX) break;
-                    if (!whole(spell, &id)) continue;
-                    if (!key.empty()) key += ",";
-                    key += std::to_string(id);
-                }
-            }
-            json maps = stats.contains("maps") && stats["maps"].is_array() ? stats["maps"] : json::array();
-            if (LobbyJson::text_of(stats, "maps_key") != key) {
-                stats["maps_key"] = key;
-                maps = json::array();
-            }
-            bool known = std::find(maps.begin(), maps.end(), json(map)) != maps.end();
-            if (!map.empty() && map != "Random" && !known && maps.size() < MAPS_KEPT) maps.push_back(map);
-            stats["maps"] = std::move(maps);
-        } else if (conn) {
-            conn->streak = 0;
-        }
-        (*account)[AccountRecord::ACH_STATS] = std::move(stats);
-        if (auto best = row.find("best"); best != row.end() && best->is_object()) {
-            json stored = AccountRecord::object(*account, AccountRecord::ACH_BEST);
-            size_t n = 0;
-            for (auto it = best->begin(); it != best->end() && ++n <= ROW_LIST_MAX; ++it) {
-                int64_t id = 0;
-                if (!whole(json(it.key()), &id) || !_judged_in_game(id)) continue;
-                int64_t value = LobbyJson::clamp_number(it.value(), 0, 0, BEST_MAX);
-                std::string key = std::to_string(id);
-                stored[key] = std::max(stat(stored, key.c_str()), value);
-            }
-            (*account)[AccountRecord::ACH_BEST] = std::move(stored);
-        }
-        if (auto earned = row.find("earned"); earned != row.end() && earned->is_array()) {
-            int64_t rating = AccountRecord::rating(*account);
-            size_t n = 0;
-            for (const json& value : *earned) {
-                int64_t id = 0;
-                if (++n > ROW_LIST_MAX) break;
-                if (!whole(value, &id) || !_judged_in_game(id)) continue;
-                const json& entry = _table.at(id);
-                int64_t gate = 0;
-                if (entry.contains("rating") && whole(entry["rating"], &gate) && gate > rating) continue;
-                grant(*account, id);
-            }
-        }
+        int64_t streak = conn ? conn->streak : 0;
+        for (int64_t id : apply_row(_table, *account, row, map, streak)) grant(*account, id);
+        if (conn) conn->streak = streak;
         check(*account);
         touched.push_back(user);
     }
     if (!touched.empty()) _server.save(nullptr, touched);
 }
 
+std::vector<int64_t> ServerAchievements::apply_row(const Table& table, json& account, const json& row,
+                                                   const std::string& map, int64_t& streak) {
+    auto judged_in_game = [&](int64_t id) {
+        auto it = table.find(id);
+        return it != table.end() && LobbyJson::text_of(it->second, "by") == "game";
+    };
+    json stats = AccountRecord::object(account, AccountRecord::ACH_STATS);
+    stats["damage"] = stat(stats, "damage") + LobbyJson::clamp_number(row.value("damage", json(0)), 0, 0, DAMAGE_MAX);
+    if (row.value("won", json(false)) == json(true)) {
+        stats["wins"] = stat(stats, "wins") + 1;
+        ++streak;
+        stats["best_streak"] = std::max(stat(stats, "best_streak"), streak);
+        std::string key;
+        if (auto book = row.find("book"); book != row.end() && book->is_array()) {
+            size_t n = 0;
+            for (const json& spell : *book) {
+                int64_t id = 0;
+                if (++n > ROW_LIST_MAX) break;
+                if (!whole(spell, &id)) continue;
+                if (!key.empty()) key += ",";
+                key += std::to_string(id);
+            }
+        }
+        json maps = stats.contains("maps") && stats["maps"].is_array() ? stats["maps"] : json::array();
+        if (LobbyJson::text_of(stats, "maps_key") != key) {
+            stats["maps_key"] = key;
+            maps = json::array();
+        }
+        bool known = std::find(maps.begin(), maps.end(), json(map)) != maps.end();
+        if (!map.empty() && map != "Random" && !known && maps.size() < MAPS_KEPT) maps.push_back(map);
+        stats["maps"] = std::move(maps);
+    } else {
+        streak = 0;
+    }
+    account[AccountRecord::ACH_STATS] = std::move(stats);
+    if (auto best = row.find("best"); best != row.end() && best->is_object()) {
+        json stored = AccountRecord::object(account, AccountRecord::ACH_BEST);
+        size_t n = 0;
+        for (auto it = best->begin(); it != best->end() && ++n <= ROW_LIST_MAX; ++it) {
+            int64_t id = 0;
+            if (!whole(json(it.key()), &id) || !judged_in_game(id)) continue;
+            int64_t value = LobbyJson::clamp_number(it.value(), 0, 0, BEST_MAX);
+            std::string key = std::to_string(id);
+            stored[key] = std::max(stat(stored, key.c_str()), value);
+        }
+        account[AccountRecord::ACH_BEST] = std::move(stored);
+    }
+    std::vector<int64_t> grants;
+    if (auto earned = row.find("earned"); earned != row.end() && earned->is_array()) {
+        int64_t rating = AccountRecord::rating(account);
+        size_t n = 0;
+        for (const json& value : *earned) {
+            int64_t id = 0;
+            if (++n > ROW_LIST_MAX) break;
+            if (!whole(value, &id) || !judged_in_game(id)) continue;
+            const json& entry = table.at(id);
+            int64_t gate = 0;
+            if (entry.contains("rating") && whole(entry["rating"], &gate) && gate > rating) continue;
+            grants.push_back(id);
+        }
+    }
+    return grants;
+}
+
 void ServerAchievements::check(json& account) {
+    for (int64_t id : due(_table, account)) grant(account, id);
+}
+
+std::vector<int64_t> ServerAchievements::due(const Table& table, const json& account) {
     int64_t rating = AccountRecord::rating(account);
     int64_t level = prestige(AccountRecord::xp(account));
     json stats = AccountRecord::object(account, AccountRecord::ACH_STATS);
     int64_t maps = stats.contains("maps") && stats["maps"].is_array() ? static_cast<int64_t>(stats["maps"].size()) : 0;
-    for (const auto& [id, entry] : _table) {
+    std::vector<int64_t> out;
+    for (const auto& [id, entry] : table) {
         std::string rule = LobbyJson::text_of(entry, "rule");
         int64_t goal = 0;
         if (entry.contains("goal")) whole(entry["goal"], &goal);
@@ -232,8 +244,9 @@ void ServerAchievements::check(json& account) {
         } else if (rule == "prestige") {
             holds = level >= goal;
         }
-        if (holds) grant(account, id);
+        if (holds) out.push_back(id);
     }
+    return out;
 }
 
 void ServerAchievements::grant(json& account, int64_t id) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,14 +53,23 @@ public:
 
     static int64_t prestige(int64_t xp);
 
+    using Table = std::map<int64_t, nlohmann::json>;
+    // One report row applied to an account's statistics and best values;
+    // streak is the member connection's win run. Gives the ids the row may
+    // grant (judged in the match, rating gate met).
+    static std::vector<int64_t> apply_row(const Table& table, nlohmann::json& account, const nlohmann::json& row,
+                                          const std::string& map, int64_t& streak);
+    // The ids whose profile rule the account meets.
+    static std::vector<int64_t> due(const Table& table, const nlohmann::json& account);
+    void set_table(Table table) { _table = std::move(table); }
+
 private:
     void _on_report(Client& c, const nlohmann::json& msg);
     void _on_trophy(Client& c, const nlohmann::json& msg);
     void _on_trophy_remove(Client& c, const nlohmann::json& msg);
-    bool _judged_in_game(int64_t id) const;
 
     LobbyServer& _server;
-    std::map<int64_t, nlohmann::json> _table;
+    Table _table;
     std::set<int64_t> _reported_rooms;  // rooms whose game under way has reported
 };
 
