@@ -227,13 +227,30 @@ void LobbyGames::on_ask_join(Client& c, const json& msg) {
     double now = LobbyClock::unix_now();
     if (auto it = _asks.find(c.id); it != _asks.end() && now - it->second.at < ASK_GAP)
         return _server.error(c, "You have already asked - wait for an answer.");
-    Client* decider = _server.find_client(host);
-    if (!decider || !decider->logged_in()) return _server.error(c, "Nobody is there to let you in.");
+    std::vector<Client*> deciders = _deciders(host);
+    if (deciders.empty()) return _server.error(c, "Nobody is there to let you in.");
     _asks[c.id] = {host, now};
-    _server.send(*decider, {{"t", "join_request"},
-                            {"game", listing->fields["id"]},
-                            {"user", c.user},
-                            {"from", c.id}});
+    for (Client* decider : deciders) {
+        _server.send(*decider,
+                     {{"t", "join_request"}, {"game", listing->fields["id"]}, {"user", c.user}, {"from", c.id}});
+    }
+}
+
+// The host of a listing decides who comes in; a server-run game's host is
+// its match process, so there the players in its room decide.
+std::vector<Client*> LobbyGames::_deciders(uint64_t host) {
+    std::vector<Client*> out;
+    Client* h = _server.find_client(host);
+    if (!h) return out;
+    if (!is_server_listing(host)) {
+        if (h->logged_in()) out.push_back(h);
+        return out;
+    }
+    if (h->pid != 1) return out;
+    for (uint64_t id : _server.rooms().members(h->room)) {
+        if (Client* member = _server.find_client(id); member && member->logged_in()) out.push_back(member);
+    }
+    return out;
 }
 
 void LobbyGames::on_join_answer(Client& c, const json& msg) {
@@ -241,10 +258,12 @@ void LobbyGames::on_join_answer(Client& c, const json& msg) {
     if (from <= 0) return;
     auto it = _asks.find(static_cast<uint64_t>(from));
     // Only the host of the game asked about decides.
-    if (it == _asks.end() || it->second.host != c.id) return;
+    if (it == _asks.end()) return;
     uint64_t host = it->second.host;
+    std::vector<Client*> deciders = _deciders(host);
+    if (std::find(deciders.begin(), deciders.end(), &c) == deciders.end()) return;
     _asks.erase(it);
-    _server.send(c, {{"t", "join_settled"}, {"from", from}});
+    for (Client* decider : deciders) _server.send(*decider, {{"t", "join_settled"}, {"from", from}});
     Client* asker = _server.find_client(static_cast<uint64_t>(from));
     auto listing = _listings.find(host);
     if (!asker || listing == _listings.end()) return;

@@ -91,6 +91,7 @@ private:
     Listing* _find_by_number(int64_t number, uint64_t* host);
     nlohmann::json _with_live_relay(uint64_t host, const nlohmann::json& fields) const;
     void _grant_access(Client& c, uint64_t host, bool watch);
+    std::vector<Client*> _deciders(uint64_t host);
     // The refusal for a password try, or "" when it may be checked.
     std::string _password_refusal(Client& c, Listing& listing, double now);
     void _count_wrong_password(Client& c, uint64_t host, Listing& listing, double now);

@@ -1,7 +1,7 @@
 // Stands in for the game's match host in the lobby server's tests: it notes
 // how it was started (its arguments and the key in its environment) in a
 // file of the folder named by FAKE_MATCH_HOST_OUT, then waits until the test
-// leaves a "<pid>.quit" file beside it or it is ended. The test itself then
+// leaves a "<pid>.quit" file beside it, it is ended or the test is gone. The test itself then
 // plays the match process over a lobby connection.
 
 #include <unistd.h>
@@ -29,8 +29,10 @@ int main(int argc, char** argv) {
         file << seen.dump();
     }
     std::filesystem::rename(dir / (pid + ".tmp"), dir / (pid + ".json"));
+    // Ends with the test that started it, as a real one ends with its lobby.
+    pid_t parent = ::getppid();
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < until) {
+    while (std::chrono::steady_clock::now() < until && ::getppid() == parent) {
         if (std::filesystem::exists(dir / (pid + ".quit"))) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

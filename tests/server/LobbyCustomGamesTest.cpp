@@ -137,6 +137,37 @@ TEST_F(LobbyCustomGamesTest, OwnerRunsAServerGame) {
     EXPECT_TRUE(alice->wait_for("custom_starting").is_object());
 }
 
+TEST_F(LobbyCustomGamesTest, PlayersInAPrivateServerGameLetOthersIn) {
+    start();
+    auto alice = player_of("Alice");
+    auto bob = player_of("Bob");
+    alice->send({{"t", "host_server_game"}, {"private", true}, {"password", "pw"}});
+    int64_t mid = alice->wait_for("custom_starting").value("id", int64_t(0));
+    FakeHost host = host_of(mid);
+    auto proc = process(host.key);
+    proc->send({{"t", "relay_open"}});
+    int64_t room = proc->wait_for("relay_ok").value("room", int64_t(0));
+    int64_t listing = alice->wait_for("custom_ready").value("id", int64_t(0));
+    // Nobody in the room yet to decide.
+    bob->send({{"t", "ask_join"}, {"id", listing}});
+    EXPECT_EQ(bob->wait_for("error").value("reason", ""), "Nobody is there to let you in.");
+    // The owner was let in without the password.
+    alice->send({{"t", "relay_join"}, {"room", room}});
+    EXPECT_EQ(alice->wait_for("relay_ok|relay_fail").value("t", ""), "relay_ok");
+    bob->send({{"t", "relay_join"}, {"room", room}});
+    EXPECT_EQ(bob->wait_for("relay_ok|relay_fail").value("t", ""), "relay_fail");
+    bob->send({{"t", "ask_join"}, {"id", listing}});
+    json request = alice->wait_for("join_request");
+    EXPECT_EQ(request.value("user", ""), "Bob");
+    // Only the room's players answer.
+    proc->send({{"t", "join_answer"}, {"from", request["from"]}, {"ok", true}});
+    alice->send({{"t", "join_answer"}, {"from", request["from"]}, {"ok", true}});
+    EXPECT_TRUE(alice->wait_for("join_settled").is_object());
+    EXPECT_EQ(bob->wait_for("game_access").value("id", int64_t(0)), listing);
+    bob->send({{"t", "relay_join"}, {"room", room}});
+    EXPECT_EQ(bob->wait_for("relay_ok|relay_fail").value("t", ""), "relay_ok");
+}
+
 TEST_F(LobbyCustomGamesTest, RefusedWithoutRoomOrOfAnotherBuild) {
     lobby.config.max_matches = 0;
     start();

@@ -175,13 +175,26 @@ TEST_F(LobbyMatchProcessTest, RankedMatchRunsOnTheSpareFromPairingToSettlement) 
     // A player's word settles nothing here.
     p.b->send({{"t", "match_result"}, {"winner", "Bob"}});
     for (auto& message : p.b->settle()) EXPECT_NE(message.value("t", ""), "rating") << message.dump();
-    proc->send({{"t", "match_report"}, {"result", {{"winner", "alice"}, {"draw", false}, {"map", "Grassy Hills"}}}});
+    // A player's own achievement report does not count in a server-run match.
+    p.a->send({{"t", "achievement_report"}, {"players", {{{"user", "alice"}, {"damage", 900}}, {{"user", "bob"}}}}});
+    p.a->settle();
+    json rows = {{{"user", "alice"}, {"won", true}, {"damage", 70}},
+                 {{"user", "bob"}, {"won", false}, {"damage", 30}},
+                 {{"user", "carol"}, {"won", false}, {"damage", 30}}};
+    proc->send({{"t", "match_report"},
+                {"result", {{"winner", "alice"}, {"draw", false}, {"map", "Grassy Hills"}, {"players", rows}}}});
     json rating_a = p.a->wait_for("rating");
     json rating_b = p.b->wait_for("rating");
     EXPECT_EQ(rating_a.value("rating", 0), 1516);
     EXPECT_EQ(rating_a.value("delta", 0), 16);
     EXPECT_EQ(rating_b.value("rating", 0), 1484);
     EXPECT_EQ(rating_b.value("delta", 0), -16);
+    // The report's rows went to the room's members.
+    EXPECT_TRUE(eventually([&] { return lobby.account_file("alice").contains("ach_stats"); }));
+    EXPECT_EQ(lobby.account_file("alice")["ach_stats"],
+              (json{{"damage", 70}, {"wins", 1}, {"best_streak", 1}, {"maps", {"Grassy Hills"}}}));
+    EXPECT_EQ(lobby.account_file("bob")["ach_stats"]["damage"], 30);
+    EXPECT_FALSE(lobby.account_file("carol").contains("ach_stats"));
     // A second report changes nothing.
     proc->send({{"t", "match_report"}, {"result", {{"winner", "bob"}}}});
     for (auto& message : p.a->settle()) EXPECT_NE(message.value("t", ""), "rating");
