@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/crypto/Crypto.h"
 #include "platform/log/Log.h"
@@ -54,6 +55,8 @@ constexpr Rule RULES[] = {
     {"bot_difficulty", Kind::NUMBER, 0, 3},
     {"bot_difficulties", Kind::LEVELS, 0, 3},
 };
+
+static_assert(std::size(RULES) == std::size(CustomServerGames::CUSTOM_KEYS), "a rule for every kept key");
 
 bool number(const json& v) { return v.is_number() && !(v.is_number_float() && !std::isfinite(v.get<double>())); }
 
@@ -135,7 +138,8 @@ void CustomServerGames::on_host(Client& c, const json& msg) {
     std::string me = LobbyText::lower(c.user);
     for (const auto& [mid, g] : _games) {
         (void)mid;
-        if (LobbyText::lower(g.owner_name) == me) return fail();
+        // A finished game whose process still lingers does not count.
+        if (!g.reported && LobbyText::lower(g.owner_name) == me) return fail();
     }
     json settings = settings_of(msg, c.user);
     auto launched = procs.launch(settings);
