@@ -122,8 +122,10 @@ void LobbyGames::on_update_game(Client& c, const json& msg) {
         f["title"] = title;
     if (auto v = msg.find("players"); v != msg.end())
         f["players"] = LobbyJson::clamp_number(*v, 1, 1, f.value("max", int64_t(2)));
-    if (std::string status = LobbyJson::text_of(msg, "status"); status == "open" || status == "playing")
+    if (std::string status = LobbyJson::text_of(msg, "status"); status == "open" || status == "playing") {
+        if (status == "playing" && f.value("status", "") != "playing") ++it->second.plays;
         f["status"] = status;
+    }
     if (std::string map = LobbyText::first(LobbyJson::text_of(msg, "map"), 40); !map.empty()) f["map"] = map;
     if (msg.contains("teams")) f["teams"] = LobbyJson::flag_of(msg, "teams");
     broadcast_games();
@@ -285,6 +287,11 @@ int64_t LobbyGames::add_server_listing(uint64_t host, json fields, const std::st
     return number;
 }
 
+int64_t LobbyGames::plays(uint64_t host) const {
+    auto it = _listings.find(host);
+    return it == _listings.end() ? 0 : it->second.plays;
+}
+
 bool LobbyGames::is_server_listing(uint64_t host) const {
     const json* listing = listing_of(host);
     return listing && listing->value("server", false);
@@ -297,6 +304,7 @@ void LobbyGames::grant(Client& c, uint64_t host) {
 bool LobbyGames::set_status(uint64_t host, const std::string& status) {
     auto it = _listings.find(host);
     if (it == _listings.end()) return false;
+    if (status == "playing" && it->second.fields.value("status", "") != "playing") ++it->second.plays;
     it->second.fields["status"] = status;
     return true;
 }

@@ -59,6 +59,8 @@ public:
     // gives its listing number. key: the game key, "" for a public game.
     int64_t add_server_listing(uint64_t host, nlohmann::json fields, const std::string& key);
     bool is_server_listing(uint64_t host) const;
+    // How many times the listing went "playing" (0 for none).
+    int64_t plays(uint64_t host) const;
     // Lets the connection play in the host's listing, without a message.
     void grant(Client& c, uint64_t host);
     // True when the host has a listing (whose status is now this).
@@ -82,6 +84,7 @@ private:
         std::string key;  // hex SHA-256 of the password for a private listing, else ""
         int wrong = 0;              // wrong passwords since the last lock
         double locked_until = 0.0;  // Unix time until which no password is taken
+        int64_t plays = 0;          // times it went "playing": which game it runs
     };
     struct Ask {
         uint64_t host = 0;

@@ -9,6 +9,7 @@
 #include "server/Client.h"
 #include "server/CustomServerGames.h"
 #include "server/LobbyClock.h"
+#include "server/LobbyGames.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyRanked.h"
 #include "server/LobbyRejoin.h"
@@ -114,14 +115,19 @@ void ServerAchievements::_on_report(Client& c, const json& msg) {
     }
     // Only the host of a game under way with others in it, once per game.
     if (c.pid != 1) return;
-    for (auto it = _reported_rooms.begin(); it != _reported_rooms.end();) {
-        it = _server.rejoin().room_under_way(*it) == -1 ? _reported_rooms.erase(it) : std::next(it);
+    int64_t under_way = _server.rejoin().room_under_way(c.room);
+    if (under_way == -1) return;
+    // The game: a ranked match by its number, else the listing's run.
+    std::string game =
+        under_way > 0 ? "ranked " + std::to_string(under_way) : "game " + std::to_string(_server.games().plays(c.id));
+    for (auto it = _reported_games.begin(); it != _reported_games.end();) {
+        it = _server.rooms().exists(it->first) ? std::next(it) : _reported_games.erase(it);
     }
-    if (_server.rejoin().room_under_way(c.room) == -1 || _reported_rooms.count(c.room)) return;
+    if (auto it = _reported_games.find(c.room); it != _reported_games.end() && it->second == game) return;
     auto members = ServerMatches::room_members(_server, c);
     if (members.size() < 2) return;
     c.reported_at = now;
-    _reported_rooms.insert(c.room);
+    _reported_games[c.room] = game;
     apply(members, {{"ranked", LobbyJson::flag_of(msg, "ranked")},
                     {"map", LobbyJson::text_of(msg, "map")},
                     {"players", *players}});

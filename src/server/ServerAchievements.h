@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -70,7 +69,7 @@ private:
 
     LobbyServer& _server;
     Table _table;
-    std::set<int64_t> _reported_rooms;  // rooms whose game under way has reported
+    std::map<int64_t, std::string> _reported_games;  // room to the last game reported from it
 };
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/LobbyClock.h"
 #include "server/LobbyHarness.h"
 #include "server/ServerAchievements.h"
 
@@ -144,6 +145,36 @@ TEST_F(LobbyAchievementsTest, ReportsCountForTheRoomOfAGameUnderWayOnce) {
     report(*alice, rows);
     alice->settle();
     EXPECT_EQ(lobby.account_file("alice")["ach_stats"]["damage"], 100000);
+}
+
+TEST_F(LobbyAchievementsTest, TheNextGameReportsAfterTheGap) {
+    lobby.config.achievement_report_gap = 0.5;
+    start();
+    auto alice = player("Alice");
+    auto bob = player("Bob");
+    alice->send({{"t", "host_game"}, {"title", "Duel"}});
+    alice->send({{"t", "relay_open"}});
+    int64_t room = alice->wait_for("relay_ok").value("room", int64_t(0));
+    bob->send({{"t", "relay_join"}, {"room", room}});
+    bob->wait_for("relay_ok");
+    alice->send({{"t", "update_game"}, {"status", "playing"}});
+    json rows = {row("alice"), row("bob")};
+    report(*alice, rows);
+    alice->wait_for("achievement");
+    // The next game in the same room, at once: too soon.
+    alice->send({{"t", "update_game"}, {"status", "open"}});
+    alice->send({{"t", "update_game"}, {"status", "playing"}});
+    double first = LobbyClock::unix_now();
+    report(*alice, rows);
+    alice->settle();
+    EXPECT_EQ(lobby.account_file("alice")["ach_stats"]["damage"], 100000);
+    // Once the gap has passed it counts.
+    EXPECT_TRUE(eventually([&] {
+        report(*alice, rows);
+        alice->settle();
+        return lobby.account_file("alice")["ach_stats"]["damage"] == 200000;
+    }));
+    EXPECT_GE(LobbyClock::unix_now() - first, 0.5);
 }
 
 TEST_F(LobbyAchievementsTest, MisshapenReportsChangeNothing) {
