@@ -451,13 +451,55 @@ void MatchHost::_stat_tick() {
         static_cast<long long>(st.resources), static_cast<long long>(st.fps), _proc_ms / frames, _phys_ms / frames));
     _proc_ms = _phys_ms = 0.0;
     _stat_frames = 0;
-    if (_step != GAME) return;
+    if (_step != GAME || _game_stats_done) return;
+    _game_stats_done = true;
+    _stat_game(st);
+}
+
+void MatchHost::_stat_game(const MatchHostGame::Stats& st) {
     std::vector<std::pair<std::string, int64_t>> kinds(st.nodes_by_kind.begin(), st.nodes_by_kind.end());
     std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string line;
     for (size_t i = 0; i < kinds.size() && i < STAT_KINDS; ++i)
         line += (i ? ", " : "") + kinds[i].first + " " + std::to_string(kinds[i].second);
     _s.print("STAT nodes by kind: " + line);
+    for (const auto& node : st.tree) {
+        if (node.depth > 2 || (node.depth > 0 && node.nodes < 3)) continue;
+        _s.print(format("STAT tree %s%s [%s%s] %lld nodes%s", std::string(2 * node.depth, ' ').c_str(),
+                        node.name.c_str(), node.cls.c_str(), node.script.empty() ? "" : (" " + node.script).c_str(),
+                        static_cast<long long>(node.nodes), node.processing ? "" : " (not processing)"));
+    }
+    struct Group {
+        int64_t files = 0;
+        double bytes = 0.0;
+    };
+    std::map<std::string, Group> groups;
+    std::vector<std::string> big;
+    for (const auto& file : st.loaded) {
+        double bytes = 0.0;
+        if (file.kind == MatchHostGame::Stats::Loaded::PICTURE) bytes = double(file.width) * double(file.height) * 4.0;
+        if (file.kind == MatchHostGame::Stats::Loaded::SOUND ||
+            file.kind == MatchHostGame::Stats::Loaded::COMPRESSED_SOUND)
+            bytes = static_cast<double>(file.bytes);
+        size_t slash = file.path.find('/');
+        size_t dot = file.path.find_last_of('.');
+        std::string folder = slash == std::string::npos ? "" : file.path.substr(0, slash);
+        std::string ext = dot == std::string::npos ? "" : file.path.substr(dot);
+        Group& g = groups[folder + "/*" + ext];
+        ++g.files;
+        g.bytes += bytes;
+        if (bytes > 2.0 * 1024 * 1024) big.push_back(format("%s %.1fMB", file.path.c_str(), bytes / (1024.0 * 1024.0)));
+    }
+    std::vector<std::pair<std::string, Group>> sorted(groups.begin(), groups.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+    for (const auto& [name, g] : sorted) {
+        _s.print(format("STAT loaded %-32s %4lld files %7.1f MB", name.c_str(), static_cast<long long>(g.files),
+                        g.bytes / (1024.0 * 1024.0)));
+    }
+    std::string joined;
+    for (size_t i = 0; i < big.size(); ++i) joined += (i ? ", " : "") + big[i];
+    _s.print("STAT loaded big: " + joined);
 }
 
 }  // namespace qel

@@ -88,6 +88,23 @@ public:
         int64_t objects = 0, nodes = 0, resources = 0, fps = 0;
         double process_ms = 0.0, physics_ms = 0.0;     // this frame's
         std::map<std::string, int64_t> nodes_by_kind;  // under the match
+        // The match's scene tree down to depth 2, parents first.
+        struct TreeNode {
+            int depth = 0;
+            std::string name, cls, script;  // script: its file name, "" when none
+            int64_t nodes = 0;              // nodes below it
+            bool processing = true;
+        };
+        std::vector<TreeNode> tree;
+        // Packaged files already loaded.
+        struct Loaded {
+            enum Kind { PICTURE, SOUND, COMPRESSED_SOUND, OTHER };
+            std::string path;  // within the packaged folders
+            Kind kind = OTHER;
+            int64_t width = 0, height = 0;  // pictures
+            int64_t bytes = 0;              // a sound's data, a compressed sound's file
+        };
+        std::vector<Loaded> loaded;
     };
     virtual Stats stats() = 0;
 };
@@ -173,6 +190,7 @@ private:
     bool _waited_too_long(double now);
     void _enter(Step step);
     void _stat_tick();
+    void _stat_game(const MatchHostGame::Stats& st);
 
     Seams _s;
     Limits _limits;
@@ -209,6 +227,7 @@ private:
     int _probe_failures = 0;
     // STAT lines.
     bool _stats_on = false;
+    bool _game_stats_done = false;  // the tree and loaded lines, once in the game
     double _last_stat = 0.0;
     int64_t _stat_frames = 0;
     double _proc_ms = 0.0, _phys_ms = 0.0;

@@ -85,7 +85,8 @@ struct FakeGame : MatchHostGame {
         warmed.push_back(name);
         if (on_warm) on_warm();
     }
-    Stats stats() override { return {}; }
+    Stats stat_values;
+    Stats stats() override { return stat_values; }
 };
 
 struct FakeProbe : MatchHostProbe {
@@ -327,6 +328,48 @@ TEST_F(MatchHostTest, SpareGivenAGameGoesOn) {
     write_text(settings_path, json{{"map", ""}}.dump());
     run_until([&] { return host->step() == MatchHost::LOGIN; });
     EXPECT_TRUE(logged("spare: given a game"));
+}
+
+TEST_F(MatchHostTest, StatLinesCountTheSceneAndWhatIsLoaded) {
+    ::setenv("QEL_SERVER_STATS", "1", 1);
+    using Loaded = MatchHostGame::Stats::Loaded;
+    MatchHostGame::Stats& st = game.stat_values;
+    st = {12.5, 900, 400, 77, 20, 1.5, 0.5, {{"Wendrel.gd", 6}, {"Sprite", 40}}, {}, {}};
+    st.tree = {{0, "Match", "Node2D", "match.gd", 300, true},
+               {1, "Hud", "CanvasLayer", "", 2, true},
+               {1, "World", "Node2D", "world.gd", 200, false},
+               {2, "Units", "Node2D", "", 12, true}};
+    st.loaded = {{"Spells/fire.png", Loaded::PICTURE, 1024, 1024, 0},
+                 {"Spells/ice.png", Loaded::PICTURE, 16, 16, 0},
+                 {"Audio/boom.wav", Loaded::SOUND, 0, 0, 1 << 20},
+                 {"Audio/theme.ogg", Loaded::COMPRESSED_SOUND, 0, 0, 3 << 20},
+                 {"Fonts/a.ttf", Loaded::OTHER, 0, 0, 5000}};
+    to_waiting();
+    game.started = true;
+    run_until([&] { return host->step() == MatchHost::GAME; });
+    run_until([&] { return now > 20.0; });
+    ::unsetenv("QEL_SERVER_STATS");
+    EXPECT_NE(
+        std::find(printed.begin(), printed.end(),
+                  "STAT game t=2.0 static=12.5MB objects=900 nodes=400 resources=77 fps=20 proc=1.50ms phys=0.50ms"),
+        printed.end());
+    std::vector<std::string> game_lines;
+    for (const std::string& line : printed) {
+        if (line.rfind("STAT ", 0) == 0 && line.rfind("STAT game", 0) != 0 && line.rfind("STAT waiting", 0) != 0 &&
+            line.rfind("STAT host", 0) != 0 && line.rfind("STAT login", 0) != 0 && line.rfind("STAT boot", 0) != 0)
+            game_lines.push_back(line);
+    }
+    EXPECT_EQ(game_lines, (std::vector<std::string>{
+                              "STAT nodes by kind: Sprite 40, Wendrel.gd 6",
+                              "STAT tree Match [Node2D match.gd] 300 nodes",
+                              "STAT tree   World [Node2D world.gd] 200 nodes (not processing)",
+                              "STAT tree     Units [Node2D] 12 nodes",
+                              "STAT loaded Spells/*.png                        2 files     4.0 MB",
+                              "STAT loaded Audio/*.ogg                         1 files     3.0 MB",
+                              "STAT loaded Audio/*.wav                         1 files     1.0 MB",
+                              "STAT loaded Fonts/*.ttf                         1 files     0.0 MB",
+                              "STAT loaded big: Spells/fire.png 4.0MB, Audio/theme.ogg 3.0MB",
+                          }));
 }
 
 TEST_F(MatchHostTest, MapsAndTheDirectRoad) {
