@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::filesystem::rename(dir / (pid + ".tmp"), dir / (pid + ".json"));
     // Ends with the test that started it, as a real one ends with its lobby.
     pid_t parent = ::getppid();
+    if (parent == 1) return 0;  // the test ended before this began
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < until && ::getppid() == parent) {
         if (std::filesystem::exists(dir / (pid + ".quit"))) return 0;
