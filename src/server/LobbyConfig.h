@@ -78,6 +78,18 @@ struct LobbyConfig {
     double handshake_burst = 20;                      // ... and at once
     double actions_per_second = 2;                    // state-changing requests of one connection, sustained
     double action_burst = 30;                         // ... and at once
+    // Match processes: the game program they run when no game pack is given
+    // (empty: "qel" beside this program, else the build tree's), and the
+    // times of their watchdog.
+    std::filesystem::path match_program;
+    double match_start_seconds = 120.0;  // a server-run ranked match not live by then is voided
+    double match_max_seconds = 14400.0;  // longest life of a match process
+    double match_linger_seconds = 60.0;  // longest life of a match process after its match settled
+    double spare_hold_seconds = 120.0;   // latest start of the next spare after one was taken
+    // Achievements: the table (empty: the packaged one) and the least gap
+    // between two accepted reports of one connection.
+    std::filesystem::path achievements_path;
+    double achievement_report_gap = 60.0;
 
     // Reads the options; unknown arguments are skipped, a leading "--"
     // separator is accepted. The data folder defaults to "server" in the

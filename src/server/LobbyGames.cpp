@@ -122,8 +122,10 @@ void LobbyGames::on_update_game(Client& c, const json& msg) {
         f["title"] = title;
     if (auto v = msg.find("players"); v != msg.end())
         f["players"] = LobbyJson::clamp_number(*v, 1, 1, f.value("max", int64_t(2)));
-    if (std::string status = LobbyJson::text_of(msg, "status"); status == "open" || status == "playing")
+    if (std::string status = LobbyJson::text_of(msg, "status"); status == "open" || status == "playing") {
+        if (status == "playing" && f.value("status", "") != "playing") ++it->second.plays;
         f["status"] = status;
+    }
     if (std::string map = LobbyText::first(LobbyJson::text_of(msg, "map"), 40); !map.empty()) f["map"] = map;
     if (msg.contains("teams")) f["teams"] = LobbyJson::flag_of(msg, "teams");
     broadcast_games();
@@ -227,13 +229,30 @@ void LobbyGames::on_ask_join(Client& c, const json& msg) {
     double now = LobbyClock::unix_now();
     if (auto it = _asks.find(c.id); it != _asks.end() && now - it->second.at < ASK_GAP)
         return _server.error(c, "You have already asked - wait for an answer.");
-    Client* decider = _server.find_client(host);
-    if (!decider || !decider->logged_in()) return _server.error(c, "Nobody is there to let you in.");
+    std::vector<Client*> deciders = _deciders(host);
+    if (deciders.empty()) return _server.error(c, "Nobody is there to let you in.");
     _asks[c.id] = {host, now};
-    _server.send(*decider, {{"t", "join_request"},
-                            {"game", listing->fields["id"]},
-                            {"user", c.user},
-                            {"from", c.id}});
+    for (Client* decider : deciders) {
+        _server.send(*decider,
+                     {{"t", "join_request"}, {"game", listing->fields["id"]}, {"user", c.user}, {"from", c.id}});
+    }
+}
+
+// The host of a listing decides who comes in; a server-run game's host is
+// its match process, so there the players in its room decide.
+std::vector<Client*> LobbyGames::_deciders(uint64_t host) {
+    std::vector<Client*> out;
+    Client* h = _server.find_client(host);
+    if (!h) return out;
+    if (!is_server_listing(host)) {
+        if (h->logged_in()) out.push_back(h);
+        return out;
+    }
+    if (h->pid != 1) return out;
+    for (uint64_t id : _server.rooms().members(h->room)) {
+        if (Client* member = _server.find_client(id); member && member->logged_in()) out.push_back(member);
+    }
+    return out;
 }
 
 void LobbyGames::on_join_answer(Client& c, const json& msg) {
@@ -241,10 +260,12 @@ void LobbyGames::on_join_answer(Client& c, const json& msg) {
     if (from <= 0) return;
     auto it = _asks.find(static_cast<uint64_t>(from));
     // Only the host of the game asked about decides.
-    if (it == _asks.end() || it->second.host != c.id) return;
+    if (it == _asks.end()) return;
     uint64_t host = it->second.host;
+    std::vector<Client*> deciders = _deciders(host);
+    if (std::find(deciders.begin(), deciders.end(), &c) == deciders.end()) return;
     _asks.erase(it);
-    _server.send(c, {{"t", "join_settled"}, {"from", from}});
+    for (Client* decider : deciders) _server.send(*decider, {{"t", "join_settled"}, {"from", from}});
     Client* asker = _server.find_client(static_cast<uint64_t>(from));
     auto listing = _listings.find(host);
     if (!asker || listing == _listings.end()) return;
@@ -255,9 +276,47 @@ void LobbyGames::on_join_answer(Client& c, const json& msg) {
     }
 }
 
+int64_t LobbyGames::add_server_listing(uint64_t host, json fields, const std::string& key) {
+    int64_t number = _next_number++;
+    fields["id"] = number;
+    fields["server"] = true;
+    Listing listing;
+    listing.fields = std::move(fields);
+    listing.key = key;
+    _listings[host] = std::move(listing);
+    return number;
+}
+
+int64_t LobbyGames::plays(uint64_t host) const {
+    auto it = _listings.find(host);
+    return it == _listings.end() ? 0 : it->second.plays;
+}
+
+bool LobbyGames::is_server_listing(uint64_t host) const {
+    const json* listing = listing_of(host);
+    return listing && listing->value("server", false);
+}
+
+void LobbyGames::grant(Client& c, uint64_t host) {
+    if (const json* listing = listing_of(host)) c.granted.insert(std::to_string(listing->value("id", int64_t(0))));
+}
+
+bool LobbyGames::set_status(uint64_t host, const std::string& status) {
+    auto it = _listings.find(host);
+    if (it == _listings.end()) return false;
+    if (status == "playing" && it->second.fields.value("status", "") != "playing") ++it->second.plays;
+    it->second.fields["status"] = status;
+    return true;
+}
+
 json LobbyGames::game_list() const {
     json games = json::array();
     for (const auto& [host, listing] : _listings) {
+        // A server-run game shows once someone besides its process is in its room.
+        if (listing.fields.value("server", false)) {
+            const Client* process = _server.find_client(host);
+            if (!process || process->pid != 1 || _server.rooms().peer_count(process->room) < 2) continue;
+        }
         json entry = _with_live_relay(host, listing.fields);
         if (entry.value("private", false)) {
             entry["ip"] = "";

@@ -55,6 +55,16 @@ public:
     bool is_playing(uint64_t host) const;
     // Removes a host's listing; true when there was one.
     bool remove_listing(uint64_t host);
+    // A listing of a server-run game under its match process's connection;
+    // gives its listing number. key: the game key, "" for a public game.
+    int64_t add_server_listing(uint64_t host, nlohmann::json fields, const std::string& key);
+    bool is_server_listing(uint64_t host) const;
+    // How many times the listing went "playing" (0 for none).
+    int64_t plays(uint64_t host) const;
+    // Lets the connection play in the host's listing, without a message.
+    void grant(Client& c, uint64_t host);
+    // True when the host has a listing (whose status is now this).
+    bool set_status(uint64_t host, const std::string& status);
     // Forgets the asks of a connection that is gone.
     void forget_asker(uint64_t asker) { _asks.erase(asker); }
 
@@ -74,6 +84,7 @@ private:
         std::string key;  // hex SHA-256 of the password for a private listing, else ""
         int wrong = 0;              // wrong passwords since the last lock
         double locked_until = 0.0;  // Unix time until which no password is taken
+        int64_t plays = 0;          // times it went "playing": which game it runs
     };
     struct Ask {
         uint64_t host = 0;
@@ -83,6 +94,7 @@ private:
     Listing* _find_by_number(int64_t number, uint64_t* host);
     nlohmann::json _with_live_relay(uint64_t host, const nlohmann::json& fields) const;
     void _grant_access(Client& c, uint64_t host, bool watch);
+    std::vector<Client*> _deciders(uint64_t host);
     // The refusal for a password try, or "" when it may be checked.
     std::string _password_refusal(Client& c, Listing& listing, double now);
     void _count_wrong_password(Client& c, uint64_t host, Listing& listing, double now);

@@ -15,9 +15,12 @@
 #include "server/LobbyRejoin.h"
 #include "server/LobbyServer.h"
 #include "server/LobbySocial.h"
+#include "server/MatchProcesses.h"
 #include "server/LobbyText.h"
 #include "server/QueuePairing.h"
 #include "server/RelayRooms.h"
+#include "server/ServerAchievements.h"
+#include "server/ServerMatches.h"
 
 namespace qel {
 
@@ -98,6 +101,14 @@ void LobbyRanked::on_queue_join(Client& c, const json& msg) {
             return _send_idle(c);
         }
     }
+    // Server-run matches are played by this server's own game build.
+    const MatchProcesses& procs = _server.processes();
+    if (procs.on() && c.build != procs.build()) {
+        std::string on = procs.version().empty() ? "a newer version" : "Qel " + procs.version();
+        std::string have = c.version.empty() || c.version == "dev" ? "" : " (you have Qel " + c.version + ")";
+        _server.error(c, "Ranked games here are on " + on + have + ". Get the latest Qel to play ranked.");
+        return _send_idle(c);
+    }
     c.queued_at = LobbyClock::unix_now();
     c.queue_time = turn_time;
     c.queue_mode = mode;
@@ -129,8 +140,8 @@ void LobbyRanked::pair_queue() {
     }
     auto pair = QueuePairing::best(entries, LobbyClock::unix_now(), ELO_CLOSE, ELO_WIDEN_SECONDS);
     if (!pair) return;
-    // A server-run match (a match process hosting it) is tried here first
-    // once match processes exist; until then every match is player-hosted.
+    // A match process hosts the pair when one can be had.
+    if (_server.server_matches().start(_queue[pair->first], _queue[pair->second])) return;
     _make_match(_queue[pair->first], _queue[pair->second]);
 }
 
@@ -142,7 +153,7 @@ void LobbyRanked::_make_match(uint64_t a_id, uint64_t b_id) {
     if (_server.near(*b) && !_server.near(*a)) std::swap(a, b);
     leave_queue(*a);
     leave_queue(*b);
-    int64_t id = _next_match++;
+    int64_t id = take_match_number();
     Match m;
     m.host = a->id;
     m.join = b->id;
@@ -177,7 +188,7 @@ void LobbyRanked::_make_match(uint64_t a_id, uint64_t b_id) {
 void LobbyRanked::on_match_hosting(Client& c, const json& msg) {
     int64_t id = in_match(c.id);
     Match* m = match(id);
-    if (!m || m->host != c.id) return;
+    if (!m || m->host != c.id || m->server) return;
     m->ip = _server.game_address(c.ip);
     auto port = msg.find("port");
     m->port = port == msg.end() ? 7777 : LobbyJson::clamp_number(*port, 7777, 1024, 65535);
@@ -193,7 +204,8 @@ void LobbyRanked::on_match_hosting(Client& c, const json& msg) {
 void LobbyRanked::on_match_started(Client& c) {
     int64_t id = in_match(c.id);
     Match* m = match(id);
-    if (!m) return;
+    // A server-run match starts when its match process says so.
+    if (!m || m->server) return;
     if (m->host == c.id) m->host_started = true;
     else m->join_started = true;
     _check_live(id);
@@ -206,7 +218,7 @@ void LobbyRanked::on_room_joined(const Client& c) {
 
 void LobbyRanked::_check_live(int64_t id) {
     Match* m = match(id);
-    if (!m || m->live || m->reported || !m->host_started) return;
+    if (!m || m->server || m->live || m->reported || !m->host_started) return;
     Client* host = _player(m->host, m->host_name);
     Client* joiner = _player(m->join, m->join_name);
     if (!host || !joiner) return;
@@ -248,7 +260,8 @@ void LobbyRanked::forfeit(int64_t id, const std::string& winner_name, const std:
 void LobbyRanked::on_match_result(Client& c, const json& msg) {
     int64_t id = in_match(c.id);
     Match* m = match(id);
-    if (!m) return;
+    // A server-run match takes its result from its match process alone.
+    if (!m || m->server) return;
     std::string winner = LobbyText::lower(LobbyText::strip(LobbyJson::text_of(msg, "winner")));
     if (!winner.empty() && winner != LobbyText::lower(m->host_name) && winner != LobbyText::lower(m->join_name))
         return;
@@ -328,7 +341,8 @@ void LobbyRanked::_settle_ranked(int64_t id, const Match& m, const std::string& 
     l[AccountRecord::XP] = AccountRecord::xp(l) + XP_LOSS;
     l[AccountRecord::GAMES] = AccountRecord::games(l) + 1;
     l[AccountRecord::LOSSES] = AccountRecord::losses(l) + 1;
-    // The account achievements of both are checked here once they exist.
+    _server.achievements().check(w);
+    _server.achievements().check(l);
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("ranked match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ")");
     for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {
@@ -366,6 +380,8 @@ void LobbyRanked::_settle_arena(int64_t id, const Match& m, const std::string& w
     record(l, AccountRecord::name(w), false, -delta, "Arena");
     w[AccountRecord::XP] = AccountRecord::xp(w) + XP_WIN;
     l[AccountRecord::XP] = AccountRecord::xp(l) + XP_LOSS;
+    _server.achievements().check(w);
+    _server.achievements().check(l);
     _server.save(_server.client_of(w_name), {w_name, l_name});
     Log::info("arena match ", id, ": ", w_name, " beat ", l_name, " (+/-", delta, ", streak ", streak, ")");
     for (auto [name, sign] : {std::pair<std::string, int64_t>{w_name, 1}, {l_name, -1}}) {
@@ -376,11 +392,12 @@ void LobbyRanked::_settle_arena(int64_t id, const Match& m, const std::string& w
 
 void LobbyRanked::_end_match(int64_t id, bool was_live) {
     _matches.erase(id);
+    _server.processes().settled(id);
     _server.social().broadcast_online();
     if (was_live) _server.games().broadcast_games();
 }
 
-void LobbyRanked::void_match(int64_t id, const std::string& text) {
+void LobbyRanked::void_match(int64_t id, const std::string& text, bool stop) {
     auto it = _matches.find(id);
     if (it == _matches.end()) return;
     Match m = it->second;
@@ -388,6 +405,8 @@ void LobbyRanked::void_match(int64_t id, const std::string& text) {
         if (Client* c = _player(conn, name)) _server.send(*c, {{"t", "match_void"}, {"text", text}});
     }
     _matches.erase(it);
+    if (stop) _server.processes().stop(id);
+    else _server.processes().settled(id);
     Log::info("ranked match ", id, " void: ", text);
     _server.social().broadcast_online();
     _server.games().broadcast_games();
@@ -431,6 +450,7 @@ void LobbyRanked::abandon_matches(uint64_t conn, bool away) {
                                   {"text", "Your opponent left before the ranked match began. No rating change."}});
         }
         _matches.erase(id);
+        _server.processes().stop(id);
         _server.social().broadcast_online();
     }
 }
@@ -438,11 +458,22 @@ void LobbyRanked::abandon_matches(uint64_t conn, bool away) {
 bool LobbyRanked::may_enter_room(uint64_t opener, const Client& c) const {
     for (const auto& [id, m] : _matches) {
         (void)id;
-        if (m.reported || m.host != opener) continue;
+        // A server-run match's room is opened by its match process.
+        if (m.reported || (m.server ? m.conn != opener : m.host != opener)) continue;
         std::string lower = LobbyText::lower(c.user);
         return !lower.empty() && (lower == LobbyText::lower(m.host_name) || lower == LobbyText::lower(m.join_name));
     }
     return true;
+}
+
+void LobbyRanked::add_match(int64_t id, Match m) { _matches[id] = std::move(m); }
+
+std::vector<int64_t> LobbyRanked::server_match_ids() const {
+    std::vector<int64_t> out;
+    for (const auto& [id, m] : _matches) {
+        if (m.server) out.push_back(id);
+    }
+    return out;
 }
 
 json LobbyRanked::game_entries() const {
@@ -470,7 +501,8 @@ void LobbyRanked::watch() {
     double now = LobbyClock::unix_now();
     std::vector<int64_t> stale;
     for (const auto& [id, m] : _matches) {
-        if (!m.reported && now - m.created > MATCH_MAX_SECONDS) stale.push_back(id);
+        // Server-run matches are watched with their processes.
+        if (!m.reported && !m.server && now - m.created > MATCH_MAX_SECONDS) stale.push_back(id);
     }
     for (int64_t id : stale) void_match(id, "The ranked match ran too long. No rating change.");
     // Pairs whose last settlement is a day old are forgotten.

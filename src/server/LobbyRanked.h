@@ -60,6 +60,12 @@ public:
         // Each seat's report: the winner's lower-case name, "" for a draw.
         std::optional<std::string> host_report;
         std::optional<std::string> join_report;
+        // Hosted by a match process: its one-time key ("" once used), its
+        // process id and, once logged in, its connection.
+        bool server = false;
+        std::string key;
+        int proc = 0;
+        uint64_t conn = 0;
     };
 
     explicit LobbyRanked(LobbyServer& server);
@@ -90,7 +96,14 @@ public:
     void forfeit(int64_t id, const std::string& winner_name, const std::string& text);
     // After a connection joined a relay room: a match waiting for it goes live.
     void on_room_joined(const Client& c);
-    void void_match(int64_t id, const std::string& text);
+    // stop: the match's process is ended; else it is only marked settled.
+    void void_match(int64_t id, const std::string& text, bool stop = true);
+    // Match numbers are shared with match processes (a spare takes one
+    // before its match is known).
+    int64_t peek_match_number() const { return _next_match; }
+    int64_t take_match_number() { return _next_match++; }
+    void add_match(int64_t id, Match m);
+    std::vector<int64_t> server_match_ids() const;
     // A player's connection leaves its matches; away: it may rejoin.
     void abandon_matches(uint64_t conn, bool away);
     // Whether the connection may join the relay room opened by opener: the

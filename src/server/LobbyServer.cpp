@@ -7,8 +7,10 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
 #include "server/ArenaRuns.h"
+#include "server/CustomServerGames.h"
 #include "server/HotfixTable.h"
 #include "server/LobbyAccounts.h"
 #include "server/LobbyAddress.h"
@@ -20,8 +22,12 @@
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
 #include "server/LogReports.h"
+#include "server/MatchProcesses.h"
+#include "server/PatchOffers.h"
 #include "server/PasswordHasher.h"
 #include "server/RelayRooms.h"
+#include "server/ServerAchievements.h"
+#include "server/ServerMatches.h"
 
 namespace qel {
 
@@ -58,6 +64,11 @@ LobbyServer::LobbyServer(LobbyConfig config)
     _arena = std::make_unique<ArenaRuns>(*this);
     _reports = std::make_unique<LogReports>(*this);
     _hotfix = std::make_unique<HotfixTable>(*this);
+    _processes = std::make_unique<MatchProcesses>(*this);
+    _server_matches = std::make_unique<ServerMatches>(*this);
+    _customs = std::make_unique<CustomServerGames>(*this);
+    _patches = std::make_unique<PatchOffers>(*this);
+    _achievements = std::make_unique<ServerAchievements>(*this);
     _store.set_coalescing_delay(_config.coalesced_save_delay);
     _store.on_saved = [this](const std::vector<std::string>& names) { _ladders->saved(names); };
 }
@@ -89,7 +100,10 @@ bool LobbyServer::start() {
         return false;
     }
     _store.load();
+    _achievements->load(_config.achievements_path.empty() ? UserPaths::content_root() / ServerAchievements::TABLE_PATH
+                                                          : _config.achievements_path);
     _hotfix->reload(false);
+    _processes->find_game();
     std::string why;
     if (!_ws->listen(_config.port, &why)) {
         Log::error("Could not listen on port ", _config.port, " (", why, ").");
@@ -101,7 +115,7 @@ bool LobbyServer::start() {
     Log::info("Wendrels lobby server on port ", _port, " (",
               secure() ? "wss" : "ws - UNENCRYPTED, local use only", "), ", _store.size(), " accounts, data in ",
               data.string());
-    Log::info("Ranked matches: hosted by a player");
+    Log::info("Ranked matches: ", _processes->describe());
     return true;
 }
 
@@ -143,6 +157,7 @@ void LobbyServer::_pass() {
     if (now - _last_match_watch >= std::chrono::seconds(1)) {
         _last_match_watch = now;
         _rejoin->watch();
+        _processes->watch();
         _ranked->watch();
         _store.retry_failed();
         _accounts->prune_failures();
@@ -154,6 +169,7 @@ void LobbyServer::_pass() {
         _last_tuning_check = now;
         _hotfix->reload(true);
     }
+    _patches->retry();
     _games->flush_broadcast();
     _social->flush_outfits();
     _store.flush_due();
@@ -244,6 +260,7 @@ struct LobbyServer::Route {
 
 const LobbyServer::Route* LobbyServer::_route(std::string_view type) {
     using R = Route;
+    // clang-format off
     static const std::unordered_map<std::string_view, Route> ROUTES = {
         {"log_report", {R::ANY, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._reports->on_report(c, m); }}},
         {"hello", {R::ANY, false, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._on_hello(c, m); }}},
@@ -283,11 +300,12 @@ const LobbyServer::Route* LobbyServer::_route(std::string_view type) {
         {"arena_pick", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._arena->on_pick(c, m); }}},
         {"arena_retire", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json&) { s._arena->on_retire(c); }}},
         {"tune", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._hotfix->on_tune(c, m); }}},
-        // Server-run custom games come with the match processes.
+        {"host_server_game", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string&, const json& m) { s._customs->on_host(c, m); }}},
         {"achievement_report", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string& t, const json& m) { s._on_achievement_message(c, t, m); }}},
         {"trophy", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string& t, const json& m) { s._on_achievement_message(c, t, m); }}},
         {"trophy_remove", {R::LOGGED_IN, true, [](LobbyServer& s, Client& c, const std::string& t, const json& m) { s._on_achievement_message(c, t, m); }}},
     };
+    // clang-format on
     auto it = ROUTES.find(type);
     return it == ROUTES.end() ? nullptr : &it->second;
 }
@@ -337,8 +355,8 @@ void LobbyServer::_on_hello(Client& c, const json& msg) {
              {"motd", MOTD},
              {"secure", secure()},
              {"relay", true},
-             {"build", ""},
-             {"custom_server", false},
+             {"build", _processes->on() ? _processes->build() : std::string()},
+             {"custom_server", _processes->on()},
              {"tuning", _hotfix->table()}});
     _offer_update(c);
 }
@@ -559,6 +577,8 @@ void LobbyServer::_drop(uint64_t id) {
         _per_address.erase(count);
     _ranked->leave_queue(*gone);
     _games->forget_asker(id);
+    _patches->forget(id);
+    if (gone->match_id != 0) _server_matches->process_lost(gone->match_id);
     // A ranked match left changes the opponent's presence too.
     bool in_match = logged_in && _ranked->in_match(id) >= 0;
     if (logged_in) _ranked->abandon_matches(id, away);
@@ -612,12 +632,14 @@ json LobbyServer::tuning() const { return _hotfix->table(); }
 void LobbyServer::offer_rejoin(Client& c) { _rejoin->offer(c); }
 void LobbyServer::broadcast_games() { _games->broadcast_games(); }
 
-// Match processes, update offers, achievements and trophies plug in here.
-// Until they do, their messages are ignored like unknown types.
-void LobbyServer::_on_match_process_message(Client&, const std::string&, const json&) {}
-void LobbyServer::_on_patch_get(Client&, const json&) {}
-void LobbyServer::_on_match_login(Client&, const json&) {}
-void LobbyServer::_offer_update(Client&) {}
-void LobbyServer::_on_achievement_message(Client&, const std::string&, const json&) {}
+void LobbyServer::_on_match_process_message(Client& c, const std::string& type, const json& msg) {
+    _server_matches->on_message(c, type, msg);
+}
+void LobbyServer::_on_patch_get(Client& c, const json& msg) { _patches->on_get(c, msg); }
+void LobbyServer::_on_match_login(Client& c, const json& msg) { _server_matches->on_login(c, msg); }
+void LobbyServer::_offer_update(Client& c) { _patches->offer(c); }
+void LobbyServer::_on_achievement_message(Client& c, const std::string& type, const json& msg) {
+    _achievements->on_message(c, type, msg);
+}
 
 }  // namespace qel

@@ -39,6 +39,11 @@ class io_context;
 namespace qel {
 
 class ArenaRuns;
+class CustomServerGames;
+class MatchProcesses;
+class PatchOffers;
+class ServerAchievements;
+class ServerMatches;
 class HotfixTable;
 class LobbyAccounts;
 class LobbyGames;
@@ -125,6 +130,10 @@ public:
     LobbyLadders& ladders() { return *_ladders; }
     ArenaRuns& arena() { return *_arena; }
     HotfixTable& hotfixes() { return *_hotfix; }
+    MatchProcesses& processes() { return *_processes; }
+    ServerMatches& server_matches() { return *_server_matches; }
+    CustomServerGames& customs() { return *_customs; }
+    ServerAchievements& achievements() { return *_achievements; }
     // Saves accounts; when that fails, tells c (when given) and leaves the
     // retry to the loop.
     bool save(Client* c, const std::vector<std::string>& names);
@@ -177,8 +186,7 @@ private:
     void _drop(uint64_t id);
     void _on_hello(Client& c, const nlohmann::json& msg);
 
-    // Later services: match processes, update offers, achievements and
-    // trophies. Until they exist these do nothing.
+    // Match processes, update offers, achievements and trophies.
     void _on_match_process_message(Client& c, const std::string& type, const nlohmann::json& msg);
     void _on_patch_get(Client& c, const nlohmann::json& msg);
     void _on_match_login(Client& c, const nlohmann::json& msg);
@@ -203,6 +211,11 @@ private:
     std::unique_ptr<ArenaRuns> _arena;
     std::unique_ptr<LogReports> _reports;
     std::unique_ptr<HotfixTable> _hotfix;
+    std::unique_ptr<MatchProcesses> _processes;
+    std::unique_ptr<ServerMatches> _server_matches;
+    std::unique_ptr<CustomServerGames> _customs;
+    std::unique_ptr<PatchOffers> _patches;
+    std::unique_ptr<ServerAchievements> _achievements;
 
     std::map<uint64_t, std::unique_ptr<Client>> _clients;
     std::map<std::string, uint64_t> _name_index;

@@ -95,6 +95,7 @@ void RelayRooms::on_join(Client& c, const json& msg) {
     room.peers[pid] = c.id;
     c.room = id;
     c.pid = pid;
+    if (room.peers.size() == 2 && _server.games().is_server_listing(opener)) _server.broadcast_games();
     if (away) _server.rejoin().came_back(c, *away);
     _server.ranked().on_room_joined(c);
 }
@@ -125,6 +126,8 @@ void RelayRooms::leave(Client& c) {
         }
         return;
     }
+    if (room.peers.size() == 1 && _server.games().is_server_listing(room.peers.begin()->second))
+        _server.broadcast_games();
     for (const auto& [member_pid, conn] : room.peers) {
         (void)member_pid;
         if (Client* member = _server.find_client(conn))
