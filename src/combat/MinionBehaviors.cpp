@@ -45,7 +45,8 @@ bool MinionBehaviors::_attach_creature_behavior(Creature& creature, const Spell&
     std::unique_ptr<MinionBehavior> own(behavior);
     own->creature = ObjectRef<Creature>(&creature);
     own->game = &_combat;
-    creature.add(std::move(own));
+    MinionBehavior* joined = creature.add(std::move(own));
+    if (joined) joined->attached();
     return true;
 }
 
