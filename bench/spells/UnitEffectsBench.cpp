@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/CombatMatch.h"
+#include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "spells/arcane/ArcaneGlyph.h"
 #include "spells/arcane/ArcanePortal.h"
@@ -24,9 +25,18 @@
 
 namespace {
 
+qel::SpellPtr shot_spell() {
+    auto s = std::make_shared<qel::Spell>();
+    s->spell_name = "Bench Shot";
+    s->gravity_strength = 0.0;
+    return s;
+}
+
 struct Scene {
     qel::CombatMatch m{qel::bench::rolling_arena(4242), 91};
     std::vector<qel::ElfCarrier*> carriers;
+    std::vector<qel::Projectile*> shots;
+    std::vector<qel::Point2> start_at, start_vel;
 
     explicit Scene(bool with_effects) {
         for (int i = 0; i < 6; ++i) m.add_player(qel::Vec2{150.0f + i * 300.0f, 0.0f});
@@ -34,8 +44,16 @@ struct Scene {
         const auto minion = qel::bench::dwarf_minion();
         for (int i = 0; i < 6; ++i) m.summon(minion, 0, qel::Vec2{300.0f + i * 300.0f, 100.0f});
         for (int t = 0; t < 200; ++t) m.tick(nlohmann::json::array({0, 0, 0, 0.0, 0.0, nlohmann::json::array()}));
-        if (!with_effects) return;
         qel::Combat& c = m.combat();
+        // The same 40 shots in both scenes, kept away from the portal's ends.
+        m.spell = shot_spell();
+        for (int i = 0; i < 40; ++i) {
+            const qel::Point2 at{40.0 + (i % 10) * 185.0, 300.0 + (i / 10) * 30.0};
+            shots.push_back(c._spawn_single_projectile(at, qel::Point2{i % 2 ? 1.0 : -1.0, 0.0}, 200, {}, -1));
+            start_at.push_back(at);
+            start_vel.push_back(qel::Point2{shots.back()->vel_x, shots.back()->vel_y});
+        }
+        if (!with_effects) return;
         const qel::UnitRef a(m.player(0));
         // High in the air, away from every unit: armed and waiting.
         for (int i = 0; i < 200; ++i) {
@@ -51,6 +69,11 @@ struct Scene {
     }
 
     void step() {
+        for (size_t i = 0; i < shots.size(); ++i) {
+            shots[i]->position = start_at[i];
+            shots[i]->vel_x = start_vel[i].x;
+            shots[i]->vel_y = start_vel[i].y;
+        }
         // The bursts stay between two arrows.
         for (qel::ElfCarrier* k : carriers) k->age = 1;
         m.combat().frame_step();
