@@ -116,6 +116,8 @@ void Combat::frame_step() {
             e->field_frame(Projectile::FRAME_DELTA);
         }
     }
+    // Minion behaviours with a rule of their own each tick.
+    behaviors.step(Projectile::FRAME_DELTA);
     // Deflectors bend what the shots' step left, then volcanoes erupt.
     deflectors.step(Projectile::FRAME_DELTA);
     volcanoes.step();

@@ -61,6 +61,19 @@ int MinionBehaviors::_rearm_creature_behaviors(int player_index) {
     return called;
 }
 
+void MinionBehaviors::step(double delta) {
+    // A behaviour's work may remove a minion: walk handles taken first.
+    std::vector<ObjectRef<Node>> behaviours;
+    for (Creature* c : _combat.creatures())
+        if (c && !c->is_being_freed())
+            if (Node* b = c->find_child(MinionBehavior::NODE_NAME)) behaviours.emplace_back(b);
+    for (const ObjectRef<Node>& ref : behaviours) {
+        Node* n = ref.get();
+        if (!n || n->is_being_freed()) continue;
+        if (auto* hooks = dynamic_cast<MinionBehaviorHooks*>(n)) hooks->on_fixed_step(delta);
+    }
+}
+
 void MinionBehaviors::_on_creature_exploded(Point2 pos, int hp, Creature* creature) {
     (void)hp;
     (void)creature;

@@ -49,6 +49,18 @@ TEST_F(Water, ATrollPunchesItsOwnWendrelOncePerOwnerTurnByItsStage) {
     }
 }
 
+TEST_F(Water, TheFistStepsOnItsOwnClockInsideTheCombatsStep) {
+    Player& own = arena.seat(300, 300);
+    Creature* troll = minion(0, Vec2{330, 284}, 29, "water_troll_fist");
+    put(*troll, {330, 284});
+    put(own, {300, 284});
+    const int before = own.hp;
+    arena.combat().frame_step();
+    EXPECT_EQ(own.hp, before) << "1/60 s is not yet a 1/50 s step";
+    arena.combat().frame_step();
+    EXPECT_EQ(before - own.hp, 15);
+}
+
 TEST_F(Water, TheLowestSeatsWendrelIsPunchedBeforeAMinion) {
     Player& w0 = arena.seat(100, 300);
     Player& w1 = arena.seat(700, 300);

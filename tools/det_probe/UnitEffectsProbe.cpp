@@ -71,7 +71,8 @@ uint64_t probe_unit_effects(const std::string& content_root) {
     giant_spell->creature_size = 64;
     giant_spell->creature_behavior_script.name = "frost_giant_behavior";
     Creature* giant = m.summon(giant_spell, 1, Vec2{600, 100});
-    auto* snow = giant ? dynamic_cast<FrostGiantBehavior*>(giant->find_child(MinionBehavior::NODE_NAME)) : nullptr;
+    const bool snows = giant && dynamic_cast<FrostGiantBehavior*>(giant->find_child(MinionBehavior::NODE_NAME));
+    h.add_int(snows ? 1 : 0);
 
     SpellPtr hydration = SpellLoader::fetch("Spells/Book of Seas/Spells/hydration");
     GlyphRing::cast(c, UnitRef(&a));
@@ -90,7 +91,6 @@ uint64_t probe_unit_effects(const std::string& content_root) {
                 c._register_shot(*p);
             }
         }
-        if (snow && giant && !giant->is_being_freed()) snow->frame(1.0 / 60.0);
         m.tick(idle);
         if (tick % 10 == 9) {
             for (int64_t v : c.field_hash_entries()) h.add_int(v);

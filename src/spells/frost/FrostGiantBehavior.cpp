@@ -11,8 +11,6 @@
 
 namespace qel {
 
-FrostGiantBehavior::FrostGiantBehavior() { set_fixed_process(true); }
-
 void FrostGiantBehavior::frame(double delta) {
     Creature* giant = creature.get();
     if (!giant || giant->is_being_freed() || !game) return;

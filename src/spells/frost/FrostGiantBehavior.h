@@ -19,8 +19,6 @@ public:
     static constexpr double TOP_Y = -240.0;
     static constexpr const char* FLAKE_RECORD = "Spells/Book of Frost/Spells/snow_drop";
 
-    FrostGiantBehavior();
-
     int flakes_due = 0;
     double accum = 0.0;
 
@@ -28,9 +26,7 @@ public:
     // One controller tick of game time.
     void frame(double delta);
     void hash(std::vector<int64_t>& out) const;
-
-protected:
-    void on_fixed_process(double delta) override { frame(delta); }
+    void on_fixed_step(double delta) override { frame(delta); }
 
 private:
     void _flake(Creature& giant);

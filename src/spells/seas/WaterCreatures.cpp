@@ -44,8 +44,6 @@ constexpr Growth GROWS[] = {{28, 29, 100, 48}, {29, 30, 200, 100}};
 
 // --- the troll's fist ------------------------------------------------------------------------------
 
-WaterTrollFist::WaterTrollFist() { set_fixed_process(true); }
-
 int WaterTrollFist::damage_for(int type_id) {
     switch (type_id) {
         case 28: return 5;

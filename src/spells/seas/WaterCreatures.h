@@ -29,8 +29,6 @@ public:
     static constexpr int SWING_TICKS = 25;
     static constexpr double SPIN_PER_TICK = 4000.0 / 65536.0 * 6.283185307179586476925286766559;
 
-    WaterTrollFist();
-
     bool armed = true;
     int swing_age = -1;
     Point2 swing_vector;
@@ -46,9 +44,7 @@ public:
     void frame(double delta);
     void step();
     void hash(std::vector<int64_t>& out) const;
-
-protected:
-    void on_fixed_process(double delta) override { frame(delta); }
+    void on_fixed_step(double delta) override { frame(delta); }
 
 private:
     std::vector<UnitRef> _units() const;
