@@ -116,6 +116,8 @@ void Combat::frame_step() {
             e->field_frame(Projectile::FRAME_DELTA);
         }
     }
+    // Minion behaviours with a rule of their own each tick.
+    behaviors.step(Projectile::FRAME_DELTA);
     // Deflectors bend what the shots' step left, then volcanoes erupt.
     deflectors.step(Projectile::FRAME_DELTA);
     volcanoes.step();
@@ -490,11 +492,17 @@ std::vector<int64_t> Combat::field_hash_entries() const {
         if (c) add(*c, c->unit_id(), 0, 0);
     std::vector<int64_t> out;
     const std::vector<LastingEntity*> list = lasting_entities();
-    if (list.empty() && marks.empty()) return out;
+    const std::vector<int64_t> effects = unit_effects_hash ? unit_effects_hash(*this) : std::vector<int64_t>{};
+    if (list.empty() && marks.empty() && effects.empty()) return out;
     out.push_back(static_cast<int64_t>(list.size()));
     for (const LastingEntity* e : list) e->field_hash(out);
     out.push_back(static_cast<int64_t>(marks.size() / 5));
     out.insert(out.end(), marks.begin(), marks.end());
+    // Only while some unit effect holds state, so other matches keep their hashes.
+    if (!effects.empty()) {
+        out.push_back(static_cast<int64_t>(effects.size()));
+        out.insert(out.end(), effects.begin(), effects.end());
+    }
     return out;
 }
 

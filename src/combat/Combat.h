@@ -196,6 +196,9 @@ public:
     // The lasting entities' entries; empty while there is none, so a match
     // without any keeps its hashes.
     std::vector<int64_t> field_hash_entries() const;
+    // The minion behaviours' and unit tags' own entries, installed by the
+    // spell behaviours; empty while none holds state.
+    static inline std::vector<int64_t> (*unit_effects_hash)(const Combat& game) = nullptr;
 
     // --- what a cast leaves once its shot is gone ------------------------------------------------
     // Per-seat buffs, cooldowns and statuses; dark defences; chain hops.
@@ -311,6 +314,11 @@ public:
     virtual bool _flame_immune(const UnitRef& unit, const Spell& spell, int damage);
     virtual bool _smoke_hidden(const UnitRef& unit);
     virtual void _smoke_end_vanish(const UnitRef& unit);
+    // A unit vanished for its owner's next `turns` turn starts.
+    virtual void _smoke_set_vanish(const UnitRef& unit, int turns) {
+        (void)unit;
+        (void)turns;
+    }
     virtual bool _smoke_hidden_from(const UnitRef& caster, const UnitRef& unit);
     virtual void _smoke_struck(const UnitRef& caster);
     virtual bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster);
@@ -383,6 +391,11 @@ public:
     virtual void _open_arcane_portal(const UnitRef& caster, Point2 target);
     virtual void _glyph_ring(const UnitRef& caster);
     virtual void _place_glyph(const UnitRef& caster, Point2 at);
+    // What opens portals and lays glyphs: installed by the spell behaviours
+    // (the entities are theirs); none leaves the cast without them.
+    static inline void (*portal_open)(Combat& game, const UnitRef& caster, Point2 target) = nullptr;
+    static inline void (*glyph_ring_start)(Combat& game, const UnitRef& caster) = nullptr;
+    static inline void (*glyph_place)(Combat& game, const UnitRef& caster, Point2 at) = nullptr;
     virtual SpellPtr _pounce_spell();
     virtual SpellPtr _arrow_launcher_spell();
     // The arrow carrier's first age, set on a launcher before its first step.
@@ -392,6 +405,20 @@ public:
     static inline void (*launcher_start_age)(Projectile& launcher, int age) = nullptr;
     // One charge of a record given back to the current seat's spell bar.
     virtual void _refund_charge(const Spell& record);
+    // The same to a seat's own bar (the current one for a seat of -1).
+    virtual void _refund_charge_to(int seat, const Spell& record) {
+        (void)seat;
+        _refund_charge(record);
+    }
+    // Every seat's bar back to full charges, then `spent` without any.
+    virtual void _reset_spell_bars_except(const Spell& spent) { (void)spent; }
+    // The seat's wendrel lies below the water floor.
+    virtual bool _seat_below_floor(int seat) const {
+        (void)seat;
+        return false;
+    }
+    // The cast ends the turn even where the spell would leave it going.
+    virtual void _cast_spends_turn() {}
 
     // Awards flag set by the pipeline.
     bool awards_auto_fired = false;

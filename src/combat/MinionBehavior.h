@@ -21,6 +21,9 @@ public:
 
     ObjectRef<Creature> creature;
     Combat* game = nullptr;
+
+    // Called once right after it joined its minion (fields set).
+    virtual void attached() {}
 };
 
 }  // namespace qel

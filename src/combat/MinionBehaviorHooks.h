@@ -10,6 +10,9 @@ public:
     virtual ~MinionBehaviorHooks() = default;
     virtual void on_owner_turn_start() {}
     virtual void on_death() {}
+    // One controller tick of game time, inside the combat's step (behaviours
+    // with a 50 Hz rule keep their own accumulator over it).
+    virtual void on_fixed_step(double delta) { (void)delta; }
 };
 
 }  // namespace qel

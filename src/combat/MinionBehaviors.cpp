@@ -45,7 +45,8 @@ bool MinionBehaviors::_attach_creature_behavior(Creature& creature, const Spell&
     std::unique_ptr<MinionBehavior> own(behavior);
     own->creature = ObjectRef<Creature>(&creature);
     own->game = &_combat;
-    creature.add(std::move(own));
+    MinionBehavior* joined = creature.add(std::move(own));
+    if (joined) joined->attached();
     return true;
 }
 
@@ -58,6 +59,19 @@ int MinionBehaviors::_rearm_creature_behaviors(int player_index) {
     for (const ObjectRef<Node>& ref : units)
         if (Node* n = ref.get()) called += wake_children(*n);
     return called;
+}
+
+void MinionBehaviors::step(double delta) {
+    // A behaviour's work may remove a minion: walk handles taken first.
+    std::vector<ObjectRef<Node>> behaviours;
+    for (Creature* c : _combat.creatures())
+        if (c && !c->is_being_freed())
+            if (Node* b = c->find_child(MinionBehavior::NODE_NAME)) behaviours.emplace_back(b);
+    for (const ObjectRef<Node>& ref : behaviours) {
+        Node* n = ref.get();
+        if (!n || n->is_being_freed()) continue;
+        if (auto* hooks = dynamic_cast<MinionBehaviorHooks*>(n)) hooks->on_fixed_step(delta);
+    }
 }
 
 void MinionBehaviors::_on_creature_exploded(Point2 pos, int hp, Creature* creature) {

@@ -20,6 +20,8 @@ public:
     bool _attach_creature_behavior(Creature& creature, const Spell& spell);
     // The number of hooks called.
     int _rearm_creature_behaviors(int player_index);
+    // Every minion's behaviour steps one tick, minions in list order.
+    void step(double delta);
     void _on_creature_exploded(Point2 pos, int hp, Creature* creature);
 
 private:

@@ -12,17 +12,46 @@ bool GameCombat::_start_ring_builder(const RingPlan& plan) {
     return ring_builder_start(*this, _game, plan);
 }
 
+namespace {
+
+// The slot of a bar holding the record (a shot carries a copy: by resource path).
+const Spell* slot_of(const SpellbookPanel& bar, const Spell& record) {
+    for (const SpellPtr& s : bar.spells) {
+        if (!s) continue;
+        if (s.get() == &record || (!record.resource_path.empty() && s->resource_path == record.resource_path))
+            return s.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void GameCombat::_refund_charge_to(int seat, const Spell& record) {
+    SpellbookPanel* bar = _game.spell_panel;
+    if (seat >= 0 && seat < static_cast<int>(_game.spellbook_panels.size()))
+        bar = _game.spellbook_panels[static_cast<size_t>(seat)];
+    if (!bar) return;
+    if (const Spell* slot = slot_of(*bar, record)) bar->refund_charge(slot);
+}
+
+void GameCombat::_reset_spell_bars_except(const Spell& spent) {
+    for (SpellbookPanel* bar : _game.spellbook_panels) {
+        if (!bar) continue;
+        bar->reset_charges();
+        if (const Spell* slot = slot_of(*bar, spent)) bar->exhaust_spell(slot);
+    }
+}
+
+bool GameCombat::_seat_below_floor(int seat) const { return _game._below_floor(seat); }
+
+void GameCombat::_cast_spends_turn() { _game.cast_spends_turn = true; }
+
+void GameCombat::_smoke_set_vanish(const UnitRef& unit, int turns) { smoke.set_vanish(unit, turns); }
+
 void GameCombat::_refund_charge(const Spell& record) {
     SpellbookPanel* bar = _game.spell_panel;
     if (!bar) return;
-    const Spell* slot = nullptr;
-    for (const SpellPtr& s : bar->spells) {
-        if (!s) continue;
-        if (s.get() == &record || (!record.resource_path.empty() && s->resource_path == record.resource_path)) {
-            slot = s.get();
-            break;
-        }
-    }
+    const Spell* slot = slot_of(*bar, record);
     if (!slot) {
         Log::info("No spell bar slot holds ", record.resource_path, ": no charge given back");
         return;

@@ -72,6 +72,12 @@ public:
     // The charge goes back to the slot of the current spell bar holding the
     // record (a shot carries a copy: the slot is found by resource path).
     void _refund_charge(const Spell& record) override;
+    // The same for the shot's own seat's bar (the current one without a seat).
+    void _refund_charge_to(int seat, const Spell& record) override;
+    void _reset_spell_bars_except(const Spell& spent) override;
+    bool _seat_below_floor(int seat) const override;
+    void _cast_spends_turn() override;
+    void _smoke_set_vanish(const UnitRef& unit, int turns) override;
 
     // Smoke and night over this match's units (tags by unit id).
     SmokeCombat smoke{*this};

@@ -79,6 +79,13 @@
 #include "spells/seas/DropletSkidSplash.h"
 #include "spells/seas/DropletVisual.h"
 #include "spells/stone/PebbleBehavior.h"
+#include "spells/arcane/ImpBanishment.h"
+#include "spells/cogs/CogsUnitSpells.h"
+#include "spells/effects/UnitEffects.h"
+#include "spells/nature/ElfVolley.h"
+#include "spells/nature/EntangleBehavior.h"
+#include "spells/nature/VineBloom.h"
+#include "spells/seas/WaterCreatures.h"
 
 namespace qel {
 namespace {
@@ -213,6 +220,19 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
         entry<MarkBehavior>("mark_behavior"),
         entry<TetherBehavior>("tether_behavior"),
         entry<NaturesWrathBehavior>("natures_wrath_behavior"),
+        // Unit effects: one-shot spells, the bell, the blast of the past, entangle, hydration.
+        entry<ImpBanishment>("imp_banishment"),
+        entry<VineBloom>("vine_bloom"),
+        entry<Volley>("volley"),
+        entry<Flurry>("flurry"),
+        entry<Dive>("dive"),
+        entry<Hydration>("hydration"),
+        entry<Recall>("recall"),
+        entry<CallingBell>("calling_bell"),
+        entry<Redo>("redo"),
+        entry<BlastFromThePast>("blast_from_the_past"),
+        entry<FamiliarCharge>("familiar_charge"),
+        entry<EntangleBehavior>("entangle_behavior"),
     };
     return t;
 }
@@ -225,6 +245,7 @@ void SpellBehaviours::register_all() {
     // Smoke Step's clouds are placed by the combat side itself.
     FieldInstall::install();
     IceShieldBuilder::install();
+    UnitEffects::install();
     Combat::launcher_start_age = [](Projectile& launcher, int age) {
         if (auto* carrier = dynamic_cast<ArcaneArrowCarrier*>(launcher.behavior_node.get())) carrier->start_age = age;
     };

@@ -37,6 +37,7 @@
 #include "ResimLogProbe.h"
 #include "FieldsProbe.h"
 #include "PracticeProbe.h"
+#include "UnitEffectsProbe.h"
 
 namespace qel {
 namespace {
@@ -349,5 +350,6 @@ int main() {
     std::printf("resim %016" PRIx64 "\n", qel::probe_resim_log(QEL_DUEL_RECORD));
     std::printf("fields %016" PRIx64 "\n", qel::probe_fields());
     std::printf("practice %016" PRIx64 "\n", qel::probe_practice(QEL_CONTENT_DIR));
+    std::printf("uniteffects %016" PRIx64 "\n", qel::probe_unit_effects(QEL_CONTENT_DIR));
     return 0;
 }

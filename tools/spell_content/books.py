@@ -187,7 +187,7 @@ def _arcane(c):
         b, BALL, (15, 30), 36, 120, orb, spell_name="Arcane Glyph Blast", trail_enabled=False, arcane_charge=True))
     c.add(f, "arcane_glyph", self_cast(
         b, spell_id=8, spell_name="Arcane Glyph", is_self_cast=False, is_glyph=True, secondary_spell=glyph_blast, cooldown_turns=2),
-        "Draw a ring of glyphs around yourself. Foes that come close set them off.", "glyph")
+        "Draw a ring of glyphs around yourself. Any unit that comes close sets one off, yours and you too.", "glyph")
     c.add(f, "arcane_sigil", targeted(
         b, spell_id=9, spell_name="Arcane Sigil", secondary_spell=glyph_blast, cooldown_turns=3),
         "Place three glyphs at the spot you click.", "glyph")
@@ -843,7 +843,7 @@ def _nature(c):
     c.add(f, "flurry", aerial(
         b, spell_id=93, spell_name="Flurry", behavior_script="flurry", secondary_spell=elf_arrow, damage_min=0,
         damage_max=0, cooldown_turns=2),
-        "Every one of your elves shoots at the point you aim at.", "arrow")
+        "Every elf on the field, whoever owns it, shoots at the point you aim at.", "arrow")
     # The leaf column stands where it rose and never explodes: the host must
     # neither fly it nor blast it, and it has no damage of its own.
     c.add(f, "natures_wrath", _t(b) | {

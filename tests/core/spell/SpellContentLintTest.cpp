@@ -68,12 +68,8 @@ std::string lower_trimmed(std::string s) {
 // field that names them; a name leaves this list when its class lands.
 const std::map<std::string, std::set<std::string>>& still_to_build() {
     static const std::map<std::string, std::set<std::string>> names = {
-        {"behavior_script",
-         {"imp_banishment", "entangle_behavior", "flurry", "vine_bloom", "volley", "hydration", "dive", "calling_bell",
-          "blast_from_the_past", "redo", "recall", "familiar_charge", "light_glow", "shock_bomb_explosion"}},
-        {"creature_behavior_script",
-         {"frost_giant_behavior", "elf_behavior", "water_troll_fist", "brine_goblin_behavior", "steam_dragon_behavior",
-          "assassin_behavior", "decoy_behavior", "practice_target_behavior"}},
+        {"behavior_script", {"light_glow", "shock_bomb_explosion"}},
+        {"creature_behavior_script", {"practice_target_behavior"}},
         {"deflection_entity_script", {"flame_shield_entity", "flame_wall_entity"}},
         {"buff_aura_script", {"energiser"}},
     };
