@@ -82,6 +82,20 @@ bool BotThinking::gate_spot_valid(const Game& game, const Player& unit, Point2 f
     return true;
 }
 
+bool BotThinking::_boxed(Game& game) {
+    const Player* w = _wendrel(game);
+    if (!w || !w->mover || !w->mover->on_ground) return false;
+    BotGround& g = _bot.ground();
+    const std::vector<Point2> spots = g._walkable_spots(game, *w);
+    for (const Point2& s : spots)
+        if (std::fabs(s.x - spots.front().x) >= BOX_SPAN) return false;
+    for (const char* kind : BotGround::JUMP_KINDS)
+        for (int dir : {-1, 1})
+            if (const std::optional<Point2> to = g._jump_cached(game, *w, kind, dir))
+                if (dist(*to, spots.front()) >= BOX_SPAN) return false;
+    return true;
+}
+
 std::optional<std::pair<int, SpellPtr>> BotThinking::_ready_spell(const Game& game, int id) const {
     const SpellbookPanel* bar = game.spell_panel;
     if (!bar) return std::nullopt;
@@ -214,7 +228,20 @@ int BotThinking::_quick_landing(const PixelMover& probe, int x, int ground, int 
 std::optional<BotOption> BotThinking::_escape(Game& game, const std::string& trap) {
     const Player* w = _wendrel(game);
     if (!w) return std::nullopt;
-    (void)trap;  // towers need the match's placement test, which the bot does not read yet
+    if (trap == "rock" && !w->is_in_tower)
+        for (int id : {2, 55, 91, 114, 31, 60, 81}) {
+            const auto tower = _ready_spell(game, id);
+            if (!tower || !tower_fits(game, *w, *tower->second)) continue;
+            const Point2 c = BotPlayer::centre(game, *w);
+            BotOption o;
+            o.kind = "click";
+            o.point = {std::round(c.x), std::round(c.y)};
+            o.slot = tower->first;
+            o.spell = tower->second;
+            o.target = _bot.index;
+            o.value = o.rank = 1000.0;
+            return o;
+        }
     if (const auto gate = _ready_spell(game, BotPlayer::GATE_ID)) {
         if (const std::optional<Point2> spot = _safe_gate_spot(game)) {
             BotOption o;

@@ -44,6 +44,21 @@ public:
     static constexpr double QUAKE_WORTH = 30.0;
     static constexpr int THORN_BALL = 84;
     static constexpr int ABSORB_SHIELD = 135;
+    static constexpr int WIND_SHIELD = 38;
+    static constexpr double TOWER_TURNS = 1.5;
+    static constexpr double TOWER_KEEP = 0.7;
+    static constexpr double WIND_TURNS = 3.0;
+    static constexpr double WIND_SAVE = 0.5;
+    static constexpr int BOX_UNITS = 4;
+    static constexpr double BOX_SPAN = 48.0;
+    static constexpr double ESCAPE_WORTH = 800.0;
+    static constexpr double HAZARD_FLEE = 60.0;
+    // Hit points a tower of the spell soaks, 0 for a spell that builds none.
+    static double tower_pool(int id);
+    static bool reusable_tower(int id);
+    // The match's tower placement test, on a private copy so no cache of the match is written.
+    static bool tower_fits(const Game& game, const Player& unit, const Spell& spell);
+    bool _boxed(Game& game);
     static constexpr int PLANTED_TREE = 12;
     // Valid landings scored when the bot aims a Gate it has cast.
     static constexpr int GATE_CANDIDATES = 10;
