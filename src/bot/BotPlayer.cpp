@@ -49,9 +49,9 @@ View& view() {
     return v;
 }
 
-// Resets the view however the sample returns.
+// Sets the seat's view, and puts back the one before however the call returns.
 struct ViewScope {
-    ViewScope(const Game& game, int seat) {
+    ViewScope(const Game& game, int seat) : _before(std::move(view())) {
         View& v = view();
         v = View{};
         auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
@@ -62,14 +62,22 @@ struct ViewScope {
         v.serial = mc->match_serial;
         v.combat = gc;
     }
-    ~ViewScope() { view() = View{}; }
+    ~ViewScope() { view() = std::move(_before); }
     ViewScope(const ViewScope&) = delete;
     ViewScope& operator=(const ViewScope&) = delete;
+
+private:
+    View _before;
 };
 
 }  // namespace
 
 int BotPlayer::viewing_side() { return view().side; }
+
+Point2 BotPlayer::centre_seen_by(const Game& game, int seat, const Node& unit) {
+    const ViewScope scope(game, seat);
+    return centre(game, unit);
+}
 
 const BotPlayer::Pace& BotPlayer::pace_of(int difficulty) {
     static const Pace TABLE[4] = {{150, 270, 30, 60, 45.0},

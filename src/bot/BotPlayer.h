@@ -110,6 +110,8 @@ public:
     static Point2 centre(const Game& game, const Node& unit);
     // The side `centre` answers for: every unit's true place outside `sample`.
     static int viewing_side();
+    // `centre` as the seat's side sees it (what a sample of that seat reads).
+    static Point2 centre_seen_by(const Game& game, int seat, const Node& unit);
     static bool can_use(int spell_id, int level);
     static std::vector<int> loadout_for(int level, int profile);
     static double time_left(const Game& game);
