@@ -61,6 +61,7 @@ void BotThinking::clear() {
     jobs_done = 0;
     tried_shields.clear();
     last_summon_foe = -2;
+    boulder_bests.clear();
 }
 
 void BotThinking::drop_work() {
@@ -251,9 +252,9 @@ void BotThinking::_begin_thinking(Game& game) {
             continue;
         }
         // Jobs of the kinds this thinking evaluates; the others stay unused.
-        static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake", "arrow",     "volley",
-                                                       "aura",   "deluge", "shock", "maelstrom", "bomb",
-                                                       "summon", "pebble", "whip",  "fan",       "spray"};
+        static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake",     "arrow",  "volley", "aura",
+                                                       "deluge", "shock",  "maelstrom", "bomb",   "summon", "pebble",
+                                                       "whip",   "fan",    "spray",     "boulder"};
         if (std::find(KNOWN.begin(), KNOWN.end(), kind) == KNOWN.end()) continue;
         if (!laid_any) _bot.why = "nothing it throws comes down anywhere";
         laid_any = true;
@@ -261,9 +262,15 @@ void BotThinking::_begin_thinking(Game& game) {
             jobs.push_back({static_cast<int>(slot), spell, foes.empty() ? -1 : foes.front(), kind, 0});
             continue;
         }
-        const int parts = kind == "arrow" ? 4 : kind == "bomb" ? 64 : (kind == "fan" || kind == "spray") ? 5 : 1;
-        for (int foe : foes)
+        const int parts = kind == "arrow"                      ? 4
+                          : kind == "bomb"                     ? 64
+                          : kind == "boulder"                  ? BotSpecial::BOULDER_PARTS
+                          : (kind == "fan" || kind == "spray") ? 5
+                                                               : 1;
+        for (int foe : foes) {
             for (int part = 0; part < parts; ++part) jobs.push_back({static_cast<int>(slot), spell, foe, kind, part});
+            if (kind == "boulder") jobs.push_back({static_cast<int>(slot), spell, foe, "boulder_refine", 0});
+        }
     }
     if (_bot.level >= 1) _minion_options(game, foes);
 }
@@ -317,6 +324,37 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         o.point = *spot;
         o.value = summon_worth(job.spell->spell_id);
         _keep(o, job, o.value);
+        return;
+    }
+    if (job.kind == "boulder" || job.kind == "boulder_refine") {
+        const Player* foe = game.player(job.foe);
+        if (!foe) return;
+        const Point2 at = BotPlayer::centre(game, *foe);
+        auto mine =
+            std::find_if(boulder_bests.begin(), boulder_bests.end(), [&](const auto& e) { return e.first == job.foe; });
+        if (job.kind == "boulder") {
+            const BotPlan p =
+                BotSpecial::boulder_search(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, job.part);
+            if (!p.ok) return;
+            if (mine == boulder_bests.end()) boulder_bests.emplace_back(job.foe, p);
+            else if (p.rank > mine->second.rank) mine->second = p;
+            return;
+        }
+        if (mine == boulder_bests.end()) return;
+        const BotPlan p =
+            BotSpecial::boulder_refine(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, mine->second);
+        if (!p.ok) return;
+        BotOption o;
+        o.kind = "throw";
+        o.value = p.value;
+        o.land = p.land;
+        o.miss = p.miss;
+        o.angle = p.angle;
+        o.speed = p.speed;
+        o.bar = p.bar;
+        o.ticks = p.ticks;
+        o.hit = p.hit;
+        _keep(o, job, p.value);
         return;
     }
     if (job.kind == "quake") {

@@ -17,6 +17,7 @@
 #include "bot/BotAim.h"
 #include "bot/BotEval.h"
 #include "bot/BotOption.h"
+#include "bot/BotSpecial.h"
 
 namespace qel {
 
@@ -96,6 +97,8 @@ public:
     void _minion_options(Game& game, const std::vector<int>& foes);
     std::optional<BotOption> _minion_option(Game& game, const BotUnit& u, const Spell& spell, Point2 foe);
     std::vector<BotUnit> _others(const BotUnit& u) const;
+    // Where the elves' volley markers stand (none until the match places one).
+    static std::vector<Point2> volley_markers(const Game& game);
     Point2 _clamp45(const Game& game, const Spell& spell, Point2 d) const;
     // Feet where the spell's minion may stand, toward the point first.
     std::optional<Point2> _summon_spot(Game& game, const Spell& spell, Point2 toward);
@@ -132,6 +135,8 @@ public:
     int sealed_units_met = 0;
     std::vector<int> tried_shields;
     int last_summon_foe = -2;
+    // The best boulder search result so far, per foe seat.
+    std::vector<std::pair<int, BotPlan>> boulder_bests;
 
 private:
     Player* _wendrel(const Game& game) const;

@@ -5,6 +5,7 @@
 
 #include "BotRig.h"
 #include "bot/BotPlayer.h"
+#include "bot/BotThinking.h"
 #include "core/DetMath.h"
 #include "core/PixelMover.h"
 #include "match/Game.h"
@@ -170,6 +171,36 @@ TEST_F(MinionMoves, AWalkCyclesToTheMinionWalksItAndComesBack) {
             if (c[0] == "cycle") ++cycles;
     EXPECT_GE(cycles, 2) << "to the minion and back";
     EXPECT_EQ(g.selected_creature(), nullptr);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST_F(MinionMoves, TheElvesVolleyCountsEveryElfWithALineToTheFoe) {
+    start(json{{"players", 2}, {"seed", 3}, {"turn_time", 0}, {"spell_rounds", false}}, false);
+    Game& g = *rig->game;
+    Creature* a = summon(1, {148}, from_foe(300));
+    Creature* b = summon(1, {148}, from_foe(360));
+    summon(1, {137}, from_foe(420));  // no volley of its own
+    ASSERT_TRUE(a && b);
+    rig->tick(2);
+    to_bot_move();
+    BotThinking& t = bot->thinker();
+    t._begin_thinking(g);
+    ASSERT_TRUE(t.has_ctx);
+    const auto elf =
+        std::find_if(t.ctx.units.begin(), t.ctx.units.end(), [&](const BotUnit& u) { return u.node.get() == a; });
+    ASSERT_NE(elf, t.ctx.units.end());
+    Spell volley;
+    volley.spell_id = 148;
+    const Point2 foe = BotPlayer::centre(g, *g.player(1));
+    const std::optional<BotOption> o = t._minion_option(g, *elf, volley, foe);
+    ASSERT_TRUE(o.has_value());
+    EXPECT_EQ(o->value, 12.0 * 2 * 2.0) << "two elves, two turns of arrows";
+    EXPECT_EQ(o->point, (Point2{std::round(foe.x), std::round(foe.y)}));
 }
 
 }  // namespace
