@@ -9,6 +9,7 @@
 #include "core/DetMath.h"
 #include "core/PixelMover.h"
 #include "match/Game.h"
+#include "match/MatchCombat.h"
 #include "units/Creature.h"
 #include "units/MinionMaker.h"
 
@@ -201,6 +202,57 @@ TEST_F(MinionMoves, TheElvesVolleyCountsEveryElfWithALineToTheFoe) {
     ASSERT_TRUE(o.has_value());
     EXPECT_EQ(o->value, 12.0 * 2 * 2.0) << "two elves, two turns of arrows";
     EXPECT_EQ(o->point, (Point2{std::round(foe.x), std::round(foe.y)}));
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+// Units that leave the match while the bot thinks about them or walks them
+// end in a skip or a switch back, never a stall or a crash.
+TEST_F(MinionMoves, UnitsThatVanishMidThoughtOrMidWalk) {
+    std::shared_ptr<MatchCombat> combat;
+    rig = std::make_unique<test::MatchRig>(json{{"players", 2}, {"seed", 3}, {"turn_time", 0}, {"spell_rounds", false}},
+                                           test::flat_land(1600, 600, 500), [&](Game& g) {
+                                               test::with_bots (&combat)(g);
+                                               bot = std::make_shared<OpenBot>(0, 2);
+                                               bot->clock = BotClocks::counted(1000);
+                                               g.seat_players.emplace_back(0, bot);
+                                           });
+    ASSERT_TRUE(rig->start());
+    Game& g = *rig->game;
+    g._set_player_loadouts({{24}, {24}});
+    g.local_sample = [](Game&) { return test::with_command("skip"); };
+    struct Case {
+        const char* when;
+        State state;
+    } cases[] = {{"while thinking", State::THINK}, {"while walking", State::MINION_MOVE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (int i = 0; i < 3000 && !(g.current_player_index() == 1 && g.turn_phase() == TurnPhase::MOVE); ++i)
+            rig->tick();
+        // A striker beside the foe (its blow becomes the plan), a walker far off, and a foe's minion.
+        Creature* striker = summon(1, {137}, from_foe(60));
+        Creature* walker = summon(1, {137}, from_foe(700));
+        Creature* theirs = MinionMaker::summon(g, g, minion_record(1), 1, DetMath::make(from_foe(200), 460.0));
+        ASSERT_TRUE(striker && walker && theirs);
+        for (int i = 0; i < 3000 && !(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE); ++i)
+            rig->tick();
+        const int turn = g.turn_number;
+        bool gone = false;
+        for (int i = 0; i < 3000 && g.turn_number == turn && !g.game_over; ++i) {
+            rig->tick();
+            if (gone || bot->state() != c.state) continue;
+            if (c.state == State::THINK && !bot->thinking()) continue;
+            for (Creature* m : {striker, walker, theirs}) combat->remove_creature(*m);
+            gone = true;
+        }
+        EXPECT_TRUE(gone);
+        EXPECT_NE(g.turn_number, turn) << "the turn still ended";
+        for (const BotUnit& u : bot->thinker().ctx.units) EXPECT_TRUE(u.node.get()) << "no unit left dangling";
+    }
 }
 
 }  // namespace
