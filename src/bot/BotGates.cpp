@@ -82,6 +82,18 @@ bool BotThinking::gate_spot_valid(const Game& game, const Player& unit, Point2 f
     return true;
 }
 
+bool BotThinking::_unit_round(const Game& game, Point2 feet) const {
+    const Point2 c{feet.x, feet.y - 16.0};
+    for (int k = 0; k < 12; ++k) {
+        const double a = DetMath::TAU * k / 12.0;
+        const Point2 p{c.x + DetMath::cos(a) * (16.0 + 12.0), c.y + DetMath::sin(a) * (16.0 + 12.0)};
+        for (const BotUnit& u : ctx.units)
+            if (u.node && dist(u.pos, p) < u.size / 2.0) return true;
+    }
+    (void)game;
+    return false;
+}
+
 bool BotThinking::_boxed(Game& game) {
     const Player* w = _wendrel(game);
     if (!w || !w->mover || !w->mover->on_ground) return false;
@@ -123,6 +135,7 @@ double BotThinking::_gate_score(const Game& game, Point2 feet, const std::vector
     const Point2 c{feet.x, feet.y - 16.0};
     double score = 0.15 * std::min(_room_from(game, feet, -1), _room_from(game, feet, 1));
     if (with_risk) score -= RISK_WEIGHT * BotEval::dunk_risk(game, c, 32.0, false);
+    score -= _bot.ground()._hazard_cost(game, feet.x);
     for (const Point2& f : foes) {
         const double d = dist(f, c);
         if (d < SAFE_FROM_FOE) score -= 0.3 * (SAFE_FROM_FOE - d);
@@ -147,7 +160,9 @@ std::optional<Point2> BotThinking::_safe_gate_spot(Game& game) {
         bool near_foe = false;
         for (const Point2& f : foes)
             if (dist(f, c) < SAFE_FROM_FOE) near_foe = true;
-        if (near_foe || dist(c, me) < GATE_CLEAR) continue;
+        if (near_foe || dist(c, me) < GATE_CLEAR || _unit_round(game, feet) ||
+            _bot.ground()._hazard_cost(game, feet.x) > 0.0)
+            continue;
         double score = std::min(_room_from(game, feet, -1), _room_from(game, feet, 1)) - 0.05 * std::fabs(x - me.x);
         if (score <= best_score || !gate_spot_valid(game, *w, feet)) continue;
         score -= 4.0 * RISK_WEIGHT * BotEval::dunk_risk(game, c, 32.0, false);

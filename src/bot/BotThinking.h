@@ -60,6 +60,8 @@ public:
     // The match's tower placement test, on a private copy so no cache of the match is written.
     static bool tower_fits(const Game& game, const Player& unit, const Spell& spell);
     bool _boxed(Game& game);
+    // Whether another unit stands round a body of the probe's size at the feet.
+    bool _unit_round(const Game& game, Point2 feet) const;
     static constexpr int PLANTED_TREE = 12;
     // Valid landings scored when the bot aims a Gate it has cast.
     static constexpr int GATE_CANDIDATES = 10;

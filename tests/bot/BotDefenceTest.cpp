@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "BotRig.h"
+#include "bot/BotHazards.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotThinking.h"
 #include "core/Loadout.h"
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "match/Game.h"
+#include "match/MatchCombat.h"
 #include "match/SpellbookPanel.h"
 
 namespace qel {
@@ -102,6 +104,51 @@ TEST_F(Defences, BoxedInOnlyWhenNoWalkOrJumpGetsOut) {
     fill(x - 60, x + 60, 100, 140);  // a lid
     BotPlayer fresh(0, 2);
     EXPECT_TRUE(fresh.thinker()._boxed(g));
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST_F(Defences, UnderAStrikeWithNoWayToWalkOutItGatesAway) {
+    start({12, 4});
+    if (!Loadout::by_id(12) || !Loadout::by_id(4)) GTEST_SKIP() << "content without Fire Ball or the Gate";
+    Game& g = *rig->game;
+    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    ASSERT_TRUE(mc);
+    auto storm = std::make_shared<Spell>();
+    storm->spell_id = BotHazards::STORM_SPELL;
+    auto star = std::make_shared<Spell>();
+    star->spell_id = BotHazards::STAR_STORM_SPELL;
+    const double x = me->mover->pos_x;
+    mc->combat().storms.active_storms.push_back({1, storm, {}, x, 2});
+    mc->combat().storms.active_storms.push_back({1, star, {}, x, 2});
+    EXPECT_DOUBLE_EQ(bot->ground()._hazard_cost(g, x), 80.0) << "both storms over its head";
+    struct Case {
+        int moved;
+        bool gates;
+    } cases[] = {{8, true}, {0, false}};
+    for (const Case& c : cases) {
+        BotPlayer b(0, 2);
+        b.clock = BotClocks::counted(1);
+        BotThinking& t = b.thinker();
+        t._begin_thinking(g);
+        for (int guard = 0; t.has_work() && guard < 100000; ++guard) t._think_one(g, 1000);
+        b.moved = c.moved;
+        t._conclude(g);
+        ASSERT_TRUE(b.plan.has_value()) << c.moved;
+        ASSERT_TRUE(b.plan->spell);
+        if (c.gates) {
+            EXPECT_EQ(b.plan->spell->spell_id, BotPlayer::GATE_ID);
+            EXPECT_EQ(b.plan->value, 850.0);
+            EXPECT_EQ(b.why, "out of the way of the armageddon: Arcane Gate");
+            EXPECT_EQ(bot->ground()._hazard_cost(g, b.plan->point.x), 0.0) << "it lands clear of both";
+        } else {
+            EXPECT_NE(b.plan->spell->spell_id, BotPlayer::GATE_ID) << "it can still walk out of the way";
+        }
+    }
 }
 
 }  // namespace
