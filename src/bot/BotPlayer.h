@@ -14,7 +14,10 @@
 // cancel_aim at 60 idle ticks and "skip" at 63. Every refusal ends in "skip".
 //
 // Collaborators: BotThinking (jobs, options, conclusion), BotAim (forecast
-// and solver), BotEval (blast worth), BotSpecial (planners of special spells).
+// and solver), BotEval (blast worth), BotSpecial (planners of special spells),
+// BotGround (forecasts of walks and jumps, spots, hazards). The movement of
+// the wendrel and of its minions are this class's own (BotMovement.cpp,
+// BotMinionMoves.cpp).
 
 #include <cstdint>
 #include <limits>
