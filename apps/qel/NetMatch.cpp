@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ScriptedSeat.h"
+#include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "net/MultiplayerManager.h"
@@ -98,6 +99,8 @@ int NetMatch::run_headless(const ClientOptions& o) {
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
     g->connection = mm;
+    // Bot seats of an online match think on its host (a headless run counts its clock).
+    if (o.host) BotSeating::install(*g, BotClocks::counted(1000), BotSeating::Machine{mm->dedicated, false});
     g->trace_path = o.trace_path;
     g->trace_exact = o.trace_exact;
     auto seat = std::make_shared<ScriptedSeat>();

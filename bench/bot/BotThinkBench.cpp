@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/BotClock.h"
+#include "bot/BotGround.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotProfiles.h"
 #include "bot/BotThinking.h"
@@ -99,6 +100,20 @@ void Bot_thinking_pass_level2_book2_two_foes(benchmark::State& state) {
     state.counters["jobs"] = jobs;
 }
 BENCHMARK(Bot_thinking_pass_level2_book2_two_foes)->Unit(benchmark::kMillisecond);
+
+// The movement's picture of the ground for that turn: the six walk and jump
+// forecasts, the best walk spot, the best jump and the wander spot.
+void Bot_ground_forecasts_and_spots(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) {
+        qel::BotPlayer bot(rig.game->current_player_index(), 2);
+        qel::BotGround& ground = bot.ground();
+        benchmark::DoNotOptimize(ground._best_spot(*rig.game));
+        benchmark::DoNotOptimize(ground._best_jump(*rig.game));
+        benchmark::DoNotOptimize(ground._wander_spot(*rig.game));
+    }
+}
+BENCHMARK(Bot_ground_forecasts_and_spots)->Unit(benchmark::kMillisecond);
 
 // The turn machine's THINK samples under the wall-clock budget; the figure is
 // the longest one.

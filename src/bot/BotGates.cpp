@@ -82,6 +82,32 @@ bool BotThinking::gate_spot_valid(const Game& game, const Player& unit, Point2 f
     return true;
 }
 
+bool BotThinking::_unit_round(const Game& game, Point2 feet) const {
+    const Point2 c{feet.x, feet.y - 16.0};
+    for (int k = 0; k < 12; ++k) {
+        const double a = DetMath::TAU * k / 12.0;
+        const Point2 p{c.x + DetMath::cos(a) * (16.0 + 12.0), c.y + DetMath::sin(a) * (16.0 + 12.0)};
+        for (const BotUnit& u : ctx.units)
+            if (u.node && dist(u.pos, p) < u.size / 2.0) return true;
+    }
+    (void)game;
+    return false;
+}
+
+bool BotThinking::_boxed(Game& game) {
+    const Player* w = _wendrel(game);
+    if (!w || !w->mover || !w->mover->on_ground) return false;
+    BotGround& g = _bot.ground();
+    const std::vector<Point2> spots = g._walkable_spots(game, *w);
+    for (const Point2& s : spots)
+        if (std::fabs(s.x - spots.front().x) >= BOX_SPAN) return false;
+    for (const char* kind : BotGround::JUMP_KINDS)
+        for (int dir : {-1, 1})
+            if (const std::optional<Point2> to = g._jump_cached(game, *w, kind, dir))
+                if (dist(*to, spots.front()) >= BOX_SPAN) return false;
+    return true;
+}
+
 std::optional<std::pair<int, SpellPtr>> BotThinking::_ready_spell(const Game& game, int id) const {
     const SpellbookPanel* bar = game.spell_panel;
     if (!bar) return std::nullopt;
@@ -109,6 +135,7 @@ double BotThinking::_gate_score(const Game& game, Point2 feet, const std::vector
     const Point2 c{feet.x, feet.y - 16.0};
     double score = 0.15 * std::min(_room_from(game, feet, -1), _room_from(game, feet, 1));
     if (with_risk) score -= RISK_WEIGHT * BotEval::dunk_risk(game, c, 32.0, false);
+    score -= _bot.ground()._hazard_cost(game, feet.x);
     for (const Point2& f : foes) {
         const double d = dist(f, c);
         if (d < SAFE_FROM_FOE) score -= 0.3 * (SAFE_FROM_FOE - d);
@@ -133,7 +160,9 @@ std::optional<Point2> BotThinking::_safe_gate_spot(Game& game) {
         bool near_foe = false;
         for (const Point2& f : foes)
             if (dist(f, c) < SAFE_FROM_FOE) near_foe = true;
-        if (near_foe || dist(c, me) < GATE_CLEAR) continue;
+        if (near_foe || dist(c, me) < GATE_CLEAR || _unit_round(game, feet) ||
+            _bot.ground()._hazard_cost(game, feet.x) > 0.0)
+            continue;
         double score = std::min(_room_from(game, feet, -1), _room_from(game, feet, 1)) - 0.05 * std::fabs(x - me.x);
         if (score <= best_score || !gate_spot_valid(game, *w, feet)) continue;
         score -= 4.0 * RISK_WEIGHT * BotEval::dunk_risk(game, c, 32.0, false);
@@ -214,7 +243,20 @@ int BotThinking::_quick_landing(const PixelMover& probe, int x, int ground, int 
 std::optional<BotOption> BotThinking::_escape(Game& game, const std::string& trap) {
     const Player* w = _wendrel(game);
     if (!w) return std::nullopt;
-    (void)trap;  // towers need the match's placement test, which the bot does not read yet
+    if (trap == "rock" && !w->is_in_tower)
+        for (int id : {2, 55, 91, 114, 31, 60, 81}) {
+            const auto tower = _ready_spell(game, id);
+            if (!tower || !tower_fits(game, *w, *tower->second)) continue;
+            const Point2 c = BotPlayer::centre(game, *w);
+            BotOption o;
+            o.kind = "click";
+            o.point = {std::round(c.x), std::round(c.y)};
+            o.slot = tower->first;
+            o.spell = tower->second;
+            o.target = _bot.index;
+            o.value = o.rank = 1000.0;
+            return o;
+        }
     if (const auto gate = _ready_spell(game, BotPlayer::GATE_ID)) {
         if (const std::optional<Point2> spot = _safe_gate_spot(game)) {
             BotOption o;

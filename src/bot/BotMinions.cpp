@@ -11,7 +11,9 @@
 #include "bot/BotThinking.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "combat/Projectile.h"
 #include "match/Game.h"
+#include "platform/scene/SceneTree.h"
 
 namespace qel {
 
@@ -43,8 +45,24 @@ constexpr double STRIKE_OUT = 14.0;
 constexpr int BREATH = 129;
 constexpr int KABLAM = 125;
 constexpr double KABLAM_OUT = 30.0;
+constexpr int VOLLEY = 148;
+constexpr double VOLLEY_ARROW = 12.0;
+constexpr double VOLLEY_TURNS = 2.0;
+constexpr double VOLLEY_NEAR = 40.0;
 
 }  // namespace
+
+// The volley's markers join the "elf_targets" group of the match's tree.
+std::vector<Point2> BotThinking::volley_markers(const Game& game) {
+    std::vector<Point2> out;
+    SceneTree* tree = game.tree();
+    if (!tree) return out;
+    for (Node* n : tree->nodes_in_group("elf_targets")) {
+        if (const auto* p = dynamic_cast<const Projectile*>(n)) out.push_back(p->position);
+        else if (const auto* c = dynamic_cast<const Creature*>(n)) out.push_back(BotPlayer::centre(game, *c));
+    }
+    return out;
+}
 
 std::vector<BotUnit> BotThinking::_others(const BotUnit& u) const {
     std::vector<BotUnit> out;
@@ -146,6 +164,23 @@ std::optional<BotOption> BotThinking::_minion_option(Game& game, const BotUnit& 
             best = o;
         }
         return best;
+    }
+    if (id == VOLLEY) {
+        for (const Point2& m : volley_markers(game))
+            if (dist(m, foe) <= VOLLEY_NEAR) return std::nullopt;
+        int elves = 0;
+        for (const BotUnit& e : ctx.units) {
+            const auto* elf = dynamic_cast<const Creature*>(e.node.get());
+            if (!elf || e.owner != _bot.index) continue;
+            const bool volleys = std::any_of(elf->get_creature_spells().begin(), elf->get_creature_spells().end(),
+                                             [](const SpellPtr& s) { return s && s->spell_id == VOLLEY; });
+            if (volleys && _bot.ground()._clear_line(game, e.pos, foe)) ++elves;
+        }
+        if (elves == 0) return std::nullopt;
+        o.point = {std::round(foe.x), std::round(foe.y)};
+        o.land = o.point;
+        o.value = VOLLEY_ARROW * elves * VOLLEY_TURNS;
+        return o;
     }
     if (id == 36 || id == 126) {
         const auto fu = std::find_if(ctx.units.begin(), ctx.units.end(), [&](const BotUnit& x) {

@@ -19,6 +19,9 @@
 #include "platform/det/DetValue.h"
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
+#include "world/SmokeRules.h"
+#include "match/MatchCombat.h"
+#include "combat/UnitRef.h"
 
 namespace qel {
 
@@ -34,7 +37,47 @@ int64_t whole(double v) {
     return static_cast<int64_t>(std::clamp(std::round(v), -1.0e6, 1.0e6));
 }
 
+// What the seat being sampled sees: set for one `sample` call only.
+struct View {
+    int side = SmokeRules::SEEN_ALL;
+    int64_t serial = 0;
+    const GameCombat* combat = nullptr;
+    std::optional<SmokeScene> scene;
+};
+View& view() {
+    static View v;
+    return v;
+}
+
+// Sets the seat's view, and puts back the one before however the call returns.
+struct ViewScope {
+    ViewScope(const Game& game, int seat) : _before(std::move(view())) {
+        View& v = view();
+        v = View{};
+        auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
+        const auto* gc = mc ? dynamic_cast<const GameCombat*>(&mc->combat()) : nullptr;
+        if (!gc) return;
+        v.scene = gc->smoke.scene();
+        v.side = SmokeRules::side_of(*v.scene, seat);
+        v.serial = mc->match_serial;
+        v.combat = gc;
+    }
+    ~ViewScope() { view() = std::move(_before); }
+    ViewScope(const ViewScope&) = delete;
+    ViewScope& operator=(const ViewScope&) = delete;
+
+private:
+    View _before;
+};
+
 }  // namespace
+
+int BotPlayer::viewing_side() { return view().side; }
+
+Point2 BotPlayer::centre_seen_by(const Game& game, int seat, const Node& unit) {
+    const ViewScope scope(game, seat);
+    return centre(game, unit);
+}
 
 const BotPlayer::Pace& BotPlayer::pace_of(int difficulty) {
     static const Pace TABLE[4] = {{150, 270, 30, 60, 45.0},
@@ -55,21 +98,33 @@ const std::vector<int>& BotPlayer::LOADOUT() {
 }
 
 BotPlayer::BotPlayer(int index_, int level_)
-    : index(index_), level(std::clamp(level_, 0, 2)), _think(std::make_unique<BotThinking>(*this)) {}
+    : index(index_),
+      level(std::clamp(level_, 0, 2)),
+      _think(std::make_unique<BotThinking>(*this)),
+      _ground(std::make_unique<BotGround>(*this)) {}
 
 BotPlayer::~BotPlayer() = default;
 
 Point2 BotPlayer::centre(const Game& game, const Node& unit) {
     (void)game;
+    Point2 at{0.0, 0.0};
     if (const auto* p = dynamic_cast<const Player*>(&unit)) {
-        if (p->mover) return {p->mover->pos_x, p->mover->pos_y};
-        return Point2::of(p->position);
+        at = p->mover ? Point2{p->mover->pos_x, p->mover->pos_y} : Point2::of(p->position);
+    } else if (const auto* c = dynamic_cast<const Creature*>(&unit)) {
+        at = c->mover ? Point2{c->mover->pos_x, c->mover->pos_y} : Point2::of(c->position);
+    } else {
+        return at;
     }
-    if (const auto* c = dynamic_cast<const Creature*>(&unit)) {
-        if (c->mover) return {c->mover->pos_x, c->mover->pos_y};
-        return Point2::of(c->position);
-    }
-    return {0.0, 0.0};
+    const View& v = view();
+    if (v.side == SmokeRules::SEEN_ALL || !v.combat || !v.scene) return at;
+    Node* n = const_cast<Node*>(&unit);
+    const UnitRef ref =
+        dynamic_cast<Player*>(n) ? UnitRef(dynamic_cast<Player*>(n)) : UnitRef(dynamic_cast<Creature*>(n));
+    const int i = v.combat->smoke.index_of(*v.scene, ref);
+    if (i < 0 || !SmokeRules::hidden_from(*v.scene, &v.scene->units[static_cast<size_t>(i)], v.side)) return at;
+    const EventPoint seen =
+        SmokeBooks::last_seen(v.serial, v.scene->units[static_cast<size_t>(i)].id, v.side, EventPoint{at.x, at.y});
+    return {seen.x, seen.y};
 }
 
 bool BotPlayer::can_use(int id, int level) {
@@ -136,8 +191,13 @@ void BotPlayer::_reset_turn(Game& game) {
     _done_idle = 0;
     _turn_ticks = 0;
     _miss = MissSearch{};
-    _blocked_dirs.clear();
+    _ground->clear();
     _move_dir = 0;
+    _move_dest.reset();
+    _move_jump_tried.reset();
+    _chosen_jump.reset();
+    _minion = ObjectRef<Node>();
+    _minions_moved.clear();
     const int64_t h = DetValue::list({game.sim_seed, game.turn_number, index, "pace"}).hash();
     _pace.seed(static_cast<uint64_t>(h));
     const Pace& p = pace_of(difficulty);
@@ -147,6 +207,7 @@ void BotPlayer::_reset_turn(Game& game) {
 }
 
 nlohmann::json BotPlayer::sample(Game& game) {
+    const ViewScope scope(game, index);
     if (game.turn_number != _turn_seen) _reset_turn(game);
     if (game.turn_phase_v == TurnPhase::MOVE || game.turn_phase_v == TurnPhase::AIM) ++_turn_ticks;
     if (game.game_over) return _idle();
@@ -178,15 +239,9 @@ nlohmann::json BotPlayer::_act(Game& game) {
         case State::DONE: return _done_sample(game);
         case State::MOVE: return _move_tick(game);
         case State::SETTLE: return _settle_tick(game);
-        case State::MINION_MOVE:
-        case State::MINION_SWITCH:
-        case State::SWITCH_BACK:
-            // Minions are not moved by this build's bots; rethink.
-            _state = State::THINK;
-            _counter = RETHINK_TICKS;
-            _thinking = false;
-            _think->drop_work();
-            return _idle();
+        case State::MINION_SWITCH: return _minion_switch_tick(game);
+        case State::MINION_MOVE: return _minion_move_tick(game);
+        case State::SWITCH_BACK: return _switch_back_tick(game);
     }
     return _idle();
 }
@@ -218,8 +273,9 @@ nlohmann::json BotPlayer::_think_sample(Game& game) {
         _thinking = true;
         _think->_begin_thinking(game);
     } else {
-        _think->drop_vanished_units();
         const int64_t start = clock ? clock() : 0;
+        _ground->_forecast_one_jump(game);
+        _think->drop_vanished_units();
         while (_think->has_work()) {
             const int64_t spent = clock ? clock() - start : think_budget_usec;
             if (spent >= think_budget_usec) break;
@@ -243,6 +299,7 @@ nlohmann::json BotPlayer::_think_sample(Game& game) {
                       plan->rank, " after ", _think->jobs_done, " jobs");
         else Log::info("BOT ", index, ": no plan (", why, ")");
     }
+    if (_minion_walk_start(game)) return _idle();
     if (plan && plan->unit) {
         _state = State::WAIT;
         return _idle();

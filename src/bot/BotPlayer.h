@@ -14,7 +14,10 @@
 // cancel_aim at 60 idle ticks and "skip" at 63. Every refusal ends in "skip".
 //
 // Collaborators: BotThinking (jobs, options, conclusion), BotAim (forecast
-// and solver), BotEval (blast worth), BotSpecial (planners of special spells).
+// and solver), BotEval (blast worth), BotSpecial (planners of special spells),
+// BotGround (forecasts of walks and jumps, spots, hazards). The movement of
+// the wendrel and of its minions are this class's own (BotMovement.cpp,
+// BotMinionMoves.cpp).
 
 #include <cstdint>
 #include <limits>
@@ -26,10 +29,12 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/BotClock.h"
+#include "bot/BotGround.h"
 #include "bot/BotOption.h"
 #include "combat/Point2.h"
 #include "match/MatchSeams.h"
 #include "platform/det/Pcg32.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace qel {
 
@@ -37,6 +42,7 @@ class Game;
 class Node;
 class BotThinking;
 class Player;
+class Creature;
 
 class BotPlayer : public SeatPlayer {
 public:
@@ -93,14 +99,22 @@ public:
     int difficulty = 1;
     int64_t think_budget_usec = THINK_BUDGET_USEC;
     BotClock clock = BotClocks::wall();
+    // A mobile device thinks and forecasts on smaller budgets.
+    bool mobile = false;
     std::optional<BotOption> plan;
     int moved = 0;
     std::string why;
 
     nlohmann::json sample(Game& game) override;
 
-    // The unit's mover position, or its world position without one.
+    // The unit's mover position, or its world position without one; while a
+    // sample is being made, a unit hidden from the bot's side is where that
+    // side last saw it.
     static Point2 centre(const Game& game, const Node& unit);
+    // The side `centre` answers for: every unit's true place outside `sample`.
+    static int viewing_side();
+    // `centre` as the seat's side sees it (what a sample of that seat reads).
+    static Point2 centre_seen_by(const Game& game, int seat, const Node& unit);
     static bool can_use(int spell_id, int level);
     static std::vector<int> loadout_for(int level, int profile);
     static double time_left(const Game& game);
@@ -114,6 +128,8 @@ public:
     bool thinking() const { return _thinking; }
     BotThinking& thinker() { return *_think; }
     const BotThinking& thinker() const { return *_think; }
+    BotGround& ground() { return *_ground; }
+    const BotGround& ground() const { return *_ground; }
 
     // Planned miss search (public for tests).
     struct MissSearch {
@@ -154,17 +170,38 @@ protected:
     bool _gate_mode(const Game& game) const;
     std::optional<Point2> _gate_spot(Game& game);
 
-    // Movement (level 2): walks toward the fight, one stretch at a time.
-    bool _wants_to_move(const Game& game) const;
-    int _walk_direction(const Game& game) const;
-    bool _ground_ahead(const Game& game, const Player& unit, int dir, double reach) const;
+    // Movement (level 2): the wendrel's walks and jumps, one stretch at a time.
+    bool _wants_to_move(Game& game);
+    // The walking direction (0: none), and the destination it sets.
+    int _walk_direction(Game& game, std::optional<double>* dest);
     nlohmann::json _walk_sample(int64_t extra) const;
     nlohmann::json _start_move(Game& game);
     nlohmann::json _move_tick(Game& game);
     nlohmann::json _end_stretch(Game& game);
+    nlohmann::json _rest();
     nlohmann::json _settle_tick(Game& game);
 
+    // Minion moves (level 2): up to three minions walk or fly toward the foes.
+    bool _minion_walk_start(Game& game);
+    nlohmann::json _minion_switch_tick(Game& game);
+    nlohmann::json _minion_move_tick(Game& game);
+    nlohmann::json _minion_flight_tick(Game& game, const Creature& unit);
+    nlohmann::json _switch_back(Game& game);
+    nlohmann::json _switch_back_tick(Game& game);
+    int _walk_budget(const Game& game, bool flies) const;
+    double _engage_of(const Game& game, const Creature& unit) const;
+    bool _flyer_line(const Game& game, const Creature& unit, Point2 from, Point2 goal) const;
+    std::optional<Point2> _nearest_foe(const Game& game, Point2 from) const;
+    nlohmann::json _key_sample(int64_t bit) const;
+
+public:
+    // The minion being moved, and how many were moved this turn.
+    const Node* walking_minion() const { return _minion.get(); }
+    int minions_moved() const { return static_cast<int>(_minions_moved.size()); }
+
+protected:
     std::unique_ptr<BotThinking> _think;
+    std::unique_ptr<BotGround> _ground;
     int _turn_seen = std::numeric_limits<int>::min();
     State _state = State::THINK;
     int _counter = 0;
@@ -179,14 +216,25 @@ protected:
     Pcg32 _pace;
     MissSearch _miss;
     int _move_dir = 0;
+    std::optional<double> _move_dest;
     double _move_start_x = 0.0;
     bool _move_jumped = false;
     bool _move_left_ground = false;
-    std::vector<int> _blocked_dirs;
+    std::optional<std::pair<std::string, int>> _move_jump_tried;
+    std::optional<BotJump> _chosen_jump;
     int _still = 0;
+    ObjectRef<Node> _minion;
+    bool _minion_ranged = false;
+    bool _minion_jumped = false;
+    double _minion_dest = 0.0;
+    Point2 _minion_start;
+    int _flight_back_off = 0;
+    int _flight_climb = 0;
+    bool _flight_climbed = false;
+    std::vector<ObjectRef<Node>> _minions_moved;
 
 public:
-    const std::vector<int>& blocked_directions() const { return _blocked_dirs; }
+    const std::vector<int>& blocked_directions() const { return _ground->blocked_dirs; }
 };
 
 }  // namespace qel

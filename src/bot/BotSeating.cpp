@@ -5,6 +5,7 @@
 #include "bot/BotPlayer.h"
 #include "bot/BotProfiles.h"
 #include "match/Game.h"
+#include "platform/os/Device.h"
 
 namespace qel {
 
@@ -26,12 +27,22 @@ private:
 
 }  // namespace
 
-void BotSeating::install(Game& game, BotClock clock, int64_t budget_usec) {
+BotSeating::Machine BotSeating::this_machine() { return Machine{false, Device::is_mobile()}; }
+
+int64_t BotSeating::budget_usec(const Machine& machine) {
+    if (machine.dedicated_host) return BotPlayer::THINK_BUDGET_HOST_USEC;
+    if (machine.mobile) return BotPlayer::THINK_BUDGET_MOBILE_USEC;
+    return BotPlayer::THINK_BUDGET_USEC;
+}
+
+void BotSeating::install(Game& game, BotClock clock, Machine machine) {
     game.bot_profile_deal = [](int count, int64_t salt) { return BotProfiles::dealt(count, salt); };
-    game.bot_factory = [clock, budget_usec](int seat, int level, int profile, int difficulty) {
+    const int64_t budget = budget_usec(machine);
+    game.bot_factory = [clock, budget, machine](int seat, int level, int profile, int difficulty) {
         auto bot = std::make_shared<SeatedBot>(seat, level, profile);
         bot->difficulty = difficulty;
-        bot->think_budget_usec = budget_usec;
+        bot->think_budget_usec = budget;
+        bot->mobile = machine.mobile && !machine.dedicated_host;
         bot->clock = clock;
         return bot;
     };

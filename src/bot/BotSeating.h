@@ -13,9 +13,20 @@ class Game;
 
 class BotSeating {
 public:
+    // What the machine that owns the bot seats is: a dedicated match host
+    // thinks longer a sample, a mobile device shorter.
+    struct Machine {
+        bool dedicated_host = false;
+        bool mobile = false;
+    };
+    // This machine as the platform reports it (never a dedicated host).
+    static Machine this_machine();
+    // Microseconds of thinking a sample on the machine.
+    static int64_t budget_usec(const Machine& machine);
+
     // Sets the match's bot factory. A counted clock (tests, headless runs)
     // makes every run of the same match think alike.
-    static void install(Game& game, BotClock clock = BotClocks::wall(), int64_t budget_usec = 8000);
+    static void install(Game& game, BotClock clock = BotClocks::wall(), Machine machine = this_machine());
 };
 
 }  // namespace qel

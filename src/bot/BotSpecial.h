@@ -29,6 +29,23 @@ struct BotPlan {
     int ticks = 0;
     std::string hit;
     std::optional<Point2> arrow_target;
+    int bar = 0;
+    double rank = 0.0;
+    int blasts = 0;
+};
+
+// The mega boulder's forecast: its blasts (the crack's first), the step it
+// ended at and where it rests; `trace` holds its place after every step.
+struct BotBoulderFlight {
+    struct Blast {
+        Point2 at;
+        bool on_unit = false;
+        bool crack = false;
+    };
+    std::vector<Blast> blasts;
+    int ticks = 0;
+    Point2 rest;
+    std::vector<Point2> trace;
 };
 
 class BotSpecial {
@@ -101,6 +118,32 @@ public:
         std::string hit;
     };
     static Column column_hit(const Game& game, double x, const std::vector<BotUnit>& units);
+
+    // --- the mega boulder ----------------------------------------------------------
+    static constexpr int MEGA_BOULDER = 29;
+    static constexpr double BOULDER_GRAVITY = 0.25;
+    static constexpr int SMALL_R = 16;
+    static constexpr int GIANT_R = 32;
+    static constexpr int CRACK_AGE = 50;
+    static constexpr int CONTACT_AGE = 50;
+    static constexpr int LAST_AGE = 200;
+    static constexpr int OWNER_AGE = 25;
+    static constexpr double HOP = 4.0;
+    static constexpr double UNIT_LIFT = 16.0;
+    static constexpr int BOULDER_TICKS = 900;
+    static constexpr double GIANT_CRATER = 64.0;
+    static constexpr double CRACK_CRATER = 16.0;
+    static constexpr int BOULDER_PARTS = 15;
+    static constexpr double BOULDER_MUZZLE = 18.0;
+    static BotBoulderFlight boulder_fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
+                                        const std::vector<BotUnit>& units, const Node* me_node, bool exact = false,
+                                        bool keep_trace = false);
+    static double boulder_value(const Game& game, int me, const Spell& spell, const BotBoulderFlight& flight,
+                                const std::vector<BotUnit>& units);
+    static BotPlan boulder_search(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                                  const std::vector<BotUnit>& units, const Node* me_node, int part);
+    static BotPlan boulder_refine(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                                  const std::vector<BotUnit>& units, const Node* me_node, const BotPlan& best);
 
     // The worth of a unit to seat `me`: own or allied units count against it.
     static double side_weight(const Game& game, int me, const BotUnit& u);

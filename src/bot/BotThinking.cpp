@@ -7,6 +7,8 @@
 #include "bot/BotSpecial.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "combat/UnitRef.h"
+#include "match/MatchCombat.h"
 #include "match/Game.h"
 #include "match/SpellbookPanel.h"
 #include "platform/log/Log.h"
@@ -31,6 +33,24 @@ double BotThinking::summon_worth(int id) {
     return 0.0;
 }
 
+double BotThinking::tower_pool(int id) {
+    static constexpr std::pair<int, double> POOLS[] = {{2, 25},  {31, 100}, {55, 75}, {60, 75},
+                                                       {81, 75}, {91, 75},  {114, 75}};
+    for (const auto& [k, v] : POOLS)
+        if (k == id) return v;
+    return 0.0;
+}
+
+bool BotThinking::reusable_tower(int id) { return one_of(id, {2, 55, 91, 114}); }
+
+bool BotThinking::tower_fits(const Game& game, const Player& unit, const Spell& spell) {
+    auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
+    if (!mc) return false;
+    Towers mine(mc->combat());
+    mine._tower_check_shapes = mc->combat().towers._tower_check_shapes;
+    return mine._is_tower_placement_valid(UnitRef(const_cast<Player*>(&unit)), &spell);
+}
+
 void BotThinking::clear() {
     has_ctx = false;
     ctx = Ctx{};
@@ -41,6 +61,7 @@ void BotThinking::clear() {
     jobs_done = 0;
     tried_shields.clear();
     last_summon_foe = -2;
+    boulder_bests.clear();
 }
 
 void BotThinking::drop_work() {
@@ -118,8 +139,21 @@ double BotThinking::_shield_value(const Game& game, int me, const Spell& spell) 
         if (w->shield_hp > 0) return 0.0;
         return std::min(SHIELD_ABSORB, t) * SHIELD_WEIGHT * urgency;
     }
-    // Towers and the wind shield need the match's placement and deflector
-    // queries, which this build's thinking leaves to the other options.
+    if (const double pool = tower_pool(spell.spell_id); pool > 0.0) {
+        if (w->flight_active || !tower_fits(game, *w, spell)) return 0.0;
+        double v = std::min(pool, TOWER_TURNS * t) * SHIELD_WEIGHT * urgency;
+        if (!reusable_tower(spell.spell_id)) v *= TOWER_KEEP;
+        return v;
+    }
+    if (spell.spell_id == WIND_SHIELD) {
+        if (auto* mc = dynamic_cast<MatchCombat*>(game.services.get()))
+            for (const auto& d : mc->combat().deflectors.active_deflectors)
+                if (d && d->owner_index == me) return 0.0;
+        const Point2 c = BotPlayer::centre(game, *w);
+        double v = (t * WIND_TURNS * 0.3 + 40.0 * _bot.ground()._risk(game, *w, c)) * urgency;
+        if (urgency == 1.0) v *= WIND_SAVE;
+        return v;
+    }
     return 0.0;
 }
 
@@ -218,9 +252,9 @@ void BotThinking::_begin_thinking(Game& game) {
             continue;
         }
         // Jobs of the kinds this thinking evaluates; the others stay unused.
-        static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake", "arrow",     "volley",
-                                                       "aura",   "deluge", "shock", "maelstrom", "bomb",
-                                                       "summon", "pebble", "whip",  "fan",       "spray"};
+        static const std::vector<std::string> KNOWN = {"ball",   "shield", "quake",     "arrow",  "volley", "aura",
+                                                       "deluge", "shock",  "maelstrom", "bomb",   "summon", "pebble",
+                                                       "whip",   "fan",    "spray",     "boulder"};
         if (std::find(KNOWN.begin(), KNOWN.end(), kind) == KNOWN.end()) continue;
         if (!laid_any) _bot.why = "nothing it throws comes down anywhere";
         laid_any = true;
@@ -228,9 +262,15 @@ void BotThinking::_begin_thinking(Game& game) {
             jobs.push_back({static_cast<int>(slot), spell, foes.empty() ? -1 : foes.front(), kind, 0});
             continue;
         }
-        const int parts = kind == "arrow" ? 4 : kind == "bomb" ? 64 : (kind == "fan" || kind == "spray") ? 5 : 1;
-        for (int foe : foes)
+        const int parts = kind == "arrow"                      ? 4
+                          : kind == "bomb"                     ? 64
+                          : kind == "boulder"                  ? BotSpecial::BOULDER_PARTS
+                          : (kind == "fan" || kind == "spray") ? 5
+                                                               : 1;
+        for (int foe : foes) {
             for (int part = 0; part < parts; ++part) jobs.push_back({static_cast<int>(slot), spell, foe, kind, part});
+            if (kind == "boulder") jobs.push_back({static_cast<int>(slot), spell, foe, "boulder_refine", 0});
+        }
     }
     if (_bot.level >= 1) _minion_options(game, foes);
 }
@@ -284,6 +324,37 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         o.point = *spot;
         o.value = summon_worth(job.spell->spell_id);
         _keep(o, job, o.value);
+        return;
+    }
+    if (job.kind == "boulder" || job.kind == "boulder_refine") {
+        const Player* foe = game.player(job.foe);
+        if (!foe) return;
+        const Point2 at = BotPlayer::centre(game, *foe);
+        auto mine =
+            std::find_if(boulder_bests.begin(), boulder_bests.end(), [&](const auto& e) { return e.first == job.foe; });
+        if (job.kind == "boulder") {
+            const BotPlan p =
+                BotSpecial::boulder_search(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, job.part);
+            if (!p.ok) return;
+            if (mine == boulder_bests.end()) boulder_bests.emplace_back(job.foe, p);
+            else if (p.rank > mine->second.rank) mine->second = p;
+            return;
+        }
+        if (mine == boulder_bests.end()) return;
+        const BotPlan p =
+            BotSpecial::boulder_refine(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, mine->second);
+        if (!p.ok) return;
+        BotOption o;
+        o.kind = "throw";
+        o.value = p.value;
+        o.land = p.land;
+        o.miss = p.miss;
+        o.angle = p.angle;
+        o.speed = p.speed;
+        o.bar = p.bar;
+        o.ticks = p.ticks;
+        o.hit = p.hit;
+        _keep(o, job, p.value);
         return;
     }
     if (job.kind == "quake") {
@@ -440,6 +511,38 @@ void BotThinking::_conclude(Game& game) {
             _bot.why = "every throw would hurt it more than them";
             return;
         }
+    }
+    Player* me = _wendrel(game);
+    if (_bot.level >= 2 && me && !me->is_in_tower && sealed_units_met >= BOX_UNITS && pick->value < ESCAPE_WORTH &&
+        _boxed(game)) {
+        if (std::optional<BotOption> out = _escape(game, "unit")) {
+            pick = out;
+            _bot.why = "boxed in: " + (out->spell ? out->spell->spell_name : std::string());
+        }
+    }
+    if (_bot.level >= 2) sealed_units_met = 0;
+    if (_bot.level >= 2 && me && !me->is_in_tower && pick->value < ESCAPE_WORTH &&
+        _bot.ground()._hazard_cost(game, BotPlayer::centre(game, *me).x) >= HAZARD_FLEE) {
+        BotGround& g = _bot.ground();
+        bool walk_out = false;
+        if (me->mover && me->mover->on_ground && _bot.moved < 8) {
+            const std::optional<BotJump> jump = g._best_jump(game);
+            walk_out =
+                g._spot_gain(game) >= BotGround::SPOT_MOVE_GAIN || (jump && jump->gain >= BotGround::SPOT_MOVE_GAIN);
+        }
+        const auto gate = walk_out ? std::nullopt : _ready_spell(game, BotPlayer::GATE_ID);
+        if (gate)
+            if (const std::optional<Point2> spot = _safe_gate_spot(game)) {
+                BotOption o;
+                o.kind = "click";
+                o.point = {std::round(spot->x), std::round(spot->y)};
+                o.slot = gate->first;
+                o.spell = gate->second;
+                o.target = _bot.index;
+                o.value = o.rank = 850.0;
+                pick = o;
+                _bot.why = "out of the way of the armageddon: Arcane Gate";
+            }
     }
     _bot.plan = pick;
     _bot._miss = BotPlayer::MissSearch{};

@@ -17,6 +17,7 @@
 #include "bot/BotAim.h"
 #include "bot/BotEval.h"
 #include "bot/BotOption.h"
+#include "bot/BotSpecial.h"
 
 namespace qel {
 
@@ -44,6 +45,23 @@ public:
     static constexpr double QUAKE_WORTH = 30.0;
     static constexpr int THORN_BALL = 84;
     static constexpr int ABSORB_SHIELD = 135;
+    static constexpr int WIND_SHIELD = 38;
+    static constexpr double TOWER_TURNS = 1.5;
+    static constexpr double TOWER_KEEP = 0.7;
+    static constexpr double WIND_TURNS = 3.0;
+    static constexpr double WIND_SAVE = 0.5;
+    static constexpr int BOX_UNITS = 4;
+    static constexpr double BOX_SPAN = 48.0;
+    static constexpr double ESCAPE_WORTH = 800.0;
+    static constexpr double HAZARD_FLEE = 60.0;
+    // Hit points a tower of the spell soaks, 0 for a spell that builds none.
+    static double tower_pool(int id);
+    static bool reusable_tower(int id);
+    // The match's tower placement test, on a private copy so no cache of the match is written.
+    static bool tower_fits(const Game& game, const Player& unit, const Spell& spell);
+    bool _boxed(Game& game);
+    // Whether another unit stands round a body of the probe's size at the feet.
+    bool _unit_round(const Game& game, Point2 feet) const;
     static constexpr int PLANTED_TREE = 12;
     // Valid landings scored when the bot aims a Gate it has cast.
     static constexpr int GATE_CANDIDATES = 10;
@@ -81,6 +99,8 @@ public:
     void _minion_options(Game& game, const std::vector<int>& foes);
     std::optional<BotOption> _minion_option(Game& game, const BotUnit& u, const Spell& spell, Point2 foe);
     std::vector<BotUnit> _others(const BotUnit& u) const;
+    // Where the elves' volley markers stand (none until the match places one).
+    static std::vector<Point2> volley_markers(const Game& game);
     Point2 _clamp45(const Game& game, const Spell& spell, Point2 d) const;
     // Feet where the spell's minion may stand, toward the point first.
     std::optional<Point2> _summon_spot(Game& game, const Spell& spell, Point2 toward);
@@ -117,6 +137,8 @@ public:
     int sealed_units_met = 0;
     std::vector<int> tried_shields;
     int last_summon_foe = -2;
+    // The best boulder search result so far, per foe seat.
+    std::vector<std::pair<int, BotPlan>> boulder_bests;
 
 private:
     Player* _wendrel(const Game& game) const;

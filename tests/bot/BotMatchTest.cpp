@@ -136,6 +136,12 @@ TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
     int guard = 0;
     while (t.has_work() && guard++ < 100000) t._think_one(g, 1000);
     t._conclude(g);
+    // The ground forecasts, spots, jumps and wander of the movement too.
+    for (int i = 0; i < 200; ++i) bot.ground()._forecast_one_jump(g);
+    EXPECT_EQ(bot.ground().forecasts_made, 6);
+    bot.ground()._best_spot(g);
+    bot.ground()._best_jump(g);
+    bot.ground()._wander_spot(g);
     EXPECT_GT(t.jobs_done, 0);
     EXPECT_EQ(g.full_state_hash(), full);
     EXPECT_EQ(g.land_hash(), land);

@@ -184,13 +184,16 @@ TEST_F(BotTurn, AWalkIntoAWallJumpsHalfWayThenBlocksThatWay) {
     start(json{{"players", 2}, {"seed", 3}, {"turn_time", 0}, {"spell_rounds", false}}, 2, 1, {{24}, {24}});
     Game& g = *rig->game;
     while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig->tick();
-    // A tall wall right in front of it, toward the foe.
+    // Tall walls right in front of it, toward the foe, and behind it: no spot or
+    // jump is worth more than standing, so it walks toward the foe.
     Player* me = g.player(0);
     const int dir = g.player(1)->position.x > me->position.x ? 1 : -1;
-    const int x0 = static_cast<int>(me->mover->pos_x) + dir * 17;
-    for (int k = 0; k < 40; ++k)
-        for (int y = 150; y < 600; ++y)
-            g.pixel_terrain()->terrain_image->set_pixel(x0 + dir * k, y, Color8{9, 9, 9, 255});
+    for (const int side : {dir, -dir}) {
+        const int x0 = static_cast<int>(me->mover->pos_x) + side * 17;
+        for (int k = 0; k < 40; ++k)
+            for (int y = 150; y < 600; ++y)
+                g.pixel_terrain()->terrain_image->set_pixel(x0 + side * k, y, Color8{9, 9, 9, 255});
+    }
     bot->steps.clear();
     play_turn();
     const auto& st = bot->steps;

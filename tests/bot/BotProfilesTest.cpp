@@ -9,6 +9,9 @@
 
 #include "bot/BotPlayer.h"
 #include "bot/BotProfiles.h"
+#include "bot/BotSeating.h"
+#include "bot/BotPlayer.h"
+#include "match/Game.h"
 
 namespace qel {
 namespace {
@@ -69,6 +72,35 @@ TEST(BotProfiles, MagnitudeOfTheSmallestHash) {
 TEST(BotProfiles, PinnedDeals) {
     EXPECT_EQ(BotProfiles::dealt(8, 0), (std::vector<int>{3, 4, 5, 1, 6, 0, 2, 7}));
     EXPECT_EQ(BotProfiles::dealt(8, 12345), (std::vector<int>{3, 4, 5, 0, 6, 1, 7, 2}));
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(BotSeating, EachMachineThinksOnItsOwnBudget) {
+    struct Case {
+        BotSeating::Machine machine;
+        int64_t budget;
+        bool mobile;
+    } cases[] = {{{false, false}, 8000, false},
+                 {{false, true}, 4000, true},
+                 {{true, false}, 20000, false},
+                 {{true, true}, 20000, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BotSeating::budget_usec(c.machine), c.budget);
+        Game g;
+        BotSeating::install(g, BotClocks::counted(1), c.machine);
+        ASSERT_TRUE(g.bot_factory);
+        const auto seat = std::dynamic_pointer_cast<BotPlayer>(g.bot_factory(1, 2, 3, 1));
+        ASSERT_TRUE(seat);
+        EXPECT_EQ(seat->think_budget_usec, c.budget);
+        EXPECT_EQ(seat->mobile, c.mobile) << "a mobile bot forecasts on the smaller budget too";
+        EXPECT_EQ(seat->index, 1);
+        EXPECT_EQ(seat->level, 2);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,298 @@
+// The mega boulder's forecast and search: the boulder bounces as a small
+// rock, cracks into a giant once it falls after its crack age, and blasts at
+// every giant contact; the forecast follows that rule step for step, digging
+// only the craters of its own blasts. The search tries three or two speeds a
+// part on a cheap ring of probes; only the chosen flight is re-flown exactly.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "bot/BotAim.h"
+#include "bot/BotSpecial.h"
+#include "core/DetMath.h"
+#include "core/PixelTerrain.h"
+#include "match/Game.h"
+
+namespace qel {
+
+namespace {
+
+struct Crater {
+    double x, y, r;
+};
+
+int64_t trunc64(double v) { return std::isfinite(v) ? static_cast<int64_t>(std::trunc(v)) : 0; }
+
+Point2 unit_vec(Point2 v) {
+    const double l2 = v.x * v.x + v.y * v.y;
+    if (l2 == 0.0) return {0.0, 0.0};
+    const double l = DetMath::sqrt(l2);
+    return {v.x / l, v.y / l};
+}
+
+struct Contact {
+    bool hit = false;
+    bool on_unit = false;
+    Point2 at;
+};
+
+class BoulderWorld {
+public:
+    BoulderWorld(const PixelTerrain& t, const std::vector<BotUnit>& units, const Node* me, bool exact)
+        : _t(t), _units(units), _me(me), _exact(exact) {}
+
+    bool solid(double x, double y) const {
+        for (const Crater& c : craters)
+            if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= c.r * c.r) return false;
+        return _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y)));
+    }
+
+    Contact contact(Point2 p, int r, bool skip_me) const {
+        Contact c;
+        double sx = 0.0, sy = 0.0;
+        int n = 0;
+        auto probe = [&](double x, double y) {
+            if (!solid(x, y)) return;
+            sx += x;
+            sy += y;
+            ++n;
+        };
+        if (_exact) {
+            for (int rr : {r, r / 2})
+                for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
+        } else {
+            for (int k = 0; k < 16; ++k) {
+                const double a = DetMath::TAU * k / 16.0;
+                probe(p.x + DetMath::cos(a) * r, p.y + DetMath::sin(a) * r);
+                if (k % 2 == 0) probe(p.x + DetMath::cos(a) * (r / 2), p.y + DetMath::sin(a) * (r / 2));
+            }
+        }
+        probe(p.x, p.y);
+        if (n > 0) {
+            c.hit = true;
+            c.at = {sx / n, sy / n};
+            return c;
+        }
+        for (const BotUnit& u : _units) {
+            if (!u.node || (skip_me && u.node.get() == _me)) continue;
+            const double d = DetMath::sqrt((u.pos.x - p.x) * (u.pos.x - p.x) + (u.pos.y - p.y) * (u.pos.y - p.y));
+            if (d >= r + u.size / 2.0) continue;
+            c.hit = true;
+            c.on_unit = true;
+            c.at = u.pos;
+            return c;
+        }
+        return c;
+    }
+
+    std::vector<Crater> craters;
+
+private:
+    const PixelTerrain& _t;
+    const std::vector<BotUnit>& _units;
+    const Node* _me;
+    bool _exact;
+};
+
+bool out_of_arena(const PixelTerrain& t, Point2 p) {
+    return p.x < -640.0 || p.x > t.width + 640.0 || p.y > t.height + 128.0;
+}
+
+void reflect(double& vx, double& vy, Point2 at, Point2 contact) {
+    Point2 d{static_cast<double>(trunc64(at.x) - trunc64(contact.x)),
+             static_cast<double>(trunc64(at.y) - trunc64(contact.y))};
+    if (d.x == 0.0 && d.y == 0.0) d = {0.0, -1.0};
+    Point2 n = unit_vec(d);
+    n = {-n.x, -n.y};
+    int64_t vn = trunc64((vx * n.x + vy * n.y) * 256.0);
+    const Point2 tangent{vx - n.x * static_cast<double>(vn) / 256.0, vy - n.y * static_cast<double>(vn) / 256.0};
+    if (vn < 0) {
+        n = {-n.x, -n.y};
+        vn = -vn;
+    }
+    vn = -(vn >> 1);
+    vx = tangent.x + n.x * static_cast<double>(vn) / 256.0;
+    vy = tangent.y + n.y * static_cast<double>(vn) / 256.0;
+}
+
+const BotBoulderFlight::Blast* first_blow(const BotBoulderFlight& f) {
+    for (const BotBoulderFlight::Blast& b : f.blasts)
+        if (!b.crack) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+BotBoulderFlight BotSpecial::boulder_fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
+                                         const std::vector<BotUnit>& units, const Node* me_node, bool exact,
+                                         bool keep_trace) {
+    BotBoulderFlight out;
+    out.ticks = BOULDER_TICKS;
+    if (!from.is_finite() || !std::isfinite(angle) || !std::isfinite(speed)) {
+        out.ticks = 0;
+        out.rest = from;
+        return out;
+    }
+    BoulderWorld world(terrain, units, me_node, exact);
+    const double g = BOULDER_GRAVITY;
+    Point2 p{from.x + DetMath::cos(angle) * BOULDER_MUZZLE, from.y + DetMath::sin(angle) * BOULDER_MUZZLE};
+    double vx = DetMath::cos(angle) * speed, vy = DetMath::sin(angle) * speed;
+    int age = 0;
+    bool giant = false;
+    for (int step = 1; step <= BOULDER_TICKS; ++step) {
+        bool giant_now = giant;
+        if (!giant) {
+            ++age;
+            const bool skip_me = age < OWNER_AGE;
+            const Point2 start = p;
+            const bool stuck = world.contact(start, SMALL_R, skip_me).hit;
+            if (stuck) vx = vy = 0.0;
+            vy += g;
+            if (vy > 0.0 && age > CRACK_AGE) {
+                out.blasts.push_back({p, false, true});
+                world.craters.push_back({p.x, p.y, CRACK_CRATER});
+                giant = giant_now = true;
+                vx *= 0.5;
+                vy *= 0.5;
+                age = CRACK_AGE;
+            } else {
+                int contacts = 0;
+                bool ended = false;
+                for (;;) {
+                    const Point2 q{start.x + vx, start.y + vy + g};
+                    p = q;
+                    if (out_of_arena(terrain, q)) {
+                        ended = true;
+                        break;
+                    }
+                    const Contact c = world.contact(q, SMALL_R, skip_me);
+                    if (!c.hit) break;
+                    Point2 at = c.at;
+                    if (c.on_unit) {
+                        const Point2 d = unit_vec({c.at.x - q.x, c.at.y - q.y});
+                        at = {q.x + d.x * SMALL_R, q.y + d.y * SMALL_R};
+                    }
+                    reflect(vx, vy, q, at);
+                    p = start;
+                    ++contacts;
+                    if (stuck || contacts == 5) break;
+                }
+                if (ended) {
+                    out.ticks = step;
+                    out.rest = p;
+                    return out;
+                }
+                if (contacts == 5) {
+                    vx = static_cast<double>(trunc64(16.0 * vx) >> 1) / 16.0;
+                    vy = static_cast<double>(trunc64(16.0 * vy) >> 1) / 16.0;
+                }
+            }
+        }
+        if (giant_now) {
+            const Point2 before = p;
+            p = {p.x + vx, p.y + vy};
+            if (out_of_arena(terrain, p)) {
+                out.ticks = step;
+                out.rest = p;
+                return out;
+            }
+            vy += g;
+            const Contact c = world.contact(p, GIANT_R, false);
+            if (c.hit) {
+                age += CONTACT_AGE;
+                if (c.on_unit) {
+                    const Point2 d = unit_vec({c.at.x - p.x, c.at.y - p.y});
+                    out.blasts.push_back({{p.x + d.x * GIANT_R, p.y + d.y * GIANT_R}, true, false});
+                    vx += (trunc64(p.x) & 1) ? HOP : -HOP;
+                    vy -= HOP;
+                } else {
+                    out.blasts.push_back({c.at, false, false});
+                }
+                world.craters.push_back({out.blasts.back().at.x, out.blasts.back().at.y, GIANT_CRATER});
+                p = before;
+                if (age > LAST_AGE) {
+                    if (keep_trace) out.trace.push_back(p);
+                    out.ticks = step;
+                    out.rest = p;
+                    return out;
+                }
+                if (c.on_unit) {
+                    p.y -= UNIT_LIFT;
+                } else {
+                    vx = -static_cast<double>(static_cast<int64_t>(std::round(16.0 * vx)) >> 1) / 16.0;
+                    vy = -static_cast<double>(static_cast<int64_t>(std::round(16.0 * vy)) >> 1) / 16.0;
+                }
+            }
+        }
+        if (keep_trace) out.trace.push_back(p);
+    }
+    out.rest = p;
+    return out;
+}
+
+double BotSpecial::boulder_value(const Game& game, int me, const Spell& spell, const BotBoulderFlight& flight,
+                                 const std::vector<BotUnit>& units) {
+    Spell on_unit = spell;
+    on_unit.damage_min = 12;
+    on_unit.damage_max = 25;
+    double v = 0.0;
+    for (const BotBoulderFlight::Blast& b : flight.blasts) {
+        if (b.crack) continue;
+        v += BotEval::value(game, me, b.on_unit ? on_unit : spell, b.at, "rock", units);
+    }
+    return v;
+}
+
+BotPlan BotSpecial::boulder_search(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                                   const std::vector<BotUnit>& units, const Node* me_node, int part) {
+    BotPlan best;
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t || part < 0 || part >= BOULDER_PARTS) return best;
+    const std::vector<std::pair<int, double>>& table = BotAim::speeds();
+    double best_rank = -std::numeric_limits<double>::infinity();
+    for (size_t i = static_cast<size_t>(part); i < table.size(); i += BOULDER_PARTS) {
+        const auto [bar, speed] = table[i];
+        for (const double angle : BotAim::angles_through(from, foe_pos, speed, BOULDER_GRAVITY)) {
+            const BotBoulderFlight f = boulder_fly(*t, from, angle, speed, units, me_node, false);
+            const BotBoulderFlight::Blast* blow = first_blow(f);
+            if (!blow) continue;
+            const double value = boulder_value(game, me, spell, f, units);
+            const double rank = value - 0.01 * (1.2 * bar + f.ticks);
+            if (rank <= best_rank) continue;
+            best_rank = rank;
+            best.ok = true;
+            best.angle = angle;
+            best.speed = speed;
+            best.bar = bar;
+            best.value = value;
+            best.rank = rank;
+            best.land = blow->at;
+            best.miss = DetMath::sqrt((blow->at.x - foe_pos.x) * (blow->at.x - foe_pos.x) +
+                                      (blow->at.y - foe_pos.y) * (blow->at.y - foe_pos.y));
+            best.hit = "rock";
+            best.ticks = f.ticks;
+            best.blasts = static_cast<int>(f.blasts.size());
+        }
+    }
+    return best;
+}
+
+BotPlan BotSpecial::boulder_refine(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                                   const std::vector<BotUnit>& units, const Node* me_node, const BotPlan& best) {
+    BotPlan out = best;
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t || !best.ok || !best.angle) return BotPlan{};
+    const BotBoulderFlight f = boulder_fly(*t, from, *best.angle, best.speed, units, me_node, true);
+    out.value = boulder_value(game, me, spell, f, units);
+    out.blasts = static_cast<int>(f.blasts.size());
+    if (const BotBoulderFlight::Blast* blow = first_blow(f)) {
+        out.land = blow->at;
+        out.miss = DetMath::sqrt((blow->at.x - foe_pos.x) * (blow->at.x - foe_pos.x) +
+                                 (blow->at.y - foe_pos.y) * (blow->at.y - foe_pos.y));
+    }
+    out.ticks = f.ticks;
+    return out;
+}
+
+}  // namespace qel

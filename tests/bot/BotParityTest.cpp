@@ -1,0 +1,212 @@
+// The boulder's and the bombs' forecasts against the match's own shots, and
+// the boulder's crack rules on small fixtures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BotRig.h"
+#include "bot/BotAim.h"
+#include "bot/BotEval.h"
+#include "bot/BotPlayer.h"
+#include "bot/BotSpecial.h"
+#include "combat/Projectile.h"
+#include "core/DetMath.h"
+#include "core/Loadout.h"
+#include "core/PixelMover.h"
+#include "core/PixelTerrain.h"
+#include "match/Game.h"
+#include "match/SpellbookPanel.h"
+#include "spells/SpellBehaviours.h"
+#include "spells/stone/MegaBoulderBehavior.h"
+
+namespace qel {
+namespace {
+
+using json = nlohmann::json;
+
+// A match where seat 0 stands in plain aim with the spell picked.
+struct CastRig {
+    std::shared_ptr<MatchCombat> combat;
+    std::unique_ptr<test::MatchRig> rig;
+    Player* me = nullptr;
+
+    bool ready(int id) {
+        rig = std::make_unique<test::MatchRig>(json{{"players", 2},
+                                                    {"seed", 3},
+                                                    {"turn_time", 0},
+                                                    {"spell_rounds", false},
+                                                    {"arena_books", {{"nobody", {12}}}}},
+                                               test::flat_land(1200, 600, 500), test::with_bots(&combat));
+        if (!rig->start()) return false;
+        Game& g = *rig->game;
+        g._set_player_loadouts({{id}, {12}});
+        auto to_seat = [&](int seat) {
+            for (int i = 0; i < 600 && !(g.current_player_index() == seat && g.turn_phase() == TurnPhase::MOVE); ++i)
+                rig->tick();
+        };
+        to_seat(0);
+        rig->script.push_back(test::with_command("skip"));
+        to_seat(1);
+        rig->script.push_back(test::with_command("skip"));
+        to_seat(0);
+        rig->tick(30);
+        me = g.player(0);
+        int slot = -1;
+        for (size_t k = 0; k < g.spell_panel->spells.size(); ++k)
+            if (g.spell_panel->spells[k]->spell_id == id) slot = static_cast<int>(k);
+        if (slot < 0) return false;
+        rig->script.push_back(test::with_command("spell", json::array({slot})));
+        rig->tick(2);
+        return g.turn_phase() == TurnPhase::AIM && !me->fixed_strength && g.click_mode == Game::NO_MODE;
+    }
+};
+
+TEST(BotBoulder, ItCracksOnlyOnceFallingAfterItsCrackAge) {
+    PixelTerrain t;
+    t.terrain_image = test::flat_land(400, 400, 300);
+    t.width = 400;
+    t.height = 400;
+    // Thrown straight up at full speed: still rising at age 50.
+    BotBoulderFlight up = BotSpecial::boulder_fly(t, {200, 200}, -DetMath::PI_D / 2.0, 22.5, {}, nullptr, true, true);
+    ASSERT_FALSE(up.blasts.empty());
+    EXPECT_TRUE(up.blasts.front().crack);
+    // Rising for 22.5 / 0.25 = 90 steps: it cracks on the first step it falls.
+    size_t crack_step = 0;
+    for (size_t i = 1; i < up.trace.size(); ++i)
+        if (up.trace[i].y > up.trace[i - 1].y) {
+            crack_step = i + 1;
+            break;
+        }
+    EXPECT_GT(crack_step, 51u);
+    // Stuck in rock: it does not move in its small phase, then cracks at age 51.
+    BotBoulderFlight stuck =
+        BotSpecial::boulder_fly(t, {200, 350 - 18}, DetMath::PI_D / 2.0, 5.0, {}, nullptr, true, true);
+    ASSERT_GE(stuck.trace.size(), 51u);
+    for (size_t i = 0; i < 50; ++i) EXPECT_EQ(stuck.trace[i], stuck.trace[0]) << "step " << i + 1;
+    ASSERT_FALSE(stuck.blasts.empty());
+    EXPECT_TRUE(stuck.blasts.front().crack);
+    EXPECT_EQ(stuck.blasts.front().at, stuck.trace[0]);
+}
+
+TEST(BotBoulder, AFlightWithOnlyItsCrackIsNeverChosen) {
+    test::use_content();
+    // No land at all: every boulder cracks and falls out of the arena.
+    test::MatchRig rig(json{{"players", 2}, {"seed", 3}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
+                       test::with_bots());
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    Spell boulder;
+    boulder.spell_id = BotSpecial::MEGA_BOULDER;
+    boulder.damage_min = 20;
+    boulder.damage_max = 60;
+    boulder.explosion_radius = 48;
+    const std::vector<BotUnit> units = BotEval::units(g);
+    const Point2 from = BotPlayer::centre(g, *g.player(0)), foe = BotPlayer::centre(g, *g.player(1));
+    for (int x = 0; x < 960; ++x)
+        for (int y = 0; y < 480; ++y) g.pixel_terrain()->terrain_image->set_pixel(x, y, Color8{0, 0, 0, 0});
+    std::vector<BotUnit> no_units;
+    for (int part = 0; part < BotSpecial::BOULDER_PARTS; ++part)
+        EXPECT_FALSE(BotSpecial::boulder_search(g, 0, boulder, from, foe, no_units, nullptr, part).ok) << part;
+    (void)units;
+}
+
+// The boulder forecast and the match's own boulder keep the same place at
+// every step up to its first giant blow.
+TEST(BotBoulder, ForecastAndShotAgree) {
+    test::use_content();
+    SpellBehaviours::register_all();
+    if (!Loadout::by_id(BotSpecial::MEGA_BOULDER)) GTEST_SKIP() << "no spell catalogue in this run";
+    struct Case {
+        double dx, dy;
+        int increments;
+    } cases[] = {{-300, -300, 30}, {-250, -150, 50}, {-150, -300, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        CastRig cr;
+        ASSERT_TRUE(cr.ready(BotSpecial::MEGA_BOULDER));
+        Game& g = *cr.rig->game;
+        const Point2 from = Point2::of(cr.me->position);
+        const Point2 target{from.x + c.dx, from.y + c.dy};
+        const double angle = DetMath::atan2(target.y - from.y, target.x - from.x);
+        const SpellPtr spell = Loadout::by_id(BotSpecial::MEGA_BOULDER);
+        const double speed = Projectile::launch_speed(*spell, cr.me->charge_power(c.increments));
+        const BotBoulderFlight f =
+            BotSpecial::boulder_fly(*g.pixel_terrain(), from, angle, speed, BotEval::units(g), cr.me, true, true);
+        int blow = -1;
+        for (size_t i = 0, n = 0; i < f.blasts.size(); ++i)
+            if (!f.blasts[i].crack && n++ == 0) blow = static_cast<int>(i);
+        ASSERT_GE(blow, 0) << "the forecast blows somewhere";
+        cr.rig->script.push_back(test::with_command("cast", json::array({target.x, target.y, c.increments})));
+        cr.rig->tick();
+        ASSERT_EQ(cr.combat->combat().shots().size(), 1u);
+        Projectile* shot = cr.combat->combat().shots().front();
+        auto* rule = dynamic_cast<MegaBoulderBehavior*>(shot->behavior_node.get());
+        ASSERT_TRUE(rule);
+        ObjectRef<Projectile> ref(shot);
+        int compared = 0;
+        size_t step = static_cast<size_t>(shot->tick_count);
+        for (int i = 0; i < 900 && ref.get() && rule->blasts < 2; ++i) {
+            if (step >= 1 && step <= f.trace.size()) {
+                EXPECT_EQ(std::floor(shot->position.x), std::floor(f.trace[step - 1].x)) << "step " << step;
+                EXPECT_EQ(std::floor(shot->position.y), std::floor(f.trace[step - 1].y)) << "step " << step;
+                ++compared;
+            }
+            cr.rig->tick();
+            if (!ref.get()) break;
+            step = static_cast<size_t>(shot->tick_count);
+        }
+        EXPECT_GT(compared, 20);
+    }
+}
+
+// Each bomb the bot throws comes to rest where the match's own bomb bursts.
+TEST(BotBombs, ForecastAndShotAgree) {
+    test::use_content();
+    SpellBehaviours::register_all();
+    if (!Loadout::by_id(14)) GTEST_SKIP() << "no spell catalogue in this run";
+    int compared = 0;
+    for (int id : BotSpecial::BOMBS) {
+        SCOPED_TRACE(id);
+        const SpellPtr spell = Loadout::by_id(id);
+        if (!spell) continue;
+        CastRig cr;
+        if (!cr.ready(id)) continue;  // not a charged throw from plain aim
+        Game& g = *cr.rig->game;
+        const Point2 from = Point2::of(cr.me->position);
+        const Point2 target{from.x - 200, from.y - 250};
+        const int increments = 20;
+        const double angle = DetMath::atan2(target.y - from.y, target.x - from.x);
+        const double speed = Projectile::launch_speed(*spell, cr.me->charge_power(increments));
+        const UnitMask::Bodies discs = UnitMask::discs(g.match_surface());
+        const UnitMask::Bodies no_owner = UnitMask::discs(g.match_surface(), &cr.me->unit_surface());
+        const BotFlight f = BotSpecial::bomb_fly(*g.pixel_terrain(), from, angle, speed, *spell, discs, no_owner);
+        Point2 blast = Point2::none();
+        int64_t steps = -1;
+        cr.rig->script.push_back(test::with_command("cast", json::array({target.x, target.y, increments})));
+        cr.rig->tick();
+        for (Projectile* p : cr.combat->combat().shots())
+            p->exploded.connect([&blast, &steps, p](Point2 at, double, const Spell*, UnitRef, Point2) {
+                if (!blast.is_none()) return;
+                blast = at;
+                steps = p->tick_count;
+            });
+        for (int i = 0; i < 1200 && blast.is_none(); ++i) cr.rig->tick();
+        if (blast.is_none()) {
+            ADD_FAILURE() << "the bomb never burst; forecast " << f.land.x << "," << f.land.y << " " << f.hit;
+            continue;
+        }
+        EXPECT_FALSE(f.hit.empty());
+        // The forecast stops once the bomb has all but stopped; the bomb itself
+        // creeps on until its fuse burns down.
+        EXPECT_EQ(f.hit, "rest");
+        EXPECT_LE(std::hypot(f.land.x - blast.x, f.land.y - blast.y), 6.0)
+            << "forecast " << f.land.x << "," << f.land.y << " t" << f.ticks << " shot " << blast.x << "," << blast.y
+            << " t" << steps;
+        EXPECT_LE(f.ticks, steps);
+        ++compared;
+    }
+    EXPECT_GE(compared, 1);
+}
+
+}  // namespace
+}  // namespace qel
