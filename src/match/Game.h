@@ -567,6 +567,10 @@ public:
     // --- MinionHost -------------------------------------------------------------------------------
     Creature* add_creature(std::unique_ptr<Creature> c) override;
     void on_creature_sunk(Creature& c) override;
+    // The flame form's dragon link, outfit and summons (see FormHooks).
+    int flame_split(int seat, int amount) override;
+    std::optional<nlohmann::json> flame_form_look() const override;
+    void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override;
     // A summon's behaviour comes from the combat side.
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
         if (services) services->attach_creature_behavior(*this, c, spell);

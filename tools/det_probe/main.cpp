@@ -36,6 +36,7 @@
 #include "GameLastingProbe.h"
 #include "ResimLogProbe.h"
 #include "FieldsProbe.h"
+#include "FlameFormProbe.h"
 
 namespace qel {
 namespace {
@@ -347,5 +348,6 @@ int main() {
     std::printf("gamelasting %016" PRIx64 "\n", qel::probe_game_lasting(QEL_CONTENT_DIR));
     std::printf("resim %016" PRIx64 "\n", qel::probe_resim_log(QEL_DUEL_RECORD));
     std::printf("fields %016" PRIx64 "\n", qel::probe_fields());
+    std::printf("flameform %016" PRIx64 "\n", qel::probe_flame_form(QEL_CONTENT_DIR));
     return 0;
 }

@@ -74,7 +74,7 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
         {"creature_behavior_script",
          {"frost_giant_behavior", "elf_behavior", "water_troll_fist", "brine_goblin_behavior", "steam_dragon_behavior",
           "assassin_behavior", "decoy_behavior", "practice_target_behavior"}},
-        {"deflection_entity_script", {"flame_shield_entity", "flame_wall_entity"}},
+        {"deflection_entity_script", {}},
         {"buff_aura_script", {"energiser"}},
     };
     return names;

@@ -1,0 +1,150 @@
+// The flame form in a real match: who takes it, what the first turn start
+// makes, the crown's first burn, and the same state hashes whatever the
+// frame pacing (which moves only the heated world).
+
+#include <gtest/gtest.h>
+
+#include "core/FolderContentDir.h"
+#include "core/Loadout.h"
+#include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "forms/FirewalkTrail.h"
+#include "forms/FlameCrown.h"
+#include "forms/FlameForm.h"
+#include "forms/FlameWallEntity.h"
+#include "forms/FlameWorld.h"
+#include "forms/FormsInstall.h"
+#include "match/MatchCombat.h"
+#include "match/MatchRig.h"
+#include "units/Player.h"
+
+namespace qel {
+namespace {
+
+using json = nlohmann::json;
+
+SpellList flame_book() {
+    SpellList book;
+    for (int id = 12; id <= 23; ++id)
+        if (SpellPtr s = Loadout::by_id(id)) book.push_back(s);
+    return book;
+}
+
+struct FlameMatch {
+    std::unique_ptr<test::MatchRig> rig;
+    std::shared_ptr<MatchCombat> combat;
+    explicit FlameMatch(bool staff = true, json settings = json{{"players", 2}, {"seed", 5}, {"turn_time", 0}}) {
+        SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+        Loadout::reset_catalog();
+        FormsInstall::install();
+        rig = std::make_unique<test::MatchRig>(std::move(settings), test::flat_land(960, 480, 400), [&](Game& g) {
+            g._staff_flags = {false, staff};
+            g.player_loadouts = {SpellList{}, flame_book()};
+            combat = std::make_shared<MatchCombat>(g);
+            g.services = combat;
+        });
+    }
+    Game& g() { return *rig->game; }
+    FlameCrown* crown() {
+        for (auto& e : combat->combat().volcanoes.active_volcanos)
+            if (auto* c = dynamic_cast<FlameCrown*>(e.get())) return c;
+        return nullptr;
+    }
+};
+
+TEST(FlameFormMatch, AStaffSeatFieldingTheHarpyBecomesTheLordAtTheFirstTurn) {
+    FlameMatch m;
+    if (flame_book().size() != 12) GTEST_SKIP() << "no spell catalogue in this run";
+    ASSERT_TRUE(m.rig->start());
+    Game& g = m.g();
+    Player* lord = g.player(1);
+    ASSERT_NE(lord, nullptr);
+    EXPECT_TRUE(lord->flame_form);
+    EXPECT_FALSE(g.player(0)->flame_form);
+    EXPECT_EQ(g.current_player_index(), 1) << "the seat due a form opens";
+    EXPECT_EQ(lord->MAX_HP, 500);
+    ASSERT_NE(m.crown(), nullptr);
+    EXPECT_EQ(m.crown()->turn_count, 1) << "the crown counts the opening turn";
+    EXPECT_EQ(g.player(0)->hp, Player::DEFAULT_MAX_HP - 1);
+    EXPECT_NE(dynamic_cast<FirewalkTrail*>(g.find_child("Firewalk1")), nullptr);
+    EXPECT_NE(dynamic_cast<FlameWorld*>(g.find_child(FlameWorld::NAME)), nullptr);
+    ASSERT_NE(g.pixel_terrain(), nullptr);
+    EXPECT_TRUE(g.pixel_terrain()->fire_palette);
+    EXPECT_TRUE(FlameForm::due(g, 1));
+    EXPECT_FALSE(FlameForm::due(g, 0));
+    EXPECT_FALSE(FlameForm::due(g, 7));
+}
+
+TEST(FlameFormMatch, NoFormInARatedGameNorForAPlayerWhoIsNotStaff) {
+    if (SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR)), Loadout::reset_catalog(),
+        flame_book().size() != 12)
+        GTEST_SKIP() << "no spell catalogue in this run";
+    struct Case {
+        const char* what;
+        bool staff;
+        json settings;
+    };
+    const Case cases[] = {
+        {"rated", true, json{{"players", 2}, {"seed", 5}, {"turn_time", 0}, {"rated", true}}},
+        {"not staff", false, json{{"players", 2}, {"seed", 5}, {"turn_time", 0}}},
+    };
+    for (const Case& k : cases) {
+        FlameMatch m(k.staff, k.settings);
+        ASSERT_TRUE(m.rig->start()) << k.what;
+        EXPECT_FALSE(m.g().player(1)->flame_form) << k.what;
+        EXPECT_EQ(m.crown(), nullptr) << k.what;
+        EXPECT_EQ(m.g().find_child(FlameWorld::NAME), nullptr) << k.what;
+    }
+}
+
+// One scripted flame-form match: an eruption, a wall dropped on a wendrel,
+// then idle ticks; frames paced by `pacing` (wall seconds per frame, ticks).
+struct Outcome {
+    int64_t hash = 0;
+    int64_t rest = 0;
+    double world = 0.0;
+    int shots = 0;
+    int bursts = 0;
+};
+
+Outcome play(const std::vector<std::pair<double, int>>& pacing, int frames) {
+    FlameMatch m;
+    Outcome r;
+    if (!m.rig->start()) return r;
+    Game& g = m.g();
+    FlameCrown* crown = m.crown();
+    if (!crown) return r;
+    for (int t = 0; t < 4; ++t) crown->tick_turn();  // the fifth owner turn: an eruption
+    const SpellPtr wall = SpellLoader::fetch("Spells/Book of Flame/Spells/flame_wall");
+    Player* target = g.player(0);
+    DeflectionEntity* w = m.combat->combat().deflectors._execute_wall_placement(
+        1, UnitRef(g.player(1)), Point2{target->position.x, target->position.y - 150.0}, wall);
+    for (int f = 0; f < frames; ++f) {
+        const auto& [wall_delta, ticks] = pacing[static_cast<size_t>(f) % pacing.size()];
+        m.rig->tree.run_frame_ticks(ticks, wall_delta);
+    }
+    r.hash = g.full_state_hash();
+    r.shots = crown->shots_fired;
+    if (auto* fw = dynamic_cast<FlameWorld*>(g.find_child(FlameWorld::NAME))) r.world = fw->amount;
+    if (auto* fwall = dynamic_cast<FlameWallEntity*>(w)) r.bursts = fwall->bursts;
+    return r;
+}
+
+TEST(FlameFormMatch, TheSameHashesAtAnyFramePacing) {
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    Loadout::reset_catalog();
+    if (flame_book().size() != 12) GTEST_SKIP() << "no spell catalogue in this run";
+    // 120 ticks each: one a frame, or frames of 0 and 2 ticks at other wall steps.
+    const Outcome a = play({{1.0 / 60.0, 1}}, 120);
+    const Outcome b = play({{1.0 / 60.0, 1}}, 120);
+    const Outcome c = play({{0.05, 0}, {0.001, 2}}, 120);
+    EXPECT_EQ(a.shots, 15);
+    EXPECT_EQ(a.bursts, 1);
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.hash, c.hash);
+    EXPECT_EQ(c.shots, 15);
+    EXPECT_NE(a.world, c.world) << "only the heated world follows the wall clock";
+}
+
+}  // namespace
+}  // namespace qel
