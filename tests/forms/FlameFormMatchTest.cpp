@@ -7,6 +7,8 @@
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
+#include "combat/Projectile.h"
+#include "combat/SkyVolley.h"
 #include "core/SpellLoader.h"
 #include "forms/FirewalkTrail.h"
 #include "forms/FlameCrown.h"
@@ -95,6 +97,27 @@ TEST(FlameFormMatch, NoFormInARatedGameNorForAPlayerWhoIsNotStaff) {
         EXPECT_EQ(m.crown(), nullptr) << k.what;
         EXPECT_EQ(m.g().find_child(FlameWorld::NAME), nullptr) << k.what;
     }
+}
+
+TEST(FlameFormMatch, TheLordsRainOfFireFallsAcrossTheWholeMap) {
+    FlameMatch m;
+    if (flame_book().size() != 12) GTEST_SKIP() << "no spell catalogue in this run";
+    ASSERT_TRUE(m.rig->start());
+    Game& g = m.g();
+    const SpellPtr rain = SpellLoader::fetch("Spells/Book of Flame/Spells/rain_of_fire");
+    ASSERT_NE(rain, nullptr);
+    Combat& c = m.combat->combat();
+    EXPECT_FALSE(FlameForm::map_rain(g, *m.combat, 0, *rain)) << "not the lord";
+    EXPECT_FALSE(FlameForm::map_rain(g, *m.combat, 1, *SpellLoader::fetch("Spells/Book of Flame/Spells/fireball")));
+    const size_t before = c.active_projectiles.size();
+    ASSERT_TRUE(FlameForm::map_rain(g, *m.combat, 1, *rain));
+    const std::vector<int> columns = FlameForm::rain_columns(g.pixel_terrain()->width, *rain);
+    const size_t per_volley = SkyVolley::plan(*rain, Point2{480, 100}, 0).size();
+    ASSERT_GT(columns.size(), 1u);
+    EXPECT_EQ(c.active_projectiles.size() - before, columns.size() * per_volley);
+    for (size_t i = before; i < c.active_projectiles.size(); ++i)
+        EXPECT_EQ(c.active_projectiles[i].get()->get_tag(FlameForm::RAIN_TAG).get<int>(), 1);
+    EXPECT_TRUE(c.active_projectile == c.active_projectiles[before].get());
 }
 
 // One scripted flame-form match: an eruption, a wall dropped on a wendrel,
