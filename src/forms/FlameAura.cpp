@@ -1,6 +1,10 @@
 #include "forms/FlameAura.h"
 
+#include <vector>
+
 #include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "platform/image/Image.h"
 
 namespace qel {
 
@@ -32,9 +36,16 @@ void FlameAura::setup(double s) {
 }
 
 void FlameAura::on_draw(CanvasCommandList& canvas) {
-    // The shader fills the rectangle; without one it stays a faint glow.
-    canvas.draw_rect(_rect, material() && material()->shader.valid() ? Color{1.0f, 1.0f, 1.0f, 1.0f}
-                                                                     : Color{1.0f, 0.4f, 0.1f, 0.25f});
+    // A quad with UVs over the rectangle: the shader reads where in it a pixel lies.
+    const Vector2 a = _rect.position, size = _rect.size;
+    const std::vector<Vector2> quad = {a, {a.x + size.x, a.y}, {a.x + size.x, a.y + size.y}, {a.x, a.y + size.y}};
+    const std::vector<Vector2> uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // The shader fills it; without one it stays a faint glow.
+    const bool shaded = material() && material()->shader.valid();
+    // UVs reach the shader only with a texture: a white one.
+    static const TextureHandle white = TextureRegistry::shared().create(Image(1, 1, Color8{255, 255, 255, 255}));
+    canvas.draw_colored_polygon(quad, shaded ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{1.0f, 0.4f, 0.1f, 0.25f}, uvs,
+                                white);
 }
 
 }  // namespace qel

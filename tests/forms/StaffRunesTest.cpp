@@ -84,7 +84,8 @@ TEST(StaffMode, OffersTheSwitchOnlyToStaffOutsideTheDevelopmentSwitch) {
 Image block_picture(int w, int h, Color8 fill) { return Image(w, h, fill); }
 
 struct RuneFolder {
-    fs::path dir = scratch("runes");
+    // One folder a test: the cases run side by side.
+    fs::path dir = scratch(std::string("runes_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::shared_ptr<const ContentDir> old;
     RuneFolder() {
         fs::create_directories(dir / Runes::FOLDER);
