@@ -50,21 +50,19 @@ void FlameSheetView::on_draw(CanvasCommandList& canvas) {
             if (!tex.valid()) continue;
             o.modulate = Color{1.0f, 1.0f, 1.0f, s->spent() ? SPENT : 1.0f};
             const float x = static_cast<float>(s->position.x) - 25.0f, y = static_cast<float>(s->position.y) - 65.0f;
-            canvas.draw_texture_rect_region(
-                tex, Rect2(x, y, FlameShieldEntity::CELL_W, FlameShieldEntity::CELL_H),
-                Rect2(static_cast<float>(s->cell() * FlameShieldEntity::CELL_W), 0.0f, FlameShieldEntity::CELL_W,
-                      FlameShieldEntity::CELL_H),
-                o);
+            canvas.draw_texture_rect_region(tex, Rect2(x, y, FlameShieldEntity::CELL_W, FlameShieldEntity::CELL_H),
+                                            Rect2(static_cast<float>(s->cell() * FlameShieldEntity::CELL_W), 0.0f,
+                                                  FlameShieldEntity::CELL_W, FlameShieldEntity::CELL_H),
+                                            o);
         } else if (const auto* w = dynamic_cast<const FlameWallEntity*>(e)) {
             const TextureHandle tex = _sheet(true);
             if (!tex.valid()) continue;
             o.modulate = Color{1.0f, 1.0f, 1.0f, w->spent() ? SPENT : 1.0f};
             const float x = static_cast<float>(w->position.x) - 25.0f, y = static_cast<float>(w->position.y) - 64.0f;
-            canvas.draw_texture_rect_region(
-                tex, Rect2(x, y, FlameWallEntity::CELL_W, FlameWallEntity::CELL_H),
-                Rect2(static_cast<float>(w->cell() * FlameWallEntity::CELL_W), 0.0f, FlameWallEntity::CELL_W,
-                      FlameWallEntity::CELL_H),
-                o);
+            canvas.draw_texture_rect_region(tex, Rect2(x, y, FlameWallEntity::CELL_W, FlameWallEntity::CELL_H),
+                                            Rect2(static_cast<float>(w->cell() * FlameWallEntity::CELL_W), 0.0f,
+                                                  FlameWallEntity::CELL_W, FlameWallEntity::CELL_H),
+                                            o);
         }
     }
 }

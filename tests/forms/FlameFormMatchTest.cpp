@@ -120,14 +120,16 @@ TEST(FlameFormMatch, TheLordsRainOfFireFallsAcrossTheWholeMap) {
     EXPECT_TRUE(c.active_projectile == c.active_projectiles[before].get());
 }
 
-// One scripted flame-form match: an eruption, a wall dropped on a wendrel,
-// then idle ticks; frames paced by `pacing` (wall seconds per frame, ticks).
+// One scripted flame-form match: an eruption while the lord walks, then a
+// wall dropped on a wendrel; frames paced by `pacing` (wall seconds per
+// frame, ticks), `frames` before the wall and as many after it.
 struct Outcome {
     int64_t hash = 0;
     int64_t rest = 0;
-    double world = 0.0;
+    double world = 0.0;  // the heated world's amount before the wall
     int shots = 0;
     int bursts = 0;
+    int drops = 0;
 };
 
 Outcome play(const std::vector<std::pair<double, int>>& pacing, int frames) {
@@ -137,18 +139,26 @@ Outcome play(const std::vector<std::pair<double, int>>& pacing, int frames) {
     Game& g = m.g();
     FlameCrown* crown = m.crown();
     if (!crown) return r;
+    size_t f = 0;
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i, ++f) {
+            const auto& [wall_delta, ticks] = pacing[f % pacing.size()];
+            m.rig->tree.run_frame_ticks(ticks, wall_delta);
+        }
+    };
     for (int t = 0; t < 4; ++t) crown->tick_turn();  // the fifth owner turn: an eruption
+    // The lord walks right in its turn while the crown erupts.
+    for (int i = 0; i < 150; ++i) m.rig->script.push_back(json::array({2, i == 0 ? 2 : 0, 0, 0, 0, json::array()}));
+    run(frames);
+    if (auto* fw = dynamic_cast<FlameWorld*>(g.find_child(FlameWorld::NAME))) r.world = fw->amount;
     const SpellPtr wall = SpellLoader::fetch("Spells/Book of Flame/Spells/flame_wall");
     Player* target = g.player(0);
     DeflectionEntity* w = m.combat->combat().deflectors._execute_wall_placement(
         1, UnitRef(g.player(1)), Point2{target->position.x, target->position.y - 150.0}, wall);
-    for (int f = 0; f < frames; ++f) {
-        const auto& [wall_delta, ticks] = pacing[static_cast<size_t>(f) % pacing.size()];
-        m.rig->tree.run_frame_ticks(ticks, wall_delta);
-    }
+    run(frames);
     r.hash = g.full_state_hash();
     r.shots = crown->shots_fired;
-    if (auto* fw = dynamic_cast<FlameWorld*>(g.find_child(FlameWorld::NAME))) r.world = fw->amount;
+    if (auto* trail = dynamic_cast<FirewalkTrail*>(g.find_child("Firewalk1"))) r.drops = trail->drops;
     if (auto* fwall = dynamic_cast<FlameWallEntity*>(w)) r.bursts = fwall->bursts;
     return r;
 }
@@ -157,12 +167,14 @@ TEST(FlameFormMatch, TheSameHashesAtAnyFramePacing) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     Loadout::reset_catalog();
     if (flame_book().size() != 12) GTEST_SKIP() << "no spell catalogue in this run";
-    // 120 ticks each: one a frame, or frames of 0 and 2 ticks at other wall steps.
+    // 240 ticks each: one a frame, or frames of 0 and 2 ticks at other wall steps.
     const Outcome a = play({{1.0 / 60.0, 1}}, 120);
     const Outcome b = play({{1.0 / 60.0, 1}}, 120);
     const Outcome c = play({{0.05, 0}, {0.001, 2}}, 120);
     EXPECT_EQ(a.shots, 15);
     EXPECT_EQ(a.bursts, 1);
+    EXPECT_GT(a.drops, 0) << "the walk left a trail";
+    EXPECT_EQ(a.drops, c.drops);
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.hash, c.hash);
     EXPECT_EQ(c.shots, 15);
