@@ -9,11 +9,15 @@
 #include "core/TerrainTiles.h"
 #include "combat/Projectile.h"
 #include "bot/BotSeating.h"
+#include "forms/FlameSheetView.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "match/SmokeView.h"
 #include "platform/gfx/FontRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/gfx/ShaderRegistry.h"
+#include "platform/gfx/gl/ShaderFile.h"
+#include "platform/io/UserPaths.h"
 #include "platform/input/InputMap.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/Key.h"
@@ -132,6 +136,8 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _director.shots = [this]() { return _combat->combat().shots(); };
     _looks = make_child<MatchLooks>(*_game, TextureRegistry::shared());
     _looks->shots = [this]() { return _combat->combat().shots(); };
+    // The flame shields and walls from their flame sheets.
+    make_child<FlameSheetView>(_combat->combat(), TextureRegistry::shared());
     _looks->visible_world_width = [this]() {
         const float z = _camera->zoom().x;
         return z > 0 ? _viewport.x / z : _viewport.x;
@@ -297,7 +303,11 @@ void MatchScreen::on_process(double delta) {
     (void)delta;
     PixelTerrain* t = _game ? _game->pixel_terrain() : nullptr;
     if (t && !t->display()) {
-        t->set_display(std::make_unique<TerrainTiles>(TextureRegistry::shared()));
+        auto tiles = std::make_unique<TerrainTiles>(TextureRegistry::shared());
+        // The flame form's palette; a missing or broken shader draws the land plain.
+        if (const auto fire = UserPaths::resolve("shaders/terrain_fire.glsl"); !fire.empty())
+            tiles->set_effect_shaders({}, ShaderFile::load(fire.string(), ShaderRegistry::shared()));
+        t->set_display(std::move(tiles));
         _camera->update_dimensions({static_cast<float>(t->width), static_cast<float>(t->height)});
     }
     if (!_sized) fit(_viewport);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "combat/CombatHost.h"
+#include "combat/FlameHooks.h"
 #include "combat/LastingEntity.h"
 #include "combat/Projectile.h"
 #include "combat/TurnUpkeep.h"
@@ -568,9 +569,20 @@ void Combat::_heal_orb(Point2, const UnitRef&) {}
 void Combat::_arcane_tower_fountain(const UnitRef& unit) {
     if (tower_fountain_start) tower_fountain_start(*this, unit);
 }
-const Spell* Combat::_harpy_boost(const Spell& spell, const UnitRef&) { return &spell; }
-void Combat::_flame_form_extras(const Spell&, Point2, const UnitRef&, Projectile&) {}
-bool Combat::_flame_immune(const UnitRef&, const Spell&, int) { return false; }
+const Spell* Combat::_harpy_boost(const Spell& spell, const UnitRef& owner) {
+    if (!FlameHooks::harpy_boost) return &spell;
+    SpellPtr copy = FlameHooks::harpy_boost(*this, spell, owner);
+    if (!copy) return &spell;
+    // Kept until the next blast asks: the blast reads the copy to its end.
+    _harpy_copy = std::move(copy);
+    return _harpy_copy.get();
+}
+void Combat::_flame_form_extras(const Spell& spell, Point2 at, const UnitRef& owner, Projectile& p) {
+    if (FlameHooks::blast_extras) FlameHooks::blast_extras(*this, spell, at, owner, p);
+}
+bool Combat::_flame_immune(const UnitRef& unit, const Spell& spell, int damage) {
+    return FlameHooks::fire_immune && FlameHooks::fire_immune(*this, unit, spell, damage);
+}
 bool Combat::_smoke_hidden(const UnitRef&) { return false; }
 void Combat::_smoke_end_vanish(const UnitRef&) {}
 bool Combat::_smoke_hidden_from(const UnitRef&, const UnitRef&) { return false; }

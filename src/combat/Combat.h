@@ -431,6 +431,8 @@ private:
 
     CombatHost& _host;
     std::vector<std::function<void()>> _deferred;
+    // The last Harpy-widened copy a blast is reading.
+    SpellPtr _harpy_copy;
     std::unique_ptr<ShotContainer> _owned_container;
     ShotContainer* _container = nullptr;
 };

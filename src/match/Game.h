@@ -591,6 +591,10 @@ public:
     OptSound original_unit_sound(int state, int kind) const override;
     void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
     OptSound jump_sound(bool high) const override;
+    // The flame form's dragon link, outfit and summons (see FormHooks).
+    int flame_split(int seat, int amount) override;
+    std::optional<nlohmann::json> flame_form_look() const override;
+    void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override;
     // A summon's behaviour comes from the combat side.
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
         if (services) services->attach_creature_behavior(*this, c, spell);

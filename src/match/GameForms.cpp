@@ -4,6 +4,7 @@
 // and watchers see the same staff seats as the match they follow.
 
 #include "core/PixelTerrain.h"
+#include "match/FormHooks.h"
 #include "match/Game.h"
 #include "units/Familiars.h"
 
@@ -43,6 +44,18 @@ void Game::_tint_backdrop_arcane() {
     if (!layer || layer->find_child("ArcaneTint")) return;
     // The neutral backdrop look is drawn by the presentation; the node marks it.
     layer->make_child<Node>("ArcaneTint");
+}
+
+int Game::flame_split(int seat, int amount) {
+    return FormHooks::split ? FormHooks::split(*this, seat, amount) : amount;
+}
+
+std::optional<nlohmann::json> Game::flame_form_look() const {
+    return FormHooks::look ? FormHooks::look() : std::nullopt;
+}
+
+void Game::flame_form_on_summoned(Creature& c, const Spell& spell, int seat) {
+    if (FormHooks::on_summoned) FormHooks::on_summoned(*this, c, spell, seat);
 }
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "core/DetMath.h"
 #include "core/MountRules.h"
 #include "core/SpellCategory.h"
+#include "match/FormHooks.h"
 #include "match/Game.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
@@ -127,6 +128,8 @@ std::vector<std::vector<int64_t>> MatchCombat::projectile_state(const Game& g) c
         if (!p->due_free()) out.push_back(p->hash_entries());
     if (std::vector<int64_t> placed = placement_state(); !placed.empty()) out.push_back(std::move(placed));
     if (std::vector<int64_t> fields = _combat->field_hash_entries(); !fields.empty()) out.push_back(std::move(fields));
+    if (FormHooks::state)
+        if (std::vector<int64_t> form = FormHooks::state(g); !form.empty()) out.push_back(std::move(form));
     return out;
 }
 

@@ -132,6 +132,9 @@ public:
         _combat->_attach_creature_behavior(c, spell);
     }
     void _apply_sanctuary_cleanses(Game& g) override;
+    // The flame forms (see FormHooks; none while the form's rules are not installed).
+    void apply_flame_forms(Game& g) override;
+    bool flame_form_due(const Game& g, int seat) const override;
     bool volcano_erupting(const Game& g) const override;
     void prune_lists(Game& g) override;
     void _update_targeting_reticles(Game& g, double delta) override;
@@ -208,13 +211,8 @@ public:
 protected:
     // The other rows' executors; false for a row that is not one of them.
     bool _route_other(Game& g, int row, int seat);
-    // The flame form's map-wide rain takes a sky volley; none in this build.
-    virtual bool _map_rain_takes(Game& g, int seat, const Spell& spell) {
-        (void)g;
-        (void)seat;
-        (void)spell;
-        return false;
-    }
+    // The flame form's map-wide rain takes a sky volley (see FormHooks).
+    virtual bool _map_rain_takes(Game& g, int seat, const Spell& spell);
     // A nightfall field of the seat; the field's rules are not in this build.
     virtual void _spawn_nightfall_field(Game& g, int seat) {
         (void)g;

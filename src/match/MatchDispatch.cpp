@@ -5,6 +5,7 @@
 #include "combat/SkyVolley.h"
 #include "core/DetMath.h"
 #include "core/Loadout.h"
+#include "match/FormHooks.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/log/Log.h"
@@ -231,5 +232,15 @@ void MatchCombat::_remove_fallen_seat_pieces(Game& g, int seat) {
     _combat->_remove_deflectors_for_owner(seat);
     _combat->_remove_volcanos_for_owner(seat);
 }
+
+bool MatchCombat::_map_rain_takes(Game& g, int seat, const Spell& spell) {
+    return FormHooks::map_rain && FormHooks::map_rain(g, *this, seat, spell);
+}
+
+void MatchCombat::apply_flame_forms(Game& g) {
+    if (FormHooks::apply) FormHooks::apply(g);
+}
+
+bool MatchCombat::flame_form_due(const Game& g, int seat) const { return FormHooks::due && FormHooks::due(g, seat); }
 
 }  // namespace qel

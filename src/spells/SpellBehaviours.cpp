@@ -7,6 +7,7 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
+#include "forms/FormsInstall.h"
 #include "spells/DiggingCharge.h"
 #include "spells/MeleeStrike.h"
 #include "spells/arcane/ArcaneBombBehavior.h"
@@ -244,6 +245,8 @@ void SpellBehaviours::register_all() {
     ArcaneTowerFountain::install();
     // Smoke Step's clouds are placed by the combat side itself.
     FieldInstall::install();
+    // The flame form's rules and the flame shield and wall.
+    FormsInstall::install();
     IceShieldBuilder::install();
     UnitEffects::install();
     Combat::launcher_start_age = [](Projectile& launcher, int age) {

@@ -38,6 +38,7 @@
 #include "FieldsProbe.h"
 #include "PracticeProbe.h"
 #include "UnitEffectsProbe.h"
+#include "FlameFormProbe.h"
 
 namespace qel {
 namespace {
@@ -351,5 +352,6 @@ int main() {
     std::printf("fields %016" PRIx64 "\n", qel::probe_fields());
     std::printf("practice %016" PRIx64 "\n", qel::probe_practice(QEL_CONTENT_DIR));
     std::printf("uniteffects %016" PRIx64 "\n", qel::probe_unit_effects(QEL_CONTENT_DIR));
+    std::printf("flameform %016" PRIx64 "\n", qel::probe_flame_form(QEL_CONTENT_DIR));
     return 0;
 }

@@ -2,12 +2,14 @@
 // arithmetic only, so every machine writes the same bytes: the wendrel's
 // classic pieces in key colours (red shades take the primary colour, green
 // the secondary, blue the hair, greys the skin; every other colour stays),
-// and the wave strips of the sea. Run by hand; its output is committed and a
+// the eight rune glyphs, and the wave strips of the sea. Run by hand; its output is committed and a
 // test regenerates it and compares the bytes.
 //
 //   qel-looks-art <content folder>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -223,6 +225,42 @@ Image wave(int frame) {
     return img;
 }
 
+// One rune glyph, 24 x 24 and drawn from its centre (the glyph is placed at
+// -12, -12): strokes between the points of a 5 x 5 grid, 2 px wide, pale
+// violet with a darker rim, each index its own set of strokes.
+Image rune(int k) {
+    constexpr int RW = 24;
+    // Strokes as pairs of grid points (0..4, 0..4), four per rune.
+    static const int STROKES[8][4][4] = {
+        {{2, 0, 2, 4}, {0, 1, 2, 2}, {4, 1, 2, 2}, {1, 4, 3, 4}},
+        {{1, 0, 1, 4}, {1, 0, 3, 1}, {3, 1, 1, 2}, {1, 2, 4, 4}},
+        {{0, 0, 4, 4}, {4, 0, 0, 4}, {2, 0, 2, 1}, {2, 3, 2, 4}},
+        {{2, 0, 0, 2}, {0, 2, 2, 4}, {2, 4, 4, 2}, {4, 2, 2, 0}},
+        {{0, 0, 0, 4}, {4, 0, 4, 4}, {0, 2, 4, 2}, {2, 2, 2, 4}},
+        {{1, 0, 3, 0}, {2, 0, 2, 4}, {0, 4, 4, 4}, {0, 2, 2, 1}},
+        {{0, 4, 2, 0}, {2, 0, 4, 4}, {1, 2, 3, 2}, {2, 2, 2, 3}},
+        {{0, 1, 4, 1}, {0, 3, 4, 3}, {1, 0, 3, 4}, {3, 0, 1, 4}},
+    };
+    Image img(RW, RW);
+    const Color8 core = rgb(225, 200, 255);
+    const Color8 rim = rgb(110, 60, 170);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& st : STROKES[k & 7]) {
+            const int x0 = 3 + st[0] * 9 / 2, y0 = 3 + st[1] * 9 / 2;
+            const int x1 = 3 + st[2] * 9 / 2, y1 = 3 + st[3] * 9 / 2;
+            const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+            for (int i = 0; i <= steps; ++i) {
+                const int x = steps ? x0 + (x1 - x0) * i / steps : x0;
+                const int y = steps ? y0 + (y1 - y0) * i / steps : y0;
+                const int r = pass == 0 ? 2 : 1;
+                for (int dy = -r; dy <= r - (pass == 0 ? 0 : 1); ++dy)
+                    for (int dx = -r; dx <= r - (pass == 0 ? 0 : 1); ++dx)
+                        img.set_pixel(x + dx, y + dy, pass == 0 ? rim : core);
+            }
+        }
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +286,7 @@ int main(int argc, char** argv) {
     ok = save(root, dir + "foot_front/0.png", foot(true)) && ok;
     ok = save(root, dir + "foot_back/0.png", foot(false)) && ok;
     ok = save(root, dir + "lich_head/0.png", lich_head()) && ok;
+    piece("runes", 8, rune);
     // A blinking head and a flickering staff: frames beside their base pictures.
     {
         Image blink = head(0);

@@ -704,3 +704,42 @@ GLYPHS = {
     "clock": _g_clock, "vortex": _g_vortex, "ghost": _g_ghost, "hook": _g_hook, "dagger": _g_dagger,
     "target": _g_target, "moon": _g_moon,
 }
+
+
+def _flame_cells(cell_w, cell_h, cells, base_w):
+    """Flame cells in a row: tongues of fire standing on the cells' bottom
+    edge, each cell's tongues risen a little further, bright at the root."""
+    cv = Canvas(cell_w * cells, cell_h)
+    deep, mid, hot = (200, 40, 0), (255, 120, 10), (255, 230, 120)
+    for i in range(cells):
+        x0 = i * cell_w
+        for x in range(cell_w):
+            dx = 2 * x + 1 - cell_w
+            if dx * dx > base_w * base_w:
+                continue
+            # Tongue height: three waves of whole-number steps, shifted per cell.
+            wave = (x * 7 + i * 11) % 24
+            tongue = 12 + (wave if wave < 12 else 24 - wave) * 2
+            height = cell_h - 4 - (abs(dx) * (cell_h // 3)) // base_w
+            top = cell_h - min(height, tongue + cell_h // 3)
+            for y in range(max(0, top), cell_h):
+                depth = cell_h - y
+                if depth * 4 < (cell_h - top):
+                    colour = hot
+                elif depth * 2 < (cell_h - top):
+                    colour = mid
+                else:
+                    colour = deep
+                alpha = 255 if y > top + 2 else 140
+                cv.put(x0 + x, y, (colour[0], colour[1], colour[2], alpha))
+    return cv
+
+
+def draw_flame_shield_sheet():
+    """The flame shield: four 50 x 64 cells of a roof of flame."""
+    return _flame_cells(50, 64, 4, 46)
+
+
+def draw_flame_wall_sheet():
+    """The flame wall: eight 50 x 65 cells of a standing wall of flame."""
+    return _flame_cells(50, 65, 8, 30)

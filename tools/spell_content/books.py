@@ -260,7 +260,7 @@ def _flame(c):
         b, (0, 0), 32, 0, fire_ball, spell_category=SHIELD, spell_id=17, spell_name="Flame Wall",
         is_deflection_shield=True, deflection_deploy_on_terrain=True, deflection_entity_script="flame_wall_entity",
         deflection_duration_turns=5, terrain_damage=False, cooldown_turns=4),
-        "Throw a wall of flame onto the ground. It stops shots for five turns and bursts when it ends.", "wall")
+        "Throw a wall of flame onto the ground. It stops shots for five turns and bursts when someone touches it.", "wall")
     c.add(f, "napalm_spray", bolt(
         b, (4, 8), 14, 20, glob, spell_id=18, spell_name="Napalm Spray", behavior_script="napalm_launcher",
         behavior_owns_movement=True, behavior_draws_visual=True, secondary_spell=napalm_drop, secondary_count=12,

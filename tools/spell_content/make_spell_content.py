@@ -94,6 +94,8 @@ def build_files():
     files["Spells/Familiars/raven.png"] = art.draw_raven_sheet().png()
     files["Spells/Spell Texture/Mud Ball.png"] = art.draw_mud_ball().png()
     files["Spells/Explosion sprite sheets/watersplash.png"] = art.draw_splash_sheet().png()
+    files["Spells/Book of Flame/Sprites/flame_shield.png"] = art.draw_flame_shield_sheet().png()
+    files["Spells/Book of Flame/Sprites/flame_wall.png"] = art.draw_flame_wall_sheet().png()
     for kind in ("arcane", "flame", "darksmoke"):
         files["Spells/Explosion sprite sheets/" + kind + "explosion.png"] = art.draw_burst_sheet(kind).png()
     return c, files

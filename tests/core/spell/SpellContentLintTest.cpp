@@ -70,7 +70,7 @@ const std::map<std::string, std::set<std::string>>& still_to_build() {
     static const std::map<std::string, std::set<std::string>> names = {
         {"behavior_script", {"light_glow", "shock_bomb_explosion"}},
         {"creature_behavior_script", {"practice_target_behavior"}},
-        {"deflection_entity_script", {"flame_shield_entity", "flame_wall_entity"}},
+        {"deflection_entity_script", {}},
         {"buff_aura_script", {"energiser"}},
     };
     return names;
