@@ -466,31 +466,47 @@ std::vector<int64_t> Combat::hash_entries() const {
         int64_t x, y;
         std::memcpy(&x, &pile.noted.x, sizeof x);
         std::memcpy(&y, &pile.noted.y, sizeof y);
-        out.insert(out.end(), {static_cast<int64_t>(id), pile.piled, x, y, pile.still});
+        out.insert(out.end(), {hash_key_of_id(id), pile.piled, x, y, pile.still});
     }
     out.push_back(static_cast<int64_t>(_pending_drain.size()));
-    for (const auto& [id, total] : _pending_drain) out.insert(out.end(), {static_cast<int64_t>(id), total});
+    for (const auto& [id, total] : _pending_drain) out.insert(out.end(), {hash_key_of_id(id), total});
     const std::vector<int64_t> fields = field_hash_entries();
     out.insert(out.end(), fields.begin(), fields.end());
     return out;
 }
 
+int64_t Combat::hash_key(const UnitRef& unit) const {
+    if (!unit.alive()) return -1;
+    if (Player* p = unit.player()) return p->player_index();
+    const std::vector<Creature*>& list = creatures();
+    const auto it = std::find(list.begin(), list.end(), unit.creature());
+    return it == list.end() ? -1 : 100 + static_cast<int64_t>(it - list.begin());
+}
+
+int64_t Combat::hash_key_of_id(uint64_t id) const {
+    for (Player* p : players())
+        if (p && p->unit_id() == id) return hash_key(UnitRef(p));
+    for (Creature* c : creatures())
+        if (c && c->unit_id() == id) return hash_key(UnitRef(c));
+    return -1;
+}
+
 std::vector<int64_t> Combat::field_hash_entries() const {
     // What the unit effects of the fields leave on units (marks, tethers), by
-    // unit id in seat then list order; only units that carry one.
+    // unit in seat then list order; only units that carry one.
     std::vector<int64_t> marks;
-    auto add = [&marks](const Node& n, uint64_t id, uint64_t tethered_to, int tether_turns) {
+    auto add = [this, &marks](const Node& n, int64_t key, uint64_t tethered_to, int tether_turns) {
         const nlohmann::json& mark = n.get_tag("smoke_mark");
         const bool marked =
             mark.is_array() && mark.size() == 2 && mark[0].is_number_integer() && mark[1].is_number_integer();
         if (!marked && tethered_to == 0 && tether_turns == 0) return;
-        marks.insert(marks.end(), {static_cast<int64_t>(id), static_cast<int64_t>(tethered_to), tether_turns,
+        marks.insert(marks.end(), {key, tethered_to == 0 ? 0 : hash_key_of_id(tethered_to), tether_turns,
                                    marked ? mark[0].get<int64_t>() : -2, marked ? mark[1].get<int64_t>() : 0});
     };
     for (const Player* p : players())
-        if (p) add(*p, p->unit_id(), p->tethered_to, p->tether_turns);
+        if (p) add(*p, hash_key(UnitRef(const_cast<Player*>(p))), p->tethered_to, p->tether_turns);
     for (const Creature* c : creatures())
-        if (c) add(*c, c->unit_id(), 0, 0);
+        if (c) add(*c, hash_key(UnitRef(const_cast<Creature*>(c))), 0, 0);
     std::vector<int64_t> out;
     const std::vector<LastingEntity*> list = lasting_entities();
     const std::vector<int64_t> effects = unit_effects_hash ? unit_effects_hash(*this) : std::vector<int64_t>{};

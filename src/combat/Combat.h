@@ -193,6 +193,13 @@ public:
 
     // Canonical entries of shots, damage piles and drains for the full state hash.
     std::vector<int64_t> hash_entries() const;
+    // A unit as the state hash names it: its seat for a wendrel, 100 plus its
+    // place in `creatures` for a minion, -1 for none. Never the unit's id:
+    // ids count every unit the process ever made, so they differ between
+    // peers and between a replay and its match.
+    int64_t hash_key(const UnitRef& unit) const;
+    // The same for a unit known by its id; -1 when no unit of the match has it.
+    int64_t hash_key_of_id(uint64_t id) const;
     // The lasting entities' entries; empty while there is none, so a match
     // without any keeps its hashes.
     std::vector<int64_t> field_hash_entries() const;

@@ -369,7 +369,7 @@ std::vector<int64_t> DamageAuras::hash_entries() const {
     for (const Aura& a : active_damage_auras) {
         out.insert(out.end(), {static_cast<int64_t>(a.serial), a.owner_index, a.spell ? a.spell->spell_id : -1,
                                a.turns_left, a.has_centre ? 1 : 0, bits(a.centre.x), bits(a.centre.y),
-                               a.carried ? static_cast<int64_t>(a.carrier.id()) : 0, a.tower_aura ? a.tower_owner : -1,
+                               a.carried ? _combat.hash_key(a.carrier) : 0, a.tower_aura ? a.tower_owner : -1,
                                a.planted ? 1 : 0, a.zap_ticks, a.zaps, a.shield_turns, a.spent ? 1 : 0});
     }
     return out;

@@ -67,8 +67,7 @@ void BlackHoleField::turn_start(int seat) {
 }
 
 void BlackHoleField::hash_own(std::vector<int64_t>& out) const {
-    out.insert(out.end(),
-               {owner_player.id() > 0 ? static_cast<int64_t>(owner_player.id()) : -1, turn_count, turns_seen});
+    out.insert(out.end(), {game ? game->hash_key(owner_player) : -1, turn_count, turns_seen});
 }
 
 void BlackHoleField::on_draw(CanvasCommandList& canvas) {

@@ -96,8 +96,8 @@ int StaticField::aura_frame() const {
 }
 
 void StaticField::hash_own(std::vector<int64_t>& out) const {
-    out.insert(out.end(), {owner_player.id() > 0 ? static_cast<int64_t>(owner_player.id()) : -1, follow_owner ? 1 : 0,
-                           turn_count, _counter, _released ? 1 : 0, static_cast<int64_t>(_held.size())});
+    out.insert(out.end(), {game ? game->hash_key(owner_player) : -1, follow_owner ? 1 : 0, turn_count, _counter,
+                           _released ? 1 : 0, static_cast<int64_t>(_held.size())});
     for (const ObjectRef<Projectile>& ref : _held) {
         const Projectile* p = ref.get();
         out.push_back(p ? p->index_in_parent() : -1);

@@ -24,7 +24,7 @@ void WellField::turn_start(int seat) {
 }
 
 void WellField::hash_own(std::vector<int64_t>& out) const {
-    out.insert(out.end(), {owner_player.id() > 0 ? static_cast<int64_t>(owner_player.id()) : -1, turn_count});
+    out.insert(out.end(), {game ? game->hash_key(owner_player) : -1, turn_count});
 }
 
 void WellField::on_draw(CanvasCommandList& canvas) {

@@ -21,7 +21,8 @@ void TargetDrawer::on_draw(CanvasCommandList& c) {
         const auto* view = dynamic_cast<const TargetView*>(m->find_child(TargetView::NODE_NAME));
         if (!view || !view->shown) continue;
         auto it = _textures.find(view->pose);
-        if (it == _textures.end()) it = _textures.emplace(view->pose, TextureRegistry::shared().create(*view->shown)).first;
+        if (it == _textures.end())
+            it = _textures.emplace(view->pose, TextureRegistry::shared().create(*view->shown)).first;
         if (!it->second.valid()) continue;
         c.draw_texture(it->second, {m->position.x + TargetView::DRAW_X, m->position.y + TargetView::DRAW_Y},
                        {static_cast<float>(TargetView::SIZE), static_cast<float>(TargetView::SIZE)});

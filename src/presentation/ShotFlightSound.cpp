@@ -15,12 +15,9 @@ std::unique_ptr<ShotFlightSound> ShotFlightSound::start(Node* host, const Spell*
     if (!host || !ShotWhoosh::whoosh_enabled()) return nullptr;
     SoundPtr stream;
     const bool classic = OriginalSounds::knows_flight(spell);
-    if (classic)
-        stream = OriginalSounds::whoosh(spell, 0);
-    else if (spell && spell->travel_sound)
-        stream = SoundFiles::load(spell->travel_sound.path);
-    else
-        stream = SoundFiles::load(DEFAULT_LOOP);
+    if (classic) stream = OriginalSounds::whoosh(spell, 0);
+    else if (spell && spell->travel_sound) stream = SoundFiles::load(spell->travel_sound.path);
+    else stream = SoundFiles::load(DEFAULT_LOOP);
     if (!stream) return nullptr;
     return std::unique_ptr<ShotFlightSound>(new ShotFlightSound(host, spell, classic, std::move(stream)));
 }

@@ -88,7 +88,7 @@ void ArcaneGlyph::_detonate() {
 }
 
 void ArcaneGlyph::hash_own(std::vector<int64_t>& out) const {
-    out.insert(out.end(), {static_cast<int64_t>(caster.id()), age, counter, rune});
+    out.insert(out.end(), {game ? game->hash_key(caster) : -1, age, counter, rune});
 }
 
 void ArcaneGlyph::redraw() {

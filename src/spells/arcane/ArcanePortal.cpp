@@ -122,7 +122,7 @@ void ArcanePortal::turn_start(int seat) {
 
 void ArcanePortal::hash_own(std::vector<int64_t>& out) const {
     out.insert(out.end(),
-               {static_cast<int64_t>(caster.id()), age, bits(end_a.x), bits(end_a.y), bits(end_b.x), bits(end_b.y)});
+               {game ? game->hash_key(caster) : -1, age, bits(end_a.x), bits(end_a.y), bits(end_b.x), bits(end_b.y)});
 }
 
 Point2 ArcanePortal::pip(bool near_end, int i) const {

@@ -1,3 +1,4 @@
+#include "combat/Combat.h"
 #include "spells/arcane/GlyphRing.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ void GlyphRing::step() {
 }
 
 void GlyphRing::hash_own(std::vector<int64_t>& out) const {
-    out.insert(out.end(), {static_cast<int64_t>(caster.id()), age});
+    out.insert(out.end(), {game ? game->hash_key(caster) : -1, age});
 }
 
 }  // namespace qel

@@ -62,7 +62,7 @@ std::vector<int64_t> UnitEffects::hash_entries(const Combat& game) {
         if (c->has_tag(DecoyBehavior::TAG))
             own.insert(own.end(), {3, c->get_tag(DecoyBehavior::TAG, -1).get<int64_t>()});
         if (own.empty()) continue;
-        out.push_back(static_cast<int64_t>(c->unit_id()));
+        out.push_back(game.hash_key(UnitRef(const_cast<Creature*>(c))));
         out.insert(out.end(), own.begin(), own.end());
     }
     // Shots a portal carried, by their place among the shots.

@@ -55,7 +55,7 @@ void ElfCarrier::_loose() {
 }
 
 void ElfCarrier::hash_own(std::vector<int64_t>& out) const {
-    out.insert(out.end(), {static_cast<int64_t>(owner_player.id()), bits(at.x), bits(at.y), bits(shot.x), bits(shot.y),
+    out.insert(out.end(), {game ? game->hash_key(owner_player) : -1, bits(at.x), bits(at.y), bits(shot.x), bits(shot.y),
                            age, owner_hp});
 }
 

@@ -106,7 +106,7 @@ void Vine::_release() {
 }
 
 void Vine::hash_own(std::vector<int64_t>& out) const {
-    out.insert(out.end(), {static_cast<int64_t>(victim.id()), recorded_hp, recorded_shield, took_flight_mode ? 1 : 0,
+    out.insert(out.end(), {game ? game->hash_key(victim) : -1, recorded_hp, recorded_shield, took_flight_mode ? 1 : 0,
                            took_flight_active ? 1 : 0, took_is_flying ? 1 : 0});
 }
 
