@@ -1,9 +1,9 @@
-#include "combat/Combat.h"
 #include "spells/arcane/GlyphRing.h"
 
 #include <cmath>
 #include <memory>
 
+#include "combat/Combat.h"
 #include "core/DetMath.h"
 #include "spells/SpellAngles.h"
 #include "spells/arcane/ArcaneGlyph.h"
