@@ -8,6 +8,7 @@
 #include "ScriptedSeat.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "progression/MatchProgression.h"
 #include "net/MultiplayerManager.h"
 #include "platform/det/DetHasher.h"
 #include "platform/log/Log.h"
@@ -97,6 +98,7 @@ int NetMatch::run_headless(const ClientOptions& o) {
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
+    MatchProgression::attach(*g);
     g->connection = mm;
     g->trace_path = o.trace_path;
     g->trace_exact = o.trace_exact;
@@ -144,6 +146,7 @@ int NetMatch::run_replay(const ClientOptions& o) {
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
+    MatchProgression::attach(*g);
     g->record_input = false;
     g->trace_path = o.trace_path;
     g->trace_exact = o.trace_exact;
@@ -166,6 +169,7 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
+    MatchProgression::attach(*g);
     g->record_input = false;
     bool quit = false;
     g->quit_program = [&quit](int) { quit = true; };
