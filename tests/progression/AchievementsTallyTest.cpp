@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/Loadout.h"
 #include "match/MatchRig.h"
 #include "progression/AchievementsLog.h"
 #include "progression/Awards.h"
@@ -72,6 +75,95 @@ TEST(AchievementTallyInMatch, LeavingTheTowerBreaksTheRecordForGood) {
     EXPECT_TRUE(log.tower[0].broken);
     // Never in a tower: no record to break.
     EXPECT_FALSE(log.tower[1].broken);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+class NamedRoster : public GameConnection {
+public:
+    nlohmann::json roster() const override {
+        return nlohmann::json::parse(R"([{"peer": 1, "name": "alice"}, {"peer": 2, "name": "bob"}])");
+    }
+};
+
+class LoggedInLobby : public AchievementReportSink {
+public:
+    bool logged_in() const override { return true; }
+    void report_achievements(const nlohmann::json& report) override { sent.push_back(report); }
+    std::vector<nlohmann::json> sent;
+};
+
+TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
+    auto lobby = std::make_shared<LoggedInLobby>();
+    test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
+                           MatchProgression::attach(g, lobby);
+                           g.connection = std::make_shared<NamedRoster>();
+                       }};
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    g.online = true;
+    g.player_to_peer = {{0, 1}, {1, 2}};
+    Achievements::set_catalogue(
+        {{{"id", 1}, {"name", "Win"}, {"points", 5}, {"by", "game"}, {"rule", "panoramic"}},
+         {{"id", 2}, {"name", "Hit"}, {"points", 5}, {"by", "game"}, {"rule", "critical"}, {"goal", 100}},
+         {{"id", 3}, {"name", "Jar"}, {"points", 5}, {"by", "game"}, {"rule", "jar"}},
+         {{"id", 4}, {"name", "Wins"}, {"points", 5}, {"by", "profile"}, {"rule", "wins"}, {"goal", 1}}});
+    g.awards->cast_applied();
+    g.awards->damage(0, 120, 1, true, false, false, false, false);
+    g.awards->end_turn(0);
+    g.ach_jar_destroyed(1, 0);  // the units' feeder
+    g.players[1]->hp = 0;
+    g._check_win_condition(true);
+    ASSERT_TRUE(g.game_over);
+    ASSERT_EQ(lobby->sent.size(), 1u);
+    const auto book = [&](int seat) {
+        std::vector<int> ids;
+        for (const SpellPtr& s : g.loadout_of(seat)) ids.push_back(Loadout::slot_id(s));
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    const json expected = {{"ranked", false},
+                           {"map", g.registry->current_map_name},
+                           {"players",
+                            {{{"user", "alice"},
+                              {"won", true},
+                              {"damage", 120},
+                              {"book", book(0)},
+                              {"earned", {1, 2, 3}},
+                              {"best", {{"2", 120}}}},
+                             {{"user", "bob"},
+                              {"won", false},
+                              {"damage", 0},
+                              {"book", book(1)},
+                              {"earned", json::array()},
+                              {"best", {{"2", 0}}}}}}};
+    EXPECT_EQ(lobby->sent[0], expected);
+    // The match result carries the same rows.
+    EXPECT_EQ(g.result_report()["players"], expected["players"]);
+    Achievements::set_catalogue({});
+}
+
+TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
+    for (bool online : {false, true}) {
+        auto lobby = std::make_shared<LoggedInLobby>();
+        test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
+                               MatchProgression::attach(g, lobby);
+                               g.connection = std::make_shared<NamedRoster>();
+                           }};
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        g.online = online;
+        g.player_to_peer = {{0, 1}};  // seat 1 has no peer
+        g.players[1]->hp = 0;
+        g._check_win_condition(true);
+        ASSERT_TRUE(g.game_over);
+        EXPECT_TRUE(lobby->sent.empty()) << online;
+    }
 }
 
 }  // namespace
