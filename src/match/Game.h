@@ -565,6 +565,10 @@ public:
     void award_sunk(int seat) override { awards->sunk(seat); }
     void ach_sank(int seat, int kinds) override { ach_log->sank(seat, kinds); }
     void ach_jar_destroyed(int owner_seat, int by_seat) override { ach_log->jar_destroyed(owner_seat, by_seat); }
+    int shield_kinds(const Player& wendrel) const override {
+        const int kinds = ach_log->protection_kinds(wendrel);
+        return kinds >= 0 ? kinds : UnitMatch::shield_kinds(wendrel);
+    }
     SpellList loadout_of(int seat) const override;
     double turn_time_limit() const override { return turn_time_limit_s; }
     void add_turn_time(double seconds) override { _turn_timer += seconds; }

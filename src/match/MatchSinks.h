@@ -16,6 +16,7 @@ namespace qel {
 
 class Creature;
 class Game;
+class Player;
 
 class AchievementLog {
 public:
@@ -45,6 +46,9 @@ public:
     // At the end of the match, before the results show: judges and sends the
     // achievement report when this machine reports them.
     virtual void match_ended(int /*winner*/) {}
+    // How many kinds of protection a wendrel holds now; below 0 when the log
+    // cannot tell (the match then counts its shields alone).
+    virtual int protection_kinds(const Player& /*wendrel*/) const { return -1; }
 };
 
 // One award that has a holder, as the results roll and the breakdown read it.

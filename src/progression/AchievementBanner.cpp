@@ -82,7 +82,8 @@ void AchievementBanner::_draw(CanvasCommandList& canvas) {
     const float icon = static_cast<float>(32.0 * s);
     const int small = static_cast<int>(6.0 * s), big = static_cast<int>(8.0 * s);
     const std::string name = title_of(current_id());
-    const float width = icon + static_cast<float>(s) * (12.0f + 6.0f * static_cast<float>(std::max<size_t>(20, name.size())));
+    const float width =
+        icon + static_cast<float>(s) * (12.0f + 6.0f * static_cast<float>(std::max<size_t>(20, name.size())));
     canvas.draw_rect(Rect2(x, y, width, icon + static_cast<float>(8.0 * s)), STRIP);
     if (const auto picture = Achievements::icon(current_id())) {
         const TextureHandle t = UiPictures::keyed("achievement|" + std::to_string(current_id()), *picture);

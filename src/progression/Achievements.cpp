@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "combat/Projectile.h"
+#include "fields/StaticField.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/image/Image.h"
@@ -17,6 +18,7 @@
 #include "platform/io/Json.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneTree.h"
 #include "progression/League.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -302,6 +304,14 @@ nlohmann::json Achievements::shield_kinds(const Game& game, const Player& unit) 
         for (const auto& d : mc->combat().deflectors.active_deflectors) {
             if (!d || d->expired || d->owner_index != unit.player_index() || d->spared_by_sanctuary()) continue;
             kinds[std::string("deflector:") + typeid(*d).name()] = 1;
+        }
+        if (mc->combat().seat_tables.energiser_count(unit.player_index()) > 0) kinds["energiser"] = 1;
+    }
+    if (SceneTree* tree = game.tree()) {
+        for (Node* n : tree->nodes_in_group("static_fields")) {
+            const auto* field = dynamic_cast<const StaticField*>(n);
+            if (field && field->follow_owner && !field->_released && field->owner_player.player() == &unit)
+                kinds["static"] = 1;
         }
     }
     return kinds;

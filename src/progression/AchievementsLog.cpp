@@ -295,6 +295,11 @@ void Achievements::Log::turn_end() {
     else if (t.turns > 0) t.broken = true;
 }
 
+int Achievements::Log::protection_kinds(const Player& wendrel) const {
+    if (!game) return -1;
+    return static_cast<int>(Achievements::shield_kinds(*game, wendrel).size());
+}
+
 nlohmann::json Achievements::Log::report_rows(int winner) const {
     if (!game) return nullptr;
     return Achievements::evaluate(*game, *this, winner);

@@ -88,6 +88,7 @@ public:
     void turn_end() override;
     nlohmann::json report_rows(int winner) const override;
     void match_ended(int winner) override;
+    int protection_kinds(const Player& wendrel) const override;
 
     // --- also used directly -------------------------------------------------------
     void flag(int seat, const std::string& name);

@@ -18,8 +18,8 @@ const Color DIM(0.0f, 0.0f, 0.0f, 0.6f);
 const Color CARD(0.1f, 0.08f, 0.14f, 0.97f);
 const Color TILE(0.16f, 0.13f, 0.22f, 1.0f);
 
-constexpr std::array<const char*, 6> PROFILE_RULE_LINES = {"wins", "rating_wins", "damage", "streak", "maps",
-                                                            "prestige"};
+constexpr std::array<const char*, 6> PROFILE_RULE_LINES = {"wins",   "rating_wins", "damage",
+                                                           "streak", "maps",        "prestige"};
 
 std::string text_of(const nlohmann::json& e, const char* key) {
     const auto it = e.is_object() ? e.find(key) : e.end();
@@ -137,7 +137,8 @@ std::vector<AchievementsView::SideRow> AchievementsView::side_column(const nlohm
     for (const auto& [id, date] : earned)
         if (!Achievements::by_id(id).empty()) latest.push_back({id, date});
     if (!latest.empty()) {
-        std::stable_sort(latest.begin(), latest.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::stable_sort(latest.begin(), latest.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
         rows.push_back({"heading", "Latest", "", -1.0, false, -1});
         for (size_t i = 0; i < latest.size() && i < 4; ++i)
             rows.push_back({"latest", text_of(Achievements::by_id(latest[i].first), "name"), latest[i].second, -1.0,
@@ -189,7 +190,8 @@ std::string AchievementsView::state_line(const nlohmann::json& entry, const nloh
         if (eid == id) return "Won " + date;
     if (text_of(entry, "by").empty()) return "Not tracked in this version yet.";
     std::string line;
-    if (entry.contains("rating")) line = "Needs a rating of " + std::to_string(Achievements::whole(entry, "rating", 0)) + ".";
+    if (entry.contains("rating"))
+        line = "Needs a rating of " + std::to_string(Achievements::whole(entry, "rating", 0)) + ".";
     const nlohmann::json p = Achievements::progress(entry, profile);
     if (p.is_array() && p.size() == 2) {
         const std::string rule = text_of(entry, "rule");
@@ -270,11 +272,13 @@ std::vector<nlohmann::json> AchievementsView::visible_entries() const {
     return out;
 }
 
-void AchievementsView::on_process(double delta) {
+void AchievementsView::advance_fade(double seconds) {
     if (!_showing || _opacity >= 1.0) return;
-    _opacity = std::min(1.0, _opacity + delta / FADE_SECONDS);
+    _opacity = std::min(1.0, _opacity + seconds / FADE_SECONDS);
     queue_redraw();
 }
+
+void AchievementsView::on_process(double delta) { advance_fade(delta); }
 
 bool AchievementsView::_gui_input(const UiEvent& event) {
     if (!_showing) return false;
@@ -320,8 +324,9 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
     const auto earned = earned_of(_profile);
     for (size_t i = 0; i < shown.size(); ++i) {
         const int col = static_cast<int>(i) % l.columns, row = static_cast<int>(i) / l.columns;
-        const float tx = gx + static_cast<float>(col * (l.tile_w + 10)), ty = gy + static_cast<float>(row * (TILE_H + 10));
-        if (ty > cy + l.card_h) break;
+        const float tx = gx + static_cast<float>(col * (l.tile_w + 10)),
+                    ty = gy + static_cast<float>(row * (TILE_H + 10));
+        if (ty + TILE_H > cy + l.card_h) break;
         const bool won = is_won(shown[i], earned);
         canvas.draw_rect(Rect2(tx, ty, static_cast<float>(l.tile_w), TILE_H), TILE);
         if (won) canvas.draw_rect(Rect2(tx, ty, static_cast<float>(l.tile_w), TILE_H), GOLD, false, 2.0f);

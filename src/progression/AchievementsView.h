@@ -56,7 +56,7 @@ public:
         std::string detail;  // counts, "%d / %d" or a date
         double bar = -1.0;   // a group's won share, -1 for none
         bool chosen = false;
-        int64_t id = -1;     // the latest rows' entry
+        int64_t id = -1;  // the latest rows' entry
     };
     struct Layout {
         double card_w = 0, card_h = 0, room = 0;
@@ -82,13 +82,15 @@ public:
     std::vector<nlohmann::json> visible_entries() const;
     // Hands one event to the view as the viewport would (tests).
     bool gui_input_for_test(const UiEvent& event) { return _gui_input(event); }
-    // The fade-in's opacity, 0 to 1.
+    // The fade-in's opacity, 0 to 1, and its step (each frame's time).
     double opacity() const { return _opacity; }
+    void advance_fade(double seconds);
 
     // --- the values shown ----------------------------------------------------------
     // "won", "progress" or "locked".
     static std::string state_of(const nlohmann::json& entry, const nlohmann::json& profile);
-    static bool passes(const nlohmann::json& entry, const nlohmann::json& profile, const std::string& filter, int group);
+    static bool passes(const nlohmann::json& entry, const nlohmann::json& profile, const std::string& filter,
+                       int group);
     static int group_of(int64_t order);
     static Header header(const nlohmann::json& profile);
     static std::vector<SideRow> side_column(const nlohmann::json& profile, const std::string& filter, int group);
@@ -98,7 +100,8 @@ public:
     static std::string points_text(const nlohmann::json& entry);
     static std::string description_text(const nlohmann::json& entry, bool won);
     static std::string state_line(const nlohmann::json& entry, const nlohmann::json& profile);
-    static std::optional<std::pair<int64_t, int64_t>> bar_of(const nlohmann::json& entry, const nlohmann::json& profile);
+    static std::optional<std::pair<int64_t, int64_t>> bar_of(const nlohmann::json& entry,
+                                                             const nlohmann::json& profile);
     // Top-left of the tooltip beside a tile.
     static std::pair<double, double> tooltip_at(double tile_x, double tile_y, double tile_w, double tip_w, double tip_h,
                                                 double view_w, double view_h);

@@ -20,8 +20,13 @@ struct Table {
 };
 
 json entry(int id, int order, const char* rule, int points, json extra = json::object()) {
-    json e = {{"id", id}, {"name", "E" + std::to_string(id)}, {"description", "does things"}, {"points", points},
-              {"rule", rule}, {"order", order}, {"by", "game"}};
+    json e = {{"id", id},
+              {"name", "E" + std::to_string(id)},
+              {"description", "does things"},
+              {"points", points},
+              {"rule", rule},
+              {"order", order},
+              {"by", "game"}};
     e.update(extra);
     return e;
 }
@@ -225,11 +230,15 @@ TEST(AchievementBanner, ThreeGrantsOneAfterAnother) {
 }
 
 TEST(AchievementBanner, SlidePathAndScale) {
-    for (const auto& [tick, y] : std::vector<std::pair<int, double>>{
-             {0, -32.0}, {79, 7.5}, {80, 8.0}, {229, 8.0}, {230, 8.0}, {334, -44.0}})
+    for (const auto& [tick, y] :
+         std::vector<std::pair<int, double>>{{0, -32.0}, {79, 7.5}, {80, 8.0}, {229, 8.0}, {230, 8.0}, {334, -44.0}})
         EXPECT_DOUBLE_EQ(AchievementBanner::strip_y(tick), y) << tick;
-    for (const auto& [h, s] : std::vector<std::pair<double, double>>{{300, 1.0}, {480, 1.0}, {719, 1.0}, {720, 1.5},
-                                                                     {1080, 2.0}, {2160, 4.5}})
+    for (const auto& [h, s] : std::vector<std::pair<double, double>>{{300, 1.0},
+                                                                     {480, 1.0},
+                                                                     {719, 1.0},
+                                                                     {720, 1.5},
+                                                                     {1080, 2.0},
+                                                                     {2160, 4.5}})
         EXPECT_DOUBLE_EQ(AchievementBanner::scale_for(h), s) << h;
 }
 
