@@ -31,7 +31,8 @@ struct Rig {
     bool idle = true;
 
     explicit Rig(bool tallied) {
-        reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
+        reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
+                     nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
         auto g = std::make_unique<qel::Game>();
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);

@@ -250,6 +250,7 @@ void AchievementsView::update_profile(const nlohmann::json& profile) {
 void AchievementsView::close() {
     if (!_showing) return;
     _showing = false;
+    _hovered = _large = -1;
     set_visible(false);
     closed.emit();
 }
@@ -280,8 +281,53 @@ void AchievementsView::advance_fade(double seconds) {
 
 void AchievementsView::on_process(double delta) { advance_fade(delta); }
 
+AchievementsView::TileBox AchievementsView::_tile_box(int index) const {
+    const Layout l = layout_for(size().x, size().y);
+    const double cx = (size().x - l.card_w) / 2, cy = (size().y - l.card_h) / 2;
+    const double gx = cx + 28 + SIDE + 22, gy = cy + 90;
+    const int col = index % l.columns, row = index / l.columns;
+    return {gx + col * (l.tile_w + 10), gy + row * (TILE_H + 10), static_cast<double>(l.tile_w), TILE_H};
+}
+
+int AchievementsView::tile_at(double x, double y) const {
+    const int n = static_cast<int>(visible_entries().size());
+    for (int i = 0; i < n; ++i) {
+        const TileBox b = _tile_box(i);
+        if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return i;
+    }
+    return -1;
+}
+
+void AchievementsView::hover(int index) {
+    _hovered = index >= 0 && index < static_cast<int>(visible_entries().size()) ? index : -1;
+    queue_redraw();
+}
+
+void AchievementsView::show_large(int index) {
+    _large = index >= 0 && index < static_cast<int>(visible_entries().size()) ? index : -1;
+    queue_redraw();
+}
+
 bool AchievementsView::_gui_input(const UiEvent& event) {
     if (!_showing) return false;
+    if (event.kind == UiEvent::Kind::POINTER_MOTION) {
+        const int at = tile_at(event.position.x, event.position.y);
+        if (at != _hovered) hover(at);
+        return false;
+    }
+    // Any press removes the large view first.
+    if (_large >= 0 && event.pressed &&
+        (event.kind == UiEvent::Kind::POINTER_BUTTON || event.kind == UiEvent::Kind::KEY)) {
+        show_large(-1);
+        return true;
+    }
+    if (event.kind == UiEvent::Kind::POINTER_BUTTON && event.pressed && event.button == PointerButton::LEFT) {
+        const int at = tile_at(event.position.x, event.position.y);
+        if (at >= 0) {
+            show_large(at);
+            return true;
+        }
+    }
     if (event.kind == UiEvent::Kind::KEY && event.pressed && event.key == UiKey::ESCAPE) {
         close();
         return true;
@@ -329,7 +375,11 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
         if (ty + TILE_H > cy + l.card_h) break;
         const bool won = is_won(shown[i], earned);
         canvas.draw_rect(Rect2(tx, ty, static_cast<float>(l.tile_w), TILE_H), TILE);
-        if (won) canvas.draw_rect(Rect2(tx, ty, static_cast<float>(l.tile_w), TILE_H), GOLD, false, 2.0f);
+        // The frame lights while the pointer is on the tile.
+        const bool lit = static_cast<int>(i) == _hovered;
+        if (won)
+            canvas.draw_rect(Rect2(tx, ty, static_cast<float>(l.tile_w), TILE_H),
+                             lit ? Color(1.0f, 0.92f, 0.55f, 1.0f) : GOLD, false, 2.0f);
         const int64_t id = Achievements::whole(shown[i], "id", -1);
         if (const auto picture = Achievements::icon(id)) {
             const std::string key = "achievement|" + std::to_string(id) + (won ? "" : "|grey");
@@ -339,7 +389,90 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
         TextStyle name = plain;
         name.max_width = static_cast<float>(l.tile_w - 8);
         canvas.draw_text(font, Vector2(tx + 4, ty + 26 + ICON + 18), text_of(shown[i], "name"), name);
+        TextStyle pts = plain;
+        pts.size = 11;
+        canvas.draw_text(font, Vector2(tx + static_cast<float>(l.tile_w) - 44, ty + 14), points_text(shown[i]), pts);
+        if (won) {
+            for (const auto& [eid, date] : earned)
+                if (eid == Achievements::whole(shown[i], "id", -1))
+                    canvas.draw_text(font, Vector2(tx + 4, ty + TILE_H - 8), date, pts);
+        } else if (const auto bar = bar_of(shown[i], _profile); bar && state_of(shown[i], _profile) == "progress") {
+            const float share =
+                std::clamp(static_cast<float>(bar->first) / static_cast<float>(bar->second), 0.0f, 1.0f);
+            canvas.draw_rect(Rect2(tx + 6, ty + TILE_H - 10, (static_cast<float>(l.tile_w) - 12) * share, 3), GOLD);
+        }
     }
+    if (_hovered >= 0 && _hovered < static_cast<int>(shown.size()) && _large < 0)
+        _draw_tooltip(canvas, shown[static_cast<size_t>(_hovered)], _tile_box(_hovered));
+    if (_large >= 0 && _large < static_cast<int>(shown.size())) _draw_large(canvas, shown[static_cast<size_t>(_large)]);
+}
+
+void AchievementsView::_draw_tooltip(CanvasCommandList& canvas, const nlohmann::json& entry,
+                                     const TileBox& tile) const {
+    constexpr double W = 300, H = 130;
+    const auto [x, y] = tooltip_at(tile.x, tile.y, tile.w, W, H, size().x, size().y);
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    canvas.draw_rect(Rect2(fx, fy, W, H), Color(0.05f, 0.04f, 0.08f, 0.96f));
+    canvas.draw_rect(Rect2(fx, fy, W, H), Color(0.5f, 0.42f, 0.65f, 1.0f), false, 1.0f);
+    const bool won = state_of(entry, _profile) == "won";
+    const int64_t id = Achievements::whole(entry, "id", -1);
+    if (const auto picture = Achievements::icon(id)) {
+        const std::string key = "achievement|" + std::to_string(id) + (won ? "" : "|grey");
+        canvas.draw_texture_rect(UiPictures::keyed(key, won ? *picture : greyed(*picture)),
+                                 Rect2(fx + 8, fy + 8, 40, 40));
+    }
+    const FontHandle font = get_theme_default_font();
+    TextStyle name;
+    name.size = 15;
+    name.color = won ? GOLD : Color(0.95f, 0.93f, 1.0f, 1.0f);
+    canvas.draw_text(font, Vector2(fx + 56, fy + 24), text_of(entry, "name"), name);
+    TextStyle small;
+    small.size = 12;
+    small.color = Color(0.8f, 0.78f, 0.88f, 1.0f);
+    small.max_width = static_cast<float>(W - 16);
+    canvas.draw_text(font, Vector2(fx + 56, fy + 42), points_text(entry), small);
+    canvas.draw_text(font, Vector2(fx + 8, fy + 70), description_text(entry, won), small);
+    TextStyle state = small;
+    if (won) state.color = Color(0.45f, 0.85f, 0.5f, 1.0f);
+    canvas.draw_text(font, Vector2(fx + 8, fy + 100), state_line(entry, _profile), state);
+    if (const auto bar = bar_of(entry, _profile); bar && !won) {
+        const float share = static_cast<float>(bar->first) / static_cast<float>(bar->second);
+        canvas.draw_rect(Rect2(fx + 8, fy + 118, static_cast<float>(W - 16), 4), Color(0.25f, 0.22f, 0.3f, 1.0f));
+        canvas.draw_rect(Rect2(fx + 8, fy + 118, static_cast<float>(W - 16) * share, 4), GOLD);
+    }
+}
+
+void AchievementsView::_draw_large(CanvasCommandList& canvas, const nlohmann::json& entry) const {
+    canvas.draw_rect(Rect2(0, 0, size().x, size().y), DIM);
+    const int k = large_scale(size().y);
+    const float side = 128.0f * static_cast<float>(k);
+    const float w = std::max(side + 80.0f, 520.0f), h = side + 150.0f;
+    const float x = (size().x - w) / 2, y = (size().y - h) / 2;
+    canvas.draw_rect(Rect2(x, y, w, h), CARD);
+    const bool won = state_of(entry, _profile) == "won";
+    const int64_t id = Achievements::whole(entry, "id", -1);
+    if (const auto picture = Achievements::icon(id)) {
+        const std::string key = "achievement|" + std::to_string(id) + (won ? "" : "|grey");
+        TextureDrawOptions sharp;
+        sharp.filter = TextureFilter::NEAREST;
+        canvas.draw_texture_rect(UiPictures::keyed(key, won ? *picture : greyed(*picture)),
+                                 Rect2(x + (w - side) / 2, y + 20, side, side), sharp);
+    }
+    const FontHandle font = get_theme_default_font();
+    TextStyle name;
+    name.size = 22;
+    name.color = won ? GOLD : Color(0.95f, 0.93f, 1.0f, 1.0f);
+    name.align = TextAlign::CENTER;
+    name.max_width = w - 20;
+    canvas.draw_text(font, Vector2(x + 10, y + side + 52), text_of(entry, "name"), name);
+    TextStyle line = name;
+    line.size = 14;
+    line.color = Color(0.85f, 0.83f, 0.92f, 1.0f);
+    canvas.draw_text(font, Vector2(x + 10, y + side + 82), points_text(entry) + "  -  " + description_text(entry, won),
+                     line);
+    TextStyle hint = line;
+    hint.size = 12;
+    canvas.draw_text(font, Vector2(x + 10, y + h - 14), "Click anywhere to close", hint);
 }
 
 }  // namespace qel

@@ -82,6 +82,13 @@ public:
     std::vector<nlohmann::json> visible_entries() const;
     // Hands one event to the view as the viewport would (tests).
     bool gui_input_for_test(const UiEvent& event) { return _gui_input(event); }
+    // The tile under the pointer and the tile shown large; -1 for none.
+    int hovered() const { return _hovered; }
+    int large() const { return _large; }
+    void hover(int index);
+    void show_large(int index);
+    // The grid tile at a point of the view, or -1.
+    int tile_at(double x, double y) const;
     // The fade-in's opacity, 0 to 1, and its step (each frame's time).
     double opacity() const { return _opacity; }
     void advance_fade(double seconds);
@@ -123,6 +130,14 @@ private:
     int _group = -1;
     bool _showing = false;
     double _opacity = 0.0;
+    int _hovered = -1;
+    int _large = -1;
+    struct TileBox {
+        double x = 0, y = 0, w = 0, h = 0;
+    };
+    TileBox _tile_box(int index) const;
+    void _draw_tooltip(CanvasCommandList& canvas, const nlohmann::json& entry, const TileBox& tile) const;
+    void _draw_large(CanvasCommandList& canvas, const nlohmann::json& entry) const;
 };
 
 }  // namespace qel

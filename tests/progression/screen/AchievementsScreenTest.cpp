@@ -14,6 +14,7 @@
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
+#include "platform/ui/UiEvent.h"
 #include "platform/ui/UiViewport.h"
 #include "platform/ui/backend/FontLibraryTextMeasurer.h"
 #include "progression/AchievementBanner.h"
@@ -77,9 +78,7 @@ TEST_F(AchievementsScreen, BrowserWithWonUnderWayAndLockedTiles) {
     UiViewport* vp = UiViewport::install(tree, {1280, 720});
     auto* view = tree.root()->make_child<AchievementsView>();
     // The first tiles in table order: Ranks 0 (won), 1 (under way), 2 (locked).
-    const json profile = {{"name", "Ann"},
-                          {"achievements", {{"0", "2026-12-30"}}},
-                          {"ach_stats", {{"wins", 4}}}};
+    const json profile = {{"name", "Ann"}, {"achievements", {{"0", "2026-12-30"}}}, {"ach_stats", {{"wins", 4}}}};
     view->show_for(profile);
     view->advance_fade(1.0);  // past the fade
     vp->update_layout();
@@ -110,6 +109,51 @@ TEST_F(AchievementsScreen, BrowserWithWonUnderWayAndLockedTiles) {
     EXPECT_LE(std::max({icon.r, icon.g, icon.b}), 150);
     EXPECT_GE(icon.b, icon.r);
     EXPECT_LE(std::abs(int(icon.r) - int(icon.g)), 12);
+}
+
+TEST_F(AchievementsScreen, TooltipAndLargeView) {
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {1280, 720});
+    auto* view = tree.root()->make_child<AchievementsView>();
+    const json profile = {{"name", "Ann"}, {"achievements", {{"0", "2026-12-30"}}}, {"ach_stats", {{"wins", 4}}}};
+    view->show_for(profile);
+    view->advance_fade(1.0);
+    vp->update_layout();
+    view->hover(1);
+    const Image tip = shoot(tree, vp, "browser_tooltip");
+    const AchievementsView::Layout l = AchievementsView::layout_for(1280, 720);
+    const double cx = (1280 - l.card_w) / 2, cy = (720 - l.card_h) / 2;
+    const double gx = cx + 28 + AchievementsView::SIDE + 22, gy = cy + 90;
+    const auto [x, y] = AchievementsView::tooltip_at(gx + l.tile_w + 10, gy, l.tile_w, 300, 130, 1280, 720);
+    const auto pixel = [&](const Image& img, double px, double py) {
+        const Vector2 p = vp->mapping().to_window({static_cast<float>(px), static_cast<float>(py)});
+        return img.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // The tooltip beside the hovered tile: its progress bar (4 of 10 wins) gold at the left, dark at the right.
+    const Color8 bar = pixel(tip, x + 20, y + 119.5);
+    EXPECT_GT(bar.r, 200);
+    EXPECT_LT(bar.b, 120);
+    const Color8 rest = pixel(tip, x + 280, y + 119.5);
+    EXPECT_LT(rest.r, 90);
+    // A left click on a tile opens the large view; any press closes it.
+    UiEvent click;
+    click.kind = UiEvent::Kind::POINTER_BUTTON;
+    click.pressed = true;
+    click.button = PointerButton::LEFT;
+    click.position = {static_cast<float>(gx + 20), static_cast<float>(gy + 20)};
+    view->gui_input_for_test(click);
+    ASSERT_EQ(view->large(), 0);
+    const Image large = shoot(tree, vp, "browser_large");
+    const int k = AchievementsView::large_scale(720);
+    ASSERT_EQ(k, 3);
+    // The won icon drawn sharp at 384 units, centred: its gold rim left of the middle.
+    const double box_h = 128.0 * k + 150, top = (720 - box_h) / 2 + 20;
+    const Color8 rim = pixel(large, 640 - 128.0 * k * 0.45, top + 64.0 * k);
+    EXPECT_GT(rim.r, 150);
+    EXPECT_GT(rim.r, rim.b);
+    view->gui_input_for_test(click);
+    EXPECT_EQ(view->large(), -1);
+    EXPECT_TRUE(view->showing());
 }
 
 TEST_F(AchievementsScreen, BannerAtTick150) {
