@@ -289,6 +289,36 @@ AchievementsView::TileBox AchievementsView::_tile_box(int index) const {
     return {gx + col * (l.tile_w + 10), gy + row * (TILE_H + 10), static_cast<double>(l.tile_w), TILE_H};
 }
 
+AchievementsView::TileBox AchievementsView::_side_box(int index) const {
+    const Layout l = layout_for(size().x, size().y);
+    const double cx = (size().x - l.card_w) / 2, cy = (size().y - l.card_h) / 2;
+    return {cx + 28, cy + 100 + index * SIDE_ROW_H, SIDE - 10, SIDE_ROW_H};
+}
+
+int AchievementsView::side_row_at(double x, double y) const {
+    const size_t n = side_column(_profile, _filter, _group).size();
+    for (size_t i = 0; i < n; ++i) {
+        const TileBox b = _side_box(static_cast<int>(i));
+        if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void AchievementsView::_press_side_row(int index) {
+    const std::vector<SideRow> rows = side_column(_profile, _filter, _group);
+    if (index < 0 || index >= static_cast<int>(rows.size())) return;
+    const SideRow& r = rows[static_cast<size_t>(index)];
+    if (r.kind == "filter") {
+        for (const Filter& f : FILTERS)
+            if (r.text == f.label) set_filter(f.key);
+    } else if (r.kind == "group") {
+        int g = -1;
+        for (size_t k = 0; k < GROUPS.size(); ++k)
+            if (r.text == GROUPS[k].name) g = static_cast<int>(k);
+        set_group(g);
+    }
+}
+
 int AchievementsView::tile_at(double x, double y) const {
     const int n = static_cast<int>(visible_entries().size());
     for (int i = 0; i < n; ++i) {
@@ -327,6 +357,10 @@ bool AchievementsView::_gui_input(const UiEvent& event) {
             show_large(at);
             return true;
         }
+        if (const int row = side_row_at(event.position.x, event.position.y); row >= 0) {
+            _press_side_row(row);
+            return true;
+        }
     }
     if (event.kind == UiEvent::Kind::KEY && event.pressed && event.key == UiKey::ESCAPE) {
         close();
@@ -363,6 +397,42 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
     plain.size = 14;
     plain.color = Color(0.9f, 0.88f, 0.95f, a);
     canvas.draw_text(font, Vector2(cx + 28, cy + 62), h.line, plain);
+    TextStyle count = title;
+    count.align = TextAlign::RIGHT;
+    count.max_width = 200;
+    canvas.draw_text(font, Vector2(cx + static_cast<float>(l.card_w) - 228, cy + 40), h.count, count);
+    canvas.draw_rect(Rect2(cx + 28, cy + 72, static_cast<float>(l.card_w) - 56, 3), Color(0.25f, 0.22f, 0.3f, a));
+    canvas.draw_rect(Rect2(cx + 28, cy + 72, (static_cast<float>(l.card_w) - 56) * static_cast<float>(h.bar), 3), GOLD);
+    // The side column.
+    const std::vector<SideRow> side = side_column(_profile, _filter, _group);
+    for (size_t i = 0; i < side.size(); ++i) {
+        const TileBox b = _side_box(static_cast<int>(i));
+        const SideRow& r = side[i];
+        if (b.y + b.h > cy + l.card_h) break;
+        TextStyle st = plain;
+        if (r.kind == "heading") {
+            st.color = GOLD;
+            st.size = 15;
+        } else if (r.chosen) {
+            canvas.draw_rect(Rect2(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
+                                   static_cast<float>(b.h) - 2),
+                             Color(0.3f, 0.24f, 0.4f, a));
+        }
+        st.max_width = static_cast<float>(b.w) - 70;
+        canvas.draw_text(font, Vector2(static_cast<float>(b.x) + 6, static_cast<float>(b.y) + 17), r.text, st);
+        TextStyle detail = plain;
+        detail.size = 12;
+        detail.align = TextAlign::RIGHT;
+        detail.max_width = 80;
+        canvas.draw_text(font, Vector2(static_cast<float>(b.x + b.w) - 86, static_cast<float>(b.y) + 17), r.detail,
+                         detail);
+        if (r.bar >= 0) {
+            const float bw = static_cast<float>(b.w) - 12;
+            canvas.draw_rect(Rect2(static_cast<float>(b.x) + 6, static_cast<float>(b.y + b.h) - 4,
+                                   bw * static_cast<float>(r.bar), 2),
+                             r.bar >= 1.0 ? GOLD : Color(GOLD.r, GOLD.g, GOLD.b, 0.45f));
+        }
+    }
     // The grid: tiles in table order.
     const std::vector<nlohmann::json> shown = visible_entries();
     const float gx = cx + 28 + SIDE + 22, gy = cy + 90;

@@ -89,6 +89,9 @@ public:
     void show_large(int index);
     // The grid tile at a point of the view, or -1.
     int tile_at(double x, double y) const;
+    // The side column's row at a point of the view, or -1.
+    int side_row_at(double x, double y) const;
+    static constexpr double SIDE_ROW_H = 24;
     // The fade-in's opacity, 0 to 1, and its step (each frame's time).
     double opacity() const { return _opacity; }
     void advance_fade(double seconds);
@@ -136,6 +139,8 @@ private:
         double x = 0, y = 0, w = 0, h = 0;
     };
     TileBox _tile_box(int index) const;
+    TileBox _side_box(int index) const;
+    void _press_side_row(int index);
     void _draw_tooltip(CanvasCommandList& canvas, const nlohmann::json& entry, const TileBox& tile) const;
     void _draw_large(CanvasCommandList& canvas, const nlohmann::json& entry) const;
 };

@@ -203,6 +203,33 @@ TEST(AchievementsView, ClosingAndProfileUpdates) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST(AchievementsView, PressingASideRowChoosesItsFilterOrGroup) {
+    Table t(std::vector<json>{entry(1, 40, "panoramic", 5), entry(2, 60, "panoramic", 5)});
+    AchievementsView view;
+    view.set_size({1280, 720});
+    view.show_for({{"name", "Bo"}, {"achievements", {{"1", "x"}}}});
+    const auto press_row = [&](int row) {
+        const double cy = (720 - AchievementsView::layout_for(1280, 720).card_h) / 2;
+        const double cx = (1280 - AchievementsView::layout_for(1280, 720).card_w) / 2;
+        UiEvent e;
+        e.kind = UiEvent::Kind::POINTER_BUTTON;
+        e.pressed = true;
+        e.button = PointerButton::LEFT;
+        e.position = {static_cast<float>(cx + 40),
+                      static_cast<float>(cy + 100 + row * AchievementsView::SIDE_ROW_H + 5)};
+        view.gui_input_for_test(e);
+    };
+    press_row(2);  // "Won"
+    EXPECT_EQ(view.filter(), "won");
+    press_row(10);  // "Feats"
+    EXPECT_EQ(view.group(), 3);
+    EXPECT_TRUE(view.visible_entries().empty());  // nothing won among the feats
+    press_row(6);                                 // "Every group"
+    EXPECT_EQ(view.group(), -1);
+    EXPECT_EQ(view.visible_entries().size(), 1u);
+    EXPECT_TRUE(view.showing());
+}
+
 TEST(AchievementBanner, ThreeGrantsOneAfterAnother) {
     Table t(std::vector<json>{entry(1, 40, "panoramic", 5)});
     AchievementBanner banner;
