@@ -8,6 +8,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "combat/DeflectionEntity.h"
 #include "combat/Projectile.h"
 #include "fields/StaticField.h"
 #include "match/Game.h"
@@ -303,7 +304,9 @@ nlohmann::json Achievements::shield_kinds(const Game& game, const Player& unit) 
     if (auto* mc = dynamic_cast<MatchCombat*>(game.services.get())) {
         for (const auto& d : mc->combat().deflectors.active_deflectors) {
             if (!d || d->expired || d->owner_index != unit.player_index() || d->spared_by_sanctuary()) continue;
-            kinds[std::string("deflector:") + typeid(*d).name()] = 1;
+            // One key per deflector behaviour, whatever its count.
+            const DeflectionEntity& entity = *d;
+            kinds[std::string("deflector:") + typeid(entity).name()] = 1;
         }
         if (mc->combat().seat_tables.energiser_count(unit.player_index()) > 0) kinds["energiser"] = 1;
     }
