@@ -93,11 +93,14 @@ void Achievements::Log::cast(int seat, const Spell& spell) {
         int elves = 0;
         for (Creature* c : game->creatures)
             if (c && c->creature_type_id == ELF && c->hp() > 0) ++elves;
-        const Familiars* fam = game->familiars();
+        Familiars* fam = game->familiars();
         bool charged = false;
-        if (fam)
+        if (fam) {
+            // Read only: a seat's key is its index, and `book` holds the
+            // fielded kind (asking for the key would make an entry).
             for (const Familiars::SeatState& st : fam->states())
                 if (st.key == seat && st.book == Familiars::FUNGUS && st.charge >= FUNGUS_CHARGE) charged = true;
+        }
         if (elves >= 4 && charged) flag(seat, "flurry");
     }
     if (spell.spell_id == SANCTUARY) {
