@@ -9,6 +9,7 @@
 #include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "progression/MatchProgression.h"
 #include "net/MultiplayerManager.h"
 #include "platform/det/DetHasher.h"
 #include "platform/log/Log.h"
@@ -98,6 +99,7 @@ int NetMatch::run_headless(const ClientOptions& o) {
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
+    MatchProgression::attach(*g);
     g->connection = mm;
     // Bot seats of an online match think on its host (a headless run counts its clock).
     if (o.host) BotSeating::install(*g, BotClocks::counted(1000), BotSeating::Machine{mm->dedicated, false});
@@ -147,6 +149,7 @@ int NetMatch::run_replay(const ClientOptions& o) {
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
+    MatchProgression::attach(*g);
     g->record_input = false;
     g->trace_path = o.trace_path;
     g->trace_exact = o.trace_exact;
@@ -169,6 +172,7 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
+    MatchProgression::attach(*g);
     g->record_input = false;
     bool quit = false;
     g->quit_program = [&quit](int) { quit = true; };

@@ -41,6 +41,7 @@
 #include "NetMatch.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "progression/MatchProgression.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -78,6 +79,7 @@ int run_headless(const ClientOptions& o) {
     // Nothing is drawn here: drawing-only scenery is not made.
     services->server_mode = true;
     g->services = services;
+    MatchProgression::attach(*g);
     int quit_code = 0;
     // The re-simulation probe ends the run once it has printed its result.
     g->quit_program = [&quit_code](int code) { quit_code = code; };
@@ -114,6 +116,7 @@ int run_bot_match(const ClientOptions& o) {
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
     g->services = std::make_shared<MatchCombat>(*g);
+    MatchProgression::attach(*g);
     g->trace_path = o.trace_path;
     g->trace_exact = o.trace_exact;
     BotSeating::install(*g, BotClocks::counted(HEADLESS_BOT_STEP_USEC));

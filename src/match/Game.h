@@ -382,6 +382,9 @@ public:
     static std::string clean_chat_line(const std::string& text);
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const;
+    // One row per end-of-match award with a holder, in award order; the
+    // results roll and the breakdown read it.
+    std::vector<AwardRow> award_results() const;
     // "verdict=<seat|draw|none> ticks=<n> state=<full hash in hex>".
     std::string verdict_line() const;
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
@@ -408,6 +411,8 @@ public:
     bool round_blocks(const Spell* spell, const Node* unit = nullptr) const;
     int spell_first_round(const Spell* spell) const;
     bool minion_cap_blocks(const Spell* spell, int seat) const;
+    // The spell ids that count as summoning casts (the minion cap, the judging).
+    static std::vector<int> summon_cast_ids();
     int _minion_count(int seat = -1) const;
     bool _zero_shield_active() const;
     bool _allowed_under_zero_shield(const Spell* spell) const;
@@ -570,6 +575,16 @@ public:
     const Spell* current_spell() const override { return current_spell_v.get(); }
     int64_t sim_frame() const override { return _sim_frame; }
     bool is_staff(int seat) const override;
+    // The units' feeders of the awards and the achievement log.
+    void award_jumped(int seat) override { awards->jumped(seat); }
+    void award_stepped(int seat, int steps) override { awards->stepped(seat, steps); }
+    void award_sunk(int seat) override { awards->sunk(seat); }
+    void ach_sank(int seat, int kinds) override { ach_log->sank(seat, kinds); }
+    void ach_jar_destroyed(int owner_seat, int by_seat) override { ach_log->jar_destroyed(owner_seat, by_seat); }
+    int shield_kinds(const Player& wendrel) const override {
+        const int kinds = ach_log->protection_kinds(wendrel);
+        return kinds >= 0 ? kinds : UnitMatch::shield_kinds(wendrel);
+    }
     SpellList loadout_of(int seat) const override;
     double turn_time_limit() const override { return turn_time_limit_s; }
     void add_turn_time(double seconds) override { _turn_timer += seconds; }

@@ -77,6 +77,8 @@ int Game::_minion_count(int seat) const {
     return n;
 }
 
+std::vector<int> Game::summon_cast_ids() { return {SUMMON_CAST_IDS.begin(), SUMMON_CAST_IDS.end()}; }
+
 bool Game::minion_cap_blocks(const Spell* spell, int seat) const {
     if (!spell || !listed(SUMMON_CAST_IDS, spell->spell_id)) return false;
     const int group = std::max(1, spell->summon_count);

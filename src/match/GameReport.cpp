@@ -55,7 +55,10 @@ nlohmann::json Game::result_report() const {
                         {"earned", nlohmann::json::array()},
                         {"best", nlohmann::json::object()}});
     }
-    out["players"] = rows;
+    // The judged rows when the match has a judge (the same rows the
+    // achievement report carries), else the plain ones above.
+    const nlohmann::json judged = ach_log->report_rows(game_over ? game_winner : -1);
+    out["players"] = judged.is_array() ? judged : rows;
     return out;
 }
 

@@ -450,6 +450,7 @@ void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
         _seq_fire_caster_hp = caster ? caster->hp : -1;
         _seq_shot_tick = _ticks_run;
     }
+    awards->cast_applied();
     services->_spawn_projectile(*this, start, direction, power, seat);
 }
 
@@ -463,6 +464,7 @@ void Game::_start_turn() {
         game_over = true;
         game_winner = -1;
         Log::info("Round ", round_limit, " is over and nobody has won: a draw");
+        ach_log->match_ended(-1);
         services->_show_win_screen(*this, -1);
         if (show_win_screen) show_win_screen(*this, -1);
         _record("end", nlohmann::json::array({""}));
@@ -781,6 +783,7 @@ void Game::_check_win_condition(bool forced) {
     if (!over) return;
     game_over = true;
     game_winner = winner;
+    ach_log->match_ended(winner);
     services->_show_win_screen(*this, winner);
     if (show_win_screen) show_win_screen(*this, winner);
     _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));

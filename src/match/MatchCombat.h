@@ -79,6 +79,19 @@ public:
     void _cast_spends_turn() override;
     void _smoke_set_vanish(const UnitRef& unit, int turns) override;
 
+    // --- the awards and the achievement log of the match (GameCombatTally.cpp) --------
+    void _award_blast_caught(int seat, int damage) override;
+    void _award_damage(int seat, int damage, int target_seat, bool survives, bool tree, bool imp_arrow, bool dragon,
+                       bool by_minion) override;
+    void _award_healed(int seat, int amount) override;
+    void _award_summoned(int seat, int count) override;
+    void _award_monkey_died(int seat) override;
+    void _ach_hit(int target_seat, int caster_seat, const Spell& spell, double x, bool by_minion, int damage) override;
+    void _ach_hurt_minion(int owner_seat, int damage) override;
+    void _ach_cast(int seat, const Spell& spell) override;
+    void _ach_raised(int seat, Creature& c) override;
+    void _ach_drained(int seat, int amount) override;
+
     // Smoke and night over this match's units (tags by unit id).
     SmokeCombat smoke{*this};
     // The match's map events, once start-up made them.

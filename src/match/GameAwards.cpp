@@ -1,0 +1,12 @@
+// The award rows of a finished match, as the results roll and the
+// breakdown read them.
+
+#include "match/Game.h"
+
+namespace qel {
+
+std::vector<AwardRow> Game::award_results() const {
+    return awards->rows(map_event_settings.enabled && map_event_settings.zombie_monkeys);
+}
+
+}  // namespace qel

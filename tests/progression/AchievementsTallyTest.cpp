@@ -1,0 +1,170 @@
+// The tally on a real headless match: the turn snapshot by unit identity
+// and the tower record.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/Loadout.h"
+#include "match/MatchRig.h"
+#include "progression/AchievementsLog.h"
+#include "progression/Awards.h"
+#include "progression/MatchProgression.h"
+#include "units/Player.h"
+
+namespace qel {
+namespace {
+
+using nlohmann::json;
+
+struct TalliedMatch {
+    test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400),
+                       [](Game& g) { MatchProgression::attach(g); }};
+    Achievements::Log& log() { return *std::dynamic_pointer_cast<Achievements::Log>(rig.game->ach_log); }
+};
+
+TEST(AchievementTallyInMatch, AttachedAndFedByTheMatch) {
+    TalliedMatch m;
+    ASSERT_TRUE(m.rig.start());
+    EXPECT_EQ(m.log().game, m.rig.game);
+    ASSERT_NE(std::dynamic_pointer_cast<Awards>(m.rig.game->awards), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<Awards>(m.rig.game->awards)->players, 2);
+    EXPECT_TRUE(m.log().turn_open());
+    EXPECT_EQ(m.log().turn_player, 0);
+    m.rig.tick(5);
+    EXPECT_EQ(m.log().highest.size(), 2u);  // heights of both wendrels
+}
+
+TEST(AchievementTallyInMatch, AWendrelThatDiedLosesItsWholeStartHealth) {
+    TalliedMatch m;
+    ASSERT_TRUE(m.rig.start());
+    Game& g = *m.rig.game;
+    Achievements::Log& log = m.log();
+    Spell nature;
+    nature.spell_id = 86;  // a Nature spell: its turn best is the loss of every unit
+    g.players[1]->hp = 180;
+    log.turn_start(0, 10);
+    log.cast(0, nature);
+    // Hurt for 30, then declared dead with its body still standing.
+    g.players[1]->hp = 150;
+    g.player_dead_v[1] = true;
+    g.players[0]->hp -= 5;
+    log.turn_end();
+    EXPECT_EQ(log.best_of(0, "nature_damage"), 180 + 5);
+}
+
+TEST(AchievementTallyInMatch, LeavingTheTowerBreaksTheRecordForGood) {
+    TalliedMatch m;
+    ASSERT_TRUE(m.rig.start());
+    Game& g = *m.rig.game;
+    Achievements::Log& log = m.log();
+    const auto turn = [&](bool in_tower) {
+        g.players[0]->is_in_tower = in_tower;
+        log.turn_start(0, log.turn + 1);
+        log.turn_end();
+    };
+    g.players[0]->is_in_tower = false;
+    log.turn_end();  // the match's own first turn
+    turn(true);
+    EXPECT_EQ(log.tower[0].turns, 1);
+    EXPECT_FALSE(log.tower[0].broken);
+    turn(false);
+    EXPECT_TRUE(log.tower[0].broken);
+    for (int i = 0; i < 6; ++i) turn(true);
+    EXPECT_EQ(log.tower[0].turns, 7);
+    EXPECT_TRUE(log.tower[0].broken);
+    // Never in a tower: no record to break.
+    EXPECT_FALSE(log.tower[1].broken);
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+class NamedRoster : public GameConnection {
+public:
+    nlohmann::json roster() const override {
+        return nlohmann::json::parse(R"([{"peer": 1, "name": "alice"}, {"peer": 2, "name": "bob"}])");
+    }
+};
+
+class LoggedInLobby : public AchievementReportSink {
+public:
+    bool logged_in() const override { return true; }
+    void report_achievements(const nlohmann::json& report) override { sent.push_back(report); }
+    std::vector<nlohmann::json> sent;
+};
+
+TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
+    auto lobby = std::make_shared<LoggedInLobby>();
+    test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
+                           MatchProgression::attach(g, lobby);
+                           g.connection = std::make_shared<NamedRoster>();
+                       }};
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    g.online = true;
+    g.player_to_peer = {{0, 1}, {1, 2}};
+    Achievements::set_catalogue(
+        {{{"id", 1}, {"name", "Win"}, {"points", 5}, {"by", "game"}, {"rule", "panoramic"}},
+         {{"id", 2}, {"name", "Hit"}, {"points", 5}, {"by", "game"}, {"rule", "critical"}, {"goal", 100}},
+         {{"id", 3}, {"name", "Jar"}, {"points", 5}, {"by", "game"}, {"rule", "jar"}},
+         {{"id", 4}, {"name", "Wins"}, {"points", 5}, {"by", "profile"}, {"rule", "wins"}, {"goal", 1}}});
+    g.awards->cast_applied();
+    g.awards->damage(0, 120, 1, true, false, false, false, false);
+    g.awards->end_turn(0);
+    g.ach_jar_destroyed(1, 0);  // the units' feeder
+    g.players[1]->hp = 0;
+    g._check_win_condition(true);
+    ASSERT_TRUE(g.game_over);
+    ASSERT_EQ(lobby->sent.size(), 1u);
+    const auto book = [&](int seat) {
+        std::vector<int> ids;
+        for (const SpellPtr& s : g.loadout_of(seat)) ids.push_back(Loadout::slot_id(s));
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    const json expected = {{"ranked", false},
+                           {"map", g.registry->current_map_name},
+                           {"players",
+                            {{{"user", "alice"},
+                              {"won", true},
+                              {"damage", 120},
+                              {"book", book(0)},
+                              {"earned", {1, 2, 3}},
+                              {"best", {{"2", 120}}}},
+                             {{"user", "bob"},
+                              {"won", false},
+                              {"damage", 0},
+                              {"book", book(1)},
+                              {"earned", json::array()},
+                              {"best", {{"2", 0}}}}}}};
+    EXPECT_EQ(lobby->sent[0], expected);
+    // The match result carries the same rows.
+    EXPECT_EQ(g.result_report()["players"], expected["players"]);
+    Achievements::set_catalogue({});
+}
+
+TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
+    for (bool online : {false, true}) {
+        auto lobby = std::make_shared<LoggedInLobby>();
+        test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
+                               MatchProgression::attach(g, lobby);
+                               g.connection = std::make_shared<NamedRoster>();
+                           }};
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        g.online = online;
+        g.player_to_peer = {{0, 1}};  // seat 1 has no peer
+        g.players[1]->hp = 0;
+        g._check_win_condition(true);
+        ASSERT_TRUE(g.game_over);
+        EXPECT_TRUE(lobby->sent.empty()) << online;
+    }
+}
+
+}  // namespace
+}  // namespace qel
