@@ -81,12 +81,18 @@ TEST_F(SessionFile, DamagedFilesOpenNothing) {
     SessionStore store(file, "aaaa1111");
     ASSERT_TRUE(store.save({"Annie", "tok-123"}));
     std::string good = test::read_text(file);
+    auto flipped = [&](size_t at) {
+        std::string bytes = good;
+        bytes[at] = char(bytes[at] ^ 0x01);
+        return bytes;
+    };
     const std::string cases[] = {
         "",
         "QSS1",
         good.substr(0, good.size() - 1),
-        std::string(good).replace(30, 1, "x"),
-        std::string(good).replace(good.size() - 3, 1, "x"),
+        flipped(10),               // the salt
+        flipped(30),               // the nonce
+        flipped(good.size() - 3),  // the sealed record
         "XSS1" + good.substr(4),
         std::string(SessionStore::MAX_FILE_BYTES + 1, 'Q'),
     };
