@@ -43,11 +43,39 @@ json list_of(const json& s, const char* key) {
 }  // namespace
 
 bool WaitingRoom::known_key(const std::string& key) {
-    static const std::set<std::string> keys = {
-        "players", "map", "seed", "sim_seed", "turn_time", "tuning", "spell_rounds", "round_limit", "map_events",
-        "zombie_monkeys", "arma_from", "teams", "seat_sides", "sides", "bot_sides", "bots", "bot_levels",
-        "online_bots", "bot_profiles", "bot_difficulty", "bot_difficulties", "sandbox", "rated", "draft",
-        "arena_books", "game_name", "local", "random_map", "private", "password", "spectators", "owner", "custom"};
+    static const std::set<std::string> keys = {"players",
+                                               "map",
+                                               "seed",
+                                               "sim_seed",
+                                               "turn_time",
+                                               "tuning",
+                                               "spell_rounds",
+                                               "round_limit",
+                                               "map_events",
+                                               "zombie_monkeys",
+                                               "arma_from",
+                                               "teams",
+                                               "seat_sides",
+                                               "sides",
+                                               "bot_sides",
+                                               "bots",
+                                               "bot_levels",
+                                               "online_bots",
+                                               "bot_profiles",
+                                               "bot_difficulty",
+                                               "bot_difficulties",
+                                               "sandbox",
+                                               "rated",
+                                               "draft",
+                                               "arena_books",
+                                               "game_name",
+                                               "local",
+                                               "random_map",
+                                               "private",
+                                               "password",
+                                               "spectators",
+                                               "owner",
+                                               "custom"};
     return keys.count(key) > 0;
 }
 
@@ -61,21 +89,18 @@ WaitingRoom::WaitingRoom(MultiplayerManager& net, LobbyClient& lobby, MapRegistr
     _was_ranked = _lobby.is_ranked();
 }
 
-WaitingRoom::~WaitingRoom() {
-    _lobby.join_request.disconnect(_join_slot);
-}
+WaitingRoom::~WaitingRoom() { _lobby.join_request.disconnect(_join_slot); }
 
 void WaitingRoom::_define_calls() {
     RemoteCalls& calls = _net.calls();
-    calls.define("room_start", spec({Arg::RECORD}, Who::HOST_ONLY, size_t{256} << 10),
-                 [this](int64_t, const json& a) {
-                     if (_net.is_server() || _started) return;
-                     json record = a[0];
-                     record.erase("password");
-                     _registry.set_meta(MapRegistry::GAME_SETTINGS, record);
-                     _started = true;
-                     if (on_start) on_start();
-                 });
+    calls.define("room_start", spec({Arg::RECORD}, Who::HOST_ONLY, size_t{256} << 10), [this](int64_t, const json& a) {
+        if (_net.is_server() || _started) return;
+        json record = a[0];
+        record.erase("password");
+        _registry.set_meta(MapRegistry::GAME_SETTINGS, record);
+        _started = true;
+        if (on_start) on_start();
+    });
     calls.define("room_side", spec({Arg::INT}, Who::ANY_PEER), [this](int64_t sender, const json& a) {
         if (!_net.is_server() || !_net.connected_players.count(sender)) return;
         json s = _net.settings;
@@ -104,34 +129,30 @@ void WaitingRoom::_define_calls() {
         bool host_ready = _net.connected_players.count(1) && _net.connected_players[1].value("ready", false);
         _net.set_ready(host_ready);
     });
-    calls.define("room_owner", spec({Arg::RECORD}, Who::ANY_PEER, size_t{128} << 10),
-                 [this](int64_t sender, const json& a) {
-                     if (!_net.is_server()) return;
-                     std::string owner = lower(GameSettings::has(_net.settings, "owner") && _net.settings["owner"].is_string()
-                                                   ? _net.settings["owner"].get<std::string>()
-                                                   : std::string());
-                     const json& who = _net.accounts.value(std::to_string(sender), json::object());
-                     std::string account = who.is_object() && who.contains("user") && who["user"].is_string()
-                                               ? lower(who["user"].get<std::string>())
-                                               : std::string();
-                     if (owner.empty() || account != owner) {
-                         Log::warn("ROOM ", "peer ", sender, " sent an owner request without owning the game");
-                         return;
-                     }
-                     const json& req = a[0];
-                     std::string op = req.value("op", "");
-                     if (op == "options" && req.contains("options")) _apply_as_host(req["options"]);
-                     else if (op == "start") start();
-                 });
+    calls.define(
+        "room_owner", spec({Arg::RECORD}, Who::ANY_PEER, size_t{128} << 10), [this](int64_t sender, const json& a) {
+            if (!_net.is_server()) return;
+            std::string owner = lower(GameSettings::has(_net.settings, "owner") && _net.settings["owner"].is_string()
+                                          ? _net.settings["owner"].get<std::string>()
+                                          : std::string());
+            const json& who = _net.accounts.value(std::to_string(sender), json::object());
+            std::string account = who.is_object() && who.contains("user") && who["user"].is_string()
+                                      ? lower(who["user"].get<std::string>())
+                                      : std::string();
+            if (owner.empty() || account != owner) {
+                Log::warn("ROOM ", "peer ", sender, " sent an owner request without owning the game");
+                return;
+            }
+            const json& req = a[0];
+            std::string op = req.value("op", "");
+            if (op == "options" && req.contains("options")) _apply_as_host(req["options"]);
+            else if (op == "start") start();
+        });
 }
 
-bool WaitingRoom::is_host() const {
-    return _net.is_server();
-}
+bool WaitingRoom::is_host() const { return _net.is_server(); }
 
-const nlohmann::json& WaitingRoom::settings() const {
-    return _net.settings;
-}
+const nlohmann::json& WaitingRoom::settings() const { return _net.settings; }
 
 std::string WaitingRoom::map_shown() const {
     if (GameSettings::flag_of(_net.settings, "random_map", false)) return "Random";
@@ -167,7 +188,8 @@ std::vector<WaitingRoom::Seat> WaitingRoom::seats() const {
             if (seat.bot < int(profiles.size())) {
                 seat.profile = std::clamp(int(GameSettings::to_int(profiles[seat.bot], 0)), 0, BotProfiles::COUNT - 1);
             }
-            seat.name = seat.profile >= 0 ? BotProfiles::display_name(seat.profile) : "Bot " + std::to_string(seat.bot + 1);
+            seat.name =
+                seat.profile >= 0 ? BotProfiles::display_name(seat.profile) : "Bot " + std::to_string(seat.bot + 1);
             seat.ready = true;
         }
         out.push_back(seat);
@@ -182,9 +204,7 @@ std::vector<std::string> WaitingRoom::spectators() const {
     return out;
 }
 
-bool WaitingRoom::shows_controls() const {
-    return !(_net.dedicated && _lobby.is_ranked());
-}
+bool WaitingRoom::shows_controls() const { return !(_net.dedicated && _lobby.is_ranked()); }
 
 bool WaitingRoom::can_start() const {
     if (!is_host() || _started) return false;
@@ -377,9 +397,7 @@ bool WaitingRoom::owner_request(const json& request) {
     return true;
 }
 
-void WaitingRoom::answer_join(const std::string& from, bool ok) {
-    _lobby.join_answer(from, ok);
-}
+void WaitingRoom::answer_join(const std::string& from, bool ok) { _lobby.join_answer(from, ok); }
 
 void WaitingRoom::tick(double seconds) {
     bool ranked = _lobby.is_ranked();

@@ -34,12 +34,12 @@ public:
 
     struct Seat {
         int index = 0;
-        int64_t peer = 0;   // 0: a bot or an empty seat
-        int bot = -1;       // index into "online_bots", -1 for a person
+        int64_t peer = 0;  // 0: a bot or an empty seat
+        int bot = -1;      // index into "online_bots", -1 for a person
         int level = 0;
         int profile = BOT_PROFILE_NONE;
-        int side = -1;      // -1 without teams
-        std::string name;   // "" for an empty seat
+        int side = -1;     // -1 without teams
+        std::string name;  // "" for an empty seat
         bool ready = false;
         Color colour;
     };
