@@ -403,8 +403,7 @@ void LobbyClient::join_answer(const std::string& from, bool ok) {
 }
 
 void LobbyClient::rejoin_decline() {
-    if (!is_logged_in()) return;
-    send({{"t", "rejoin_decline"}});
+    if (is_logged_in()) send({{"t", "rejoin_decline"}});
     rejoin_offer = json::object();
 }
 

@@ -34,8 +34,8 @@ u1vc2L3C8aTgsYYKU8v5H1ndwa7ie8Q2EQFeeivyAahPAgMBAAE=
 
 // What a content pack may not carry: anything a loader could run.
 bool code_like(const std::string& path) {
-    static const std::set<std::string> banned = {".so", ".dll", ".dylib", ".exe", ".sh", ".bat", ".cmd",
-                                                 ".py", ".lua", ".js", ".bin", ".elf", ".app"};
+    static const std::set<std::string> banned = {".so", ".dll", ".dylib", ".exe", ".sh",  ".bat", ".cmd",
+                                                 ".py", ".lua", ".js",    ".bin", ".elf", ".app"};
     std::string ext = std::filesystem::path(path).extension().string();
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     return banned.count(ext) > 0;
@@ -43,20 +43,20 @@ bool code_like(const std::string& path) {
 
 }  // namespace
 
-const char* PatchLoader::release_key() {
-    return RELEASE_KEY;
-}
+const char* PatchLoader::release_key() { return RELEASE_KEY; }
 
 PatchLoader::PatchLoader(LobbyClient& lobby, std::filesystem::path patches_dir, std::string public_key_pem,
                          std::string base, std::string build, std::string platform)
-    : _lobby(lobby), _dir(std::move(patches_dir)), _key(std::move(public_key_pem)), _base(std::move(base)),
-      _build(std::move(build)), _platform(std::move(platform)) {
+    : _lobby(lobby),
+      _dir(std::move(patches_dir)),
+      _key(std::move(public_key_pem)),
+      _base(std::move(base)),
+      _build(std::move(build)),
+      _platform(std::move(platform)) {
     _slot = _lobby.message.connect([this](const std::string& type, const json& msg) { on_message(type, msg); });
 }
 
-PatchLoader::~PatchLoader() {
-    _lobby.message.disconnect(_slot);
-}
+PatchLoader::~PatchLoader() { _lobby.message.disconnect(_slot); }
 
 void PatchLoader::_fail(const std::string& why) {
     Log::warn("UPDATE ", "update refused: ", why, "; the current files stay");

@@ -38,8 +38,8 @@ public:
     // The public key updates are signed with, built into the program.
     static const char* release_key();
 
-    PatchLoader(LobbyClient& lobby, std::filesystem::path patches_dir, std::string public_key_pem,
-                std::string base, std::string build, std::string platform);
+    PatchLoader(LobbyClient& lobby, std::filesystem::path patches_dir, std::string public_key_pem, std::string base,
+                std::string build, std::string platform);
     ~PatchLoader();
     PatchLoader(const PatchLoader&) = delete;
     PatchLoader& operator=(const PatchLoader&) = delete;

@@ -24,9 +24,7 @@ Preloader& Preloader::instance() {
 
 Preloader::Preloader() = default;
 
-Preloader::~Preloader() {
-    stop();
-}
+Preloader::~Preloader() { stop(); }
 
 void Preloader::stop() {
     {
