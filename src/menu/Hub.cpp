@@ -84,9 +84,7 @@ void Hub::open_tab(const std::string& tab) {
     _build_page();
 }
 
-void Hub::refresh() {
-    _build_page();
-}
+void Hub::refresh() { _build_page(); }
 
 void Hub::_build_page() {
     while (!_page->children().empty()) _page->children().back()->free_now();
@@ -94,11 +92,14 @@ void Hub::_build_page() {
     if (!_toast.empty()) _page->add(UiKit::label(_toast, 15));
     if (!_offer.empty()) {
         _page->add(UiKit::label("Your match is still running.", 15));
-        _action("Rejoin", [this] {
-            json offer = _offer;
-            _offer = json::object();
-            if (rejoin) rejoin(offer);
-        }, true);
+        _action(
+            "Rejoin",
+            [this] {
+                json offer = _offer;
+                _offer = json::object();
+                if (rejoin) rejoin(offer);
+            },
+            true);
         _action("Decline", [this] { decline_rejoin(); });
     }
     if (_tab == "Home") _page_home();
@@ -112,9 +113,12 @@ void Hub::_build_page() {
 }
 
 void Hub::_page_home() {
-    _action("Local match", [this] {
-        if (start_local_match) start_local_match({{"players", 2}, {"local", true}});
-    }, true);
+    _action(
+        "Local match",
+        [this] {
+            if (start_local_match) start_local_match({{"players", 2}, {"local", true}});
+        },
+        true);
     auto* quick = _action("Quick play", [this] { quick_play(); });
     quick->set_disabled(!_lobby.is_logged_in());
     _action("Practice", [this] {
@@ -130,16 +134,16 @@ void Hub::_page_home() {
 
 void Hub::_page_ranked() {
     bool online = _lobby.is_logged_in();
-    std::string league = online ? "Rating " + std::to_string(_lobby.account.value("rating", 0)) : "Log in to play ranked";
+    std::string league =
+        online ? "Rating " + std::to_string(_lobby.account.value("rating", 0)) : "Log in to play ranked";
     _page->add(UiKit::label(league, 16));
     if (_lobby.is_ranked()) {
-        _page->add(UiKit::label("Match found against " +
-                                    HubLists::plain(_lobby.ranked_match.value("opponent", std::string("?")), 32),
-                                15));
+        _page->add(UiKit::label(
+            "Match found against " + HubLists::plain(_lobby.ranked_match.value("opponent", std::string("?")), 32), 15));
     }
-    for (auto [text, turn, mode] : {std::tuple{"Ranked (60 second turns)", 60, ""},
-                                    std::tuple{"Ranked blitz (8 second turns)", 8, ""},
-                                    std::tuple{"Arena", 60, "arena"}}) {
+    for (auto [text, turn, mode] :
+         {std::tuple{"Ranked (60 second turns)", 60, ""}, std::tuple{"Ranked blitz (8 second turns)", 8, ""},
+          std::tuple{"Arena", 60, "arena"}}) {
         std::string m = mode;
         int t = turn;
         _action(text, [this, t, m] { queue_ranked(t, m); })->set_disabled(!online);
@@ -154,8 +158,9 @@ void Hub::_page_ranked() {
 void Hub::_page_custom() {
     _games = HubLists::games(_lobby.games, BuildInfo::current().id);
     bool online = _lobby.is_logged_in();
-    _action("Host a game", [this] { host_custom({{"title", _lobby.user + "'s game"}, {"max", 2}}); })
-        ->set_disabled(!online);
+    _action("Host a game", [this] {
+        host_custom({{"title", _lobby.user + "'s game"}, {"max", 2}});
+    })->set_disabled(!online);
     for (const GameRow& g : _games) {
         _page->add(UiKit::label(g.title + "  " + g.map + "  " + g.seats + (g.playing ? "  playing" : ""), 15));
         if (!g.refusal.empty()) {
@@ -165,9 +170,10 @@ void Hub::_page_custom() {
         int64_t id = g.id;
         if (g.can_join && !g.is_private) _action("Ask to join", [this, id] { ask_join(id); });
         if (g.can_join && g.is_private) _action("Join with password", [this, id] { join_private(id, "", false); });
-        if (g.can_watch) _action("Watch", [this, id] {
-            if (join_game) join_game(id, true);
-        });
+        if (g.can_watch)
+            _action("Watch", [this, id] {
+                if (join_game) join_game(id, true);
+            });
     }
 }
 
@@ -196,17 +202,13 @@ void Hub::set_show_fps(bool on) {
     if (_fps) _fps->set_enabled(on);
 }
 
-void Hub::quick_play() {
-    _lobby.queue_join(60, "");
-}
+void Hub::quick_play() { _lobby.queue_join(60, ""); }
 
 void Hub::queue_ranked(int turn_time, const std::string& mode) {
     _lobby.queue_join(turn_time == 8 ? 8 : 60, mode == "arena" ? "arena" : "");
 }
 
-void Hub::host_ranked(const std::string& map) {
-    _lobby.match_hosting(DIRECT_PORT, map);
-}
+void Hub::host_ranked(const std::string& map) { _lobby.match_hosting(DIRECT_PORT, map); }
 
 void Hub::open_arena_draft() {
     if (_arena) return;
@@ -227,17 +229,13 @@ void Hub::close_arena_draft() {
     if (_tab == "Ranked") refresh();
 }
 
-void Hub::host_custom(const json& listing) {
-    _lobby.host_game(listing);
-}
+void Hub::host_custom(const json& listing) { _lobby.host_game(listing); }
 
 void Hub::join_private(int64_t id, const std::string& password, bool watch) {
     _lobby.join_private(id, password, watch);
 }
 
-void Hub::ask_join(int64_t id) {
-    _lobby.ask_join(id);
-}
+void Hub::ask_join(int64_t id) { _lobby.ask_join(id); }
 
 void Hub::decline_rejoin() {
     _offer = json::object();
@@ -278,7 +276,8 @@ void Hub::_maybe_show_notes() {
     if (!text) return;
     _page->add(UiKit::label(HubLists::plain(*text, 4000), 14));
     _notes_shown = true;
-    ConfigFile::edit(UserPaths::user_path("settings.cfg"), [&](ConfigFile& c) { c.set_text("ui", "notes_seen", version); });
+    ConfigFile::edit(UserPaths::user_path("settings.cfg"),
+                     [&](ConfigFile& c) { c.set_text("ui", "notes_seen", version); });
 }
 
 }  // namespace qel

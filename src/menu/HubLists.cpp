@@ -100,9 +100,8 @@ std::vector<PersonRow> HubLists::people(const std::vector<json>& online, const j
         rows.push_back(std::move(r));
     }
     // Friends first, then by name as the lobby sorted them.
-    std::stable_sort(rows.begin(), rows.end(), [](const PersonRow& a, const PersonRow& b) {
-        return a.is_friend && !b.is_friend;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PersonRow& a, const PersonRow& b) { return a.is_friend && !b.is_friend; });
     return rows;
 }
 

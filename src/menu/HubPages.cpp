@@ -15,9 +15,7 @@ std::map<std::string, HubPages::Factory>& factories() {
 
 }  // namespace
 
-void HubPages::install(const std::string& page, Factory factory) {
-    factories()[page] = std::move(factory);
-}
+void HubPages::install(const std::string& page, Factory factory) { factories()[page] = std::move(factory); }
 
 bool HubPages::installed(const std::string& page) {
     auto it = factories().find(page);
@@ -34,8 +32,6 @@ std::unique_ptr<Control> HubPages::make(const std::string& page, const nlohmann:
     return empty;
 }
 
-void HubPages::reset() {
-    factories().clear();
-}
+void HubPages::reset() { factories().clear(); }
 
 }  // namespace qel

@@ -57,13 +57,9 @@ void LoginScreen::_submit(bool create) {
     _busy = sent;
 }
 
-void LoginScreen::submit_login() {
-    _submit(false);
-}
+void LoginScreen::submit_login() { _submit(false); }
 
-void LoginScreen::submit_register() {
-    _submit(true);
-}
+void LoginScreen::submit_register() { _submit(true); }
 
 void LoginScreen::play_offline() {
     if (done) done(false);

@@ -39,7 +39,14 @@ void MenuFlow::start() {
     if (!_trying_saved) _lobby.connect();
 }
 
+void MenuFlow::_later(std::function<void()> change) { _pending = std::move(change); }
+
 void MenuFlow::frame() {
+    if (_pending) {
+        auto change = std::move(_pending);
+        _pending = nullptr;
+        change();
+    }
     _lobby.poll();
     if (_screen == Screen::SPLASH && _preloader.done() && !_trying_saved) _show_login();
 }
@@ -55,7 +62,7 @@ void MenuFlow::_show_login() {
     _clear();
     _screen = Screen::LOGIN;
     _login = _root.add(std::make_unique<LoginScreen>(_lobby));
-    _login->done = [this](bool online) { go_to_hub(online); };
+    _login->done = [this](bool online) { _later([this, online] { go_to_hub(online); }); };
 }
 
 void MenuFlow::go_to_hub(bool online) {
@@ -69,25 +76,29 @@ void MenuFlow::_show_hub() {
     _hub = _root.add(std::make_unique<Hub>(_lobby, fps));
     _hub->start_local_match = [this](const nlohmann::json& settings) {
         if (!open_match) return;
-        _clear();
-        _screen = Screen::MATCH;
-        open_match(settings);
+        _later([this, settings] {
+            _clear();
+            _screen = Screen::MATCH;
+            open_match(settings);
+        });
     };
     _hub->play_replay = [this](const std::filesystem::path& p) {
         if (!open_replay) return;
-        _clear();
-        _screen = Screen::MATCH;
-        open_replay(p);
+        _later([this, p] {
+            _clear();
+            _screen = Screen::MATCH;
+            open_replay(p);
+        });
     };
-    _hub->reload = [this] { _show_hub(); };
+    _hub->reload = [this] { _later([this] { _show_hub(); }); };
     _hub->log_out = [this] {
-        if (_lobby.is_logged_in()) _lobby.logout();
-        _show_login();
+        _later([this] {
+            if (_lobby.is_logged_in()) _lobby.logout();
+            _show_login();
+        });
     };
 }
 
-void MenuFlow::match_left() {
-    _show_hub();
-}
+void MenuFlow::match_left() { _show_hub(); }
 
 }  // namespace qel

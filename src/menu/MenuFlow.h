@@ -48,6 +48,9 @@ public:
 
 private:
     void _clear();
+    // Screen changes asked for by a screen's own buttons wait for the next
+    // frame, so no screen is destroyed while its handler runs.
+    void _later(std::function<void()> change);
     void _show_login();
     void _show_hub();
 
@@ -58,6 +61,7 @@ private:
     Hub* _hub = nullptr;
     LoginScreen* _login = nullptr;
     bool _trying_saved = false;
+    std::function<void()> _pending;
     uint64_t _slot_ok = 0;
     uint64_t _slot_fail = 0;
 };

@@ -69,9 +69,7 @@ bool SocialDock::set_ignored(const std::string& name, bool on) {
     return true;
 }
 
-void SocialDock::forget_cache() {
-    cache().reset();
-}
+void SocialDock::forget_cache() { cache().reset(); }
 
 SocialDock::SocialDock(LobbyClient& lobby) : _lobby(lobby) {
     set_name("SocialDock");
@@ -120,9 +118,7 @@ void SocialDock::_on_chat(const json& entry) {
     _add_line(HubLists::plain(from, 32) + ": " + text);
 }
 
-void SocialDock::_on_notice(const std::string& text) {
-    _add_line(HubLists::plain(text, 2000));
-}
+void SocialDock::_on_notice(const std::string& text) { _add_line(HubLists::plain(text, 2000)); }
 
 void SocialDock::refresh_people() {
     std::vector<PersonRow> rows = HubLists::people(_lobby.online, _lobby.friends, ignored());

@@ -64,16 +64,18 @@ BuildInfo BuildInfo::from_stamp(std::string_view text, bool developer, std::stri
     return info;
 }
 
+BuildInfo BuildInfo::read_current() {
+    std::string text;
+    std::filesystem::path path = UserPaths::resolve(STAMP);
+    if (!path.empty()) {
+        if (auto read = Files::read(path, MAX_STAMP_BYTES)) text = *read;
+    }
+    return from_stamp(text, Device::is_developer_build(), Env::get("QEL_BUILD_ID"));
+}
+
 const BuildInfo& BuildInfo::current() {
     auto& info = held();
-    if (!info) {
-        std::string text;
-        std::filesystem::path path = UserPaths::resolve(STAMP);
-        if (!path.empty()) {
-            if (auto read = Files::read(path, MAX_STAMP_BYTES)) text = *read;
-        }
-        info = from_stamp(text, Device::is_developer_build(), Env::get("QEL_BUILD_ID"));
-    }
+    if (!info) info = read_current();
     return *info;
 }
 

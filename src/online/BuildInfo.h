@@ -23,6 +23,8 @@ struct BuildInfo {
     static BuildInfo from_stamp(std::string_view text, bool developer, std::string_view id_override);
     // The running program's: the content root's stamp and the environment.
     static const BuildInfo& current();
+    // Reads the stamp and the environment afresh (after an override pack is set).
+    static BuildInfo read_current();
     // Tests and a restart after an update replace it.
     static void set_current(const BuildInfo& info);
     // Characters an id, base or version may hold: [A-Za-z0-9._-].

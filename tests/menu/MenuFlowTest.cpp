@@ -62,10 +62,12 @@ TEST_F(MenuFlowTest, ANewPlayerOfflineReachesTheHubAndAMatchAndComesBackOnEachTa
     EXPECT_EQ(flow->screen(), MenuFlow::Screen::SPLASH);
     ASSERT_TRUE(run(*flow, [&] { return flow->screen() == MenuFlow::Screen::LOGIN; }));
     flow->login()->play_offline();
+    flow->frame();
     ASSERT_EQ(flow->screen(), MenuFlow::Screen::HUB);
     EXPECT_EQ(flow->hub()->current_tab(), "Home");
     for (const char* tab : {"Learn", "Home", "Replays", "Ranked", "Custom"}) {
         flow->hub()->start_local_match({{"players", 2}});
+        flow->frame();
         ASSERT_EQ(flow->screen(), MenuFlow::Screen::MATCH);
         EXPECT_EQ(flow->hub(), nullptr);
         // What the match does on leaving.
@@ -100,6 +102,7 @@ TEST_F(MenuFlowTest, OnlineARegisteredPlayerIsRememberedAndSkipsTheLoginNextTime
     EXPECT_EQ(lobby->user, "Newbie");
     // Logging out comes back to the login screen and forgets the session.
     flow->hub()->log_out();
+    flow->frame();
     EXPECT_EQ(flow->screen(), MenuFlow::Screen::LOGIN);
     EXPECT_FALSE(lobby->remembers_session());
 }

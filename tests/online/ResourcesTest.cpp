@@ -60,3 +60,30 @@ TEST_F(ContentFolder, FetchTakesPendingResourcesAndHoldsThem) {
 }
 
 }  // namespace qel
+
+#include "online/UserDataMigration.h"
+
+namespace qel {
+
+TEST(UserDataMigration, CopiesOnceWithoutOverwritingOrFollowingLinks) {
+    auto base = test::fresh_dir("migrate");
+    auto old_dir = base / UserDataMigration::OLD_FOLDER;
+    auto user = base / "qel";
+    test::write_text(old_dir / "settings.cfg", "[ui]\ntext_size=20\n");
+    test::write_text(old_dir / "replays/a.qelreplay", "old");
+    test::write_text(user / "replays/a.qelreplay", "new");
+    test::write_text(base / "secret.txt", "outside");
+    std::filesystem::create_symlink(base / "secret.txt", old_dir / "link.txt");
+    EXPECT_EQ(UserDataMigration::default_old_dir(user), old_dir);
+    EXPECT_EQ(UserDataMigration::run(user, old_dir), 1u);
+    EXPECT_EQ(test::read_text(user / "settings.cfg"), "[ui]\ntext_size=20\n");
+    EXPECT_EQ(test::read_text(user / "replays/a.qelreplay"), "new");
+    EXPECT_FALSE(std::filesystem::exists(user / "link.txt"));
+    EXPECT_TRUE(std::filesystem::exists(user / UserDataMigration::MARKER));
+    test::write_text(old_dir / "later.txt", "x");
+    EXPECT_EQ(UserDataMigration::run(user, old_dir), 0u);
+    EXPECT_FALSE(std::filesystem::exists(user / "later.txt"));
+    EXPECT_EQ(UserDataMigration::run(base / "fresh", base / "none"), 0u);
+}
+
+}  // namespace qel
