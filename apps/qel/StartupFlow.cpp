@@ -118,8 +118,8 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
 
     LobbyClient& lobby = LobbyClient::instance();
     lobby.set_endpoint(endpoint_from_settings());
-    lobby.set_session_store(SessionStore(UserPaths::user_path(SessionStore::FILE_NAME),
-                                         Device::device_id(UserPaths::user_dir().string())));
+    lobby.set_session_store(
+        SessionStore(UserPaths::user_path(SessionStore::FILE_NAME), Device::device_id(UserPaths::user_dir().string())));
     const BuildInfo& build = BuildInfo::current();
     PatchLoader updates(lobby, UserPaths::user_dir() / PatchLoader::FOLDER, PatchLoader::release_key(), build.base,
                         build.id, Device::os_name());
@@ -138,9 +138,11 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         match->game()->quit_program = [&match_over](int) { match_over = true; };
         match->fit({float(window.width()), float(window.height())});
         match->set_router(router);
-        router->add_pre_widget_hook([&match](InputEvent& e) {
-            if (match) match->handle(e);
-        }, match);
+        router->add_pre_widget_hook(
+            [&match](InputEvent& e) {
+                if (match) match->handle(e);
+            },
+            match);
     };
     flow.open_match = open;
     flow.open_replay = [&](const std::filesystem::path& p) {

@@ -10,6 +10,7 @@
 #include "platform/io/UserPaths.h"
 #include "platform/os/Env.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FlowContainer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/VBoxContainer.h"
 #include "presentation/FpsDisplay.h"
@@ -36,16 +37,20 @@ const std::vector<std::string>& Hub::tabs() {
 
 Hub::Hub(LobbyClient& lobby, FpsDisplay* fps) : _lobby(lobby), _fps(fps) {
     set_name("Hub");
+    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT, 12);
     _main = add(std::make_unique<VBoxContainer>());
-    auto* bar = _main->add(std::make_unique<HBoxContainer>());
+    _main->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    // The tabs wrap onto a second row on narrow windows.
+    auto* bar = _main->add(std::make_unique<FlowContainer>());
     for (const std::string& tab : tabs()) {
-        auto* b = bar->add(UiKit::button(tab, 16));
+        auto* b = bar->add(UiKit::button(tab, 14));
         b->pressed.connect(this, [this, tab] { open_tab(tab); });
     }
     auto* version = _main->add(UiKit::label(UiKit::version_text(), 12));
     version->set_name("Version");
     _page = _main->add(std::make_unique<VBoxContainer>());
     _dock = add(std::make_unique<SocialDock>(_lobby));
+    _dock->set_custom_minimum_size({DOCK_WIDTH, 0});
     _card = add(std::make_unique<ProfileCard>(_lobby));
     _card->hide();
     _lobby.rejoin_offered.connect(this, &Hub::_on_rejoin_offer);
@@ -161,7 +166,12 @@ void Hub::_page_custom() {
     _action("Host a game", [this] {
         host_custom({{"title", _lobby.user + "'s game"}, {"max", 2}});
     })->set_disabled(!online);
+    size_t shown = 0;
     for (const GameRow& g : _games) {
+        if (++shown > GAMES_SHOWN) {
+            _page->add(UiKit::label(std::to_string(_games.size() - GAMES_SHOWN) + " more games", 14));
+            break;
+        }
         _page->add(UiKit::label(g.title + "  " + g.map + "  " + g.seats + (g.playing ? "  playing" : ""), 15));
         if (!g.refusal.empty()) {
             _page->add(UiKit::label(g.refusal, 13));

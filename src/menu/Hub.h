@@ -39,6 +39,9 @@ public:
 
     static constexpr int DIRECT_PORT = 7777;
     static constexpr int ARENA_LAYER = 20;
+    static constexpr float DOCK_WIDTH = 340.0f;
+    // Rows of the games list built at once; the rest are counted.
+    static constexpr size_t GAMES_SHOWN = 100;
     static const std::vector<std::string>& tabs();
 
     Hub(LobbyClient& lobby, FpsDisplay* fps = nullptr);

@@ -37,6 +37,7 @@ public:
     // Rebuilds the people list from the lobby's presence (throttled by the caller).
     void refresh_people();
     const std::vector<std::string>& lines() const { return _lines; }
+    const LineEdit* input() const { return _input; }
     const std::vector<std::string>& people_shown() const { return _people; }
 
 private:
