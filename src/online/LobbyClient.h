@@ -172,6 +172,10 @@ public:
     void send_message(const json& msg) override { send(msg); }
     void send_frame(std::string_view bytes) override;
     void pump() override { poll(); }
+    void attach_peer(RelayPeer* peer) override { relay_peer = peer; }
+    void detach_peer(RelayPeer* peer) override {
+        if (relay_peer == peer) relay_peer = nullptr;
+    }
 
     // ---- events ------------------------------------------------------------
     Signal<const json&> chat_received;

@@ -7,9 +7,7 @@ namespace qel {
 
 namespace fs = std::filesystem;
 
-fs::path UserDataMigration::default_old_dir(const fs::path& user_dir) {
-    return user_dir.parent_path() / OLD_FOLDER;
-}
+fs::path UserDataMigration::default_old_dir(const fs::path& user_dir) { return user_dir.parent_path() / OLD_FOLDER; }
 
 size_t UserDataMigration::run(const fs::path& user_dir, const fs::path& old_dir) {
     std::error_code ec;

@@ -194,8 +194,9 @@ TEST_F(LobbyClientTest, TwoClientsPlayAMatchThroughTheRelay) {
     ASSERT_TRUE(ann && bob);
     auto host_peer = std::make_unique<RelayPeer>(*ann);
     auto guest_peer = std::make_unique<RelayPeer>(*bob);
-    ann->relay_peer = host_peer.get();
-    bob->relay_peer = guest_peer.get();
+    // The peers announce themselves to their links.
+    ASSERT_EQ(ann->relay_peer, host_peer.get());
+    ASSERT_EQ(bob->relay_peer, guest_peer.get());
     RelayPeer* host = host_peer.get();
     RelayPeer* guest = guest_peer.get();
     host->open_as_host();
@@ -223,6 +224,31 @@ TEST_F(LobbyClientTest, TwoClientsPlayAMatchThroughTheRelay) {
     EXPECT_EQ(net.game(0).game_winner, net.game(1).game_winner);
     EXPECT_EQ(net.game(0).turn_hashes, net.game(1).turn_hashes);
     EXPECT_FALSE(net.game(0).desynced || net.game(1).desynced);
+}
+
+TEST_F(LobbyClientTest, TheGameConnectionHostsAndJoinsOverTheLobbyClient) {
+    start();
+    auto ann = logged_in("Annie");
+    auto bob = logged_in("Bobby");
+    ASSERT_TRUE(ann && bob);
+    MultiplayerManager host, guest;
+    host.local_player_name = "Annie";
+    guest.local_player_name = "Bobby";
+    ASSERT_EQ(host.host_game(MultiplayerManager::DIRECT_PORT, ann.get()), MultiplayerManager::OK);
+    ASSERT_TRUE(pump({ann.get()}, [&] {
+        host.poll();
+        return dynamic_cast<RelayPeer*>(host.peer())->room > 0;
+    }));
+    const int64_t room = dynamic_cast<RelayPeer*>(host.peer())->room;
+    ASSERT_EQ(guest.join_game("", 0, room, bob.get()), MultiplayerManager::OK);
+    ASSERT_TRUE(pump({ann.get(), bob.get()}, [&] {
+        host.poll();
+        guest.poll();
+        return host.connected_players.size() == 2 && guest.connected_players.size() == 2;
+    }));
+    EXPECT_EQ(host.connected_players[2]["name"], "Bobby");
+    guest.disconnect_game();
+    EXPECT_EQ(bob->relay_peer, nullptr);
 }
 
 TEST_F(LobbyClientTest, AFirstAddressThatNeverAnswersFallsBackOnce) {
