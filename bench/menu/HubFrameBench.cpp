@@ -34,8 +34,13 @@ void setup_dirs() {
 std::string games_message(int n) {
     json games = json::array();
     for (int i = 0; i < n; ++i) {
-        games.push_back({{"id", i + 1}, {"title", "Game " + std::to_string(i)}, {"host", "Host" + std::to_string(i)},
-                         {"map", "Grassy Hills"}, {"players", 1 + i % 2}, {"max", 2}, {"status", i % 3 ? "open" : "playing"},
+        games.push_back({{"id", i + 1},
+                         {"title", "Game " + std::to_string(i)},
+                         {"host", "Host" + std::to_string(i)},
+                         {"map", "Grassy Hills"},
+                         {"players", 1 + i % 2},
+                         {"max", 2},
+                         {"status", i % 3 ? "open" : "playing"},
                          {"build", i % 7 ? "dev" : "old"}});
     }
     return json{{"t", "games"}, {"games", games}}.dump();
@@ -43,7 +48,8 @@ std::string games_message(int n) {
 
 std::string online_message(int n) {
     json users = json::array();
-    for (int i = 0; i < n; ++i) users.push_back({{"name", "Person" + std::to_string(i)}, {"status", "idle"}, {"rating", 1000 + i}});
+    for (int i = 0; i < n; ++i)
+        users.push_back({{"name", "Person" + std::to_string(i)}, {"status", "idle"}, {"rating", 1000 + i}});
     return json{{"t", "online"}, {"users", users}}.dump();
 }
 
@@ -96,7 +102,6 @@ BENCHMARK(BM_HubListsArrive500Games1000People);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
-        r.print_relative_to("BM_HubFrameEmpty");
-    });
+    return qel::bench::run_benchmarks(
+        argc, argv, [](const qel::bench::RatioReporter& r) { r.print_relative_to("BM_HubFrameEmpty"); });
 }

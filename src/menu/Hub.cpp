@@ -166,6 +166,12 @@ void Hub::_page_custom() {
     _action("Host a game", [this] {
         host_custom({{"title", _lobby.user + "'s game"}, {"max", 2}});
     })->set_disabled(!online);
+    if (_lobby.welcome.value("custom_server", false)) {
+        _action("Have the server host a game", [this] {
+            _lobby.host_server_game({{"players", 2}, {"owner", _lobby.user}}, _lobby.user + "'s game", "", 2, false, "",
+                                    true);
+        })->set_disabled(!online);
+    }
     size_t shown = 0;
     for (const GameRow& g : _games) {
         if (++shown > GAMES_SHOWN) {

@@ -48,9 +48,7 @@ GlWindow* shared_window() {
     return window.is_open() ? &window : nullptr;
 }
 
-Color8 pixel(const Image& img, Vector2 at) {
-    return img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
-}
+Color8 pixel(const Image& img, Vector2 at) { return img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y)); }
 
 bool near(Color8 p, Color want, int tolerance = 6) {
     auto c = [](float v) { return int(v * 255.0f + 0.5f); };
@@ -131,7 +129,8 @@ TEST_F(MenuScreen, TheHubOnEveryTabWithTheSocialDock) {
     for (int i = 0; i < 12; ++i) users.push_back({{"name", "Player" + std::to_string(i)}, {"status", "idle"}});
     lobby.handle_text(json{{"t", "online"}, {"users", users}}.dump());
     lobby.handle_text(json{{"t", "chat"}, {"from", "Ann"}, {"text", "<b>hello</b> [color=red]x[/color]"}}.dump());
-    lobby.handle_text(json{{"t", "games"}, {"games", {{{"id", 1}, {"title", "Duel"}, {"players", 1}, {"max", 2}}}}}.dump());
+    lobby.handle_text(
+        json{{"t", "games"}, {"games", {{{"id", 1}, {"title", "Duel"}, {"players", 1}, {"max", 2}}}}}.dump());
     for (const std::string& tab : Hub::tabs()) {
         SceneTree tree;
         UiViewport* vp = UiViewport::install(tree, {1280, 720});
