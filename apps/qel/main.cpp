@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "StartupFlow.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
@@ -230,6 +231,8 @@ int main(int argc, char** argv) {
     // Lessons and the sandbox, made by the match when its settings ask.
     PracticeInstall::install();
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
+    const std::vector<std::string> command_line = args;
+    const bool menu = StartupFlow::wanted(args);
     std::string error;
     const ClientOptions o = ClientOptions::parse(args, error);
     if (!error.empty()) {
@@ -239,7 +242,8 @@ int main(int argc, char** argv) {
     if (!o.replay_path.empty()) return NetMatch::run_replay(o);
     if (o.host || !o.join_address.empty()) return NetMatch::run_headless(o);
     if (o.headless) return o.input_path.empty() ? run_bot_match(o) : run_headless(o);
-    const int rc = run_window(o);
+    if (menu) StartupFlow::prepare();
+    const int rc = menu ? StartupFlow::run(o, command_line) : run_window(o);
     // After the window's tree and its players are gone.
     AudioServer::shared().close();
     return rc;

@@ -12,6 +12,8 @@
 
 namespace qel {
 
+class RelayPeer;
+
 class RelayLink {
 public:
     virtual ~RelayLink() = default;
@@ -20,6 +22,10 @@ public:
     virtual void send_frame(std::string_view bytes) = 0;
     // Reads the connection; each room message and frame is handed to the peer's on_message / on_frame.
     virtual void pump() {}
+    // The relay peer over this link announces itself on creation and leaves
+    // on destruction, so the link knows where room messages and frames go.
+    virtual void attach_peer(RelayPeer*) {}
+    virtual void detach_peer(RelayPeer*) {}
 };
 
 }  // namespace qel

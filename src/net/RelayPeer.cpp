@@ -7,7 +7,10 @@
 
 namespace qel {
 
-RelayPeer::~RelayPeer() { close(); }
+RelayPeer::~RelayPeer() {
+    close();
+    _link.detach_peer(this);
+}
 
 std::string RelayPeer::version_mismatch(const std::string& version) {
     std::string s = "That game is on a different version of Qel - everyone needs the same version to play together.";

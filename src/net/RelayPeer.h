@@ -29,7 +29,7 @@ public:
     static constexpr size_t FRAME_MAX = 20000;
     static constexpr size_t REASSEMBLY_MAX = PacketPeer::MAX_PACKET;
 
-    explicit RelayPeer(RelayLink& link) : _link(link) {}
+    explicit RelayPeer(RelayLink& link) : _link(link) { _link.attach_peer(this); }
     ~RelayPeer() override;
 
     void open_as_host();

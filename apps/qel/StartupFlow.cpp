@@ -1,0 +1,195 @@
+#include "StartupFlow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "ClientOptions.h"
+#include "MatchScreen.h"
+#include "match/Game.h"
+#include "menu/MenuFlow.h"
+#include "online/BuildInfo.h"
+#include "online/LobbyClient.h"
+#include "online/PatchLoader.h"
+#include "online/Preloader.h"
+#include "online/UserDataMigration.h"
+#include "platform/audio/AudioServer.h"
+#include "platform/gfx/gl/GlFrameLoop.h"
+#include "platform/image/ImageIO.h"
+#include "platform/io/Files.h"
+#include "platform/input/InputRouter.h"
+#include "platform/io/ConfigFile.h"
+#include "platform/io/UserPaths.h"
+#include "platform/log/Log.h"
+#include "platform/log/LogFileSink.h"
+#include "platform/os/Device.h"
+#include "platform/os/Process.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/ui/UiViewport.h"
+#include "platform/ui/backend/FontLibraryTextMeasurer.h"
+#include "platform/ui/backend/GlWindowHooks.h"
+#include "platform/ui/backend/UiInputBridge.h"
+#include "presentation/AudioManager.h"
+#include "presentation/FpsDisplay.h"
+#include "replay/ResimProbe.h"
+#include "ui/MenuScaler.h"
+#include "ui/UiKit.h"
+#include "ui/UiThemeBuilder.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+namespace {
+
+std::unique_ptr<LogFileSink>& log_sink() {
+    static std::unique_ptr<LogFileSink> sink;
+    return sink;
+}
+
+LobbyEndpoint endpoint_from_settings() {
+    LobbyEndpoint e;
+    ConfigFile cfg;
+    if (!cfg.load(UserPaths::user_path("settings.cfg"))) return e;
+    e.url = cfg.get_text("lobby", "url", e.url);
+    e.fallback_url = cfg.get_text("lobby", "fallback_url", e.fallback_url);
+    std::string cert = cfg.get_text("lobby", "cert_file");
+    if (!cert.empty()) {
+        if (auto pem = Files::read(cert, 64 << 10)) e.pinned_cert_pem = *pem;
+        else Log::warn("LOBBY ", "the pinned certificate file cannot be read; the system's roots are used");
+    }
+    return e;
+}
+
+}  // namespace
+
+bool StartupFlow::wanted(std::vector<std::string>& args) {
+    auto it = std::find(args.begin(), args.end(), "--menu");
+    if (it != args.end()) {
+        args.erase(it);
+        return true;
+    }
+    return args.empty();
+}
+
+void StartupFlow::prepare() {
+    std::filesystem::path user = UserPaths::user_dir();
+    UserDataMigration::run(user, UserDataMigration::default_old_dir(user));
+    log_sink() = std::make_unique<LogFileSink>(user / "logs" / "live.log");
+    log_sink()->install();
+    const BuildInfo& build = BuildInfo::current();
+    if (auto pack = PatchLoader::activate(user / PatchLoader::FOLDER, PatchLoader::release_key(), build.base,
+                                          Device::os_name())) {
+        UserPaths::set_override_pack(*pack);
+        // The pack's own stamp names the build it makes.
+        BuildInfo::set_current(BuildInfo::read_current());
+    }
+}
+
+int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& args) {
+    SceneTree tree;
+    GlFrameLoop loop(tree);
+    WindowSettings ws;
+    ws.title = "Qel";
+    ws.hidden = o.hidden;
+    if (!loop.open(ws)) {
+        std::fprintf(stderr, "qel: no window could be opened\n");
+        return 1;
+    }
+    loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
+    UiKit::attach_window(&loop.window());
+    FontLibraryTextMeasurer::install_shared();
+    auto* fps = tree.root()->add(std::make_unique<FpsDisplay>());
+    fps->start();
+    AudioServer::shared().open();
+    tree.add_singleton(std::make_unique<AudioManager>());
+    GlWindow& window = loop.window();
+    UiViewport* vp = UiViewport::install(tree, {float(window.width()), float(window.height())});
+    GlWindowHooks::install(*vp, loop);
+    auto* router = tree.root()->make_child<InputRouter>();
+    router->add_pre_widget_hook([fps](InputEvent& e) { fps->handle_window_key(e); }, fps);
+    UiInputBridge::connect(*router, *vp);
+    loop.set_router(router);
+
+    auto* menu = tree.root()->make_child<Control>("Menu");
+    menu->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    menu->set_theme(UiThemeBuilder::menu_theme());
+    tree.root()->make_child<MenuScaler>();
+    UiKit::background(menu);
+
+    LobbyClient& lobby = LobbyClient::instance();
+    lobby.set_endpoint(endpoint_from_settings());
+    lobby.set_session_store(
+        SessionStore(UserPaths::user_path(SessionStore::FILE_NAME), Device::device_id(UserPaths::user_dir().string())));
+    const BuildInfo& build = BuildInfo::current();
+    PatchLoader updates(lobby, UserPaths::user_dir() / PatchLoader::FOLDER, PatchLoader::release_key(), build.base,
+                        build.id, Device::os_name());
+    bool restart = false;
+    updates.ready.connect([&restart](const std::string&) { restart = true; });
+
+    MenuFlow flow(lobby, *menu, Preloader::instance());
+    flow.fps = fps;
+    MatchScreen* match = nullptr;
+    bool match_over = false;
+    bool quit = false;
+    auto open = [&](const nlohmann::json& settings) {
+        menu->hide();
+        match = tree.root()->add(std::make_unique<MatchScreen>(settings, o.map_type));
+        match->on_leave = [&match_over] { match_over = true; };
+        match->game()->quit_program = [&match_over](int) { match_over = true; };
+        match->fit({float(window.width()), float(window.height())});
+        match->set_router(router);
+        router->add_pre_widget_hook(
+            [&match](InputEvent& e) {
+                if (match) match->handle(e);
+            },
+            match);
+    };
+    flow.open_match = open;
+    flow.open_replay = [&](const std::filesystem::path& p) {
+        MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, p.string());
+        open(nlohmann::json::object());
+    };
+    flow.probe_start = [&] {
+        auto request = ResimProbe::from_file(UserPaths::user_dir());
+        if (!request || !ResimProbe::start(*request, MapRegistry::instance())) return false;
+        open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
+        return true;
+    };
+    window.resized.connect([&](int w, int h) {
+        if (match) match->fit({float(w), float(h)});
+    });
+    flow.start();
+    int frames = 0;
+    while (!quit) {
+        const bool last = o.frames > 0 && frames + 1 >= o.frames;
+        if (last && !o.screenshot.empty()) loop.capture_next_frame();
+        if (!(o.frames > 0 ? loop.frame(1.0 / 60) : loop.frame())) break;
+        ++frames;
+        flow.frame();
+        if (match_over && match) {
+            match_over = false;
+            match->free_now();
+            match = nullptr;
+            menu->show();
+            flow.match_left();
+        }
+        if (restart && !match) {
+            Log::info("UPDATE ", "restarting to use the new update");
+            SpawnOptions detached;
+            detached.detached = true;
+            Process::spawn_self(args, detached);
+            quit = true;
+        }
+        if (last) {
+            if (!o.screenshot.empty() && !ImageIO::save_png(o.screenshot, loop.captured())) quit = true;
+            break;
+        }
+    }
+    lobby.disconnect();
+    Preloader::instance().stop();
+    // Before the log's own state goes at exit.
+    log_sink().reset();
+    return 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,299 @@
+#include "menu/Hub.h"
+
+#include "menu/HubPages.h"
+#include "menu/ProfileCard.h"
+#include "menu/SocialDock.h"
+#include "online/BuildInfo.h"
+#include "online/LobbyClient.h"
+#include "platform/io/ConfigFile.h"
+#include "platform/io/Files.h"
+#include "platform/io/UserPaths.h"
+#include "platform/os/Env.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FlowContainer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/VBoxContainer.h"
+#include "presentation/FpsDisplay.h"
+#include "presentation/KeybindPanel.h"
+#include "replay/ReplayFile.h"
+#include "ui/UiKit.h"
+
+namespace qel {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* NOTES_FILE = "UI/patch_notes.txt";
+constexpr size_t NOTES_MAX_BYTES = 64 << 10;
+
+}  // namespace
+
+const std::vector<std::string>& Hub::tabs() {
+    static const std::vector<std::string> names = {"Home",      "Ranked",  "Custom", "Wendrel",
+                                                   "Spellbook", "Replays", "Learn",  "Settings"};
+    return names;
+}
+
+Hub::Hub(LobbyClient& lobby, FpsDisplay* fps) : _lobby(lobby), _fps(fps) {
+    set_name("Hub");
+    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT, 12);
+    _main = add(std::make_unique<VBoxContainer>());
+    _main->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    // The tabs wrap onto a second row on narrow windows.
+    auto* bar = _main->add(std::make_unique<FlowContainer>());
+    for (const std::string& tab : tabs()) {
+        auto* b = bar->add(UiKit::button(tab, 14));
+        b->pressed.connect(this, [this, tab] { open_tab(tab); });
+    }
+    auto* version = _main->add(UiKit::label(UiKit::version_text(), 12));
+    version->set_name("Version");
+    _page = _main->add(std::make_unique<VBoxContainer>());
+    _dock = add(std::make_unique<SocialDock>(_lobby));
+    _dock->set_custom_minimum_size({DOCK_WIDTH, 0});
+    _card = add(std::make_unique<ProfileCard>(_lobby));
+    _card->hide();
+    _lobby.rejoin_offered.connect(this, &Hub::_on_rejoin_offer);
+    _lobby.games_changed.connect(this, [this] {
+        if (_tab == "Custom") refresh();
+    });
+    _lobby.ranked_changed.connect(this, [this] {
+        if (_tab == "Ranked") refresh();
+    });
+    _lobby.message.connect(this, [this](const std::string& type, const json& msg) {
+        if (type == "custom_ready" && join_game && msg.contains("id") && msg["id"].is_number_integer()) {
+            join_game(msg["id"].get<int64_t>(), false);
+        }
+    });
+    _toast = pending_toast;
+    pending_toast.clear();
+    std::string first = start_tab;
+    start_tab = "Home";
+    bool known = false;
+    for (const std::string& t : tabs()) known = known || t == first;
+    open_tab(known ? first : "Home");
+    if (!_lobby.rejoin_offer.empty()) _on_rejoin_offer(_lobby.rejoin_offer);
+    _maybe_show_notes();
+}
+
+Hub::~Hub() = default;
+
+Button* Hub::_action(const std::string& text, std::function<void()> act, bool primary) {
+    auto* b = _page->add(UiKit::button(text, 16, primary));
+    b->pressed.connect(this, std::move(act));
+    return b;
+}
+
+void Hub::open_tab(const std::string& tab) {
+    _tab = tab;
+    _build_page();
+}
+
+void Hub::refresh() { _build_page(); }
+
+void Hub::_build_page() {
+    while (!_page->children().empty()) _page->children().back()->free_now();
+    _page->add(UiKit::label(_tab, 26, UiKit::TEXT, true));
+    if (!_toast.empty()) _page->add(UiKit::label(_toast, 15));
+    if (!_offer.empty()) {
+        _page->add(UiKit::label("Your match is still running.", 15));
+        _action(
+            "Rejoin",
+            [this] {
+                json offer = _offer;
+                _offer = json::object();
+                if (rejoin) rejoin(offer);
+            },
+            true);
+        _action("Decline", [this] { decline_rejoin(); });
+    }
+    if (_tab == "Home") _page_home();
+    else if (_tab == "Ranked") _page_ranked();
+    else if (_tab == "Custom") _page_custom();
+    else if (_tab == "Replays") _page_replays();
+    else if (_tab == "Settings") _page_settings();
+    else if (_tab == "Wendrel") _page->add(HubPages::make("wendrel", {{"embedded", true}}));
+    else if (_tab == "Spellbook") _page->add(HubPages::make("spellbook", {{"embedded", true}}));
+    else if (_tab == "Learn") _page->add(HubPages::make("learn"));
+}
+
+void Hub::_page_home() {
+    _action(
+        "Local match",
+        [this] {
+            if (start_local_match) start_local_match({{"players", 2}, {"local", true}});
+        },
+        true);
+    auto* quick = _action("Quick play", [this] { quick_play(); });
+    quick->set_disabled(!_lobby.is_logged_in());
+    _action("Practice", [this] {
+        if (start_practice) start_practice(-1);
+    });
+    _action("Achievements", [this] {
+        _card->show();
+        _card->show_achievements({{"name", _lobby.user}});
+    });
+    _page->add(HubPages::make("practice"));
+    if (log_out) _action(_lobby.is_logged_in() ? "Log out" : "Log in", [this] { log_out(); });
+}
+
+void Hub::_page_ranked() {
+    bool online = _lobby.is_logged_in();
+    std::string league =
+        online ? "Rating " + std::to_string(_lobby.account.value("rating", 0)) : "Log in to play ranked";
+    _page->add(UiKit::label(league, 16));
+    if (_lobby.is_ranked()) {
+        _page->add(UiKit::label(
+            "Match found against " + HubLists::plain(_lobby.ranked_match.value("opponent", std::string("?")), 32), 15));
+    }
+    for (auto [text, turn, mode] :
+         {std::tuple{"Ranked (60 second turns)", 60, ""}, std::tuple{"Ranked blitz (8 second turns)", 8, ""},
+          std::tuple{"Arena", 60, "arena"}}) {
+        std::string m = mode;
+        int t = turn;
+        _action(text, [this, t, m] { queue_ranked(t, m); })->set_disabled(!online);
+    }
+    _action("Leave the queue", [this] { _lobby.queue_leave(); })->set_disabled(!online);
+    _action("Arena draft", [this] { open_arena_draft(); })->set_disabled(!online);
+    _action("Host a ranked match", [this] { host_ranked(""); })->set_disabled(!online);
+    _action("Ladder", [this] { _lobby.request_ladder(""); })->set_disabled(!online);
+    _page->add(HubPages::make("progression"));
+}
+
+void Hub::_page_custom() {
+    _games = HubLists::games(_lobby.games, BuildInfo::current().id);
+    bool online = _lobby.is_logged_in();
+    _action("Host a game", [this] {
+        host_custom({{"title", _lobby.user + "'s game"}, {"max", 2}});
+    })->set_disabled(!online);
+    if (_lobby.welcome.value("custom_server", false)) {
+        _action("Have the server host a game", [this] {
+            _lobby.host_server_game({{"players", 2}, {"owner", _lobby.user}}, _lobby.user + "'s game", "", 2, false, "",
+                                    true);
+        })->set_disabled(!online);
+    }
+    size_t shown = 0;
+    for (const GameRow& g : _games) {
+        if (++shown > GAMES_SHOWN) {
+            _page->add(UiKit::label(std::to_string(_games.size() - GAMES_SHOWN) + " more games", 14));
+            break;
+        }
+        _page->add(UiKit::label(g.title + "  " + g.map + "  " + g.seats + (g.playing ? "  playing" : ""), 15));
+        if (!g.refusal.empty()) {
+            _page->add(UiKit::label(g.refusal, 13));
+            continue;
+        }
+        int64_t id = g.id;
+        if (g.can_join && !g.is_private) _action("Ask to join", [this, id] { ask_join(id); });
+        if (g.can_join && g.is_private) _action("Join with password", [this, id] { join_private(id, "", false); });
+        if (g.can_watch)
+            _action("Watch", [this, id] {
+                if (join_game) join_game(id, true);
+            });
+    }
+}
+
+void Hub::_page_replays() {
+    _replays = HubLists::replays(ReplayFile::folder());
+    if (_replays.empty()) _page->add(UiKit::label("No replays yet. Matches you play are kept here.", 15));
+    for (const ReplayRow& r : _replays) {
+        std::filesystem::path p = r.path;
+        _action(r.name, [this, p] {
+            if (play_replay) play_replay(p);
+        });
+    }
+}
+
+void Hub::_page_settings() {
+    auto* fps = _page->add(UiKit::button("Show FPS", 16));
+    fps->set_toggle_mode(true);
+    fps->set_pressed_no_signal(_fps && _fps->is_enabled());
+    fps->toggled.connect(this, [this](bool on) { set_show_fps(on); });
+    _page->add(UiKit::label("Controls", 18, UiKit::TEXT, true));
+    auto* keys = _page->add(std::make_unique<KeybindPanel>());
+    keys->set_v_size_flags(SizeFlags::EXPAND_FILL);
+}
+
+void Hub::set_show_fps(bool on) {
+    if (_fps) _fps->set_enabled(on);
+}
+
+void Hub::quick_play() { _lobby.queue_join(60, ""); }
+
+void Hub::queue_ranked(int turn_time, const std::string& mode) {
+    _lobby.queue_join(turn_time == 8 ? 8 : 60, mode == "arena" ? "arena" : "");
+}
+
+void Hub::host_ranked(const std::string& map) { _lobby.match_hosting(DIRECT_PORT, map); }
+
+void Hub::open_arena_draft() {
+    if (_arena) return;
+    auto layer = std::make_unique<VBoxContainer>();
+    layer->set_name("ArenaDraft");
+    layer->set_z_index(ARENA_LAYER);
+    layer->add(HubPages::make("arena_draft", _lobby.arena_run));
+    auto* later = layer->add(UiKit::button("Later", 16));
+    later->pressed.connect(this, [this] { close_arena_draft(); });
+    _arena = _main->add(std::move(layer));
+    _lobby.arena_draft();
+}
+
+void Hub::close_arena_draft() {
+    if (!_arena) return;
+    _arena->free_now();
+    _arena = nullptr;
+    if (_tab == "Ranked") refresh();
+}
+
+void Hub::host_custom(const json& listing) { _lobby.host_game(listing); }
+
+void Hub::join_private(int64_t id, const std::string& password, bool watch) {
+    _lobby.join_private(id, password, watch);
+}
+
+void Hub::ask_join(int64_t id) { _lobby.ask_join(id); }
+
+void Hub::decline_rejoin() {
+    _offer = json::object();
+    _lobby.rejoin_decline();
+    refresh();
+}
+
+void Hub::editor_saved() {
+    _lobby.upload_outfit();
+    if (!_lobby.user.empty()) _card->show_name(_lobby.user);
+    if (_tab == "Wendrel" || _tab == "Spellbook") refresh();
+}
+
+void Hub::show_profile(const std::string& name) {
+    _card->show();
+    _card->show_name(name);
+}
+
+void Hub::_on_rejoin_offer(const json& offer) {
+    if (pending_rejoin) {
+        pending_rejoin = false;
+        if (rejoin) rejoin(offer);
+        return;
+    }
+    _offer = offer;
+    refresh();
+}
+
+void Hub::_maybe_show_notes() {
+    std::string version = UiKit::version();
+    bool forced = Env::flag("QEL_SHOW_NOTES");
+    ConfigFile cfg;
+    cfg.load(UserPaths::user_path("settings.cfg"));
+    if (!forced && cfg.get_text("ui", "notes_seen") == version) return;
+    std::filesystem::path file = UserPaths::resolve(NOTES_FILE);
+    if (file.empty()) return;
+    auto text = Files::read(file, NOTES_MAX_BYTES);
+    if (!text) return;
+    _page->add(UiKit::label(HubLists::plain(*text, 4000), 14));
+    _notes_shown = true;
+    ConfigFile::edit(UserPaths::user_path("settings.cfg"),
+                     [&](ConfigFile& c) { c.set_text("ui", "notes_seen", version); });
+}
+
+}  // namespace qel

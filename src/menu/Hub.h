@@ -1,0 +1,117 @@
+#pragma once
+// The main menu. Tabs: Home (a local match, quick play, practice,
+// achievements), Ranked (the queue with 60 or 8 second turns and the arena,
+// the ladder, the league, the arena run draft over the hub with "Later",
+// the player-hosted ranked host), Custom (the games list; another build's
+// games show the version refusal; host, private join, ask to join, watch,
+// a server game), Wendrel and Spellbook (the embedded editors), Replays
+// (newest first), Learn, and Settings ("Show FPS", the key bindings at page
+// height). The social dock sits beside the tabs.
+//
+// A match hands back through the statics: the tab to open, a toast to show
+// once, and whether to rejoin at once when the lobby offers it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "menu/HubLists.h"
+#include "platform/ui/HBoxContainer.h"
+
+namespace qel {
+
+class Button;
+class FpsDisplay;
+class Label;
+class LobbyClient;
+class ProfileCard;
+class SocialDock;
+class VBoxContainer;
+
+class Hub : public HBoxContainer {
+public:
+    static inline std::string start_tab = "Home";
+    static inline std::string pending_toast;
+    static inline bool pending_rejoin = false;
+
+    static constexpr int DIRECT_PORT = 7777;
+    static constexpr int ARENA_LAYER = 20;
+    static constexpr float DOCK_WIDTH = 340.0f;
+    // Rows of the games list built at once; the rest are counted.
+    static constexpr size_t GAMES_SHOWN = 100;
+    static const std::vector<std::string>& tabs();
+
+    Hub(LobbyClient& lobby, FpsDisplay* fps = nullptr);
+    ~Hub() override;
+
+    void open_tab(const std::string& tab);
+    const std::string& current_tab() const { return _tab; }
+    const std::string& toast() const { return _toast; }
+    // Rebuilds what the current tab lists from the lobby's state.
+    void refresh();
+
+    // ---- what the flow around the hub does ---------------------------------
+    std::function<void(const nlohmann::json& settings)> start_local_match;
+    std::function<void(int arena)> start_practice;
+    std::function<void(const std::filesystem::path& replay)> play_replay;
+    // Join or watch a listed game (id, watch).
+    std::function<void(int64_t id, bool watch)> join_game;
+    // The lobby offered a running game back.
+    std::function<void(const nlohmann::json& offer)> rejoin;
+    // A text size or theme change: the flow builds the screen again.
+    std::function<void()> reload;
+    std::function<void()> log_out;
+
+    // ---- actions (buttons call these; so do tests) --------------------------
+    void quick_play();
+    void queue_ranked(int turn_time, const std::string& mode);
+    void host_ranked(const std::string& map);
+    void open_arena_draft();
+    void close_arena_draft();
+    void host_custom(const nlohmann::json& listing);
+    void join_private(int64_t id, const std::string& password, bool watch);
+    void ask_join(int64_t id);
+    void decline_rejoin();
+    void editor_saved();
+    void show_profile(const std::string& name);
+    void set_show_fps(bool on);
+
+    const std::vector<GameRow>& game_rows() const { return _games; }
+    const std::vector<ReplayRow>& replay_rows() const { return _replays; }
+    bool arena_draft_open() const { return _arena != nullptr; }
+    bool rejoin_shown() const { return !_offer.empty(); }
+    SocialDock* dock() const { return _dock; }
+    ProfileCard* profile_card() const { return _card; }
+    // Patch notes are shown once per version (QEL_SHOW_NOTES shows them again).
+    bool notes_shown() const { return _notes_shown; }
+
+private:
+    void _build_page();
+    void _page_home();
+    void _page_ranked();
+    void _page_custom();
+    void _page_replays();
+    void _page_settings();
+    void _on_rejoin_offer(const nlohmann::json& offer);
+    void _maybe_show_notes();
+    Button* _action(const std::string& text, std::function<void()> act, bool primary = false);
+
+    LobbyClient& _lobby;
+    FpsDisplay* _fps;
+    std::string _tab;
+    std::string _toast;
+    VBoxContainer* _main = nullptr;
+    VBoxContainer* _page = nullptr;
+    Control* _arena = nullptr;
+    SocialDock* _dock = nullptr;
+    ProfileCard* _card = nullptr;
+    nlohmann::json _offer = nlohmann::json::object();
+    std::vector<GameRow> _games;
+    std::vector<ReplayRow> _replays;
+    bool _notes_shown = false;
+};
+
+}  // namespace qel

@@ -1,0 +1,68 @@
+#include "menu/LoginScreen.h"
+
+#include "menu/HubLists.h"
+#include "online/LobbyClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LineEdit.h"
+#include "ui/UiKit.h"
+
+namespace qel {
+
+LoginScreen::LoginScreen(LobbyClient& lobby) : _lobby(lobby) {
+    set_name("LoginScreen");
+    add(UiKit::label("Qel", 48, UiKit::TEXT, true));
+    _name = add(UiKit::field("Account name"));
+    _password = add(UiKit::field("Password", true));
+    _remember = add(UiKit::button("Remember me on this computer", 15));
+    _remember->set_toggle_mode(true);
+    _remember->set_pressed_no_signal(true);
+    add(UiKit::button("Log in", 18, true))->pressed.connect(this, [this] { submit_login(); });
+    add(UiKit::button("Create account", 16))->pressed.connect(this, [this] { submit_register(); });
+    add(UiKit::button(OFFLINE, 16))->pressed.connect(this, [this] { play_offline(); });
+    _error_label = add(UiKit::label("", 15, UiKit::TEXT));
+    add(UiKit::label(UiKit::version_text(), 12));
+    _password->text_submitted.connect(this, [this](const std::string&) { submit_login(); });
+    _lobby.logged_in.connect(this, [this] {
+        _busy = false;
+        if (done) done(true);
+    });
+    _lobby.auth_failed.connect(this, [this](const std::string& why) {
+        _busy = false;
+        _show_error(why.empty() ? "The lobby refused the login." : why);
+    });
+}
+
+LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::set_fields(const std::string& name, const std::string& password, bool remember) {
+    _name->set_text(name);
+    _password->set_text(password);
+    _remember->set_pressed_no_signal(remember);
+}
+
+void LoginScreen::_show_error(const std::string& text) {
+    _error = HubLists::plain(text, 300);
+    _error_label->set_text(_error);
+}
+
+void LoginScreen::_submit(bool create) {
+    std::string name = _name->text();
+    std::string password = _password->text();
+    _password->set_text("");
+    if (name.empty() || password.empty()) return _show_error("Enter your account name and password.");
+    _show_error("");
+    bool remember = _remember->is_pressed();
+    bool sent = create ? _lobby.register_account(name, password, remember) : _lobby.login(name, password, remember);
+    _busy = sent;
+}
+
+void LoginScreen::submit_login() { _submit(false); }
+
+void LoginScreen::submit_register() { _submit(true); }
+
+void LoginScreen::play_offline() {
+    if (done) done(false);
+}
+
+}  // namespace qel

@@ -1,0 +1,69 @@
+#pragma once
+// The way from start-up to a match and back, as logic the client's window
+// drives: the splash (a re-simulation probe opens its match first; the
+// background load runs meanwhile), then the login screen (skipped when a
+// remembered session logs in), then the hub; a match replaces the screen
+// and leaving it builds the hub again on the tab the match handed back.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+class FpsDisplay;
+class Hub;
+class LobbyClient;
+class LoginScreen;
+class Node;
+class Preloader;
+
+class MenuFlow {
+public:
+    enum class Screen { SPLASH, LOGIN, HUB, MATCH };
+
+    MenuFlow(LobbyClient& lobby, Node& root, Preloader& preloader);
+    ~MenuFlow();
+
+    // A re-simulation probe: true when it opened its match (first, before anything).
+    std::function<bool()> probe_start;
+    // Opens the match screen with these settings (on the registry already, when empty).
+    std::function<void(const nlohmann::json& settings)> open_match;
+    std::function<void(const std::filesystem::path& replay)> open_replay;
+    // The flow asks for a new build of the hub (a text scale or theme change).
+    FpsDisplay* fps = nullptr;
+
+    void start();
+    // Once a frame: the lobby, the splash's progress, the remembered login.
+    void frame();
+    // The match ended and its screen is gone.
+    void match_left();
+    void go_to_hub(bool online);
+
+    Screen screen() const { return _screen; }
+    Hub* hub() const { return _hub; }
+    LoginScreen* login() const { return _login; }
+
+private:
+    void _clear();
+    // Screen changes asked for by a screen's own buttons wait for the next
+    // frame, so no screen is destroyed while its handler runs.
+    void _later(std::function<void()> change);
+    void _show_login();
+    void _show_hub();
+
+    LobbyClient& _lobby;
+    Node& _root;
+    Preloader& _preloader;
+    Screen _screen = Screen::SPLASH;
+    Hub* _hub = nullptr;
+    LoginScreen* _login = nullptr;
+    bool _trying_saved = false;
+    std::function<void()> _pending;
+    uint64_t _slot_ok = 0;
+    uint64_t _slot_fail = 0;
+};
+
+}  // namespace qel

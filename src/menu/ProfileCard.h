@@ -1,0 +1,58 @@
+#pragma once
+// A player's card: name, rating and record, with tabs for achievements and
+// progression (pages from HubPages, empty until installed). It asks the
+// lobby for the profile and updates itself when the lobby's answer for the
+// same name arrives. "View all  ›" opens the achievements view for the
+// shown profile; show_achievements() opens the view alone and closes the
+// card when the view closes.
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/VBoxContainer.h"
+
+namespace qel {
+
+class Label;
+class LobbyClient;
+
+class ProfileCard : public VBoxContainer {
+public:
+    static constexpr const char* VIEW_ALL = "View all  \u203a";
+
+    explicit ProfileCard(LobbyClient& lobby);
+    ~ProfileCard() override;
+
+    // Shows what is known of the name at once and asks the lobby for the rest.
+    void show_name(const std::string& name);
+    void update_profile(const nlohmann::json& profile);
+    // The achievements view for the shown profile.
+    void show_for(const nlohmann::json& profile);
+    void show_achievements(const nlohmann::json& profile);
+    void open_tab(const std::string& tab);  // "Achievements" or "Progression"
+    void close();
+
+    const std::string& shown_name() const { return _name; }
+    const nlohmann::json& profile() const { return _profile; }
+    const std::string& tab() const { return _tab; }
+    bool alone() const { return _alone; }
+    std::string summary() const;
+    std::function<void()> on_close;
+
+private:
+    void _on_profile(const nlohmann::json& profile);
+
+    LobbyClient& _lobby;
+    Label* _title = nullptr;
+    Label* _record = nullptr;
+    Control* _page = nullptr;
+    std::string _name;
+    std::string _tab = "Achievements";
+    nlohmann::json _profile = nlohmann::json::object();
+    bool _alone = false;
+    uint64_t _slot = 0;
+};
+
+}  // namespace qel

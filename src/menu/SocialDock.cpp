@@ -1,0 +1,135 @@
+#include "menu/SocialDock.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "menu/HubLists.h"
+#include "online/LobbyClient.h"
+#include "platform/io/ConfigFile.h"
+#include "platform/io/UserPaths.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LineEdit.h"
+#include "ui/UiKit.h"
+
+namespace qel {
+
+namespace {
+
+using json = nlohmann::json;
+
+std::optional<std::vector<std::string>>& cache() {
+    static std::optional<std::vector<std::string>> names;
+    return names;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SocialDock::ignored() {
+    auto& names = cache();
+    if (names) return *names;
+    names.emplace();
+    ConfigFile cfg;
+    if (!cfg.load(UserPaths::user_path("settings.cfg"))) return *names;
+    json list = cfg.get_json("social", "ignored", json::array());
+    if (!list.is_array()) {
+        Log::warn("SOCIAL ", "the ignore list in settings.cfg is not a list; ignoring nobody");
+        return *names;
+    }
+    for (const json& n : list) {
+        if (n.is_string() && !n.get<std::string>().empty() && n.get<std::string>().size() <= 64) names->push_back(n);
+        if (names->size() >= 1000) break;
+    }
+    return *names;
+}
+
+bool SocialDock::is_ignored(const std::string& name) {
+    std::string want = lower(name);
+    for (const std::string& n : ignored()) {
+        if (lower(n) == want) return true;
+    }
+    return false;
+}
+
+bool SocialDock::set_ignored(const std::string& name, bool on) {
+    if (name.empty() || name.size() > 64 || is_ignored(name) == on) return false;
+    std::vector<std::string> next = ignored();
+    if (on) next.push_back(name);
+    else std::erase_if(next, [&](const std::string& n) { return lower(n) == lower(name); });
+    bool saved = ConfigFile::edit(UserPaths::user_path("settings.cfg"),
+                                  [&](ConfigFile& cfg) { cfg.set_json("social", "ignored", json(next)); });
+    if (!saved) return false;
+    cache() = next;
+    return true;
+}
+
+void SocialDock::forget_cache() { cache().reset(); }
+
+SocialDock::SocialDock(LobbyClient& lobby) : _lobby(lobby) {
+    set_name("SocialDock");
+    add(UiKit::label("Chat", 18, UiKit::TEXT, true));
+    _log = add(std::make_unique<VBoxContainer>());
+    _input = add(UiKit::field("Say something, or /w name message"));
+    _input->text_submitted.connect(this, [this](const std::string& line) { send_line(line); });
+    add(UiKit::label("Online", 18, UiKit::TEXT, true));
+    _people_box = add(std::make_unique<VBoxContainer>());
+    for (const json& entry : _lobby.chat) _on_chat(entry);
+    _chat_slot = _lobby.chat_received.connect(this, &SocialDock::_on_chat);
+    _notice_slot = _lobby.notice.connect(this, &SocialDock::_on_notice);
+    _online_slot = _lobby.online_changed.connect(this, &SocialDock::refresh_people);
+    _friends_slot = _lobby.friends_changed.connect(this, &SocialDock::refresh_people);
+    refresh_people();
+}
+
+SocialDock::~SocialDock() = default;
+
+void SocialDock::send_line(const std::string& line) {
+    if (line.empty()) return;
+    _lobby.send_chat(line);
+    if (_input) _input->set_text("");
+}
+
+void SocialDock::_add_line(const std::string& text) {
+    _lines.push_back(text);
+    _log->add(UiKit::label(text, 14));
+    while (_lines.size() > LINES_SHOWN) {
+        _lines.erase(_lines.begin());
+        if (!_log->children().empty()) _log->children().front()->free_now();
+    }
+}
+
+void SocialDock::_on_chat(const json& entry) {
+    std::string from = entry.value("from", std::string());
+    if (!from.empty() && is_ignored(from)) return;
+    std::string text = HubLists::plain(entry.value("text", std::string()), 400);
+    if (entry.value("system", false) || from.empty()) return _add_line(text);
+    if (entry.value("whisper", false)) {
+        std::string to = entry.value("to", std::string());
+        bool mine = lower(from) == lower(_lobby.user);
+        return _add_line(mine ? "to " + HubLists::plain(to, 32) + ": " + text
+                              : "from " + HubLists::plain(from, 32) + ": " + text);
+    }
+    _add_line(HubLists::plain(from, 32) + ": " + text);
+}
+
+void SocialDock::_on_notice(const std::string& text) { _add_line(HubLists::plain(text, 2000)); }
+
+void SocialDock::refresh_people() {
+    std::vector<PersonRow> rows = HubLists::people(_lobby.online, _lobby.friends, ignored());
+    _people.clear();
+    while (!_people_box->children().empty()) _people_box->children().back()->free_now();
+    for (const PersonRow& r : rows) {
+        if (_people.size() >= PEOPLE_SHOWN) break;
+        std::string line = (r.is_friend ? "* " : "") + r.name + (r.status.empty() ? "" : "  (" + r.status + ")");
+        _people.push_back(line);
+        _people_box->add(UiKit::label(line, 14));
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,173 @@
+// The menu drawn by the real renderer: the login screen, the hub on each
+// tab with the social dock, and the waiting room of a team game. Pixels are
+// checked at points taken from the laid-out controls; the pictures are kept
+// as test-output/menu/*.png.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "menu/Hub.h"
+#include "menu/LoginScreen.h"
+#include "menu/SocialDock.h"
+#include "menu/WaitingRoomView.h"
+#include "net/LockstepRig.h"
+#include "online/LobbyClient.h"
+#include "online/WaitingRoom.h"
+#include "platform/gfx/CanvasFrameBuilder.h"
+#include "platform/gfx/gl/GlCanvasRenderer.h"
+#include "platform/gfx/gl/GlWindow.h"
+#include "platform/image/ImageIO.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ColorRect.h"
+#include "platform/ui/LineEdit.h"
+#include "platform/ui/UiViewport.h"
+#include "platform/ui/backend/FontLibraryTextMeasurer.h"
+#include "ui/UiKitFixture.h"
+#include "ui/UiThemeBuilder.h"
+#include "world/MapRegistry.h"
+
+namespace qel::test {
+namespace {
+
+using nlohmann::json;
+
+GlWindow* shared_window() {
+    static GlWindow window;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        WindowSettings s;
+        s.width = 320;
+        s.height = 240;
+        s.hidden = true;
+        s.vsync = false;
+        window.open(s);
+    }
+    return window.is_open() ? &window : nullptr;
+}
+
+Color8 pixel(const Image& img, Vector2 at) { return img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y)); }
+
+bool near(Color8 p, Color want, int tolerance = 6) {
+    auto c = [](float v) { return int(v * 255.0f + 0.5f); };
+    return std::abs(p.r - c(want.r)) <= tolerance && std::abs(p.g - c(want.g)) <= tolerance &&
+           std::abs(p.b - c(want.b)) <= tolerance;
+}
+
+class MenuScreen : public UiKitFixture {
+protected:
+    void SetUp() override {
+        UiKitFixture::SetUp();
+        if (!shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: screenshot tests skip";
+        FontLibraryTextMeasurer::install_shared();
+        renderer = std::make_unique<GlCanvasRenderer>();
+        ASSERT_TRUE(renderer->init());
+        SocialDock::forget_cache();
+    }
+    void TearDown() override {
+        Hub::start_tab = "Home";
+        TextMeasurer::install(nullptr);
+        UiKitFixture::TearDown();
+    }
+
+    Control* menu_root(SceneTree& tree) {
+        auto* root = tree.root()->make_child<Control>("Menu");
+        root->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+        root->set_theme(UiThemeBuilder::menu_theme());
+        return root;
+    }
+
+    Image shoot(SceneTree& tree, UiViewport* vp, const std::string& name) {
+        vp->update_layout();
+        tree.run_frame_ticks(0, 0.016);
+        const Vector2 win = vp->window_size();
+        const TextureHandle target = renderer->create_render_target(int(win.x), int(win.y));
+        const CanvasFrame frame = CanvasFrameBuilder::build(tree, vp->logical_size());
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(renderer->begin_target(target, Color::black()));
+            renderer->set_view(vp->mapping().transform());
+            renderer->draw_frame(frame);
+        }
+        Image shot = renderer->read_pixels();
+        renderer->release_render_target(target);
+        const auto out = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "menu";
+        std::filesystem::create_directories(out);
+        ImageIO::save_png((out / (name + ".png")).string(), shot);
+        return shot;
+    }
+    Vector2 centre(UiViewport* vp, const Control* c) { return vp->mapping().to_window(c->global_rect().center()); }
+
+    // A pixel inside the control that differs from black: it was drawn.
+    bool drawn(const Image& shot, UiViewport* vp, const Control* c) {
+        Color8 p = pixel(shot, centre(vp, c));
+        return p.r + p.g + p.b > 30;
+    }
+
+    std::unique_ptr<GlCanvasRenderer> renderer;
+};
+
+TEST_F(MenuScreen, TheLoginScreen) {
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {1280, 720});
+    LobbyClient lobby;
+    auto* login = menu_root(tree)->add(std::make_unique<LoginScreen>(lobby));
+    Image shot = shoot(tree, vp, "login");
+    const Button* offline = nullptr;
+    for (const auto& child : login->children()) {
+        auto* b = dynamic_cast<const Button*>(child.get());
+        if (b && b->text() == LoginScreen::OFFLINE) offline = b;
+    }
+    ASSERT_TRUE(offline);
+    EXPECT_TRUE(drawn(shot, vp, offline));
+}
+
+TEST_F(MenuScreen, TheHubOnEveryTabWithTheSocialDock) {
+    LobbyClient lobby;
+    std::vector<json> users;
+    for (int i = 0; i < 12; ++i) users.push_back({{"name", "Player" + std::to_string(i)}, {"status", "idle"}});
+    lobby.handle_text(json{{"t", "online"}, {"users", users}}.dump());
+    lobby.handle_text(json{{"t", "chat"}, {"from", "Ann"}, {"text", "<b>hello</b> [color=red]x[/color]"}}.dump());
+    lobby.handle_text(
+        json{{"t", "games"}, {"games", {{{"id", 1}, {"title", "Duel"}, {"players", 1}, {"max", 2}}}}}.dump());
+    for (const std::string& tab : Hub::tabs()) {
+        SceneTree tree;
+        UiViewport* vp = UiViewport::install(tree, {1280, 720});
+        Hub::start_tab = tab;
+        auto* hub = menu_root(tree)->add(std::make_unique<Hub>(lobby));
+        Image shot = shoot(tree, vp, "hub_" + tab);
+        ASSERT_EQ(hub->current_tab(), tab);
+        // The dock stands inside the window, its chat field drawn.
+        EXPECT_LE(hub->dock()->global_rect().end().x, 1280.0f) << tab;
+        EXPECT_TRUE(drawn(shot, vp, hub->dock()->input())) << tab;
+        EXPECT_EQ(hub->dock()->people_shown().size(), 12u);
+        ASSERT_FALSE(hub->dock()->lines().empty());
+        EXPECT_EQ(hub->dock()->lines().back(), "Ann: <b>hello</b> [color=red]x[/color]");
+    }
+}
+
+TEST_F(MenuScreen, TheWaitingRoomInTeamColours) {
+    LockstepRig net(3);
+    LobbyClient lobby;
+    MapRegistry registry;
+    WaitingRoom room(*net.links[0], lobby, registry);
+    room.prebuild = [](int, int64_t) {};
+    room.apply_options({{"players", 4}, {"teams", true}, {"online_bots", {1}}});
+    for (int i = 0; i < 20; ++i) net.pump();
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {1280, 720});
+    auto* view = menu_root(tree)->add(std::make_unique<WaitingRoomView>(room));
+    Image shot = shoot(tree, vp, "waiting_room_teams");
+    ASSERT_EQ(view->swatches().size(), 4u);
+    const Color want[] = {Color::from_rgba8(255, 0, 0), Color::from_rgba8(0, 0, 255), Color::from_rgba8(255, 136, 0),
+                          Color::from_rgba8(0, 136, 255)};
+    for (size_t i = 0; i < 4; ++i) {
+        Color8 p = pixel(shot, centre(vp, view->swatches()[i]));
+        EXPECT_TRUE(near(p, want[i])) << "seat " << i << " is " << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
+    }
+    EXPECT_TRUE(view->controls_shown());
+}
+
+}  // namespace
+}  // namespace qel::test
