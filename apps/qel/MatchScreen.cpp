@@ -10,6 +10,7 @@
 #include "combat/Projectile.h"
 #include "bot/BotSeating.h"
 #include "forms/FlameSheetView.h"
+#include "forms/FlameSinks.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "match/SmokeView.h"
@@ -138,6 +139,10 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _looks->shots = [this]() { return _combat->combat().shots(); };
     // The flame shields and walls from their flame sheets.
     make_child<FlameSheetView>(_combat->combat(), TextureRegistry::shared());
+    // The flame form's theme plays as the match's own music.
+    FlameSinks::play_theme = [](Game& game, const std::string&) {
+        if (MatchFx* fx = MatchFx::of(game)) fx->sound()._play_flame_theme();
+    };
     _looks->visible_world_width = [this]() {
         const float z = _camera->zoom().x;
         return z > 0 ? _viewport.x / z : _viewport.x;

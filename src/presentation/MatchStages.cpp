@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "presentation/GameCamera.h"
+#include "presentation/GameResults.h"
 #include "presentation/GameReticles.h"
 #include "presentation/MatchStage.h"
 #include "presentation/Minimap.h"
@@ -87,6 +88,7 @@ void MatchStages::show_win_screen(Game& game, int winner) {
     _results_shown = true;
     StageSource src = StageSource::of(game);
     src.return_to_hub = return_to_hub;
+    src.results = std::make_shared<GameResults>(game);
     std::unique_ptr<MatchStage> stage = MatchStage::show_results(std::move(src), winner);
     if (stage) _results = _layer->add(std::move(stage));
 }
@@ -103,7 +105,8 @@ void MatchStages::step(Game& game, Vector2 viewport, double delta) {
     if (MatchStage* s = _stage.get()) s->screen = viewport;
     if (MatchStage* s = _results.get()) s->screen = viewport;
 
-    if (!_minimap && game.map_node()) {
+    // A lesson has no minimap; everything else a match shows does.
+    if (!_minimap && game.map_node() && !GameSettings::has(game.game_settings_record, "tutorial")) {
         auto m = std::make_unique<Minimap>();
         m->camera = camera;
         m->world_click = world_click;

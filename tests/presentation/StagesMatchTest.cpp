@@ -143,5 +143,22 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     EXPECT_GT(rig.game->sim_frame(), frame);
 }
 
+TEST_F(StagesMatchTest, ALessonHasNoMinimap) {
+    for (const bool lesson : {false, true}) {
+        SCOPED_TRACE(lesson);
+        nlohmann::json settings{{"players", 2}, {"sim_seed", 7}};
+        if (lesson) settings["tutorial"] = 1;
+        // A generated arena: the minimap stands on the map node.
+        MatchRig rig(settings, nullptr, [](Game& g) { g.services = std::make_shared<MatchCombat>(g); });
+        MatchStages stages;
+        auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
+        auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+        stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
+        ASSERT_TRUE(rig.start());
+        stages.step(*rig.game, {1280, 720}, 0.1);
+        EXPECT_EQ(stages.minimap() != nullptr, !lesson);
+    }
+}
+
 }  // namespace
 }  // namespace qel
