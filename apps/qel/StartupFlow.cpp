@@ -6,7 +6,9 @@
 
 #include "ClientOptions.h"
 #include "MatchScreen.h"
+#include "PracticePages.h"
 #include "match/Game.h"
+#include "menu/Hub.h"
 #include "menu/MenuFlow.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
@@ -136,6 +138,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         match = tree.root()->add(std::make_unique<MatchScreen>(settings, o.map_type));
         match->on_leave = [&match_over] { match_over = true; };
         match->game()->quit_program = [&match_over](int) { match_over = true; };
+        match->stages().intro_on = true;
         match->fit({float(window.width()), float(window.height())});
         match->set_router(router);
         router->add_pre_widget_hook(
@@ -145,6 +148,10 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
             match);
     };
     flow.open_match = open;
+    flow.practice_settings = [](int arena) { return PracticePages::sandbox_settings(arena); };
+    PracticePages::install([&flow](const nlohmann::json& settings) {
+        if (Hub* hub = flow.hub(); hub && hub->start_local_match) hub->start_local_match(settings);
+    });
     flow.open_replay = [&](const std::filesystem::path& p) {
         MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, p.string());
         open(nlohmann::json::object());

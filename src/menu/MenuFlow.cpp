@@ -82,6 +82,9 @@ void MenuFlow::_show_hub() {
             open_match(settings);
         });
     };
+    _hub->start_practice = [this](int arena) {
+        if (practice_settings && _hub && _hub->start_local_match) _hub->start_local_match(practice_settings(arena));
+    };
     _hub->play_replay = [this](const std::filesystem::path& p) {
         if (!open_replay) return;
         _later([this, p] {

@@ -32,6 +32,9 @@ public:
     // Opens the match screen with these settings (on the registry already, when empty).
     std::function<void(const nlohmann::json& settings)> open_match;
     std::function<void(const std::filesystem::path& replay)> open_replay;
+    // The hub's Practice: writes the sandbox's records for an arena (-1: the
+    // default) and answers the settings to open the match with.
+    std::function<nlohmann::json(int arena)> practice_settings;
     // The flow asks for a new build of the hub (a text scale or theme change).
     FpsDisplay* fps = nullptr;
 
