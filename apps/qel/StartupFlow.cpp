@@ -6,6 +6,7 @@
 
 #include "ClientOptions.h"
 #include "MatchScreen.h"
+#include "GameWindow.h"
 #include "PracticePages.h"
 #include "match/Game.h"
 #include "menu/Hub.h"
@@ -90,15 +91,7 @@ void StartupFlow::prepare() {
 int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& args) {
     SceneTree tree;
     GlFrameLoop loop(tree);
-    WindowSettings ws;
-    ws.title = "Qel";
-    ws.hidden = o.hidden;
-    if (!loop.open(ws)) {
-        std::fprintf(stderr, "qel: no window could be opened\n");
-        return 1;
-    }
-    loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
-    UiKit::attach_window(&loop.window());
+    if (!GameWindow::open(loop, o.hidden)) return 1;
     FontLibraryTextMeasurer::install_shared();
     auto* fps = tree.root()->add(std::make_unique<FpsDisplay>());
     fps->start();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "GameWindow.h"
 #include "StartupFlow.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
@@ -147,15 +148,7 @@ int run_bot_match(const ClientOptions& o) {
 int run_window(const ClientOptions& o) {
     SceneTree tree;
     GlFrameLoop loop(tree);
-    WindowSettings ws;
-    ws.title = "Qel";
-    ws.hidden = o.hidden;
-    if (!loop.open(ws)) {
-        std::fprintf(stderr, "qel: no window could be opened\n");
-        return 1;
-    }
-    loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
-    UiKit::attach_window(&loop.window());
+    if (!GameWindow::open(loop, o.hidden)) return 1;
     auto* fps = tree.root()->add(std::make_unique<FpsDisplay>());
     fps->start();
     // Sound: a machine without a device plays silently.

@@ -42,25 +42,6 @@ void FlameShieldEntity::tick_turn() {
     deflection_active = true;
 }
 
-void FlameShieldEntity::frame_step(double delta) {
-    if (expired) return;
-    _accum += delta;
-    while (_accum >= STEP) {
-        _accum -= STEP;
-        step();
-        if (expired) return;
-    }
-}
-
-void FlameShieldEntity::hold_tick(double dt) {
-    if (expired) return;
-    _hold_accum += dt;
-    while (_hold_accum >= STEP) {
-        _hold_accum -= STEP;
-        ++_hold_ticks;
-    }
-}
-
 void FlameShieldEntity::step() {
     if (expired) return;
     if (!game_ref || !owner_entity.alive()) {

@@ -8,23 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "combat/DeflectionEntity.h"
+#include "forms/FlameSheetEntity.h"
 #include "combat/UnitRef.h"
 
 namespace qel {
 
 class Creature;
 
-class FlameShieldEntity : public DeflectionEntity {
+class FlameShieldEntity : public FlameSheetEntity {
 public:
     static constexpr const char* NAME = "flame_shield_entity";
-    static constexpr double STEP = 1.0 / 50.0;
-    static constexpr int SPENT_AGE = 250;
     static constexpr double PUSH_REACH = 128.0;
     static constexpr double PUSH = 0.5;
     static constexpr const char* PICTURE = "Spells/Book of Flame/Sprites/flame_shield.png";
     static constexpr int CELL_W = 50, CELL_H = 64, CELLS = 4;
-    static constexpr int SPENT_ALPHA = 64;
 
     // The sideways push a minion may take from the shield (also the
     // standard shield's); no minion offers it, so nothing moves.
@@ -33,26 +30,14 @@ public:
     void setup(const SpellPtr& spell, const UnitRef& owner, int owner_index, Combat& game) override;
     void deploy_on_terrain(Point2 pos, int terrain_destroy_radius) override;
     void tick_turn() override;
-    void frame_step(double delta) override;
     void hash_into(std::vector<int64_t>& out) const override;
-    void hold_tick(double dt);
 
-    void step();
-    bool spent() const { return _age >= SPENT_AGE; }
+    void step() override;
     // The sheet cell drawn now and the alpha out of 256.
     int cell() const { return ((_counter + _hold_ticks) % 16) / 4; }
-    int alpha() const { return spent() ? SPENT_ALPHA : 256; }
 
-    UnitRef owner_entity;
-    Combat* game_ref = nullptr;
-    SpellPtr _spell;
-    int _age = 0;
-    int _counter = 0;
-    int _hold_ticks = 0;
     int _turns_left = 0;
     double owner_size = 32.0;
-    double _accum = 0.0;
-    double _hold_accum = 0.0;
 
 private:
     void _push_minions();

@@ -44,25 +44,6 @@ void FlameWallEntity::tick_turn() {
     deflection_active = true;
 }
 
-void FlameWallEntity::frame_step(double delta) {
-    if (expired) return;
-    _accum += delta;
-    while (_accum >= STEP) {
-        _accum -= STEP;
-        step();
-        if (expired) return;
-    }
-}
-
-void FlameWallEntity::hold_tick(double dt) {
-    if (expired) return;
-    _hold_accum += dt;
-    while (_hold_accum >= STEP) {
-        _hold_accum -= STEP;
-        ++_hold_ticks;
-    }
-}
-
 double FlameWallEntity::_floor_line() const {
     if (const Water* w = game_ref->match().water()) return w->floor_y_position;
     if (const PixelTerrain* t = game_ref->terrain()) return t->height;

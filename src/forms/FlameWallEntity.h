@@ -8,16 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/DeflectionEntity.h"
+#include "forms/FlameSheetEntity.h"
 #include "combat/UnitRef.h"
 
 namespace qel {
 
-class FlameWallEntity : public DeflectionEntity {
+class FlameWallEntity : public FlameSheetEntity {
 public:
     static constexpr const char* NAME = "flame_wall_entity";
-    static constexpr double STEP = 1.0 / 50.0;
-    static constexpr int SPENT_AGE = 250;
     static constexpr int DISC_RADIUS = 7;
     static constexpr int LIFE_TURNS = 5;
     static constexpr int BLAST_DAMAGE = 50;
@@ -26,36 +24,23 @@ public:
     static constexpr int MAX_FALL = 4000;
     static constexpr const char* PICTURE = "Spells/Book of Flame/Sprites/flame_wall.png";
     static constexpr int CELL_W = 50, CELL_H = 65, FRAMES = 8;
-    static constexpr int SPENT_ALPHA = 64;
 
     void setup(const SpellPtr& spell, const UnitRef& owner, int owner_index, Combat& game) override;
     void deploy_on_terrain(Point2 pos, int terrain_destroy_radius) override;
     void tick_turn() override;
-    void frame_step(double delta) override;
     bool spared_by_sanctuary() const override { return true; }
     void hash_into(std::vector<int64_t>& out) const override;
-    void hold_tick(double dt);
 
-    void step();
-    bool spent() const { return _age >= SPENT_AGE; }
+    void step() override;
     int cell() const { return ((_counter + _hold_ticks) % 16) / 2; }
-    int alpha() const { return spent() ? SPENT_ALPHA : 256; }
     // The units the wall meets, in its order: wendrels by seat, then minions.
     std::vector<UnitRef> units() const;
     // The first unit touching the wall's body, or none.
     UnitRef touching_unit() const;
     void burst();
 
-    UnitRef owner_entity;
-    Combat* game_ref = nullptr;
-    SpellPtr _spell;
-    int _age = 0;
-    int _counter = 0;
-    int _hold_ticks = 0;
     int _turns = 0;
     int bursts = 0;
-    double _accum = 0.0;
-    double _hold_accum = 0.0;
 
 private:
     // True when the wall reached the floor line (it then expired).
