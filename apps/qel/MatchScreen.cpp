@@ -31,6 +31,7 @@
 #include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
 #include "presentation/MatchFx.h"
+#include "progression/MatchProgression.h"
 #include "presentation/MatchLooks.h"
 #include "presentation/MatchStage.h"
 #include "presentation/Keybinds.h"
@@ -125,6 +126,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     };
     BotSeating::install(*g);
     GameFx::attach(*g);
+    MatchProgression::attach(*g, achievement_reports);
     _game = add(std::move(g));
     _hud_layer = make_child<CanvasLayer>(5, "HUD");
     // The interface and the camera run on frame time, also while the match

@@ -41,10 +41,16 @@ class TouchControls;
 
 class PracticeOverlay;
 
+class AchievementReportSink;
+
 class MatchScreen : public Node2D {
 public:
     MatchScreen(nlohmann::json settings, int map_type);
     ~MatchScreen() override;
+
+    // Where the matches' achievement reports go (the lobby client once the
+    // menu runs); none: nothing is reported.
+    static inline std::shared_ptr<AchievementReportSink> achievement_reports;
 
     // The pause menu's Leave Match (there is no main menu yet: the program closes).
     std::function<void()> on_leave;

@@ -7,6 +7,7 @@
 #include "ClientOptions.h"
 #include "MatchScreen.h"
 #include "GameWindow.h"
+#include "LobbyAchievementReports.h"
 #include "PracticePages.h"
 #include "match/Game.h"
 #include "menu/Hub.h"
@@ -122,6 +123,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     updates.ready.connect([&restart](const std::string&) { restart = true; });
 
     MenuFlow flow(lobby, *menu, Preloader::instance());
+    MatchScreen::achievement_reports = std::make_shared<LobbyAchievementReports>(lobby);
     flow.fps = fps;
     MatchScreen* match = nullptr;
     bool match_over = false;
@@ -186,6 +188,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         }
     }
     lobby.disconnect();
+    MatchScreen::achievement_reports.reset();
     Preloader::instance().stop();
     // Before the log's own state goes at exit.
     log_sink().reset();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "MatchScreen.h"
+#include "progression/Awards.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
@@ -105,6 +106,8 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
     Game& g = *m.screen->game();
     ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 600));
     ASSERT_EQ(g.current_player_index(), 0);
+    // A match on screen keeps its awards and achievement tally.
+    EXPECT_NE(dynamic_cast<Awards*>(g.awards.get()), nullptr);
 
     Image first = m.shot("window_start.png");
     ASSERT_FALSE(first.empty());
