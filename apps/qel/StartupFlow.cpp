@@ -18,6 +18,7 @@
 #include "online/Preloader.h"
 #include "online/UserDataMigration.h"
 #include "platform/audio/AudioServer.h"
+#include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/io/Files.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/backend/UiInputBridge.h"
 #include "presentation/AudioManager.h"
 #include "presentation/FpsDisplay.h"
+#include "progression/AchievementBanner.h"
 #include "replay/ResimProbe.h"
 #include "ui/MenuScaler.h"
 #include "ui/UiKit.h"
@@ -124,6 +126,10 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
 
     MenuFlow flow(lobby, *menu, Preloader::instance());
     MatchScreen::achievement_reports = std::make_shared<LobbyAchievementReports>(lobby);
+    // Each newly granted achievement is announced above the menu and matches.
+    auto* banner_layer = tree.root()->add(std::make_unique<CanvasLayer>(110, "AchievementBanner"));
+    auto* banner = banner_layer->add(std::make_unique<AchievementBanner>());
+    lobby.achievement_unlocked.connect(banner, [banner](int id, const std::string&) { banner->show_achievement(id); });
     flow.fps = fps;
     MatchScreen* match = nullptr;
     bool match_over = false;
