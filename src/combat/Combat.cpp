@@ -480,7 +480,7 @@ int64_t Combat::hash_key(const UnitRef& unit) const {
     if (Player* p = unit.player()) return p->player_index();
     const std::vector<Creature*>& list = creatures();
     const auto it = std::find(list.begin(), list.end(), unit.creature());
-    return it == list.end() ? -1 : 100 + static_cast<int64_t>(it - list.begin());
+    return it == list.end() ? -1 : CREATURE_HASH_BASE + static_cast<int64_t>(it - list.begin());
 }
 
 int64_t Combat::hash_key_of_id(uint64_t id) const {

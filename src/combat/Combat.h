@@ -198,6 +198,7 @@ public:
     // ids count every unit the process ever made, so they differ between
     // peers and between a replay and its match.
     int64_t hash_key(const UnitRef& unit) const;
+    static constexpr int64_t CREATURE_HASH_BASE = 100;
     // The same for a unit known by its id; -1 when no unit of the match has it.
     int64_t hash_key_of_id(uint64_t id) const;
     // The lasting entities' entries; empty while there is none, so a match

@@ -56,7 +56,7 @@ void GameCombat::_bounce_sound(Point2 at, const Spell* spell) {
 }
 
 std::unique_ptr<ProjectileFlightSound> GameCombat::_start_flight_sound(const Projectile& p) {
-    return _game.presentation ? _game.presentation->flight_sound(_game, p.spell.get()) : nullptr;
+    return _game.presentation ? _game.presentation->flight_sound(_game, p.spell) : nullptr;
 }
 
 }  // namespace qel

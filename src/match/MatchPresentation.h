@@ -103,7 +103,7 @@ public:
     }
     // A shot's flight sound, stepped by the shot and stopped when it ends;
     // null for none. `spell` is null for a shot made without a record.
-    virtual std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const Spell* spell) {
+    virtual std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const SpellPtr& spell) {
         (void)g;
         (void)spell;
         return nullptr;

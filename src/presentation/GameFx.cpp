@@ -100,7 +100,7 @@ void GameFx::unit_sound(Game& g, Vec2, const SoundRef& sound, double pitch) {
     if (MatchFx* fx = MatchFx::of(g)) fx->sound().play_ref(sound, static_cast<float>(pitch));
 }
 
-std::unique_ptr<ProjectileFlightSound> GameFx::flight_sound(Game& g, const Spell* spell) {
+std::unique_ptr<ProjectileFlightSound> GameFx::flight_sound(Game& g, const SpellPtr& spell) {
     MatchFx* fx = MatchFx::of(g);
     return fx ? ShotFlightSound::start(fx, spell) : nullptr;
 }

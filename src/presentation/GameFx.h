@@ -36,7 +36,7 @@ public:
     void summon_sound(Game& g, Vec2 at, const Spell& spell) override;
     void unit_sound(Game& g, Vec2 at, const SoundRef& sound, double pitch) override;
     void bounce_sound(Game& g, Vec2 at, const Spell* spell) override;
-    std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const Spell* spell) override;
+    std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const SpellPtr& spell) override;
     OptSound bank_unit_sound(int state, int which) const override;
     OptSound bank_sound(int id) const override;
     OptSound bank_familiar_charge(int familiar) const override;

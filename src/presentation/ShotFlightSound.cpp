@@ -11,19 +11,19 @@
 
 namespace qel {
 
-std::unique_ptr<ShotFlightSound> ShotFlightSound::start(Node* host, const Spell* spell) {
+std::unique_ptr<ShotFlightSound> ShotFlightSound::start(Node* host, SpellPtr spell) {
     if (!host || !ShotWhoosh::whoosh_enabled()) return nullptr;
     SoundPtr stream;
-    const bool classic = OriginalSounds::knows_flight(spell);
-    if (classic) stream = OriginalSounds::whoosh(spell, 0);
+    const bool classic = OriginalSounds::knows_flight(spell.get());
+    if (classic) stream = OriginalSounds::whoosh(spell.get(), 0);
     else if (spell && spell->travel_sound) stream = SoundFiles::load(spell->travel_sound.path);
     else stream = SoundFiles::load(DEFAULT_LOOP);
     if (!stream) return nullptr;
-    return std::unique_ptr<ShotFlightSound>(new ShotFlightSound(host, spell, classic, std::move(stream)));
+    return std::unique_ptr<ShotFlightSound>(new ShotFlightSound(host, std::move(spell), classic, std::move(stream)));
 }
 
-ShotFlightSound::ShotFlightSound(Node* host, const Spell* spell, bool classic, SoundPtr stream)
-    : _host(host), _spell(spell), _classic(classic), _current(std::move(stream)) {}
+ShotFlightSound::ShotFlightSound(Node* host, SpellPtr spell, bool classic, SoundPtr stream)
+    : _host(host), _spell(std::move(spell)), _classic(classic), _current(std::move(stream)) {}
 
 ShotFlightSound::~ShotFlightSound() {
     for (auto& v : _voices)
@@ -35,7 +35,7 @@ void ShotFlightSound::step(double vel_x, double vel_y, int still_ticks) {
     const std::optional<ShotWhoosh::Voice> voice = _whoosh._tick_whoosh(vel_x, vel_y, still_ticks);
     if (_classic && _whoosh.age() != age_before) {
         // The bank switches sounds by age; none means silence at this age.
-        SoundPtr s = OriginalSounds::whoosh(_spell, static_cast<int>(_whoosh.age()));
+        SoundPtr s = OriginalSounds::whoosh(_spell.get(), static_cast<int>(_whoosh.age()));
         if (!s) return;
         _current = std::move(s);
     }

@@ -24,16 +24,17 @@ public:
     static constexpr std::size_t MAX_VOICES = 16;
 
     // Null when the user switched the sound off or there is nothing to play.
-    static std::unique_ptr<ShotFlightSound> start(Node* host, const Spell* spell);
+    static std::unique_ptr<ShotFlightSound> start(Node* host, SpellPtr spell);
     ~ShotFlightSound() override;
 
     void step(double vel_x, double vel_y, int still_ticks) override;
 
 private:
-    ShotFlightSound(Node* host, const Spell* spell, bool classic, SoundPtr stream);
+    ShotFlightSound(Node* host, SpellPtr spell, bool classic, SoundPtr stream);
 
     ObjectRef<Node> _host;
-    const Spell* _spell;
+    // Kept alive with the voice: the shot may take another record.
+    SpellPtr _spell;
     bool _classic;
     SoundPtr _current;
     ShotWhoosh _whoosh;

@@ -50,9 +50,9 @@ protected:
 };
 
 TEST_F(ShotFlightSoundTest, AVoiceEverySixthMovingStep) {
-    Spell natural;
-    natural.original_particle_type = 100;
-    auto sound = ShotFlightSound::start(tree.root(), &natural);
+    auto natural = std::make_shared<Spell>();
+    natural->original_particle_type = 100;
+    auto sound = ShotFlightSound::start(tree.root(), natural);
     ASSERT_TRUE(sound);
     sound->step(2.0, 0.0, 0);  // the first moving step sounds
     for (int i = 0; i < 5; ++i) sound->step(2.0, 0.0, 0);
@@ -70,17 +70,17 @@ TEST_F(ShotFlightSoundTest, AVoiceEverySixthMovingStep) {
 }
 
 TEST_F(ShotFlightSoundTest, StreamsByBankRecordAndDefault) {
-    Spell unnatural, own, plain;
-    unnatural.original_particle_type = 101;
-    own.travel_sound = SpellAsset{"Audio/Spells/own_travel.wav"};
-    auto a = ShotFlightSound::start(tree.root(), &unnatural);
+    auto unnatural = std::make_shared<Spell>(), own = std::make_shared<Spell>(), plain = std::make_shared<Spell>();
+    unnatural->original_particle_type = 101;
+    own->travel_sound = SpellAsset{"Audio/Spells/own_travel.wav"};
+    auto a = ShotFlightSound::start(tree.root(), unnatural);
     ASSERT_TRUE(a);
     for (int i = 0; i < 31; ++i) a->step(3.0, 0.0, 0);  // ages 1..31: voices at 1, 7, 13, 19, 25, 31
     ASSERT_EQ(starts.size(), 6u);
     EXPECT_EQ(name(4), "whoosh");     // age 25
     EXPECT_EQ(name(5), "unnatural");  // past 25
     starts.clear();
-    for (const Spell* s : std::initializer_list<const Spell*>{&own, &plain, nullptr}) {
+    for (const SpellPtr& s : {own, plain, SpellPtr()}) {
         auto b = ShotFlightSound::start(tree.root(), s);
         ASSERT_TRUE(b);
         b->step(3.0, 0.0, 0);
@@ -92,15 +92,14 @@ TEST_F(ShotFlightSoundTest, StreamsByBankRecordAndDefault) {
 }
 
 TEST_F(ShotFlightSoundTest, SwitchedOffOrNoHostMakesNone) {
-    Spell plain;
-    EXPECT_FALSE(ShotFlightSound::start(nullptr, &plain));
+    auto plain = std::make_shared<Spell>();
+    EXPECT_FALSE(ShotFlightSound::start(nullptr, plain));
     ShotWhoosh::set_whoosh_enabled(false);
-    EXPECT_FALSE(ShotFlightSound::start(tree.root(), &plain));
+    EXPECT_FALSE(ShotFlightSound::start(tree.root(), plain));
 }
 
 TEST_F(ShotFlightSoundTest, VoicesStopWithTheShotAndNeverPassSixteen) {
-    Spell plain;
-    auto sound = ShotFlightSound::start(tree.root(), &plain);
+    auto sound = ShotFlightSound::start(tree.root(), std::make_shared<Spell>());
     ASSERT_TRUE(sound);
     for (int i = 0; i < 6 * 20; ++i) sound->step(3.0, 0.0, 0);
     EXPECT_EQ(starts.size(), ShotFlightSound::MAX_VOICES);  // headless voices never end by themselves

@@ -48,7 +48,9 @@ void UnitEffects::install() {
 
 std::vector<int64_t> UnitEffects::hash_entries(const Combat& game) {
     std::vector<int64_t> out;
-    for (const Creature* c : game.creatures()) {
+    const std::vector<Creature*>& creatures = game.creatures();
+    for (size_t i = 0; i < creatures.size(); ++i) {
+        const Creature* c = creatures[i];
         if (!c) continue;
         const Node* n = c->find_child(MinionBehavior::NODE_NAME);
         std::vector<int64_t> own;
@@ -62,7 +64,8 @@ std::vector<int64_t> UnitEffects::hash_entries(const Combat& game) {
         if (c->has_tag(DecoyBehavior::TAG))
             own.insert(own.end(), {3, c->get_tag(DecoyBehavior::TAG, -1).get<int64_t>()});
         if (own.empty()) continue;
-        out.push_back(game.hash_key(UnitRef(const_cast<Creature*>(c))));
+        // The unit's hash key (Combat::hash_key) is its place in the list.
+        out.push_back(Combat::CREATURE_HASH_BASE + static_cast<int64_t>(i));
         out.insert(out.end(), own.begin(), own.end());
     }
     // Shots a portal carried, by their place among the shots.
