@@ -3,7 +3,7 @@
 #include "match/Game.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/ClassicRecolour.h"
-#include "presentation/OutfitPictures.h"
+#include "ui/OriginalFigure.h"
 #include "ui/UiPictures.h"
 #include "units/Outfit.h"
 #include "units/Player.h"
@@ -12,38 +12,28 @@ namespace qel {
 
 namespace {
 
-constexpr int MOUTHS = 24;
-
-TextureHandle recoloured(std::string_view part, int index, const ClassicRecolour::Palette& palette) {
-    const OutfitPictures::Picture pic = OutfitPictures::original_texture(part, index);
+TextureHandle texture_of(const FigureParts::Picture& pic) {
     if (!pic || pic->empty()) return {};
-    return TextureRegistry::shared().create(ClassicRecolour::apply(*pic, palette));
+    return TextureRegistry::shared().create(*pic);
 }
 
-int part_index(const nlohmann::json& original, std::string_view part) {
-    const auto it = original.find(std::string(part));
-    if (it == original.end() || !it->is_number_integer()) return -1;
-    const int64_t v = it->get<int64_t>();
-    return v < Outfit::PART_MIN || v > Outfit::PART_MAX ? -1 : static_cast<int>(v);
-}
-
-// The stage figure of an outfit record's art and colours.
+// The stage figure of an outfit record's art and colours, from the menus'
+// figure parts (one recolouring, one cache).
 StageFigure figure_of(const nlohmann::json& original, const ClassicRecolour::Palette& palette) {
+    const FigureParts parts =
+        OriginalFigure::parts_of(original, {palette.primary, palette.secondary, palette.hair, palette.skin});
     StageFigure fig;
-    for (std::string_view part : {"robe", "head", "staff", "glove", "hat", "beard", "necklace", "earring"}) {
-        const TextureHandle t = recoloured(part, part_index(original, part), palette);
+    for (std::string_view part : FigureParts::PIECES) {
+        const TextureHandle t = texture_of(parts.piece(part));
         if (t.valid()) fig.pieces.emplace_back(std::string(part), t);
     }
-    for (std::string_view foot : {"foot_back", "foot_front"}) {
-        const TextureHandle t = recoloured(foot, 0, palette);
-        if (t.valid()) fig.pieces.emplace_back(std::string(foot), t);
-    }
-    for (int m = 0; m < MOUTHS; ++m) fig.mouths.push_back(recoloured("mouth", m, palette));
-    const int chosen = part_index(original, "mouth");
-    fig.mouth_chosen = chosen >= 0;
-    fig.mouth = fig.mouth_chosen ? recoloured("mouth", chosen, palette) : fig.mouths.front();
-    fig.robe_index = part_index(original, "robe");
-    fig.beard_index = part_index(original, "beard");
+    if (const TextureHandle t = texture_of(parts.foot_back); t.valid()) fig.pieces.emplace_back("foot_back", t);
+    if (const TextureHandle t = texture_of(parts.foot_front); t.valid()) fig.pieces.emplace_back("foot_front", t);
+    for (const FigureParts::Picture& m : parts.mouths) fig.mouths.push_back(texture_of(m));
+    fig.mouth_chosen = parts.mouth_chosen;
+    fig.mouth = fig.mouth_chosen ? texture_of(parts.mouth) : fig.mouths.front();
+    fig.robe_index = parts.robe_index;
+    fig.beard_index = parts.beard_index;
     return fig;
 }
 
