@@ -181,6 +181,11 @@ std::optional<nlohmann::json> MultiplayerManager::clean_entry(const nlohmann::js
     return out;
 }
 
+MultiplayerManager::OutfitCleaner& MultiplayerManager::joining_outfit_cleaner() {
+    static OutfitCleaner cleaner;
+    return cleaner;
+}
+
 void MultiplayerManager::_on_joined(int64_t peer) { Log::info("Game connection: peer ", peer, " joined"); }
 
 void MultiplayerManager::_on_left(int64_t peer) {
@@ -235,6 +240,11 @@ void MultiplayerManager::_define_calls() {
                               accounts[key]["user"].is_string())
                               (*entry)["name"] = cut_name(accounts[key]["user"].get<std::string>());
                           else (*entry)["spectating"] = true;
+                      }
+                      if (auto& clean = joining_outfit_cleaner(); clean && (*entry)["outfit"].contains("original")) {
+                          const nlohmann::json vouched =
+                              relayed && accounts.contains(key) ? accounts[key] : nlohmann::json::object();
+                          (*entry)["outfit"]["original"] = clean((*entry)["outfit"]["original"], vouched);
                       }
                       if ((*entry)["spectating"].get<bool>()) {
                           spectators[sender] = (*entry)["name"].get<std::string>();

@@ -130,6 +130,10 @@ public:
 
     // Cleans a roster entry a peer sent (name, outfit, book), or none.
     static std::optional<nlohmann::json> clean_entry(const nlohmann::json& entry);
+    // The host's cleaning of a joining peer's outfit parts with what the relay
+    // vouched for that peer ({} in a direct game). Unset: parts pass unchanged.
+    using OutfitCleaner = std::function<nlohmann::json(const nlohmann::json& original, const nlohmann::json& vouched)>;
+    static OutfitCleaner& joining_outfit_cleaner();
     RemoteCalls& calls() { return _calls; }
 
 private:

@@ -117,9 +117,9 @@ std::vector<nlohmann::json> SavedWendrels::saved_characters() {
 
 bool SavedWendrels::remove(std::string_view file) {
     const std::filesystem::path dir = folder();
-    const bool plain = !file.empty() && ends_with(file, ".json") && file.find_first_of("/\\:") == std::string_view::npos &&
-                       file.find('\0') == std::string_view::npos && file != ".json" && trim(file) == file &&
-                       file.substr(0, 1) != ".";
+    const bool plain =
+        !file.empty() && ends_with(file, ".json") && file.find_first_of("/\\:") == std::string_view::npos &&
+        file.find('\0') == std::string_view::npos && file != ".json" && trim(file) == file && file.substr(0, 1) != ".";
     if (dir.empty() || !plain) {
         Log::warn("WENDREL not deleting ", std::string(file.substr(0, 64)), ": not a saved wendrel file");
         return false;

@@ -37,8 +37,7 @@ const RecolourCache::Entry& entry_of(std::string_view part, int index, const Ori
     const std::string key(part);
     if (const RecolourCache::Entry* hit = cache.find(key, index, colours, frame)) return *hit;
     RecolourCache::Entry e;
-    const OutfitPictures::Picture art =
-        index < 0 ? nullptr : OutfitPictures::original_frame(part, index, frame);
+    const OutfitPictures::Picture art = index < 0 ? nullptr : OutfitPictures::original_frame(part, index, frame);
     if (art && !art->empty()) {
         const ClassicRecolour::Palette palette{colours[0], colours[1], colours[2], colours[3]};
         auto out = std::make_shared<const Image>(ClassicRecolour::apply(*art, palette));
@@ -223,7 +222,8 @@ void OriginalFigure::_draw(CanvasCommandList& canvas) {
     shadow.reserve(32);
     for (int i = 0; i < 32; ++i) {
         const double a = 2.0 * M_PI * i / 32.0;
-        shadow.push_back({static_cast<float>(32.0 + 32.0 * std::cos(a)), static_cast<float>(56.0 + 16.0 * std::sin(a))});
+        shadow.push_back(
+            {static_cast<float>(32.0 + 32.0 * std::cos(a)), static_cast<float>(56.0 + 16.0 * std::sin(a))});
     }
     canvas.draw_colored_polygon(std::move(shadow), Color(0.0f, 0.0f, 0.0f, 0.5f));
     ShaderMaterial sharp;
@@ -233,8 +233,9 @@ void OriginalFigure::_draw(CanvasCommandList& canvas) {
     opts.filter = TextureFilter::LINEAR;
     for (const Layer& l : drawn) {
         const TextureHandle tex = _texture(l.picture);
-        canvas.draw_texture_rect(tex, {{static_cast<float>(l.x), static_cast<float>(l.y)},
-                                       {static_cast<float>(l.picture->width()), static_cast<float>(l.picture->height())}},
+        canvas.draw_texture_rect(tex,
+                                 {{static_cast<float>(l.x), static_cast<float>(l.y)},
+                                  {static_cast<float>(l.picture->width()), static_cast<float>(l.picture->height())}},
                                  opts);
     }
     if (sharp.shader.valid()) canvas.clear_material();

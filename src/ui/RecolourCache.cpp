@@ -5,13 +5,11 @@ namespace qel {
 RecolourCache::Key RecolourCache::_key(const std::string& part, int index, const Colours& colours, int frame) {
     std::array<uint32_t, 4> c{};
     for (size_t i = 0; i < 4; ++i)
-        c[i] = uint32_t(colours[i].r) << 24 | uint32_t(colours[i].g) << 16 | uint32_t(colours[i].b) << 8 |
-               colours[i].a;
+        c[i] = uint32_t(colours[i].r) << 24 | uint32_t(colours[i].g) << 16 | uint32_t(colours[i].b) << 8 | colours[i].a;
     return {part, index, c, frame};
 }
 
-const RecolourCache::Entry* RecolourCache::find(const std::string& part, int index, const Colours& colours,
-                                                int frame) {
+const RecolourCache::Entry* RecolourCache::find(const std::string& part, int index, const Colours& colours, int frame) {
     const auto it = _map.find(_key(part, index, colours, frame));
     if (it == _map.end()) return nullptr;
     _ages.splice(_ages.begin(), _ages, it->second.age);

@@ -19,10 +19,8 @@ struct DefaultColour {
     const char* key;
     const char* hex;
 };
-constexpr DefaultColour DEFAULTS[] = {{"primary_color", "ff00ff"},
-                                      {"secondary_color", "ff00ff"},
-                                      {"hair_color", "ffff33"},
-                                      {"skin_color", "ffcc99"}};
+constexpr DefaultColour DEFAULTS[] = {
+    {"primary_color", "ff00ff"}, {"secondary_color", "ff00ff"}, {"hair_color", "ffff33"}, {"skin_color", "ffcc99"}};
 
 Color from_hex_or(const std::string& text, const char* fallback) {
     bool ok = false;
@@ -49,7 +47,8 @@ std::string WendrelPortrait::colour_text(const nlohmann::json& outfit, std::stri
         if (key != d.key) continue;
         if (outfit.is_object()) {
             const auto it = outfit.find(d.key);
-            if (it != outfit.end() && it->is_string() && it->get<std::string>().size() == 6) return it->get<std::string>();
+            if (it != outfit.end() && it->is_string() && it->get<std::string>().size() == 6)
+                return it->get<std::string>();
         }
         return d.hex;
     }

@@ -51,13 +51,20 @@ protected:
     fs::path _dir;
 };
 
-const OriginalFigure::Colours kColours = {Color8{255, 102, 153, 255}, Color8{10, 20, 30, 255},
-                                          Color8{90, 60, 30, 255}, Color8{255, 204, 153, 255}};
+const OriginalFigure::Colours kColours = {Color8{255, 102, 153, 255}, Color8{10, 20, 30, 255}, Color8{90, 60, 30, 255},
+                                          Color8{255, 204, 153, 255}};
 
 TEST_F(FigureArt, RecolourRuleByPixel) {
     piece("robe", "0.png",
-          strip({{128, 0, 0, 255}, {255, 255, 255, 255}, {127, 127, 127, 255}, {126, 126, 126, 255},
-                 {128, 0, 0, 127}, {128, 0, 0, 128}, {200, 100, 50, 200}, {0, 0, 0, 255}, {0, 200, 0, 255},
+          strip({{128, 0, 0, 255},
+                 {255, 255, 255, 255},
+                 {127, 127, 127, 255},
+                 {126, 126, 126, 255},
+                 {128, 0, 0, 127},
+                 {128, 0, 0, 128},
+                 {200, 100, 50, 200},
+                 {0, 0, 0, 255},
+                 {0, 200, 0, 255},
                  {0, 0, 100, 255}}));
     const auto pic = OriginalFigure::recoloured("robe", 0, kColours);
     ASSERT_TRUE(pic);
@@ -109,7 +116,7 @@ TEST_F(FigureArt, RecentlyUsedPicturesStay) {
     const auto zero = OriginalFigure::recoloured("robe", 0, kColours);
     OriginalFigure::recoloured("robe", 1, kColours);
     EXPECT_EQ(OriginalFigure::recoloured("robe", 0, kColours), zero);  // touched: now the newest
-    OriginalFigure::recoloured("robe", 2, kColours);                    // drops 1, the oldest
+    OriginalFigure::recoloured("robe", 2, kColours);                   // drops 1, the oldest
     EXPECT_EQ(OriginalFigure::recoloured("robe", 0, kColours), zero);
 }
 
@@ -185,8 +192,8 @@ TEST_F(FigureArt, LayerTable) {
         piece(part, "0.png", px);
     piece("glove", "0.png", hand);
     piece("staff", "0.png", hand);
-    const json all = {{"robe", 0}, {"head", 0}, {"necklace", 0}, {"beard", 0}, {"hat", 0},
-                      {"earring", 0}, {"glove", 0}, {"staff", 0}};
+    const json all = {{"robe", 0}, {"head", 0},    {"necklace", 0}, {"beard", 0},
+                      {"hat", 0},  {"earring", 0}, {"glove", 0},    {"staff", 0}};
     OriginalFigure stand;
     stand.standing = true;
     stand.set_outfit(all, kColours);

@@ -29,8 +29,13 @@ TEST(OutfitUnlocks, PiecesWithARequirementByPart) {
                 ++total;
             }
     EXPECT_EQ(total, 201);
-    EXPECT_EQ(counts, (std::map<std::string, int>{{"robe", 47}, {"staff", 45}, {"glove", 42}, {"hat", 40},
-                                                  {"beard", 5}, {"necklace", 12}, {"earring", 10}}));
+    EXPECT_EQ(counts, (std::map<std::string, int>{{"robe", 47},
+                                                  {"staff", 45},
+                                                  {"glove", 42},
+                                                  {"hat", 40},
+                                                  {"beard", 5},
+                                                  {"necklace", 12},
+                                                  {"earring", 10}}));
 }
 
 TEST(OutfitUnlocks, NewerAndClassicTablesNeverShareAKey) {
@@ -47,17 +52,40 @@ TEST(OutfitUnlocks, Requirements) {
         int index;
         int need;
     };
-    for (const Case& c : {
-             Case{"robe", 11, OutfitUnlocks::ANY}, Case{"robe", 12, 0}, Case{"robe", 14, 0}, Case{"robe", 29, 5},
-             Case{"staff", 30, 6}, Case{"glove", 35, 8}, Case{"robe", 39, 9}, Case{"staff", 41, 11},
-             Case{"glove", 45, 16}, Case{"robe", 46, 17}, Case{"staff", 44, 26}, Case{"glove", 47, 28},
-             Case{"robe", 55, 55}, Case{"staff", 55, OutfitUnlocks::ANY}, Case{"hat", 41, OutfitUnlocks::ANY},
-             Case{"hat", 42, 0}, Case{"hat", 47, 5}, Case{"hat", 53, 8}, Case{"hat", 62, 27}, Case{"hat", 65, 29},
-             Case{"beard", 50, 30}, Case{"necklace", 5, 27}, Case{"necklace", 16, 53}, Case{"earring", 7, 0},
-             Case{"earring", 13, 3}, Case{"earring", 14, 4}, Case{"earring", 15, 5},
-             Case{"robe", 66, OutfitUnlocks::STAFF}, Case{"hat", 86, 96}, Case{"glove", 66, OutfitUnlocks::STAFF},
-             Case{"head", 11, OutfitUnlocks::ANY}, Case{"mouth", 5, OutfitUnlocks::ANY},
-             Case{"hat", -1, OutfitUnlocks::ANY}, Case{"cloak", 12, OutfitUnlocks::ANY}}) {
+    for (const Case& c : {Case{"robe", 11, OutfitUnlocks::ANY},
+                          Case{"robe", 12, 0},
+                          Case{"robe", 14, 0},
+                          Case{"robe", 29, 5},
+                          Case{"staff", 30, 6},
+                          Case{"glove", 35, 8},
+                          Case{"robe", 39, 9},
+                          Case{"staff", 41, 11},
+                          Case{"glove", 45, 16},
+                          Case{"robe", 46, 17},
+                          Case{"staff", 44, 26},
+                          Case{"glove", 47, 28},
+                          Case{"robe", 55, 55},
+                          Case{"staff", 55, OutfitUnlocks::ANY},
+                          Case{"hat", 41, OutfitUnlocks::ANY},
+                          Case{"hat", 42, 0},
+                          Case{"hat", 47, 5},
+                          Case{"hat", 53, 8},
+                          Case{"hat", 62, 27},
+                          Case{"hat", 65, 29},
+                          Case{"beard", 50, 30},
+                          Case{"necklace", 5, 27},
+                          Case{"necklace", 16, 53},
+                          Case{"earring", 7, 0},
+                          Case{"earring", 13, 3},
+                          Case{"earring", 14, 4},
+                          Case{"earring", 15, 5},
+                          Case{"robe", 66, OutfitUnlocks::STAFF},
+                          Case{"hat", 86, 96},
+                          Case{"glove", 66, OutfitUnlocks::STAFF},
+                          Case{"head", 11, OutfitUnlocks::ANY},
+                          Case{"mouth", 5, OutfitUnlocks::ANY},
+                          Case{"hat", -1, OutfitUnlocks::ANY},
+                          Case{"cloak", 12, OutfitUnlocks::ANY}}) {
         EXPECT_EQ(OutfitUnlocks::requirement(c.part, c.index), c.need) << c.part << " " << c.index;
     }
 }

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 #include <gtest/gtest.h>
 
 #include "platform/io/AtomicFile.h"
@@ -33,9 +32,7 @@ protected:
         std::filesystem::create_directories(_dir / "characters");
         std::ofstream(_dir / "characters" / file) << text;
     }
-    json read(const std::string& file) {
-        return json::parse(*Files::read(_dir / "characters" / file));
-    }
+    json read(const std::string& file) { return json::parse(*Files::read(_dir / "characters" / file)); }
     std::filesystem::path _dir;
 };
 
@@ -54,8 +51,15 @@ TEST_F(SavedWendrelFiles, WrittenTabIndentedWithEveryPart) {
     const std::string text = *Files::read(_dir / "characters" / "bo.json");
     EXPECT_NE(text.find("\n\t\"name\""), std::string::npos) << text;
     const json o = read("bo.json")["outfit"];
-    EXPECT_EQ(o["original"], (json{{"robe", 3}, {"head", -1}, {"staff", -1}, {"glove", -1}, {"hat", -1},
-                                   {"beard", -1}, {"mouth", -1}, {"necklace", -1}, {"earring", -1}}));
+    EXPECT_EQ(o["original"], (json{{"robe", 3},
+                                   {"head", -1},
+                                   {"staff", -1},
+                                   {"glove", -1},
+                                   {"hat", -1},
+                                   {"beard", -1},
+                                   {"mouth", -1},
+                                   {"necklace", -1},
+                                   {"earring", -1}}));
     EXPECT_EQ(o["entrance"], "meteor");
     for (const char* k : {"primary_color", "secondary_color", "hair_color", "skin_color"})
         EXPECT_TRUE(o[k].is_string()) << k;
@@ -65,10 +69,12 @@ TEST_F(SavedWendrelFiles, BlankOrOverlongNamesAreRefused) {
     for (const char* name : {"", "   ", "\t", "abcdefghijklmnopqrstu"}) {
         EXPECT_FALSE(SavedWendrels::save(name, json::object())) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(_dir / "characters") &&
-                 !std::filesystem::is_empty(_dir / "characters"));
+    EXPECT_FALSE(std::filesystem::exists(_dir / "characters") && !std::filesystem::is_empty(_dir / "characters"));
     // Twenty characters, some of them two bytes each, are fine.
-    EXPECT_TRUE(SavedWendrels::save("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9" "abcdefghijklmno", json::object()));
+    EXPECT_TRUE(
+        SavedWendrels::save("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                            "abcdefghijklmno",
+                            json::object()));
 }
 
 TEST_F(SavedWendrelFiles, PathCharactersStayInsideTheFolder) {
