@@ -18,8 +18,7 @@ constexpr std::string_view ENDINGS[] = {".import", ".remap"};
 // "<digits>.png" -> the number; -1 for anything else.
 int index_of_name(std::string_view name) {
     for (std::string_view end : ENDINGS)
-        if (name.size() > end.size() && name.substr(name.size() - end.size()) == end)
-            name.remove_suffix(end.size());
+        if (name.size() > end.size() && name.substr(name.size() - end.size()) == end) name.remove_suffix(end.size());
     constexpr std::string_view PNG = ".png";
     if (name.size() <= PNG.size() || name.substr(name.size() - PNG.size()) != PNG) return -1;
     const std::string_view digits = name.substr(0, name.size() - PNG.size());
@@ -101,7 +100,8 @@ std::vector<int> WendrelWardrobe::art_indices(std::string_view part) {
         else if (!frame_name(name) && name.find(".png") == std::string::npos) continue;  // notes, licences
         else if (!frame_name(name) && odd++ == 0) first_odd = name;
     }
-    if (odd > 0) Log::warn("WENDREL skipped ", odd, " odd art name(s) in ", folder, ", first ", first_odd.substr(0, 64));
+    if (odd > 0)
+        Log::warn("WENDREL skipped ", odd, " odd art name(s) in ", folder, ", first ", first_odd.substr(0, 64));
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -113,7 +113,8 @@ WendrelWardrobe::Picture WendrelWardrobe::thumbnail(std::string_view part, int i
         const bool mouth = part == "mouth";
         if (!OutfitPictures::original_texture(part, index)) return nullptr;
         const std::vector<OutfitPictures::FramedLayer> layers = {
-            {{"head", 0, THUMB_HEAD_Y}, 0}, {{std::string(part), index, mouth ? 32 : THUMB_HEAD_Y}, 0}};
+            {{"head", 0, THUMB_HEAD_Y}, 0},
+            {{std::string(part), index, mouth ? 32 : THUMB_HEAD_Y}, 0}};
         const OutfitPictures::Picture composed = OutfitPictures::original_picture(layers);
         if (!composed) return nullptr;
         return std::make_shared<const Image>(mouth ? cut(*composed, 16, 42, 36, 34) : cut(*composed, 10, 40, 30, 34));
@@ -242,12 +243,8 @@ nlohmann::json WendrelWardrobe::original() const {
 }
 
 nlohmann::json WendrelWardrobe::outfit() const {
-    return {{"original", original()},
-            {"primary_color", colour_hex(0)},
-            {"secondary_color", colour_hex(1)},
-            {"hair_color", colour_hex(2)},
-            {"skin_color", colour_hex(3)},
-            {"entrance", entrance}};
+    return {{"original", original()},      {"primary_color", colour_hex(0)}, {"secondary_color", colour_hex(1)},
+            {"hair_color", colour_hex(2)}, {"skin_color", colour_hex(3)},    {"entrance", entrance}};
 }
 
 }  // namespace qel

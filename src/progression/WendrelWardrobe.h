@@ -42,9 +42,9 @@ public:
 
     struct PieceList {
         std::string part;
-        std::vector<int> indices;      // art index per entry (-1: none)
-        std::vector<Picture> thumbs;   // none for the -1 entry
-        int chosen = 0;                // entry
+        std::vector<int> indices;     // art index per entry (-1: none)
+        std::vector<Picture> thumbs;  // none for the -1 entry
+        int chosen = 0;               // entry
         int chosen_index() const { return chosen >= 0 && chosen < int(indices.size()) ? indices[chosen] : -1; }
         int entry_of(int index) const;
     };

@@ -23,8 +23,7 @@ TEST(WardrobeLinks, VouchedIdsBecomeAnEarnedSet) {
 TEST(WardrobeLinks, JoiningOutfitsAreCleanedWithTheVouchedIdentity) {
     const json parts = {{"robe", 12}, {"hat", 76}, {"earring", 15}};
     // A direct game vouches nothing: every earned piece falls back.
-    EXPECT_EQ(WardrobeLinks::clean_joining(parts, json::object()),
-              (json{{"robe", 0}, {"hat", -1}, {"earring", -1}}));
+    EXPECT_EQ(WardrobeLinks::clean_joining(parts, json::object()), (json{{"robe", 0}, {"hat", -1}, {"earring", -1}}));
     EXPECT_EQ(WardrobeLinks::clean_joining(parts, {{"user", "a"}, {"role", ""}, {"ach", {"0", "5"}}}),
               (json{{"robe", 12}, {"hat", -1}, {"earring", 15}}));
     EXPECT_EQ(WardrobeLinks::clean_joining(parts, {{"user", "a"}, {"role", "mod"}, {"ach", json::array()}}), parts);
@@ -47,7 +46,7 @@ TEST(WardrobeLinks, ALoginKeepsTheEarnedSetForOfflineUse) {
     ASSERT_TRUE(cfg.load(dir / "settings.cfg"));
     EXPECT_EQ(cfg.get_json("account", "earned").size(), 2u);
     // Not logged in: the kept copy answers.
-    EXPECT_TRUE(OutfitUnlocks::local_unlocked("hat", 49));  // needs 7
+    EXPECT_TRUE(OutfitUnlocks::local_unlocked("hat", 49));   // needs 7
     EXPECT_FALSE(OutfitUnlocks::local_unlocked("hat", 55));  // needs 10
     OutfitUnlocks::set_local_lobby({});
     UserPaths::set_user_dir({});

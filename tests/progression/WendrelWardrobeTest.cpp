@@ -91,8 +91,15 @@ TEST_F(Wardrobe, DefaultsAreTheNewPlayerPieces) {
     art("hat", {0, 1});
     WendrelWardrobe w;
     w.build(json::object(), "");
-    EXPECT_EQ(w.original(), (json{{"robe", 0}, {"head", 0}, {"staff", -1}, {"glove", -1}, {"hat", -1},
-                                  {"beard", -1}, {"mouth", -1}, {"necklace", -1}, {"earring", -1}}));
+    EXPECT_EQ(w.original(), (json{{"robe", 0},
+                                  {"head", 0},
+                                  {"staff", -1},
+                                  {"glove", -1},
+                                  {"hat", -1},
+                                  {"beard", -1},
+                                  {"mouth", -1},
+                                  {"necklace", -1},
+                                  {"earring", -1}}));
 }
 
 TEST_F(Wardrobe, MouthAndEarringThumbnailsAreCutFromHeadZero) {
