@@ -79,10 +79,7 @@ bool SavedWendrels::save(std::string_view name, const nlohmann::json& outfit) {
         Log::warn("WENDREL not saved: ", clean.empty() ? "no usable name" : "no user data folder");
         return false;
     }
-    if (!Files::make_folders(path.parent_path())) {
-        Log::warn("WENDREL could not make the folder ", path.parent_path().string());
-        return false;
-    }
+    if (!Files::make_folders(path.parent_path())) return false;  // logged by make_folders
     const nlohmann::json doc = {{"name", clean}, {"outfit", full_outfit(outfit)}};
     if (!Json::write_file(path, doc)) {
         Log::warn("WENDREL could not write ", path.string());
