@@ -9,6 +9,7 @@
 #include "GameWindow.h"
 #include "LobbyAchievementReports.h"
 #include "PracticePages.h"
+#include "WardrobePages.h"
 #include "match/Game.h"
 #include "menu/Hub.h"
 #include "menu/MenuFlow.h"
@@ -153,6 +154,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     PracticePages::install([&flow](const nlohmann::json& settings) {
         if (Hub* hub = flow.hub(); hub && hub->start_local_match) hub->start_local_match(settings);
     });
+    WardrobePages::install();
     flow.open_replay = [&](const std::filesystem::path& p) {
         MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, p.string());
         open(nlohmann::json::object());

@@ -15,6 +15,9 @@ bool decimal_id(const std::string& s) {
     return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Another part of the client may have its own source already.
+bool lobby_outfit_set() { return static_cast<bool>(LobbyClient::instance().outfit_source); }
+
 }  // namespace
 
 nlohmann::json WardrobeLinks::earned_from_vouched(const nlohmann::json& vouched) {
@@ -41,6 +44,14 @@ void WardrobeLinks::install() {
                                     [] { return LobbyClient::instance().achievements; }});
     Outfit::set_local_clean([](const nlohmann::json& original) { return OutfitUnlocks::local_clean(original); });
     MultiplayerManager::joining_outfit_cleaner() = &WardrobeLinks::clean_joining;
+    if (!lobby_outfit_set()) {
+        LobbyClient::instance().outfit_source = [] {
+            const nlohmann::json data = Outfit::latest_character_data();
+            const auto outfit = data.find("outfit");
+            return outfit != data.end() && outfit->is_object() ? Outfit::network_dict(*outfit)
+                                                               : Outfit::new_player_dict();
+        };
+    }
     static bool connected = false;
     if (connected) return;
     connected = true;

@@ -3,7 +3,8 @@
 // answers for the local player and its earned set is kept for offline use
 // at every login and new achievement; the newest saved wendrel is read
 // through local_clean; the host cleans each joining peer's outfit with what
-// the relay vouched for that peer.
+// the relay vouched for that peer; the lobby's "set_outfit" sends the newest
+// saved wendrel (or the new-player outfit).
 
 #include <nlohmann/json.hpp>
 

@@ -51,8 +51,8 @@ void WardrobeTab::_draw(CanvasCommandList& canvas) {
         canvas.draw_text(UiKit::body_font(), {0.0f, size().y - 14.0f}, _label, style);
     }
     if (!_texture.valid()) return;
-    const Rect2 at = _icon > 0 ? Rect2{{(size().x - _icon) / 2.0f, 10.0f}, {_icon, _icon}}
-                               : Rect2{{6, 6}, size() - Vector2{12, 12}};
+    const Rect2 at =
+        _icon > 0 ? Rect2{{(size().x - _icon) / 2.0f, 10.0f}, {_icon, _icon}} : Rect2{{6, 6}, size() - Vector2{12, 12}};
     TextureDrawOptions opts;
     if (_region.size.x > 0 && _region.size.y > 0) canvas.draw_texture_rect_region(_texture, at, _region, opts);
     else canvas.draw_texture_rect(_texture, at, opts);

@@ -67,7 +67,8 @@ WendrelEditor::WendrelEditor(bool embedded_page) : Control("WendrelEditor"), emb
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     _wardrobe.build();
     const nlohmann::json current = Outfit::latest_character_data();
-    std::string name = current.contains("name") && current["name"].is_string() ? current["name"].get<std::string>() : "";
+    std::string name =
+        current.contains("name") && current["name"].is_string() ? current["name"].get<std::string>() : "";
     if (name.empty() && LobbyClient::instance().is_logged_in()) name = LobbyClient::instance().user;
     if (current.contains("outfit")) _wardrobe.apply_outfit(current["outfit"]);
     _build();
@@ -224,8 +225,8 @@ void WendrelEditor::_fill_pieces() {
         for (int e = 0; e < int(list->indices.size()); ++e) {
             const int index = list->indices[e];
             const bool locked = !_wardrobe.unlocked(part, index);
-            PieceCell* cell = flow->make_child<PieceCell>(list->thumbs[e],
-                                                          std::string(part) == "mouth" ? "Random" : "None", locked);
+            PieceCell* cell =
+                flow->make_child<PieceCell>(list->thumbs[e], std::string(part) == "mouth" ? "Random" : "None", locked);
             cell->set_material(recolour);
             cell->set_chosen(e == list->chosen);
             if (locked)
@@ -317,8 +318,8 @@ void WendrelEditor::_refresh_preview() {
     nlohmann::json parts = nlohmann::json::object();
     for (const auto& [part, index] : o.original) parts[part] = index;
     if (parts.empty()) parts = Outfit::ORIGINAL_DEFAULT();
-    _figure->set_outfit(parts, OriginalFigure::colours_of(o.primary_color, o.secondary_color, o.hair_color,
-                                                          o.skin_color));
+    _figure->set_outfit(parts,
+                        OriginalFigure::colours_of(o.primary_color, o.secondary_color, o.hair_color, o.skin_color));
 }
 
 void WendrelEditor::_set_status(const std::string& text, Color colour) {
