@@ -157,5 +157,22 @@ TEST_F(EditorPage, TheSavedDialogUsesAndDeletes) {
     EXPECT_TRUE(fs::exists(_dir / "characters" / "al.json"));
 }
 
+TEST_F(EditorPage, OwnScreenReturnsToTheHubAfterASave) {
+    WendrelEditor page(false);
+    int back = 0;
+    page.back_to_hub = [&] { ++back; };
+    page.name_field()->set_text("");
+    page.save();
+    EXPECT_EQ(back, 0);
+    page.name_field()->set_text("Di");
+    EXPECT_TRUE(page.save());
+    EXPECT_EQ(back, 1);
+    WendrelEditor embedded;
+    embedded.back_to_hub = [&] { ++back; };
+    embedded.name_field()->set_text("Di");
+    EXPECT_TRUE(embedded.save());
+    EXPECT_EQ(back, 1);
+}
+
 }  // namespace
 }  // namespace qel

@@ -125,11 +125,12 @@ TEST_F(WardrobeScreen, EditorWithAPadlockedCell) {
 TEST_F(WardrobeScreen, FigureAndPortraitOfOneOutfit) {
     SceneTree tree;
     UiViewport* vp = UiViewport::install(tree, {640, 360});
-    const json outfit = {{"original", {{"robe", 5}, {"head", 3}, {"hat", 10}, {"beard", 4}, {"staff", 2}, {"glove", 1}}},
-                         {"primary_color", "0066cc"},
-                         {"secondary_color", "ff6600"},
-                         {"hair_color", "663300"},
-                         {"skin_color", "c68a48"}};
+    const json outfit = {
+        {"original", {{"robe", 5}, {"head", 3}, {"hat", 10}, {"beard", 4}, {"staff", 2}, {"glove", 1}}},
+        {"primary_color", "0066cc"},
+        {"secondary_color", "ff6600"},
+        {"hair_color", "663300"},
+        {"skin_color", "c68a48"}};
     auto* figure = tree.root()->make_child<OriginalFigure>();
     figure->standing = true;
     figure->set_position({20, 20});
