@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "net/MultiplayerManager.h"
 #include "online/LobbyClient.h"
+#include "platform/net/LoopbackPeer.h"
 #include "platform/io/ConfigFile.h"
 #include "platform/io/UserPaths.h"
 #include "progression/OutfitUnlocks.h"
@@ -52,6 +54,25 @@ TEST(WardrobeLinks, ALoginKeepsTheEarnedSetForOfflineUse) {
     UserPaths::set_user_dir({});
     lobby.achievements = json::object();
     std::filesystem::remove_all(dir);
+}
+
+TEST(WardrobeLinks, TheHostCleansAJoiningPeersOutfitInADirectGame) {
+    MultiplayerManager::joining_outfit_cleaner() = &WardrobeLinks::clean_joining;
+    auto hub = LoopbackHub::create();
+    MultiplayerManager host, guest;
+    host.start(hub->make_peer());
+    guest.local_outfit = {{"original", {{"robe", 12}, {"hat", 42}, {"head", 3}}}, {"primary_color", "ff0000"}};
+    guest.start(hub->make_peer());
+    for (int i = 0; i < 40 && !host.connected_players.count(2); ++i) {
+        host.poll();
+        guest.poll();
+    }
+    MultiplayerManager::joining_outfit_cleaner() = nullptr;
+    ASSERT_TRUE(host.connected_players.count(2));
+    const json parts = host.connected_players[2]["outfit"]["original"];
+    EXPECT_EQ(parts["robe"], 0);
+    EXPECT_EQ(parts["hat"], -1);
+    EXPECT_EQ(parts["head"], 3);
 }
 
 }  // namespace
