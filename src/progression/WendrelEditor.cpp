@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include "core/Loadout.h"
 #include "online/LobbyClient.h"
@@ -65,6 +66,8 @@ const char* tab_picture(const std::string& key) {
 
 WendrelEditor::WendrelEditor(bool embedded_page) : Control("WendrelEditor"), embedded(embedded_page) {
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    std::random_device entropy;
+    rng = Pcg32((uint64_t(entropy()) << 32) | entropy());
     _wardrobe.build();
     const nlohmann::json current = Outfit::latest_character_data();
     std::string name =

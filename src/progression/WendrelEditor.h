@@ -47,8 +47,9 @@ public:
     Signal<const std::string&> saved;
     // Own screen: the "Back" link and a successful save return to the hub.
     std::function<void()> back_to_hub;
-    // The generator behind "Random wendrel" (presentation only).
-    Pcg32 rng{0x51u};
+    // The generator behind "Random wendrel" (presentation only; seeded from
+    // the device's entropy, tests set their own).
+    Pcg32 rng;
 
     WendrelWardrobe& wardrobe() { return _wardrobe; }
     const std::string& tab() const { return _tab; }
