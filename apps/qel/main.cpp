@@ -44,6 +44,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "progression/MatchProgression.h"
+#include "progression/WardrobeLinks.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
     SpellBehaviours::register_all();
     // Lessons and the sandbox, made by the match when its settings ask.
     PracticeInstall::install();
+    // Outfit unlocks: the saved wendrel's reader, the lobby and the game host.
+    WardrobeLinks::install();
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     const std::vector<std::string> command_line = args;
     const bool menu = StartupFlow::wanted(args);
