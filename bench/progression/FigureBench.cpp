@@ -15,7 +15,7 @@ namespace qel {
 namespace {
 
 const nlohmann::json& outfit() {
-    static const nlohmann::json o = {{"robe", 5},  {"head", 3},     {"hat", 10},    {"beard", 4},  {"staff", 2},
+    static const nlohmann::json o = {{"robe", 5},  {"head", 3},     {"hat", 10},    {"beard", 4}, {"staff", 2},
                                      {"glove", 1}, {"necklace", 1}, {"earring", 1}, {"mouth", 2}};
     return o;
 }
