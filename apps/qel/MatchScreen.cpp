@@ -231,6 +231,7 @@ void MatchScreen::_build_hud() {
     _practice->to_menu = [this]() {
         if (on_leave) on_leave();
     };
+    _practice->jump_camera = [this](Node* unit) { _camera->jump_to(unit); };
 }
 
 const MapEvents* MatchScreen::_map_events() const {

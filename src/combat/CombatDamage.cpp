@@ -345,7 +345,9 @@ void Combat::_apply_damage_to_entity(const UnitRef& entity, Point2 at, double ra
         // 27.2, 27.3
         _smoke_end_vanish(entity);
         if (caster_in && !is_caster) {
-            (void)_smoke_hidden_from(caster_entity, entity);
+            // Whether the attacker is hidden from the target's side, asked
+            // before it is struck out of hiding: only the tally's hit record keeps it.
+            (void)_smoke_hidden_from(entity, caster_entity);
             _smoke_struck(caster_entity);
             if (_smoke_marked_by(entity, caster_entity)) damage += damage / 4;
         }

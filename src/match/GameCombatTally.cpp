@@ -26,11 +26,18 @@ void GameCombat::_award_summoned(int seat, int count) { _game.awards->summoned(s
 void GameCombat::_award_monkey_died(int seat) { _game.awards->monkey_died(seat); }
 
 void GameCombat::_ach_hit(int target_seat, int caster_seat, const Spell& spell, double x, bool by_minion, int damage) {
-    // The log reads the details from the shot the match names (ach_projectile).
-    _game.ach_log->hit(target_seat, caster_seat, &spell, x, by_minion, awards_auto_fired, damage, nullptr);
+    // The log reads the details from the shot the match names (ach_projectile);
+    // the damage step's visibility answer for this pair is laid over them.
+    const bool seen = _seen_hit.viewer == target_seat && _seen_hit.attacker == caster_seat;
+    const nlohmann::json hidden = {{"hidden", seen && _seen_hit.hidden}};
+    _seen_hit = {};
+    _game.ach_log->hit(target_seat, caster_seat, &spell, x, by_minion, awards_auto_fired, damage, hidden);
 }
 
-void GameCombat::_ach_hurt_minion(int owner_seat, int damage) { _game.ach_log->hurt_minion(owner_seat, damage); }
+void GameCombat::_ach_hurt_minion(int owner_seat, int damage) {
+    _seen_hit = {};
+    _game.ach_log->hurt_minion(owner_seat, damage);
+}
 
 void GameCombat::_ach_cast(int seat, const Spell& spell) { _game.ach_log->cast(seat, spell); }
 

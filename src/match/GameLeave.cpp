@@ -4,12 +4,17 @@
 #include <cctype>
 
 #include "match/Game.h"
+#include "match/GameSettings.h"
 #include "platform/log/Log.h"
 
 namespace qel {
 
 bool Game::net_resign_request(int seat, int64_t sender) {
     if (seat < 0 || seat >= seat_count() || game_over) return false;
+    if (GameSettings::has(game_settings_record, "tutorial")) {
+        Log::info("Resign request for seat ", seat, " dropped: a lesson cannot be resigned");
+        return false;
+    }
     bool plays = false;
     if (sender == 0) {
         // A call made on this machine: only for the seat it plays (any seat offline).

@@ -268,6 +268,8 @@ void Game::_run_command(const SampleCommand& c) {
     } else if (c.name == "resign") {
         const int seat = seat_arg();
         if (seat < 0 || seat >= seat_count()) return;
+        // A lesson is left from its panel or menu, never resigned.
+        if (GameSettings::has(game_settings_record, "tutorial")) return;
         services->_resign(*this, seat);
     } else if (c.name == "forfeit") {
         const int seat = seat_arg();

@@ -100,6 +100,13 @@ public:
 private:
     SmokeCombat& _smoke();
     Game& _game;
+    // The damage step's last visibility answer (attacker hidden from the
+    // target's side), kept for the hit record it reports next; -1 seats: none.
+    struct SeenHit {
+        int viewer = -1;
+        int attacker = -1;
+        bool hidden = false;
+    } _seen_hit;
 };
 
 class MatchCombat : public MatchServices, public CombatHost {

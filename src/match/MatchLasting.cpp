@@ -72,7 +72,10 @@ void GameCombat::_smoke_turn_start(int seat) { _smoke().turn_start(seat); }
 bool GameCombat::_smoke_hidden(const UnitRef& unit) { return _smoke().hidden(unit); }
 void GameCombat::_smoke_end_vanish(const UnitRef& unit) { _smoke().end_vanish(unit); }
 bool GameCombat::_smoke_hidden_from(const UnitRef& caster, const UnitRef& unit) {
-    return _smoke().hidden_from(caster, unit);
+    const bool hidden = _smoke().hidden_from(caster, unit);
+    // The damage step asks with the target first (its side) and the attacker second.
+    _seen_hit = {caster.seat(), unit.seat(), hidden};
+    return hidden;
 }
 void GameCombat::_smoke_struck(const UnitRef& caster) { _smoke().struck(caster); }
 bool GameCombat::_smoke_marked_by(const UnitRef& unit, const UnitRef& caster) {

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "match/Game.h"
 #include "platform/image/ImageIO.h"
+#include "presentation/GlowBlob.h"
 #include "platform/io/UserPaths.h"
 #include "practice/Sandbox.h"
 #include "units/AimMeter.h"
@@ -12,10 +15,27 @@
 
 namespace qel {
 
+// One of the reticle's upper layers: it paints through the reticle.
+class DummyReticle::Layer : public CanvasItem {
+public:
+    Layer(std::string name, std::function<void(CanvasCommandList&)> paint)
+        : CanvasItem(std::move(name)), _paint(std::move(paint)) {}
+
+protected:
+    void on_draw(CanvasCommandList& c) override { _paint(c); }
+
+private:
+    std::function<void(CanvasCommandList&)> _paint;
+};
+
 DummyReticle::DummyReticle(Game& game, Sandbox& sandbox) : CanvasItem("DummyReticle"), _game(game), _sandbox(sandbox) {
     set_z_index(LAYER);
     set_process(true);
     set_process_mode(ProcessMode::ALWAYS);
+    // Children draw after the disc: the glow, then the bracket on top.
+    auto* glow = add(std::make_unique<Layer>("Glow", [this](CanvasCommandList& c) { _draw_glow(c); }));
+    GlowBlob::use_material(*glow);
+    add(std::make_unique<Layer>("Bracket", [this](CanvasCommandList& c) { _draw_bracket(c); }));
 }
 
 void DummyReticle::advance(double seconds) {
@@ -48,15 +68,23 @@ DummyReticle::Disc DummyReticle::disc() const {
 void DummyReticle::on_process(double delta) {
     advance(delta);
     queue_redraw();
+    for (const auto& child : children())
+        if (auto* layer = dynamic_cast<CanvasItem*>(child.get())) layer->queue_redraw();
 }
 
 void DummyReticle::on_draw(CanvasCommandList& c) {
     const Disc d = disc();
     const Color fill = d.valid ? Color(0.0f, 1.0f, 0.0f, 128.0f / 256.0f) : Color(1.0f, 0.0f, 0.0f, 128.0f / 256.0f);
     c.draw_circle({d.centre.x, d.centre.y}, d.radius, fill);
-    // The glow: an additive-looking soft ring of the disc's radius.
-    const float glow = static_cast<float>(glow_intensity() / 255.0);
-    c.draw_circle({d.centre.x, d.centre.y}, d.radius * 1.25f, Color(1.0f, 1.0f, 1.0f, glow * 0.25f));
+}
+
+void DummyReticle::_draw_glow(CanvasCommandList& c) {
+    const Disc d = disc();
+    GlowBlob::draw_blob(c, {d.centre.x, d.centre.y}, d.radius, static_cast<float>(glow_intensity()));
+}
+
+void DummyReticle::_draw_bracket(CanvasCommandList& c) {
+    const Disc d = disc();
     if (!_bracket_tried) {
         _bracket_tried = true;
         const Image sheet = ImageIO::load((UserPaths::content_root() / BRACKET_SHEET).string());

@@ -1,7 +1,8 @@
 #pragma once
 // Where the dummy would stand while it is being placed: its disc standing on
 // the pointer, green on a valid spot and red elsewhere, with a glow and the
-// turning bracket. A 50 Hz step counter of real time drives the wobble; it
+// turning bracket, three layers drawn in that order (the glow added to what
+// lies beneath it). A 50 Hz step counter of real time drives the wobble; it
 // runs while the match is paused. Looks only: the sandbox decides the spot.
 
 #include <cstdint>
@@ -54,6 +55,9 @@ protected:
     void on_draw(CanvasCommandList& c) override;
 
 private:
+    class Layer;
+    void _draw_glow(CanvasCommandList& c);
+    void _draw_bracket(CanvasCommandList& c);
     Game& _game;
     Sandbox& _sandbox;
     TextureHandle _bracket;

@@ -4,6 +4,9 @@
 // state every frame and hands presses to them; a page turn is queued for the
 // next input sample, the sandbox's buttons act at once (offline, unrecorded).
 // Every press it takes is swallowed, so none reaches the arena as a cast.
+// The boxes are the kit's widgets (cards, labels, buttons); the match screen
+// routes input itself, so presses reach them through `handle`, which finds
+// the widget under the pointer and presses it.
 
 #include <functional>
 #include <string>
@@ -14,8 +17,13 @@
 
 namespace qel {
 
+class BoxContainer;
+class Button;
+class Control;
 class Game;
 class InputEvent;
+class Label;
+class PanelContainer;
 class Sandbox;
 class Tutorial;
 class DummyReticle;
@@ -37,6 +45,8 @@ public:
     // The end panel's "Next lesson" and "Again" (lesson index) and "Menu".
     std::function<void(int lesson)> start_lesson;
     std::function<void()> to_menu;
+    // Lands the view on a unit at once (the lesson's start); unset: nothing.
+    std::function<void(Node* unit)> jump_camera;
     // Where the reticle is drawn: the node whose children are drawn in the world (the match screen).
     Node* world = nullptr;
     // Takes an input event; true when it was the overlay's.
@@ -54,6 +64,9 @@ public:
     std::vector<Button> end_buttons() const;
     std::vector<Button> sandbox_buttons() const;
     Rect2 sandbox_rect() const;
+    // The end panel ((0, 0, 0, 0) while the lesson runs) and whether the note box shows.
+    Rect2 end_rect() const;
+    bool note_shown() const;
     // The note box is rebuilt only when its line or the waiting flag changes.
     int note_builds = 0;
     int note_fits = 0;
@@ -65,13 +78,28 @@ protected:
 private:
     void _press_sandbox(size_t index);
     void _refresh_note();
+    void _build_note();
+    void _refresh_end();
+    void _build_sandbox();
+    void _refresh_sandbox();
+    void _layout();
+    static std::vector<Button> _rows_of(const BoxContainer* row);
     Game& _game;
     Vector2 _viewport{1280.0f, 720.0f};
     int _note_text = -2;
     bool _note_waiting = false;
     int _fit_frames = 0;
-    Vector2 _note_size{400.0f, 40.0f};
-    std::vector<std::string> _note_lines;
+    int _seen_jumps = 0;
+    PanelContainer* _note = nullptr;
+    Label* _note_label = nullptr;
+    Label* _note_hint = nullptr;
+    PanelContainer* _end = nullptr;
+    BoxContainer* _end_row = nullptr;
+    Control* _placing = nullptr;
+    PanelContainer* _sandbox = nullptr;
+    Label* _health = nullptr;
+    BoxContainer* _sandbox_column = nullptr;
+    std::vector<qel::Button*> _sandbox_buttons;
     DummyReticle* _reticle = nullptr;
     TargetDrawer* _targets = nullptr;
 };

@@ -230,6 +230,8 @@ void Tutorial::_set_up(Game& g) {
         w->mover->vel_x = w->mover->vel_y = 0.0;
         w->position = start_at;
     }
+    // The view follows the wendrel and jumps there (the screen reads the count).
+    ++camera_jumps;
     const SpellPtr before = g.current_spell_v;
     const SpellPtr target = SpellLoader::fetch(TARGET_RECORD);
     const SpellPtr cyclops =

@@ -113,6 +113,9 @@ public:
     bool unfielded = false;
     std::array<ObjectRef<Creature>, 3> units;
     Vec2 start_at;
+    // Raised when the wendrel is placed at the start: the view jumps to it.
+    // Looks only; no rule reads it.
+    int camera_jumps = 0;
     int sunk_ticks = 0;
     // Pages turned (tests and the replay check).
     int pages_turned = 0;

@@ -56,6 +56,11 @@ void GameCamera::set_target(Node* target) {
     manual = false;
 }
 
+void GameCamera::jump_to(Node* target) {
+    set_target(target);
+    if (const auto at = position_of(target)) _set_whole(*at);
+}
+
 void GameCamera::follow_auto(Node* target) {
     if (manual || follow_target.get() == target) return;
     follow_target = target;

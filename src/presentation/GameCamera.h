@@ -57,6 +57,9 @@ public:
 
     // A hard choice of the match: follows and ends manual control.
     void set_target(Node* target);
+    // A hard choice that also lands the view on the target at once, without
+    // the smoothing (a unit placed far from where the view was).
+    void jump_to(Node* target);
     // An automatic choice: ignored while manual or already followed.
     void follow_auto(Node* target);
     // A new arena size in pixels: refits the limits and centres on it.

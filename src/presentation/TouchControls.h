@@ -79,6 +79,15 @@ public:
     std::function<std::array<float, 3>()> familiar_circle;
     // The unit's charge preview (the active unit's ui_charge).
     std::function<void(bool on, double power)> charge_preview;
+    // The display's safe area in window pixels (clear of notches and rounded
+    // corners) and the window's size in pixels. On a mobile device the
+    // buttons keep inside it; unset, none or not mobile: the whole overlay.
+    std::function<std::optional<Rect2>()> safe_area;
+    std::function<Vector2()> window_pixels;
+    // The safe area in overlay pixels: the display's, scaled from window
+    // pixels to the overlay and cut to it, on a mobile device; else the overlay.
+    static Rect2 safe_rect_for(std::optional<Rect2> window_safe, Vector2 window, Vector2 overlay, bool mobile);
+    Rect2 safe_rect() const;
 
     // Registers as the touch source and turns on mouse-to-touch emulation.
     void attach(LocalInput& input, InputRouter* router, bool mobile);
@@ -118,6 +127,10 @@ public:
     Vector2 pointer{0, 0};
     bool aimed() const { return _aimed; }
     std::optional<Vector2> homing_target() const { return _homing; }
+    // The match's view of the arrow's homing point, renewed every frame: the
+    // homing target while the slider shows for an arrow spell, else none.
+    // (World pixels; what the targeted reticle reads.)
+    std::optional<Vector2> arrow_target_view() const { return _arrow_target_view; }
     bool retarget() const { return _retarget; }
     bool far_flash() const { return _far; }
     float left_shift() const { return _shift; }
@@ -165,6 +178,7 @@ private:
     const Node* _previewed = nullptr;
     int64_t _full = 0;
     std::optional<Vector2> _homing;
+    std::optional<Vector2> _arrow_target_view;
     bool _retarget = false;
     Vector2 _primary_pos;
     bool _lifted = false;
@@ -173,6 +187,7 @@ private:
     double _clock = 0;
     LocalInput* _registered = nullptr;
     ObjectRef<InputRouter> _router;
+    bool _mobile = false;
     bool _router_emulated_before = false;
 };
 

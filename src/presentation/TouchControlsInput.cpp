@@ -29,6 +29,10 @@ TouchControls::~TouchControls() { detach(); }
 void TouchControls::attach(LocalInput& input, InputRouter* router, bool mobile) {
     _registered = &input;
     input.touch = this;
+    if (mobile != _mobile) {
+        _mobile = mobile;
+        if (_size.x > 0 && _size.y > 0) _layout();
+    }
     if (router && !mobile && _router.get() != router) {
         if (InputRouter* was = _router.get()) was->set_emulate_touch_from_mouse(_router_emulated_before);
         _router = router;
@@ -89,10 +93,33 @@ float TouchControls::right_column_width() const {
     return 2.75f * S + 8.0f;
 }
 
+Rect2 TouchControls::safe_rect_for(std::optional<Rect2> window_safe, Vector2 window, Vector2 overlay, bool mobile) {
+    const Rect2 whole{0, 0, overlay.x, overlay.y};
+    if (!mobile || !window_safe || !finite(window) || window.x <= 0 || window.y <= 0) return whole;
+    const Rect2 w = *window_safe;
+    if (!finite(w.position) || !finite(w.size) || w.size.x <= 0 || w.size.y <= 0) return whole;
+    const auto sx = [&](float x) { return x * overlay.x / window.x; };
+    const auto sy = [&](float y) { return y * overlay.y / window.y; };
+    const float left = std::clamp(sx(w.position.x), 0.0f, overlay.x);
+    const float top = std::clamp(sy(w.position.y), 0.0f, overlay.y);
+    const float right = std::clamp(sx(w.position.x + w.size.x), left, overlay.x);
+    const float bottom = std::clamp(sy(w.position.y + w.size.y), top, overlay.y);
+    // A safe area that leaves nothing is taken as none.
+    if (right <= left || bottom <= top) return whole;
+    return Rect2{left, top, right - left, bottom - top};
+}
+
+Rect2 TouchControls::safe_rect() const {
+    const std::optional<Rect2> area = safe_area ? safe_area() : std::nullopt;
+    const Vector2 window = window_pixels ? window_pixels() : _size;
+    return safe_rect_for(area, window, _size, _mobile);
+}
+
 void TouchControls::_layout() {
     const float H = _size.y;
     const float B = std::round(0.075f * H), S = std::round(0.052f * H), M = 0.6f * H;
-    const float L = 0, R = _size.x;
+    const Rect2 safe = safe_rect();
+    const float L = safe.position.x, R = safe.position.x + safe.size.x;
     _buttons = {
         {"move_left", {L + 1.4f * B, M}, B, "move_left", "left", {}},
         {"move_right", {L + 3.8f * B, M}, B, "move_right", "right", {}},
@@ -106,7 +133,7 @@ void TouchControls::_layout() {
         {"far", {R - 1.4f * B, M}, B, "", "far", {}},
     };
     for (Button& b : _buttons) b.home = b.centre;
-    const float W = std::round(0.8f * B), T = 0.12f * H;
+    const float W = std::round(0.8f * B), T = safe.position.y + 0.12f * H;
     _slider = Rect2{std::round(R - 3.8f * B - W / 2), std::round(T), W, std::round(std::max(B, M - 1.6f * B - T))};
     _shift = -1;
     _keep_clear();
@@ -431,6 +458,9 @@ void TouchControls::frame() {
         InputMap& map = input_map ? *input_map : InputMap::shared();
         if (map.has_action("far_flash")) map.release("far_flash");
     }
+    // Where the homing mark is drawn: the finger's target while the slider
+    // shows for an arrow; none otherwise (the mark then shows the pending point).
+    _arrow_target_view = slider && arrow_spell() ? _homing : std::nullopt;
     // The charge preview of the unit the slider aims.
     const Node* unit = nullptr;
     std::function<double(int64_t)> power;

@@ -121,8 +121,10 @@ void Achievements::Log::cast(int seat, const Spell& spell) {
 void Achievements::Log::hit(int target, int by, const Spell* spell, double attacker_x, bool by_minion, bool automatic,
                             int amount, const nlohmann::json& details) {
     if (!seat_ok(target)) return;
-    nlohmann::json h = details.is_object() ? details : nlohmann::json::object();
-    if (details.is_null() && game) h = _details_now();
+    // What the shot the match names tells, then the caller's own details over it.
+    nlohmann::json h = game ? _details_now() : nlohmann::json::object();
+    if (details.is_object())
+        for (const auto& [key, value] : details.items()) h[key] = value;
     int spell_id = -1;
     if (spell) {
         const auto tag = spell->tags.find("ach_spell");

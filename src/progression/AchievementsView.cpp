@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/gfx/text/FontLibrary.h"
 #include "platform/image/Image.h"
+#include "platform/ui/Button.h"
 #include "progression/Achievements.h"
+#include "ui/UiKit.h"
 #include "ui/UiPictures.h"
 
 namespace qel {
@@ -48,6 +51,10 @@ AchievementsView::AchievementsView() {
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     set_visible(false);
     set_process(true);
+    auto button = UiKit::button("Close", 15);
+    button->set_name("Close");
+    button->pressed.connect(this, [this] { close(); });
+    _close = add(std::move(button));
 }
 
 std::vector<std::pair<int64_t, std::string>> AchievementsView::earned_of(const nlohmann::json& profile) {
@@ -232,10 +239,92 @@ Image AchievementsView::greyed(const Image& icon) {
 
 // --- the view -------------------------------------------------------------------------
 
+std::vector<std::string> AchievementsView::name_lines(FontHandle font, int size, const std::string& name,
+                                                      double width) {
+    FontLibrary& fl = FontLibrary::shared();
+    const float w = static_cast<float>(std::max(width, 1.0));
+    std::vector<std::string> lines = fl.wrap(font, size, name, w);
+    if (lines.size() <= 2) return lines;
+    // Whatever the second line cannot hold is cut, the cut shown.
+    std::string rest;
+    for (size_t i = 1; i < lines.size(); ++i) rest += (i > 1 ? " " : "") + lines[i];
+    // (The rest is wider than one line, or the wrap would have kept it on one.)
+    lines.resize(1);
+    lines.push_back(fl.ellipsize(font, size, rest, w));
+    return lines;
+}
+
+AchievementsView::Tooltip AchievementsView::tooltip_for(FontHandle font, const nlohmann::json& entry,
+                                                        const nlohmann::json& profile) {
+    Tooltip t;
+    FontLibrary& fl = FontLibrary::shared();
+    const bool won = state_of(entry, profile) == "won";
+    const float inner = static_cast<float>(t.w - 16);
+    // Icon row (40 units and its margins), then the text blocks.
+    double y = 56;
+    t.description = fl.wrap(font, TOOLTIP_TEXT, description_text(entry, won), inner);
+    t.description_y = y + 12;
+    y += static_cast<double>(t.description.size()) * TOOLTIP_LINE + 8;
+    t.state = fl.wrap(font, TOOLTIP_TEXT, state_line(entry, profile), inner);
+    t.state_y = y + 12;
+    y += static_cast<double>(t.state.size()) * TOOLTIP_LINE;
+    if (bar_of(entry, profile) && !won) {
+        t.bar_y = y + 4;
+        y += 10;
+    }
+    t.h = y + 8;
+    return t;
+}
+
+std::optional<std::pair<Vector2, AchievementsView::Tooltip>> AchievementsView::shown_tooltip() const {
+    const std::vector<nlohmann::json> shown = visible_entries();
+    if (_hovered < 0 || _hovered >= static_cast<int>(shown.size()) || _large >= 0) return std::nullopt;
+    const Tooltip tip = tooltip_for(get_theme_default_font(), shown[static_cast<size_t>(_hovered)], _profile);
+    const TileBox tile = _tile_box(_hovered);
+    const auto [x, y] = tooltip_at(tile.x, tile.y, tile.w, tip.w, tip.h, size().x, size().y);
+    return std::make_pair(Vector2{static_cast<float>(x), static_cast<float>(y)}, tip);
+}
+
+double AchievementsView::max_grid_scroll() const {
+    const Layout l = layout_for(size().x, size().y);
+    const size_t n = visible_entries().size();
+    const size_t rows = (n + static_cast<size_t>(l.columns) - 1) / static_cast<size_t>(l.columns);
+    const auto [top, foot] = _grid_band();
+    const double content = rows == 0 ? 0.0 : static_cast<double>(rows) * (TILE_H + 10) - 10;
+    return std::max(0.0, content - (foot - top));
+}
+
+void AchievementsView::scroll_grid(double by) {
+    if (!std::isfinite(by)) return;
+    const double next = std::clamp(_scroll + by, 0.0, max_grid_scroll());
+    if (next == _scroll) return;
+    _scroll = next;
+    // The tile under the pointer is another one now; the next move finds it.
+    _hovered = -1;
+    queue_redraw();
+}
+
+std::pair<double, double> AchievementsView::_grid_band() const {
+    const Layout l = layout_for(size().x, size().y);
+    const double cy = (size().y - l.card_h) / 2;
+    return {cy + GRID_TOP, cy + l.card_h - GRID_FOOT};
+}
+
+void AchievementsView::_place_close() {
+    if (!_close) return;
+    const Layout l = layout_for(size().x, size().y);
+    const double cx = (size().x - l.card_w) / 2, cy = (size().y - l.card_h) / 2;
+    _close->set_size({0.0f, 0.0f});
+    const Vector2 s = _close->size();
+    _close->set_position({static_cast<float>(cx + l.card_w - 28) - s.x, static_cast<float>(cy + 18)});
+}
+
 void AchievementsView::show_for(const nlohmann::json& profile) {
     _profile = profile.is_object() ? profile : nlohmann::json::object();
     _showing = true;
     _opacity = 0.0;
+    _scroll = 0;
+    _place_close();
     set_visible(true);
     queue_redraw();
 }
@@ -258,11 +347,15 @@ void AchievementsView::close() {
 void AchievementsView::set_filter(const std::string& key) {
     for (const Filter& f : FILTERS)
         if (key == f.key) _filter = key;
+    _scroll = 0;
+    _hovered = -1;
     queue_redraw();
 }
 
 void AchievementsView::set_group(int group) {
     _group = group >= 0 && group < static_cast<int>(GROUPS.size()) ? group : -1;
+    _scroll = 0;
+    _hovered = -1;
     queue_redraw();
 }
 
@@ -279,14 +372,17 @@ void AchievementsView::advance_fade(double seconds) {
     queue_redraw();
 }
 
-void AchievementsView::on_process(double delta) { advance_fade(delta); }
+void AchievementsView::on_process(double delta) {
+    advance_fade(delta);
+    _place_close();
+}
 
 AchievementsView::TileBox AchievementsView::_tile_box(int index) const {
     const Layout l = layout_for(size().x, size().y);
     const double cx = (size().x - l.card_w) / 2, cy = (size().y - l.card_h) / 2;
     const double gx = cx + 28 + SIDE + 22, gy = cy + 90;
     const int col = index % l.columns, row = index / l.columns;
-    return {gx + col * (l.tile_w + 10), gy + row * (TILE_H + 10), static_cast<double>(l.tile_w), TILE_H};
+    return {gx + col * (l.tile_w + 10), gy + row * (TILE_H + 10) - _scroll, static_cast<double>(l.tile_w), TILE_H};
 }
 
 AchievementsView::TileBox AchievementsView::_side_box(int index) const {
@@ -321,6 +417,9 @@ void AchievementsView::_press_side_row(int index) {
 
 int AchievementsView::tile_at(double x, double y) const {
     const int n = static_cast<int>(visible_entries().size());
+    // Only the band the grid shows: a tile scrolled out of it is not there.
+    const auto [top, foot] = _grid_band();
+    if (y < top || y >= foot) return -1;
     for (int i = 0; i < n; ++i) {
         const TileBox b = _tile_box(i);
         if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return i;
@@ -362,6 +461,12 @@ bool AchievementsView::_gui_input(const UiEvent& event) {
             return true;
         }
     }
+    if (event.kind == UiEvent::Kind::WHEEL && _large < 0) {
+        scroll_grid(-static_cast<double>(event.wheel.y) * WHEEL_STEP);
+        const int at = tile_at(event.position.x, event.position.y);
+        if (at != _hovered) hover(at);
+        return true;
+    }
     if (event.kind == UiEvent::Kind::KEY && event.pressed && event.key == UiKey::ESCAPE) {
         close();
         return true;
@@ -400,7 +505,9 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
     TextStyle count = title;
     count.align = TextAlign::RIGHT;
     count.max_width = 200;
-    canvas.draw_text(font, Vector2(cx + static_cast<float>(l.card_w) - 228, cy + 40), h.count, count);
+    // Left of the "Close" button.
+    const float close_w = _close ? _close->size().x + 16 : 0.0f;
+    canvas.draw_text(font, Vector2(cx + static_cast<float>(l.card_w) - 228 - close_w, cy + 40), h.count, count);
     canvas.draw_rect(Rect2(cx + 28, cy + 72, static_cast<float>(l.card_w) - 56, 3), Color(0.25f, 0.22f, 0.3f, a));
     canvas.draw_rect(Rect2(cx + 28, cy + 72, (static_cast<float>(l.card_w) - 56) * static_cast<float>(h.bar), 3), GOLD);
     // The side column.
@@ -438,11 +545,15 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
     const float gx = cx + 28 + SIDE + 22, gy = cy + 90;
     if (shown.empty()) canvas.draw_text(font, Vector2(gx, gy + 20), EMPTY_TEXT, plain);
     const auto earned = earned_of(_profile);
+    const auto [band_top, band_foot] = _grid_band();
+    // Tiles scrolled past the band's edges are cut at them.
+    canvas.set_clip_rect(Rect2(gx, static_cast<float>(band_top), static_cast<float>(l.card_w) - (gx - cx),
+                               static_cast<float>(band_foot - band_top)));
     for (size_t i = 0; i < shown.size(); ++i) {
-        const int col = static_cast<int>(i) % l.columns, row = static_cast<int>(i) / l.columns;
-        const float tx = gx + static_cast<float>(col * (l.tile_w + 10)),
-                    ty = gy + static_cast<float>(row * (TILE_H + 10));
-        if (ty + TILE_H > cy + l.card_h) break;
+        const TileBox box = _tile_box(static_cast<int>(i));
+        const float tx = static_cast<float>(box.x), ty = static_cast<float>(box.y);
+        if (ty + TILE_H <= band_top) continue;
+        if (ty >= band_foot) break;
         const bool won = is_won(shown[i], earned);
         canvas.draw_rect(Rect2(tx, ty, static_cast<float>(l.tile_w), TILE_H), TILE);
         // The frame lights while the pointer is on the tile.
@@ -457,8 +568,15 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
             canvas.draw_texture_rect(t, Rect2(tx + (static_cast<float>(l.tile_w) - ICON) / 2, ty + 26, ICON, ICON));
         }
         TextStyle name = plain;
+        name.size = NAME_SIZE;
+        name.align = TextAlign::CENTER;
         name.max_width = static_cast<float>(l.tile_w - 8);
-        canvas.draw_text(font, Vector2(tx + 4, ty + 26 + ICON + 18), text_of(shown[i], "name"), name);
+        const FontHandle name_font = won ? UiKit::bold_font() : font;
+        float line_y = ty + 26 + ICON + 18;
+        for (const std::string& line : name_lines(name_font, NAME_SIZE, text_of(shown[i], "name"), l.tile_w - 8)) {
+            canvas.draw_text(name_font, Vector2(tx + 4, line_y), line, name);
+            line_y += 17;
+        }
         TextStyle pts = plain;
         pts.size = 11;
         canvas.draw_text(font, Vector2(tx + static_cast<float>(l.tile_w) - 44, ty + 14), points_text(shown[i]), pts);
@@ -472,6 +590,7 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
             canvas.draw_rect(Rect2(tx + 6, ty + TILE_H - 10, (static_cast<float>(l.tile_w) - 12) * share, 3), GOLD);
         }
     }
+    canvas.clear_clip_rect();
     if (_hovered >= 0 && _hovered < static_cast<int>(shown.size()) && _large < 0)
         _draw_tooltip(canvas, shown[static_cast<size_t>(_hovered)], _tile_box(_hovered));
     if (_large >= 0 && _large < static_cast<int>(shown.size())) _draw_large(canvas, shown[static_cast<size_t>(_large)]);
@@ -479,8 +598,13 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
 
 void AchievementsView::_draw_tooltip(CanvasCommandList& canvas, const nlohmann::json& entry,
                                      const TileBox& tile) const {
-    constexpr double W = 300, H = 130;
-    const auto [x, y] = tooltip_at(tile.x, tile.y, tile.w, W, H, size().x, size().y);
+    (void)tile;
+    const FontHandle font = get_theme_default_font();
+    const auto placed = shown_tooltip();
+    if (!placed) return;
+    const Tooltip& tip = placed->second;
+    const double W = tip.w, H = tip.h;
+    const double x = placed->first.x, y = placed->first.y;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     canvas.draw_rect(Rect2(fx, fy, W, H), Color(0.05f, 0.04f, 0.08f, 0.96f));
     canvas.draw_rect(Rect2(fx, fy, W, H), Color(0.5f, 0.42f, 0.65f, 1.0f), false, 1.0f);
@@ -491,24 +615,33 @@ void AchievementsView::_draw_tooltip(CanvasCommandList& canvas, const nlohmann::
         canvas.draw_texture_rect(UiPictures::keyed(key, won ? *picture : greyed(*picture)),
                                  Rect2(fx + 8, fy + 8, 40, 40));
     }
-    const FontHandle font = get_theme_default_font();
     TextStyle name;
     name.size = 15;
     name.color = won ? GOLD : Color(0.95f, 0.93f, 1.0f, 1.0f);
-    canvas.draw_text(font, Vector2(fx + 56, fy + 24), text_of(entry, "name"), name);
+    name.max_width = static_cast<float>(W - 64);
+    canvas.draw_text(font, Vector2(fx + 56, fy + 24),
+                     FontLibrary::shared().ellipsize(font, 15, text_of(entry, "name"), static_cast<float>(W - 64)),
+                     name);
     TextStyle small;
-    small.size = 12;
+    small.size = TOOLTIP_TEXT;
     small.color = Color(0.8f, 0.78f, 0.88f, 1.0f);
-    small.max_width = static_cast<float>(W - 16);
     canvas.draw_text(font, Vector2(fx + 56, fy + 42), points_text(entry), small);
-    canvas.draw_text(font, Vector2(fx + 8, fy + 70), description_text(entry, won), small);
+    const auto lines = [&](const std::vector<std::string>& text, double top, const TextStyle& st) {
+        float ly = fy + static_cast<float>(top);
+        for (const std::string& line : text) {
+            canvas.draw_text(font, Vector2(fx + 8, ly), line, st);
+            ly += static_cast<float>(TOOLTIP_LINE);
+        }
+    };
+    lines(tip.description, tip.description_y, small);
     TextStyle state = small;
     if (won) state.color = Color(0.45f, 0.85f, 0.5f, 1.0f);
-    canvas.draw_text(font, Vector2(fx + 8, fy + 100), state_line(entry, _profile), state);
-    if (const auto bar = bar_of(entry, _profile); bar && !won) {
-        const float share = static_cast<float>(bar->first) / static_cast<float>(bar->second);
-        canvas.draw_rect(Rect2(fx + 8, fy + 118, static_cast<float>(W - 16), 4), Color(0.25f, 0.22f, 0.3f, 1.0f));
-        canvas.draw_rect(Rect2(fx + 8, fy + 118, static_cast<float>(W - 16) * share, 4), GOLD);
+    lines(tip.state, tip.state_y, state);
+    if (const auto bar = bar_of(entry, _profile); bar && tip.bar_y >= 0) {
+        const float share = std::clamp(static_cast<float>(bar->first) / static_cast<float>(bar->second), 0.0f, 1.0f);
+        const float by = fy + static_cast<float>(tip.bar_y);
+        canvas.draw_rect(Rect2(fx + 8, by, static_cast<float>(W - 16), 4), Color(0.25f, 0.22f, 0.3f, 1.0f));
+        canvas.draw_rect(Rect2(fx + 8, by, static_cast<float>(W - 16) * share, 4), GOLD);
     }
 }
 

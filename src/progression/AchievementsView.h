@@ -16,11 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/gfx/GfxHandles.h"
 #include "platform/scene/Signal.h"
 #include "platform/ui/Control.h"
 
 namespace qel {
 
+class Button;
 class Image;
 
 class AchievementsView : public Control {
@@ -92,6 +94,15 @@ public:
     // The side column's row at a point of the view, or -1.
     int side_row_at(double x, double y) const;
     static constexpr double SIDE_ROW_H = 24;
+    // The grid scrolls when its tiles pass the card's foot; a filter or group
+    // change takes it back to the top. One wheel step moves it this far.
+    static constexpr double WHEEL_STEP = 60;
+    static constexpr double GRID_TOP = 90, GRID_FOOT = 16;
+    double grid_scroll() const { return _scroll; }
+    double max_grid_scroll() const;
+    void scroll_grid(double by);
+    // The "Close" button at the card's top right.
+    Button* close_button() const { return _close; }
     // The fade-in's opacity, 0 to 1, and its step (each frame's time).
     double opacity() const { return _opacity; }
     void advance_fade(double seconds);
@@ -116,6 +127,24 @@ public:
     static std::pair<double, double> tooltip_at(double tile_x, double tile_y, double tile_w, double tip_w, double tip_h,
                                                 double view_w, double view_h);
     static int large_scale(double view_h);
+    static constexpr int NAME_SIZE = 14;
+    // A tile's name: at most two lines inside `width`, the second cut with an
+    // ellipsis when the name needs more.
+    static std::vector<std::string> name_lines(FontHandle font, int size, const std::string& name, double width);
+    // The tooltip sized to what it holds: the description and the state
+    // lines wrapped inside its width, the bar (when one shows) at its foot.
+    struct Tooltip {
+        double w = 300, h = 0;
+        std::vector<std::string> description, state;
+        double description_y = 0, state_y = 0;
+        double bar_y = -1;  // -1: no bar
+    };
+    static constexpr double TOOLTIP_W = 300, TOOLTIP_LINE = 16;
+    static constexpr int TOOLTIP_TEXT = 12;
+    static Tooltip tooltip_for(FontHandle font, const nlohmann::json& entry, const nlohmann::json& profile);
+    // The hovered tile's tooltip: where it stands in the view and its layout
+    // (none while no tile is hovered or the large view is open).
+    std::optional<std::pair<Vector2, Tooltip>> shown_tooltip() const;
     static std::string with_commas(int64_t n);
     // The icon as a locked tile shows it.
     static Image greyed(const Image& icon);
@@ -124,6 +153,7 @@ public:
 
 protected:
     void on_process(double delta) override;
+    void _on_resized() override { _place_close(); }
     bool _gui_input(const UiEvent& event) override;
     void _draw(CanvasCommandList& canvas) override;
 
@@ -135,6 +165,11 @@ private:
     double _opacity = 0.0;
     int _hovered = -1;
     int _large = -1;
+    double _scroll = 0;
+    Button* _close = nullptr;
+    // The grid's visible band (view units): top and foot.
+    std::pair<double, double> _grid_band() const;
+    void _place_close();
     struct TileBox {
         double x = 0, y = 0, w = 0, h = 0;
     };

@@ -58,11 +58,56 @@ TEST_F(OverlayTest, NoteBoxRebuildsOnlyOnChangeAndPagesGoOnByKeyOrClick) {
     EXPECT_FLOAT_EQ(view->note_rect().position.x * 2 + view->note_rect().size.x, 1280.0f);
 }
 
+TEST_F(OverlayTest, TheViewJumpsToTheWendrelPlacedAtTheStartOnce) {
+    PracticeRig r = test::lesson_rig(2);
+    ASSERT_TRUE(r.begin());
+    EXPECT_EQ(r.lesson()->camera_jumps, 1);
+    auto* view = r.rig->tree.root()->add(std::make_unique<PracticeOverlay>(r.g()));
+    std::vector<Node*> jumps;
+    view->jump_camera = [&](Node* unit) { jumps.push_back(unit); };
+    r.tick(30);
+    ASSERT_EQ(jumps.size(), 1u);
+    EXPECT_EQ(jumps[0], r.g().player(0));
+}
+
+TEST_F(OverlayTest, TheEndPanelOffersNextLessonOnlyWhenThereIsOne) {
+    for (const int level : {0, 6}) {
+        SCOPED_TRACE(level);
+        PracticeRig r = test::lesson_rig(level);
+        ASSERT_TRUE(r.begin());
+        auto* view = r.rig->tree.root()->add(std::make_unique<PracticeOverlay>(r.g()));
+        view->set_viewport({1280, 720});
+        std::vector<int> started;
+        view->start_lesson = [&](int n) { started.push_back(n); };
+        r.lesson()->finished = true;
+        r.tick(1);
+        const auto buttons = view->end_buttons();
+        std::vector<std::string> labels;
+        for (const auto& b : buttons) labels.push_back(b.label);
+        const std::vector<std::string> want = level < 6 ? std::vector<std::string>{"Next lesson", "Again", "Menu"}
+                                                        : std::vector<std::string>{"Again", "Menu"};
+        ASSERT_EQ(labels, want);
+        // The row is centred under the title, inside the panel.
+        const Rect2 panel = view->end_rect();
+        for (const auto& b : buttons) {
+            EXPECT_TRUE(panel.contains(b.rect.position));
+            EXPECT_TRUE(panel.contains(b.rect.position + b.rect.size - Vector2{1, 1}));
+        }
+        InputEvent first = InputEvent::mouse_button(MouseButton::LEFT, true, centre(buttons[0].rect));
+        EXPECT_TRUE(view->handle(first));
+        EXPECT_TRUE(first.is_consumed());
+        EXPECT_EQ(started, std::vector<int>{level < 6 ? level + 1 : level});
+        // The note box is gone with the panel up.
+        EXPECT_FALSE(view->note_shown());
+    }
+}
+
 TEST_F(OverlayTest, SandboxPanelButtonsAreSwallowed) {
     PracticeRig r(Sandbox::settings_for());
     ASSERT_TRUE(r.begin());
     auto* view = r.rig->tree.root()->add(std::make_unique<PracticeOverlay>(r.g()));
     view->set_viewport({1280, 720});
+    r.tick(1);  // the panel is laid out in the frame
     const auto buttons = view->sandbox_buttons();
     ASSERT_EQ(buttons.size(), 5u);
     std::vector<std::string> labels;
@@ -71,8 +116,10 @@ TEST_F(OverlayTest, SandboxPanelButtonsAreSwallowed) {
     EXPECT_FLOAT_EQ(view->sandbox_rect().position.y, 8.0f);
     EXPECT_FLOAT_EQ(view->sandbox_rect().position.x + view->sandbox_rect().size.x, 1272.0f);
     view->touch_column = 100.0f;
+    r.tick(1);
     EXPECT_FLOAT_EQ(view->sandbox_rect().position.x + view->sandbox_rect().size.x, 1172.0f);
     view->touch_column = 0.0f;
+    r.tick(1);
     r.g().player(0)->hp = 90;
     InputEvent heal = InputEvent::mouse_button(MouseButton::LEFT, true, centre(buttons[1].rect));
     EXPECT_TRUE(view->handle(heal));
@@ -82,6 +129,7 @@ TEST_F(OverlayTest, SandboxPanelButtonsAreSwallowed) {
     InputEvent remove = InputEvent::mouse_button(MouseButton::LEFT, true, centre(buttons[3].rect));
     EXPECT_TRUE(view->handle(remove));
     EXPECT_TRUE(r.sandbox()->removed);
+    r.tick(1);
     EXPECT_EQ(view->sandbox_buttons()[3].label, "Place Dummy");
     InputEvent place = InputEvent::mouse_button(MouseButton::LEFT, true, centre(view->sandbox_buttons()[3].rect));
     EXPECT_TRUE(view->handle(place));

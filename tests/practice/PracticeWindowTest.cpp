@@ -104,13 +104,14 @@ TEST_F(PracticeWindowTest, APageWithItsHintThenTheEndPanel) {
     ASSERT_NE(view, nullptr);
     const Image page = w.shot("window_page.png");
     const Rect2 box = view->note_rect();
-    // The pale box's inner corner, clear of the text.
-    const Color8 inside = page.get_pixel(static_cast<int>(box.position.x + 4), static_cast<int>(box.position.y + 4));
+    // The pale card inside its frame, at the top right clear of the text.
+    const Color8 inside =
+        page.get_pixel(static_cast<int>(box.position.x + box.size.x - 14), static_cast<int>(box.position.y + 12));
     EXPECT_TRUE(near(inside, 245, 237, 214)) << int(inside.r) << " " << int(inside.g) << " " << int(inside.b);
-    // The hint's line holds dark text.
+    // The hint's line, the card's last, holds dark text.
     int dark = 0;
-    const int hint_y = static_cast<int>(box.position.y + box.size.y - 16);
-    for (int y = hint_y; y < hint_y + 10; ++y)
+    const int hint_y = static_cast<int>(box.position.y + box.size.y - 28);
+    for (int y = hint_y; y < hint_y + 14; ++y)
         for (int x = static_cast<int>(box.position.x + 12); x < static_cast<int>(box.position.x + 200); ++x)
             if (page.get_pixel(x, y).r < 150) ++dark;
     EXPECT_GT(dark, 20);
@@ -137,9 +138,20 @@ TEST_F(PracticeWindowTest, APageWithItsHintThenTheEndPanel) {
     const auto buttons = view->end_buttons();
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0].label, "Next lesson");
-    const Color8 gold = end.get_pixel(static_cast<int>(buttons[1].rect.position.x + 3),
-                                      static_cast<int>(buttons[1].rect.position.y + 3));
-    EXPECT_TRUE(near(gold, 245, 189, 74)) << int(gold.r) << " " << int(gold.g) << " " << int(gold.b);
+    // The kit's buttons: the first is the primary, gold; the others the plain fill.
+    const auto fill = [&](const PracticeOverlay::Button& b) {
+        return end.get_pixel(static_cast<int>(b.rect.position.x + 8),
+                             static_cast<int>(b.rect.position.y + b.rect.size.y / 2));
+    };
+    const Color8 gold = fill(buttons[0]);
+    EXPECT_TRUE(near(gold, 245, 189, 74, 50)) << int(gold.r) << " " << int(gold.g) << " " << int(gold.b);
+    const Color8 plain = fill(buttons[1]);
+    EXPECT_GT(plain.b, plain.r) << int(plain.r) << " " << int(plain.g) << " " << int(plain.b);
+    // The panel round them is the kit's dark card.
+    const Rect2 card = view->end_rect();
+    const Color8 back =
+        end.get_pixel(static_cast<int>(card.position.x + 12), static_cast<int>(card.position.y + card.size.y - 8));
+    EXPECT_LT(back.r + back.g + back.b, plain.r + plain.g + plain.b);
 }
 
 TEST_F(PracticeWindowTest, TheSandboxPanelAndTheReticle) {
@@ -155,9 +167,12 @@ TEST_F(PracticeWindowTest, TheSandboxPanelAndTheReticle) {
     const Image panel = w.shot("window_sandbox.png");
     const auto buttons = view->sandbox_buttons();
     ASSERT_EQ(buttons.size(), 5u);
-    const Color8 heal = panel.get_pixel(static_cast<int>(buttons[1].rect.position.x + 3),
-                                        static_cast<int>(buttons[1].rect.position.y + 3));
-    EXPECT_TRUE(near(heal, 245, 189, 74)) << int(heal.r) << " " << int(heal.g) << " " << int(heal.b);
+    // The buttons are the kit's, lighter than the card they sit on.
+    const int mid = static_cast<int>(buttons[1].rect.position.y + buttons[1].rect.size.y / 2);
+    const Color8 heal = panel.get_pixel(static_cast<int>(buttons[1].rect.position.x + 8), mid);
+    const Color8 card = panel.get_pixel(static_cast<int>(buttons[1].rect.position.x - 6), mid);
+    EXPECT_GT(heal.r + heal.g + heal.b, card.r + card.g + card.b + 40)
+        << int(heal.r) << " " << int(heal.g) << " " << int(heal.b);
 
     ASSERT_TRUE(s->remove_dummy(g));
     s->start_placing(g);

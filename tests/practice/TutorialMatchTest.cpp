@@ -176,6 +176,23 @@ TEST_F(LessonMatch, AFallenWendrelFailsTheLesson) {
     EXPECT_EQ(Tutorial::unlocked(), 0);
 }
 
+TEST_F(LessonMatch, ALessonCannotBeResigned) {
+    PracticeRig r = test::lesson_rig(4);
+    ASSERT_TRUE(r.begin());
+    Game& g = r.g();
+    // Neither from this machine's menu nor as a command of the sample stream.
+    EXPECT_FALSE(g.net_resign_request(0, 0));
+    r.play(test::with_command("resign", nlohmann::json::array({0})));
+    r.tick(3);
+    EXPECT_FALSE(g.resigned[0]);
+    EXPECT_FALSE(g.player_dead(0));
+    EXPECT_FALSE(g.game_over);
+    // The sandbox is not a lesson: there the request goes through.
+    PracticeRig sandbox(Sandbox::settings_for());
+    ASSERT_TRUE(sandbox.begin());
+    EXPECT_TRUE(sandbox.g().net_resign_request(0, 0));
+}
+
 TEST_F(LessonMatch, TheLastLessonOffersNoNextAndUnlocksNoFurther) {
     PracticeRig r = test::lesson_rig(6);
     ASSERT_TRUE(r.begin());

@@ -106,6 +106,23 @@ TEST(GameCamera, FollowingGlidesAndALongFrameLandsOnTheTarget) {
     EXPECT_EQ(r.cam->position().x, 1000) << "no overshoot past the target";
 }
 
+TEST(GameCamera, AJumpLandsOnTheTargetAtOnceAndFollowsItAfter) {
+    CameraRig r;
+    r.target->set_position({300.4f, 610.6f});
+    r.cam->take_manual({1500, 200});
+    r.cam->jump_to(r.target);
+    EXPECT_FALSE(r.cam->manual);
+    EXPECT_EQ(r.cam->follow_target.get(), r.target);
+    EXPECT_EQ(r.cam->position(), (Vector2{300, 611}));
+    // No glide back from where the view was: the next frame stays put.
+    r.cam->step(0.1);
+    EXPECT_EQ(r.cam->position(), (Vector2{300, 611}));
+    // Without a target nothing moves and nothing is followed.
+    r.cam->jump_to(nullptr);
+    EXPECT_EQ(r.cam->position(), (Vector2{300, 611}));
+    EXPECT_EQ(r.cam->follow_target.get(), nullptr);
+}
+
 TEST(GameCamera, HandMovesTakeTheCameraUntilTheNextHardChoice) {
     CameraRig r;
     r.cam->set_target(r.target);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "core/LocalInput.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/Key.h"
@@ -67,6 +70,51 @@ TEST(TouchControls, LeavingPutsEverythingBackAsItWas) {
         tc.attach(local, &router, false);
     }
     EXPECT_TRUE(router.emulates_touch_from_mouse()) << "emulation that was on stays on";
+}
+
+TEST(TouchControls, TheSafeAreaIsScaledToTheOverlayAndCutToIt) {
+    struct Case {
+        const char* name;
+        std::optional<Rect2> safe;  // window pixels
+        Vector2 window;
+        bool mobile;
+        Rect2 want;  // overlay pixels (1280 x 720)
+    };
+    const Rect2 whole{0, 0, 1280, 720};
+    const Case cases[] = {
+        {"desktop ignores it", Rect2{88, 0, 2000, 1080}, {2400, 1080}, false, whole},
+        {"no area", std::nullopt, {2400, 1080}, true, whole},
+        {"notch left and bar below", Rect2{120, 0, 2280, 1050}, {2400, 1080}, true, {64, 0, 1216, 700}},
+        {"cut to the overlay", Rect2{-50, -20, 3000, 2000}, {2400, 1080}, true, whole},
+        {"no window size", Rect2{10, 0, 100, 100}, {0, 0}, true, whole},
+        {"an empty area", Rect2{100, 100, 0, 50}, {2400, 1080}, true, whole},
+        {"broken numbers", Rect2{NAN, 0, 10, 10}, {2400, 1080}, true, whole},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TouchControls::safe_rect_for(c.safe, c.window, {1280, 720}, c.mobile), c.want) << c.name;
+}
+
+TEST(TouchControls, OnAMobileDeviceTheButtonsKeepInsideTheSafeArea) {
+    LocalInput local;
+    TouchControls plain, notched;
+    for (TouchControls* tc : {&plain, &notched}) {
+        tc->safe_area = [] { return std::optional<Rect2>(Rect2{120, 54, 2160, 1026}); };
+        tc->window_pixels = [] { return Vector2{2400, 1080}; };
+    }
+    plain.attach(local, nullptr, false);
+    plain.detach();
+    notched.attach(local, nullptr, true);
+    plain.set_size({1280, 720});
+    notched.set_size({1280, 720});
+    // Safe area in the overlay: x 64..1216, top 36.
+    for (const char* id : {"move_left", "move_right", "cancel"})
+        EXPECT_FLOAT_EQ(notched.button(id)->centre.x, plain.button(id)->centre.x + 64) << id;
+    for (const char* id : {"long_jump", "high_jump", "cycle", "menu", "cast"})
+        EXPECT_FLOAT_EQ(notched.button(id)->centre.x, plain.button(id)->centre.x - 64) << id;
+    EXPECT_FLOAT_EQ(notched.button("move_left")->centre.y, plain.button("move_left")->centre.y);
+    EXPECT_FLOAT_EQ(notched.slider_rect().position.x, plain.slider_rect().position.x - 64);
+    EXPECT_FLOAT_EQ(notched.slider_rect().position.y, plain.slider_rect().position.y + 36);
+    notched.detach();
 }
 
 TEST(WindowKeys, F11AndAltEnterToggleOncePerPress) {

@@ -5,6 +5,7 @@
 
 #include "HudTestFolder.h"
 #include "core/LocalInput.h"
+#include "core/SpellCategory.h"
 #include "match/MatchRig.h"
 #include "platform/input/InputMap.h"
 #include "presentation/GameCamera.h"
@@ -110,6 +111,43 @@ TEST(TouchMatch, TheSliderCastCarriesItsShareOfAFullCharge) {
         EXPECT_EQ(c.args[2], std::round(frac * static_cast<double>(full)));
     }
     TouchControls::power_frac = 0.6;
+}
+
+TEST(TouchMatch, TheArrowTargetViewIsTheHomingTargetOnlyWhileTheSliderShowsForAnArrow) {
+    TouchRig r;
+    ASSERT_TRUE(r.start());
+    Game& g = *r.rig.game;
+    Player* p = g.player(g.current_player_index());
+    auto arrow = std::make_shared<Spell>();
+    arrow->spell_category = SpellCategory::ARROW;
+    g.current_spell_v = arrow;
+    g.turn_phase_v = TurnPhase::AIM;
+    p->phase = Player::Phase::AIM;
+    p->fixed_strength = false;
+    r.tc->frame();
+    ASSERT_TRUE(r.tc->slider_shown());
+    EXPECT_FALSE(r.tc->arrow_target_view()) << "no homing target yet";
+    const Vector2 retarget = r.tc->button("retarget")->centre;
+    r.touch(0, true, retarget);
+    r.touch(0, false, retarget);
+    ASSERT_TRUE(r.tc->retarget());
+    r.touch(1, true, {500, 400});
+    r.touch(1, false, {520, 380});
+    ASSERT_TRUE(r.tc->homing_target());
+    EXPECT_FALSE(r.tc->arrow_target_view()) << "renewed by the frame";
+    r.tc->frame();
+    EXPECT_EQ(r.tc->arrow_target_view(), r.tc->homing_target());
+    // Not an arrow: none, though the toggle's target is kept.
+    g.current_spell_v = std::make_shared<Spell>();
+    r.tc->frame();
+    EXPECT_FALSE(r.tc->arrow_target_view());
+    // The slider gone (the unit no longer aims): none.
+    g.current_spell_v = arrow;
+    g.turn_phase_v = TurnPhase::MOVE;
+    p->phase = Player::Phase::MOVE;
+    r.tc->frame();
+    ASSERT_FALSE(r.tc->slider_shown());
+    EXPECT_FALSE(r.tc->arrow_target_view());
 }
 
 }  // namespace

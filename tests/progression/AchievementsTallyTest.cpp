@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/Loadout.h"
+#include "match/MatchCombat.h"
 #include "match/MatchRig.h"
 #include "progression/AchievementsLog.h"
 #include "progression/Awards.h"
@@ -33,6 +34,43 @@ TEST(AchievementTallyInMatch, AttachedAndFedByTheMatch) {
     EXPECT_EQ(m.log().turn_player, 0);
     m.rig.tick(5);
     EXPECT_EQ(m.log().highest.size(), 2u);  // heights of both wendrels
+}
+
+// The damage step's visibility answer reaches the hit record: a caster that
+// has vanished is hidden from its target's side, a plain one is not.
+TEST(AchievementTallyInMatch, AHitRecordsWhetherTheAttackerWasHiddenFromTheTarget) {
+    for (const bool vanished : {false, true}) {
+        SCOPED_TRACE(vanished ? "vanished caster" : "plain caster");
+        std::shared_ptr<MatchCombat> services;
+        test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
+                               MatchProgression::attach(g);
+                               services = std::make_shared<MatchCombat>(g);
+                               g.services = services;
+                           }};
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ach_log);
+        auto* combat = dynamic_cast<GameCombat*>(&services->combat());
+        ASSERT_NE(combat, nullptr);
+        Player& caster = *g.players[0];
+        Player& target = *g.players[1];
+        if (vanished) combat->smoke.set_vanish(UnitRef(&caster), 2);
+        Spell blast;
+        blast.spell_id = 12;
+        blast.spell_name = "Blast";
+        blast.damage_max = 40;
+        blast.damage_min = 15;
+        blast.splash_damage = true;
+        blast.explosion_radius = 40.0;
+        const int before = target.hp;
+        combat->_apply_damage_to_entity(UnitRef(&target), Point2::of(target.position), 40.0, blast, {},
+                                        UnitRef(&caster));
+        ASSERT_LT(target.hp, before);
+        const json& h = log.last_hit[1];
+        ASSERT_TRUE(h.contains("hidden")) << h.dump();
+        EXPECT_EQ(h["hidden"], vanished);
+        EXPECT_EQ(h["by"], 0);
+    }
 }
 
 TEST(AchievementTallyInMatch, AWendrelThatDiedLosesItsWholeStartHealth) {

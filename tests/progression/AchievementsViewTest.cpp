@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "platform/gfx/text/FontLibrary.h"
 #include "platform/image/Image.h"
 #include "platform/io/UserPaths.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/AchievementBanner.h"
 #include "progression/Achievements.h"
 #include "progression/AchievementsView.h"
+#include "platform/ui/Button.h"
 
 namespace qel {
 namespace {
@@ -228,6 +230,121 @@ TEST(AchievementsView, PressingASideRowChoosesItsFilterOrGroup) {
     EXPECT_EQ(view.group(), -1);
     EXPECT_EQ(view.visible_entries().size(), 1u);
     EXPECT_TRUE(view.showing());
+}
+
+TEST(AchievementsView, TheGridScrollsWithinItsTilesAndBackToTheTop) {
+    std::vector<json> many;
+    for (int i = 0; i < 40; ++i) many.push_back(entry(100 + i, 40, "panoramic", 5));
+    Table t(many);
+    AchievementsView view;
+    view.set_size({1280, 720});
+    view.show_for({{"name", "Bo"}});
+    // 1280 x 720: 5 columns, 8 rows of 198 less the last gap, in a band of 662.4 - 106.
+    const double band = AchievementsView::layout_for(1280, 720).card_h - 106;
+    EXPECT_DOUBLE_EQ(view.max_grid_scroll(), 8 * 198 - 10 - band);
+    const AchievementsView::Layout l = AchievementsView::layout_for(1280, 720);
+    const double cx = (1280 - l.card_w) / 2, cy = (720 - l.card_h) / 2;
+    const double gx = cx + 28 + AchievementsView::SIDE + 22, gy = cy + AchievementsView::GRID_TOP;
+    struct Step {
+        float wheel;  // steps, > 0 up
+        double scroll;
+    };
+    for (const Step& st :
+         {Step{1, 0}, Step{-1, 60}, Step{-2, 180}, Step{1, 120}, Step{-100, view.max_grid_scroll()}, Step{100, 0}}) {
+        view.gui_input_for_test(
+            UiEvent::wheel_event({static_cast<float>(gx + 20), static_cast<float>(gy + 20)}, st.wheel));
+        EXPECT_DOUBLE_EQ(view.grid_scroll(), st.scroll) << st.wheel;
+    }
+    // Two rows down the first tile row is out of the band: the point finds the third row.
+    view.scroll_grid(2 * 198);
+    EXPECT_EQ(view.tile_at(gx + 20, gy + 20), 10);
+    // Above the band nothing is hit, though a scrolled tile lies there.
+    EXPECT_EQ(view.tile_at(gx + 20, gy - 10), -1);
+    view.set_filter("locked");
+    EXPECT_EQ(view.grid_scroll(), 0);
+    view.scroll_grid(50);
+    view.set_group(2);
+    EXPECT_EQ(view.grid_scroll(), 0);
+    // A grid that fits does not scroll.
+    view.set_group(4);
+    view.scroll_grid(50);
+    EXPECT_EQ(view.grid_scroll(), 0);
+}
+
+TEST(AchievementsView, NamesTakeTwoLinesAtMostCutWithAnEllipsis) {
+    FontLibrary& fl = FontLibrary::shared();
+    const FontHandle font = fl.default_font();
+    const double w = 130;
+    struct Case {
+        const char* name;
+        size_t lines;
+        bool cut;
+    };
+    for (const Case& c : {Case{"Short", 1, false}, Case{"Master of the Storm Winds", 2, false},
+                          Case{"A very long name of an achievement that runs on and on well past two lines", 2, true},
+                          Case{"", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = AchievementsView::name_lines(font, 14, c.name, w);
+        if (std::string(c.name).empty()) {
+            EXPECT_LE(lines.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const std::string& line : lines) EXPECT_LE(fl.line_width(font, 14, line), w);
+        const std::string& last = lines.back();
+        const std::string dots = FontLibrary::ELLIPSIS;
+        const bool ends_cut =
+            last.size() >= dots.size() && last.compare(last.size() - dots.size(), dots.size(), dots) == 0;
+        EXPECT_EQ(ends_cut, c.cut) << last;
+    }
+}
+
+TEST(AchievementsView, TheCloseButtonClosesTheView) {
+    Table t(std::vector<json>{entry(1, 40, "panoramic", 5)});
+    AchievementsView view;
+    view.set_size({1280, 720});
+    int closed = 0;
+    view.closed.connect([&]() { ++closed; });
+    view.show_for({{"name", "Bo"}});
+    view.advance_fade(1.0);
+    Button* close = view.close_button();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    // At the card's top right, inside it.
+    const AchievementsView::Layout l = AchievementsView::layout_for(1280, 720);
+    const double right = (1280 + l.card_w) / 2, top = (720 - l.card_h) / 2;
+    const Rect2 r = close->global_rect();
+    EXPECT_NEAR(r.position.x + r.size.x, right - 28, 0.01);
+    EXPECT_GT(r.position.y, top);
+    EXPECT_LT(r.position.y + r.size.y, top + AchievementsView::GRID_TOP);
+    close->pressed.emit();
+    EXPECT_FALSE(view.showing());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(AchievementsView, TheTooltipIsSizedToWhatItHolds) {
+    Table t(std::vector<json>{entry(1, 40, "panoramic", 5),
+                              entry(2, 41, "panoramic", 5,
+                                    {{"description",
+                                      "A much longer description that needs several lines of text "
+                                      "in the tooltip, so the box must grow to hold all of them."}}),
+                              entry(3, 0, "wins", 5, {{"goal", 10}, {"by", "profile"}})});
+    const FontHandle font = FontLibrary::shared().default_font();
+    const json profile = {{"ach_stats", {{"wins", 4}}}};
+    const AchievementsView::Tooltip short_tip = AchievementsView::tooltip_for(font, Achievements::by_id(1), profile);
+    const AchievementsView::Tooltip long_tip = AchievementsView::tooltip_for(font, Achievements::by_id(2), profile);
+    EXPECT_EQ(short_tip.description.size(), 1u);
+    EXPECT_GT(long_tip.description.size(), 2u);
+    EXPECT_DOUBLE_EQ(long_tip.h - short_tip.h, (long_tip.description.size() - 1) * AchievementsView::TOOLTIP_LINE);
+    EXPECT_EQ(short_tip.bar_y, -1);
+    // Under way: the bar at the foot, inside the box.
+    const AchievementsView::Tooltip bar_tip = AchievementsView::tooltip_for(font, Achievements::by_id(3), profile);
+    ASSERT_GE(bar_tip.bar_y, 0);
+    EXPECT_GT(bar_tip.bar_y, bar_tip.state_y);
+    EXPECT_LE(bar_tip.bar_y + 4, bar_tip.h - 8);
+    for (const auto* tip : {&short_tip, &long_tip, &bar_tip})
+        for (const std::string& line : tip->description)
+            EXPECT_LE(FontLibrary::shared().line_width(font, AchievementsView::TOOLTIP_TEXT, line), tip->w - 16);
 }
 
 TEST(AchievementBanner, ThreeGrantsOneAfterAnother) {

@@ -124,17 +124,25 @@ TEST_F(AchievementsScreen, TooltipAndLargeView) {
     const AchievementsView::Layout l = AchievementsView::layout_for(1280, 720);
     const double cx = (1280 - l.card_w) / 2, cy = (720 - l.card_h) / 2;
     const double gx = cx + 28 + AchievementsView::SIDE + 22, gy = cy + 90;
-    const auto [x, y] = AchievementsView::tooltip_at(gx + l.tile_w + 10, gy, l.tile_w, 300, 130, 1280, 720);
+    const auto placed = view->shown_tooltip();
+    ASSERT_TRUE(placed);
+    const double x = placed->first.x, y = placed->first.y;
+    EXPECT_NEAR(x, gx + l.tile_w + 10 + l.tile_w + 10, 0.01);
+    const AchievementsView::Tooltip& sized = placed->second;
+    ASSERT_GE(sized.bar_y, 0);
     const auto pixel = [&](const Image& img, double px, double py) {
         const Vector2 p = vp->mapping().to_window({static_cast<float>(px), static_cast<float>(py)});
         return img.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y));
     };
     // The tooltip beside the hovered tile: its progress bar (4 of 10 wins) gold at the left, dark at the right.
-    const Color8 bar = pixel(tip, x + 20, y + 119.5);
+    const Color8 bar = pixel(tip, x + 20, y + sized.bar_y + 1.5);
     EXPECT_GT(bar.r, 200);
     EXPECT_LT(bar.b, 120);
-    const Color8 rest = pixel(tip, x + 280, y + 119.5);
+    const Color8 rest = pixel(tip, x + 280, y + sized.bar_y + 1.5);
     EXPECT_LT(rest.r, 90);
+    // Below the box the tile row shows again: the box ends where its content does.
+    const Color8 below = pixel(tip, x + 150, y + sized.h + 3);
+    EXPECT_NE(below, pixel(tip, x + 150, y + sized.h - 3));
     // A left click on a tile opens the large view; any press closes it.
     UiEvent click;
     click.kind = UiEvent::Kind::POINTER_BUTTON;
@@ -154,6 +162,46 @@ TEST_F(AchievementsScreen, TooltipAndLargeView) {
     view->gui_input_for_test(click);
     EXPECT_EQ(view->large(), -1);
     EXPECT_TRUE(view->showing());
+}
+
+TEST_F(AchievementsScreen, TooltipOfALockedTile) {
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {1280, 720});
+    auto* view = tree.root()->make_child<AchievementsView>();
+    const json profile = {{"name", "Ann"}, {"achievements", {{"0", "2026-12-30"}}}, {"ach_stats", {{"wins", 4}}}};
+    view->show_for(profile);
+    view->advance_fade(1.0);
+    vp->update_layout();
+    const std::vector<json> shown = view->visible_entries();
+    size_t locked = 0;
+    while (locked < shown.size() && AchievementsView::state_of(shown[locked], profile) != "locked") ++locked;
+    ASSERT_LT(locked, shown.size());
+    view->hover(static_cast<int>(locked));
+    const auto placed = view->shown_tooltip();
+    ASSERT_TRUE(placed);
+    const Image shot = shoot(tree, vp, "browser_locked_tooltip");
+    const double x = placed->first.x, y = placed->first.y;
+    const AchievementsView::Tooltip& tip = placed->second;
+    const auto pixel = [&](double px, double py) {
+        const Vector2 p = vp->mapping().to_window({static_cast<float>(px), static_cast<float>(py)});
+        return shot.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // Its icon greyed: dim, blue not below red, red and green close.
+    const Color8 icon = pixel(x + 8 + 20, y + 8 + 20);
+    EXPECT_LE(std::max({icon.r, icon.g, icon.b}), 150);
+    EXPECT_GE(icon.b, icon.r);
+    EXPECT_LE(std::abs(int(icon.r) - int(icon.g)), 12);
+    // The box is the tooltip's near-black with its violet edge.
+    const Color8 inside = pixel(x + tip.w - 6, y + tip.h - 4);
+    EXPECT_LT(int(inside.r) + inside.g + inside.b, 60);
+    const Color8 edge = pixel(x + 0.5, y + tip.h / 2);
+    EXPECT_GT(edge.b, edge.g);
+    EXPECT_GT(int(edge.r) + edge.g + edge.b, 150);
+    // Nothing done yet: a bar, when the entry has one, is empty at its start.
+    if (tip.bar_y >= 0) {
+        const Color8 start = pixel(x + 10, y + tip.bar_y + 1.5);
+        EXPECT_LT(start.r, 90);
+    }
 }
 
 TEST_F(AchievementsScreen, BannerAtTick150) {
