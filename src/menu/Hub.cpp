@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FlowContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LineEdit.h"
 #include "platform/ui/VBoxContainer.h"
 #include "presentation/FpsDisplay.h"
 #include "presentation/KeybindPanel.h"
@@ -60,11 +61,6 @@ Hub::Hub(LobbyClient& lobby, FpsDisplay* fps) : _lobby(lobby), _fps(fps) {
     _lobby.ranked_changed.connect(this, [this] {
         if (_tab == "Ranked") refresh();
     });
-    _lobby.message.connect(this, [this](const std::string& type, const json& msg) {
-        if (type == "custom_ready" && join_game && msg.contains("id") && msg["id"].is_number_integer()) {
-            join_game(msg["id"].get<int64_t>(), false);
-        }
-    });
     _toast = pending_toast;
     pending_toast.clear();
     std::string first = start_tab;
@@ -92,6 +88,7 @@ void Hub::open_tab(const std::string& tab) {
 void Hub::refresh() { _build_page(); }
 
 void Hub::_build_page() {
+    _password_fields.clear();
     while (!_page->children().empty()) _page->children().back()->free_now();
     _page->add(UiKit::label(_tab, 26, UiKit::TEXT, true));
     if (!_toast.empty()) _page->add(UiKit::label(_toast, 15));
@@ -162,6 +159,7 @@ void Hub::_page_ranked() {
 
 void Hub::_page_custom() {
     _games = HubLists::games(_lobby.games, BuildInfo::current().id);
+    _password_fields.clear();
     bool online = _lobby.is_logged_in();
     _action("Host a game", [this] {
         host_custom({{"title", _lobby.user + "'s game"}, {"max", 2}});
@@ -184,8 +182,17 @@ void Hub::_page_custom() {
             continue;
         }
         int64_t id = g.id;
-        if (g.can_join && !g.is_private) _action("Ask to join", [this, id] { ask_join(id); });
-        if (g.can_join && g.is_private) _action("Join with password", [this, id] { join_private(id, "", false); });
+        if (g.can_join && !g.is_private)
+            _action("Join", [this, id] {
+                if (join_game) join_game(id, false);
+            });
+        if (g.can_join && g.is_private) {
+            _action("Ask to join", [this, id] { ask_join(id); });
+            LineEdit* field = _page->add(UiKit::field("Password", true));
+            field->set_name("Password" + std::to_string(id));
+            _password_fields.emplace_back(id, field);
+            _action("Join with password", [this, id, field] { join_private(id, field->text(), false); });
+        }
         if (g.can_watch)
             _action("Watch", [this, id] {
                 if (join_game) join_game(id, true);
@@ -245,13 +252,26 @@ void Hub::close_arena_draft() {
     if (_tab == "Ranked") refresh();
 }
 
-void Hub::host_custom(const json& listing) { _lobby.host_game(listing); }
-
-void Hub::join_private(int64_t id, const std::string& password, bool watch) {
-    _lobby.join_private(id, password, watch);
+void Hub::host_custom(const json& listing) {
+    if (host_game) host_game(listing);
+    else _lobby.host_game(listing);
 }
 
-void Hub::ask_join(int64_t id) { _lobby.ask_join(id); }
+void Hub::join_private(int64_t id, const std::string& password, bool watch) {
+    if (join_with_password) join_with_password(id, password, watch);
+    else _lobby.join_private(id, password, watch);
+}
+
+LineEdit* Hub::password_field(int64_t id) const {
+    for (const auto& [game, field] : _password_fields)
+        if (game == id) return field;
+    return nullptr;
+}
+
+void Hub::ask_join(int64_t id) {
+    if (ask_to_join) ask_to_join(id);
+    else _lobby.ask_join(id);
+}
 
 void Hub::decline_rejoin() {
     _offer = json::object();
