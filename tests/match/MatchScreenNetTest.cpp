@@ -15,6 +15,8 @@
 #include "match/Game.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
+#include "net/MultiplayerManager.h"
+#include "platform/net/LoopbackPeer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/input/InputRouter.h"
 #include "replay/ReplayPlayer.h"
@@ -32,7 +34,8 @@ struct Screen {
     GlFrameLoop loop{tree};
     MatchScreen* screen = nullptr;
 
-    bool open() {
+    bool open(std::shared_ptr<GameConnection> connection = nullptr,
+              nlohmann::json settings = {{"players", 2}, {"seed", 7}, {"turn_time", 0}}) {
         WindowSettings s;
         s.width = 1280;
         s.height = 720;
@@ -40,8 +43,7 @@ struct Screen {
         s.vsync = false;
         if (!loop.open(s)) return false;
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
-        screen = tree.root()->add(
-            std::make_unique<MatchScreen>(nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, -1));
+        screen = tree.root()->add(std::make_unique<MatchScreen>(std::move(settings), -1, std::move(connection)));
         screen->fit({1280, 720});
         auto* router = tree.root()->make_child<InputRouter>();
         router->add_pre_widget_hook([this](InputEvent& e) { screen->handle(e); }, screen);
@@ -178,6 +180,78 @@ TEST(MatchScreenNet, APictureReplayPlaysInTheWindowWithItsKeys) {
     reg.remove_meta(MapRegistry::REPLAY_PATH);
     reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
     fs::remove_all(dir);
+}
+
+TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
+    auto hub = LoopbackHub::create();
+    auto host = std::make_shared<MultiplayerManager>();
+    auto guest = std::make_shared<MultiplayerManager>();
+    host->local_player_name = "Ann";
+    guest->local_player_name = "Bob";
+    host->start(hub->make_peer());
+    guest->start(hub->make_peer());
+    for (int i = 0; i < 20; ++i) {
+        host->poll();
+        guest->poll();
+    }
+    ASSERT_EQ(host->connected_players.size(), 2u);
+    const nlohmann::json settings = {{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}};
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    test::MatchRig peer(settings, test::script_arena(), [&](Game& g) { g.connection = guest; });
+    std::vector<std::string> heard;
+    peer.game->chat_line = [&](const std::string& who, const std::string& text, Color) {
+        heard.push_back(who + ": " + text);
+    };
+    peer.enter();
+    host->sync_settings(settings, nlohmann::json::object());
+    Screen s;
+    if (!s.open(host, settings)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    Game& g = *s.screen->game();
+    auto both = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            s.loop.frame(1.0 / 60);
+            peer.tick();
+        }
+        return done();
+    };
+    ASSERT_TRUE(both([&] { return g.game_started && peer.game->game_started && g._go; }, 60 * 30))
+        << g.phase_label << " / " << peer.game->phase_label;
+    ASSERT_TRUE(both([&] { return s.screen->chat() != nullptr; }, 10));
+    GameChat& chat = *s.screen->chat();
+    EXPECT_FALSE(chat.read_only);
+    // A line from the peer shows in the window under the peer's seat name.
+    peer.game->send_chat("hello there");
+    ASSERT_TRUE(both([&] { return !chat.lines().empty(); }, 60));
+    EXPECT_NE(chat.lines().back().text.find("hello there"), std::string::npos);
+    // The chat key opens the entry and holds the match's keys; Esc closes it.
+    s.key(SDL_SCANCODE_T);
+    ASSERT_TRUE(chat.is_open());
+    EXPECT_TRUE(s.screen->local_input().keys_blocked);
+    const Image open = s.shot("net_chat_open.png");
+    // The line stands in the bottom-left panel, its sender in the sender's seat colour.
+    const Color seat = peer.game->player(1)->player_color;
+    int coloured = 0;
+    const Vector2 panel = chat.panel_position(0.0f);
+    // The panel ends at `panel.y`: the line's row above the entry.
+    for (int y = std::max(0, int(panel.y) - 75); y < int(panel.y) - 40; ++y)
+        for (int x = int(panel.x); x < int(panel.x) + 60; ++x) {
+            const Color8 c = open.get_pixel(x, y);
+            if (std::abs(c.r - int(seat.r * 255)) < 40 && std::abs(c.g - int(seat.g * 255)) < 40 &&
+                std::abs(c.b - int(seat.b * 255)) < 40)
+                ++coloured;
+        }
+    EXPECT_GT(coloured, 20) << "the sender's name in its colour";
+    s.key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(chat.is_open());
+    EXPECT_FALSE(s.screen->menu_open()) << "Esc closed the chat, not opened the pause menu";
+    // What this window sends reaches the peer once, named by this machine's seat.
+    s.key(SDL_SCANCODE_T);
+    chat.submit("gl hf");
+    EXPECT_FALSE(chat.is_open());
+    ASSERT_TRUE(both([&] { return heard.size() >= 2; }, 60));
+    both([] { return false; }, 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{peer.game->player_name(1) + ": hello there",
+                                               peer.game->player_name(0) + ": gl hf"}));
 }
 
 }  // namespace
