@@ -22,6 +22,8 @@ MenuFlow::MenuFlow(LobbyClient& lobby, Node& root, Preloader& preloader)
     _online->match_starting = [this] {
         _later([this] {
             if (!_online->net() || !open_online_match) return;
+            // One match at a time, however often it was asked for.
+            if (_screen == Screen::MATCH) return;
             _clear();
             _screen = Screen::MATCH;
             open_online_match(_online->net());
@@ -64,14 +66,13 @@ void MenuFlow::start() {
     if (!_trying_saved) _lobby.connect();
 }
 
-void MenuFlow::_later(std::function<void()> change) { _pending = std::move(change); }
+void MenuFlow::_later(std::function<void()> change) { _pending.push_back(std::move(change)); }
 
 void MenuFlow::frame() {
-    if (_pending) {
-        auto change = std::move(_pending);
-        _pending = nullptr;
-        change();
-    }
+    // In the order asked (a room that opened, then the match it started).
+    std::vector<std::function<void()>> changes = std::move(_pending);
+    _pending.clear();
+    for (auto& change : changes) change();
     _lobby.poll();
     // The running match polls its connection itself.
     if (_screen != Screen::MATCH) _online->frame(1.0 / 60.0);
@@ -106,6 +107,8 @@ void MenuFlow::_show_hub() {
     _hub->start_local_match = [this](const nlohmann::json& settings) {
         if (!open_match) return;
         _later([this, settings] {
+            // One match at a time, however often it was asked for.
+            if (_screen == Screen::MATCH) return;
             _clear();
             _screen = Screen::MATCH;
             open_match(settings);
@@ -117,6 +120,8 @@ void MenuFlow::_show_hub() {
     _hub->play_replay = [this](const std::filesystem::path& p) {
         if (!open_replay) return;
         _later([this, p] {
+            // One match at a time, however often it was asked for.
+            if (_screen == Screen::MATCH) return;
             _clear();
             _screen = Screen::MATCH;
             open_replay(p);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -76,7 +77,7 @@ private:
     RoomScreen* _room = nullptr;
     std::unique_ptr<OnlineGames> _online;
     bool _trying_saved = false;
-    std::function<void()> _pending;
+    std::vector<std::function<void()>> _pending;
     uint64_t _slot_ok = 0;
     uint64_t _slot_fail = 0;
 };

@@ -116,4 +116,17 @@ TEST_F(MenuFlowTest, AProbeOpensItsMatchBeforeAnythingElse) {
     EXPECT_FALSE(lobby.reconnecting());
 }
 
+TEST_F(MenuFlowTest, ScreenChangesAskedInOneFrameRunInOrderAndOpenOneMatch) {
+    LobbyClient lobby;
+    auto flow = flow_of(lobby);
+    flow->go_to_hub(false);
+    // A double click on "Local match".
+    flow->hub()->start_local_match({{"players", 2}});
+    flow->hub()->start_local_match({{"players", 3}});
+    flow->frame();
+    ASSERT_EQ(flow->screen(), MenuFlow::Screen::MATCH);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0]["players"], 2);
+}
+
 }  // namespace qel
