@@ -2,6 +2,7 @@
 
 #include "menu/HubPages.h"
 #include "menu/ProfileCard.h"
+#include "menu/SettingsPage.h"
 #include "menu/SocialDock.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
@@ -216,6 +217,10 @@ void Hub::_page_settings() {
     fps->set_toggle_mode(true);
     fps->set_pressed_no_signal(_fps && _fps->is_enabled());
     fps->toggled.connect(this, [this](bool on) { set_show_fps(on); });
+    auto* looks = _page->add(std::make_unique<SettingsPage>());
+    looks->reload = [this] {
+        if (reload) reload();
+    };
     _page->add(UiKit::label("Controls", 18, UiKit::TEXT, true));
     auto* keys = _page->add(std::make_unique<KeybindPanel>());
     keys->set_v_size_flags(SizeFlags::EXPAND_FILL);
