@@ -12,6 +12,7 @@
 #include "match/Game.h"
 #include "menu/Hub.h"
 #include "menu/MenuFlow.h"
+#include "menu/SplashScreen.h"
 #include "net/MultiplayerManager.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
@@ -187,6 +188,8 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     window.resized.connect([&](int w, int h) {
         if (match) match->fit({float(w), float(h)});
     });
+    // The menu's pictures load in the background while the splash shows.
+    Preloader::instance().queue(SplashScreen::preload_list());
     flow.start();
     int frames = 0;
     while (!quit) {

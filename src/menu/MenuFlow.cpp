@@ -4,6 +4,7 @@
 #include "menu/LoginScreen.h"
 #include "menu/OnlineGames.h"
 #include "menu/RoomScreen.h"
+#include "menu/SplashScreen.h"
 #include "net/MultiplayerManager.h"
 #include "online/WaitingRoom.h"
 #include "world/MapRegistry.h"
@@ -62,6 +63,7 @@ void MenuFlow::start() {
         _screen = Screen::MATCH;
         return;
     }
+    _splash = _root.add(std::make_unique<SplashScreen>(_preloader));
     _trying_saved = _lobby.login_saved();
     if (!_trying_saved) _lobby.connect();
 }
@@ -83,6 +85,8 @@ void MenuFlow::_clear() {
     if (_hub) _hub->free_now();
     if (_login) _login->free_now();
     if (_room) _room->free_now();
+    if (_splash) _splash->free_now();
+    _splash = nullptr;
     _hub = nullptr;
     _login = nullptr;
     _room = nullptr;

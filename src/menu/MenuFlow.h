@@ -23,6 +23,7 @@ class Node;
 class OnlineGames;
 class Preloader;
 class RoomScreen;
+class SplashScreen;
 
 class MenuFlow {
 public:
@@ -57,6 +58,7 @@ public:
     Hub* hub() const { return _hub; }
     LoginScreen* login() const { return _login; }
     RoomScreen* room_screen() const { return _room; }
+    SplashScreen* splash() const { return _splash; }
     OnlineGames& online() { return *_online; }
 
 private:
@@ -75,6 +77,7 @@ private:
     Hub* _hub = nullptr;
     LoginScreen* _login = nullptr;
     RoomScreen* _room = nullptr;
+    SplashScreen* _splash = nullptr;
     std::unique_ptr<OnlineGames> _online;
     bool _trying_saved = false;
     std::vector<std::function<void()>> _pending;

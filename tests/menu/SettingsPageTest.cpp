@@ -30,7 +30,8 @@ TEST(SettingsSteps, StepsStayInRangeOnWholeHundredths) {
         {1.0, 0.05, 0.75, 2.0, 1.05}, {0.76, -0.05, 0.75, 2.0, 0.75}, {1.98, 0.05, 0.75, 2.0, 2.0},
         {0.3, 0.1, 0.0, 1.0, 0.4},    {0.05, -0.1, 0.0, 1.0, 0.0},    {std::nan(""), 0.1, 0.0, 1.0, 0.1},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(SettingsPage::stepped(c.value, c.delta, c.lo, c.hi), c.want) << c.value;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(SettingsPage::stepped(c.value, c.delta, c.lo, c.hi), c.want) << c.value;
 }
 
 TEST(SettingsSteps, TheChoicesGoRoundInOrder) {
