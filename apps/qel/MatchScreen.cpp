@@ -40,6 +40,12 @@
 #include "practice/PracticeOverlay.h"
 #include "practice/Tutorial.h"
 #include "world/MapRegistry.h"
+#include "menu/SocialDock.h"
+#include "online/LobbyClient.h"
+#include "presentation/GameChat.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 
 namespace qel {
 
@@ -56,9 +62,20 @@ FontHandle overlay_font() {
 // Over the HUD: the start line, the verdict and the pause menu.
 class MatchScreen::Overlay : public CanvasItem {
 public:
-    explicit Overlay(MatchScreen& screen) : CanvasItem("MatchOverlay"), _s(screen) {}
+    explicit Overlay(MatchScreen& screen) : CanvasItem("MatchOverlay"), _s(screen) { set_process(true); }
 
 protected:
+    // On frame time, also while the match is held or frozen at rest.
+    void on_process(double delta) override {
+        if (_s._lost_left < 0.0) return;
+        _s._lost_left -= delta;
+        queue_redraw();
+        if (_s._lost_left < 0.0) {
+            _s._lost_left = -1.0;
+            _s._return("Home", "", false);
+        }
+    }
+
     void on_draw(CanvasCommandList& c) override {
         Game* g = _s._game;
         if (!g) return;
@@ -82,6 +99,25 @@ protected:
                 g->game_winner >= 0 ? "WINNER - " + g->player_name(g->game_winner) : std::string("DRAW GAME");
             c.draw_text(f, {0, size.y / 2}, text, big);
         }
+        if (!g->spectator_banner.empty()) {
+            TextStyle banner = st;
+            banner.align = TextAlign::CENTER;
+            banner.max_width = size.x;
+            c.draw_rect(Rect2{0, 0, size.x, 34}, Color(0, 0, 0, 0.5f));
+            c.draw_text(f, {0, 24}, g->spectator_banner, banner);
+        }
+        if (_s._lost_left >= 0.0) {
+            const Rect2 box{size.x / 2 - 200, size.y / 2 - 70, 400, 140};
+            c.draw_rect(box, Color(0.12f, 0.12f, 0.18f, 0.95f));
+            c.draw_rect(box, Color(0.8f, 0.7f, 0.4f), false, 2.0f);
+            TextStyle t = st;
+            t.align = TextAlign::CENTER;
+            t.max_width = box.size.x;
+            t.size = 22;
+            c.draw_text(f, {box.position.x, box.position.y + 44}, HOST_LOST_TITLE, t);
+            t.size = 16;
+            c.draw_text(f, {box.position.x, box.position.y + 94}, HOST_LOST_TEXT, t);
+        }
         if (_s._menu_open) {
             c.draw_rect(Rect2{0, 0, size.x, size.y}, Color(0, 0, 0, 0.55f));
             const Rect2 panel{size.x / 2 - 170, size.y / 2 - 110, 340, 220};
@@ -101,7 +137,8 @@ private:
     MatchScreen& _s;
 };
 
-MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchScreen") {
+MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<GameConnection> connection)
+    : Node2D("MatchScreen") {
     set_process(true);
     MapRegistry& reg = MapRegistry::instance();
     if (map_type >= 0) {
@@ -123,6 +160,18 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     g->local_sample = [this](Game& game) { return _sample(game); };
     g->queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
+    };
+    if (connection) g->connection = std::move(connection);
+    // Every match on screen leaves a replay (the match itself skips it where it must).
+    g->make_recorder = [](Game&) { return std::make_shared<ReplayRecorder>(); };
+    g->replay_reader = [](const std::string& path) { return ReplayFile::read(path); };
+    g->make_picture_player = [this](Game& game, const nlohmann::json& data) {
+        auto* player = game.make_child<ReplayPlayer>();
+        player->begin(game, data);
+        _replay = player;
+    };
+    _combat->on_leave_to_menu = [this](Game&, const std::string& tab, const std::string& toast) {
+        _leave_to_menu(tab, toast);
     };
     BotSeating::install(*g);
     GameFx::attach(*g);
@@ -329,6 +378,15 @@ void MatchScreen::on_process(double delta) {
     }
     _connect_panels();
     _hard_camera_choices();
+    _ensure_chat();
+    // A replay's recorded lines show as they are reached (a seek back starts them again).
+    if (ReplayPlayer* player = _replay.get(); player && _chat) {
+        if (player->chat_lines.size() < _replay_chat_seen) _replay_chat_seen = player->chat_lines.size();
+        for (; _replay_chat_seen < player->chat_lines.size(); ++_replay_chat_seen) {
+            const auto& [who, text] = player->chat_lines[_replay_chat_seen];
+            _chat->add_line(who, text, _game->chat_colour(who));
+        }
+    }
     queue_redraw();
     _overlay->queue_redraw();
 }
@@ -385,6 +443,10 @@ void MatchScreen::_key(const InputEvent& e) {
         if (k->physical == Key::L && on_leave) on_leave();
         return;
     }
+    if (map.event_matches(e, Keybinds::MENU_CANCEL) && _game->watching && !_game->rejoining && !_game->resyncing) {
+        _return("Home", "", false);
+        return;
+    }
     if (map.event_matches(e, Keybinds::MENU_CANCEL)) {
         _menu_open = true;
         InputMap::shared().release_all();
@@ -396,6 +458,13 @@ void MatchScreen::_key(const InputEvent& e) {
 }
 
 void MatchScreen::handle(InputEvent& e) {
+    // The chat key comes before any other handling; an open entry keeps the keys.
+    if (_chat && _chat->handle_chat_key(e)) return;
+    if (_chat && _chat->is_open() && e.as_key()) return;
+    if (!_menu_open && _replay_key(e)) {
+        e.consume();
+        return;
+    }
     // A stage over the match takes every pointer press, and a key nothing else took.
     for (MatchStage* st : {_stages.stage(), _stages.results()}) {
         if (!st || st->state() != MatchStage::State::SHOWN) continue;
@@ -460,6 +529,96 @@ nlohmann::json MatchScreen::_sample(Game& g) {
         }
     }
     return SampleJson::write(s);
+}
+
+void MatchScreen::_ensure_chat() {
+    if (_chat || !_game || !_game->game_started) return;
+    const bool logged_in = lobby && lobby->is_logged_in();
+    const bool sandbox =
+        _game->game_settings_record.is_object() && _game->game_settings_record.value("sandbox", false) == true;
+    if (!_game->online && !_game->replaying && !(sandbox && logged_in)) return;
+    auto chat = std::make_unique<GameChat>();
+    chat->read_only = _game->replaying;
+    chat->local_input = &_local;
+    chat->screen = _viewport;
+    chat->bar_height = [this]() { return _hud ? _hud->bar_height() : GameChat::NO_HUD_BAR; };
+    chat->ignored = []() { return SocialDock::ignored(); };
+    Game* g = _game;
+    chat->send_chat = [g](const std::string& text) { g->send_chat(text); };
+    _chat = _hud_layer->add(std::move(chat));
+    ObjectRef<GameChat> ref(_chat);
+    g->chat_line = [ref](const std::string& who, const std::string& text, Color colour) {
+        if (GameChat* c = ref.get()) c->add_line(who, text, colour);
+    };
+    g->chat_system = [ref](const std::string& text) {
+        if (GameChat* c = ref.get()) c->add_system(text);
+    };
+    if (lobby) {
+        LobbyClient* l = lobby;
+        g->lobby_logged_in = [l]() { return l->is_logged_in(); };
+        g->lobby_chat = [l](const std::string& line) { l->send_chat(line); };
+        // Lobby notices show in the match while logged in; in the sandbox, the lobby's chat too.
+        lobby->notice.connect(_chat, [ref, l](const std::string& text) {
+            GameChat* c = ref.get();
+            if (!c || !l->is_logged_in()) return;
+            size_t at = 0;
+            while (at <= text.size()) {
+                const size_t end = std::min(text.find('\n', at), text.size());
+                if (end > at) c->add_system(text.substr(at, end - at));
+                at = end + 1;
+            }
+        });
+        if (sandbox && !_game->online) {
+            lobby->chat_received.connect(_chat, [ref, l](const nlohmann::json& entry) {
+                GameChat* c = ref.get();
+                if (!c || !entry.is_object()) return;
+                auto text_of = [&](const char* k) {
+                    return entry.contains(k) && entry[k].is_string() ? entry[k].get<std::string>() : std::string();
+                };
+                if (entry.value("system", false)) c->add_system(text_of("text"));
+                else if (entry.value("whisper", false)) {
+                    const bool mine = text_of("from") == l->user;
+                    c->add_line(mine ? "To " + text_of("to") : "From " + text_of("from"), text_of("text"),
+                                Color(0.85f, 0.6f, 1.0f));
+                } else {
+                    c->add_line(text_of("from"), text_of("text"), Color(0.7f, 0.85f, 1.0f));
+                }
+            });
+        }
+    }
+    _hud_layer->move_child(_overlay, static_cast<int>(_hud_layer->child_count()) - 1);
+}
+
+bool MatchScreen::_replay_key(const InputEvent& e) {
+    ReplayPlayer* player = _replay.get();
+    const KeyInput* k = e.as_key();
+    if (!player || !k || !k->pressed || k->echo) return false;
+    switch (k->physical) {
+        case Key::LEFT: player->seek_by(-ReplayPlayer::SEEK_STEP); return true;
+        case Key::RIGHT: player->seek_by(ReplayPlayer::SEEK_STEP); return true;
+        case Key::UP: player->set_speed(std::min(16.0, player->speed * 2.0)); return true;
+        case Key::DOWN: player->set_speed(std::max(0.25, player->speed / 2.0)); return true;
+        case Key::SPACE: player->toggle_pause(); return true;
+        default: return false;
+    }
+}
+
+void MatchScreen::_leave_to_menu(const std::string& tab, const std::string& toast) {
+    if (toast == HOST_LOST_TEXT) {
+        // Still playing and the lobby is coming back: the menu rejoins as soon as it is offered.
+        if (!_game->watching && !_game->game_over && lobby && lobby->reconnecting()) {
+            _return(tab, RECONNECTING_TOAST, true);
+            return;
+        }
+        if (_lost_left < 0.0) _lost_left = HOST_LOST_SECONDS;
+        return;
+    }
+    _return(tab, toast, false);
+}
+
+void MatchScreen::_return(const std::string& tab, const std::string& toast, bool rejoin) {
+    if (on_return) on_return(tab, toast, rejoin);
+    else if (on_leave) on_leave();
 }
 
 }  // namespace qel

@@ -42,18 +42,34 @@ class TouchControls;
 class PracticeOverlay;
 
 class AchievementReportSink;
+class GameChat;
+class GameConnection;
+class LobbyClient;
+class ReplayPlayer;
 
 class MatchScreen : public Node2D {
 public:
-    MatchScreen(nlohmann::json settings, int map_type);
+    // `connection`: the game connection of a networked match (none: a local match).
+    MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<GameConnection> connection = nullptr);
     ~MatchScreen() override;
 
     // Where the matches' achievement reports go (the lobby client once the
     // menu runs); none: nothing is reported.
     static inline std::shared_ptr<AchievementReportSink> achievement_reports;
 
+    // The lobby connection while the menu runs (chat commands, lobby lines,
+    // reconnection); none: the match is alone.
+    static inline LobbyClient* lobby = nullptr;
+    static constexpr const char* HOST_LOST_TITLE = "Connection Lost";
+    static constexpr const char* HOST_LOST_TEXT = "Host disconnected. Returning to lobby.";
+    static constexpr const char* RECONNECTING_TOAST = "Connection lost - reconnecting to your game...";
+    static constexpr double HOST_LOST_SECONDS = 3.0;
+
     // The pause menu's Leave Match (there is no main menu yet: the program closes).
     std::function<void()> on_leave;
+    // The match sends this machine back to the menu on a tab with a toast
+    // (and a rejoin once the lobby offers it); none: on_leave.
+    std::function<void(const std::string& tab, const std::string& toast, bool rejoin)> on_return;
     // A lesson's end panel asks for a lesson (its settings are already on the registry).
     std::function<void()> on_restart;
 
@@ -73,6 +89,10 @@ public:
     const MatchHudSetup& hud_setup() const { return _hud_setup; }
     bool menu_open() const { return _menu_open; }
     LocalInput& local_input() { return _local; }
+    GameChat* chat() const { return _chat; }
+    ReplayPlayer* replay_player() const { return _replay.get(); }
+    // The "Connection Lost" dialog is up (the menu follows after HOST_LOST_SECONDS).
+    bool host_lost_shown() const { return _lost_left >= 0.0; }
 
 protected:
     void on_frame() override;
@@ -87,6 +107,10 @@ private:
     void _hard_camera_choices();
     void _connect_panels();
     const MapEvents* _map_events() const;
+    void _ensure_chat();
+    void _leave_to_menu(const std::string& tab, const std::string& toast);
+    void _return(const std::string& tab, const std::string& toast, bool rejoin);
+    bool _replay_key(const InputEvent& e);
 
     Game* _game = nullptr;
     std::shared_ptr<MatchCombat> _combat;
@@ -118,6 +142,10 @@ private:
     ObjectRef<Node> _seen_unit;
     std::vector<ObjectRef<Node>> _seen_shots;
     std::vector<ObjectRef<SpellbookPanel>> _connected;
+    GameChat* _chat = nullptr;
+    ObjectRef<ReplayPlayer> _replay;
+    double _lost_left = -1.0;
+    size_t _replay_chat_seen = 0;
 };
 
 }  // namespace qel

@@ -13,6 +13,8 @@
 #include "match/Game.h"
 #include "menu/Hub.h"
 #include "menu/MenuFlow.h"
+#include "menu/SplashScreen.h"
+#include "net/MultiplayerManager.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
 #include "online/PatchLoader.h"
@@ -133,12 +135,28 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     lobby.achievement_unlocked.connect(banner, [banner](int id, const std::string&) { banner->show_achievement(id); });
     flow.fps = fps;
     MatchScreen* match = nullptr;
+    MatchScreen::lobby = &lobby;
     bool match_over = false;
     bool quit = false;
-    auto open = [&](const nlohmann::json& settings) {
+    // How the match hands back: a networked one leaves its game; a tab, a toast and a rejoin.
+    bool online_match = false;
+    std::string back_tab;
+    std::string back_toast;
+    bool back_rejoin = false;
+    auto open = [&](const nlohmann::json& settings, std::shared_ptr<GameConnection> connection) {
         menu->hide();
-        match = tree.root()->add(std::make_unique<MatchScreen>(settings, o.map_type));
+        online_match = connection != nullptr;
+        back_tab.clear();
+        back_toast.clear();
+        back_rejoin = false;
+        match = tree.root()->add(std::make_unique<MatchScreen>(settings, o.map_type, std::move(connection)));
         match->on_leave = [&match_over] { match_over = true; };
+        match->on_return = [&](const std::string& tab, const std::string& toast, bool rejoin) {
+            back_tab = tab;
+            back_toast = toast;
+            back_rejoin = rejoin;
+            match_over = true;
+        };
         match->game()->quit_program = [&match_over](int) { match_over = true; };
         match->stages().intro_on = true;
         match->fit({float(window.width()), float(window.height())});
@@ -149,7 +167,11 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
             },
             match);
     };
-    flow.open_match = open;
+    flow.open_match = [&](const nlohmann::json& settings) { open(settings, nullptr); };
+    flow.open_online_match = [&](std::shared_ptr<MultiplayerManager> connection) {
+        open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()),
+             std::move(connection));
+    };
     flow.practice_settings = [](int arena) { return PracticePages::sandbox_settings(arena); };
     PracticePages::install([&flow](const nlohmann::json& settings) {
         if (Hub* hub = flow.hub(); hub && hub->start_local_match) hub->start_local_match(settings);
@@ -157,17 +179,19 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     WardrobePages::install();
     flow.open_replay = [&](const std::filesystem::path& p) {
         MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, p.string());
-        open(nlohmann::json::object());
+        open(nlohmann::json::object(), nullptr);
     };
     flow.probe_start = [&] {
         auto request = ResimProbe::from_file(UserPaths::user_dir());
         if (!request || !ResimProbe::start(*request, MapRegistry::instance())) return false;
-        open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
+        open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()), nullptr);
         return true;
     };
     window.resized.connect([&](int w, int h) {
         if (match) match->fit({float(w), float(h)});
     });
+    // The menu's pictures load in the background while the splash shows.
+    Preloader::instance().queue(SplashScreen::preload_list());
     flow.start();
     int frames = 0;
     while (!quit) {
@@ -178,9 +202,16 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         flow.frame();
         if (match_over && match) {
             match_over = false;
+            const bool watching = match->game() && match->game()->watching;
             match->free_now();
             match = nullptr;
             menu->show();
+            if (!back_tab.empty()) Hub::start_tab = back_tab;
+            // A networked match leaves its game; the tab is the online one.
+            if (online_match) flow.online_match_left(watching);
+            if (!back_toast.empty()) Hub::pending_toast = back_toast;
+            if (back_rejoin) Hub::pending_rejoin = true;
+            online_match = false;
             flow.match_left();
         }
         if (restart && !match) {
@@ -196,6 +227,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         }
     }
     lobby.disconnect();
+    MatchScreen::lobby = nullptr;
     MatchScreen::achievement_reports.reset();
     Preloader::instance().stop();
     // Before the log's own state goes at exit.

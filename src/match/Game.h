@@ -380,6 +380,23 @@ public:
     // A chat line as shown: trimmed, plain text, at most CHAT_MAX bytes; "" is dropped.
     static constexpr size_t CHAT_MAX = 200;
     static std::string clean_chat_line(const std::string& text);
+    // ---- the in-match chat (the overlay is this machine's; none: lines go nowhere) ----
+    // A line to show: sender, text and the sender's colour; and a system line.
+    std::function<void(const std::string& sender, const std::string& text, Color colour)> chat_line;
+    std::function<void(const std::string& text)> chat_system;
+    // The lobby's side: whether this machine is logged in, and a line for its chat.
+    std::function<bool()> lobby_logged_in;
+    std::function<void(const std::string& line)> lobby_chat;
+    // A typed line: to the lobby (a "/" command while logged in, or anything
+    // in the offline sandbox), else to every machine of the match, this one too.
+    void send_chat(const std::string& text);
+    // A line that arrived (sender 0: this machine); named by the seat or roster of the sending peer.
+    void net_game_chat(int64_t sender, const std::string& message);
+    // The first existing wendrel whose player name matches (ignoring case); else the default chat colour.
+    Color chat_colour(const std::string& sender) const;
+    // A system line for the chat (also logged).
+    void _chat_system_line(const std::string& text);
+    std::string _chat_sender_name(int64_t sender) const;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const;
     // One row per end-of-match award with a holder, in award order; the

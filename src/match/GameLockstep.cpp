@@ -396,8 +396,7 @@ void Game::_on_network_player_disconnected(int64_t peer) {
     net_takeover(seat, from);
     if (game_started && !game_over && _seat_account.count(seat)) {
         _away[seat] = wall_now() * 1000.0;
-        // The in-match chat's system line, once the chat exists; logged meanwhile.
-        Log::info(player_name(seat), " lost their connection. They may rejoin.");
+        _chat_system_line(player_name(seat) + " lost their connection. They may rejoin.");
     }
     if (!_go) {
         if (SceneTree* t = tree()) t->call_deferred(this, [this]() { net_ready(1); });
@@ -489,6 +488,8 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         _show_spectator_banner();
     } else if (call == "net_resign_request") {
         if (net_resign_request(static_cast<int>(i(0)), sender)) _resign_pending.insert(static_cast<int>(i(0)));
+    } else if (call == "net_game_chat") {
+        net_game_chat(sender, a[0].get<std::string>());
     }
 }
 
@@ -595,8 +596,7 @@ void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
         local_player_id = seat;
         spectator_banner.clear();
         connection->set_rejoin_state(0);
-        if (was_out_of_step) Log::info(player_name(seat), " is back in step.");
-        else Log::info(player_name(seat), " is back.");
+        _chat_system_line(player_name(seat) + (was_out_of_step ? " is back in step." : " is back."));
         return;
     }
     Log::info("Lockstep: peer ", peer, " plays seat ", seat, " again from tick ", from_tick);

@@ -146,7 +146,7 @@ void Game::_send_spectate_snapshot(int64_t peer) {
                         {"settings", settings}};
     connection->send_snapshot(peer, snap);
     const std::string who = connection->spectator_name(peer);
-    Log::info(who.empty() ? std::string("Someone") : who, " is watching.");
+    _chat_system_line((who.empty() ? std::string("Someone") : who) + " is watching.");
 }
 
 void Game::_start_recording() {

@@ -10,6 +10,7 @@
 // (a node of the match with a late priority), and only while the match is
 // not held, so every peer steps its shots on the same ticks.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -200,6 +201,13 @@ public:
     void _place_dodozazoz_debris(Game& g) override;
     // A headless host: drawing-only pieces (the shrine debris) are not made.
     bool server_mode = false;
+
+    // --- the screen around the match (the client sets these) -------------------------
+    // Leaving for the main menu (a lost host, a failed watch); none: nothing happens.
+    std::function<void(Game&, const std::string& tab, const std::string& toast)> on_leave_to_menu;
+    void leave_to_menu(Game& g, const std::string& tab, const std::string& toast) override {
+        if (on_leave_to_menu) on_leave_to_menu(g, tab, toast);
+    }
 
     // --- CombatHost -----------------------------------------------------------------
     UnitMatch& unit_match() override;

@@ -2,6 +2,7 @@
 
 #include "menu/HubPages.h"
 #include "menu/ProfileCard.h"
+#include "menu/SettingsPage.h"
 #include "menu/SocialDock.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FlowContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LineEdit.h"
 #include "platform/ui/VBoxContainer.h"
 #include "presentation/FpsDisplay.h"
 #include "presentation/KeybindPanel.h"
@@ -60,11 +62,6 @@ Hub::Hub(LobbyClient& lobby, FpsDisplay* fps) : _lobby(lobby), _fps(fps) {
     _lobby.ranked_changed.connect(this, [this] {
         if (_tab == "Ranked") refresh();
     });
-    _lobby.message.connect(this, [this](const std::string& type, const json& msg) {
-        if (type == "custom_ready" && join_game && msg.contains("id") && msg["id"].is_number_integer()) {
-            join_game(msg["id"].get<int64_t>(), false);
-        }
-    });
     _toast = pending_toast;
     pending_toast.clear();
     std::string first = start_tab;
@@ -92,6 +89,7 @@ void Hub::open_tab(const std::string& tab) {
 void Hub::refresh() { _build_page(); }
 
 void Hub::_build_page() {
+    _password_fields.clear();
     while (!_page->children().empty()) _page->children().back()->free_now();
     _page->add(UiKit::label(_tab, 26, UiKit::TEXT, true));
     if (!_toast.empty()) _page->add(UiKit::label(_toast, 15));
@@ -162,6 +160,7 @@ void Hub::_page_ranked() {
 
 void Hub::_page_custom() {
     _games = HubLists::games(_lobby.games, BuildInfo::current().id);
+    _password_fields.clear();
     bool online = _lobby.is_logged_in();
     _action("Host a game", [this] {
         host_custom({{"title", _lobby.user + "'s game"}, {"max", 2}});
@@ -184,8 +183,17 @@ void Hub::_page_custom() {
             continue;
         }
         int64_t id = g.id;
-        if (g.can_join && !g.is_private) _action("Ask to join", [this, id] { ask_join(id); });
-        if (g.can_join && g.is_private) _action("Join with password", [this, id] { join_private(id, "", false); });
+        if (g.can_join && !g.is_private)
+            _action("Join", [this, id] {
+                if (join_game) join_game(id, false);
+            });
+        if (g.can_join && g.is_private) {
+            _action("Ask to join", [this, id] { ask_join(id); });
+            LineEdit* field = _page->add(UiKit::field("Password", true));
+            field->set_name("Password" + std::to_string(id));
+            _password_fields.emplace_back(id, field);
+            _action("Join with password", [this, id, field] { join_private(id, field->text(), false); });
+        }
         if (g.can_watch)
             _action("Watch", [this, id] {
                 if (join_game) join_game(id, true);
@@ -209,6 +217,10 @@ void Hub::_page_settings() {
     fps->set_toggle_mode(true);
     fps->set_pressed_no_signal(_fps && _fps->is_enabled());
     fps->toggled.connect(this, [this](bool on) { set_show_fps(on); });
+    auto* looks = _page->add(std::make_unique<SettingsPage>());
+    looks->reload = [this] {
+        if (reload) reload();
+    };
     _page->add(UiKit::label("Controls", 18, UiKit::TEXT, true));
     auto* keys = _page->add(std::make_unique<KeybindPanel>());
     keys->set_v_size_flags(SizeFlags::EXPAND_FILL);
@@ -245,13 +257,26 @@ void Hub::close_arena_draft() {
     if (_tab == "Ranked") refresh();
 }
 
-void Hub::host_custom(const json& listing) { _lobby.host_game(listing); }
-
-void Hub::join_private(int64_t id, const std::string& password, bool watch) {
-    _lobby.join_private(id, password, watch);
+void Hub::host_custom(const json& listing) {
+    if (host_game) host_game(listing);
+    else _lobby.host_game(listing);
 }
 
-void Hub::ask_join(int64_t id) { _lobby.ask_join(id); }
+void Hub::join_private(int64_t id, const std::string& password, bool watch) {
+    if (join_with_password) join_with_password(id, password, watch);
+    else _lobby.join_private(id, password, watch);
+}
+
+LineEdit* Hub::password_field(int64_t id) const {
+    for (const auto& [game, field] : _password_fields)
+        if (game == id) return field;
+    return nullptr;
+}
+
+void Hub::ask_join(int64_t id) {
+    if (ask_to_join) ask_to_join(id);
+    else _lobby.ask_join(id);
+}
 
 void Hub::decline_rejoin() {
     _offer = json::object();

@@ -26,6 +26,7 @@ namespace qel {
 class Button;
 class FpsDisplay;
 class Label;
+class LineEdit;
 class LobbyClient;
 class ProfileCard;
 class SocialDock;
@@ -57,8 +58,13 @@ public:
     std::function<void(const nlohmann::json& settings)> start_local_match;
     std::function<void(int arena)> start_practice;
     std::function<void(const std::filesystem::path& replay)> play_replay;
-    // Join or watch a listed game (id, watch).
+    // Join or watch a listed game (id, watch); a private one with its password.
     std::function<void(int64_t id, bool watch)> join_game;
+    std::function<void(int64_t id, const std::string& password, bool watch)> join_with_password;
+    // Ask the host of a private game to be let in.
+    std::function<void(int64_t id)> ask_to_join;
+    // Host a custom game with this listing.
+    std::function<void(const nlohmann::json& listing)> host_game;
     // The lobby offered a running game back.
     std::function<void(const nlohmann::json& offer)> rejoin;
     // A text size or theme change: the flow builds the screen again.
@@ -79,6 +85,8 @@ public:
     void show_profile(const std::string& name);
     void set_show_fps(bool on);
 
+    // The password field of a private game's row (none when not listed).
+    LineEdit* password_field(int64_t id) const;
     const std::vector<GameRow>& game_rows() const { return _games; }
     const std::vector<ReplayRow>& replay_rows() const { return _replays; }
     bool arena_draft_open() const { return _arena != nullptr; }
@@ -110,6 +118,7 @@ private:
     ProfileCard* _card = nullptr;
     nlohmann::json _offer = nlohmann::json::object();
     std::vector<GameRow> _games;
+    std::vector<std::pair<int64_t, LineEdit*>> _password_fields;
     std::vector<ReplayRow> _replays;
     bool _notes_shown = false;
 };

@@ -2,6 +2,12 @@
 
 #include "menu/Hub.h"
 #include "menu/LoginScreen.h"
+#include "menu/OnlineGames.h"
+#include "menu/RoomScreen.h"
+#include "menu/SplashScreen.h"
+#include "net/MultiplayerManager.h"
+#include "online/WaitingRoom.h"
+#include "world/MapRegistry.h"
 #include "online/LobbyClient.h"
 #include "online/Preloader.h"
 #include "platform/scene/Node.h"
@@ -9,7 +15,27 @@
 namespace qel {
 
 MenuFlow::MenuFlow(LobbyClient& lobby, Node& root, Preloader& preloader)
-    : _lobby(lobby), _root(root), _preloader(preloader) {
+    : _lobby(lobby),
+      _root(root),
+      _preloader(preloader),
+      _online(std::make_unique<OnlineGames>(lobby, MapRegistry::instance())) {
+    _online->room_opened = [this] { _later([this] { _show_room(); }); };
+    _online->match_starting = [this] {
+        _later([this] {
+            if (!_online->net() || !open_online_match) return;
+            // One match at a time, however often it was asked for.
+            if (_screen == Screen::MATCH) return;
+            _clear();
+            _screen = Screen::MATCH;
+            open_online_match(_online->net());
+        });
+    };
+    _online->back_to_menu = [this](const std::string& tab, const std::string& toast) {
+        Hub::start_tab = tab;
+        Hub::pending_toast = toast;
+        if (_screen == Screen::MATCH) return;
+        _later([this] { _show_hub(); });
+    };
     _slot_ok = _lobby.logged_in.connect([this] {
         if (_trying_saved && _screen == Screen::SPLASH) {
             _trying_saved = false;
@@ -25,6 +51,8 @@ MenuFlow::MenuFlow(LobbyClient& lobby, Node& root, Preloader& preloader)
 }
 
 MenuFlow::~MenuFlow() {
+    // The screens point at the online games' room: they go first.
+    _clear();
     _lobby.logged_in.disconnect(_slot_ok);
     _lobby.auth_failed.disconnect(_slot_fail);
 }
@@ -35,27 +63,33 @@ void MenuFlow::start() {
         _screen = Screen::MATCH;
         return;
     }
+    _splash = _root.add(std::make_unique<SplashScreen>(_preloader));
     _trying_saved = _lobby.login_saved();
     if (!_trying_saved) _lobby.connect();
 }
 
-void MenuFlow::_later(std::function<void()> change) { _pending = std::move(change); }
+void MenuFlow::_later(std::function<void()> change) { _pending.push_back(std::move(change)); }
 
 void MenuFlow::frame() {
-    if (_pending) {
-        auto change = std::move(_pending);
-        _pending = nullptr;
-        change();
-    }
+    // In the order asked (a room that opened, then the match it started).
+    std::vector<std::function<void()>> changes = std::move(_pending);
+    _pending.clear();
+    for (auto& change : changes) change();
     _lobby.poll();
+    // The running match polls its connection itself.
+    if (_screen != Screen::MATCH) _online->frame(1.0 / 60.0);
     if (_screen == Screen::SPLASH && _preloader.done() && !_trying_saved) _show_login();
 }
 
 void MenuFlow::_clear() {
     if (_hub) _hub->free_now();
     if (_login) _login->free_now();
+    if (_room) _room->free_now();
+    if (_splash) _splash->free_now();
+    _splash = nullptr;
     _hub = nullptr;
     _login = nullptr;
+    _room = nullptr;
 }
 
 void MenuFlow::_show_login() {
@@ -77,6 +111,8 @@ void MenuFlow::_show_hub() {
     _hub->start_local_match = [this](const nlohmann::json& settings) {
         if (!open_match) return;
         _later([this, settings] {
+            // One match at a time, however often it was asked for.
+            if (_screen == Screen::MATCH) return;
             _clear();
             _screen = Screen::MATCH;
             open_match(settings);
@@ -88,11 +124,20 @@ void MenuFlow::_show_hub() {
     _hub->play_replay = [this](const std::filesystem::path& p) {
         if (!open_replay) return;
         _later([this, p] {
+            // One match at a time, however often it was asked for.
+            if (_screen == Screen::MATCH) return;
             _clear();
             _screen = Screen::MATCH;
             open_replay(p);
         });
     };
+    _hub->join_game = [this](int64_t id, bool watch) { _online->join(id, "", watch); };
+    _hub->join_with_password = [this](int64_t id, const std::string& password, bool watch) {
+        _online->join(id, password, watch);
+    };
+    _hub->ask_to_join = [this](int64_t id) { _online->ask(id); };
+    _hub->host_game = [this](const nlohmann::json& listing) { _online->host_custom(listing); };
+    _hub->rejoin = [this](const nlohmann::json& offer) { _online->rejoin(offer); };
     _hub->reload = [this] { _later([this] { _show_hub(); }); };
     _hub->log_out = [this] {
         _later([this] {
@@ -102,6 +147,26 @@ void MenuFlow::_show_hub() {
     };
 }
 
+void MenuFlow::_show_room() {
+    WaitingRoom* room = _online->room();
+    if (!room) return;
+    _clear();
+    _screen = Screen::ROOM;
+    _room = _root.add(std::make_unique<RoomScreen>(*room));
+    _room->leave = [this] {
+        _later([this] {
+            Hub::start_tab = _online->leave(_online->watching());
+            _show_hub();
+        });
+    };
+}
+
 void MenuFlow::match_left() { _show_hub(); }
+
+std::string MenuFlow::online_match_left(bool watching) {
+    const std::string tab = _online->leave(watching);
+    Hub::start_tab = tab;
+    return tab;
+}
 
 }  // namespace qel

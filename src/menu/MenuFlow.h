@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,12 +18,16 @@ class FpsDisplay;
 class Hub;
 class LobbyClient;
 class LoginScreen;
+class MultiplayerManager;
 class Node;
+class OnlineGames;
 class Preloader;
+class RoomScreen;
+class SplashScreen;
 
 class MenuFlow {
 public:
-    enum class Screen { SPLASH, LOGIN, HUB, MATCH };
+    enum class Screen { SPLASH, LOGIN, HUB, ROOM, MATCH };
 
     MenuFlow(LobbyClient& lobby, Node& root, Preloader& preloader);
     ~MenuFlow();
@@ -32,6 +37,8 @@ public:
     // Opens the match screen with these settings (on the registry already, when empty).
     std::function<void(const nlohmann::json& settings)> open_match;
     std::function<void(const std::filesystem::path& replay)> open_replay;
+    // Opens the match screen of a networked match on this connection (settings on the registry).
+    std::function<void(std::shared_ptr<MultiplayerManager> connection)> open_online_match;
     // The hub's Practice: writes the sandbox's records for an arena (-1: the
     // default) and answers the settings to open the match with.
     std::function<nlohmann::json(int arena)> practice_settings;
@@ -43,11 +50,16 @@ public:
     void frame();
     // The match ended and its screen is gone.
     void match_left();
+    // A networked match ended on this machine: leaves the game and answers the hub's tab.
+    std::string online_match_left(bool watching);
     void go_to_hub(bool online);
 
     Screen screen() const { return _screen; }
     Hub* hub() const { return _hub; }
     LoginScreen* login() const { return _login; }
+    RoomScreen* room_screen() const { return _room; }
+    SplashScreen* splash() const { return _splash; }
+    OnlineGames& online() { return *_online; }
 
 private:
     void _clear();
@@ -56,6 +68,7 @@ private:
     void _later(std::function<void()> change);
     void _show_login();
     void _show_hub();
+    void _show_room();
 
     LobbyClient& _lobby;
     Node& _root;
@@ -63,8 +76,11 @@ private:
     Screen _screen = Screen::SPLASH;
     Hub* _hub = nullptr;
     LoginScreen* _login = nullptr;
+    RoomScreen* _room = nullptr;
+    SplashScreen* _splash = nullptr;
+    std::unique_ptr<OnlineGames> _online;
     bool _trying_saved = false;
-    std::function<void()> _pending;
+    std::vector<std::function<void()>> _pending;
     uint64_t _slot_ok = 0;
     uint64_t _slot_fail = 0;
 };

@@ -233,7 +233,9 @@ void MultiplayerManager::_define_calls() {
                       if (!entry) return;
                       (*entry)["peer"] = sender;
                       // In a relayed game the name is the account the lobby vouched for,
-                      // and only expected accounts take a seat.
+                      // and only expected accounts take a seat. The lobby may have named
+                      // the peer in this same read, so its identities are taken now.
+                      if (auto* relay = dynamic_cast<RelayPeer*>(_peer.get())) accounts = relay->accounts;
                       const std::string key = std::to_string(sender);
                       if (relayed) {
                           if (accounts.contains(key) && accounts[key].is_object() && accounts[key].contains("user") &&

@@ -398,7 +398,9 @@ void LobbyClient::ask_join(int64_t id) {
     if (is_logged_in()) send({{"t", "ask_join"}, {"id", id}});
 }
 
-void LobbyClient::join_answer(const std::string& from, bool ok) {
+void LobbyClient::join_answer(const json& from, bool ok) {
+    // The asker's connection number, as the request named it.
+    if (!from.is_number_integer() && !from.is_string()) return;
     if (is_logged_in()) send({{"t", "join_answer"}, {"from", from}, {"ok", ok}});
 }
 

@@ -143,7 +143,8 @@ public:
     void close_game();
     void join_private(int64_t id, const std::string& password, bool watch);
     void ask_join(int64_t id);
-    void join_answer(const std::string& from, bool ok);
+    // `from`: the "from" of the lobby's join request (the asker's connection number).
+    void join_answer(const json& from, bool ok);
     void rejoin_decline();
     void host_server_game(const json& settings, const std::string& title, const std::string& map, int max,
                           bool is_private, const std::string& password, bool spectate);

@@ -397,7 +397,7 @@ bool WaitingRoom::owner_request(const json& request) {
     return true;
 }
 
-void WaitingRoom::answer_join(const std::string& from, bool ok) { _lobby.join_answer(from, ok); }
+void WaitingRoom::answer_join(const json& from, bool ok) { _lobby.join_answer(from, ok); }
 
 void WaitingRoom::tick(double seconds) {
     bool ranked = _lobby.is_ranked();

@@ -80,7 +80,7 @@ public:
     // Custom server game: the owner's options and start go to the host.
     bool owner_request(const json& request);
     bool is_owner() const;
-    void answer_join(const std::string& from, bool ok);
+    void answer_join(const json& from, bool ok);
 
     // Runs the ranked countdown; call once a frame.
     void tick(double seconds);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menu/Hub.h"
 #include "menu/LoginScreen.h"
 #include "menu/MenuFixture.h"
 #include "menu/MenuFlow.h"
+#include "menu/SplashScreen.h"
 #include "online/OnlineRig.h"
 #include "online/Preloader.h"
 #include "platform/scene/Node.h"
@@ -114,6 +117,39 @@ TEST_F(MenuFlowTest, AProbeOpensItsMatchBeforeAnythingElse) {
     flow->start();
     EXPECT_EQ(flow->screen(), MenuFlow::Screen::MATCH);
     EXPECT_FALSE(lobby.reconnecting());
+}
+
+TEST_F(MenuFlowTest, ScreenChangesAskedInOneFrameRunInOrderAndOpenOneMatch) {
+    LobbyClient lobby;
+    auto flow = flow_of(lobby);
+    flow->go_to_hub(false);
+    // A double click on "Local match".
+    flow->hub()->start_local_match({{"players", 2}});
+    flow->hub()->start_local_match({{"players", 3}});
+    flow->frame();
+    ASSERT_EQ(flow->screen(), MenuFlow::Screen::MATCH);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0]["players"], 2);
+}
+
+TEST_F(MenuFlowTest, TheSplashShowsTheBackgroundLoadUntilTheLoginScreen) {
+    const std::vector<std::string> list = SplashScreen::preload_list();
+    EXPECT_NE(std::find(list.begin(), list.end(), "UI/Classic Menu/title_results.png"), list.end());
+    LobbyClient lobby;
+    LobbyEndpoint nowhere;
+    nowhere.url = "ws://127.0.0.1:1/";
+    nowhere.fallback_url = "";
+    lobby.set_endpoint(nowhere);
+    lobby.now = [this] { return clock.t; };
+    auto flow = flow_of(lobby);
+    preloader.queue(list);
+    flow->start();
+    ASSERT_NE(flow->splash(), nullptr);
+    EXPECT_FALSE(flow->splash()->progress_text().empty());
+    ASSERT_TRUE(run(*flow, [&] { return flow->screen() == MenuFlow::Screen::LOGIN; }));
+    EXPECT_EQ(flow->splash(), nullptr);
+    EXPECT_TRUE(preloader.done());
+    EXPECT_EQ(preloader.progress().first, list.size());
 }
 
 }  // namespace qel

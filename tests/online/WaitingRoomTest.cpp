@@ -233,10 +233,12 @@ TEST(WaitingRoom, JoinRequestsAreShownInTheRoom) {
     Rooms r;
     json asked;
     r.host().on_join_request = [&](const json& m) { asked = m; };
-    r.lobbies[0]->handle_text(json{{"t", "join_request"}, {"from", "Zed"}}.dump());
-    EXPECT_EQ(asked["from"], "Zed");
-    r.lobbies[0]->handle_text(json{{"t", "join_request"}, {"from", 5}}.dump());
-    EXPECT_EQ(asked["from"], "Zed");
+    // The lobby names the asker by its connection number.
+    r.lobbies[0]->handle_text(json{{"t", "join_request"}, {"game", 3}, {"user", "Zed"}, {"from", 5}}.dump());
+    EXPECT_EQ(asked["from"], 5);
+    EXPECT_EQ(asked["user"], "Zed");
+    r.lobbies[0]->handle_text(json{{"t", "join_request"}, {"from", {{"x", 1}}}}.dump());
+    EXPECT_EQ(asked["from"], 5);
 }
 
 }  // namespace qel

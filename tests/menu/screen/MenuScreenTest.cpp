@@ -9,6 +9,7 @@
 
 #include "menu/Hub.h"
 #include "menu/LoginScreen.h"
+#include "menu/RoomScreen.h"
 #include "menu/SocialDock.h"
 #include "menu/WaitingRoomView.h"
 #include "net/LockstepRig.h"
@@ -167,6 +168,41 @@ TEST_F(MenuScreen, TheWaitingRoomInTeamColours) {
         EXPECT_TRUE(near(p, want[i])) << "seat " << i << " is " << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
     }
     EXPECT_TRUE(view->controls_shown());
+}
+
+// A button anywhere under `root` with this text.
+const Button* button_named(const Node* root, const std::string& text) {
+    for (const auto& child : root->children()) {
+        if (auto* b = dynamic_cast<const Button*>(child.get()); b && b->text() == text) return b;
+        if (const Button* b = button_named(child.get(), text)) return b;
+    }
+    return nullptr;
+}
+
+TEST_F(MenuScreen, TheRoomWithItsGameOptionsAndAJoinRequest) {
+    LockstepRig net(2);
+    LobbyClient lobby;
+    MapRegistry registry;
+    WaitingRoom room(*net.links[0], lobby, registry);
+    room.prebuild = [](int, int64_t) {};
+    for (int i = 0; i < 20; ++i) net.pump();
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {1280, 720});
+    auto* screen = menu_root(tree)->add(std::make_unique<RoomScreen>(room));
+    screen->open_options();
+    ASSERT_TRUE(screen->options_open());
+    screen->show_join_request({{"game", 3}, {"user", "Zed[b]"}, {"from", 5}});
+    Image shot = shoot(tree, vp, "room_options_and_request");
+    EXPECT_EQ(screen->join_prompt(), "Zed[b] asks to join.");
+    for (const char* text : {"Apply", "Cancel", "Let in", "Refuse", "Leave", "Seats +"}) {
+        const Button* b = button_named(screen, text);
+        ASSERT_TRUE(b) << text;
+        EXPECT_TRUE(drawn(shot, vp, b)) << text;
+    }
+    // Its seats' swatches are still there under the dialog.
+    ASSERT_FALSE(screen->view()->swatches().empty());
+    Color8 p = pixel(shot, centre(vp, screen->view()->swatches()[0]));
+    EXPECT_TRUE(near(p, Color::from_rgba8(255, 0, 0))) << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
 }
 
 }  // namespace
