@@ -1,9 +1,12 @@
 // The match with the spell books' objects behind the combat seams: a ring
 // cast builds its ring under the match over the ticks and holds the resolve,
 // skipping the orbs a unit stands on; a vine bridge that finds no hold gives
-// its charge and cooldown back to the seat's spell bar.
+// its charge and cooldown back to the seat's spell bar; a blast's children
+// fly in the cast and end.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "MatchRig.h"
 #include "combat/Projectile.h"
@@ -125,6 +128,34 @@ TEST(GameCombatSeams, AVineBridgeWithoutHoldGivesItsChargeAndCooldownBack) {
     r.rig.tick(3);
     EXPECT_EQ(r.g().spell_panel->charges_remaining[0], 2) << "the copy the shot flies finds its slot by path";
     EXPECT_EQ(r.c->combat().seat_tables.cooldown_left(0, limited->resource_path), 0);
+}
+
+// A bomb's blast scatters its children into the cast's shots, and the turn
+// passes once they are spent: with their behaviours, and without them,
+// where the endless droplets burst at their age instead of holding the turn.
+TEST(GameCombatSeams, ABlastsChildrenJoinTheCastAndEndWithOrWithoutTheirBehaviours) {
+    for (const bool behaviours : {true, false}) {
+        SCOPED_TRACE(behaviours ? "with behaviours" : "without behaviours");
+        Rig r;
+        ASSERT_TRUE(r.started);
+        if (!behaviours) BehaviorRegistry::clear();
+        SpellPtr bomb = SpellLoader::fetch("Spells/Book of Seas/Spells/tidal_bomb");
+        ASSERT_TRUE(bomb);
+        ASSERT_TRUE(bomb->secondary_spell);
+        r.cast(bomb, Vec2{0.6f, -0.8f}, 300.0);
+        const Combat& c = r.c->combat();
+        size_t children = 0;
+        int ticks = 0;
+        for (; ticks < 3000 && r.g().current_player_index() == 0; ++ticks) {
+            r.rig.tick();
+            size_t live = 0;
+            for (const auto& p : c.active_projectiles)
+                if (p.get() && p->spell && p->spell->spell_name == bomb->secondary_spell->spell_name) ++live;
+            children = std::max(children, live);
+        }
+        EXPECT_EQ(children, static_cast<size_t>(bomb->secondary_count)) << "every child flew in the cast";
+        EXPECT_EQ(r.g().current_player_index(), 1) << "the turn passed after " << ticks << " ticks";
+    }
 }
 
 }  // namespace
