@@ -4,6 +4,7 @@
 #include "combat/DeflectionShield.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "match/SmokeView.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
@@ -71,8 +72,9 @@ SlabPreview::View GameIndicators::slab_view(const Game& g, const Combat& c) {
     return v;
 }
 
-std::vector<ShieldLooks::Sprite> GameIndicators::shields(const Combat& c) {
+std::vector<ShieldLooks::Sprite> GameIndicators::shields(const Game& g, const Combat& c) {
     std::vector<ShieldLooks::Sprite> out;
+    const auto* smoke = dynamic_cast<const SmokeView*>(g.find_child(SmokeView::NAME));
     for (const auto& entity : c.deflectors.active_deflectors) {
         const auto* shield = dynamic_cast<const DeflectionShield*>(entity.get());
         if (!shield || shield->expired || !shield->has_animation || !shield->spell) continue;
@@ -92,6 +94,7 @@ std::vector<ShieldLooks::Sprite> GameIndicators::shields(const Combat& c) {
         }
         sprite.at = vec(at);
         sprite.opacity = static_cast<float>(shield->opacity);
+        if (smoke) sprite.seen = static_cast<float>(smoke->deflector_factor(shield));
         out.push_back(std::move(sprite));
     }
     return out;
@@ -102,7 +105,7 @@ void GameIndicators::attach(Game& game, Combat& combat, Node& world) {
     indicators->source = [&game, &combat] { return aim_view(game, combat); };
     world.add(std::move(indicators));
     auto looks = std::make_unique<ShieldLooks>();
-    looks->source = [&combat] { return shields(combat); };
+    looks->source = [&game, &combat] { return shields(game, combat); };
     world.add(std::move(looks));
     auto slab = std::make_unique<SlabPreview>();
     slab->source = [&game, &combat] { return slab_view(game, combat); };

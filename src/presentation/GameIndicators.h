@@ -19,7 +19,8 @@ class GameIndicators {
 public:
     static AimView aim_view(const Game& game, const Combat& combat);
     static SlabPreview::View slab_view(const Game& game, const Combat& combat);
-    static std::vector<ShieldLooks::Sprite> shields(const Combat& combat);
+    // A following shield fades with its owner as the match's smoke view shows it.
+    static std::vector<ShieldLooks::Sprite> shields(const Game& game, const Combat& combat);
     // The indicators and the shields' looks join the world; the slab preview
     // joins the match itself, named "SlabPreview".
     static void attach(Game& game, Combat& combat, Node& world);

@@ -50,7 +50,7 @@ void ShieldLooks::on_draw(CanvasCommandList& canvas) {
         const float w = s.frame_size.x, h = s.frame_size.y;
         const Rect2 source(static_cast<float>(frame_of(s.id)) * w, static_cast<float>(s.y_offset), w, h);
         TextureDrawOptions o;
-        o.modulate = Color(1.0f, 1.0f, 1.0f, s.opacity);
+        o.modulate = Color(1.0f, 1.0f, 1.0f, s.opacity * s.seen);
         canvas.draw_texture_rect_region(t, Rect2(s.at.x - w / 2.0f, s.at.y - h / 2.0f, w, h), source, o);
     }
 }

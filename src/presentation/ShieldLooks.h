@@ -33,7 +33,10 @@ public:
         int y_offset = 0;
         double fps = 8.33;
         Vector2 at;
+        // The entity's own opacity: below 1 it is spent and holds its frame.
         float opacity = 1.0f;
+        // What the smoke lets this machine see of its owner (1: all of it).
+        float seen = 1.0f;
     };
 
     ShieldLooks();

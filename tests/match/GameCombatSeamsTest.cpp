@@ -158,5 +158,33 @@ TEST(GameCombatSeams, ABlastsChildrenJoinTheCastAndEndWithOrWithoutTheirBehaviou
     }
 }
 
+// A ring picture asking for the arena's palette is snapped on a copy on a
+// generated arena, so the spell's own picture never changes; on a prepared
+// arena it is used as it is.
+TEST(GameCombatSeams, ARingPictureTakesTheGeneratedArenasPaletteOnACopy) {
+    auto picture = std::make_shared<Image>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture->set_pixel(x, y, Color8{200, 30, 30, 255});
+    {
+        Rig prepared;
+        ASSERT_TRUE(prepared.started);
+        EXPECT_EQ(prepared.c->combat()._quantize_to_palette(picture).get(), picture.get());
+    }
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    std::shared_ptr<MatchCombat> c;
+    MatchRig rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, [&c](Game& g) {
+        c = std::make_shared<MatchCombat>(g);
+        g.services = c;
+    });
+    ASSERT_TRUE(rig.start());
+    const std::shared_ptr<const Image> snapped = c->combat()._quantize_to_palette(picture);
+    ASSERT_TRUE(snapped);
+    EXPECT_NE(snapped.get(), picture.get());
+    EXPECT_EQ(picture->get_pixel(3, 3).r, 200) << "the spell's own picture is untouched";
+    EXPECT_EQ(snapped->width(), 8);
+    SpellLoader::clear_cache();
+    SpellLoader::set_content(nullptr);
+}
+
 }  // namespace
 }  // namespace qel

@@ -255,6 +255,12 @@ TEST(ShieldLooksTest, DimmedShieldsHoldTheirFrameAndDrawFaint) {
     live[0].opacity = 1.0f;
     looks.advance(0.1);
     EXPECT_EQ(looks.frame_of(1), 3) << "back at full opacity it plays on";
+    // Half hidden by the smoke with its owner: faint, but still playing.
+    live[0].seen = 0.5f;
+    looks.advance(0.1);
+    EXPECT_EQ(looks.frame_of(1), 0);
+    ASSERT_TRUE(looks.update_drawing());
+    EXPECT_FLOAT_EQ(pictures(looks)[0].modulate.a, 0.5f);
     live.clear();
     looks.advance(0.1);
     EXPECT_EQ(looks.frame_of(1), -1);
