@@ -100,6 +100,11 @@ void Projectile::setup_with_spell(const SpellPtr& s, Point2 direction, double po
     // 10. the flight sound is the look's.
 }
 
+bool Projectile::_is_endless() const {
+    return spell && !behavior_node && spell->bounce_enabled && spell->bounce_count <= 0 && spell->fuse_frames <= 0 &&
+           !(spell->fuse_time > 0.0);
+}
+
 void Projectile::setup(Point2 direction, double power, PixelTerrain* map, UnitRef owner) {
     _spell_less = true;
     const double speed = power > 0.0 ? DetMath::sqrt(power * 32.0) / 16.0 : 0.0;
@@ -297,6 +302,10 @@ void Projectile::_run_tick() {
     // 11. behaviour
     if (behavior_node) behavior_node->tick(*this, TICK_DELTA);
     if (has_exploded) return;
+    if (tick_count >= ENDLESS_SHOT_AGE && _is_endless()) {
+        _explode();
+        return;
+    }
     // 12. rolling
     if (is_rolling) {
         _roll_step();

@@ -70,6 +70,11 @@ public:
     // Radius of the collision area of a shot with neither footprint nor
     // hitbox radius.
     static constexpr double SCENE_SHAPE_RADIUS = 8.0;
+    // A shot with unlimited bounces, no fuse and no behaviour to end it
+    // (its record names none, or one this build does not know) bursts at the
+    // age where the bouncing behaviours' age machine bursts theirs, so it
+    // can never hold a turn for ever.
+    static constexpr int ENDLESS_SHOT_AGE = 300;
 
     Projectile();
     ~Projectile() override;
@@ -201,6 +206,7 @@ private:
     bool _carpet_step();
     void _drop_bomb();
     bool _is_fuse_bomb() const;
+    bool _is_endless() const;
     // Overlaps.
     void _test_overlaps();
     void _work_off_overlaps();

@@ -1,9 +1,12 @@
 // The match's answers to the combat seams whose objects the spell books
-// build: the ring builder and the spell bar's refund.
+// build: the ring builder, the spell bar's refund, the child shots and the
+// arena's palette.
 
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "platform/image/Image.h"
 #include "platform/log/Log.h"
+#include "world/MapGenerator.h"
 
 namespace qel {
 
@@ -47,6 +50,18 @@ bool GameCombat::_seat_below_floor(int seat) const { return _game._below_floor(s
 void GameCombat::_cast_spends_turn() { _game.cast_spends_turn = true; }
 
 void GameCombat::_smoke_set_vanish(const UnitRef& unit, int turns) { smoke.set_vanish(unit, turns); }
+
+void GameCombat::_spawn_secondary_projectiles(Point2 explosion_pos, const Spell& spell, Point2 parent_velocity) {
+    secondary._spawn_secondary_projectiles(explosion_pos, spell, parent_velocity);
+}
+
+std::shared_ptr<const Image> GameCombat::_quantize_to_palette(std::shared_ptr<const Image> picture) {
+    auto* generator = dynamic_cast<MapGenerator*>(_game.map_node());
+    if (!picture || !generator) return picture;
+    auto snapped = std::make_shared<Image>(*picture);
+    generator->quantize_doodad_image_to_palette(*snapped);
+    return snapped;
+}
 
 void GameCombat::_refund_charge(const Spell& record) {
     SpellbookPanel* bar = _game.spell_panel;

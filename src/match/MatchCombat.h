@@ -79,6 +79,11 @@ public:
     bool _seat_below_floor(int seat) const override;
     void _cast_spends_turn() override;
     void _smoke_set_vanish(const UnitRef& unit, int turns) override;
+    // The children an exploding shot scatters join the cast's shots.
+    void _spawn_secondary_projectiles(Point2 explosion_pos, const Spell& spell, Point2 parent_velocity) override;
+    // A copy of the picture snapped to the arena's palette by the match's map
+    // generator; the picture itself on a map of another kind.
+    std::shared_ptr<const Image> _quantize_to_palette(std::shared_ptr<const Image> picture) override;
 
     // --- the awards and the achievement log of the match (GameCombatTally.cpp) --------
     void _award_blast_caught(int seat, int damage) override;
@@ -159,6 +164,8 @@ public:
     bool volcano_erupting(const Game& g) const override;
     void prune_lists(Game& g) override;
     void _update_targeting_reticles(Game& g, double delta) override;
+    // The indicators' animation phase (0..255), read by their drawing.
+    int reticle_phase() const { return _reticle_p; }
     // Canonical entries of what stays in the arena; empty while nothing does,
     // so a match without any keeps its state hash.
     std::vector<int64_t> placement_state() const;

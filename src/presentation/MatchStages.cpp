@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "presentation/GameCamera.h"
+#include "presentation/GameIndicators.h"
 #include "presentation/GameResults.h"
 #include "presentation/GameReticles.h"
 #include "presentation/MatchStage.h"
@@ -59,6 +60,7 @@ void MatchStages::attach(Game& game, Combat& combat, Node& world, CanvasLayer& l
     auto target = std::make_unique<TargetReticle>();
     target->game = view;
     _target = world.add(std::move(target));
+    GameIndicators::attach(game, combat, world);
     game.maybe_show_intro = [this](Game& g) { maybe_show_intro(g); };
     layer.add(std::make_unique<StagesDriver>([this, &game](double delta) {
         step(game, viewport ? viewport() : Vector2{1280.0f, 720.0f}, delta);

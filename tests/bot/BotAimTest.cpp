@@ -11,6 +11,7 @@
 #include "bot/BotPlayer.h"
 #include "bot/BotThinking.h"
 #include "combat/Projectile.h"
+#include "core/BehaviorRegistry.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 
@@ -211,6 +212,10 @@ TEST(BotAim, GridNeverClearsACellWithASolidPixel) {
 // same pixel at the same step.
 TEST(BotAim, ForecastAndShotAgree) {
     test::use_content();
+    // The forecast flies a record's own flight. The behaviours of two verified
+    // spells take a real shot elsewhere (the conductor rod plants itself, the
+    // thorn ball settles as a mine), so the comparison flies without them.
+    BehaviorRegistry::clear();
     if (!Loadout::by_id(12)) GTEST_SKIP() << "no spell catalogue in this run";
     int compared = 0;
     for (int id : BotAim::VERIFIED) {

@@ -12,12 +12,15 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
+#include "spells/SpellBehaviours.h"
 
 namespace qel::test {
 
+// The shipped records with the behaviours they name, as the client plays them.
 inline void use_content() {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     Loadout::reset_catalog();
+    SpellBehaviours::register_all();
 }
 
 inline std::function<void(Game&)> with_bots(std::shared_ptr<MatchCombat>* out = nullptr, int64_t step_usec = 1000) {

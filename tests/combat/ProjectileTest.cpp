@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/ProjectileBehavior.h"
 #include "combat/Silhouette.h"
+#include "core/BehaviorRegistry.h"
 #include "combat/CombatFixture.h"
 
 namespace qel::test {
@@ -201,6 +203,49 @@ TEST(ProjectileSanity, NonFiniteShotsAreRemovedSilently) {
     p->tick();
     EXPECT_TRUE(p->has_exploded);
     EXPECT_EQ(events, 0);
+}
+
+// A shot with unlimited bounces and no fuse is ended by its behaviour; one
+// without a behaviour (none named, or a name this build does not know)
+// bursts at the bouncing behaviours' age instead of flying for ever. A shot
+// with a fuse, counted bounces or no bounces keeps its own end.
+TEST(ProjectileTick, AnEndlessShotWithoutABehaviourBurstsAtItsAge) {
+    BehaviorRegistry::add(BehaviorKind::PROJECTILE, "test_idle_bouncer",
+                          [] { return std::make_unique<ProjectileBehavior>(); });
+    struct Case {
+        const char* name;
+        bool bounces;
+        int bounce_count;
+        double fuse;
+        const char* behaviour;
+        int ends_at;  // -1: still flying after 1000 ticks
+    } cases[] = {
+        {"no behaviour", true, 0, 0.0, nullptr, Projectile::ENDLESS_SHOT_AGE + 1},
+        {"unknown behaviour", true, 0, 0.0, "no_such_behaviour", Projectile::ENDLESS_SHOT_AGE + 1},
+        {"own behaviour", true, 0, 0.0, "test_idle_bouncer", -1},
+        {"counted bounces", true, 3, 0.0, nullptr, -1},
+        {"no bounces", false, 0, 0.0, nullptr, -1},
+        {"fused", true, 0, 8.0, nullptr, 401},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a(nullptr);
+        auto s = blast_spell();
+        s->bounce_enabled = c.bounces;
+        s->bounce_count = c.bounce_count;
+        s->fuse_time = c.fuse;
+        if (c.behaviour) s->behavior_script.name = c.behaviour;
+        Projectile* p = a.combat()._make_projectile(Point2{100, 100});
+        p->setup_with_spell(s, Point2{0, 0}, 200, nullptr, {});
+        int n = 0;
+        while (!p->has_exploded && n < 1000) {
+            p->position = Point2{100, 100};
+            p->vel_y = 0.0;
+            p->tick();
+            ++n;
+        }
+        EXPECT_EQ(p->has_exploded ? n : -1, c.ends_at);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The match with the spell books' objects behind the combat seams: a ring
 // cast builds its ring under the match over the ticks and holds the resolve,
 // skipping the orbs a unit stands on; a vine bridge that finds no hold gives
-// its charge and cooldown back to the seat's spell bar.
+// its charge and cooldown back to the seat's spell bar; a blast's children
+// fly in the cast and end.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "MatchRig.h"
 #include "combat/Projectile.h"
@@ -125,6 +128,62 @@ TEST(GameCombatSeams, AVineBridgeWithoutHoldGivesItsChargeAndCooldownBack) {
     r.rig.tick(3);
     EXPECT_EQ(r.g().spell_panel->charges_remaining[0], 2) << "the copy the shot flies finds its slot by path";
     EXPECT_EQ(r.c->combat().seat_tables.cooldown_left(0, limited->resource_path), 0);
+}
+
+// A bomb's blast scatters its children into the cast's shots, and the turn
+// passes once they are spent: with their behaviours, and without them,
+// where the endless droplets burst at their age instead of holding the turn.
+TEST(GameCombatSeams, ABlastsChildrenJoinTheCastAndEndWithOrWithoutTheirBehaviours) {
+    for (const bool behaviours : {true, false}) {
+        SCOPED_TRACE(behaviours ? "with behaviours" : "without behaviours");
+        Rig r;
+        ASSERT_TRUE(r.started);
+        if (!behaviours) BehaviorRegistry::clear();
+        SpellPtr bomb = SpellLoader::fetch("Spells/Book of Seas/Spells/tidal_bomb");
+        ASSERT_TRUE(bomb);
+        ASSERT_TRUE(bomb->secondary_spell);
+        r.cast(bomb, Vec2{0.6f, -0.8f}, 300.0);
+        const Combat& c = r.c->combat();
+        size_t children = 0;
+        int ticks = 0;
+        for (; ticks < 3000 && r.g().current_player_index() == 0; ++ticks) {
+            r.rig.tick();
+            size_t live = 0;
+            for (const auto& p : c.active_projectiles)
+                if (p.get() && p->spell && p->spell->spell_name == bomb->secondary_spell->spell_name) ++live;
+            children = std::max(children, live);
+        }
+        EXPECT_EQ(children, static_cast<size_t>(bomb->secondary_count)) << "every child flew in the cast";
+        EXPECT_EQ(r.g().current_player_index(), 1) << "the turn passed after " << ticks << " ticks";
+    }
+}
+
+// A ring picture asking for the arena's palette is snapped on a copy on a
+// generated arena, so the spell's own picture never changes; on a prepared
+// arena it is used as it is.
+TEST(GameCombatSeams, ARingPictureTakesTheGeneratedArenasPaletteOnACopy) {
+    auto picture = std::make_shared<Image>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture->set_pixel(x, y, Color8{200, 30, 30, 255});
+    {
+        Rig prepared;
+        ASSERT_TRUE(prepared.started);
+        EXPECT_EQ(prepared.c->combat()._quantize_to_palette(picture).get(), picture.get());
+    }
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    std::shared_ptr<MatchCombat> c;
+    MatchRig rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, [&c](Game& g) {
+        c = std::make_shared<MatchCombat>(g);
+        g.services = c;
+    });
+    ASSERT_TRUE(rig.start());
+    const std::shared_ptr<const Image> snapped = c->combat()._quantize_to_palette(picture);
+    ASSERT_TRUE(snapped);
+    EXPECT_NE(snapped.get(), picture.get());
+    EXPECT_EQ(picture->get_pixel(3, 3).r, 200) << "the spell's own picture is untouched";
+    EXPECT_EQ(snapped->width(), 8);
+    SpellLoader::clear_cache();
+    SpellLoader::set_content(nullptr);
 }
 
 }  // namespace

@@ -743,3 +743,29 @@ def draw_flame_shield_sheet():
 def draw_flame_wall_sheet():
     """The flame wall: eight 50 x 65 cells of a standing wall of flame."""
     return _flame_cells(50, 65, 8, 30)
+
+
+def draw_targeted_reticle():
+    """The marker of a clicked cast: a thin white ring with four inward ticks
+    and a centre dot, outlined dark so it reads on sky and land alike. The
+    match turns and breathes it, so it is symmetric under a quarter turn."""
+    s = 48
+    cv = Canvas(s, s)
+    white, dark = (255, 255, 255), (20, 20, 30, 200)
+    cv.ring(24, 24, 20, 17, white)
+    for x0, y0, x1, y1 in ((24, 6, 24, 14), (24, 33, 24, 41), (6, 24, 14, 24), (33, 24, 41, 24)):
+        cv.line(x0, y0, x1, y1, white, 2)
+    cv.disc(24, 24, 2, white)
+    cv.outline(dark)
+    return cv
+
+
+def draw_bolt_star():
+    """One of the three stars along a bolt's aim: a four-pointed spark, white
+    at the core and pale gold at the tips, drawn at 1, 1/2 and 1/4 scale."""
+    s = 32
+    cv = Canvas(s, s)
+    gold, white = (255, 225, 120), (255, 255, 255)
+    cv.poly([(16, 0), (19, 13), (32, 16), (19, 19), (16, 32), (13, 19), (0, 16), (13, 13)], gold)
+    cv.disc(16, 16, 5, white)
+    return cv

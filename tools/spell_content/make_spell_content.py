@@ -91,6 +91,8 @@ def build_files():
     behaviour_art.build(files, by_id)
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
+    files["Spells/Misc/Targeted Spell.png"] = art.draw_targeted_reticle().png()
+    files["Spells/Misc/Bolt Spell Fire.png"] = art.draw_bolt_star().png()
     files["Spells/Familiars/raven.png"] = art.draw_raven_sheet().png()
     files["Spells/Spell Texture/Mud Ball.png"] = art.draw_mud_ball().png()
     files["Spells/Explosion sprite sheets/watersplash.png"] = art.draw_splash_sheet().png()
@@ -135,7 +137,7 @@ def main():
         os.makedirs(os.path.dirname(out), exist_ok=True)
         with open(out, "wb") as f:
             f.write(data)
-    print("%d records, %d icons, %d pictures written to %s" % (len(c.records), len(c.icons), len(c.pictures) + 2,
+    print("%d records, %d icons, %d pictures written to %s" % (len(c.records), len(c.icons), len(c.pictures) + 4,
                                                                root))
     return 0
 

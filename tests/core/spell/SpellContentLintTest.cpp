@@ -583,6 +583,9 @@ TEST_F(ShippedSpellContent, PicturesThatShapeTheSimulation) {
     }
     EXPECT_FALSE(load("Spells/Spell Texture/Rock Slab.png").empty());
     EXPECT_FALSE(load("Spells/Misc/volcano.png").empty());
+    // The aim indicators' pictures.
+    EXPECT_FALSE(load("Spells/Misc/Targeted Spell.png").empty());
+    EXPECT_FALSE(load("Spells/Misc/Bolt Spell Fire.png").empty());
 }
 
 }  // namespace
