@@ -63,10 +63,14 @@ void tree_rows(const Node& node, int depth, std::vector<MatchHostGame::Stats::Tr
     for (const auto& child : node.children()) tree_rows(*child, depth + 1, out);
 }
 
-void list_spells(const ContentDir& dir, const std::string& folder, int depth, std::vector<std::string>& out) {
-    for (const std::string& file : dir.files(folder, "json")) out.push_back(SPELL_PREFIX + folder + "/" + file);
+// Spell records live in the books' and the familiars' folders; the
+// folder's own files (the description table) are no records.
+void list_spells(const ContentDir& dir, const std::string& folder, int depth, std::vector<std::string>& out,
+                 bool records = false) {
+    if (records)
+        for (const std::string& file : dir.files(folder, "json")) out.push_back(SPELL_PREFIX + folder + "/" + file);
     if (depth <= 0) return;
-    for (const std::string& sub : dir.dirs(folder)) list_spells(dir, folder + "/" + sub, depth - 1, out);
+    for (const std::string& sub : dir.dirs(folder)) list_spells(dir, folder + "/" + sub, depth - 1, out, true);
 }
 
 double resident_mb() {
@@ -148,9 +152,8 @@ void MatchHostClient::load_waiting_room() {
 }
 
 void MatchHostClient::show_waiting_room() {
+    // The connection carries the stored settings to every peer that joins.
     load_waiting_room();
-    // Every peer that joins hears these settings from the room.
-    _room->apply_options(nlohmann::json::object());
 }
 
 void MatchHostClient::_start_match() {

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include "match/Game.h"
+#include "online/LobbyClient.h"
 #include "online/MatchHostPlayers.h"
 #include "online/OnlineRig.h"
 #include "platform/os/Process.h"
@@ -54,6 +56,17 @@ protected:
             timeout);
     }
 };
+
+// Whether a process of this build still runs with the match's settings file.
+bool process_runs(const fs::path& settings) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string cmdline = read_text(it->path() / "cmdline");
+        if (cmdline.find(settings.string()) != std::string::npos && cmdline.find("--match-host") != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 // The log of the match's process, beside the settings file the server gave it.
 std::string process_log(const fs::path& data_dir, int64_t mid) {
@@ -112,6 +125,47 @@ TEST_F(MatchHostEndToEnd, AServerRunRankedMatchIsPlayedReportedAndSettled) {
     EXPECT_NE(log.find("MATCH game started: 2 players"), std::string::npos) << log;
     EXPECT_NE(log.find("Server mode: "), std::string::npos) << log;
     EXPECT_NE(log.find("\"winner\":\"Annie\""), std::string::npos) << log;
+    // It lingers a little, then it is gone of itself, the lobby still up.
+    const fs::path settings = lobby.data_dir() / "matches" / (std::to_string(mid) + ".json");
+    const auto settled_at = std::chrono::steady_clock::now();
+    EXPECT_TRUE(eventually(
+        [&] {
+            annie->frame();
+            bobby->frame();
+            return !process_runs(settings);
+        },
+        30s));
+    const double gone_after = std::chrono::duration<double>(std::chrono::steady_clock::now() - settled_at).count();
+    EXPECT_GT(gone_after, 2.0);
+    EXPECT_LT(gone_after, 15.0);
+    EXPECT_EQ(process_log(lobby.data_dir() / "matches", mid).find("the network went"), std::string::npos);
+}
+
+TEST_F(MatchHostEndToEnd, PlayersLeavingMidTurnEndTheMatchWithoutAReport) {
+    start();
+    auto annie = player("Annie");
+    auto bobby = player("Bobby");
+    ASSERT_TRUE(annie && bobby);
+    annie->lobby->queue_join(10);
+    bobby->lobby->queue_join(10);
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()}, [&] { return annie->game() && bobby->game(); }, 60s));
+    const int64_t mid = annie->found.value("id", int64_t(0));
+    // Into the first turn, then both go.
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()}, [&] { return annie->game()->_sim_frame > 30; }, 60s));
+    annie->leave();
+    bobby->leave();
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()}, [&] { return annie->voided.is_object() && bobby->voided.is_object(); }, 60s));
+    EXPECT_EQ(annie->voided.value("text", ""), "The match server stopped. No rating change.");
+    EXPECT_FALSE(annie->rating.is_object());
+    const std::string log = process_log(lobby.data_dir() / "matches", mid);
+    EXPECT_NE(log.find("playing out the ticks in hand before judging"), std::string::npos) << log;
+    EXPECT_NE(log.find("(everyone left)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("MATCH RESULT"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the network went"), std::string::npos) << log;
+    EXPECT_FALSE(process_runs(lobby.data_dir() / "matches" / (std::to_string(mid) + ".json")));
 }
 
 }  // namespace
@@ -126,6 +180,8 @@ protected:
     fs::path dir =
         fresh_dir(std::string("match-host-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path out = dir / "out.log";
+
+    void SetUp() override { fs::create_directories(dir); }
 
     int spawn(const std::vector<std::string>& options) {
         std::vector<std::string> args = {"--headless", "--match-host", "--"};

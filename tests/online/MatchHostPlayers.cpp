@@ -10,6 +10,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "net/MultiplayerManager.h"
+#include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
 #include "online/LobbyMatchLink.h"
 #include "online/WaitingRoom.h"
@@ -40,12 +41,14 @@ void MatchHostPlayer::prepare_process() {
 MatchHostPlayer::MatchHostPlayer(std::unique_ptr<LobbyClient> lobby_client)
     : lobby(std::move(lobby_client)), net(std::make_shared<MultiplayerManager>()) {
     net->local_player_name = lobby->user;
+    net->build_id = BuildInfo::current().id;
     room = std::make_unique<WaitingRoom>(*net, *lobby, _registry);
     room->prebuild = [](int, int64_t) {};
     room->on_start = [this]() { _start_match(); };
     lobby->message.connect([this](const std::string& type, const nlohmann::json& msg) {
         if (type == "match_found") found = msg;
         if (type == "rating") rating = msg;
+        if (type == "match_void") voided = msg;
         if (type == "match_ready" && msg.value("server", false) && relay_room == 0) {
             relay_room = msg.value("relay", int64_t(0));
             if (relay_room > 0) net->join_game("", 0, relay_room, lobby.get());
@@ -56,6 +59,12 @@ MatchHostPlayer::MatchHostPlayer(std::unique_ptr<LobbyClient> lobby_client)
 MatchHostPlayer::~MatchHostPlayer() {
     if (_game) _tree.root()->remove_child(_game);
     room.reset();
+    net->disconnect_game();
+}
+
+void MatchHostPlayer::leave() {
+    if (_game) _tree.root()->remove_child(_game);
+    _game = nullptr;
     net->disconnect_game();
 }
 

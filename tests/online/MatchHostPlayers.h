@@ -35,6 +35,8 @@ public:
     // ready and runs the match's ticks that are due by the wall clock.
     void frame();
     Game* game() const { return _game; }
+    // Leaves the match and its game connection; the lobby connection stays.
+    void leave();
 
     std::unique_ptr<LobbyClient> lobby;
     std::shared_ptr<MultiplayerManager> net;
@@ -42,6 +44,7 @@ public:
     nlohmann::json found = nlohmann::json::object();  // "match_found"
     int64_t relay_room = 0;                           // from "match_ready"
     nlohmann::json rating;                            // the settlement, once it came
+    nlohmann::json voided;                            // "match_void", once it came
     // The computer player resigns when its seat's n-th turn opens (0: never).
     int resign_on_turn = 0;
     // Keep the match's input record (for re-playing it elsewhere).
