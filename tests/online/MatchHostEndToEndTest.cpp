@@ -11,7 +11,9 @@
 
 #include "match/Game.h"
 #include "online/LobbyClient.h"
+#include "net/MultiplayerManager.h"
 #include "online/MatchHostPlayers.h"
+#include "online/WaitingRoom.h"
 #include "online/OnlineRig.h"
 #include "platform/os/Process.h"
 #include "world/MapRegistry.h"
@@ -139,6 +141,65 @@ TEST_F(MatchHostEndToEnd, AServerRunRankedMatchIsPlayedReportedAndSettled) {
     EXPECT_GT(gone_after, 2.0);
     EXPECT_LT(gone_after, 15.0);
     EXPECT_EQ(process_log(lobby.data_dir() / "matches", mid).find("the network went"), std::string::npos);
+}
+
+TEST_F(MatchHostEndToEnd, ACustomServerGameIsStartedByItsOwner) {
+    start();
+    auto annie = player("Annie");
+    auto bobby = player("Bobby");
+    ASSERT_TRUE(annie && bobby);
+    bobby->resign_on_turn = 2;
+    annie->lobby->send({{"t", "host_server_game"}, {"title", "Annie's hills"}, {"players", 2}, {"turn_time", 10}});
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()}, [&] { return annie->relay_room > 0; }, 60s))
+        << "no custom_ready";
+    bobby->join(annie->relay_room);
+    // Only the owner may start it, once everyone is ready.
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()},
+        [&] {
+            return annie->net->connected_players.size() == 2 && bobby->net->connected_players.size() == 2 &&
+                   !annie->net->settings.empty() && !bobby->net->settings.empty();
+        },
+        30s));
+    EXPECT_TRUE(annie->room->is_owner());
+    EXPECT_FALSE(bobby->room->is_owner());
+    EXPECT_FALSE(bobby->room->owner_request({{"op", "start"}}));
+    annie->room->set_ready(true);
+    bobby->room->set_ready(true);
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()},
+        [&] {
+            for (const auto& seat : annie->room->seats())
+                if (!seat.ready) return false;
+            return true;
+        },
+        30s));
+    EXPECT_TRUE(annie->room->owner_request({{"op", "start"}}));
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()}, [&] { return annie->game() && bobby->game(); }, 60s))
+        << "the owner's start did not begin the match";
+    ASSERT_TRUE(run(
+        {annie.get(), bobby.get()}, [&] { return annie->game()->game_over && bobby->game()->game_over; }, 240s));
+    EXPECT_EQ(annie->game()->game_winner, annie->game()->local_player_id);
+    EXPECT_EQ(annie->game()->turn_hashes, bobby->game()->turn_hashes);
+    std::string log;
+    EXPECT_TRUE(eventually(
+        [&] {
+            annie->frame();
+            bobby->frame();
+            std::error_code ec;
+            for (fs::directory_iterator it(lobby.data_dir() / "matches", ec), end; !ec && it != end; it.increment(ec))
+                if (it->path().extension() == ".log" &&
+                    read_text(it->path()).find("MATCH RESULT ") != std::string::npos)
+                    log = read_text(it->path());
+            return !log.empty();
+        },
+        30s));
+    EXPECT_NE(log.find("MATCH accepted by the lobby as match 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"rated\":false"), std::string::npos) << log;
+    // An unrated game changes no rating.
+    EXPECT_FALSE(annie->rating.is_object());
 }
 
 TEST_F(MatchHostEndToEnd, PlayersLeavingMidTurnEndTheMatchWithoutAReport) {

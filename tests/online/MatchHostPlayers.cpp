@@ -49,10 +49,9 @@ MatchHostPlayer::MatchHostPlayer(std::unique_ptr<LobbyClient> lobby_client)
         if (type == "match_found") found = msg;
         if (type == "rating") rating = msg;
         if (type == "match_void") voided = msg;
-        if (type == "match_ready" && msg.value("server", false) && relay_room == 0) {
-            relay_room = msg.value("relay", int64_t(0));
-            if (relay_room > 0) net->join_game("", 0, relay_room, lobby.get());
-        }
+        // A server-run ranked match, or the custom server game this player asked for.
+        if ((type == "match_ready" && msg.value("server", false)) || type == "custom_ready")
+            join(msg.value("relay", int64_t(0)));
     });
 }
 
@@ -60,6 +59,12 @@ MatchHostPlayer::~MatchHostPlayer() {
     if (_game) _tree.root()->remove_child(_game);
     room.reset();
     net->disconnect_game();
+}
+
+void MatchHostPlayer::join(int64_t room) {
+    if (relay_room != 0 || room <= 0) return;
+    relay_room = room;
+    net->join_game("", 0, relay_room, lobby.get());
 }
 
 void MatchHostPlayer::leave() {

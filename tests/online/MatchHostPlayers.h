@@ -37,6 +37,8 @@ public:
     Game* game() const { return _game; }
     // Leaves the match and its game connection; the lobby connection stays.
     void leave();
+    // Joins a relay room of the lobby (a listed game).
+    void join(int64_t room);
 
     std::unique_ptr<LobbyClient> lobby;
     std::shared_ptr<MultiplayerManager> net;
