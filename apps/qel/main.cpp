@@ -7,6 +7,7 @@
 //   qel --headless --bots 0,1 [--players N] [--seed N] [--record <file>]
 //   qel --host [--port N] [--settings <file>] | --join <host[:port]>   (a match between machines)
 //   qel --replay <file.qelreplay>
+//   qel --headless --match-host -- --lobby <url> --settings <file> [--spare 1] [--seed N] [--port N]
 //   qel --lesson N        (a tutorial lesson, 1 to 7)
 //   qel --sandbox [--map <type>]   (the practice sandbox with its dummy)
 //   qel --qel-resim <file.qelreplay> [--qel-trace <file>] [--qel-trace-exact]
@@ -40,6 +41,7 @@
 #include "practice/Tutorial.h"
 #include "spells/SpellBehaviours.h"
 #include "MatchScreen.h"
+#include "MatchHostRun.h"
 #include "NetMatch.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
@@ -227,6 +229,8 @@ int main(int argc, char** argv) {
     // Outfit unlocks: the saved wendrel's reader, the lobby and the game host.
     WardrobeLinks::install();
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
+    // A match process started by a lobby server.
+    if (MatchHostRun::wanted(args)) return MatchHostRun::run(args);
     const std::vector<std::string> command_line = args;
     const bool menu = StartupFlow::wanted(args);
     std::string error;

@@ -220,8 +220,8 @@ int Game::_bot_difficulty(int k) const {
 void Game::_seat_bots() {
     bot_seats.clear();
     bot_levels.clear();
-    // Offline only: online bots come with the seat plan, and replays and
-    // watchers play the recorded samples.
+    if (online && !watching && !replaying && !input_replay_active) return _seat_online_bots();
+    // Replays and watchers play the recorded samples.
     if (online || input_replay_active || replaying || watching || game_settings_record.empty()) return;
     bot_seats = GameSettings::bot_seats(game_settings_record, seat_count());
     const nlohmann::json& s = game_settings_record;
@@ -259,6 +259,37 @@ void Game::_seat_bots() {
     if (own_books) {
         books.resize(std::max(books.size(), static_cast<size_t>(seat_count())));
         _set_player_loadouts(books);
+    }
+}
+
+void Game::_seat_online_bots() {
+    // Every peer seats the plan's computer players alike; only the host's
+    // send samples (their seats belong to peer 1). Their books stay the
+    // seats' own: a peer without a bot factory must play the same books.
+    const std::vector<int> levels = _online_bot_levels();
+    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json profiles = GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array()
+                                        ? s.at("bot_profiles")
+                                        : nlohmann::json::array();
+    const size_t count = _online_bot_seats.size();
+    const std::vector<int> deal =
+        bot_profile_deal ? bot_profile_deal(std::max<int>(1, static_cast<int>(count)), sim_seed) : std::vector<int>{};
+    for (size_t k = 0; k < count; ++k) {
+        const int seat = _online_bot_seats[k];
+        if (seat < 0 || seat >= seat_count()) continue;
+        const int level = k < levels.size() ? levels[k] : GameSettings::BOT_LEVEL_DEFAULT;
+        const int profile = k < profiles.size()
+                                ? static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(profiles[k], 0), 0, 7))
+                            : k < deal.size() ? std::clamp(deal[k], 0, 7)
+                                              : 0;
+        bot_seats.push_back(seat);
+        bot_levels.push_back(level);
+        if (!bot_factory) continue;
+        if (std::shared_ptr<SeatPlayer> bot = bot_factory(seat, level, profile, _bot_difficulty(static_cast<int>(k)))) {
+            if (Player* p = player(seat); p && !bot->display_name().empty())
+                p->display_name = bot->display_name().substr(0, 24);
+            seat_players.emplace_back(seat, std::move(bot));
+        }
     }
 }
 

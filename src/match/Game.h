@@ -40,6 +40,7 @@
 #include "core/Water.h"
 #include "match/MapEventSettings.h"
 #include "match/MatchPresentation.h"
+#include "match/MatchLobby.h"
 #include "match/MatchRecorder.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
@@ -361,6 +362,11 @@ public:
     void _seat_bots();
     // The online seat plan and the books its seats bring (start-up step 11).
     nlohmann::json _seat_plan() const;
+    // "online_bots" as levels 0..2, at most as many as the seats people leave free.
+    std::vector<int> _online_bot_levels() const;
+    // The seats the online seat plan gives to computer players, in seat order.
+    std::vector<int> _online_bot_seats;
+    void _seat_online_bots();
     void _load_online_loadouts();
     std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
@@ -399,6 +405,15 @@ public:
     std::string _chat_sender_name(int64_t sender) const;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const;
+    // The lobby the ranked verdict goes to; the neutral one reports nothing.
+    std::shared_ptr<MatchLobby> match_lobby = std::make_shared<MatchLobby>();
+    // At the verdict, on every seated player's machine of a ranked match.
+    void _report_ranked_result(int winner);
+    // Leaving to the menu: the ranked match is left only before its verdict.
+    void _leave_ranked_match();
+    // On a headless match host: the display parts stop and hide; their number.
+    static constexpr const char* PAUSE_MENU_NAME = "PauseMenu";
+    int _server_mode();
     // One row per end-of-match award with a holder, in award order; the
     // results roll and the breakdown read it.
     std::vector<AwardRow> award_results() const;

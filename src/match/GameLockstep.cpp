@@ -39,6 +39,20 @@ bool is_idle(const nlohmann::json& s) { return s == idle_sample_json(); }
 // A sample as peers may send it: the array form with at most a few entries.
 bool plausible_sample(const nlohmann::json& s) { return s.is_array() && !s.empty() && s.size() <= 8; }
 
+// Every seat a person plays has lost its peer: the host makes no new ticks,
+// so only what the players sent before they went is played out.
+bool everyone_left(const Game& g) {
+    if (!g.online || g.watching || g.game_over) return false;
+    bool people = false;
+    for (const auto& [seat, peer] : g.player_to_peer) {
+        if (g.is_bot(seat)) continue;
+        people = true;
+        auto it = g.left_game.find(seat);
+        if (it == g.left_game.end() || !it->second) return false;
+    }
+    return people;
+}
+
 void add_command(nlohmann::json& sample, const std::string& name, nlohmann::json args) {
     if (!sample.is_array()) sample = idle_sample_json();
     while (sample.size() < 6) sample.push_back(sample.size() == 5 ? nlohmann::json::array() : nlohmann::json(0));
@@ -147,6 +161,10 @@ std::optional<nlohmann::json> Game::_take_net_sample() {
 
 std::optional<nlohmann::json> Game::_own_net_sample() {
     _flush_net_out(false);
+    if (connection->is_server() && everyone_left(*this)) {
+        _last_hold_why = "everyone left";
+        return std::nullopt;
+    }
     nlohmann::json sample;
     const int seat = current_player_index_v;
     std::shared_ptr<SeatPlayer> bot;

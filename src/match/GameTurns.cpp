@@ -23,18 +23,25 @@ namespace qel {
 
 // --- seats -------------------------------------------------------------------------
 
+std::vector<int> Game::_online_bot_levels() const {
+    std::vector<int> levels;
+    const nlohmann::json& settings = game_settings_record;
+    if (!online || !connection || settings.empty()) return levels;
+    if (!GameSettings::has(settings, "online_bots") || !settings.at("online_bots").is_array()) return levels;
+    const std::vector<int64_t> peers = TeamSeats::players_of(connection->roster());
+    const size_t room = static_cast<size_t>(std::max<int64_t>(0, 6 - static_cast<int64_t>(peers.size())));
+    for (const auto& v : settings.at("online_bots")) {
+        if (levels.size() >= room) break;
+        levels.push_back(
+            static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(v, GameSettings::BOT_LEVEL_DEFAULT), 0, 2)));
+    }
+    return levels;
+}
+
 nlohmann::json Game::_seat_plan() const {
     nlohmann::json settings = game_settings_record;
     const std::vector<int64_t> peers = TeamSeats::players_of(connection->roster());
-    nlohmann::json levels = nlohmann::json::array();
-    if (GameSettings::has(settings, "online_bots") && settings.at("online_bots").is_array()) {
-        const size_t room = static_cast<size_t>(std::max<int64_t>(0, 6 - static_cast<int64_t>(peers.size())));
-        for (const auto& v : settings.at("online_bots")) {
-            if (levels.size() >= room) break;
-            levels.push_back(std::clamp<int64_t>(GameSettings::to_int(v, GameSettings::BOT_LEVEL_DEFAULT), 0, 2));
-        }
-    }
-    settings["online_bots"] = levels;
+    settings["online_bots"] = _online_bot_levels();
     return TeamSeats::plan(peers, settings);
 }
 
@@ -78,10 +85,12 @@ void Game::_spawn_players() {
         player_to_peer.clear();
         int seat = 0;
         local_player_id = -1;
+        _online_bot_seats.clear();
         for (const auto& entry : _seat_plan()) {
             if (!entry.is_object() || (!entry.contains("peer") && !entry.contains("bot"))) continue;
             if (entry.contains("side")) planned_sides.push_back(GameSettings::to_int(entry["side"], 0) == 1 ? 1 : 0);
             const int64_t peer = entry.contains("peer") ? GameSettings::to_int(entry["peer"], 0) : 1;
+            if (!entry.contains("peer")) _online_bot_seats.push_back(seat);
             player_to_peer.emplace_back(seat, peer);
             if (entry.contains("peer") && peer == connection->my_peer()) local_player_id = seat;
             ++seat;
@@ -465,6 +474,7 @@ void Game::_start_turn() {
         game_winner = -1;
         Log::info("Round ", round_limit, " is over and nobody has won: a draw");
         ach_log->match_ended(-1);
+        _report_ranked_result(-1);
         services->_show_win_screen(*this, -1);
         if (show_win_screen) show_win_screen(*this, -1);
         _record("end", nlohmann::json::array({""}));
@@ -783,7 +793,9 @@ void Game::_check_win_condition(bool forced) {
     if (!over) return;
     game_over = true;
     game_winner = winner;
+    // The achievement report notes the ranked match before the verdict's report forgets it.
     ach_log->match_ended(winner);
+    _report_ranked_result(winner);
     services->_show_win_screen(*this, winner);
     if (show_win_screen) show_win_screen(*this, winner);
     _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));

@@ -166,6 +166,10 @@ public:
         if (!err && redirected && options.stderr_too) {
             err = posix_spawn_file_actions_adddup2(&_actions, STDOUT_FILENO, STDERR_FILENO);
         }
+        // Nothing else of ours leaks into the child: a server's listening
+        // socket held by its match processes would keep the port taken (and
+        // answering) after the server went.
+        if (!err) err = posix_spawn_file_actions_addclosefrom_np(&_actions, STDERR_FILENO + 1);
         if (!err && !options.working_dir.empty()) {
             err = posix_spawn_file_actions_addchdir_np(&_actions, options.working_dir.c_str());
         }

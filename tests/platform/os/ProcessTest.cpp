@@ -95,6 +95,18 @@ TEST(Process, ArgumentsArriveIntact) {
     EXPECT_EQ(split_nul(run.out), args);
 }
 
+TEST(Process, AChildInheritsNoDescriptorButItsStandardOnes) {
+    // Descriptors without close-on-exec, as a server's listening socket may be.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    Captured run = run_captured("/bin/sh", {"-c", "cd /proc/$$/fd && echo *"});
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_EQ(run.code, 0);
+    // 3 is the folder the shell reads while it lists it.
+    EXPECT_EQ(run.out, "0 1 2 3\n");
+}
+
 TEST(Process, OptionsForOutputFolderAndEnvironment) {
     fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "os" / "spawn_options";
     fs::remove_all(dir);

@@ -1,0 +1,20 @@
+#pragma once
+// The lobby as a match reports to it: the verdict of a ranked match and
+// leaving one. The neutral default (offline, tests, replays) reports nothing.
+
+#include <string>
+
+namespace qel {
+
+class MatchLobby {
+public:
+    virtual ~MatchLobby() = default;
+    // The lobby holds a ranked match for this client.
+    virtual bool is_ranked() const { return false; }
+    // "" for a draw; the lobby forgets its ranked match.
+    virtual void report_result(const std::string& winner) { (void)winner; }
+    // Leaving a ranked match before its end (settled against the leaver).
+    virtual void match_leave() {}
+};
+
+}  // namespace qel
