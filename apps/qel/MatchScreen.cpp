@@ -1,5 +1,7 @@
 #include "MatchScreen.h"
 
+#include "PauseMenu.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,7 @@
 #include "forms/FlameSheetView.h"
 #include "forms/FlameSinks.h"
 #include "match/Game.h"
+#include "match/GameSettings.h"
 #include "match/MatchCombat.h"
 #include "match/SmokeView.h"
 #include "platform/gfx/FontRegistry.h"
@@ -27,6 +30,7 @@
 #include "platform/os/Device.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/DefaultTheme.h"
+#include "presentation/AudioManager.h"
 #include "presentation/ClassicHud.h"
 #include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
@@ -59,7 +63,7 @@ FontHandle overlay_font() {
 
 }  // namespace
 
-// Over the HUD: the start line, the verdict and the pause menu.
+// Over the HUD: the start line and the verdict.
 class MatchScreen::Overlay : public CanvasItem {
 public:
     explicit Overlay(MatchScreen& screen) : CanvasItem("MatchOverlay"), _s(screen) { set_process(true); }
@@ -117,19 +121,6 @@ protected:
             c.draw_text(f, {box.position.x, box.position.y + 44}, HOST_LOST_TITLE, t);
             t.size = 16;
             c.draw_text(f, {box.position.x, box.position.y + 94}, HOST_LOST_TEXT, t);
-        }
-        if (_s._menu_open) {
-            c.draw_rect(Rect2{0, 0, size.x, size.y}, Color(0, 0, 0, 0.55f));
-            const Rect2 panel{size.x / 2 - 170, size.y / 2 - 110, 340, 220};
-            c.draw_rect(panel, Color(0.12f, 0.12f, 0.18f, 0.95f));
-            c.draw_rect(panel, Color(0.8f, 0.7f, 0.4f), false, 2.0f);
-            TextStyle ms = st;
-            ms.align = TextAlign::CENTER;
-            ms.max_width = panel.size.x;
-            c.draw_text(f, {panel.position.x, panel.position.y + 40}, "PAUSED", ms);
-            c.draw_text(f, {panel.position.x, panel.position.y + 90}, "Esc - Resume", ms);
-            c.draw_text(f, {panel.position.x, panel.position.y + 130}, "R - Resign", ms);
-            c.draw_text(f, {panel.position.x, panel.position.y + 170}, "L - Leave Match", ms);
         }
     }
 
@@ -255,10 +246,7 @@ void MatchScreen::_build_hud() {
         tc->game = _game;
         tc->camera = _camera;
         tc->local = &_local;
-        tc->toggle_menu = [this]() {
-            _menu_open = !_menu_open;
-            if (_menu_open) InputMap::shared().release_all();
-        };
+        tc->toggle_menu = [this]() { _toggle_pause_menu(); };
         tc->menu_open = [this]() { return _menu_open; };
         tc->familiar_circle = [this]() { return _hud->familiar_circle(); };
         tc->charge_preview = [this](bool on, double power) {
@@ -270,6 +258,7 @@ void MatchScreen::_build_hud() {
         _camera->set_zoom({z, z});
     }
     _overlay = _hud_layer->add(std::make_unique<Overlay>(*this));
+    _build_pause_menu();
     // A lesson's note box and end panel, or the sandbox's panel (nothing in other matches).
     _practice = _hud_layer->add(std::make_unique<PracticeOverlay>(*_game));
     _practice->world = this;
@@ -313,6 +302,53 @@ void MatchScreen::fit(Vector2 viewport) {
 }
 
 void MatchScreen::focus_lost() { InputMap::shared().release_all(); }
+
+void MatchScreen::_build_pause_menu() {
+    _pause = make_child<PauseMenu>();
+    _pause->on_resume = [this]() { _menu_open = false; };
+    _pause->on_skip = [this]() {
+        _menu_open = false;
+        _local.push("skip");
+    };
+    _pause->on_resign = [this]() {
+        _menu_open = false;
+        _game->net_resign_request(_resign_seat(), 0);
+    };
+    _pause->on_leave = [this]() {
+        if (on_leave) on_leave();
+    };
+    _pause->volume = [this]() {
+        const auto* audio = tree() ? tree()->singleton_as<AudioManager>("AudioManager") : nullptr;
+        return audio ? audio->get_volume() : AudioManager::DEFAULT_VOLUME;
+    };
+    _pause->set_volume = [this](double v) {
+        if (auto* audio = tree() ? tree()->singleton_as<AudioManager>("AudioManager") : nullptr) audio->set_volume(v);
+    };
+}
+
+int MatchScreen::_resign_seat() const { return _game->online ? _game->local_player_id : _game->current_player_index(); }
+
+void MatchScreen::_toggle_pause_menu() {
+    _menu_open = !_menu_open;
+    if (!_menu_open) {
+        _pause->close();
+        return;
+    }
+    InputMap::shared().release_all();
+    Game& g = *_game;
+    const int seat = _resign_seat();
+    const bool seat_plays = seat >= 0 && seat < g.seat_count() &&
+                            !(seat < static_cast<int>(g.resigned.size()) && g.resigned[static_cast<size_t>(seat)]) &&
+                            !g.player_dead(seat) && !g.is_bot(seat);
+    PauseMenu::Opening how;
+    how.resign = g.game_started && !g.game_over && !g.replaying && !g.input_replay_active && !g.watching &&
+                 !GameSettings::has(g.game_settings_record, "tutorial") && seat_plays;
+    how.touch = _touch != nullptr;
+    how.skip =
+        g._local_input() && !g.game_over && (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM);
+    how.window = _viewport;
+    _pause->open(how);
+}
 
 void MatchScreen::_connect_panels() {
     for (SpellbookPanel* panel : _game->spellbook_panels) {
@@ -434,24 +470,15 @@ void MatchScreen::_key(const InputEvent& e) {
     const KeyInput* k = e.as_key();
     if (!k || !k->pressed || k->echo || !_game || !_game->game_started) return;
     const InputMap& map = InputMap::shared();
-    if (_menu_open) {
-        if (map.event_matches(e, Keybinds::MENU_CANCEL)) _menu_open = false;
-        if (k->physical == Key::R) {
-            _game->net_resign_request(_game->current_player_index(), 0);
-            _menu_open = false;
-        }
-        if (k->physical == Key::L && on_leave) on_leave();
-        return;
-    }
     if (map.event_matches(e, Keybinds::MENU_CANCEL) && _game->watching && !_game->rejoining && !_game->resyncing) {
         _return("Home", "", false);
         return;
     }
     if (map.event_matches(e, Keybinds::MENU_CANCEL)) {
-        _menu_open = true;
-        InputMap::shared().release_all();
+        _toggle_pause_menu();
         return;
     }
+    if (_menu_open) return;
     if (_game->game_over) return;
     if (map.event_matches(e, "skip_turn")) _local.push("skip");
     else if (map.event_matches(e, "next_unit")) _local.push("cycle");

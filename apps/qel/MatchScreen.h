@@ -38,6 +38,7 @@ class MapRegistry;
 class MatchLooks;
 class SpellbookPanel;
 class TouchControls;
+class PauseMenu;
 
 class PracticeOverlay;
 
@@ -88,6 +89,7 @@ public:
     TouchControls* touch() const { return _touch; }
     const MatchHudSetup& hud_setup() const { return _hud_setup; }
     bool menu_open() const { return _menu_open; }
+    PauseMenu* pause_menu() const { return _pause; }
     LocalInput& local_input() { return _local; }
     GameChat* chat() const { return _chat; }
     ReplayPlayer* replay_player() const { return _replay.get(); }
@@ -103,6 +105,10 @@ private:
     class Overlay;
     nlohmann::json _sample(Game& g);
     void _key(const InputEvent& e);
+    void _build_pause_menu();
+    void _toggle_pause_menu();
+    // The seat the Resign button speaks for: online this machine's, else the current one.
+    int _resign_seat() const;
     void _build_hud();
     void _hard_camera_choices();
     void _connect_panels();
@@ -119,6 +125,7 @@ private:
     ClassicHud* _hud = nullptr;
     TouchControls* _touch = nullptr;
     Overlay* _overlay = nullptr;
+    PauseMenu* _pause = nullptr;
     PracticeOverlay* _practice = nullptr;
     MatchLooks* _looks = nullptr;
     InputRouter* _router = nullptr;

@@ -298,6 +298,8 @@ public:
     // --- seams: neighbours not built here ------------------------------------------------------
     virtual void _start_resolve();
     virtual int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell);
+    // A unit named for the hit log: "seat 2", "seat 2 (in <tower>)", "<summon> of seat 1", "-".
+    static std::string _who(const UnitRef& unit);
     virtual void _check_win_condition();
     virtual void _spawn_secondary_projectiles(Point2 explosion_pos, const Spell& spell, Point2 parent_velocity);
     virtual void _on_chain_lightning(Point2 pos, const Spell& spell);
@@ -404,6 +406,8 @@ public:
     static inline void (*portal_open)(Combat& game, const UnitRef& caster, Point2 target) = nullptr;
     static inline void (*glyph_ring_start)(Combat& game, const UnitRef& caster) = nullptr;
     static inline void (*glyph_place)(Combat& game, const UnitRef& caster, Point2 at) = nullptr;
+    // Lets go the vine holding a unit (the match's wash); installed with the vines.
+    static inline void (*vine_release)(Combat& game, const UnitRef& unit) = nullptr;
     virtual SpellPtr _pounce_spell();
     virtual SpellPtr _arrow_launcher_spell();
     // The arrow carrier's first age, set on a launcher before its first step.

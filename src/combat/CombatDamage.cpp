@@ -44,13 +44,19 @@ int frost_cap(int type) {
 // A developer build's hit log; release builds have no such switch.
 bool hit_log_on() { return !Env::dev_get("QEL_HIT_LOG").empty(); }
 
-std::string describe(const UnitRef& u) {
-    if (Player* p = u.player()) return "wendrel " + std::to_string(p->player_index());
-    if (Creature* c = u.creature()) return "minion of " + std::to_string(c->owner_player_index);
-    return "none";
-}
-
 }  // namespace
+
+std::string Combat::_who(const UnitRef& u) {
+    if (Player* p = u.player()) {
+        std::string who = "seat " + std::to_string(p->player_index());
+        if (p->is_in_tower && p->tower_spell) who += " (in " + p->tower_spell->spell_name + ")";
+        return who;
+    }
+    if (Creature* c = u.creature())
+        return (c->summon_spell ? c->summon_spell->spell_name : c->name()) + " of seat " +
+               std::to_string(c->owner_player_index);
+    return "-";
+}
 
 int Combat::_caster_seat(const UnitRef& caster) const {
     if (!in_match(caster)) return -1;
@@ -372,10 +378,11 @@ void Combat::_apply_damage_to_entity(const UnitRef& entity, Point2 at, double ra
         // 27.9
         if (hit_log_on()) {
             const Point2 up = entity.position();
-            std::printf("HIT tick %d turn %d: %s -> %s for %d (thrown by %s; blast at (%ld, %ld), target at (%ld, %ld))\n",
-                        static_cast<int>(match().sim_frame()), _turn_number(), spell.spell_name.c_str(),
-                        describe(entity).c_str(), damage, describe(caster_entity).c_str(), std::lround(at.x),
-                        std::lround(at.y), std::lround(up.x), std::lround(up.y));
+            std::printf(
+                "HIT tick %d turn %d: %s -> %s for %d (thrown by %s; blast at (%ld, %ld), target at (%ld, %ld))\n",
+                static_cast<int>(match().sim_frame()), _turn_number(), spell.spell_name.c_str(), _who(entity).c_str(),
+                damage, _who(caster_entity).c_str(), std::lround(at.x), std::lround(at.y), std::lround(up.x),
+                std::lround(up.y));
         }
         // 27.10
         if (left > 0) {

@@ -1,7 +1,10 @@
 #include "fields/FieldInstall.h"
 
+#include <utility>
+
 #include "combat/Combat.h"
 #include "combat/FieldMakers.h"
+#include "fields/NightfallField.h"
 #include "fields/SmokeCloud.h"
 
 namespace qel {
@@ -10,8 +13,19 @@ namespace {
 void make_smoke_cloud(Combat& combat, Point2 at, int owner_seat, double radius, int turns) {
     fields::SmokeCloud::make(combat, at, owner_seat, radius, turns);
 }
+
+void make_nightfall(Combat& combat, int owner_seat, std::function<int()> viewer_side) {
+    if (NightfallField* f = NightfallField::make(combat, owner_seat)) f->viewer_side = std::move(viewer_side);
+}
+
+std::vector<SmokeCloud> live_clouds(Combat& combat) { return fields::SmokeCloud::live(combat); }
+bool night_now(Combat& combat) { return NightfallField::night(combat); }
 }  // namespace
 
-void FieldInstall::install() { FieldMakers::set_smoke_cloud(&make_smoke_cloud); }
+void FieldInstall::install() {
+    FieldMakers::set_smoke_cloud(&make_smoke_cloud);
+    FieldMakers::set_nightfall(&make_nightfall);
+    FieldMakers::set_readers(&live_clouds, &night_now);
+}
 
 }  // namespace qel

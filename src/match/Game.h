@@ -429,6 +429,17 @@ public:
     static bool _casts_on_click(const Spell& spell);
     void _cast_confirmed();
     void _move_drops_pick();
+    // Riding, once a tick after the pick drop: seats, unseats and keeps the
+    // bodies of every mount and its wanted rider from pushing each other.
+    void _tick_mounts();
+    // A rider whose mover was given an ignore list on the previous tick.
+    struct MountIgnorer {
+        ObjectRef<Node> unit;
+        RidingUnit* face = nullptr;
+    };
+    std::vector<MountIgnorer> _mount_ignorers;
+    // The unit (wendrel or minion) behind a riding face; null when none.
+    Node* _node_of(const RidingUnit* face) const;
     void _tick_bar_pick();
     void _tick_held_pick();
     SpellPtr _held_pick;
@@ -624,6 +635,7 @@ public:
     // Unit sounds come from the presentation's bank and play through it.
     OptSound unit_sound(int id) const override;
     OptSound familiar_charge_sound(int familiar) const override;
+    OptSound fist_sound(int state) const override;
     void play_sound(const SoundRef& sound, Vec2 at) override;
     void spawn_arcane_effect(Vec2 at) override;
     nlohmann::json game_settings() const override { return game_settings_record; }

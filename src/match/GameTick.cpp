@@ -70,7 +70,7 @@ void Game::_physics_tick_work(double delta) {
     MatchServices& s = *services;
     _move_drops_pick();
     s._move_drops_pick(*this);
-    s._tick_mounts(*this);
+    _tick_mounts();
     _tick_arena_edges();
     _tick_bar_pick();
     s._tick_bar_pick(*this);

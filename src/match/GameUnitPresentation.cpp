@@ -11,6 +11,8 @@ OptSound Game::unit_sound(int id) const { return presentation->bank_sound(id); }
 
 OptSound Game::familiar_charge_sound(int familiar) const { return presentation->bank_familiar_charge(familiar); }
 
+OptSound Game::fist_sound(int state) const { return presentation->bank_fist(state); }
+
 void Game::play_sound(const SoundRef& sound, Vec2 at) { presentation->unit_sound(*this, at, sound, 1.0); }
 
 OptSound Game::original_unit_sound(int state, int kind) const { return presentation->bank_unit_sound(state, kind); }

@@ -32,7 +32,7 @@ class Player;
 // Combat whose neighbours are the match controller.
 class GameCombat : public Combat {
 public:
-    GameCombat(CombatHost& host, Game& game) : Combat(host), _game(game) {}
+    GameCombat(CombatHost& host, Game& game) : Combat(host), _game(game) { _bind_smoke_sources(); }
 
     void _check_win_condition() override;
     int _side_of(int seat) const override;
@@ -105,6 +105,8 @@ public:
 
 private:
     SmokeCombat& _smoke();
+    // The visibility rules read the live clouds and the night from the fields.
+    void _bind_smoke_sources();
     Game& _game;
     // The damage step's last visibility answer (attacker hidden from the
     // target's side), kept for the hit record it reports next; -1 seats: none.
@@ -248,11 +250,9 @@ protected:
     bool _route_other(Game& g, int row, int seat);
     // The flame form's map-wide rain takes a sky volley (see FormHooks).
     virtual bool _map_rain_takes(Game& g, int seat, const Spell& spell);
-    // A nightfall field of the seat; the field's rules are not in this build.
-    virtual void _spawn_nightfall_field(Game& g, int seat) {
-        (void)g;
-        (void)seat;
-    }
+    // A nightfall field of the seat, darkening the arena for the side this
+    // machine shows (nothing without the fields' maker).
+    virtual void _spawn_nightfall_field(Game& g, int seat);
     void _transform(Game& g, int seat);
     void _handle_self_cast(Game& g, int seat, const UnitRef& unit, Vec2 direction, double power);
     void _fire_sky_volley(Game& g, int seat, Vec2 pos, Vec2 direction, double power);

@@ -5,10 +5,12 @@
 // rules, the flight casts, and the tables in the full state hash and the
 // watcher's snapshot.
 
+#include "combat/FieldMakers.h"
 #include "core/Loadout.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "match/SeedPreviewNode.h"
+#include "match/SmokeView.h"
 #include "platform/log/Log.h"
 #include "units/Player.h"
 #include "world/MapEvents.h"
@@ -68,6 +70,17 @@ SmokeCombat& GameCombat::_smoke() {
     return smoke;
 }
 
+void GameCombat::_bind_smoke_sources() {
+    smoke.clouds = [this]() {
+        const FieldMakers::CloudReader read = FieldMakers::clouds();
+        return read ? read(*this) : std::vector<SmokeCloud>{};
+    };
+    smoke.night = [this]() {
+        const FieldMakers::NightReader read = FieldMakers::night();
+        return read && read(*this);
+    };
+}
+
 void GameCombat::_smoke_turn_start(int seat) { _smoke().turn_start(seat); }
 bool GameCombat::_smoke_hidden(const UnitRef& unit) { return _smoke().hidden(unit); }
 void GameCombat::_smoke_end_vanish(const UnitRef& unit) { _smoke().end_vanish(unit); }
@@ -97,6 +110,20 @@ int GameCombat::_buff_count(int seat, const std::string& type) const {
 
 void GameCombat::_refresh_spell_bar(int seat) { _game._refresh_spellbook(seat); }
 void GameCombat::_update_hud() { _game._update_hud(); }
+
+// --- the night ------------------------------------------------------------------------------
+
+void MatchCombat::_spawn_nightfall_field(Game& g, int seat) {
+    const FieldMakers::NightfallMaker make = FieldMakers::nightfall();
+    if (!make) return;
+    // Drawing only: the side the match's smoke view shows, everything without one.
+    ObjectRef<Game> game(&g);
+    make(*_combat, seat, [game]() {
+        Game* live = game.get();
+        const auto* view = live ? dynamic_cast<const SmokeView*>(live->find_child("SmokeView")) : nullptr;
+        return view ? view->side() : SmokeRules::SEEN_ALL;
+    });
+}
 
 // --- steppers --------------------------------------------------------------------------------
 
@@ -160,9 +187,12 @@ void MatchCombat::_on_seat_fallen(Game& g, int seat) {
 }
 
 void MatchCombat::_on_wendrel_sunk(Game& g, int seat) {
-    (void)g;
     _combat->seat_tables.on_sunk(seat);
     _combat->damage_auras._drop_own_auras(seat);
+    // The wash also lets go a vine holding the wendrel.
+    Player* wendrel = g.player(seat);
+    if (wendrel && wendrel->has_tag("entangled") && Combat::vine_release)
+        Combat::vine_release(*_combat, UnitRef(wendrel));
 }
 
 int64_t MatchCombat::next_match_serial() {

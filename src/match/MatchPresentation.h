@@ -127,6 +127,11 @@ public:
         (void)familiar;
         return std::nullopt;
     }
+    // The water troll's fist by the troll's minion type.
+    virtual OptSound bank_fist(int state) const {
+        (void)state;
+        return std::nullopt;
+    }
     // A shot bounced; null for a shot without a record.
     virtual void bounce_sound(Game& g, Vec2 at, const Spell* spell) {
         (void)g;

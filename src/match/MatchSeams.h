@@ -174,10 +174,10 @@ public:
     virtual void _tick_persistent_effects(Game& g) { (void)g; }
 
     // --- per-tick rules, in the order the controller runs them ------------------
-    // Movement drops an open pick; then mounts and riders (the pick drop
-    // comes first, so a pick never outlives the step that moved its unit).
+    // Movement drops an open pick; then the controller's mounts and riders
+    // (the pick drop comes first, so a pick never outlives the step that
+    // moved its unit).
     virtual void _move_drops_pick(Game& g) { (void)g; }
-    virtual void _tick_mounts(Game& g) { (void)g; }
     // (the arena edges run here, in the controller)
     virtual void _tick_bar_pick(Game& g) { (void)g; }
     virtual void _tick_held_pick(Game& g) { (void)g; }

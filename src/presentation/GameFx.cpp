@@ -115,6 +115,8 @@ OptSound GameFx::bank_familiar_charge(int familiar) const {
     return MatchSound::to_ref(OriginalSounds::familiar_charge(familiar));
 }
 
+OptSound GameFx::bank_fist(int state) const { return MatchSound::to_ref(OriginalSounds::fist(state)); }
+
 void GameFx::bounce_sound(Game& g, Vec2 at, const Spell* spell) {
     if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_bounce_sound(spell, v2(at));
 }

@@ -40,6 +40,7 @@ public:
     OptSound bank_unit_sound(int state, int which) const override;
     OptSound bank_sound(int id) const override;
     OptSound bank_familiar_charge(int familiar) const override;
+    OptSound bank_fist(int state) const override;
 };
 
 }  // namespace qel

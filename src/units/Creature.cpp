@@ -337,6 +337,10 @@ void Creature::swing(Vec2 vector, int ages) {
     if (has_original_minion()) look->swing(*this, vector, ages);
 }
 
+void Creature::show_fist_armed(bool armed) {
+    if (has_original_minion()) look->fist_armed(*this, armed);
+}
+
 bool Creature::shown_facing_right() const {
     if (phase == Phase::AIM && is_active && _match && _match->turn_is_private()) return _held_facing;
     if (phase == Phase::AIM && ui_aim_on) return ui_facing;

@@ -209,6 +209,8 @@ public:
     void _play_attack_anim();
     // A melee swing of the classic look: clears the lunge offset and spin.
     void swing(Vec2 vector, int ages = 25);
+    // The classic look shows the fist ready or not (drawing only).
+    void show_fist_armed(bool armed);
     bool shown_facing_right() const;
     void _update_creature_sprite_facing() { look->refresh_facing(*this); }
     void _ensure_bubble() { look->bubble(*this); }

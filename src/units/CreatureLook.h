@@ -33,6 +33,8 @@ public:
         (void)ages;
     }
     virtual void stun_birds(Creature&, bool shown) { (void)shown; }
+    // The water troll's fist ready (armed) or spent until its seat's next turn.
+    virtual void fist_armed(Creature&, bool armed) { (void)armed; }
     virtual void shield_glow(Creature&) {}
     virtual void bubble(Creature&) {}
     virtual void silhouette_set(Creature&) {}

@@ -83,7 +83,8 @@ Vec2 UnitMatch::aim_clamp(const Spell* spell, Vec2 v) const {
         default: return v;
     }
     if (!(std::fabs(v.x) < std::fabs(v.y))) return v;
-    return Vec2{v.x < 0.0f ? -64.0f : 64.0f, v.y < 0.0f ? -64.0f : 64.0f};
+    // Straight up (x = 0) leans left.
+    return Vec2{v.x > 0.0f ? 64.0f : -64.0f, v.y < 0.0f ? -64.0f : 64.0f};
 }
 
 nlohmann::json UnitMatch::game_settings() const {

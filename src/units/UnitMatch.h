@@ -116,6 +116,8 @@ public:
     // Sound bank entries; none by default.
     virtual OptSound unit_sound(int /*id*/) const { return std::nullopt; }
     virtual OptSound familiar_charge_sound(int /*familiar*/) const { return std::nullopt; }
+    // The water troll's fist by the troll's minion type.
+    virtual OptSound fist_sound(int /*state*/) const { return std::nullopt; }
     // Plays a one-shot sound (presentation); the sound log is kept here.
     virtual void play_sound(const SoundRef& sound, Vec2 at);
     bool sound_log_on = false;

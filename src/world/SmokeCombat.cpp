@@ -7,6 +7,29 @@
 
 namespace qel {
 
+namespace {
+
+constexpr const char* MARK_TAG = "smoke_mark";
+
+Node* node_of(const UnitRef& u) {
+    if (Player* p = u.player()) return p;
+    return u.creature();
+}
+
+// The unit's mark, [marker seat, turns left], as the mark spell and the
+// drawn sign keep it on the unit; false when it carries none.
+bool read_mark(const UnitRef& u, int& seat, int& turns) {
+    const Node* n = node_of(u);
+    if (!n || !n->has_tag(MARK_TAG)) return false;
+    const nlohmann::json& m = n->get_tag(MARK_TAG);
+    if (!m.is_array() || m.size() != 2 || !m[0].is_number_integer() || !m[1].is_number_integer()) return false;
+    seat = m[0].get<int>();
+    turns = m[1].get<int>();
+    return true;
+}
+
+}  // namespace
+
 SmokeScene SmokeCombat::scene() const {
     SmokeScene s;
     s.team_mode = team_mode;
@@ -25,10 +48,8 @@ SmokeScene SmokeCombat::scene() const {
         if (auto t = _tags.find(u.id()); t != _tags.end()) {
             su.vanish_turns = t->second.vanish_turns;
             su.revealed = t->second.revealed;
-            su.marked = t->second.marked;
-            su.mark_seat = t->second.mark_seat;
-            su.mark_turns = t->second.mark_turns;
         }
+        su.marked = read_mark(u, su.mark_seat, su.mark_turns);
         s.units.push_back(su);
     };
     for (Player* p : seats)
@@ -74,10 +95,10 @@ void SmokeCombat::struck(const UnitRef& caster) {
 
 bool SmokeCombat::marked_by(const UnitRef& unit, const UnitRef& caster) const {
     if (!caster.alive()) return false;
-    auto t = _tags.find(unit.id());
-    if (t == _tags.end() || !t->second.marked) return false;
+    int mark_seat = -1, turns = 0;
+    if (!read_mark(unit, mark_seat, turns)) return false;
     const SmokeScene s = scene();
-    return SmokeRules::side_of(s, t->second.mark_seat) == SmokeRules::side_of(s, caster.seat());
+    return SmokeRules::side_of(s, mark_seat) == SmokeRules::side_of(s, caster.seat());
 }
 
 void SmokeCombat::set_vanish(const UnitRef& unit, int turns) {
@@ -86,10 +107,7 @@ void SmokeCombat::set_vanish(const UnitRef& unit, int turns) {
 
 void SmokeCombat::mark(const UnitRef& unit, int seat, int turns) {
     if (!unit.alive()) return;
-    Tags& t = _tags[unit.id()];
-    t.marked = true;
-    t.mark_seat = seat;
-    t.mark_turns = turns;
+    if (Node* n = node_of(unit)) n->set_tag(MARK_TAG, nlohmann::json::array({seat, turns}));
 }
 
 void SmokeCombat::turn_start(int seat) {
@@ -100,16 +118,16 @@ void SmokeCombat::turn_start(int seat) {
     for (Creature* c : _combat.creatures())
         if (c) order.emplace_back(c);
     for (const UnitRef& u : order) {
-        auto it = _tags.find(u.id());
-        if (it == _tags.end()) continue;
-        Tags& t = it->second;
-        if (u.seat() == seat) {
+        if (auto it = _tags.find(u.id()); it != _tags.end() && u.seat() == seat) {
+            Tags& t = it->second;
             if (t.vanish_turns > 0) --t.vanish_turns;
             t.revealed = false;
         }
-        if (t.marked && t.mark_seat == seat) {
-            if (t.mark_turns <= 1) t = Tags{t.vanish_turns, t.revealed, false, -1, 0};
-            else --t.mark_turns;
+        int mark_seat = -1, turns = 0;
+        if (read_mark(u, mark_seat, turns) && mark_seat == seat) {
+            Node* n = node_of(u);
+            if (turns <= 1) n->remove_tag(MARK_TAG);
+            else n->set_tag(MARK_TAG, nlohmann::json::array({mark_seat, turns - 1}));
         }
     }
 }

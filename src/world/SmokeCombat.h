@@ -1,8 +1,8 @@
 #pragma once
 // Smoke and night visibility over a match's combat: the units' tags (vanish,
-// mark, reveal) kept by unit id for the match, the scene built from the seat
-// and minion lists, and one call per combat smoke seam, so a combat subclass
-// connects each seam with one line.
+// reveal) kept by unit id for the match, the marks on the units, the scene
+// built from the seat and minion lists, and one call per combat smoke seam,
+// so a combat subclass connects each seam with one line.
 
 #include <cstdint>
 #include <functional>
@@ -43,12 +43,11 @@ public:
     void turn_start(int seat);
 
 private:
+    // Marks live on the units themselves (the tag "smoke_mark"), where the
+    // mark spell, its drawn sign and the state hash read them.
     struct Tags {
         int vanish_turns = 0;
         bool revealed = false;
-        bool marked = false;
-        int mark_seat = -1;
-        int mark_turns = 0;
     };
     Combat& _combat;
     std::map<uint64_t, Tags> _tags;

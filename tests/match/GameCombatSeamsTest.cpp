@@ -188,3 +188,101 @@ TEST(GameCombatSeams, ARingPictureTakesTheGeneratedArenasPaletteOnACopy) {
 
 }  // namespace
 }  // namespace qel
+
+#include "combat/MinionBehavior.h"
+#include "core/DetMath.h"
+#include "fields/MarkBehavior.h"
+#include "fields/NightfallField.h"
+#include "spells/nature/Vine.h"
+#include "units/MinionMaker.h"
+
+namespace qel {
+namespace {
+
+TEST(GameCombatSeams, NightfallsCastMakesTheNightThatHidesFarUnits) {
+    Rig r;
+    ASSERT_TRUE(r.started);
+    Combat& combat = r.c->combat();
+    Player& other = *r.g().player(1);
+    const UnitRef me(&r.me()), them(&other);
+    ASSERT_GT(DetMath::dist(Point2::of(r.me().position), Point2::of(other.position)), SmokeRules::NIGHT_SIGHT);
+    EXPECT_FALSE(combat._smoke_hidden_from(me, them)) << "daylight";
+    SpellPtr night = SpellLoader::fetch("Spells/Book of Smoke/Spells/nightfall");
+    ASSERT_TRUE(night);
+    r.cast(night, Vec2{1.0f, 0.0f}, 1.0);
+    EXPECT_EQ(r.c->last_route, 12);
+    EXPECT_TRUE(NightfallField::night(combat));
+    EXPECT_TRUE(static_cast<GameCombat&>(combat).smoke.scene().night);
+    EXPECT_TRUE(combat._smoke_hidden_from(me, them)) << "nobody of seat 0 within the night sight";
+    EXPECT_FALSE(combat._smoke_hidden_from(me, me)) << "a side always sees its own";
+    // A mark cancels the night's hiding.
+    MarkBehavior::mark(other, 0, MarkBehavior::TURNS);
+    EXPECT_FALSE(combat._smoke_hidden_from(me, them));
+}
+
+TEST(GameCombatSeams, TheMarkSpellsTagIsTheMarkTheDamageAndTheTurnCountdownRead) {
+    Rig r;
+    ASSERT_TRUE(r.started);
+    Combat& combat = r.c->combat();
+    Player& other = *r.g().player(1);
+    const UnitRef me(&r.me()), them(&other);
+    MarkBehavior::mark(other, 0, 2);
+    EXPECT_TRUE(combat._smoke_marked_by(them, me));
+    EXPECT_FALSE(combat._smoke_marked_by(them, them)) << "only the marker's side gains";
+    combat._smoke_turn_start(1);
+    EXPECT_EQ(other.get_tag("smoke_mark"), json::array({0, 2})) << "the marked seat's turns do not count";
+    combat._smoke_turn_start(0);
+    EXPECT_EQ(other.get_tag("smoke_mark"), json::array({0, 1}));
+    combat._smoke_turn_start(0);
+    EXPECT_FALSE(other.has_tag("smoke_mark")) << "the mark and its sign end together";
+    EXPECT_FALSE(combat._smoke_marked_by(them, me));
+}
+
+TEST(GameCombatSeams, SinkingWashesTheVineOffAWendrel) {
+    Rig r;
+    ASSERT_TRUE(r.started);
+    Combat& combat = r.c->combat();
+    const UnitRef me(&r.me());
+    Vine* vine = Vine::wrap(combat, me, TextureHandle{});
+    ASSERT_NE(vine, nullptr);
+    ASSERT_TRUE(r.me().has_tag(Vine::TAG));
+    r.c->_on_wendrel_sunk(r.g(), 0);
+    EXPECT_FALSE(r.me().has_tag(Vine::TAG));
+    EXPECT_TRUE(vine->field_gone());
+    EXPECT_EQ(Vine::of(combat, me), nullptr);
+}
+
+// Records the fist sounds the bank gives and the match plays.
+class FistBank : public MatchPresentation {
+public:
+    std::vector<std::string> played;
+    OptSound bank_fist(int state) const override { return SoundRef{"fist_" + std::to_string(state) + ".ogg", 1.0}; }
+    void unit_sound(Game&, Vec2, const SoundRef& sound, double) override { played.push_back(sound.base_name()); }
+};
+
+TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
+    Rig r;
+    ASSERT_TRUE(r.started);
+    auto bank = std::make_shared<FistBank>();
+    r.g().presentation = bank;
+    auto troll_spell = std::make_shared<Spell>();
+    troll_spell->spell_name = "Water Troll";
+    troll_spell->summon_creature = true;
+    troll_spell->creature_type_id = 29;
+    troll_spell->creature_hp = 100;
+    troll_spell->creature_size = 48;
+    troll_spell->creature_behavior_script.name = "water_troll_fist";
+    Player& other = *r.g().player(1);
+    Creature* troll = MinionMaker::summon(r.g(), r.g(), troll_spell, 0, other.position);
+    ASSERT_NE(troll, nullptr);
+    if (!troll->find_child(MinionBehavior::NODE_NAME)) r.c->attach_creature_behavior(r.g(), *troll, *troll_spell);
+    ASSERT_NE(troll->find_child(MinionBehavior::NODE_NAME), nullptr);
+    troll->mover->set_position(other.mover->pos_x + 20.0, other.mover->pos_y);
+    r.rig.tick(3);
+    ASSERT_FALSE(bank->played.empty());
+    EXPECT_EQ(bank->played.front(), "fist_29");
+    r.g().presentation = std::make_shared<MatchPresentation>();
+}
+
+}  // namespace
+}  // namespace qel

@@ -243,6 +243,11 @@ TEST(MatchCombatSoak, ARiddenMountTakesTheBlastFirstWhenMovingOrPushed) {
     EXPECT_EQ(mount->creature_hp, 0);
     EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(mount->position), 40.0, push), 50)
         << "a dead mount soaks nothing";
+    mount->creature_hp = 30;
+    me->is_lich = true;
+    EXPECT_EQ(c->combat()._mount_soak(UnitRef(me), 50, Point2::of(mount->position), 40.0, push), 50)
+        << "a living mount does not shield a lich";
+    EXPECT_EQ(mount->creature_hp, 30);
 }
 
 }  // namespace

@@ -644,5 +644,33 @@ TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
     EXPECT_EQ(looks->drawn(), 0);
 }
 
+TEST(MatchFx, TheLongestEntranceWithItsDelayIsHowLongTheMatchWaits) {
+    struct Case {
+        const char* first;
+        const char* second;
+        double longest;
+    };
+    // Sky ray 1.5 s and thunder 0.95 s, each after the 0.4 s delay.
+    for (const Case k : {Case{"sky_ray", "thunder", 1.9}, Case{"thunder", "", 1.35}, Case{"", "bogus", 0.0}}) {
+        MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+            g.services = std::make_shared<MatchCombat>(g);
+            GameFx::attach(g, [] { return int64_t{0}; });
+        });
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        const char* kinds[2] = {k.first, k.second};
+        for (int s = 0; s < 2; ++s) {
+            Player* p = g.player(s);
+            ASSERT_NE(p, nullptr);
+            Outfit o = p->outfit ? *p->outfit : Outfit{};
+            o.entrance = kinds[s];
+            p->set_outfit(o);
+        }
+        MatchFx* fx = MatchFx::of(g);
+        ASSERT_NE(fx, nullptr);
+        EXPECT_DOUBLE_EQ(fx->play_entrances(), k.longest) << k.first << " " << k.second;
+    }
+}
+
 }  // namespace
 }  // namespace qel

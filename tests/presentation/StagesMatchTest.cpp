@@ -143,6 +143,29 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     EXPECT_GT(rig.game->sim_frame(), frame);
 }
 
+TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
+    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(),
+                 [](Game& g) { g.services = std::make_shared<MatchCombat>(g); });
+    MatchStages stages;
+    auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
+    stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
+    // Entrances of 1.5 s and 0.95 s after their 0.4 s delay.
+    stages.play_entrances = [] { return 1.9; };
+    auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+    stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
+    ASSERT_TRUE(rig.start());
+    ASSERT_NE(stages.stage(), nullptr);
+    stages.stage()->pointer_pressed();
+    const int64_t frame = rig.game->sim_frame();
+    for (int i = 0; i < 36; ++i) stages.step(*rig.game, {1280, 720}, 0.05);
+    // Five more frames of 1/60 s (the stages' own driver steps them): 1.88 s in all.
+    rig.tick(5);
+    EXPECT_TRUE(rig.game->_intro_hold) << "1.88 s after the intro closed";
+    EXPECT_EQ(rig.game->sim_frame(), frame) << "held ticks take no sample";
+    stages.step(*rig.game, {1280, 720}, 0.05);
+    EXPECT_FALSE(rig.game->_intro_hold) << "past 1.9 s";
+}
+
 TEST_F(StagesMatchTest, ALessonHasNoMinimap) {
     for (const bool lesson : {false, true}) {
         SCOPED_TRACE(lesson);

@@ -32,6 +32,8 @@ TEST(UnitMatch, AimClampOnlyForItsSpells) {
     EXPECT_EQ(m.aim_clamp(s.get(), Vec2{10, -50}), (Vec2{64, -64}));
     EXPECT_EQ(m.aim_clamp(s.get(), Vec2{-10, 50}), (Vec2{-64, 64}));
     EXPECT_EQ(m.aim_clamp(s.get(), Vec2{50, -10}), (Vec2{50, -10}));
+    EXPECT_EQ(m.aim_clamp(s.get(), Vec2{0, -50}), (Vec2{-64, -64})) << "straight up leans left";
+    EXPECT_EQ(m.aim_clamp(s.get(), Vec2{0, 50}), (Vec2{-64, 64}));
     s->spell_id = 10;
     EXPECT_EQ(m.aim_clamp(s.get(), Vec2{10, -50}), (Vec2{10, -50}));
     EXPECT_EQ(m.aim_clamp(nullptr, Vec2{10, -50}), (Vec2{10, -50}));

@@ -40,6 +40,7 @@
 #include "UnitEffectsProbe.h"
 #include "FlameFormProbe.h"
 #include "ChildShotsProbe.h"
+#include "CastingProbe.h"
 
 namespace qel {
 namespace {
@@ -355,5 +356,6 @@ int main() {
     std::printf("uniteffects %016" PRIx64 "\n", qel::probe_unit_effects(QEL_CONTENT_DIR));
     std::printf("flameform %016" PRIx64 "\n", qel::probe_flame_form(QEL_CONTENT_DIR));
     std::printf("childshots %016" PRIx64 "\n", qel::probe_child_shots());
+    std::printf("casting %016" PRIx64 "\n", qel::probe_casting(QEL_CONTENT_DIR));
     return 0;
 }

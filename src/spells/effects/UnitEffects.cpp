@@ -11,6 +11,7 @@
 #include "spells/cogs/SteamDragonBehavior.h"
 #include "spells/frost/FrostGiantBehavior.h"
 #include "spells/nature/ElfVolley.h"
+#include "spells/nature/Vine.h"
 #include "spells/seas/BrineGoblinBehavior.h"
 #include "spells/seas/WaterCreatures.h"
 #include "spells/smoke/AssassinBehavior.h"
@@ -44,6 +45,9 @@ void UnitEffects::install() {
     };
     Combat::glyph_place = [](Combat& game, const UnitRef& caster, Point2 at) { ArcaneGlyph::place(game, caster, at); };
     Combat::unit_effects_hash = &UnitEffects::hash_entries;
+    Combat::vine_release = [](Combat& game, const UnitRef& unit) {
+        if (Vine* vine = Vine::of(game, unit)) vine->_release();
+    };
 }
 
 std::vector<int64_t> UnitEffects::hash_entries(const Combat& game) {

@@ -101,9 +101,13 @@ void WaterTrollFist::step() {
             swing_age = -1;
         }
     }
-    if (!armed) return;
-    const Point2 me = centre_of(UnitRef(troll));
-    const double m = troll->creature_size();
+    if (armed) _punch_test(*troll);
+    troll->show_fist_armed(armed);
+}
+
+void WaterTrollFist::_punch_test(Creature& troll) {
+    const Point2 me = centre_of(UnitRef(&troll));
+    const double m = troll.creature_size();
     for (const UnitRef& u : _units()) {
         const Point2 c = centre_of(u);
         const Point2 d{me.x - c.x, me.y - c.y};
@@ -129,6 +133,8 @@ void WaterTrollFist::_punch(const UnitRef& target, Point2 d) {
     const Point2 c = centre_of(target);
     const double feet = c.y + target.size() / 2.0;
     const Point2 at{d.x > 0.0 ? c.x - 4.0 : c.x + 4.0, feet + 8.0};
+    UnitMatch& match = game->match();
+    if (const OptSound sound = match.fist_sound(troll->creature_type_id)) match.play_sound(*sound, at.narrow());
     bool any = false;
     const UnitRef self(troll);
     for (const UnitRef& u : _units()) {

@@ -48,6 +48,7 @@ public:
 
 private:
     std::vector<UnitRef> _units() const;
+    void _punch_test(Creature& troll);
     void _punch(const UnitRef& target, Point2 d);
 };
 
