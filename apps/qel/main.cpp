@@ -43,6 +43,7 @@
 #include "NetMatch.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "progression/Draft.h"
 #include "progression/MatchProgression.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
     SpellBehaviours::register_all();
     // Lessons and the sandbox, made by the match when its settings ask.
     PracticeInstall::install();
+    // The in-match spell draft, made by the match when its settings ask.
+    Draft::install();
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     const std::vector<std::string> command_line = args;
     const bool menu = StartupFlow::wanted(args);
