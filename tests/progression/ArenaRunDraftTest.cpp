@@ -53,21 +53,18 @@ TEST_F(ArenaRunDraftTest, ABadRunRecordKeepsTheLastView) {
     auto c = logged_in("Odo");
     ASSERT_TRUE(c);
     ArenaRunDraft run(*c);
-    const json good = {{"book", {4, 12}}, {"offers", {25, 27, 28}}, {"kind", "Balls"}, {"bonus", json::array()},
+    const json good = {{"book", {4, 12}},
+                       {"offers", {25, 27, 28}},
+                       {"kind", "Balls"},
+                       {"bonus", json::array()},
                        {"done", false}};
     ASSERT_TRUE(run.take(good));
     json long_book = json::array();
     for (int i = 0; i < 25; ++i) long_book.push_back(i);
     const json bad[] = {
-        json{{"book", {4, "12"}}},
-        json{{"book", long_book}},
-        json{{"offers", {1, 2, 3, 4, 5, 6, 7, 8, 9}}},
-        json{{"offers", {-3}}},
-        json{{"kind", 5}},
-        json{{"done", "yes"}},
-        json{{"bonus", "7"}},
-        json::array({4}),
-        json("run"),
+        json{{"book", {4, "12"}}}, json{{"book", long_book}}, json{{"offers", {1, 2, 3, 4, 5, 6, 7, 8, 9}}},
+        json{{"offers", {-3}}},    json{{"kind", 5}},         json{{"done", "yes"}},
+        json{{"bonus", "7"}},      json::array({4}),          json("run"),
     };
     for (const json& record : bad) {
         EXPECT_FALSE(run.take(record)) << record.dump();
