@@ -128,8 +128,8 @@ std::string SpellbookPage::_why_blocked(const SpellPtr& spell) const {
                           spell->spell_name);
     }
     if (block.reason == LoadoutBlock::Reason::FIVE) {
-        std::string out = format_one("%s is a level 3 spell: take five spells from its book first (%d so far).",
-                                     spell->spell_name);
+        std::string out =
+            format_one("%s is a level 3 spell: take five spells from its book first (%d so far).", spell->spell_name);
         out.replace(out.find("%d"), 2, std::to_string(block.value));
         return out;
     }
@@ -150,7 +150,8 @@ void SpellbookPage::_click(const nlohmann::json& hot) {
     } else if (kind == "spell") {
         if (data.is_number_integer()) _toggle(spell_by_id(data.get<int>()));
     } else if (kind == "chosen") {
-        if (data.is_number_integer() && data.get<int64_t>() >= 0 && data.get<int64_t>() < static_cast<int64_t>(loadout.size()))
+        if (data.is_number_integer() && data.get<int64_t>() >= 0 &&
+            data.get<int64_t>() < static_cast<int64_t>(loadout.size()))
             _drop(loadout[static_cast<size_t>(data.get<int64_t>())]);
     } else if (kind == "fill") {
         _fill_book();
@@ -227,9 +228,7 @@ void SpellbookPage::use_preset(const std::string& name) {
     _save();
 }
 
-void SpellbookPage::delete_preset(const std::string& name) {
-    Loadout::delete_preset(name);
-}
+void SpellbookPage::delete_preset(const std::string& name) { Loadout::delete_preset(name); }
 
 std::string SpellbookPage::save_preset(const std::string& name) {
     if (loadout.empty()) return "Choose some spells first.";
