@@ -44,6 +44,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "progression/Draft.h"
+#include "progression/DraftScreen.h"
 #include "progression/MatchProgression.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -238,6 +239,8 @@ int main(int argc, char** argv) {
     if (!o.replay_path.empty()) return NetMatch::run_replay(o);
     if (o.host || !o.join_address.empty()) return NetMatch::run_headless(o);
     if (o.headless) return o.input_path.empty() ? run_bot_match(o) : run_headless(o);
+    // A match on screen shows its draft on a layer of its own.
+    MatchDraftHooks::show_screen = DraftScreen::show_in_match;
     if (menu) StartupFlow::prepare();
     const int rc = menu ? StartupFlow::run(o, command_line) : run_window(o);
     // After the window's tree and its players are gone.

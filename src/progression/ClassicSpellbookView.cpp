@@ -35,9 +35,7 @@ bool inside(Rect2 r, Vector2 p) {
     return p.x >= r.position.x && p.y >= r.position.y && p.x < r.position.x + r.size.x && p.y < r.position.y + r.size.y;
 }
 
-float distance(Vector2 a, Vector2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
+float distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
@@ -92,9 +90,7 @@ struct ClassicSpellbookView::Frame {
     }
 };
 
-ClassicSpellbookView::ClassicSpellbookView(SpellbookPage& page) : _page(page) {
-    set_process(true);
-}
+ClassicSpellbookView::ClassicSpellbookView(SpellbookPage& page) : _page(page) { set_process(true); }
 
 float ClassicSpellbookView::scale_for(Vector2 size) {
     return std::clamp(std::min(size.x / DW, size.y / DH), 0.5f, 1.0f);
@@ -124,9 +120,7 @@ void ClassicSpellbookView::set_pointer(Vector2 local) {
     _mouse = {(local.x - o.x) / u, (local.y - o.y) / u};
 }
 
-void ClassicSpellbookView::pointer_left() {
-    _mouse = {-10000.0f, -10000.0f};
-}
+void ClassicSpellbookView::pointer_left() { _mouse = {-10000.0f, -10000.0f}; }
 
 void ClassicSpellbookView::advance(double dt) {
     _time += dt;
@@ -151,9 +145,7 @@ void ClassicSpellbookView::advance(double dt) {
     queue_redraw();
 }
 
-void ClassicSpellbookView::on_process(double delta) {
-    advance(delta);
-}
+void ClassicSpellbookView::on_process(double delta) { advance(delta); }
 
 bool ClassicSpellbookView::_gui_input(const UiEvent& event) {
     if (event.kind == UiEvent::Kind::POINTER_MOTION) {
@@ -215,7 +207,7 @@ void ClassicSpellbookView::_rail(Frame& f) {
         }
         f.emblem(UiIcons::element_frame(-1), {cx, RAIL_Y}, 1.9f * r);
         f.emblem(UiIcons::element_frame(b), {cx, RAIL_Y}, 1.9f * r * 0.7f);
-        const Color name_colour = chosen >= 12                ? UiKit::GOLD
+        const Color name_colour = chosen >= 12              ? UiKit::GOLD
                                   : (is_current || hovered) ? UiKit::lighten(colour, 0.4f)
                                                             : UiKit::MUTED;
         f.text({cx, RAIL_Y + RAIL_R + 22}, SpellbookPage::book_names()[static_cast<size_t>(b)], 16, name_colour, true,
@@ -290,7 +282,8 @@ void ClassicSpellbookView::_wheel(Frame& f) {
     for (const SpellPtr& s : ring) chosen += _page._is_in_loadout(s);
     if (hovered < 0 && chosen < 12 && distance(f.mouse, {STAGE_X, STAGE_Y}) <= 84) {
         f.hot = {{"kind", "fill"}};
-        f.ring({STAGE_X, STAGE_Y}, 92, with_alpha(UiKit::GOLD, static_cast<float>(0.5 + 0.3 * std::sin(4 * _time))), 3.0f);
+        f.ring({STAGE_X, STAGE_Y}, 92, with_alpha(UiKit::GOLD, static_cast<float>(0.5 + 0.3 * std::sin(4 * _time))),
+               3.0f);
     }
 }
 
@@ -313,8 +306,8 @@ void ClassicSpellbookView::_card(Frame& f) {
         f.ring({x + 34, y}, 34, colour, 3);
         f.icon(spell->icon.path, {x + 34, y}, 48, 1);
         f.text({x + 84, y - 4}, spell->spell_name, 30, UiKit::GOLD, true);
-        std::string book_line = book >= 0 && book < 12 ? "BOOK OF " + SpellbookPage::book_names()[static_cast<size_t>(book)]
-                                                       : "ABILITY";
+        std::string book_line =
+            book >= 0 && book < 12 ? "BOOK OF " + SpellbookPage::book_names()[static_cast<size_t>(book)] : "ABILITY";
         std::transform(book_line.begin(), book_line.end(), book_line.begin(), ::toupper);
         f.text({x + 84, y + 20}, book_line, 13, colour, true);
         y += 70;
@@ -376,7 +369,8 @@ void ClassicSpellbookView::_card(Frame& f) {
         y += 24;
     }
     if (_page._book_index() == 0) {
-        f.text({x, y}, "The Book of Arcane has no level 3: its last two are level 1.", 15, UiKit::MUTED, false, false, w);
+        f.text({x, y}, "The Book of Arcane has no level 3: its last two are level 1.", 15, UiKit::MUTED, false, false,
+               w);
         y += 24;
     }
     f.text({x, y}, "Click a chosen spell in the tray below to drop it.", 15, UiKit::MUTED, false, false, w);
@@ -394,7 +388,8 @@ void ClassicSpellbookView::_card(Frame& f) {
             const float h = std::max(18.0f, (bottom - top) * static_cast<float>(std::min(n, 12)) / 12.0f);
             const Rect2 bar{x + bw * static_cast<float>(i) + 4, bottom - h, bw - 8, h};
             f.rect(bar, n >= 12 ? UiKit::GOLD : with_alpha(UiKit::book_colour(books[i]), 0.8f));
-            f.text({bar.position.x + bar.size.x / 2, bar.position.y - 4}, std::to_string(n), 12, UiKit::TEXT, true, true);
+            f.text({bar.position.x + bar.size.x / 2, bar.position.y - 4}, std::to_string(n), 12, UiKit::TEXT, true,
+                   true);
             f.emblem(UiIcons::element_frame(books[i]), {bar.position.x + bar.size.x / 2, bottom + 16}, 22);
             if (inside(Rect2{bar.position.x, top, bar.size.x, bottom - top + 30}, f.mouse))
                 f.hot = {{"kind", "book"}, {"data", books[i]}};
@@ -414,7 +409,8 @@ void ClassicSpellbookView::_tray(Frame& f) {
     f.text({load.position.x + 35, load.position.y + 17}, "Load", 14, UiKit::TEXT, true, true);
     if (inside(load, f.mouse)) f.hot = {{"kind", "presets"}};
     for (int i = 0; i < 16; ++i) {
-        const Rect2 slot{176.0f + static_cast<float>(i / 2) * 56.0f, y + 10 + static_cast<float>(i % 2) * 56.0f, 50, 50};
+        const Rect2 slot{176.0f + static_cast<float>(i / 2) * 56.0f, y + 10 + static_cast<float>(i % 2) * 56.0f, 50,
+                         50};
         const SpellPtr s = i < count ? _page.loadout[static_cast<size_t>(i)] : nullptr;
         const bool hovered = s && inside(slot, f.mouse);
         Rect2 r = slot;
@@ -423,10 +419,10 @@ void ClassicSpellbookView::_tray(Frame& f) {
         if (s) f.icon(s->icon.path, {slot.position.x + 25, slot.position.y + 25}, 40, hovered ? 0.4f : 1.0f);
         if (hovered) {
             f.frame(r, UiKit::BAD, 2);
-            f.canvas.draw_line(f.at({slot.position.x + 15, slot.position.y + 15}), f.at({slot.position.x + 35, slot.position.y + 35}),
-                               Color{1, 1, 1, 1}, 3 * f.u);
-            f.canvas.draw_line(f.at({slot.position.x + 35, slot.position.y + 15}), f.at({slot.position.x + 15, slot.position.y + 35}),
-                               Color{1, 1, 1, 1}, 3 * f.u);
+            f.canvas.draw_line(f.at({slot.position.x + 15, slot.position.y + 15}),
+                               f.at({slot.position.x + 35, slot.position.y + 35}), Color{1, 1, 1, 1}, 3 * f.u);
+            f.canvas.draw_line(f.at({slot.position.x + 35, slot.position.y + 15}),
+                               f.at({slot.position.x + 15, slot.position.y + 35}), Color{1, 1, 1, 1}, 3 * f.u);
             f.hot = {{"kind", "chosen"}, {"data", i}};
         }
     }

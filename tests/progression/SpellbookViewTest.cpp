@@ -25,8 +25,8 @@ TEST(SpellbookViewScale, StaysBetweenHalfAndWholeAndCentres) {
         float u;
         Vector2 origin;
     } cases[] = {
-        {{1280, 810}, 1.0f, {0, 0}},        {{2560, 1620}, 1.0f, {640, 405}}, {{640, 405}, 0.5f, {0, 0}},
-        {{400, 300}, 0.5f, {-120, 0}},      {{960, 810}, 0.75f, {0, 101}},
+        {{1280, 810}, 1.0f, {0, 0}},   {{2560, 1620}, 1.0f, {640, 405}}, {{640, 405}, 0.5f, {0, 0}},
+        {{400, 300}, 0.5f, {-120, 0}}, {{960, 810}, 0.75f, {0, 101}},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(View::scale_for(c.size), c.u) << c.size.x << "x" << c.size.y;
