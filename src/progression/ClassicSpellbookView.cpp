@@ -75,6 +75,39 @@ struct ClassicSpellbookView::Frame {
         }
         canvas.draw_text(font, q, s, style);
     }
+    // Word-wrapped text in a column max_w wide; the design height it took.
+    float para(Vector2 p, const std::string& s, int size, Color col, float max_w, bool bold = false) {
+        const FontHandle font = bold ? UiKit::bold_font() : UiKit::body_font();
+        const int px = font_px(size);
+        const float line_h = std::round(size * 1.45f);
+        std::string line, word;
+        float y = p.y;
+        auto flush = [&]() {
+            if (!line.empty()) text({p.x, y}, line, size, col, bold);
+            line.clear();
+            y += line_h;
+        };
+        for (size_t i = 0; i <= s.size(); ++i) {
+            const char ch = i < s.size() ? s[i] : ' ';
+            if (ch != ' ' && ch != '\n') {
+                word += ch;
+                continue;
+            }
+            if (!word.empty()) {
+                const std::string tried = line.empty() ? word : line + " " + word;
+                if (!line.empty() && TextMeasurer::current().width(font, px, tried) > max_w * u) {
+                    flush();
+                    line = word;
+                } else {
+                    line = tried;
+                }
+                word.clear();
+            }
+            if (ch == '\n') flush();
+        }
+        if (!line.empty()) flush();
+        return y - p.y;
+    }
     void icon(const std::string& path, Vector2 c, float side, float alpha) {
         if (path.empty()) return;
         const TextureHandle t = UiPictures::texture(path);
@@ -313,16 +346,11 @@ void ClassicSpellbookView::_card(Frame& f) {
         y += 70;
         std::string body = _page.classic_description(spell->spell_id);
         if (body.empty()) body = spell->description.substr(0, spell->description.find("\n\n"));
-        size_t start = 0;
-        bool first = true;
-        while (start < body.size() && y < CARD.position.y + CARD.size.y - 60) {
-            size_t end = body.find('\n', start);
-            if (end == std::string::npos) end = body.size();
-            f.text({x, y}, body.substr(start, end - start), 15, first ? UiKit::TEXT : UiKit::MUTED, false, false, w);
-            first = false;
-            y += 24;
-            start = end + 1;
-        }
+        // The first paragraph in white, the rest muted.
+        const size_t cut = body.find("\n\n");
+        y += f.para({x, y}, body.substr(0, cut), 15, UiKit::TEXT, w);
+        if (cut != std::string::npos && y < CARD.position.y + CARD.size.y - 80)
+            f.para({x, y + 8}, body.substr(cut + 2), 15, UiKit::MUTED, w);
         std::string bottom;
         Color bottom_colour = UiKit::BAD;
         if (_page._is_in_loadout(spell)) {
@@ -351,15 +379,14 @@ void ClassicSpellbookView::_card(Frame& f) {
         const int room = SpellbookPage::MAX_LOADOUT - static_cast<int>(_page.loadout.size());
         if (room < 12 - have)
             line += " You have room for " + std::to_string(room) + " more: it takes as many as fit, in order.";
-        f.text({x, y + 70}, line, 15, UiKit::TEXT, false, false, w);
+        f.para({x, y + 70}, line, 15, UiKit::TEXT, w);
         f.text({x, CARD.position.y + CARD.size.y - 24}, "Click to take the whole book", 15, UiKit::GOOD, true);
         return;
     }
     // The help card.
     f.text({x, y}, "Choose your spells", 30, UiKit::GOLD, true);
     y += 36;
-    f.text({x, y}, HELP, 15, UiKit::TEXT, false, false, w);
-    y += 52;
+    y += f.para({x, y}, HELP, 15, UiKit::TEXT, w) + 8;
     const char* rules[3][2] = {{"Level 1", "free to take"},
                                {"Level 2", "needs its level 1 partner"},
                                {"Level 3", "needs five spells of its book"}};
@@ -373,8 +400,7 @@ void ClassicSpellbookView::_card(Frame& f) {
                w);
         y += 24;
     }
-    f.text({x, y}, "Click a chosen spell in the tray below to drop it.", 15, UiKit::MUTED, false, false, w);
-    y += 34;
+    y += f.para({x, y}, "Click a chosen spell in the tray below to drop it.", 15, UiKit::MUTED, w) + 10;
     if (CARD.position.y + CARD.size.y - y >= 90) {
         f.text({x, y}, "YOUR SPELLBOOK BY ELEMENT", 13, UiKit::MUTED, true);
         const std::vector<int> books = _page.visible_books();
@@ -462,9 +488,9 @@ void ClassicSpellbookView::_familiar_box(Frame& f) {
     const int book = _page._book_index();
     if (book == 0 && !(_page.show_staff && _page.arcane_on)) {
         f.text({x, y + 26}, "NO FAMILIAR", 13, UiKit::MUTED, true);
-        f.text({x, y + 54},
+        f.para({x, y + 54},
                "The Book of Arcane earns no familiar. Take all twelve spells of any other book to earn its own.", 14,
-               UiKit::TEXT, false, false, FAMILIAR_BOX.size.x - 32);
+               UiKit::TEXT, FAMILIAR_BOX.size.x - 32);
         return;
     }
     f.text({x, y + 26}, "TAKE THE WHOLE BOOK TO EARN", 13, UiKit::MUTED, true);

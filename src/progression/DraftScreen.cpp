@@ -28,9 +28,7 @@ bool inside(Rect2 r, Vector2 p) {
     return p.x >= r.position.x && p.y >= r.position.y && p.x < r.position.x + r.size.x && p.y < r.position.y + r.size.y;
 }
 
-Vector2 centre_of(Rect2 r) {
-    return {r.position.x + r.size.x / 2, r.position.y + r.size.y / 2};
-}
+Vector2 centre_of(Rect2 r) { return {r.position.x + r.size.x / 2, r.position.y + r.size.y / 2}; }
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -42,8 +40,8 @@ std::string spell_name(int id) {
     return s ? s->spell_name : "Spell " + std::to_string(id);
 }
 
-void centred_text(CanvasCommandList& canvas, FontHandle font, float cx, float baseline, const std::string& text, int size,
-                  Color colour, float width = 0.0f) {
+void centred_text(CanvasCommandList& canvas, FontHandle font, float cx, float baseline, const std::string& text,
+                  int size, Color colour, float width = 0.0f) {
     if (text.empty()) return;
     TextStyle style;
     style.size = size;
@@ -139,14 +137,16 @@ void DraftScreen::rebuild() {
         const size_t held = shown < static_cast<int>(d.picks.size()) ? d.picks[static_cast<size_t>(shown)].size() : 0;
         _round = "Round " + std::to_string(std::min<size_t>(held, 15)) + " / 15";
         const int kind_seat = clash ? d.chooser : me;
-        if (kind_seat >= 0 && kind_seat < static_cast<int>(d.kinds.size())) _kind = d.kinds[static_cast<size_t>(kind_seat)];
+        if (kind_seat >= 0 && kind_seat < static_cast<int>(d.kinds.size()))
+            _kind = d.kinds[static_cast<size_t>(kind_seat)];
         const int other = clash && d.chooser >= 0 ? 1 - d.chooser : -1;
         if (clash) {
             if (d.chooser < 0) {
                 _status.clear();
             } else if (d.chooser == me) {
-                _status = d.online() ? "Pick one - your rival gets the other."
-                                     : d.player_name(d.chooser) + ", pick one - " + d.player_name(other) + " gets the other.";
+                _status = d.online()
+                              ? "Pick one - your rival gets the other."
+                              : d.player_name(d.chooser) + ", pick one - " + d.player_name(other) + " gets the other.";
             } else {
                 _status = d.player_name(d.chooser) + " is choosing - the spell they leave is yours.";
             }
@@ -210,7 +210,8 @@ void DraftScreen::_add_books(float y) {
         Row row;
         row.seat = s;
         const std::vector<int>& picks = d.picks[static_cast<size_t>(s)];
-        const std::vector<int> free_spells = s < static_cast<int>(d.bonus.size()) ? d.bonus[static_cast<size_t>(s)] : std::vector<int>{};
+        const std::vector<int> free_spells =
+            s < static_cast<int>(d.bonus.size()) ? d.bonus[static_cast<size_t>(s)] : std::vector<int>{};
         const std::string owner = d.online() && s == me ? "Your book" : d.player_name(s) + "'s book";
         row.heading = owner + "  (" + std::to_string(picks.size()) + " / 16" +
                       (free_spells.empty() ? "" : "  +" + std::to_string(free_spells.size()) + " free") + ")";
@@ -219,7 +220,8 @@ void DraftScreen::_add_books(float y) {
         row.at = {std::max(MARGIN_X, size().x / 2 - width / 2), y};
         for (size_t n = 0; n < n_slots; ++n) {
             Slot slot;
-            slot.rect = Rect2{row.at.x + SLOT * static_cast<float>(n), y + 24 + (n % 2 == 0 ? STAGGER : 0.0f), SLOT, SLOT};
+            slot.rect =
+                Rect2{row.at.x + SLOT * static_cast<float>(n), y + 24 + (n % 2 == 0 ? STAGGER : 0.0f), SLOT, SLOT};
             if (n < picks.size()) {
                 const int id = picks[n];
                 if (id < 0) {
@@ -315,9 +317,7 @@ void DraftScreen::step(double dt) {
     queue_redraw();
 }
 
-void DraftScreen::on_process(double delta) {
-    step(delta);
-}
+void DraftScreen::on_process(double delta) { step(delta); }
 
 bool DraftScreen::_gui_input(const UiEvent& event) {
     if (event.kind == UiEvent::Kind::POINTER_MOTION) {
@@ -366,7 +366,8 @@ void DraftScreen::_draw(CanvasCommandList& canvas) {
     for (const Card& c : _cards) {
         if (c.id < 0) {
             canvas.draw_rect(c.rect, a(Color{0.13f, 0.08f, 0.22f, 0.95f}));
-            centred_text(canvas, bold, centre_of(c.rect).x, centre_of(c.rect).y + 22, "?", 64, a(Color{1, 1, 1, 0.25f}));
+            centred_text(canvas, bold, centre_of(c.rect).x, centre_of(c.rect).y + 22, "?", 64,
+                         a(Color{1, 1, 1, 0.25f}));
             continue;
         }
         const int book = UiKit::book_of_spell(c.id);
@@ -378,8 +379,8 @@ void DraftScreen::_draw(CanvasCommandList& canvas) {
             Color glow = rarity_colour(rarity);
             const float spread = rarity == "legendary" ? 26.0f : 16.0f;
             glow.a = (rarity == "legendary" ? 0.75f : 0.55f) * pulse * 0.35f;
-            canvas.draw_rect(Rect2{c.rect.position.x - spread / 2, c.rect.position.y - spread / 2, c.rect.size.x + spread,
-                                   c.rect.size.y + spread},
+            canvas.draw_rect(Rect2{c.rect.position.x - spread / 2, c.rect.position.y - spread / 2,
+                                   c.rect.size.x + spread, c.rect.size.y + spread},
                              a(glow));
             Color edge = rarity_colour(rarity);
             edge.a = pulse;
@@ -392,15 +393,20 @@ void DraftScreen::_draw(CanvasCommandList& canvas) {
         else if (inside(c.rect, _mouse)) fill = UiKit::lighten(fill, 0.18f);
         canvas.draw_rect(c.rect, a(fill));
         if (book == 0)
-            canvas.draw_rect(Rect2{c.rect.position.x + 5, c.rect.position.y + 5, c.rect.size.x - 10, c.rect.size.y - 10},
-                             a(Color{0.27f, 0.11f, 0.42f, 0.78f}));
+            canvas.draw_rect(
+                Rect2{c.rect.position.x + 5, c.rect.position.y + 5, c.rect.size.x - 10, c.rect.size.y - 10},
+                a(Color{0.27f, 0.11f, 0.42f, 0.78f}));
         const float ccx = centre_of(c.rect).x;
         float cy = c.rect.position.y + 14;
-        SpellRing::paint(canvas, Rect2{ccx - 38, cy, 76, 76}, SpellRing::Look{c.id, Loadout::by_id(c.id) ? Loadout::by_id(c.id)->icon.path : "", false, false, 0.0}, alpha);
+        SpellRing::paint(
+            canvas, Rect2{ccx - 38, cy, 76, 76},
+            SpellRing::Look{c.id, Loadout::by_id(c.id) ? Loadout::by_id(c.id)->icon.path : "", false, false, 0.0},
+            alpha);
         cy += 76 + 24;
         centred_text(canvas, bold, ccx, cy, spell_name(c.id), 19, a(UiKit::TEXT), CARD_W - 20);
         cy += 20;
-        const std::string book_line = book >= 0 && book < 12 ? "Book of " + book_names()[static_cast<size_t>(book)] : "";
+        const std::string book_line =
+            book >= 0 && book < 12 ? "Book of " + book_names()[static_cast<size_t>(book)] : "";
         centred_text(canvas, body, ccx, cy, book_line, 13, a(UiKit::lighten(colour, 0.25f)));
         cy += 18;
         if (rarity != "common") {
