@@ -9,6 +9,7 @@
 #include "GameWindow.h"
 #include "LobbyAchievementReports.h"
 #include "PracticePages.h"
+#include "ProgressionPages.h"
 #include "match/Game.h"
 #include "menu/Hub.h"
 #include "menu/MenuFlow.h"
@@ -152,6 +153,9 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     flow.practice_settings = [](int arena) { return PracticePages::sandbox_settings(arena); };
     PracticePages::install([&flow](const nlohmann::json& settings) {
         if (Hub* hub = flow.hub(); hub && hub->start_local_match) hub->start_local_match(settings);
+    });
+    ProgressionPages::install([&flow] {
+        if (Hub* hub = flow.hub()) hub->close_arena_draft();
     });
     flow.open_replay = [&](const std::filesystem::path& p) {
         MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, p.string());

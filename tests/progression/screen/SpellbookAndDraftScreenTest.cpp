@@ -167,7 +167,8 @@ TEST_F(SpellbookAndDraftScreen, AClashDraftSeenByTheWaitingSeatShowsCardBacks) {
     // The rival's hidden pick is an unknown slot: a dark violet disc.
     const auto& rival = screen->rows()[1];
     ASSERT_TRUE(rival.slots[1].look.unknown);
-    const Vector2 c = vp->mapping().to_window({rival.slots[1].rect.position.x + 14, rival.slots[1].rect.position.y + 25});
+    const Vector2 c =
+        vp->mapping().to_window({rival.slots[1].rect.position.x + 14, rival.slots[1].rect.position.y + 25});
     const Color8 unknown = shot.get_pixel(static_cast<int>(c.x), static_cast<int>(c.y));
     EXPECT_GT(unknown.b, unknown.g);
 }
