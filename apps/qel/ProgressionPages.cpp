@@ -57,7 +57,8 @@ public:
         auto* screen = add(std::make_unique<DraftScreen>());
         screen->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
         screen->on_closed = [this, close] {
-            if (SceneTree* t = tree()) t->call_deferred(this, [close] {
+            if (SceneTree* t = tree())
+                t->call_deferred(this, [close] {
                     if (close) close();
                 });
         };
