@@ -79,6 +79,6 @@ BENCHMARK(BM_SpellbookFrame);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return qel::bench::run_benchmarks(
-        argc, argv, [](const qel::bench::RatioReporter& r) { r.print_relative_to("BM_EmptyFrame"); });
+    return qel::bench::run_benchmarks(argc, argv,
+                                      [](const qel::bench::RatioReporter& r) { r.print_relative_to("BM_EmptyFrame"); });
 }

@@ -37,6 +37,7 @@
 #include "ResimLogProbe.h"
 #include "FieldsProbe.h"
 #include "PracticeProbe.h"
+#include "DraftProbe.h"
 #include "UnitEffectsProbe.h"
 #include "FlameFormProbe.h"
 
@@ -353,5 +354,6 @@ int main() {
     std::printf("practice %016" PRIx64 "\n", qel::probe_practice(QEL_CONTENT_DIR));
     std::printf("uniteffects %016" PRIx64 "\n", qel::probe_unit_effects(QEL_CONTENT_DIR));
     std::printf("flameform %016" PRIx64 "\n", qel::probe_flame_form(QEL_CONTENT_DIR));
+    std::printf("drafts %016" PRIx64 "\n", qel::probe_drafts(QEL_CONTENT_DIR));
     return 0;
 }
