@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "core/ContentDir.h"
 #include "core/Loadout.h"
+#include "core/SpellLoader.h"
 #include "match/Game.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/CanvasLayer.h"
@@ -107,8 +110,28 @@ int DraftScreen::_my_seat() const {
 }
 
 std::string DraftScreen::_text_of(int id) {
-    const SpellPtr s = Loadout::by_id(id);
-    return s ? s->description : std::string();
+    static std::optional<nlohmann::json> texts;
+    if (!texts) {
+        const ContentDir* content = SpellLoader::content();
+        const std::optional<std::string> raw =
+            content ? content->read("Spells/classic_descriptions.json", size_t{4} << 20) : std::nullopt;
+        nlohmann::json parsed = raw ? nlohmann::json::parse(*raw, nullptr, false) : nlohmann::json();
+        // Missing or unreadable: no texts.
+        texts = parsed.is_object() ? parsed : nlohmann::json::object();
+    }
+    const auto it = texts->find(std::to_string(id));
+    if (it == texts->end() || !it->is_object()) return "";
+    const auto d = it->find("description");
+    return d != it->end() && d->is_string() ? d->get<std::string>() : "";
+}
+
+std::string DraftScreen::tooltip_at(Vector2 local) const {
+    for (const Card& c : _cards)
+        if (c.id >= 0 && inside(c.rect, local)) return _text_of(c.id);
+    for (const Row& row : _rows)
+        for (const Slot& s : row.slots)
+            if (inside(s.rect, local)) return s.tooltip;
+    return "";
 }
 
 void DraftScreen::rebuild() {

@@ -81,6 +81,8 @@ public:
     void draw_now(CanvasCommandList& canvas) { _draw(canvas); }
     // Closes the layer (the parent by default).
     std::function<void()> on_closed;
+    // A card's spell text, a slot's name; "" elsewhere.
+    std::string tooltip_at(Vector2 local) const override;
 
 protected:
     void on_process(double delta) override;
@@ -98,7 +100,8 @@ private:
         bool started = false;
     };
     void _add_books(float y);
-    std::string _text_of(int id);
+    // The spell's text from the description file, read once.
+    static std::string _text_of(int id);
 
     DraftSource* _draft = nullptr;
     int _listener = 0;

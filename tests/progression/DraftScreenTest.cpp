@@ -126,6 +126,8 @@ TEST(DraftScreen, TwoHiddenFreeSpellsOfTheRivalStandSideBySide) {
     }
     EXPECT_FLOAT_EQ(rival.slots[17].rect.position.x - rival.slots[16].rect.position.x, DraftScreen::SLOT);
     EXPECT_EQ(rival.slots[1].tooltip, "Their own pick");
+    const Rect2 r = rival.slots[17].rect;
+    EXPECT_EQ(s.screen.tooltip_at({r.position.x + 25, r.position.y + 25}), "Free with their own pick");
     EXPECT_EQ(s.screen.rows()[0].slots[16].look.spell_id, 95);
 }
 
