@@ -6,6 +6,7 @@
 #include "menu/HubPages.h"
 #include "online/LobbyClient.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/OriginalSounds.h"
 #include "progression/ArenaRunDraft.h"
 #include "progression/ClassicSpellbookView.h"
 #include "progression/DraftScreen.h"
@@ -27,6 +28,7 @@ public:
         page.open_presets = [this] { _presets(); };
         auto* view = add(std::make_unique<ClassicSpellbookView>(page));
         view->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+        page.play_book = [view](int book) { OriginalSounds::play(view, OriginalSounds::select_spell_of_book(book)); };
     }
     SpellbookPage page;
 
@@ -61,6 +63,10 @@ public:
                 t->call_deferred(this, [close] {
                     if (close) close();
                 });
+        };
+        screen->play_select = [screen](int id) {
+            const SpellPtr s = Loadout::by_id(id);
+            OriginalSounds::play(screen, OriginalSounds::select_spell(s.get()));
         };
         screen->setup(*run);
     }

@@ -11,6 +11,7 @@
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/ui/TextMeasurer.h"
+#include "presentation/OriginalSounds.h"
 #include "progression/Draft.h"
 #include "progression/DraftSource.h"
 #include "ui/UiKit.h"
@@ -86,6 +87,10 @@ void DraftScreen::show_in_match(Game& game, MatchDraft& match_draft) {
     layer->set_process_mode(ProcessMode::ALWAYS);
     auto* screen = layer->add(std::make_unique<DraftScreen>());
     screen->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    screen->play_select = [screen](int id) {
+        const SpellPtr s = Loadout::by_id(id);
+        OriginalSounds::play(screen, OriginalSounds::select_spell(s.get()));
+    };
     screen->setup(*draft);
 }
 
@@ -291,6 +296,7 @@ bool DraftScreen::press_at(Vector2 at) {
     if (!_draft || _draft->done) return false;
     for (const Card& c : _cards) {
         if (!c.takeable || !inside(c.rect, at)) continue;
+        if (play_select) play_select(c.id);
         _draft->choose(_my_seat(), c.index);
         return true;
     }

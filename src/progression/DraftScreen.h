@@ -81,6 +81,8 @@ public:
     void draw_now(CanvasCommandList& canvas) { _draw(canvas); }
     // Closes the layer (the parent by default).
     std::function<void()> on_closed;
+    // Plays a spell's selection sound when its card is taken (none headless).
+    std::function<void(int spell_id)> play_select;
     // A card's spell text, a slot's name; "" elsewhere.
     std::string tooltip_at(Vector2 local) const override;
 

@@ -147,6 +147,7 @@ void SpellbookPage::_click(const nlohmann::json& hot) {
         const std::vector<int> visible = visible_books();
         if (std::find(visible.begin(), visible.end(), book) == visible.end()) return;
         current_book = book_names()[static_cast<size_t>(book)];
+        if (play_book) play_book(book);
     } else if (kind == "spell") {
         if (data.is_number_integer()) _toggle(spell_by_id(data.get<int>()));
     } else if (kind == "chosen") {

@@ -5,6 +5,7 @@
 // clicks back as hot-spot records. Every change is saved at once through
 // Loadout, after which `saved` is emitted; messages go to `status`.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
     std::string save_preset(const std::string& name);
     // Opens the presets dialog (the screen's; none headless).
     std::function<void()> open_presets;
+    // Plays a book's selection sound when it is selected (none headless).
+    std::function<void(int book)> play_book;
     // Flips the staff switch (stored through StaffMode by default).
     std::function<bool(bool on)> store_arcane;
 

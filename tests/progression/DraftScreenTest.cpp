@@ -105,7 +105,10 @@ TEST(DraftScreen, TheChoosersCardsAreTakenWithTheirIndex) {
     EXPECT_EQ(s.screen.kind_line(), "Balls");
     const auto card = s.screen.cards()[1];
     ASSERT_TRUE(card.takeable);
+    int sounded = -1;
+    s.screen.play_select = [&](int id) { sounded = id; };
     EXPECT_TRUE(s.screen.press_at({card.rect.position.x + 5, card.rect.position.y + 5}));
+    EXPECT_EQ(sounded, 28);
     ASSERT_EQ(source.chosen.size(), 1u);
     EXPECT_EQ(source.chosen[0], (std::pair<int, int>{0, 1}));
     EXPECT_NEAR(s.screen.timer_fraction(), 0.5, 1e-9);
