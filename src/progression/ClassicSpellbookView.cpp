@@ -8,6 +8,7 @@
 #include "platform/ui/TextMeasurer.h"
 #include "progression/SpellbookPage.h"
 #include "ui/UiIcons.h"
+#include "units/Familiars.h"
 #include "ui/UiKit.h"
 #include "ui/UiPictures.h"
 
@@ -132,6 +133,49 @@ float ClassicSpellbookView::scale_for(Vector2 size) {
 Vector2 ClassicSpellbookView::origin_for(Vector2 size) {
     const float u = scale_for(size);
     return {std::round((size.x - DW * u) / 2), std::round(std::max(0.0f, (size.y - DH * u) / 2))};
+}
+
+ClassicSpellbookView::FamiliarText ClassicSpellbookView::_familiar_text(int familiar) {
+    FamiliarText out;
+    const std::string text = Familiars::original_text(familiar);
+    size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+        while (!line.empty() && line.front() == ' ') line.erase(line.begin());
+        if (line.empty()) continue;
+        if (first) {
+            first = false;  // the name
+            continue;
+        }
+        if (line.size() >= 2 && line.front() == '(' && line.back() == ')') {
+            out.cost = line.substr(1, line.size() - 2);
+            if (!out.cost.empty())
+                out.cost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out.cost[0])));
+        } else {
+            out.body += (out.body.empty() ? "" : " ") + line;
+        }
+        if (end == text.size()) break;
+    }
+    return out;
+}
+
+int ClassicSpellbookView::shown_familiar(bool& earned) const {
+    const bool arcane_powers = _page.show_staff && _page.arcane_on;
+    const int fielded = Familiars::fielded_by(_page.loadout);
+    if (fielded >= 0 && fielded != Familiars::NONE && (fielded != Familiars::ARCANE || arcane_powers)) {
+        earned = true;
+        return fielded;
+    }
+    earned = false;
+    const int book = const_cast<SpellbookPage&>(_page)._book_index();
+    if (book == 0 && !arcane_powers) return -1;
+    const int f = Familiars::of_book(book);
+    return f == Familiars::NONE ? -1 : f;
 }
 
 int ClassicSpellbookView::_level(int k, int book) {
@@ -367,6 +411,40 @@ void ClassicSpellbookView::_card(Frame& f) {
         f.text({x, CARD.position.y + CARD.size.y - 24}, bottom, 15, bottom_colour, true, false, w);
         return;
     }
+    if (kind == "familiar" && f.hot["data"].is_number_integer()) {
+        const int familiar = f.hot["data"].get<int>();
+        const int book = Familiars::book_of_familiar(familiar);
+        const std::string book_name =
+            book >= 0 && book < 12 ? SpellbookPage::book_names()[static_cast<size_t>(book)] : std::string("Arcane");
+        std::string upper_book = book_name;
+        std::transform(upper_book.begin(), upper_book.end(), upper_book.begin(), ::toupper);
+        f.emblem(UiIcons::element_frame(book), {x + 34, y}, 64);
+        f.text({x + 84, y - 4}, std::string(Familiars::NAMES[static_cast<size_t>(familiar)]), 30, UiKit::GOLD, true);
+        f.text({x + 84, y + 20}, "FAMILIAR OF THE BOOK OF " + upper_book, 13, UiKit::book_colour(book), true);
+        y += 70;
+        const FamiliarText t = _familiar_text(familiar);
+        if (familiar == Familiars::ARCANE) {
+            f.para(
+                {x, y},
+                "Staff only: take the whole Book of Arcane with your arcane powers on. It does not charge - one cast "
+                "spends 200 health and empties every familiar in the game.",
+                15, UiKit::TEXT, w);
+            return;
+        }
+        std::string cost = t.cost;
+        std::transform(cost.begin(), cost.end(), cost.begin(), ::tolower);
+        y += f.para({x, y}, "Charging it: " + cost + ".", 15, UiKit::MUTED, w) + 6;
+        y += f.para({x, y}, t.body, 15, UiKit::TEXT, w) + 6;
+        y +=
+            f.para({x, y},
+                   "Take all twelve spells of the Book of " + book_name +
+                       " and it comes with you into every game. In a game, click its button on the spell bar to charge "
+                       "it - charging does not spend your turn.",
+                   15, UiKit::TEXT, w) +
+            14;
+        f.para({x, y}, "Familiars are not used in rated games.", 15, UiKit::MUTED, w);
+        return;
+    }
     if (kind == "fill") {
         const int book = _page._book_index();
         const std::string& name = SpellbookPage::book_names()[static_cast<size_t>(book)];
@@ -379,7 +457,16 @@ void ClassicSpellbookView::_card(Frame& f) {
         const int room = SpellbookPage::MAX_LOADOUT - static_cast<int>(_page.loadout.size());
         if (room < 12 - have)
             line += " You have room for " + std::to_string(room) + " more: it takes as many as fit, in order.";
-        f.para({x, y + 70}, line, 15, UiKit::TEXT, w);
+        float fy = y + 70 + f.para({x, y + 70}, line, 15, UiKit::TEXT, w) + 8;
+        if (book == 0 && !(_page.show_staff && _page.arcane_on)) {
+            f.para({x, fy}, "The Book of Arcane earns no familiar.", 15, UiKit::MUTED, w);
+        } else if (const int familiar = Familiars::of_book(book); familiar >= 0 && familiar != Familiars::NONE) {
+            fy += f.para({x, fy},
+                         "A whole book earns its familiar, " +
+                             std::string(Familiars::NAMES[static_cast<size_t>(familiar)]) + ": " +
+                             _familiar_text(familiar).body,
+                         15, UiKit::MUTED, w);
+        }
         f.text({x, CARD.position.y + CARD.size.y - 24}, "Click to take the whole book", 15, UiKit::GOOD, true);
         return;
     }
@@ -458,7 +545,8 @@ void ClassicSpellbookView::_tray(Frame& f) {
         f.text({clear.position.x + 37, clear.position.y + 17}, "Clear", 14, UiKit::TEXT, true, true);
         if (inside(clear, f.mouse)) f.hot = {{"kind", "clear"}};
     }
-    if (_page.show_staff) {
+    const int fielded = Familiars::fielded_by(_page.loadout);
+    if (_page.show_staff && (fielded == Familiars::ARCANE || fielded == Familiars::HARPY)) {
         const Rect2 track{TRAY.position.x + TRAY.size.x - 90, y + 84, 42, 20};
         f.text({track.position.x, track.position.y - 6}, "UBER MODE", 11, UiKit::MUTED, true);
         f.rect(track, with_alpha(UiKit::GOLD, static_cast<float>(0.2 + 0.6 * _switch)));
@@ -471,31 +559,22 @@ void ClassicSpellbookView::_tray(Frame& f) {
 void ClassicSpellbookView::_familiar_box(Frame& f) {
     f.rect(FAMILIAR_BOX, with_alpha(UiKit::INK, 0.8f));
     const float x = FAMILIAR_BOX.position.x + 16, y = FAMILIAR_BOX.position.y;
-    int whole = -1;
-    for (int b : _page.visible_books()) {
-        if (b == 0 && !(_page.show_staff && _page.arcane_on)) continue;
-        int n = 0;
-        for (const SpellPtr& s : _page.ring_spells(b)) n += _page._is_in_loadout(s);
-        if (n >= 12) whole = b;
-    }
-    if (whole >= 0) {
-        f.frame(FAMILIAR_BOX, UiKit::GOLD, 2);
-        f.text({x, y + 26}, "YOUR FAMILIAR", 13, UiKit::GOLD, true);
-        f.emblem(UiIcons::element_frame(whole), {x + 40, y + 80}, 60);
-        if (inside(FAMILIAR_BOX, f.mouse)) f.hot = {{"kind", "familiar"}, {"data", whole}};
-        return;
-    }
-    const int book = _page._book_index();
-    if (book == 0 && !(_page.show_staff && _page.arcane_on)) {
+    bool earned = false;
+    const int familiar = shown_familiar(earned);
+    if (familiar < 0) {
         f.text({x, y + 26}, "NO FAMILIAR", 13, UiKit::MUTED, true);
         f.para({x, y + 54},
                "The Book of Arcane earns no familiar. Take all twelve spells of any other book to earn its own.", 14,
                UiKit::TEXT, FAMILIAR_BOX.size.x - 32);
         return;
     }
-    f.text({x, y + 26}, "TAKE THE WHOLE BOOK TO EARN", 13, UiKit::MUTED, true);
-    f.emblem(UiIcons::element_frame(book), {x + 40, y + 80}, 60);
-    if (inside(FAMILIAR_BOX, f.mouse)) f.hot = {{"kind", "familiar"}, {"data", book}};
+    if (earned) f.frame(FAMILIAR_BOX, UiKit::GOLD, 2);
+    f.text({x, y + 26}, earned ? "YOUR FAMILIAR" : "TAKE THE WHOLE BOOK TO EARN", 13,
+           earned ? UiKit::GOLD : UiKit::MUTED, true);
+    f.emblem(UiIcons::element_frame(Familiars::book_of_familiar(familiar)), {x + 40, y + 80}, 60);
+    f.text({x + 84, y + 86}, std::string(Familiars::NAMES[static_cast<size_t>(familiar)]), 20,
+           earned ? UiKit::GOLD : UiKit::TEXT, true);
+    if (inside(FAMILIAR_BOX, f.mouse)) f.hot = {{"kind", "familiar"}, {"data", familiar}};
 }
 
 void ClassicSpellbookView::_toast_box(Frame& f) {

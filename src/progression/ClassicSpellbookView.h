@@ -54,6 +54,16 @@ public:
     // Where wheel place p stands at this opening value, in design units.
     static Vector2 wheel_position(int p, double opening);
 
+    // A familiar's text split into its cost line (without the brackets, first
+    // letter in capitals) and its body (the lines after the name, joined).
+    struct FamiliarText {
+        std::string cost;
+        std::string body;
+    };
+    static FamiliarText _familiar_text(int familiar);
+    // The familiar the box shows and whether it is already earned; -1 for none.
+    int shown_familiar(bool& earned) const;
+
     // One frame: time, the opening, the toast, the switch and the lifts.
     void advance(double dt);
     // The pointer in control pixels; far away when it leaves.

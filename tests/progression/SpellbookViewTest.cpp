@@ -11,6 +11,7 @@
 #include "platform/gfx/CanvasCommandList.h"
 #include "progression/ClassicSpellbookView.h"
 #include "progression/SpellbookPage.h"
+#include "units/Familiars.h"
 
 namespace qel::test {
 namespace {
@@ -154,6 +155,30 @@ TEST_F(SpellbookViewTest, HotSpotsOfTheRailTheStageAndTheTray) {
     EXPECT_NEAR(view->mouse().x, View::STAGE_X, 1e-3);
     frame();
     EXPECT_EQ(view->hot(), (json{{"kind", "fill"}}));
+}
+
+TEST_F(SpellbookViewTest, TheFamiliarBoxShowsTheGoalThenTheEarnedFamiliar) {
+    bool earned = true;
+    EXPECT_EQ(view->shown_familiar(earned), -1) << "the Book of Arcane earns none";
+    page._click(json{{"kind", "book"}, {"data", 1}});
+    const int harpy = Familiars::of_book(1);
+    ASSERT_NE(harpy, Familiars::NONE);
+    EXPECT_EQ(view->shown_familiar(earned), harpy);
+    EXPECT_FALSE(earned);
+    page._click(json{{"kind", "fill"}});
+    EXPECT_EQ(view->shown_familiar(earned), harpy);
+    EXPECT_TRUE(earned);
+    for (int i = 0; i < 40; ++i) frame();
+    view->set_pointer({1000, 740});
+    frame();
+    EXPECT_EQ(view->hot(), (json{{"kind", "familiar"}, {"data", harpy}}));
+}
+
+TEST(SpellbookViewText, AFamiliarsTextLosesItsNameAndKeepsItsCostApart) {
+    const View::FamiliarText t = View::_familiar_text(Familiars::VOID_ORB);
+    EXPECT_EQ(t.cost, "Drains 20 health per charge");
+    EXPECT_EQ(t.body.find("Void Orb"), std::string::npos);
+    EXPECT_NE(t.body.find("knocked back less"), std::string::npos);
 }
 
 }  // namespace
