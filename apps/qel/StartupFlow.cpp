@@ -10,6 +10,7 @@
 #include "LobbyAchievementReports.h"
 #include "PracticePages.h"
 #include "WardrobePages.h"
+#include "ProgressionPages.h"
 #include "match/Game.h"
 #include "menu/Hub.h"
 #include "menu/MenuFlow.h"
@@ -177,6 +178,9 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         if (Hub* hub = flow.hub(); hub && hub->start_local_match) hub->start_local_match(settings);
     });
     WardrobePages::install();
+    ProgressionPages::install([&flow] {
+        if (Hub* hub = flow.hub()) hub->close_arena_draft();
+    });
     flow.open_replay = [&](const std::filesystem::path& p) {
         MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, p.string());
         open(nlohmann::json::object(), nullptr);

@@ -45,6 +45,8 @@
 #include "NetMatch.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "progression/Draft.h"
+#include "progression/DraftScreen.h"
 #include "progression/MatchProgression.h"
 #include "progression/WardrobeLinks.h"
 #include "platform/audio/AudioServer.h"
@@ -228,6 +230,8 @@ int main(int argc, char** argv) {
     PracticeInstall::install();
     // Outfit unlocks: the saved wendrel's reader, the lobby and the game host.
     WardrobeLinks::install();
+    // The in-match spell draft, made by the match when its settings ask.
+    Draft::install();
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     // A match process started by a lobby server.
     if (MatchHostRun::wanted(args)) return MatchHostRun::run(args);
@@ -242,6 +246,8 @@ int main(int argc, char** argv) {
     if (!o.replay_path.empty()) return NetMatch::run_replay(o);
     if (o.host || !o.join_address.empty()) return NetMatch::run_headless(o);
     if (o.headless) return o.input_path.empty() ? run_bot_match(o) : run_headless(o);
+    // A match on screen shows its draft on a layer of its own.
+    MatchDraftHooks::show_screen = DraftScreen::show_in_match;
     if (menu) StartupFlow::prepare();
     const int rc = menu ? StartupFlow::run(o, command_line) : run_window(o);
     // After the window's tree and its players are gone.

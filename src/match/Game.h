@@ -41,6 +41,7 @@
 #include "match/MapEventSettings.h"
 #include "match/MatchPresentation.h"
 #include "match/MatchLobby.h"
+#include "match/MatchDraft.h"
 #include "match/MatchRecorder.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
@@ -662,6 +663,21 @@ public:
     Node* units_node() const { return _units; }
     MatchServices& svc() const { return *services; }
     double wall_now() const;
+
+    // --- in-match spell draft (GameDraft.cpp) ---------------------------------------------------
+    // The draft while there is one (a child node named "Draft"); the match
+    // takes no sample until it is done.
+    MatchDraft* draft_node = nullptr;
+    bool _draft_started = false;
+    // "clash", "arena" or "" (see GameSettings::draft_mode).
+    std::string draft_mode() const;
+    bool _draft_wanted() const;
+    void _begin_draft();
+    // Every seat's drafted list becomes its book (without the book rules).
+    void _draft_finished(const std::vector<std::vector<int64_t>>& lists);
+    // Host online, at the ready barrier: starts a pending draft once; true
+    // when the draft holds the go until it is done.
+    bool _draft_holds_go();
 
 protected:
     void on_enter_tree() override;

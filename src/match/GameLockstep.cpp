@@ -378,6 +378,7 @@ void Game::net_ready(int64_t sender) {
         if (left_game.count(seat) || _takeover.count(seat)) continue;
         if (!_ready_peers.count(peer)) return;
     }
+    if (_draft_holds_go()) return;
     Log::info("Lockstep: every seat is ready - go");
     connection->send_call(0, "net_go", nlohmann::json::array());
     net_go();
@@ -434,6 +435,10 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     const bool from_host = sender == 1;
     const bool host = connection->is_server();
     auto i = [&](size_t k) { return a[k].get<int64_t>(); };
+    if (call.rfind("draft_", 0) == 0) {
+        if (draft_node) draft_node->receive(call, sender, a);
+        return;
+    }
     if (call == "net_ready") {
         net_ready(sender);
     } else if (call == "net_go") {

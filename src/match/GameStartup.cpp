@@ -345,7 +345,8 @@ Sequence Game::_startup() {
     // 33. Draft or intro.
     startup_step = 33;
     services->begin_draft_or_intro(*this);
-    if (maybe_show_intro) maybe_show_intro(*this);
+    if (_draft_wanted()) _begin_draft();
+    if (!draft_node && maybe_show_intro) maybe_show_intro(*this);
     // 34. Snapshots for watchers.
     startup_step = 34;
     if (online && connection->is_server()) services->send_snapshots(*this);

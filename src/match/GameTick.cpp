@@ -119,6 +119,10 @@ std::optional<nlohmann::json> Game::_take_sample() {
         if (game_over) return SampleJson::write(_world->input().idle_sample());
         return std::nullopt;
     }
+    if (draft_node && !draft_node->is_done()) {
+        _last_hold_why = "draft";
+        return std::nullopt;
+    }
     if (_intro_hold) {
         _last_hold_why = "intro";
         return std::nullopt;

@@ -350,11 +350,16 @@ void MultiplayerManager::_define_calls() {
                       }
                       pending_snapshot_v = std::move(*snap);
                   });
-    for (const std::string name : {"draft_state", "draft_pick", "draft_result"}) {
-        _calls.define(name, spec({Arg::RECORD}, name == "draft_pick" ? Who::ANY_PEER : Who::HOST_ONLY),
-                      [this, name](int64_t sender, const nlohmann::json& a) {
-                          if (draft_call) draft_call(name, sender, a[0]);
-                      });
+    // The draft's calls: the state (masked per seat) and the lists come from the
+    // host alone; any peer sends its pick (round, index). The match's draft reads them.
+    const std::vector<std::pair<std::string, RemoteCalls::Spec>> draft_calls = {
+        {"draft_state", spec({Arg::RECORD}, Who::HOST_ONLY)},
+        {"draft_pick", spec({Arg::INT, Arg::INT}, Who::ANY_PEER)},
+        {"draft_done", spec({Arg::LIST}, Who::HOST_ONLY)}};
+    for (const auto& [name, call_spec] : draft_calls) {
+        _calls.define(name, call_spec, [this, name](int64_t sender, const nlohmann::json& a) {
+            if (Game* g = _game()) g->net_receive(sender, name, a);
+        });
     }
     for (LockstepCalls::Def& d : LockstepCalls::lockstep()) {
         const std::string name = d.name;

@@ -126,7 +126,6 @@ public:
     std::function<void(int64_t)> spectator_joined;
     std::function<void()> roster_changed;
     std::function<void()> settings_changed;
-    std::function<void(const std::string&, int64_t, const nlohmann::json&)> draft_call;
 
     // Cleans a roster entry a peer sent (name, outfit, book), or none.
     static std::optional<nlohmann::json> clean_entry(const nlohmann::json& entry);

@@ -46,60 +46,19 @@ const json* run_of(const json& account) {
 
 }  // namespace
 
-const std::vector<ArenaRuns::Kind>& ArenaRuns::kinds() {
-    static const std::vector<Kind> KINDS = {
-        {"Level 3s", 2, {22, 23, 34, 35, 46, 47, 58, 59, 70, 71, 82, 83, 94, 95, 106, 107, 118, 119, 179, 178, 202, 203}},
-        {"Balls", 2, {12, 25, 27, 28, 29, 43, 48, 52, 84, 88, 96, 99, 108, 115, 66, 168, 192, 198}},
-        {"Bombs", 1, {1, 14, 15, 19, 37, 40, 49, 63, 85, 89, 103, 117, 169}},
-        {"Minions", 1, {6, 7, 32, 44, 56, 64, 67, 79, 90, 92, 93, 98, 104, 112, 113, 174, 175, 197, 200, 201}},
-        {"Aerials", 1, {20, 21, 53, 61, 73, 75, 100, 101, 105, 111}},
-        {"Bolts", 1, {18, 24, 36, 50, 74, 86, 102, 173, 176, 194}},
-        {"Utility", 1, {116, 3, 5, 8, 10, 30, 39, 45, 78, 87, 170, 193, 195, 199}},
-        {"Shields", 1, {16, 17, 38, 41, 54, 109, 171, 196}},
-        {"Towers", 1, {2, 31, 55, 60, 81, 91, 114}},
-        {"Arrows", 1, {0, 13, 51, 110, 177}},
-        {"Healing", 1, {62, 69, 80, 135}},
-        {"Zonal", 1, {9, 26, 68, 97, 172}},
-        {"Big Minions", 1, {33, 42, 57, 65, 76, 77}},
-    };
-    return KINDS;
-}
-
-std::string ArenaRuns::rarity_of(int id) {
-    static const std::set<int> LEGENDARY = {65, 107};
-    static const std::set<int> EPIC = {178, 179, 202, 203};
-    static const std::set<int> RARE = {21, 24, 29, 33, 34, 40, 41, 44, 45, 49, 50, 52, 55, 58, 62, 66,
-                                       68, 73, 77, 78, 85, 88, 91, 94, 97, 100, 106, 108, 114, 115, 173, 197};
-    if (LEGENDARY.count(id)) return "legendary";
-    if (EPIC.count(id)) return "epic";
-    if (RARE.count(id)) return "rare";
-    return "common";
-}
-
-int ArenaRuns::partner_of(int id) {
-    static const std::map<int, int> PAIRS = {{6, 7}, {90, 95}, {92, 93}, {98, 99}, {112, 113}};
-    auto it = PAIRS.find(id);
-    return it == PAIRS.end() ? -1 : it->second;
-}
-
-bool ArenaRuns::is_partner(int id) {
-    return id == 7 || id == 95 || id == 93 || id == 99 || id == 113;
-}
-
 ArenaRuns::ArenaRuns(LobbyServer& server) : _server(server) {}
 
 std::vector<int> ArenaRuns::_draw(std::vector<int> pool) {
-    static const std::map<std::string, int> WEIGHTS = {{"common", 70}, {"epic", 10}, {"legendary", 5}, {"rare", 25}};
     std::vector<int> out;
     while (out.size() < OFFERS && !pool.empty()) {
         std::map<std::string, std::vector<size_t>> tiers;  // sorted by name
         for (size_t i = 0; i < pool.size(); ++i) tiers[rarity_of(pool[i])].push_back(i);
         int total = 0;
-        for (const auto& [tier, members] : tiers) total += WEIGHTS.at(tier);
+        for (const auto& [tier, members] : tiers) total += DraftTables::weight_of(tier);
         int roll = static_cast<int>(std::uniform_int_distribution<int>(0, total - 1)(_rng));
         const std::vector<size_t>* chosen = nullptr;
         for (const auto& [tier, members] : tiers) {
-            roll -= WEIGHTS.at(tier);
+            roll -= DraftTables::weight_of(tier);
             if (roll < 0) {
                 chosen = &members;
                 break;
@@ -157,10 +116,7 @@ void ArenaRuns::deal(json& run) {
 }
 
 json ArenaRuns::new_run() {
-    std::vector<std::string> schedule;
-    for (const Kind& kind : kinds()) {
-        for (int i = 0; i < kind.schedule; ++i) schedule.push_back(kind.name);
-    }
+    std::vector<std::string> schedule = DraftTables::plain_schedule();
     std::vector<uint8_t> seed_bytes = SecureRandom::bytes(8);
     uint64_t seed_value = 0;
     for (uint8_t ch : seed_bytes) seed_value = (seed_value << 8) | ch;

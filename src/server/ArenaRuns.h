@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progression/DraftTables.h"
+
 namespace qel {
 
 class LobbyServer;
@@ -23,21 +25,18 @@ struct Client;
 
 class ArenaRuns {
 public:
-    static constexpr size_t BOOK_SIZE = 16;
-    static constexpr int GIVEN = 4;
+    static constexpr size_t BOOK_SIZE = DraftTables::ROUNDS;
+    static constexpr int GIVEN = DraftTables::GIVEN;
     static constexpr size_t OFFERS = 3;
 
-    struct Kind {
-        const char* name;
-        int schedule;
-        std::vector<int> spells;
-    };
-    static const std::vector<Kind>& kinds();
-    static std::string rarity_of(int id);
+    // The draft tables, shared with the in-match draft.
+    using Kind = DraftTables::Kind;
+    static const std::vector<Kind>& kinds() { return DraftTables::kinds(); }
+    static std::string rarity_of(int id) { return DraftTables::rarity_of(id); }
     // The free partner of a paired spell, or -1.
-    static int partner_of(int id);
-    static bool is_partner(int id);
-    static bool is_banned(int id) { return id >= 168 && id <= 179; }
+    static int partner_of(int id) { return DraftTables::partner_of(id); }
+    static bool is_partner(int id) { return DraftTables::is_partner(id); }
+    static bool is_banned(int id) { return DraftTables::is_banned(id); }
 
     explicit ArenaRuns(LobbyServer& server);
 

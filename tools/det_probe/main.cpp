@@ -37,6 +37,7 @@
 #include "ResimLogProbe.h"
 #include "FieldsProbe.h"
 #include "PracticeProbe.h"
+#include "DraftProbe.h"
 #include "UnitEffectsProbe.h"
 #include "FlameFormProbe.h"
 #include "ChildShotsProbe.h"
@@ -357,5 +358,6 @@ int main() {
     std::printf("flameform %016" PRIx64 "\n", qel::probe_flame_form(QEL_CONTENT_DIR));
     std::printf("childshots %016" PRIx64 "\n", qel::probe_child_shots());
     std::printf("casting %016" PRIx64 "\n", qel::probe_casting(QEL_CONTENT_DIR));
+    std::printf("drafts %016" PRIx64 "\n", qel::probe_drafts(QEL_CONTENT_DIR));
     return 0;
 }

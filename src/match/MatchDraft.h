@@ -1,0 +1,37 @@
+#pragma once
+// The in-match spell draft as the match controller sees it. A match whose
+// settings ask for a draft holds its first turn until the draft is done;
+// the draft itself lives with the progression code, which installs the
+// maker. Without one no draft is made and the match plays its own books.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace qel {
+
+class Game;
+class Node;
+
+class MatchDraft {
+public:
+    virtual ~MatchDraft() = default;
+    virtual bool is_done() const = 0;
+    // Deals the first offers (the machine that runs the draft only).
+    virtual void start() = 0;
+    // A draft call from the game connection ("draft_state", "draft_pick", "draft_done").
+    virtual void receive(const std::string& call, int64_t sender, const nlohmann::json& args) = 0;
+};
+
+struct MatchDraftHooks {
+    // Makes the draft node (named "Draft"): the match, the draft mode, the seat
+    // count and whether this machine deals. The node must also be a MatchDraft.
+    static inline std::function<std::unique_ptr<Node>(Game&, const std::string& mode, int seats, bool host)> make;
+    // Shows the draft screen on its own layer (not on a display-less host).
+    static inline std::function<void(Game&, MatchDraft&)> show_screen;
+};
+
+}  // namespace qel

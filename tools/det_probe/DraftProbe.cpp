@@ -1,0 +1,78 @@
+#include "DraftProbe.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "ProbeArena.h"
+#include "core/FolderContentDir.h"
+#include "core/Loadout.h"
+#include "core/SpellLoader.h"
+#include "match/Game.h"
+#include "match/MatchCombat.h"
+#include "platform/det/DetHasher.h"
+#include "platform/scene/HeadlessDriver.h"
+#include "platform/scene/SceneTree.h"
+#include "progression/Draft.h"
+#include "spells/SpellBehaviours.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+namespace {
+
+void probe_one(const nlohmann::json& settings, DetHasher& h) {
+    SceneTree tree;
+    MapRegistry reg;
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
+    double wall = 0.0;
+    auto owned = std::make_unique<Game>();
+    Game* g = owned.get();
+    g->registry = &reg;
+    g->arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});
+    g->wall_seconds = [&]() { return wall; };
+    g->services = std::make_shared<MatchCombat>(*g);
+    g->local_sample = [](Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
+    tree.root()->add(std::move(owned));
+    HeadlessDriver driver(tree);
+    driver.run_until([&]() { return g->game_started; }, 200);
+    for (int i = 0; i < 60 * 60 && g->draft_node && !g->draft_node->is_done(); ++i) {
+        wall += 1.0 / 60.0;
+        driver.run_ticks(1);
+    }
+    h.begin_list();
+    h.add_int(g->draft_node && g->draft_node->is_done() ? 1 : 0).add_int(g->_sim_frame);
+    for (const auto& ids : g->loadout_ids()) {
+        h.begin_list();
+        for (int64_t id : ids) h.add_int(id);
+        h.end_list();
+    }
+    for (int i = 0; i < 600; ++i) {
+        wall += 1.0 / 60.0;
+        driver.run_ticks(1);
+    }
+    h.add_int(g->full_state_hash()).add_int(g->_sim_frame);
+    h.end_list();
+    tree.root()->remove_child(g);
+}
+
+}  // namespace
+
+uint64_t probe_drafts(const std::string& content_root) {
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(content_root)));
+    Loadout::reset_catalog();
+    SpellBehaviours::register_all();
+    Draft::install();
+    DetHasher h;
+    h.begin_list();
+    probe_one(nlohmann::json{{"players", 2}, {"draft", "clash"}, {"bots", {0, 1}}, {"seed", 4242}}, h);
+    probe_one(nlohmann::json{{"players", 3}, {"draft", "arena"}, {"bots", {0, 1, 2}}, {"seed", 977}}, h);
+    h.end_list();
+    MatchDraftHooks::make = nullptr;
+    SpellLoader::clear_cache();
+    SpellLoader::set_content(nullptr);
+    return static_cast<uint64_t>(h.finish());
+}
+
+}  // namespace qel
