@@ -17,6 +17,7 @@
 #include "match/GameSettings.h"
 #include "match/MatchCombat.h"
 #include "match/SmokeView.h"
+#include "online/LobbyMatchLink.h"
 #include "platform/gfx/FontRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/ShaderRegistry.h"
@@ -153,6 +154,8 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         _local.push(name, std::move(args));
     };
     if (connection) g->connection = std::move(connection);
+    // A networked match reports its ranked verdict to the lobby this menu is logged in to.
+    if (g->connection && lobby) g->match_lobby = std::make_shared<LobbyMatchLink>(*lobby);
     // Every match on screen leaves a replay (the match itself skips it where it must).
     g->make_recorder = [](Game&) { return std::make_shared<ReplayRecorder>(); };
     g->replay_reader = [](const std::string& path) { return ReplayFile::read(path); };

@@ -207,12 +207,13 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         if (match_over && match) {
             match_over = false;
             const bool watching = match->game() && match->game()->watching;
+            const bool decided = match->game() && match->game()->game_over;
             match->free_now();
             match = nullptr;
             menu->show();
             if (!back_tab.empty()) Hub::start_tab = back_tab;
             // A networked match leaves its game; the tab is the online one.
-            if (online_match) flow.online_match_left(watching);
+            if (online_match) flow.online_match_left(watching, decided);
             if (!back_toast.empty()) Hub::pending_toast = back_toast;
             if (back_rejoin) Hub::pending_rejoin = true;
             online_match = false;

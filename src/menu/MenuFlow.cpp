@@ -163,8 +163,8 @@ void MenuFlow::_show_room() {
 
 void MenuFlow::match_left() { _show_hub(); }
 
-std::string MenuFlow::online_match_left(bool watching) {
-    const std::string tab = _online->leave(watching);
+std::string MenuFlow::online_match_left(bool watching, bool decided) {
+    const std::string tab = _online->leave(watching, decided);
     Hub::start_tab = tab;
     return tab;
 }

@@ -51,7 +51,7 @@ public:
     // The match ended and its screen is gone.
     void match_left();
     // A networked match ended on this machine: leaves the game and answers the hub's tab.
-    std::string online_match_left(bool watching);
+    std::string online_match_left(bool watching, bool decided = false);
     void go_to_hub(bool online);
 
     Screen screen() const { return _screen; }

@@ -202,9 +202,9 @@ void OnlineGames::frame(double seconds) {
     if (_room && !_started) _room->tick(seconds);
 }
 
-std::string OnlineGames::leave(bool watching) {
+std::string OnlineGames::leave(bool watching, bool decided) {
     const bool ranked = _lobby.is_ranked();
-    _lobby.match_leave();
+    if (!decided) _lobby.match_leave();
     if (_hosting && _lobby.is_logged_in()) _lobby.close_game();
     _retire();
     _hosting = _started = _ranked_host_due = false;

@@ -54,8 +54,9 @@ public:
     void frame(double seconds);
     // Leaves the match or the room: tells the lobby, closes the listing and
     // the connection; answers the hub's tab ("Home" after watching, "Ranked"
-    // after a ranked match, else "Custom").
-    std::string leave(bool watching);
+    // after a ranked match, else "Custom"). `decided`: the match reached its
+    // verdict, so the lobby is not told of a leave that would undo it.
+    std::string leave(bool watching, bool decided = false);
 
     bool active() const { return _net != nullptr; }
     std::shared_ptr<MultiplayerManager> net() const { return _net; }

@@ -121,11 +121,9 @@ void MultiplayerManager::attach_game(Game* game) { _game_ref = game; }
 
 void MultiplayerManager::poll() {
     if (!_peer) return;
-    // A relayed game's identities come from the lobby, before the calls they
-    // vouch for: a peer's first entry may come with the news of its arrival.
-    if (auto* relay = dynamic_cast<RelayPeer*>(_peer.get())) accounts = relay->accounts;
     _calls.poll();
     if (!_peer) return;
+    // A relayed game's identities come from the lobby.
     if (auto* relay = dynamic_cast<RelayPeer*>(_peer.get())) accounts = relay->accounts;
     if (_host_entry_due && is_server()) {
         _add_host_entry();
