@@ -136,6 +136,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _device.camera = _camera;
     _camera->make_current();
     _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };
+    _camera->unseen = [this](const Node& unit) { return SmokeView::unseen_in(*_game, unit); };
     _director.shots = [this]() { return _combat->combat().shots(); };
     _looks = make_child<MatchLooks>(*_game, TextureRegistry::shared());
     _looks->shots = [this]() { return _combat->combat().shots(); };
@@ -190,6 +191,7 @@ void MatchScreen::_build_hud() {
         return _combat->combat().seat_tables.cooldown_left(seat, spell.resource_path);
     };
     hud->seams.touch = [this]() { return _touch != nullptr; };
+    hud->seams.unseen = [this](const Node& unit) { return SmokeView::unseen_in(*_game, unit); };
     // A lesson's page hides the spell bar: it stays closed for picks while the page waits.
     hud->seams.local_input = [this]() {
         if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice); t && t->bar_hidden) return false;

@@ -19,6 +19,7 @@ class MinionLook;
 class Projectile;
 class SeaLayers;
 class ShotLook;
+class SmokeView;
 class TextureRegistry;
 class WaterBorder;
 class WendrelLook;
@@ -55,6 +56,8 @@ private:
 
     Game& _game;
     TextureRegistry& _textures;
+    // The match's smoke view this frame (none headless).
+    const SmokeView* _smoke = nullptr;
     ObjectRef<SeaLayers> _sea;
     ObjectRef<WaterBorder> _border;
     std::vector<ObjectRef<WendrelLook>> _wendrels;

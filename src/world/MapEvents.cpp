@@ -12,6 +12,7 @@
 #include "core/WaterRules.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
+#include "match/MatchCombat.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
@@ -179,9 +180,24 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         p->homing_target_pos = Point2{aim.x, aim.y};
         return true;
     }
-    // Sky volleys and storms go through the controller's
-    // own spawning, which this side does not reach yet.
-    Log::warn("Map event '", kind, "' has no strike maker here: no strike");
+    if (kind == "comet" || kind == "chaos" || kind == "sky_ray") {
+        auto* match = dynamic_cast<MatchCombat*>(g.services.get());
+        if (!match) {
+            Log::warn("Map event '", kind, "' in a match without its combat: no strike");
+            return false;
+        }
+        match->_sky_volley_at(g, record, seat, Point2{x, floor_y / 2.0});
+        return true;
+    }
+    if (kind == "storm") {
+        Projectile* emitter = c.storms._spawn_emitter_instance(record, seat, x, owner);
+        if (emitter) c._cast_sound(emitter->position, *record);
+        const int lifetime = Storms::lifetime_of(*record);
+        if (lifetime > 1)
+            c.storms.active_storms.push_back(Storms::Storm{seat, record, ObjectRef<Projectile>(emitter), x, lifetime - 1});
+        return true;
+    }
+    Log::warn("Map event '", kind, "' has no strike maker: no strike");
     return false;
 }
 

@@ -35,8 +35,10 @@ SmokeScene SmokeCombat::scene() const {
         if (p) add(UnitRef(p), true, -1);
     for (Creature* c : _combat.creatures())
         if (c) add(UnitRef(c), false, c->creature_type_id);
-    s.night = night ? night() : false;
+    if (night) s.night = night();
+    else if (match_night) s.night = match_night(_combat);
     if (clouds) s.clouds = clouds();
+    else if (match_clouds) s.clouds = match_clouds(_combat);
     return s;
 }
 

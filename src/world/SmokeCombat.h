@@ -25,6 +25,10 @@ public:
     std::vector<int> teams;
     std::function<bool()> night;                       // some night source exists
     std::function<std::vector<SmokeCloud>()> clouds;   // the live clouds
+    // Where a match sets neither, what the spell fields install for every
+    // match: its live clouds in container order, and whether night has fallen.
+    static inline std::function<std::vector<SmokeCloud>(Combat&)> match_clouds;
+    static inline std::function<bool(Combat&)> match_night;
 
     SmokeScene scene() const;
     // The unit's place in scene().units, -1 when it is not in the match.
