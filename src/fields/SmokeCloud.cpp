@@ -52,7 +52,9 @@ void SmokeCloud::hash_own(std::vector<int64_t>& out) const {
 void SmokeCloud::smoke_view(Game& game, int side) {
     (void)side;
     const SmokeView* view = SmokeView::of(game);
-    _seen_by_viewer = view && !field_gone() && view->seen_inside([this](double x, double y) { return holds(Point2{x, y}); });
+    _seen_by_viewer = view && !field_gone() && view->seen_inside([this](double x, double y) {
+        return holds(Point2{x, y});
+    });
 }
 
 void SmokeCloud::advance_picture(double delta) {

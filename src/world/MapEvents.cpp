@@ -26,7 +26,8 @@ namespace {
 SpellPtr record_for(const std::string& kind, const std::string& id) {
     const std::string folder = kind == "monkey" ? "Spells/Map Events/" : "";
     if (!folder.empty()) return SpellLoader::fetch(folder + id);
-    static const char* books[] = {"Flame", "Frost", "Stone", "Storm", "Underdark", "Overlight", "Arcane", "Smoke", "Nature"};
+    static const char* books[] = {"Flame",     "Frost",  "Stone", "Storm", "Undardark",
+                                  "Overlight", "Arcane", "Smoke", "Nature"};
     for (const char* b : books) {
         const std::string path = std::string("Spells/Book of ") + b + "/Spells/" + id;
         if (SpellLoader::exists(path)) return SpellLoader::fetch(path);
@@ -194,7 +195,8 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         if (emitter) c._cast_sound(emitter->position, *record);
         const int lifetime = Storms::lifetime_of(*record);
         if (lifetime > 1)
-            c.storms.active_storms.push_back(Storms::Storm{seat, record, ObjectRef<Projectile>(emitter), x, lifetime - 1});
+            c.storms.active_storms.push_back(
+                Storms::Storm{seat, record, ObjectRef<Projectile>(emitter), x, lifetime - 1});
         return true;
     }
     Log::warn("Map event '", kind, "' has no strike maker: no strike");

@@ -32,11 +32,11 @@ TEST(SmokeViewPlaces, TheMatchsCloudsAndNightHideUnitsFromTheViewingSide) {
     };
     const Case cases[] = {
         {"no cloud, no night", [](ViewMatch&) {}, 1.0, 1.0},
-        {"a cloud on the foe",
-         [](ViewMatch& m) { fields::SmokeCloud::make(m.combat(), at_unit(m, 1), 1, 96.0, 2); }, 1.0, 0.0},
+        {"a cloud on the foe", [](ViewMatch& m) { fields::SmokeCloud::make(m.combat(), at_unit(m, 1), 1, 96.0, 2); },
+         1.0, 0.0},
         {"a cloud on the own wendrel shows it faint",
-         [](ViewMatch& m) { fields::SmokeCloud::make(m.combat(), at_unit(m, 0), 1, 96.0, 2); },
-         SmokeRules::SEEN_HIDDEN, 1.0},
+         [](ViewMatch& m) { fields::SmokeCloud::make(m.combat(), at_unit(m, 0), 1, 96.0, 2); }, SmokeRules::SEEN_HIDDEN,
+         1.0},
         {"night with the foe far off", [](ViewMatch& m) { NightfallField::make(m.combat(), 1); }, 1.0, 0.0},
         {"a marked foe in a cloud",
          [](ViewMatch& m) {

@@ -39,6 +39,7 @@
 #include "PracticeProbe.h"
 #include "UnitEffectsProbe.h"
 #include "FlameFormProbe.h"
+#include "MapStrikesProbe.h"
 
 namespace qel {
 namespace {
@@ -353,5 +354,6 @@ int main() {
     std::printf("practice %016" PRIx64 "\n", qel::probe_practice(QEL_CONTENT_DIR));
     std::printf("uniteffects %016" PRIx64 "\n", qel::probe_unit_effects(QEL_CONTENT_DIR));
     std::printf("flameform %016" PRIx64 "\n", qel::probe_flame_form(QEL_CONTENT_DIR));
+    std::printf("mapstrikes %016" PRIx64 "\n", qel::probe_map_strikes(QEL_CONTENT_DIR));
     return 0;
 }

@@ -60,7 +60,9 @@ void ArcanePortal::smoke_view(Game&, int side) {
     if (!game) return;
     const std::vector<qel::SmokeCloud> clouds = fields::SmokeCloud::live(*game);
     smoke_view(side, [&clouds](Point2 p) {
-        return std::any_of(clouds.begin(), clouds.end(), [p](const qel::SmokeCloud& c) { return c.holds(EventPoint{p.x, p.y}); });
+        return std::any_of(clouds.begin(), clouds.end(), [p](const qel::SmokeCloud& c) {
+            return c.holds(EventPoint{p.x, p.y});
+        });
     });
 }
 
