@@ -14,6 +14,10 @@
 #include "fields/StaticField.h"
 #include "spells/arcane/ArcanePortal.h"
 #include "units/Player.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "presentation/AuraLooks.h"
+#include "presentation/MatchLooks.h"
+#include "presentation/WendrelLook.h"
 #include "world/SmokeRules.h"
 
 namespace qel {
@@ -152,6 +156,39 @@ TEST(SmokeViewPlaces, ShotsAndFieldsThatFollowTheirOwnerFadeWithIt) {
     EXPECT_FLOAT_EQ(field->modulate().a, 0.8f) << "a field left standing is not faded";
     following->remove_silently();
     loose->remove_silently();
+}
+
+TEST(SmokeViewPlaces, TheLooksOfAHiddenWendrelAndItsAuraAreFaded) {
+    TextureRegistry textures;  // outlives the looks
+    ViewMatch m;
+    ASSERT_TRUE(m.start());
+    auto* looks = m.rig.tree.root()->add(std::make_unique<MatchLooks>(m.g(), textures));
+    auto* auras = m.rig.tree.root()->add(std::make_unique<AuraLooks>(m.combat()));
+    DamageAuras::Aura worn;  // around its owner's wendrel
+    worn.owner_index = 1;
+    worn.serial = 7001;
+    auto spell = std::make_shared<Spell>();
+    spell->aura_radius = 40;
+    worn.spell = spell;
+    m.combat().damage_auras.active_damage_auras.push_back(worn);
+    auto drawn = [&] {
+        auras->queue_redraw();
+        auras->update_drawing();
+        return auras->drawn();
+    };
+    m.rig.tick();
+    ASSERT_NE(looks->wendrel(1), nullptr);
+    EXPECT_FLOAT_EQ(looks->wendrel(1)->modulate().a, 1.0f);
+    EXPECT_EQ(drawn(), 1);
+    m.combat().smoke.set_vanish(m.unit(1), 2);
+    m.rig.tick(2);
+    EXPECT_FLOAT_EQ(looks->wendrel(1)->modulate().a, 0.0f);
+    EXPECT_FLOAT_EQ(looks->wendrel(0)->modulate().a, 1.0f);
+    EXPECT_EQ(drawn(), 0) << "the aura follows its hidden wendrel";
+    m.combat().smoke.set_vanish(m.unit(0), 2);
+    m.rig.tick(2);
+    EXPECT_FLOAT_EQ(looks->wendrel(0)->modulate().a, static_cast<float>(SmokeRules::SEEN_HIDDEN));
+    m.combat().damage_auras.active_damage_auras.pop_back();
 }
 
 }  // namespace
