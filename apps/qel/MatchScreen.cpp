@@ -9,6 +9,7 @@
 #include "core/TerrainTiles.h"
 #include "combat/Projectile.h"
 #include "bot/BotSeating.h"
+#include "forms/FlameAura.h"
 #include "forms/FlameSheetView.h"
 #include "forms/FlameSinks.h"
 #include "match/Game.h"
@@ -28,6 +29,7 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/DefaultTheme.h"
 #include "presentation/ClassicHud.h"
+#include "presentation/FlameLooks.h"
 #include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
 #include "presentation/MatchFx.h"
@@ -142,6 +144,14 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type) : Node2D("MatchS
     _looks->shots = [this]() { return _combat->combat().shots(); };
     // The flame shields and walls from their flame sheets.
     make_child<FlameSheetView>(_combat->combat(), TextureRegistry::shared());
+    // The flame form's puffs, sea, minimap sky and aura; the aura's shader is read once.
+    FlameLooks::install([]() {
+        static const ShaderHandle aura = [] {
+            const auto file = UserPaths::resolve(std::string(FlameAura::SHADER) + ".glsl");
+            return file.empty() ? ShaderHandle{} : ShaderFile::load(file.string(), ShaderRegistry::shared());
+        }();
+        return aura;
+    });
     // The flame form's theme plays as the match's own music.
     FlameSinks::play_theme = [](Game& game, const std::string&) {
         if (MatchFx* fx = MatchFx::of(game)) fx->sound()._play_flame_theme();

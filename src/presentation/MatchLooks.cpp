@@ -69,6 +69,7 @@ void MatchLooks::sync(double dt) {
         look->set_visible(p && !_game.player_dead(s));
         look->sync();
         faded(*look, _smoke && p ? _smoke->opacity_of(p) : 1.0);
+        if (dress_wendrel && p) dress_wendrel(*look, *p);
     }
     _sync_minions();
     _sync_shots(dt);

@@ -14,6 +14,7 @@
 namespace qel {
 
 class Creature;
+class Player;
 class Game;
 class MinionLook;
 class Projectile;
@@ -33,6 +34,8 @@ public:
 
     // The visible world width, for how far the sea reaches.
     std::function<float()> visible_world_width;
+    // Dresses a wendrel's figure after each sync (the flame form's aura); unset: nothing.
+    static inline void (*dress_wendrel)(WendrelLook& look, const Player& wendrel) = nullptr;
     // The live shots of the match.
     std::function<std::vector<Projectile*>()> shots;
     ArenaTheme::ArenaColours arena_colours;
