@@ -583,6 +583,9 @@ TEST_F(ShippedSpellContent, PicturesThatShapeTheSimulation) {
     }
     EXPECT_FALSE(load("Spells/Spell Texture/Rock Slab.png").empty());
     EXPECT_FALSE(load("Spells/Misc/volcano.png").empty());
+    // Pictures the code draws by name: the elves' target marker and the flame form's puffs.
+    EXPECT_FALSE(load("Spells/Spell Sprite Sheet/icons/volley.png").empty());
+    EXPECT_FALSE(load("Spells/Puff sprite sheets/flamepuff.png").empty());
 }
 
 }  // namespace
