@@ -12,7 +12,6 @@
 #include "core/WaterRules.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
-#include "match/MatchCombat.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
@@ -182,12 +181,10 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         return true;
     }
     if (kind == "comet" || kind == "chaos" || kind == "sky_ray") {
-        auto* match = dynamic_cast<MatchCombat*>(g.services.get());
-        if (!match) {
+        if (!g.services || !g.services->sky_volley_at(g, record, seat, x, floor_y / 2.0)) {
             Log::warn("Map event '", kind, "' in a match without its combat: no strike");
             return false;
         }
-        match->_sky_volley_at(g, record, seat, Point2{x, floor_y / 2.0});
         return true;
     }
     if (kind == "storm") {
