@@ -11,6 +11,7 @@
 #include "core/TerrainTiles.h"
 #include "combat/Projectile.h"
 #include "bot/BotSeating.h"
+#include "forms/FlameAura.h"
 #include "forms/FlameSheetView.h"
 #include "forms/FlameSinks.h"
 #include "match/Game.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/DefaultTheme.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ClassicHud.h"
+#include "presentation/FlameLooks.h"
 #include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
 #include "presentation/MatchFx.h"
@@ -179,11 +181,20 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _device.camera = _camera;
     _camera->make_current();
     _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };
+    _camera->unseen = [this](const Node& unit) { return SmokeView::unseen_in(*_game, unit); };
     _director.shots = [this]() { return _combat->combat().shots(); };
     _looks = make_child<MatchLooks>(*_game, TextureRegistry::shared());
     _looks->shots = [this]() { return _combat->combat().shots(); };
     // The flame shields and walls from their flame sheets.
     make_child<FlameSheetView>(_combat->combat(), TextureRegistry::shared());
+    // The flame form's puffs, sea, minimap sky and aura; the aura's shader is read once.
+    FlameLooks::install([]() {
+        static const ShaderHandle aura = [] {
+            const auto file = UserPaths::resolve(std::string(FlameAura::SHADER) + ".glsl");
+            return file.empty() ? ShaderHandle{} : ShaderFile::load(file.string(), ShaderRegistry::shared());
+        }();
+        return aura;
+    });
     // The flame form's theme plays as the match's own music.
     FlameSinks::play_theme = [](Game& game, const std::string&) {
         if (MatchFx* fx = MatchFx::of(game)) fx->sound()._play_flame_theme();
@@ -233,6 +244,7 @@ void MatchScreen::_build_hud() {
         return _combat->combat().seat_tables.cooldown_left(seat, spell.resource_path);
     };
     hud->seams.touch = [this]() { return _touch != nullptr; };
+    hud->seams.unseen = [this](const Node& unit) { return SmokeView::unseen_in(*_game, unit); };
     // A lesson's page hides the spell bar: it stays closed for picks while the page waits.
     hud->seams.local_input = [this]() {
         if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice); t && t->bar_hidden) return false;

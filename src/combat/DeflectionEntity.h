@@ -31,6 +31,8 @@ public:
     virtual void _expire() { expired = true; }
     // Canonical state for the full state hash.
     virtual void hash_into(std::vector<int64_t>& out) const { (void)out; }
+    // The unit it stands on while it follows its owner (the smoke view fades it with that unit); none by default.
+    virtual const UnitRef* followed_unit() const { return nullptr; }
 
     int owner_index = -1;
     bool expired = false;

@@ -42,6 +42,7 @@ public:
     static Point2 trap_direction(Point2 unit_pos, Point2 entity_pos);
 
     UnitRef owner_entity;
+    const UnitRef* followed_unit() const override { return follows_owner ? &owner_entity : nullptr; }
     Combat* game_ref = nullptr;
     SpellPtr spell;
     bool deployed = false;

@@ -14,6 +14,8 @@
 
 namespace qel {
 
+class UnitRef;
+
 class LastingEntity : public Node2D {
 public:
     using Node2D::Node2D;
@@ -29,6 +31,9 @@ public:
     // "turn_start_listeners" and "hold_emitters" reach the entity instead).
     virtual void field_turn_start(int seat) { (void)seat; }
     virtual void field_hold_tick(double delta) { (void)delta; }
+    // The unit a field that moves with its owner follows (the smoke view
+    // fades it with that unit); none for a field that stays put.
+    virtual const UnitRef* followed_unit() const { return nullptr; }
     // The sanctuary's cleanse: a field it may release or a cloud it may
     // dispel ends now; true when this call ended it.
     virtual bool sanctuary_release(Point2 centre, double reach_sq) {

@@ -81,7 +81,7 @@ void LastingLooks::draw_effect(CanvasCommandList& canvas, const PersistentEffect
 void LastingLooks::draw_aura(CanvasCommandList& canvas, const DamageAuras::Aura& a, Point2 centre, Color colour) {
     if (!a.spell || centre.is_none()) return;
     canvas.draw_circle(v2(centre), static_cast<float>(a.spell->aura_radius),
-                       Color{colour.r, colour.g, colour.b, static_cast<float>(DamageAuras::alpha_of(a))});
+                       Color{colour.r, colour.g, colour.b, static_cast<float>(DamageAuras::alpha_of(a)) * colour.a});
 }
 
 void LastingLooks::draw_seed_preview(CanvasCommandList& canvas, TextureHandle picture, Vector2 picture_size,

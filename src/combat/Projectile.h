@@ -108,6 +108,8 @@ public:
     double vel_y = 0.0;
     int64_t tick_count = 0;
     UnitRef owner_player;
+    // Drawn with its owner: the smoke view fades it as its owner is faded.
+    bool follow_owner = false;
     double owner_grace_timer = 0.0;
     bool has_exploded = false;
     UnitRef direct_hit_player;

@@ -45,9 +45,10 @@ public:
     void _clear_storms_for_player(int seat);
 
     std::vector<int64_t> hash_entries() const;
+    // The record's lasting turns, bounded.
+    static int lifetime_of(const Spell& spell);
 
 private:
-    static int lifetime_of(const Spell& spell);
     Combat& _combat;
 };
 

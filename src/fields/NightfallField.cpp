@@ -38,6 +38,7 @@ protected:
 
 NightfallField::NightfallField() : LastingField("NightfallField") {
     add_to_group("smoke_night");
+    add_to_group(SmokeView::PLACES_GROUP);
     set_process_mode(ProcessMode::ALWAYS);
     set_process(true);
     _view = add(std::make_unique<NightView>());
@@ -47,7 +48,7 @@ NightfallField::NightfallField() : LastingField("NightfallField") {
 void NightfallField::frame(double delta) {
     if (!game || field_gone()) return;
     _fade = std::min(1.0, _fade + FADE_RATE * delta);
-    const int side = viewer_side ? viewer_side() : SEEN_ALL;
+    const int side = viewer_side ? viewer_side() : _view_side;
     _lights.assign(2 * MAX_LIGHTS, 0.0f);
     _count = 0;
     if (side != SEEN_ALL) {

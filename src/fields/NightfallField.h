@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "fields/LastingField.h"
+#include "match/SmokeView.h"
 #include "platform/gfx/GfxHandles.h"
 
 namespace qel {
 
-class NightfallField : public LastingField {
+class NightfallField : public LastingField, public SmokePlace {
 public:
     static constexpr int MAX_LIGHTS = 24;
     static constexpr double NIGHT_SIGHT = 240.0;
@@ -26,8 +27,14 @@ public:
 
     int owner_index = -1;
     double _fade = 0.0;
-    // The side this machine shows; none: everything is seen.
+    // The side this machine shows; none: the side the match's smoke view
+    // told the field last (everything is seen until it does).
     std::function<int()> viewer_side;
+    int _view_side = SEEN_ALL;
+    void smoke_view(Game& game, int side) override {
+        (void)game;
+        _view_side = side;
+    }
 
     // One displayed frame: fade, lights and the darkness's parameters.
     void frame(double delta);

@@ -49,9 +49,18 @@ void SmokeCloud::hash_own(std::vector<int64_t>& out) const {
     out.insert(out.end(), {owner_index, bits(radius), turns, _turns_seen});
 }
 
+void SmokeCloud::smoke_view(Game& game, int side) {
+    (void)side;
+    const SmokeView* view = SmokeView::of(game);
+    _seen_by_viewer = view && !field_gone() && view->seen_inside([this](double x, double y) {
+        return holds(Point2{x, y});
+    });
+}
+
 void SmokeCloud::advance_picture(double delta) {
     _age += delta;
-    const double target = (seen_inside && seen_inside(*this)) ? THIN : 1.0;
+    const bool seen = seen_inside ? seen_inside(*this) : _seen_by_viewer;
+    const double target = seen ? THIN : 1.0;
     const double most = 3.0 * delta;
     _see += std::clamp(target - _see, -most, most);
     queue_redraw();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fields/LastingField.h"
+#include "match/SmokeView.h"
 #include "platform/gfx/GfxHandles.h"
 #include "world/SmokeRules.h"
 
@@ -21,7 +22,7 @@ class Combat;
 
 namespace fields {
 
-class SmokeCloud : public LastingField {
+class SmokeCloud : public LastingField, public SmokePlace {
 public:
     static constexpr double RADIUS = 96.0;
     static constexpr int TURNS = 2;
@@ -30,6 +31,7 @@ public:
 
     SmokeCloud() : LastingField("SmokeCloud") {
         add_to_group("smoke_clouds");
+        add_to_group(SmokeView::PLACES_GROUP);
         add_to_group("turn_start_listeners");
         add_to_group("hold_emitters");
         set_z_index(4);
@@ -43,8 +45,12 @@ public:
     int64_t born = 0;
     double _age = 0.0;
     double _see = 1.0;
-    // Whether the viewing side sees a shown unit inside; none: no one.
+    // Whether the viewing side sees a shown unit inside; none: what the
+    // match's smoke view told the cloud last.
     std::function<bool(const SmokeCloud&)> seen_inside;
+    bool _seen_by_viewer = false;
+    // The match's smoke view, every frame: is a unit the viewer sees inside?
+    void smoke_view(Game& game, int side) override;
 
     struct Puff {
         double off_x, off_y, phase, speed;

@@ -31,6 +31,7 @@ public:
 
     UnitRef owner_player;
     bool follow_owner = false;
+    const UnitRef* followed_unit() const override { return follow_owner ? &owner_player : nullptr; }
     int turn_count = 0;
     std::vector<ObjectRef<Projectile>> _held;
     bool _released = false;

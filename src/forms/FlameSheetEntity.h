@@ -24,6 +24,7 @@ public:
     int alpha() const { return spent() ? SPENT_ALPHA : 256; }
 
     UnitRef owner_entity;
+    const UnitRef* followed_unit() const override { return follows_owner ? &owner_entity : nullptr; }
     Combat* game_ref = nullptr;
     SpellPtr _spell;
     int _age = 0;

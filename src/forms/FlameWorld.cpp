@@ -8,6 +8,7 @@
 #include "forms/FlameForm.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "platform/scene/SceneTree.h"
 
 namespace qel {
 
@@ -74,7 +75,10 @@ void FlameWorld::_apply() {
     if (std::fabs(amount - _sky_built_at) > SKY_STEP || at_end) {
         _sky_built_at = amount;
         ++sky_builds;
-        if (Node* minimap = game->find_descendant("Minimap"); minimap && rebuild_sky) rebuild_sky(*game, *minimap);
+        // The minimap sits in the match screen's interface, beside the match.
+        Node* minimap = game->find_descendant("Minimap");
+        if (!minimap && game->tree()) minimap = game->tree()->root()->find_descendant("Minimap");
+        if (minimap && rebuild_sky) rebuild_sky(*game, *minimap);
     }
 }
 

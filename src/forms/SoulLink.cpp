@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/SmokeView.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -40,6 +41,7 @@ void SoulLink::setup(const UnitRef& l, const UnitRef& d) {
     set_process(true);
     set_process_mode(ProcessMode::ALWAYS);
     add_to_group("hold_keeps_running");
+    SmokeView::bind(*this, {lord, dragon});
     auto& all = links();
     all.erase(std::remove_if(all.begin(), all.end(), [](const ObjectRef<SoulLink>& r) { return !r.get(); }), all.end());
     all.emplace_back(this);
@@ -70,11 +72,7 @@ bool SoulLink::advance(double dt) {
     return true;
 }
 
-double SoulLink::_fade() const {
-    double f = _born;
-    if (seen) f *= std::min(seen(lord), seen(dragon));
-    return f;
-}
+double SoulLink::_fade() const { return _born; }
 
 std::vector<SoulLink::Strand> SoulLink::strands() const {
     std::vector<Strand> out;

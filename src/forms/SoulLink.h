@@ -2,7 +2,8 @@
 // The tether of fire between a flame-form wendrel and its linked dragon:
 // three waving strands and seven embers, flaring when the dragon takes a
 // share of a hit. Drawing only: it reads the two units and never writes to
-// the match; it runs on wall-clock time, also while the match is held.
+// the match; it runs on wall-clock time, also while the match is held. The
+// smoke view fades it with the more hidden of its two ends.
 
 #include <string>
 #include <vector>
@@ -29,8 +30,6 @@ public:
 
     // The live link of a dragon (a weak handle beside its tag), or null.
     static SoulLink* of(const Creature& dragon);
-    // How visible a unit is (1 seen, 0 hidden); the smoke view sets it.
-    static inline double (*seen)(const UnitRef& unit) = nullptr;
 
     struct Strand {
         std::vector<Point2> points;

@@ -206,6 +206,10 @@ public:
     // --- the map events (MatchMapEvents.cpp) ------------------------------------------
     void create_map_events(Game& g, const MapEventSettings& settings) override;
     void map_events_turn(Game& g, int seat) override;
+    bool sky_volley_at(Game& g, const SpellPtr& spell, int seat, double x, double y) override {
+        _sky_volley_at(g, spell, seat, Point2{x, y});
+        return true;
+    }
     int monkey_throws_pending(const Game& g) const override;
     void _place_dodozazoz_debris(Game& g) override;
     // A headless host: drawing-only pieces (the shrine debris) are not made.

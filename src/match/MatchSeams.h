@@ -166,6 +166,17 @@ public:
     virtual void _reactivate_storms(Game& g, int seat) { (void)g; (void)seat; }
     // Map events: fire, then monkeys_throw; pending throws hold an opening.
     virtual void map_events_turn(Game& g, int seat) { (void)g; (void)seat; }
+    // One sky volley of `spell` onto a point for the seat (the map events'
+    // strikes from the sky), the point in binary64; false where there is no
+    // combat to drop it.
+    virtual bool sky_volley_at(Game& g, const SpellPtr& spell, int seat, double x, double y) {
+        (void)g;
+        (void)spell;
+        (void)seat;
+        (void)x;
+        (void)y;
+        return false;
+    }
     virtual int monkey_throws_pending(const Game& g) const { (void)g; return 0; }
 
     // --- turn-end services ---------------------------------------------------

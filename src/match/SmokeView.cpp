@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "combat/DeflectionShield.h"
+#include "combat/DeflectionEntity.h"
+#include "combat/LastingEntity.h"
+#include "combat/Projectile.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/scene/SceneTree.h"
@@ -27,6 +29,22 @@ SmokeView::SmokeView(Game& game, GameCombat& combat) : Node(NAME), _game(game), 
     // The view follows the screen, also while the hold pauses the match.
     set_process_mode(ProcessMode::ALWAYS);
     add_to_group("hold_keeps_running");
+    add_to_group(VIEW_GROUP);
+}
+
+SmokeView* SmokeView::find(const Node& any) {
+    SceneTree* tree = any.tree();
+    if (!tree) return nullptr;
+    for (Node* n : tree->nodes_in_group(VIEW_GROUP))
+        if (auto* v = dynamic_cast<SmokeView*>(n); v && !v->is_being_freed()) return v;
+    return nullptr;
+}
+
+SmokeView* SmokeView::of(const Game& game) { return dynamic_cast<SmokeView*>(game.find_child(NAME)); }
+
+bool SmokeView::unseen_in(const Game& game, const Node& unit) {
+    const SmokeView* view = of(game);
+    return view && view->unseen(&unit);
 }
 
 void SmokeView::bind(CanvasItem& effect, std::vector<UnitRef> units) {
@@ -80,6 +98,7 @@ void SmokeView::step() {
         return 1.0;
     };
     _unit_factors.clear();
+    _seen_units.clear();
 
     SmokeCombat& smoke = _combat.smoke;
     smoke.team_mode = _game.team_mode;
@@ -104,6 +123,7 @@ void SmokeView::step() {
         const SmokeUnit& u = scene.units[i];
         const double factor = SmokeRules::view_factor(scene, u, _side);
         _unit_factors.emplace_back(static_cast<uint64_t>(u.id), factor);
+        if (factor > 0.0 && _shown(nodes[i])) _seen_units.emplace_back(u.position.x, u.position.y);
         // A unit's own drawing has no opacity of its own here: the base is
         // full, the one the view set last is what it shows now.
         const double current = shown(Faded::UNIT, nodes[i]);
@@ -113,9 +133,9 @@ void SmokeView::step() {
     // Followers, each with the smallest factor of its units.
     for (const auto& d : _combat.deflectors.active_deflectors) {
         if (!d || !d->follows_owner) continue;
-        const auto* shield = dynamic_cast<const DeflectionShield*>(d.get());
-        if (!shield) continue;
-        const double f = _factor_of({shield->owner_entity});
+        const UnitRef* owner = d->followed_unit();
+        if (!owner) continue;
+        const double f = _factor_of({*owner});
         const double current = shown(Faded::DEFLECTOR, d.get());
         _fade_item(Faded::DEFLECTOR, d.get(), 0, current, f);
     }
@@ -129,6 +149,25 @@ void SmokeView::step() {
         const void* key = reinterpret_cast<const void*>(static_cast<uintptr_t>(a.serial) * 2 + 1);
         const double current = shown(Faded::AURA, key);
         _fade_item(Faded::AURA, key, a.serial, current, f);
+    }
+    // The projectile container's children that move with their owner: shots
+    // (drawn by their looks, which ask `shot_factor`) and lasting fields
+    // (drawn by themselves, so their own opacity changes).
+    for (const auto& owned : _combat.projectile_container().children()) {
+        Node* child = owned.get();
+        if (!child || child->is_being_freed()) continue;
+        if (const auto* shot = dynamic_cast<const Projectile*>(child)) {
+            if (!shot->follow_owner) continue;
+            const double f = _factor_of({shot->owner_player});
+            _fade_item(Faded::SHOT, shot, 0, shown(Faded::SHOT, shot), f);
+        } else if (auto* field = dynamic_cast<LastingEntity*>(child)) {
+            const UnitRef* owner = field->followed_unit();
+            if (!owner) continue;
+            const double f = _factor_of({*owner});
+            Color m = field->modulate();
+            m.a = static_cast<float>(_fade_item(Faded::FIELD, field, 0, m.a, f));
+            field->set_modulate(m);
+        }
     }
     if (SceneTree* tree = this->tree()) {
         auto& bound = bound_effects();
@@ -146,6 +185,15 @@ void SmokeView::step() {
         }
         tree->call_group<SmokePlace>(PLACES_GROUP, [this](SmokePlace& p) { p.smoke_view(_game, _side); });
     }
+    // The match's lasting pieces live in a container outside the scene tree,
+    // where the group cannot reach them: told here, in container order.
+    Node& container = _combat.projectile_container();
+    if (!container.tree())
+        for (size_t i = 0; i < container.child_count(); ++i) {
+            Node* child = container.child(i);
+            if (!child || child->is_being_freed() || !child->is_in_group(PLACES_GROUP)) continue;
+            if (auto* place = dynamic_cast<SmokePlace*>(child)) place->smoke_view(_game, _side);
+        }
 
     for (const void* item : before)
         if (std::find(_remembered.begin(), _remembered.end(), item) == _remembered.end()) _fade.forget(item);
@@ -166,6 +214,29 @@ double SmokeView::deflector_factor(const void* entity) const {
     for (const Faded& f : _faded)
         if (f.kind == Faded::DEFLECTOR && f.item == entity) return f.opacity;
     return 1.0;
+}
+
+double SmokeView::shot_factor(const void* shot) const {
+    for (const Faded& f : _faded)
+        if (f.kind == Faded::SHOT && f.item == shot) return f.opacity;
+    return 1.0;
+}
+
+bool SmokeView::unseen(const Node* unit) const {
+    for (const Faded& f : _faded)
+        if (f.kind == Faded::UNIT && f.item == unit) return f.factor == 0.0;
+    return false;
+}
+
+bool SmokeView::seen_inside(const std::function<bool(double x, double y)>& inside) const {
+    for (const auto& [x, y] : _seen_units)
+        if (inside(x, y)) return true;
+    return false;
+}
+
+bool SmokeView::_shown(const Node* unit) const {
+    if (const auto* p = dynamic_cast<const Player*>(unit)) return !p->sunk && !_game.player_dead(p->player_index());
+    return unit != nullptr;
 }
 
 double SmokeView::aura_factor(uint64_t serial) const {

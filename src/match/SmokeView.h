@@ -8,6 +8,7 @@
 // Presentation only: nothing here feeds the simulation.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,10 +36,11 @@ public:
     static constexpr const char* NAME = "SmokeView";
     static constexpr const char* BOUND_GROUP = "smoke_bound";
     static constexpr const char* PLACES_GROUP = "smoke_places";
+    static constexpr const char* VIEW_GROUP = "smoke_view";
 
     // What one frame faded, in the order it was done: units, then followers.
     struct Faded {
-        enum Kind { UNIT, DEFLECTOR, AURA, BOUND } kind = UNIT;
+        enum Kind { UNIT, DEFLECTOR, AURA, SHOT, FIELD, BOUND } kind = UNIT;
         const void* item = nullptr;
         uint64_t unit_id = 0;  // units: the unit's id; auras: the record's serial
         double factor = 1.0;
@@ -46,6 +48,13 @@ public:
     };
 
     SmokeView(Game& game, GameCombat& combat);
+
+    // The view of the match a node belongs to, or null (headless, or no match).
+    static SmokeView* find(const Node& any);
+    static SmokeView* of(const Game& game);
+    // Whether this machine's side cannot see a unit of the match (health
+    // bars, names, the camera, the minimap ask it); false without a view.
+    static bool unseen_in(const Game& game, const Node& unit);
 
     // Makes a drawn effect fade with the given units (the smallest factor of them).
     static void bind(CanvasItem& effect, std::vector<UnitRef> units);
@@ -63,6 +72,13 @@ public:
     // aura record by its serial; 1 when it follows nobody hidden.
     double deflector_factor(const void* entity) const;
     double aura_factor(uint64_t serial) const;
+    // The opacity a shot that follows its owner is drawn with; 1 when left alone.
+    double shot_factor(const void* shot) const;
+    // Whether a unit is hidden from the viewing side this frame (its factor is 0).
+    bool unseen(const Node* unit) const;
+    // Whether the viewing side sees a shown unit at a point `inside` accepts
+    // (a smoke cloud thins its picture then).
+    bool seen_inside(const std::function<bool(double x, double y)>& inside) const;
 
 protected:
     void on_process(double delta) override;
@@ -70,6 +86,7 @@ protected:
 private:
     double _fade_item(Faded::Kind kind, const void* item, uint64_t id, double current, double factor);
     double _factor_of(const std::vector<UnitRef>& units) const;
+    bool _shown(const Node* unit) const;
 
     Game& _game;
     GameCombat& _combat;
@@ -78,6 +95,8 @@ private:
     std::vector<Faded> _faded;
     // Unit id → factor this frame (a unit without one counts 1).
     std::vector<std::pair<uint64_t, double>> _unit_factors;
+    // The units shown this frame that the viewing side may see, by position.
+    std::vector<std::pair<double, double>> _seen_units;
     // Items the fade remembers, so those gone from the match are forgotten.
     std::vector<const void*> _remembered;
 };

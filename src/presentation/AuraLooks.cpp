@@ -3,6 +3,7 @@
 #include "combat/Combat.h"
 #include "combat/LastingLooks.h"
 #include "core/BookColours.h"
+#include "match/SmokeView.h"
 #include "units/Player.h"
 #include "units/UnitMatch.h"
 
@@ -19,6 +20,8 @@ void AuraLooks::on_process(double) { queue_redraw(); }
 
 void AuraLooks::on_draw(CanvasCommandList& canvas) {
     _drawn = 0;
+    // Smoke and night fade an aura with the unit it follows, on this machine's screen.
+    const SmokeView* view = SmokeView::find(*this);
     for (const DamageAuras::Aura& a : _combat.damage_auras.active_damage_auras) {
         if (!a.spell) continue;
         Point2 centre = Point2::none();
@@ -30,8 +33,11 @@ void AuraLooks::on_draw(CanvasCommandList& canvas) {
             centre = Point2::of(owner->position);
         }
         if (centre.is_none()) continue;
+        const double seen = view ? view->aura_factor(a.serial) : 1.0;
+        if (seen <= 0.0) continue;
         const BookColour b = BookColours::element_colour(a.spell->spell_id);
-        LastingLooks::draw_aura(canvas, a, centre, Color(b.r / 255.0f, b.g / 255.0f, b.b / 255.0f));
+        LastingLooks::draw_aura(canvas, a, centre,
+                                Color(b.r / 255.0f, b.g / 255.0f, b.b / 255.0f, static_cast<float>(seen)));
         ++_drawn;
     }
 }

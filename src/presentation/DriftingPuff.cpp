@@ -57,6 +57,15 @@ DriftingPuff* FlightPuff::emit(Node* parent, Vector2 pos) {
     return parent->add(std::move(p));
 }
 
+DriftingPuff* FirePuff::emit(Node* parent, Vector2 pos, Vector2 velocity) {
+    if (!parent || !FxInput::finite(pos, "fire puff position") || !FxInput::finite(velocity, "fire puff velocity"))
+        return nullptr;
+    auto p = std::make_unique<DriftingPuff>("FirePuff", SHEET, FRAME_SIZE, FRAME_COUNT, FPS, Z_INDEX);
+    p->velocity = {velocity.x * 50.0f, velocity.y * 50.0f};
+    p->set_position(pos);
+    return parent->add(std::move(p));
+}
+
 DriftingPuff* VoidFormWisp::emit(Node* parent, Vector2 pos) {
     if (!parent || !FxInput::finite(pos, "void wisp position")) return nullptr;
     Pcg32& g = puff_rng();

@@ -38,6 +38,19 @@ public:
     static DriftingPuff* emit(Node* parent, Vector2 pos);
 };
 
+// A puff of fire drifting with the velocity it is given (the flame form's
+// crown and melted shots).
+class FirePuff {
+public:
+    static constexpr std::string_view SHEET = "Spells/Puff sprite sheets/flamepuff.png";
+    static constexpr int FRAME_COUNT = 8;
+    static constexpr int FRAME_SIZE = 16;
+    static constexpr double FPS = 12;
+    static constexpr int Z_INDEX = 6;
+    // `velocity` in pixels per 1/50 s step.
+    static DriftingPuff* emit(Node* parent, Vector2 pos, Vector2 velocity);
+};
+
 class VoidFormWisp {
 public:
     static constexpr std::string_view SHEET = "Spells/Puff sprite sheets/voidpuff.png";

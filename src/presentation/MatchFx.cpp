@@ -5,6 +5,7 @@
 #include "combat/Combat.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "match/SmokeView.h"
 #include "presentation/AuraLooks.h"
 #include "presentation/CombatLooks.h"
 #include "presentation/EnergiserAura.h"
@@ -81,6 +82,7 @@ void MatchFx::follow_match() {
             auto aura = std::make_unique<EnergiserAura>(_game, *fighting, s);
             aura->frame(0.0);
             _energiser_auras[i] = _layer->add(std::move(aura));
+            if (EnergiserAura* e = _energiser_auras[i].get()) SmokeView::bind(*e, {UnitRef(_game.player(s))});
         }
     }
 }
@@ -99,6 +101,8 @@ void MatchFx::_follow_shields(int seat) {
         };
         _shield_glows[i] = anchor->add(std::move(glow));
         _wendrel_anchors[i] = anchor;
+        // The glow fades with its wendrel under smoke and night.
+        SmokeView::bind(*anchor, {UnitRef(_game.player(seat))});
     }
     Node2D* anchor = _wendrel_anchors[i].get();
     if (!anchor) return;

@@ -4,6 +4,7 @@
 
 #include "combat/Projectile.h"
 #include "match/Game.h"
+#include "match/SmokeView.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/MinionLook.h"
 #include "presentation/SeaLayers.h"
@@ -18,6 +19,18 @@ MatchLooks::MatchLooks(Game& game, TextureRegistry& textures) : Node2D("MatchLoo
     set_process(true);
     set_process_mode(ProcessMode::ALWAYS);
 }
+
+namespace {
+
+// Smoke and night: a look takes the opacity the match's smoke view gives its
+// unit or shot on this machine (1 without a view).
+void faded(CanvasItem& look, double opacity) {
+    Color m = look.modulate();
+    m.a = static_cast<float>(opacity);
+    look.set_modulate(m);
+}
+
+}  // namespace
 
 WendrelLook* MatchLooks::wendrel(int seat) const {
     return seat >= 0 && seat < static_cast<int>(_wendrels.size()) ? _wendrels[seat].get() : nullptr;
@@ -38,6 +51,7 @@ void MatchLooks::_attach_world() {
 }
 
 void MatchLooks::sync(double dt) {
+    _smoke = SmokeView::find(*this);
     _attach_world();
     if (_border) _border->update_dimensions();
     const int seats = _game.seat_count();
@@ -54,6 +68,8 @@ void MatchLooks::sync(double dt) {
         if (!look) continue;
         look->set_visible(p && !_game.player_dead(s));
         look->sync();
+        faded(*look, _smoke && p ? _smoke->opacity_of(p) : 1.0);
+        if (dress_wendrel && p) dress_wendrel(*look, *p);
     }
     _sync_minions();
     _sync_shots(dt);
@@ -79,7 +95,10 @@ void MatchLooks::_sync_minions() {
         const bool alive = e.minion.get() && std::find(_game.creatures.begin(), _game.creatures.end(),
                                                        e.minion.get()) != _game.creatures.end();
         if (!alive) look->queue_free();
-        else look->sync();
+        else {
+            look->sync();
+            faded(*look, _smoke ? _smoke->opacity_of(e.minion.get()) : 1.0);
+        }
     }
     _minions.erase(std::remove_if(_minions.begin(), _minions.end(),
                                   [this](const MinionEntry& e) {
@@ -109,7 +128,10 @@ void MatchLooks::_sync_shots(double dt) {
             _shots.push_back({shot, look});
         }
     for (ShotEntry& e : _shots)
-        if (ShotLook* look = e.look.get()) look->sync(dt);
+        if (ShotLook* look = e.look.get()) {
+            look->sync(dt);
+            if (const Projectile* shot = e.shot.get()) faded(*look, _smoke ? _smoke->shot_factor(shot) : 1.0);
+        }
     // A look is done once it has ended (its explosion lives on by itself).
     _shots.erase(std::remove_if(_shots.begin(), _shots.end(),
                                 [](const ShotEntry& e) { return !e.look.get() || e.look->ended(); }),

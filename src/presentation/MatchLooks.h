@@ -14,11 +14,13 @@
 namespace qel {
 
 class Creature;
+class Player;
 class Game;
 class MinionLook;
 class Projectile;
 class SeaLayers;
 class ShotLook;
+class SmokeView;
 class TextureRegistry;
 class WaterBorder;
 class WendrelLook;
@@ -32,6 +34,8 @@ public:
 
     // The visible world width, for how far the sea reaches.
     std::function<float()> visible_world_width;
+    // Dresses a wendrel's figure after each sync (the flame form's aura); unset: nothing.
+    static inline void (*dress_wendrel)(WendrelLook& look, const Player& wendrel) = nullptr;
     // The live shots of the match.
     std::function<std::vector<Projectile*>()> shots;
     ArenaTheme::ArenaColours arena_colours;
@@ -55,6 +59,8 @@ private:
 
     Game& _game;
     TextureRegistry& _textures;
+    // The match's smoke view this frame (none headless).
+    const SmokeView* _smoke = nullptr;
     ObjectRef<SeaLayers> _sea;
     ObjectRef<WaterBorder> _border;
     std::vector<ObjectRef<WendrelLook>> _wendrels;

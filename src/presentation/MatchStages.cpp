@@ -5,6 +5,7 @@
 #include "combat/Combat.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
+#include "match/SmokeView.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
@@ -113,6 +114,9 @@ void MatchStages::step(Game& game, Vector2 viewport, double delta) {
         m->camera = camera;
         m->world_click = world_click;
         m->screen = viewport;
+        // Units the viewing side may not see stay off the map.
+        const Game* g = &game;
+        m->unseen = [g](const Node& unit) { return SmokeView::unseen_in(*g, unit); };
         _minimap = _layer->add(std::move(m));
         _minimap->setup(game);
     }

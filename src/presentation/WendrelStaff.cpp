@@ -1,6 +1,7 @@
 #include "presentation/WendrelStaff.h"
 
 #include "match/Game.h"
+#include "match/SmokeView.h"
 #include "units/Outfit.h"
 #include "units/Player.h"
 
@@ -61,6 +62,11 @@ std::optional<Color> WendrelStaff::secondary_colour() const {
 }
 
 bool WendrelStaff::wearer_visible() const { return _player() && !_game.player_dead(_seat); }
+
+bool WendrelStaff::unseen() const {
+    const Player* p = _player();
+    return p && SmokeView::unseen_in(_game, *p);
+}
 
 bool WendrelStaff::mounted() const {
     const Player* p = _player();

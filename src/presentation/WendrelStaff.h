@@ -26,7 +26,7 @@ public:
     bool shown_facing_right() const override;
     std::optional<Color> secondary_colour() const override;
     bool wearer_visible() const override;
-    bool unseen() const override { return false; }
+    bool unseen() const override;
     bool mounted() const override;
     const PixelTerrain* terrain() const override;
     int seat() const override { return _seat; }

@@ -38,6 +38,7 @@
 #include "fields/TetherBehavior.h"
 #include "fields/VoidBombCollapse.h"
 #include "fields/WellBehavior.h"
+#include "match/EventMarkerNode.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/arcane/ArcaneArrowFlight.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
@@ -249,6 +250,8 @@ void SpellBehaviours::register_all() {
     FormsInstall::install();
     IceShieldBuilder::install();
     UnitEffects::install();
+    // The strike marker predicts a comet's path with the comet's own shape.
+    EventMarkerNode::comet_silhouette = &CometBehavior::_silhouette;
     Combat::launcher_start_age = [](Projectile& launcher, int age) {
         if (auto* carrier = dynamic_cast<ArcaneArrowCarrier*>(launcher.behavior_node.get())) carrier->start_age = age;
     };

@@ -25,7 +25,8 @@ namespace {
 SpellPtr record_for(const std::string& kind, const std::string& id) {
     const std::string folder = kind == "monkey" ? "Spells/Map Events/" : "";
     if (!folder.empty()) return SpellLoader::fetch(folder + id);
-    static const char* books[] = {"Flame", "Frost", "Stone", "Storm", "Underdark", "Overlight", "Arcane", "Smoke", "Nature"};
+    static const char* books[] = {"Flame",     "Frost",  "Stone", "Storm", "Undardark",
+                                  "Overlight", "Arcane", "Smoke", "Nature"};
     for (const char* b : books) {
         const std::string path = std::string("Spells/Book of ") + b + "/Spells/" + id;
         if (SpellLoader::exists(path)) return SpellLoader::fetch(path);
@@ -179,9 +180,23 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         p->homing_target_pos = Point2{aim.x, aim.y};
         return true;
     }
-    // Sky volleys and storms go through the controller's
-    // own spawning, which this side does not reach yet.
-    Log::warn("Map event '", kind, "' has no strike maker here: no strike");
+    if (kind == "comet" || kind == "chaos" || kind == "sky_ray") {
+        if (!g.services || !g.services->sky_volley_at(g, record, seat, x, floor_y / 2.0)) {
+            Log::warn("Map event '", kind, "' in a match without its combat: no strike");
+            return false;
+        }
+        return true;
+    }
+    if (kind == "storm") {
+        Projectile* emitter = c.storms._spawn_emitter_instance(record, seat, x, owner);
+        if (emitter) c._cast_sound(emitter->position, *record);
+        const int lifetime = Storms::lifetime_of(*record);
+        if (lifetime > 1)
+            c.storms.active_storms.push_back(
+                Storms::Storm{seat, record, ObjectRef<Projectile>(emitter), x, lifetime - 1});
+        return true;
+    }
+    Log::warn("Map event '", kind, "' has no strike maker: no strike");
     return false;
 }
 

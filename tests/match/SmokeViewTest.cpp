@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "MatchRig.h"
+#include "SmokeViewMatch.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -22,36 +23,7 @@ namespace qel {
 namespace {
 
 using json = nlohmann::json;
-
-struct ViewMatch {
-    std::shared_ptr<MatchCombat> c;
-    test::MatchRig rig;
-    explicit ViewMatch(json extra = json::object(), bool server = false)
-        : rig(settings(std::move(extra)), test::flat_land(1280, 560, 460), [this, server](Game& g) {
-              c = std::make_shared<MatchCombat>(g);
-              c->server_mode = server;
-              g.services = c;
-          }) {}
-    static json settings(json extra) {
-        SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(QEL_CONTENT_DIR)));
-        Loadout::reset_catalog();
-        json s{{"players", 2}, {"seed", 11}, {"turn_time", 0}, {"map", "Grassy Hills"}};
-        for (auto& [k, v] : extra.items()) s[k] = v;
-        return s;
-    }
-    Game& g() { return *rig.game; }
-    GameCombat& combat() { return dynamic_cast<GameCombat&>(c->combat()); }
-    SmokeView* view() { return dynamic_cast<SmokeView*>(g().find_child(SmokeView::NAME)); }
-    UnitRef unit(int seat) { return UnitRef(g().player(seat)); }
-    bool start() {
-        if (!rig.start()) return false;
-        for (int i = 0; i < 3000; ++i) {
-            if (g().current_player_index() == 0 && g().turn_phase() == TurnPhase::MOVE) return true;
-            rig.tick();
-        }
-        return false;
-    }
-};
+using test::ViewMatch;
 
 TEST(SmokeView, FadesEachUnitByWhatTheViewingSideMaySee) {
     struct Case {

@@ -125,7 +125,12 @@ TEST_F(Elves, FlurryClearsTheMarkersAndEveryLivingElfOnTheFieldShoots) {
     Creature* dead = minion(1, Vec2{650, 284}, ElfArchery::ELF_STATE, "elf_behavior");
     dead->creature_hp = 0;
     minion(1, Vec2{500, 284}, 3);
-    ElfTargetMarker::place_at(arena.combat(), {300, 100});
+    ElfTargetMarker* marker = ElfTargetMarker::place_at(arena.combat(), {300, 100});
+    ASSERT_NE(marker, nullptr);
+    // The marker shows the Volley icon above its point.
+    marker->queue_redraw();
+    ASSERT_TRUE(marker->update_drawing());
+    EXPECT_EQ(marker->commands().size(), 1u);
     noting->fungus = 20;
     cast("Spells/Book of Nature/Spells/flurry", UnitRef(&w0), {100, 284}, {400, 200})->tick();
     step_entities();

@@ -107,6 +107,7 @@ TEST_F(Entangle, TheNearestUnitInReachIsWrappedAWendrelWinsATieAndTheEntangledAr
     e.on_explode(*p, {400, 284}, 100.0);
     ASSERT_EQ(entities<Vine>().size(), 1u);
     EXPECT_TRUE(entities<Vine>()[0]->victim == UnitRef(&w0));
+    EXPECT_TRUE(entities<Vine>()[0]->texture.valid()) << "drawn with the record's seed picture";
     EXPECT_TRUE(w0.has_tag(Vine::TAG));
     e.on_explode(*p, {400, 284}, 100.0);
     ASSERT_EQ(entities<Vine>().size(), 2u);

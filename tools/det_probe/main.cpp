@@ -42,6 +42,7 @@
 #include "FlameFormProbe.h"
 #include "ChildShotsProbe.h"
 #include "CastingProbe.h"
+#include "MapStrikesProbe.h"
 
 namespace qel {
 namespace {
@@ -359,5 +360,6 @@ int main() {
     std::printf("childshots %016" PRIx64 "\n", qel::probe_child_shots());
     std::printf("casting %016" PRIx64 "\n", qel::probe_casting(QEL_CONTENT_DIR));
     std::printf("drafts %016" PRIx64 "\n", qel::probe_drafts(QEL_CONTENT_DIR));
+    std::printf("mapstrikes %016" PRIx64 "\n", qel::probe_map_strikes(QEL_CONTENT_DIR));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "spells/arcane/ArcanePortal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "combat/Projectile.h"
 #include "combat/SpotRules.h"
 #include "core/PixelMover.h"
+#include "fields/SmokeCloud.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "presentation/InversionLens.h"
 #include "spells/effects/MatchUnits.h"
@@ -36,7 +38,7 @@ void move_unit(const UnitRef& u, Point2 centre) {
 ArcanePortal::ArcanePortal() : LastingField("ArcanePortal") {
     add_to_group("arcane_portals");
     add_to_group("turn_start_listeners");
-    add_to_group("smoke_places");
+    add_to_group(SmokeView::PLACES_GROUP);
     add_to_group("hold_emitters");
     set_z_index(5);
     set_z_as_relative(false);
@@ -52,6 +54,16 @@ ArcanePortal* ArcanePortal::cast(Combat& game, const UnitRef& caster, Point2 tar
     p->owner_side = game._side_of(caster.seat());
     p->place(p->end_a);
     return static_cast<ArcanePortal*>(LastingField::add_to(game, std::move(p)));
+}
+
+void ArcanePortal::smoke_view(Game&, int side) {
+    if (!game) return;
+    const std::vector<qel::SmokeCloud> clouds = fields::SmokeCloud::live(*game);
+    smoke_view(side, [&clouds](Point2 p) {
+        return std::any_of(clouds.begin(), clouds.end(), [p](const qel::SmokeCloud& c) {
+            return c.holds(EventPoint{p.x, p.y});
+        });
+    });
 }
 
 bool ArcanePortal::in_box(Point2 p, Point2 end) { return std::fabs(p.x - end.x) < BOX && std::fabs(p.y - end.y) < BOX; }

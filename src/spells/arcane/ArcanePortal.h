@@ -10,6 +10,7 @@
 
 #include "combat/UnitRef.h"
 #include "fields/LastingField.h"
+#include "match/SmokeView.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace qel {
@@ -17,7 +18,7 @@ namespace qel {
 class InversionLens;
 class Projectile;
 
-class ArcanePortal : public LastingField {
+class ArcanePortal : public LastingField, public SmokePlace {
 public:
     static constexpr double BOX = 32.0;
     static constexpr int SPENT = 256;
@@ -53,6 +54,8 @@ public:
             redraw();
         }
     }
+    // The match's smoke view, every frame: each end hides in live smoke.
+    void smoke_view(Game& game, int side) override;
     // The drawn pip offsets of one end's rune i (visual only).
     Point2 pip(bool near_end, int i) const;
 

@@ -4,7 +4,10 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "platform/scene/ObjectRef.h"
+#include "spells/BehaviourPictures.h"
 #include "spells/nature/ElfArchery.h"
 #include "units/Creature.h"
 
@@ -14,6 +17,17 @@ ElfTargetMarker* ElfTargetMarker::place_at(Combat& game, Point2 at) {
     auto m = std::make_unique<ElfTargetMarker>();
     m->place(at);
     return static_cast<ElfTargetMarker*>(LastingField::add_to(game, std::move(m)));
+}
+
+void ElfTargetMarker::on_draw(CanvasCommandList& canvas) {
+    if (field_gone()) return;
+    const TextureHandle icon = BehaviourPictures::texture(ICON);
+    if (!icon.valid()) return;
+    const float w = static_cast<float>(TextureRegistry::shared().width(icon));
+    const float h = static_cast<float>(TextureRegistry::shared().height(icon));
+    TextureDrawOptions o;
+    o.filter = TextureFilter::NEAREST;
+    canvas.draw_texture_rect(icon, Rect2{-w / 2.0f, -ICON_LIFT, w, h}, o);
 }
 
 std::vector<ElfTargetMarker*> ElfTargetMarker::all(const Combat& game) {

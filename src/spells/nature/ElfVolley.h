@@ -16,6 +16,10 @@ namespace qel {
 
 class ElfTargetMarker : public LastingField {
 public:
+    // The Volley spell's icon, drawn centred across with its top edge this far above the point.
+    static constexpr const char* ICON = "Spells/Spell Sprite Sheet/icons/volley.png";
+    static constexpr float ICON_LIFT = 32.0f;
+
     ElfTargetMarker() : LastingField("ElfTarget") {
         add_to_group("elf_targets");
         set_z_index(6);
@@ -29,6 +33,7 @@ public:
 protected:
     bool has_step() const override { return false; }
     int64_t kind_code() const override { return 45; }
+    void on_draw(CanvasCommandList& canvas) override;
 };
 
 // The aim point a point-aimed cast carries, else the shot's own position.

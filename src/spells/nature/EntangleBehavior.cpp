@@ -3,6 +3,7 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "spells/BehaviourPictures.h"
 #include "spells/nature/Vine.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -41,7 +42,11 @@ void EntangleBehavior::on_explode(Projectile& p, Point2 position, double radius)
         }
     }
     if (!best.alive()) return;
-    Vine::wrap(*g, best, TextureHandle{});
+    // The vines are drawn with the record's own seed picture (none: the plain fallback).
+    const TextureHandle texture = p.spell && p.spell->projectile_texture
+                                      ? BehaviourPictures::texture(p.spell->projectile_texture.path)
+                                      : TextureHandle{};
+    Vine::wrap(*g, best, texture);
 }
 
 }  // namespace qel

@@ -586,6 +586,9 @@ TEST_F(ShippedSpellContent, PicturesThatShapeTheSimulation) {
     // The aim indicators' pictures.
     EXPECT_FALSE(load("Spells/Misc/Targeted Spell.png").empty());
     EXPECT_FALSE(load("Spells/Misc/Bolt Spell Fire.png").empty());
+    // Pictures the code draws by name: the elves' target marker and the flame form's puffs.
+    EXPECT_FALSE(load("Spells/Spell Sprite Sheet/icons/volley.png").empty());
+    EXPECT_FALSE(load("Spells/Puff sprite sheets/flamepuff.png").empty());
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "presentation/FlameLooks.h"
+
+#include <memory>
+
+#include "combat/Combat.h"
+#include "forms/FlameAura.h"
+#include "forms/FlameSinks.h"
+#include "match/Game.h"
+#include "platform/gfx/ShaderMaterial.h"
+#include "presentation/DriftingPuff.h"
+#include "presentation/MatchFx.h"
+#include "presentation/MatchLooks.h"
+#include "presentation/Minimap.h"
+#include "presentation/SeaLayers.h"
+#include "presentation/WendrelLook.h"
+#include "units/Player.h"
+#include "units/UnitMatch.h"
+
+namespace qel {
+
+namespace {
+
+SeaLayers* sea_of(Game& game) {
+    Node* water = game.find_child("Water");
+    return water ? dynamic_cast<SeaLayers*>(water->find_child("SeaLayers")) : nullptr;
+}
+
+}  // namespace
+
+void FlameLooks::install(std::function<ShaderHandle()> aura_shader) {
+    _aura_shader = std::move(aura_shader);
+    FlameWorld::read_sea = &FlameLooks::read_sea;
+    FlameWorld::write_sea = &FlameLooks::write_sea;
+    FlameWorld::rebuild_sky = &FlameLooks::rebuild_sky;
+    FlameSinks::fire_puff = &FlameLooks::fire_puff;
+    MatchLooks::dress_wendrel = &FlameLooks::dress;
+}
+
+bool FlameLooks::read_sea(Game& game, FlameWorld::SeaColours& out) {
+    const SeaLayers* sea = sea_of(game);
+    if (!sea) return false;
+    for (size_t i = 0; i < 3; ++i) out[i] = sea->layers[i].tint;
+    out[3] = sea->water_body_color;
+    out[4] = sea->deep_color;
+    return true;
+}
+
+void FlameLooks::write_sea(Game& game, const FlameWorld::SeaColours& colours) {
+    SeaLayers* sea = sea_of(game);
+    if (!sea) return;
+    for (size_t i = 0; i < 3; ++i) sea->layers[i].tint = colours[i];
+    sea->water_body_color = colours[3];
+    sea->deep_color = colours[4];
+    sea->queue_redraw();
+}
+
+void FlameLooks::rebuild_sky(Game& game, Node& minimap) {
+    (void)game;
+    if (auto* m = dynamic_cast<Minimap*>(&minimap)) m->_build_sky_gradient();
+}
+
+void FlameLooks::fire_puff(Combat& combat, Point2 at, Point2 velocity) {
+    auto* game = dynamic_cast<Game*>(&combat.match());
+    MatchFx* fx = game ? MatchFx::of(*game) : nullptr;
+    if (!fx) return;
+    FirePuff::emit(fx->projectile_container(), Vector2{static_cast<float>(at.x), static_cast<float>(at.y)},
+                   Vector2{static_cast<float>(velocity.x), static_cast<float>(velocity.y)});
+}
+
+void FlameLooks::dress(WendrelLook& look, const Player& wendrel) {
+    if (!wendrel.flame_form || look.find_child(FlameAura::NAME)) return;
+    const ShaderHandle shader = _aura_shader ? _aura_shader() : ShaderHandle{};
+    // Without its shader the aura would be a plain square: none then.
+    if (!shader.valid()) return;
+    auto aura = std::make_unique<FlameAura>();
+    ShaderMaterial m;
+    m.shader = shader;
+    aura->set_material(m);
+    aura->setup(wendrel.CHARACTER_SIZE);
+    // Behind the figure's pieces.
+    aura->set_z_index(-1);
+    look.add(std::move(aura), 0);
+}
+
+}  // namespace qel
