@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
+#include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -62,6 +63,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
 uint64_t probe_drafts(const std::string& content_root) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(content_root)));
     Loadout::reset_catalog();
+    BehaviorRegistry::clear();
     SpellBehaviours::register_all();
     Draft::install();
     DetHasher h;
@@ -70,6 +72,7 @@ uint64_t probe_drafts(const std::string& content_root) {
     probe_one(nlohmann::json{{"players", 3}, {"draft", "arena"}, {"bots", {0, 1, 2}}, {"seed", 977}}, h);
     h.end_list();
     MatchDraftHooks::make = nullptr;
+    BehaviorRegistry::clear();
     SpellLoader::clear_cache();
     SpellLoader::set_content(nullptr);
     return static_cast<uint64_t>(h.finish());

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/Projectile.h"
+#include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -15,6 +16,7 @@
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "spells/SpellBehaviours.h"
 #include "world/MapEvents.h"
 #include "world/MapRegistry.h"
 
@@ -39,6 +41,9 @@ nlohmann::json idle() { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::j
 uint64_t probe_map_strikes(const char* content_dir) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(content_dir));
     Loadout::reset_catalog();
+    // The strikes fly with their behaviours, as in every match of the game.
+    BehaviorRegistry::clear();
+    SpellBehaviours::register_all();
     DetHasher h;
     h.begin_list();
     for (const char* map : {"Zovud Odova", "Graveyard", "Sky Castles", "Verad Izize"}) {
@@ -83,6 +88,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
         tree.root()->remove_child(g);
     }
     h.end_list();
+    BehaviorRegistry::clear();
     SpellLoader::clear_cache();
     SpellLoader::set_content(nullptr);
     return static_cast<uint64_t>(h.finish());
