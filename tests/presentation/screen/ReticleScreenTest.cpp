@@ -87,8 +87,9 @@ TEST(ReticleScreen, SummonAndGateSpotsInTheVerdictsColour) {
         bool summon;
         bool ok;
     };
-    for (const Case& c : {Case{"reticle_summon_valid.png", true, true}, Case{"reticle_summon_refused.png", true, false},
-                          Case{"reticle_gate_valid.png", false, true}, Case{"reticle_gate_refused.png", false, false}}) {
+    for (const Case& c :
+         {Case{"reticle_summon_valid.png", true, true}, Case{"reticle_summon_refused.png", true, false},
+          Case{"reticle_gate_valid.png", false, true}, Case{"reticle_gate_refused.png", false, false}}) {
         SCOPED_TRACE(c.name);
         SceneTree tree;
         auto m = std::make_shared<AimingMatch>();
