@@ -113,14 +113,18 @@ void LobbySocial::broadcast_online() {
     json entries = _online_entries();
     json set = json::array();
     json gone = json::array();
-    std::map<std::string, json> now;
+    std::map<std::string, Announced> now;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         auto before = _announced.find(it.key());
-        if (before == _announced.end() || before->second != it.value()) set.push_back(it.value());
-        now[it.key()] = it.value();
+        if (before != _announced.end() && before->second.entry == it.value()) {
+            now[it.key()] = std::move(before->second);
+            continue;
+        }
+        set.push_back(it.value());
+        now[it.key()] = {it.value(), LobbyJson::dump_wire(it.value())};
     }
-    for (const auto& [key, entry] : _announced) {
-        if (!now.count(key)) gone.push_back(entry.value("name", key));
+    for (const auto& [key, announced] : _announced) {
+        if (!now.count(key)) gone.push_back(announced.entry.value("name", key));
     }
     _announced = std::move(now);
     if (set.empty() && gone.empty()) return;
@@ -139,12 +143,13 @@ void LobbySocial::broadcast_online_of(const std::string& lower) {
     if (c && c->match_id == 0) {
         json entry = profile(lower);
         entry["status"] = status_of(*c);
-        if (before == _announced.end() || before->second != entry) {
+        if (before == _announced.end() || before->second.entry != entry) {
             set.push_back(entry);
-            _announced[lower] = std::move(entry);
+            std::string wire = LobbyJson::dump_wire(entry);
+            _announced[lower] = {std::move(entry), std::move(wire)};
         }
     } else if (before != _announced.end()) {
-        gone.push_back(before->second.value("name", lower));
+        gone.push_back(before->second.entry.value("name", lower));
         _announced.erase(before);
     }
     if (set.empty() && gone.empty()) return;
@@ -157,13 +162,21 @@ void LobbySocial::broadcast_online_of(const std::string& lower) {
 
 void LobbySocial::send_online_list(Client& c) {
     // What was last announced is the list as everyone has it (every change
-    // of presence is announced at once), in name order.
-    json users = json::array();
-    for (const auto& [lower, entry] : _announced) {
-        (void)lower;
-        users.push_back(entry);
+    // of presence is announced at once), in name order. The text is what
+    // the whole message would serialise to (keys in order, no blanks).
+    size_t size = 32;
+    for (const auto& entry : _announced) size += entry.second.wire.size() + 1;
+    std::string text;
+    text.reserve(size);
+    text += R"({"t":"online","users":[)";
+    bool first = true;
+    for (const auto& entry : _announced) {
+        if (!first) text += ',';
+        first = false;
+        text += entry.second.wire;
     }
-    _server.send(c, {{"t", "online"}, {"users", users}});
+    text += "]}";
+    if (c.ws_open) _server.put(c, std::make_shared<const std::string>(std::move(text)), false);
     c.has_list = true;
 }
 

@@ -68,7 +68,13 @@ private:
     void _answer_request(Client& c, const std::string& asker_lower, bool accept);
 
     LobbyServer& _server;
-    std::map<std::string, nlohmann::json> _announced;
+    // The presence entry last announced, by lower-case name, with its wire
+    // form: a newcomer's full list is joined from those, not rebuilt.
+    struct Announced {
+        nlohmann::json entry;
+        std::string wire;
+    };
+    std::map<std::string, Announced> _announced;
     struct PendingOutfit {
         nlohmann::json outfit;  // cleaned
         std::chrono::steady_clock::time_point due;
