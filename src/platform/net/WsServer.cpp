@@ -37,6 +37,8 @@ namespace {
 // everything else is shared in this base.
 class Session : public std::enable_shared_from_this<Session> {
 public:
+    static constexpr size_t CORK_AFTER = 2;  // messages waiting before the socket is corked
+
     Session(std::shared_ptr<WsServer::Impl> server, WsServer::ConnId id) : _server(std::move(server)), _id(id) {}
     virtual ~Session() = default;
 
@@ -109,8 +111,9 @@ protected:
         _writing = true;
         // Several messages waiting leave in as few packets as they fill,
         // instead of a packet (and on loopback the peer's whole receive path)
-        // per message; the last write of the run lets them go.
-        if (!_corked && _queue.size() > 1) {
+        // per message; the last write of the run lets them go. Corking costs
+        // two calls of its own, so two messages alone are not worth it.
+        if (!_corked && _queue.size() > CORK_AFTER) {
             _corked = true;
             cork(true);
         }
