@@ -54,6 +54,7 @@ struct Client {
     // ---- social ----
     std::vector<double> chats;      // Unix times of accepted chat and whisper lines
     bool has_list = false;          // has had the full presence list, now gets deltas
+    uint64_t list_seq = 0;          // presence change count when that list was sent
 
     // ---- ranked queue ----
     double queued_at = 0.0;         // Unix time of joining the queue

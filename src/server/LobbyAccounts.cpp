@@ -464,12 +464,12 @@ void LobbyAccounts::log_in(Client& c, const std::string& stored_name, bool remem
     _server.send(c, {{"t", "games"}, {"games", _server.games_list()}});
     _server.send(c, {{"t", "news"}, {"items", social.load_news()}});
     _server.offer_rejoin(c);
-    _server.broadcast({{"t", "chat"},
-                       {"from", ""},
-                       {"text", stored_name + " joined the lobby."},
-                       {"time", LobbyClock::now_hhmm()},
-                       {"ts", static_cast<int64_t>(LobbyClock::unix_now())},
-                       {"system", true}});
+    social.announce({{"t", "chat"},
+                     {"from", ""},
+                     {"text", stored_name + " joined the lobby."},
+                     {"time", LobbyClock::now_hhmm()},
+                     {"ts", static_cast<int64_t>(LobbyClock::unix_now())},
+                     {"system", true}});
 }
 
 void LobbyAccounts::log_out(Client& c) {

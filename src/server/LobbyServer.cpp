@@ -236,6 +236,8 @@ void LobbyServer::resume(uint64_t id) {
     if (!c->inbox.empty()) boost::asio::post(*_io, [this, id] { _handle_inbox(id); });
 }
 
+void LobbyServer::later(std::function<void()> f) { boost::asio::post(*_io, std::move(f)); }
+
 void LobbyServer::_read_text(Client& c, const std::string& text) {
     size_t length = LobbyText::length(text);
     if (length > TEXT_LIMIT &&

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -157,6 +158,9 @@ public:
 
     // The connection's messages after a finished hash.
     void resume(uint64_t id);
+    // Runs f on the loop after the handlers already waiting there, before
+    // anything read later.
+    void later(std::function<void()> f);
 
 private:
     // Transport events.

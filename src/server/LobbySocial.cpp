@@ -1,6 +1,7 @@
 #include "server/LobbySocial.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "platform/io/Files.h"
@@ -109,62 +110,131 @@ json LobbySocial::_online_entries() {
     return entries;
 }
 
-void LobbySocial::broadcast_online() {
+void LobbySocial::_post_flush() {
+    if (_flush_posted) return;
+    _flush_posted = true;
+    _server.later([this] { flush_presence(); });
+}
+
+// Makes an account's announced entry the given one (none: not online) and
+// notes the change for the next delta.
+void LobbySocial::_set_entry(const std::string& lower, std::optional<json> entry) {
+    auto before = _announced.find(lower);
+    bool was = before != _announced.end();
+    if (entry ? was && before->second.entry == *entry : !was) return;
+    auto [changed, added] = _changed.try_emplace(lower);
+    if (added) changed->second.known = was;
+    changed->second.seq = ++_seq;
+    if (entry) {
+        std::string wire = LobbyJson::dump_wire(*entry);
+        _announced[lower] = {std::move(*entry), std::move(wire)};
+    } else {
+        changed->second.gone_name = before->second.entry.value("name", lower);
+        _announced.erase(before);
+    }
+    _post_flush();
+}
+
+void LobbySocial::_recompute_all() {
+    _recompute = false;
     json entries = _online_entries();
-    json set = json::array();
-    json gone = json::array();
-    std::map<std::string, json> now;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        auto before = _announced.find(it.key());
-        if (before == _announced.end() || before->second != it.value()) set.push_back(it.value());
-        now[it.key()] = it.value();
+    std::vector<std::string> gone;
+    for (const auto& [lower, announced] : _announced) {
+        (void)announced;
+        if (!entries.contains(lower)) gone.push_back(lower);
     }
-    for (const auto& [key, entry] : _announced) {
-        if (!now.count(key)) gone.push_back(entry.value("name", key));
-    }
-    _announced = std::move(now);
-    if (set.empty() && gone.empty()) return;
-    LobbyServer::Bytes delta = LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
-    for (auto& [id, client] : _server.clients()) {
-        (void)id;
-        if (client->logged_in() && client->has_list) _server.put(*client, delta, false, true);
-    }
+    for (auto it = entries.begin(); it != entries.end(); ++it) _set_entry(it.key(), std::move(it.value()));
+    for (const std::string& lower : gone) _set_entry(lower, std::nullopt);
+}
+
+void LobbySocial::broadcast_online() {
+    _recompute = true;
+    _post_flush();
 }
 
 void LobbySocial::broadcast_online_of(const std::string& lower) {
-    json set = json::array();
-    json gone = json::array();
     Client* c = _server.client_of(lower);
-    auto before = _announced.find(lower);
     if (c && c->match_id == 0) {
         json entry = profile(lower);
         entry["status"] = status_of(*c);
-        if (before == _announced.end() || before->second != entry) {
-            set.push_back(entry);
-            _announced[lower] = std::move(entry);
-        }
-    } else if (before != _announced.end()) {
-        gone.push_back(before->second.value("name", lower));
-        _announced.erase(before);
-    }
-    if (set.empty() && gone.empty()) return;
-    LobbyServer::Bytes delta = LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
-    for (auto& [id, client] : _server.clients()) {
-        (void)id;
-        if (client->logged_in() && client->has_list) _server.put(*client, delta, false, true);
+        _set_entry(lower, std::move(entry));
+    } else {
+        _set_entry(lower, std::nullopt);
     }
 }
 
-void LobbySocial::send_online_list(Client& c) {
-    // What was last announced is the list as everyone has it (every change
-    // of presence is announced at once), in name order.
-    json users = json::array();
-    for (const auto& [lower, entry] : _announced) {
-        (void)lower;
-        users.push_back(entry);
+void LobbySocial::announce(const json& msg) {
+    _lines.push_back({++_seq, LobbyServer::wire(msg)});
+    _post_flush();
+}
+
+void LobbySocial::flush_presence() {
+    // Still marked while it runs: the changes it settles are sent here.
+    _flush_posted = true;
+    if (_recompute) _recompute_all();
+    // The delta of every change since `since`; shared by the listeners whose
+    // list is older than all of them, who are told "gone" only for what they
+    // knew.
+    auto delta_since = [this](uint64_t since, bool shared) -> LobbyServer::Bytes {
+        json set = json::array();
+        json gone = json::array();
+        for (const auto& [lower, changed] : _changed) {
+            if (changed.seq <= since) continue;
+            if (auto now = _announced.find(lower); now != _announced.end()) {
+                set.push_back(now->second.entry);
+            } else if (!shared || changed.known) {
+                gone.push_back(changed.gone_name);
+            }
+        }
+        if (set.empty() && gone.empty()) return nullptr;
+        return LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
+    };
+    uint64_t first = UINT64_MAX;
+    for (const auto& entry : _changed) first = std::min(first, entry.second.seq);
+    LobbyServer::Bytes shared = _changed.empty() ? nullptr : delta_since(0, true);
+    for (auto& [id, client] : _server.clients()) {
+        (void)id;
+        if (!client->logged_in() || !client->has_list || _changed.empty()) continue;
+        if (client->list_seq < first) {
+            if (shared) _server.put(*client, shared, false, true);
+        } else if (LobbyServer::Bytes own = delta_since(client->list_seq, false)) {
+            _server.put(*client, own, false, true);
+        }
     }
-    _server.send(c, {{"t", "online"}, {"users", users}});
+    _changed.clear();
+    // Each line reaches those logged in when it was said.
+    for (const Line& line : _lines) {
+        for (auto& [id, client] : _server.clients()) {
+            (void)id;
+            if (client->logged_in() && client->match_id == 0 && client->ws_open && client->list_seq < line.seq)
+                _server.put(*client, line.wire, false, true);
+        }
+    }
+    _lines.clear();
+    _flush_posted = false;
+}
+
+void LobbySocial::send_online_list(Client& c) {
+    if (_recompute) _recompute_all();
+    // What was last announced is the list as everyone will have it once the
+    // gathered changes are out, in name order; its receiver gets only later
+    // changes. The text is what the whole message would serialise to (keys
+    // in order, no blanks).
+    size_t size = 32;
+    for (const auto& entry : _announced) size += entry.second.wire.size() + 1;
+    std::string text;
+    text.reserve(size);
+    text += R"({"t":"online","users":[)";
+    bool first = true;
+    for (const auto& entry : _announced) {
+        if (!first) text += ',';
+        first = false;
+        text += entry.second.wire;
+    }
+    text += "]}";
+    if (c.ws_open) _server.put(c, std::make_shared<const std::string>(std::move(text)), false);
     c.has_list = true;
+    c.list_seq = ++_seq;
 }
 
 void LobbySocial::send_friends(Client& c) {

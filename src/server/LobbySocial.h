@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,11 +45,21 @@ public:
     // of them); called once per pass of the loop.
     void flush_outfits(bool all = false);
 
+    // Presence changes are gathered while the loop handles what is ready and
+    // announced together right after, as one delta: a burst of logins costs
+    // each listener one delta, not one per login. A list sent meanwhile
+    // already holds what changed before it, and its receiver gets only what
+    // changed after.
     void broadcast_online();
     // The same when only this account's entry can have changed (it logged
     // in or dropped): one entry is looked at, not every one.
     void broadcast_online_of(const std::string& lower);
     void send_online_list(Client& c);
+    // A line to everyone logged in that follows the presence changes made
+    // before it (it goes out with them, after their delta).
+    void announce(const nlohmann::json& msg);
+    // Sends the gathered changes and lines.
+    void flush_presence();
     void send_friends(Client& c);
     void push_friends_of(const std::string& lower_name);
 
@@ -68,7 +80,31 @@ private:
     void _answer_request(Client& c, const std::string& asker_lower, bool accept);
 
     LobbyServer& _server;
-    std::map<std::string, nlohmann::json> _announced;
+    // The presence entry last announced, by lower-case name, with its wire
+    // form: a newcomer's full list is joined from those, not rebuilt.
+    struct Announced {
+        nlohmann::json entry;
+        std::string wire;
+    };
+    std::map<std::string, Announced> _announced;
+    // Changed since the last delta went out, by lower-case name.
+    struct Changed {
+        uint64_t seq = 0;       // change count at its last change
+        bool known = false;     // in the last delta's state (listeners know it)
+        std::string gone_name;  // shown name, for "gone"
+    };
+    std::map<std::string, Changed> _changed;
+    struct Line {
+        uint64_t seq = 0;
+        std::shared_ptr<const std::string> wire;
+    };
+    std::vector<Line> _lines;
+    uint64_t _seq = 0;        // presence changes and lines so far
+    bool _recompute = false;  // every entry may have changed
+    bool _flush_posted = false;
+    void _set_entry(const std::string& lower, std::optional<nlohmann::json> entry);
+    void _recompute_all();
+    void _post_flush();
     struct PendingOutfit {
         nlohmann::json outfit;  // cleaned
         std::chrono::steady_clock::time_point due;

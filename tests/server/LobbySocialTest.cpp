@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "server/LobbyHarness.h"
 #include "server/LobbySocial.h"
 #include "server/LobbyText.h"
@@ -131,6 +135,54 @@ TEST_F(LobbySocialTest, PresenceListThenDeltas) {
     ASSERT_FALSE(gone.is_discarded());
     EXPECT_EQ(gone["gone"], json::array({"Bob"}));
     EXPECT_TRUE(gone["set"].empty());
+}
+
+// Presence changes are sent together after a burst; every list must still
+// end right, and a login's line must follow the delta that shows the player.
+TEST_F(LobbySocialTest, ABurstOfLoginsLeavesEveryListRight) {
+    start();
+    auto observer = player("Observer");
+    observer->settle();
+    const int N = 8;
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < N; ++i) {
+        peers.push_back(peer("127.0.7." + std::to_string(i + 1)));
+        peers.back()->send({{"t", "register"}, {"user", "Burst" + std::to_string(i)}, {"pass", "secret1"}});
+    }
+    peers[0]->send({{"t", "logout"}});  // one leaves again within the burst
+    for (auto& p : peers) ASSERT_EQ(p->wait_for("auth_ok").value("t", ""), "auth_ok");
+
+    std::set<std::string> expected = {"Observer"};
+    for (int i = 1; i < N; ++i) expected.insert("Burst" + std::to_string(i));
+    // Applies a connection's list and deltas in order, checking each line.
+    auto check_view = [&](Peer& p, const std::string& self, std::set<std::string> shown) {
+        size_t lines = 0;
+        for (const json& m : p.settle()) {
+            std::string type = m.value("t", "");
+            if (type == "online") {
+                shown.clear();
+                for (const json& u : m["users"]) shown.insert(u.value("name", ""));
+            } else if (type == "online_delta") {
+                for (const json& u : m["set"]) {
+                    EXPECT_NE(u.value("name", ""), self) << "a delta for its own login";
+                    shown.insert(u.value("name", ""));
+                }
+                for (const json& g : m["gone"]) shown.erase(g.get<std::string>());
+            } else if (type == "chat" && m.value("system", false)) {
+                std::string text = m.value("text", "");
+                std::string who = text.substr(0, text.find(' '));
+                ++lines;
+                // A player who came and went within the burst may never be shown.
+                if (who != "Burst0") {
+                    EXPECT_TRUE(shown.count(who)) << self << " saw '" << text << "' first";
+                }
+            }
+        }
+        EXPECT_EQ(shown, expected) << self;
+        return lines;
+    };
+    EXPECT_EQ(check_view(*observer, "Observer", {"Observer"}), size_t(N));
+    for (int i = 1; i < N; ++i) check_view(*peers[i], "Burst" + std::to_string(i), {});
 }
 
 TEST_F(LobbySocialTest, FriendRequestsAnswersAndRemoval) {

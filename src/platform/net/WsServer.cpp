@@ -5,6 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -33,11 +37,15 @@ namespace {
 // everything else is shared in this base.
 class Session : public std::enable_shared_from_this<Session> {
 public:
+    static constexpr size_t CORK_AFTER = 2;  // messages waiting before the socket is corked
+
     Session(std::shared_ptr<WsServer::Impl> server, WsServer::ConnId id) : _server(std::move(server)), _id(id) {}
     virtual ~Session() = default;
 
     virtual void start() = 0;
     virtual void cut() = 0;
+    // Holds back partial packets while set, sends them when cleared.
+    virtual void cork(bool on) = 0;
 
     bool open() const { return _open && !_closing; }
     size_t waiting() const { return _waiting; }
@@ -96,11 +104,26 @@ protected:
         if (_closed) return;
         if (_queue.empty()) {
             _writing = false;
+            uncork();
             if (_closing) send_close();
             return;
         }
         _writing = true;
+        // Several messages waiting leave in as few packets as they fill,
+        // instead of a packet (and on loopback the peer's whole receive path)
+        // per message; the last write of the run lets them go. Corking costs
+        // two calls of its own, so two messages alone are not worth it.
+        if (!_corked && _queue.size() > CORK_AFTER) {
+            _corked = true;
+            cork(true);
+        }
         async_write(_queue.front());
+    }
+
+    void uncork() {
+        if (!_corked) return;
+        _corked = false;
+        cork(false);
     }
 
     void write_done(beast::error_code ec);
@@ -133,6 +156,7 @@ protected:
     bool _kicked = false;
     bool _urgent = false;  // in the writer's first lane
     bool _paused = false;
+    bool _corked = false;  // the socket holds partial packets back
     uint16_t _close_code = 1000;
     std::string _close_reason;
     std::deque<Out> _queue;
@@ -155,6 +179,12 @@ public:
         beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ec);
         beast::get_lowest_layer(_ws).socket().close(ec);
         fail();
+    }
+
+    void cork(bool on) override {
+        int value = on ? 1 : 0;
+        auto handle = beast::get_lowest_layer(_ws).socket().native_handle();
+        ::setsockopt(handle, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
     }
 
 protected:
@@ -397,6 +427,7 @@ void Session::write_done(beast::error_code ec) {
     }
     if (_queue.empty()) {
         _writing = false;
+        uncork();
         if (_closing) {
             send_close();
             return;

@@ -13,6 +13,8 @@
 // reading between the writes. The same bytes may be shared by every queue
 // they are handed to. Messages marked bulk (broadcasts) are started after the
 // others.
+// While a connection has several messages waiting, its socket is corked, so
+// they leave in as few packets as they fill rather than one packet each.
 //
 // Inbound messages are capped by the framing layer: a frame header announcing
 // more than max_message_bytes fails the connection before any of it is
