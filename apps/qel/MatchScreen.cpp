@@ -14,6 +14,7 @@
 #include "forms/FlameAura.h"
 #include "forms/FlameSheetView.h"
 #include "forms/FlameSinks.h"
+#include "forms/StaffMode.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
 #include "match/MatchCombat.h"
@@ -158,6 +159,12 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     if (connection) g->connection = std::move(connection);
     // A networked match reports its ranked verdict to the lobby this menu is logged in to.
     if (g->connection && lobby) g->match_lobby = std::make_shared<LobbyMatchLink>(*lobby);
+    // Offline, this machine's staff account and switch decide its staff seats.
+    g->staff_switch_on = [] { return StaffMode::wanted(); };
+    if (lobby) {
+        const LobbyClient* l = lobby;
+        g->lobby_staff = [l] { return l->is_staff(); };
+    }
     // Every match on screen leaves a replay (the match itself skips it where it must).
     g->make_recorder = [](Game&) { return std::make_shared<ReplayRecorder>(); };
     g->replay_reader = [](const std::string& path) { return ReplayFile::read(path); };

@@ -91,14 +91,6 @@ MinionSurface* Game::creature(size_t i) const {
     return i < creatures.size() ? &creatures[i]->minion_surface() : nullptr;
 }
 
-bool Game::is_staff(int seat) const {
-    if (!_staff_flags.empty())
-        return seat >= 0 && seat < static_cast<int>(_staff_flags.size()) && _staff_flags[static_cast<size_t>(seat)];
-    // Staff seats need a lobby the match can ask; offline and unvouched
-    // connections have none.
-    return false;
-}
-
 SpellList Game::loadout_of(int seat) const {
     if (seat >= 0 && seat < static_cast<int>(player_loadouts.size()) && !player_loadouts[static_cast<size_t>(seat)].empty())
         return player_loadouts[static_cast<size_t>(seat)];

@@ -394,6 +394,10 @@ public:
     // The lobby's side: whether this machine is logged in, and a line for its chat.
     std::function<bool()> lobby_logged_in;
     std::function<void(const std::string& line)> lobby_chat;
+    // What only this machine's client knows of staff seats (unset: no): the
+    // lobby account it is logged in with is staff, and its staff switch is on.
+    std::function<bool()> lobby_staff;
+    std::function<bool()> staff_switch_on;
     // A typed line: to the lobby (a "/" command while logged in, or anything
     // in the offline sandbox), else to every machine of the match, this one too.
     void send_chat(const std::string& text);
@@ -619,6 +623,8 @@ public:
     const Spell* current_spell() const override { return current_spell_v.get(); }
     int64_t sim_frame() const override { return _sim_frame; }
     bool is_staff(int seat) const override;
+    // Online: the seat's peer has a staff account the lobby vouched for, and wants the staff form.
+    bool _vouched_staff(int seat) const;
     // The units' feeders of the awards and the achievement log.
     void award_jumped(int seat) override { awards->jumped(seat); }
     void award_stepped(int seat, int steps) override { awards->stepped(seat, steps); }

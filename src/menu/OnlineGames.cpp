@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/StaffMode.h"
 #include "net/MultiplayerManager.h"
 #include "net/RelayPeer.h"
 #include "online/BuildInfo.h"
@@ -56,6 +57,8 @@ void OnlineGames::_fresh_net(bool watch) {
     _net->local_player_name = _lobby.user.empty() ? std::string("Player") : _lobby.user;
     _net->build_id = BuildInfo::current().id;
     _net->spectating_v = watch;
+    // A staff account's wish for the staff form travels in its roster entry.
+    _net->local_arcane = _lobby.is_staff() && StaffMode::wanted();
     _watching = watch;
     _started = false;
     _hosting = false;

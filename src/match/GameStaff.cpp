@@ -1,0 +1,51 @@
+#include "match/Game.h"
+
+#include <string>
+
+#include "match/GameSettings.h"
+#include "platform/os/Env.h"
+
+namespace qel {
+
+namespace {
+bool staff_role(const nlohmann::json& account) {
+    if (!account.is_object() || !account.contains("role") || !account["role"].is_string()) return false;
+    const std::string role = account["role"].get<std::string>();
+    return role == "mod" || role == "admin" || role == "dev";
+}
+}  // namespace
+
+bool Game::is_staff(int seat) const {
+    if (seat < 0 || seat >= seat_count()) return false;
+    // The sandbox's practice dummy is seat 1.
+    if (seat == 1 && GameSettings::flag_of(game_settings_record, "sandbox", false)) return false;
+    // Frozen at the first turn (or from the record), so replays and watchers
+    // see the staff seats of the match they follow.
+    if (!_staff_flags.empty())
+        return seat < static_cast<int>(_staff_flags.size()) && _staff_flags[static_cast<size_t>(seat)];
+    const bool switch_on = staff_switch_on && staff_switch_on();
+    if (Env::DEVELOPER && Env::dev_get("QEL_STAFF") == "1") return switch_on;
+    if (online) return _vouched_staff(seat);
+    return switch_on && lobby_staff && lobby_staff();
+}
+
+bool Game::_vouched_staff(int seat) const {
+    // Only the lobby's relay vouches for accounts; a direct connection has none.
+    if (!connection) return false;
+    int64_t peer = 0;
+    for (const auto& [s, p] : player_to_peer)
+        if (s == seat) peer = p;
+    const nlohmann::json accounts = connection->vouched_accounts();
+    const std::string key = std::to_string(peer);
+    if (!accounts.is_object() || !accounts.contains(key) || !staff_role(accounts[key])) return false;
+    // The peer's own wish for the staff form, on when it said nothing.
+    const nlohmann::json roster = connection->roster();
+    if (roster.is_array())
+        for (const auto& r : roster)
+            if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer && r.contains("arcane") &&
+                r["arcane"].is_boolean())
+                return r["arcane"].get<bool>();
+    return true;
+}
+
+}  // namespace qel
