@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gl/WindowFixture.h"
+
 #include <filesystem>
 
 #include "menu/Hub.h"
@@ -34,20 +36,7 @@ namespace {
 
 using nlohmann::json;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = 320;
-        s.height = 240;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 Color8 pixel(const Image& img, Vector2 at) { return img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y)); }
 

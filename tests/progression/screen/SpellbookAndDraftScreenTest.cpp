@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gl/WindowFixture.h"
+
 #include <filesystem>
 
 #include "core/FolderContentDir.h"
@@ -29,20 +31,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = 320;
-        s.height = 240;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 struct WaitingSeat : DraftSource {
     double pick_seconds() const override { return 12.0; }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gl/WindowFixture.h"
+
 #include <filesystem>
 
 #include "platform/gfx/CanvasFrameBuilder.h"
@@ -30,20 +32,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = 320;
-        s.height = 240;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 class WardrobeScreen : public ::testing::Test {
 protected:

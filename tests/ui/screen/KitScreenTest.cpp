@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gl/WindowFixture.h"
+
 #include <filesystem>
 
 #include "platform/gfx/CanvasFrameBuilder.h"
@@ -34,20 +36,7 @@
 namespace qel::test {
 namespace {
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = 320;
-        s.height = 240;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 ::testing::AssertionResult pixel_near(const Image& img, Vector2 at, Color8 want, int tolerance) {
     const Color8 p = img.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
