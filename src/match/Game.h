@@ -623,6 +623,9 @@ public:
     const Spell* current_spell() const override { return current_spell_v.get(); }
     int64_t sim_frame() const override { return _sim_frame; }
     bool is_staff(int seat) const override;
+    // The peer that plays the seat (-1: none), and its name in the roster ("": none).
+    int64_t seat_peer(int seat) const;
+    std::string seat_roster_name(int seat) const;
     // Online: the seat's peer has a staff account the lobby vouched for, and wants the staff form.
     bool _vouched_staff(int seat) const;
     // The units' feeders of the awards and the achievement log.

@@ -2,35 +2,16 @@
 // and leaving it early.
 
 #include "match/Game.h"
-#include "match/GameSettings.h"
 #include "platform/log/Log.h"
 
 namespace qel {
-
-namespace {
-
-// The roster name of the peer that plays the seat; "" when it has none.
-std::string seat_roster_name(const Game& g, int seat) {
-    int64_t peer = -1;
-    for (const auto& [s, p] : g.player_to_peer)
-        if (s == seat) peer = p;
-    if (peer < 0 || !g.connection) return "";
-    const nlohmann::json roster = g.connection->roster();
-    if (!roster.is_array()) return "";
-    for (const auto& r : roster)
-        if (r.is_object() && GameSettings::int_of(r, "peer", -1) == peer && r.contains("name") && r["name"].is_string())
-            return r["name"].get<std::string>();
-    return "";
-}
-
-}  // namespace
 
 void Game::_report_ranked_result(int winner) {
     // Every seated player reports, not the host alone: the lobby settles when
     // the reports agree, or on one report when the other player has gone.
     if (!online || watching || replaying || input_replay_active || !match_lobby || !match_lobby->is_ranked()) return;
     if (local_player_id < 0 || local_player_id >= seat_count()) return;
-    const std::string name = winner >= 0 && winner < seat_count() ? seat_roster_name(*this, winner) : std::string();
+    const std::string name = winner >= 0 && winner < seat_count() ? seat_roster_name(winner) : std::string();
     Log::info("Ranked result reported: ", name.empty() ? std::string("a draw") : name);
     match_lobby->report_result(name);
 }

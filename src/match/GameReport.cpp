@@ -10,28 +10,10 @@
 
 namespace qel {
 
-namespace {
-
-// The roster name of the peer that plays the seat; "" when it has none.
-std::string roster_name(const Game& g, int seat) {
-    int64_t peer = -1;
-    for (const auto& [s, p] : g.player_to_peer)
-        if (s == seat) peer = p;
-    if (peer < 0) return "";
-    const nlohmann::json roster = g.connection->roster();
-    if (!roster.is_array()) return "";
-    for (const auto& r : roster)
-        if (r.is_object() && GameSettings::int_of(r, "peer", -1) == peer && r.contains("name") && r["name"].is_string())
-            return r["name"].get<std::string>();
-    return "";
-}
-
-}  // namespace
-
 nlohmann::json Game::result_report() const {
     nlohmann::json out = nlohmann::json::object();
     const bool draw = game_over && game_winner == -1;
-    out["winner"] = game_over && game_winner >= 0 ? roster_name(*this, game_winner) : "";
+    out["winner"] = game_over && game_winner >= 0 ? seat_roster_name(game_winner) : "";
     out["draw"] = draw;
     out["map"] = (registry ? *registry : MapRegistry::instance()).current_map_name;
     out["rated"] = GameSettings::flag_of(game_settings_record, "rated", false);
@@ -39,7 +21,7 @@ nlohmann::json Game::result_report() const {
     nlohmann::json rows = nlohmann::json::array();
     for (int s = 0; s < seat_count(); ++s) {
         if (is_bot(s)) continue;
-        const std::string name = roster_name(*this, s);
+        const std::string name = seat_roster_name(s);
         if (name.empty()) continue;
         const bool won = game_over && game_winner >= 0 && (s == game_winner || _is_friendly(s, game_winner));
         nlohmann::json book = nlohmann::json::array();

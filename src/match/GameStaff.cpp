@@ -29,12 +29,28 @@ bool Game::is_staff(int seat) const {
     return switch_on && lobby_staff && lobby_staff();
 }
 
+int64_t Game::seat_peer(int seat) const {
+    int64_t peer = -1;
+    for (const auto& [s, p] : player_to_peer)
+        if (s == seat) peer = p;
+    return peer;
+}
+
+std::string Game::seat_roster_name(int seat) const {
+    const int64_t peer = seat_peer(seat);
+    if (peer < 0 || !connection) return "";
+    const nlohmann::json roster = connection->roster();
+    if (!roster.is_array()) return "";
+    for (const auto& r : roster)
+        if (r.is_object() && GameSettings::int_of(r, "peer", -1) == peer && r.contains("name") && r["name"].is_string())
+            return r["name"].get<std::string>();
+    return "";
+}
+
 bool Game::_vouched_staff(int seat) const {
     // Only the lobby's relay vouches for accounts; a direct connection has none.
     if (!connection) return false;
-    int64_t peer = 0;
-    for (const auto& [s, p] : player_to_peer)
-        if (s == seat) peer = p;
+    const int64_t peer = seat_peer(seat);
     const nlohmann::json accounts = connection->vouched_accounts();
     const std::string key = std::to_string(peer);
     if (!accounts.is_object() || !accounts.contains(key) || !staff_role(accounts[key])) return false;

@@ -354,8 +354,9 @@ void MultiplayerManager::_define_calls() {
         {"draft_state", spec({Arg::RECORD}, Who::HOST_ONLY)},
         {"draft_pick", spec({Arg::INT, Arg::INT}, Who::ANY_PEER)},
         {"draft_done", spec({Arg::LIST}, Who::HOST_ONLY)}};
-    for (const auto& [name, call_spec] : draft_calls) {
-        _calls.define(name, call_spec, [this, name](int64_t sender, const nlohmann::json& a) {
+    for (const auto& call : draft_calls) {
+        const std::string name = call.first;
+        _calls.define(name, call.second, [this, name](int64_t sender, const nlohmann::json& a) {
             if (Game* g = _game()) g->net_receive(sender, name, a);
         });
     }

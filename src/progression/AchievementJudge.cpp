@@ -51,18 +51,6 @@ bool bool_of(const nlohmann::json& h, const char* key) {
 
 bool contains(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
 
-std::string roster_name(const Game& g, int seat) {
-    int64_t peer = -1;
-    for (const auto& [s, p] : g.player_to_peer)
-        if (s == seat) peer = p;
-    if (peer < 0 || !g.connection) return "";
-    const nlohmann::json roster = g.connection->roster();
-    if (!roster.is_array()) return "";
-    for (const auto& r : roster)
-        if (r.is_object() && GameSettings::int_of(r, "peer", -1) == peer && r.contains("name") && r["name"].is_string())
-            return r["name"].get<std::string>();
-    return "";
-}
 
 }  // namespace
 
@@ -70,7 +58,7 @@ std::map<int, std::string> Achievements::seats(const Game& game) {
     std::map<int, std::string> out;
     for (int s = 0; s < game.seat_count(); ++s) {
         if (game.is_bot(s)) continue;
-        const std::string name = roster_name(game, s);
+        const std::string name = game.seat_roster_name(s);
         if (!name.empty()) out[s] = name;
     }
     return out;
