@@ -23,6 +23,8 @@ std::unique_ptr<WendrelPortrait> MenuPortraits::portrait(const json& outfit, int
     auto p = std::make_unique<WendrelPortrait>();
     p->set_name("Portrait");
     p->set_custom_minimum_size({side, side});
+    // A square badge, however tall its row.
+    p->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     p->set_outfit(Outfit::network_dict(outfit.is_object() ? outfit : json::object()));
     p->set_league(League::of(rating, games));
     return p;
