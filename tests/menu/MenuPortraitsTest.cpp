@@ -11,6 +11,7 @@
 #include "menu/HubLists.h"
 #include "menu/MenuFixture.h"
 #include "menu/MenuPortraits.h"
+#include "menu/ProfileCard.h"
 #include "menu/WaitingRoomView.h"
 #include "net/LockstepRig.h"
 #include "online/WaitingRoom.h"
@@ -102,6 +103,17 @@ TEST_F(MenuPortraitsTest, PeopleOnlineAndGameHostsAreShownWithTheirPortraits) {
         if (p->parent() && p->parent()->name() == "Game3")
             host_shown = p->outfit().value("original", json::object()).value("robe", -1) == 12;
     EXPECT_TRUE(host_shown) << "the host's portrait, found ignoring case";
+}
+
+TEST_F(MenuPortraitsTest, TheProfileCardFramesItsPlayersPortrait) {
+    ProfileCard card(lobby);
+    card.update_profile({{"name", "Ann"}, {"rating", 2100}, {"games", 50}, {"outfit", {{"original", {{"robe", 3}}}}}});
+    ASSERT_NE(card.portrait(), nullptr);
+    EXPECT_EQ(card.portrait()->outfit()["original"]["robe"], 3);
+    EXPECT_EQ(card.portrait()->league(), League::of(2100, 50));
+    card.update_profile({{"name", "Bob"}, {"outfit", 7}});
+    EXPECT_EQ(card.portrait()->outfit().value("original", json::object()), json::object());
+    EXPECT_EQ(card.portrait()->league(), League::of_profile(json::object()));
 }
 
 TEST(MenuPortraits, APresenceEntryIsFoundIgnoringCase) {

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 class SpellbookScreenTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "spellbook-screen" /
+    fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "spellbook-standalone" /
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
