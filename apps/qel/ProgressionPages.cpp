@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "forms/LobbyStaff.h"
 #include "forms/StaffMode.h"
 #include "menu/HubPages.h"
 #include "online/LobbyClient.h"
@@ -11,43 +12,25 @@
 #include "progression/ClassicSpellbookView.h"
 #include "progression/DraftScreen.h"
 #include "progression/SpellbookPage.h"
-#include "ui/PresetsDialog.h"
+#include "progression/SpellbookScreen.h"
 
 namespace qel {
 
 namespace {
 
-// The editor page: the spellbook and its rules, and the drawn view over them.
-class SpellbookTab : public Control {
-public:
-    SpellbookTab() {
-        set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-        page.show_staff = StaffMode::offered(nullptr);
-        page.arcane_on = StaffMode::wanted();
-        page.open();
-        page.open_presets = [this] { _presets(); };
-        auto* view = add(std::make_unique<ClassicSpellbookView>(page));
-        view->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-        page.play_book = [view](int book) { OriginalSounds::play(view, OriginalSounds::select_spell_of_book(book)); };
-    }
-    SpellbookPage page;
-
-private:
-    void _presets() {
-        auto dialog = std::make_unique<PresetsDialog>();
-        dialog->title = "Saved Spellbooks";
-        dialog->noun = "spellbook";
-        dialog->list_fn = [] {
-            std::vector<PresetEntry> out;
-            for (const LoadoutPreset& p : Loadout::presets()) out.push_back(PresetEntry{p.name, nullptr});
-            return out;
-        };
-        dialog->use_fn = [this](const std::string& name) { page.use_preset(name); };
-        dialog->delete_fn = [this](const std::string& name) { page.delete_preset(name); };
-        dialog->save_fn = [this](const std::string& name) { return page.save_preset(name); };
-        add(std::move(dialog))->open();
-    }
-};
+// The editor page, its sounds, and the staff switch asked again on a role change.
+std::unique_ptr<Control> spellbook_page(const nlohmann::json& context) {
+    const bool embedded = !context.is_object() || context.value("embedded", true);
+    auto screen = std::make_unique<SpellbookScreen>(embedded, [] {
+        const LobbyStaff lobby(LobbyClient::instance());
+        return StaffMode::offered(&lobby);
+    });
+    SpellbookScreen* s = screen.get();
+    s->page.play_book = [s](int book) { OriginalSounds::play(s, OriginalSounds::select_spell_of_book(book)); };
+    LobbyClient::instance().role_changed.connect(s, [s] { s->refresh_staff(); });
+    s->page.saved.connect(s, [] { HubPages::saved().emit("spellbook"); });
+    return screen;
+}
 
 // The ranked arena run: the lobby's run as a draft source and its screen.
 class ArenaDraftPage : public Control {
@@ -75,9 +58,7 @@ public:
 }  // namespace
 
 void ProgressionPages::install(std::function<void()> close_arena) {
-    HubPages::install("spellbook", [](const nlohmann::json&) -> std::unique_ptr<Control> {
-        return std::make_unique<SpellbookTab>();
-    });
+    HubPages::install("spellbook", spellbook_page);
     HubPages::install("arena_draft", [close_arena](const nlohmann::json&) -> std::unique_ptr<Control> {
         return std::make_unique<ArenaDraftPage>(close_arena);
     });

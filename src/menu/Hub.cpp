@@ -1,6 +1,7 @@
 #include "menu/Hub.h"
 
 #include "menu/HubPages.h"
+#include "menu/MenuPortraits.h"
 #include "menu/ProfileCard.h"
 #include "menu/SettingsPage.h"
 #include "menu/SocialDock.h"
@@ -12,13 +13,16 @@
 #include "platform/os/Env.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FlowContainer.h"
+#include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
 #include "platform/ui/VBoxContainer.h"
 #include "presentation/FpsDisplay.h"
 #include "presentation/KeybindPanel.h"
 #include "replay/ReplayFile.h"
+#include "ui/OriginalFigure.h"
 #include "ui/UiKit.h"
+#include "ui/WendrelPortrait.h"
 
 namespace qel {
 
@@ -48,8 +52,16 @@ Hub::Hub(LobbyClient& lobby, FpsDisplay* fps) : _lobby(lobby), _fps(fps) {
         auto* b = bar->add(UiKit::button(tab, 14));
         b->pressed.connect(this, [this, tab] { open_tab(tab); });
     }
-    auto* version = _main->add(UiKit::label(UiKit::version_text(), 12));
+    auto* header = _main->add(std::make_unique<HBoxContainer>());
+    auto* version = header->add(UiKit::label(UiKit::version_text(), 12));
     version->set_name("Version");
+    version->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    _wendrel_spot = header->add(std::make_unique<HBoxContainer>());
+    _wendrel_spot->set_name("StandingWendrel");
+    _rebuild_wendrel();
+    HubPages::saved().connect(this, [this](const std::string& page) {
+        if (page == "wendrel") editor_saved();
+    });
     _page = _main->add(std::make_unique<VBoxContainer>());
     _dock = add(std::make_unique<SocialDock>(_lobby));
     _dock->set_custom_minimum_size({DOCK_WIDTH, 0});
@@ -139,7 +151,11 @@ void Hub::_page_ranked() {
     bool online = _lobby.is_logged_in();
     std::string league =
         online ? "Rating " + std::to_string(_lobby.account.value("rating", 0)) : "Log in to play ranked";
-    _page->add(UiKit::label(league, 16));
+    auto* rank = _page->add(std::make_unique<HBoxContainer>());
+    rank->set_name("RankCard");
+    rank->add(MenuPortraits::portrait(MenuPortraits::own_outfit(), _lobby.account.value("rating", 0),
+                                      online ? _lobby.account.value("games", 0) : 0));
+    rank->add(UiKit::label(league, 16));
     if (_lobby.is_ranked()) {
         _page->add(UiKit::label(
             "Match found against " + HubLists::plain(_lobby.ranked_match.value("opponent", std::string("?")), 32), 15));
@@ -177,7 +193,10 @@ void Hub::_page_custom() {
             _page->add(UiKit::label(std::to_string(_games.size() - GAMES_SHOWN) + " more games", 14));
             break;
         }
-        _page->add(UiKit::label(g.title + "  " + g.map + "  " + g.seats + (g.playing ? "  playing" : ""), 15));
+        auto* line = _page->add(std::make_unique<HBoxContainer>());
+        line->set_name("Game" + std::to_string(g.id));
+        line->add(MenuPortraits::portrait_of(HubLists::presence_of(_lobby.online, g.host)));
+        line->add(UiKit::label(g.title + "  " + g.map + "  " + g.seats + (g.playing ? "  playing" : ""), 15));
         if (!g.refusal.empty()) {
             _page->add(UiKit::label(g.refusal, 13));
             continue;
@@ -285,9 +304,16 @@ void Hub::decline_rejoin() {
 }
 
 void Hub::editor_saved() {
+    // The editor that saved stays as it is: rebuilding the page here would
+    // free it while it is still sending.
+    _rebuild_wendrel();
     _lobby.upload_outfit();
     if (!_lobby.user.empty()) _card->show_name(_lobby.user);
-    if (_tab == "Wendrel" || _tab == "Spellbook") refresh();
+}
+
+void Hub::_rebuild_wendrel() {
+    while (!_wendrel_spot->children().empty()) _wendrel_spot->children().back()->free_now();
+    _wendrel = _wendrel_spot->add(MenuPortraits::standing(MenuPortraits::own_outfit(), STANDING_ZOOM));
 }
 
 void Hub::show_profile(const std::string& name) {

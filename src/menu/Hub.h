@@ -28,6 +28,7 @@ class FpsDisplay;
 class Label;
 class LineEdit;
 class LobbyClient;
+class OriginalFigure;
 class ProfileCard;
 class SocialDock;
 class VBoxContainer;
@@ -41,6 +42,7 @@ public:
     static constexpr int DIRECT_PORT = 7777;
     static constexpr int ARENA_LAYER = 20;
     static constexpr float DOCK_WIDTH = 340.0f;
+    static constexpr double STANDING_ZOOM = 1.0;
     // Rows of the games list built at once; the rest are counted.
     static constexpr size_t GAMES_SHOWN = 100;
     static const std::vector<std::string>& tabs();
@@ -92,6 +94,8 @@ public:
     bool arena_draft_open() const { return _arena != nullptr; }
     bool rejoin_shown() const { return !_offer.empty(); }
     SocialDock* dock() const { return _dock; }
+    // The player's current wendrel, standing beside the tabs.
+    OriginalFigure* standing_wendrel() const { return _wendrel; }
     ProfileCard* profile_card() const { return _card; }
     // Patch notes are shown once per version (QEL_SHOW_NOTES shows them again).
     bool notes_shown() const { return _notes_shown; }
@@ -105,6 +109,7 @@ private:
     void _page_settings();
     void _on_rejoin_offer(const nlohmann::json& offer);
     void _maybe_show_notes();
+    void _rebuild_wendrel();
     Button* _action(const std::string& text, std::function<void()> act, bool primary = false);
 
     LobbyClient& _lobby;
@@ -115,6 +120,8 @@ private:
     VBoxContainer* _page = nullptr;
     Control* _arena = nullptr;
     SocialDock* _dock = nullptr;
+    HBoxContainer* _wendrel_spot = nullptr;
+    OriginalFigure* _wendrel = nullptr;
     ProfileCard* _card = nullptr;
     nlohmann::json _offer = nlohmann::json::object();
     std::vector<GameRow> _games;

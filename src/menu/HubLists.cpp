@@ -76,6 +76,14 @@ std::vector<GameRow> HubLists::games(const json& games, const std::string& our_b
     return rows;
 }
 
+json HubLists::presence_of(const std::vector<json>& online, const std::string& name) {
+    if (name.empty()) return json::object();
+    const std::string want = lower(name);
+    for (const json& e : online)
+        if (e.is_object() && lower(text_of(e, "name")) == want) return e;
+    return json::object();
+}
+
 std::vector<PersonRow> HubLists::people(const std::vector<json>& online, const json& friends,
                                         const std::vector<std::string>& ignored) {
     std::set<std::string> skip;
@@ -96,6 +104,8 @@ std::vector<PersonRow> HubLists::people(const std::vector<json>& online, const j
         r.name = plain(name, 32);
         r.status = plain(text_of(e, "status"), 16);
         r.rating = int_of(e, "rating");
+        r.games = int_of(e, "games");
+        if (auto o = e.find("outfit"); o != e.end() && o->is_object()) r.outfit = *o;
         r.is_friend = friend_names.count(lower(name)) > 0;
         rows.push_back(std::move(r));
     }

@@ -30,7 +30,9 @@ struct PersonRow {
     std::string name;
     std::string status;
     int64_t rating = 0;
+    int64_t games = 0;
     bool is_friend = false;
+    nlohmann::json outfit = nlohmann::json::object();  // as the lobby sent it; cleaned when drawn
 };
 
 struct ReplayRow {
@@ -45,6 +47,8 @@ public:
     static std::vector<GameRow> games(const nlohmann::json& games, const std::string& our_build);
     static std::vector<PersonRow> people(const std::vector<nlohmann::json>& online, const nlohmann::json& friends,
                                          const std::vector<std::string>& ignored);
+    // The presence entry of this account (names ignore case); empty when offline.
+    static nlohmann::json presence_of(const std::vector<nlohmann::json>& online, const std::string& name);
     static std::vector<ReplayRow> replays(const std::filesystem::path& folder);
     // A network text cut to `chars` characters with control characters dropped.
     static std::string plain(const std::string& text, size_t chars);

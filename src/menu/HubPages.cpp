@@ -34,4 +34,9 @@ std::unique_ptr<Control> HubPages::make(const std::string& page, const nlohmann:
 
 void HubPages::reset() { factories().clear(); }
 
+Signal<const std::string&>& HubPages::saved() {
+    static Signal<const std::string&> signal;
+    return signal;
+}
+
 }  // namespace qel

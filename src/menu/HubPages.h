@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/Signal.h"
+
 namespace qel {
 
 class Control;
@@ -25,6 +27,9 @@ public:
     // The page, or an empty control when no factory is installed.
     static std::unique_ptr<Control> make(const std::string& page, const nlohmann::json& context = {});
     static void reset();
+    // A page the hub shows saved what it edits (the page's name); the hub
+    // acts on it.
+    static Signal<const std::string&>& saved();
 };
 
 }  // namespace qel

@@ -4,11 +4,15 @@
 #include <cctype>
 
 #include "menu/HubLists.h"
+#include "menu/MenuPortraits.h"
 #include "menu/HubPages.h"
 #include "online/LobbyClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "progression/League.h"
 #include "ui/UiKit.h"
+#include "ui/WendrelPortrait.h"
+#include "units/Outfit.h"
 
 namespace qel {
 
@@ -28,6 +32,7 @@ int64_t number(const nlohmann::json& p, const char* key) {
 
 ProfileCard::ProfileCard(LobbyClient& lobby) : _lobby(lobby) {
     set_name("ProfileCard");
+    _portrait = add(MenuPortraits::portrait(nlohmann::json::object(), 0, 0, PORTRAIT));
     _title = add(UiKit::label("", 22, UiKit::TEXT, true));
     _record = add(UiKit::label("", 15));
     auto* view_all = add(UiKit::link(VIEW_ALL));
@@ -63,6 +68,9 @@ void ProfileCard::update_profile(const nlohmann::json& profile) {
     if (!profile.is_object()) return;
     _profile = profile;
     _title->set_text(HubLists::plain(_profile.value("name", _name), 32));
+    auto outfit = _profile.find("outfit");
+    _portrait->set_outfit(Outfit::network_dict(outfit != _profile.end() ? *outfit : nlohmann::json::object()));
+    _portrait->set_league(League::of_profile(_profile));
     _record->set_text(summary());
     open_tab(_tab);
 }
@@ -85,6 +93,7 @@ void ProfileCard::show_for(const nlohmann::json& profile) {
 
 void ProfileCard::show_achievements(const nlohmann::json& profile) {
     _alone = true;
+    _portrait->hide();
     _title->hide();
     _record->hide();
     show_for(profile);

@@ -16,11 +16,13 @@
 namespace qel {
 
 class Label;
+class WendrelPortrait;
 class LobbyClient;
 
 class ProfileCard : public VBoxContainer {
 public:
     static constexpr const char* VIEW_ALL = "View all  \u203a";
+    static constexpr float PORTRAIT = 64.0f;
 
     explicit ProfileCard(LobbyClient& lobby);
     ~ProfileCard() override;
@@ -38,6 +40,7 @@ public:
     const nlohmann::json& profile() const { return _profile; }
     const std::string& tab() const { return _tab; }
     bool alone() const { return _alone; }
+    WendrelPortrait* portrait() const { return _portrait; }
     std::string summary() const;
     std::function<void()> on_close;
 
@@ -45,6 +48,7 @@ private:
     void _on_profile(const nlohmann::json& profile);
 
     LobbyClient& _lobby;
+    WendrelPortrait* _portrait = nullptr;
     Label* _title = nullptr;
     Label* _record = nullptr;
     Control* _page = nullptr;

@@ -5,13 +5,16 @@
 #include <optional>
 
 #include "menu/HubLists.h"
+#include "menu/MenuPortraits.h"
 #include "online/LobbyClient.h"
 #include "platform/io/ConfigFile.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
+#include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
 #include "ui/UiKit.h"
+#include "ui/WendrelPortrait.h"
 
 namespace qel {
 
@@ -128,7 +131,9 @@ void SocialDock::refresh_people() {
         if (_people.size() >= PEOPLE_SHOWN) break;
         std::string line = (r.is_friend ? "* " : "") + r.name + (r.status.empty() ? "" : "  (" + r.status + ")");
         _people.push_back(line);
-        _people_box->add(UiKit::label(line, 14));
+        auto* row = _people_box->add(std::make_unique<HBoxContainer>());
+        row->add(MenuPortraits::portrait(r.outfit, r.rating, r.games));
+        row->add(UiKit::label(line, 14));
     }
 }
 

@@ -1,12 +1,15 @@
 #include "menu/WaitingRoomView.h"
 
 #include "menu/HubLists.h"
+#include "menu/MenuPortraits.h"
 #include "online/WaitingRoom.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorRect.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
+#include "ui/OriginalFigure.h"
 #include "ui/UiKit.h"
+#include "ui/WendrelPortrait.h"
 
 namespace qel {
 
@@ -18,12 +21,18 @@ WaitingRoomView::WaitingRoomView(WaitingRoom& room) : _room(room) {
 void WaitingRoomView::refresh() {
     while (!children().empty()) children().back()->free_now();
     _swatches.clear();
+    _figures.clear();
     add(UiKit::label("Waiting room  -  " + HubLists::plain(_room.map_shown(), 40), 22, UiKit::TEXT, true));
     for (const WaitingRoom::Seat& seat : _room.seats()) {
         auto* row = add(std::make_unique<HBoxContainer>());
         auto* swatch = row->add(std::make_unique<ColorRect>(seat.colour, "Seat" + std::to_string(seat.index)));
         swatch->set_custom_minimum_size({SWATCH, SWATCH});
         _swatches.push_back(swatch);
+        // A player's wendrel stands on the seat; bots and open seats have none.
+        if (seat.peer != 0 && !seat.name.empty()) {
+            _figures.push_back(row->add(MenuPortraits::standing(seat.outfit, FIGURE_ZOOM)));
+            row->add(MenuPortraits::portrait(seat.outfit, 0, 0));
+        }
         std::string text = seat.name.empty() ? "Open seat" : HubLists::plain(seat.name, 32);
         if (seat.side >= 0) text += seat.side == 0 ? "  (red side)" : "  (blue side)";
         if (!seat.name.empty() && seat.ready) text += "  ready";

@@ -181,6 +181,7 @@ std::vector<WaitingRoom::Seat> WaitingRoom::seats() const {
             if (it != _net.connected_players.end()) {
                 seat.name = it->second.value("name", std::string());
                 seat.ready = it->second.value("ready", false);
+                if (auto o = it->second.find("outfit"); o != it->second.end() && o->is_object()) seat.outfit = *o;
             }
         } else if (e.contains("bot")) {
             seat.bot = int(GameSettings::int_of(e, "bot", 0));

@@ -42,6 +42,7 @@ public:
         std::string name;  // "" for an empty seat
         bool ready = false;
         Color colour;
+        nlohmann::json outfit = nlohmann::json::object();  // the player's, as the roster holds it
     };
 
     WaitingRoom(MultiplayerManager& net, LobbyClient& lobby, MapRegistry& registry);

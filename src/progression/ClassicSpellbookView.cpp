@@ -6,6 +6,7 @@
 #include "core/Loadout.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/ui/TextMeasurer.h"
+#include "progression/SpellbookArt.h"
 #include "progression/SpellbookPage.h"
 #include "ui/UiIcons.h"
 #include "units/Familiars.h"
@@ -40,6 +41,8 @@ float distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); 
 
 }  // namespace
 
+enum class Font { BODY, BOLD, DISPLAY };
+
 // One frame's drawing: design units in, screen pixels out.
 struct ClassicSpellbookView::Frame {
     CanvasCommandList& canvas;
@@ -50,21 +53,49 @@ struct ClassicSpellbookView::Frame {
 
     Vector2 at(Vector2 d) const { return {std::round(origin.x + d.x * u), std::round(origin.y + d.y * u)}; }
     Rect2 box(Rect2 d) const { return {at(d.position), {std::round(d.size.x * u), std::round(d.size.y * u)}}; }
-    int font_px(int size) const { return std::max(8, static_cast<int>(std::lround(size * u))); }
+    double text_scale = 1.0;
+    SpellbookArt* art = nullptr;
+
+    int font_px(double size) const { return std::max(8, static_cast<int>(std::lround(size * u))); }
     void circle(Vector2 c, float r, Color col) { canvas.draw_circle(at(c), r * u, col, true, -1.0f, true); }
     void ring(Vector2 c, float r, Color col, float width) {
         canvas.draw_arc(at(c), r * u, 0.0f, static_cast<float>(2 * PI), 64, col, std::max(1.0f, width * u), true);
     }
     void rect(Rect2 r, Color col) { canvas.draw_rect(box(r), col); }
     void frame(Rect2 r, Color col, float width) { canvas.draw_rect(box(r), col, false, std::max(1.0f, width)); }
+    // A rounded box: corners in design units, the edge at screen pixels.
+    void rounded(Rect2 r, Color fill, float radius, Color edge = Color{0, 0, 0, 0}, float edge_width = 0.0f) {
+        const int px = static_cast<int>(std::lround(radius * u));
+        art->box(fill, px, edge, edge_width)->draw(canvas, box(r));
+    }
+    // A soft glow of this colour and radius (design units).
+    void glow(Vector2 c, float r, Color col) {
+        TextureDrawOptions o;
+        o.modulate = col;
+        canvas.draw_texture_rect(SpellbookArt::glow(), box(Rect2{c.x - r, c.y - r, 2 * r, 2 * r}), o);
+    }
+    static FontHandle font_of(Font kind) {
+        return kind == Font::DISPLAY ? UiKit::display_font()
+               : kind == Font::BOLD  ? UiKit::bold_font()
+                                     : UiKit::body_font();
+    }
+    // The pixel size of a line: the menu text scale (capped), shrunk toward
+    // its unscaled size until it fits max_w (design units) when given.
+    int line_px(const std::string& s, int size, Font kind, float max_w) const {
+        const FontHandle font = font_of(kind);
+        const double fitted =
+            SpellbookArt::fitted_size(size, text_scale, kind == Font::DISPLAY, max_w * u,
+                                      [&](double sz) { return TextMeasurer::current().width(font, font_px(sz), s); });
+        return font_px(fitted);
+    }
     // Text whose baseline-left is at p (design units); centred on p.x when asked.
-    void text(Vector2 p, const std::string& s, int size, Color col, bool bold = false, bool centred = false,
+    void text(Vector2 p, const std::string& s, int size, Color col, Font kind = Font::BODY, bool centred = false,
               float max_w = -1.0f) {
         if (s.empty()) return;
         TextStyle style;
-        style.size = font_px(size);
+        style.size = line_px(s, size, kind, max_w);
         style.color = col;
-        const FontHandle font = bold ? UiKit::bold_font() : UiKit::body_font();
+        const FontHandle font = font_of(kind);
         Vector2 q = at(p);
         if (centred) {
             const float w = max_w > 0 ? max_w * u : TextMeasurer::current().width(font, style.size, s);
@@ -79,12 +110,13 @@ struct ClassicSpellbookView::Frame {
     // Word-wrapped text in a column max_w wide; the design height it took.
     float para(Vector2 p, const std::string& s, int size, Color col, float max_w, bool bold = false) {
         const FontHandle font = bold ? UiKit::bold_font() : UiKit::body_font();
-        const int px = font_px(size);
-        const float line_h = std::round(size * 1.45f);
+        const double scaled = SpellbookArt::scaled_size(size, text_scale, false);
+        const int px = font_px(scaled);
+        const float line_h = std::round(static_cast<float>(scaled) * 1.45f);
         std::string line, word;
         float y = p.y;
         auto flush = [&]() {
-            if (!line.empty()) text({p.x, y}, line, size, col, bold);
+            if (!line.empty()) text({p.x, y}, line, size, col, bold ? Font::BOLD : Font::BODY);
             line.clear();
             y += line_h;
         };
@@ -124,7 +156,12 @@ struct ClassicSpellbookView::Frame {
     }
 };
 
-ClassicSpellbookView::ClassicSpellbookView(SpellbookPage& page) : _page(page) { set_process(true); }
+ClassicSpellbookView::ClassicSpellbookView(SpellbookPage& page)
+    : text_scale(UiKit::text_scale()), _page(page), _art(std::make_unique<SpellbookArt>()) {
+    set_process(true);
+}
+
+ClassicSpellbookView::~ClassicSpellbookView() = default;
 
 float ClassicSpellbookView::scale_for(Vector2 size) {
     return std::clamp(std::min(size.x / DW, size.y / DH), 0.5f, 1.0f);
@@ -239,6 +276,8 @@ bool ClassicSpellbookView::_gui_input(const UiEvent& event) {
 
 void ClassicSpellbookView::_draw(CanvasCommandList& canvas) {
     Frame f{canvas, scale_for(size()), origin_for(size()), _mouse};
+    f.text_scale = text_scale;
+    f.art = _art.get();
     _page._book_index();
     // Drawn in this order; the element drawn last under the pointer wins.
     _stage(f);
@@ -259,7 +298,7 @@ void ClassicSpellbookView::_draw(CanvasCommandList& canvas) {
 void ClassicSpellbookView::_rail(Frame& f) {
     const std::vector<int> books = _page.visible_books();
     if (books.empty()) return;
-    f.rect(RAIL, with_alpha(UiKit::INK, 0.6f));
+    f.rounded(RAIL, with_alpha(UiKit::INK, 0.6f), 18);
     const float w = (RAIL.size.x - 2 * RAIL_PAD) / static_cast<float>(books.size());
     const int current = _page._book_index();
     for (size_t i = 0; i < books.size(); ++i) {
@@ -274,7 +313,7 @@ void ClassicSpellbookView::_rail(Frame& f) {
         int chosen = 0;
         for (const SpellPtr& s : _page.loadout)
             if (s && UiKit::book_of_spell(s->spell_id) == b) ++chosen;
-        if (is_current) f.circle({cx, RAIL_Y}, r + 10, with_alpha(colour, 0.35f));
+        if (is_current) f.glow({cx, RAIL_Y}, r + 26, colour);
         f.circle({cx, RAIL_Y}, r, is_current ? UiKit::darken(colour, 1.0f - 0.28f) : Color{0.08f, 0.05f, 0.12f, 0.95f});
         if (chosen > 0) {
             const bool whole = chosen >= 12;
@@ -287,8 +326,8 @@ void ClassicSpellbookView::_rail(Frame& f) {
         const Color name_colour = chosen >= 12              ? UiKit::GOLD
                                   : (is_current || hovered) ? UiKit::lighten(colour, 0.4f)
                                                             : UiKit::MUTED;
-        f.text({cx, RAIL_Y + RAIL_R + 22}, SpellbookPage::book_names()[static_cast<size_t>(b)], 16, name_colour, true,
-               true);
+        f.text({cx, RAIL_Y + RAIL_R + 22}, SpellbookPage::book_names()[static_cast<size_t>(b)], 16, name_colour,
+               Font::BOLD, true, w - 6);
     }
 }
 
@@ -296,20 +335,20 @@ void ClassicSpellbookView::_stage(Frame& f) {
     const int book = _page._book_index();
     const Color colour = UiKit::book_colour(book);
     const Vector2 c{STAGE_X, STAGE_Y};
-    f.circle(c, STAGE_R + 14, with_alpha(colour, 0.18f));
+    f.glow(c, STAGE_R + 60, with_alpha(colour, 0.5f));
     f.circle(c, STAGE_R, Color{0.05f, 0.03f, 0.09f, 0.95f});
     f.circle(c, 110, with_alpha(colour, static_cast<float>(0.2 * (0.85 + 0.15 * std::sin(1.6 * _time)))));
     f.ring(c, WHEEL_R, with_alpha(colour, 0.45f), 2.0f);
     f.emblem(UiIcons::element_frame(-1), c, 125);
     f.emblem(UiIcons::element_frame(book), {c.x, static_cast<float>(c.y + 3 * std::sin(1.3 * _time))}, 90);
     const std::string& name = SpellbookPage::book_names()[static_cast<size_t>(book)];
-    f.text({STAGE_X, 228}, "Book of " + name, 30, UiKit::GOLD, true, true);
+    f.text({STAGE_X, 228}, "Book of " + name, 30, UiKit::GOLD, Font::DISPLAY, true);
     int chosen = 0;
     for (const SpellPtr& s : _page.ring_spells(book))
         if (_page._is_in_loadout(s)) ++chosen;
     f.text({STAGE_X, 252},
            chosen >= 12 ? "The whole book - its familiar is yours" : std::to_string(chosen) + " of 12 chosen", 15,
-           chosen >= 12 ? UiKit::GOLD : UiKit::MUTED, false, true);
+           chosen >= 12 ? UiKit::GOLD : UiKit::MUTED, Font::BODY, true);
 }
 
 void ClassicSpellbookView::_wheel(Frame& f) {
@@ -331,7 +370,7 @@ void ClassicSpellbookView::_wheel(Frame& f) {
         const float r = static_cast<float>((level == 3 ? 30.0 : 27.0) * (1.0 + 0.16 * lift));
         const bool chosen = _page._is_in_loadout(s);
         const bool blocked = !chosen && (!s || full || !_page._why_blocked(s).empty());
-        if (chosen) f.circle(at, r + 8, with_alpha(colour, 0.45f * fade));
+        if (chosen) f.glow(at, r + 18, with_alpha(colour, fade));
         f.circle(at, r, Color{0.06f, 0.04f, 0.1f, 0.95f * fade});
         Color rim = chosen ? colour : Color{1, 1, 1, blocked ? 0.16f : 0.75f};
         rim = UiKit::blend(rim, Color{1, 1, 1, 1}, static_cast<float>(lift));
@@ -365,8 +404,7 @@ void ClassicSpellbookView::_wheel(Frame& f) {
 }
 
 void ClassicSpellbookView::_card(Frame& f) {
-    f.rect(CARD, UiKit::CARD);
-    f.frame(CARD, UiKit::CARD_EDGE, 1.0f);
+    f.rounded(CARD, UiKit::CARD, 16, UiKit::CARD_EDGE, 1.0f);
     const float x = CARD.position.x + 28, w = CARD.size.x - 56;
     float y = CARD.position.y + 48;
     const std::string kind = f.hot.value("kind", std::string());
@@ -382,11 +420,11 @@ void ClassicSpellbookView::_card(Frame& f) {
         f.circle({x + 34, y}, 34, Color{0.05f, 0.03f, 0.09f, 1});
         f.ring({x + 34, y}, 34, colour, 3);
         f.icon(spell->icon.path, {x + 34, y}, 48, 1);
-        f.text({x + 84, y - 4}, spell->spell_name, 30, UiKit::GOLD, true);
+        f.text({x + 84, y - 4}, spell->spell_name, 30, UiKit::GOLD, Font::DISPLAY, false, w - 84);
         std::string book_line =
             book >= 0 && book < 12 ? "BOOK OF " + SpellbookPage::book_names()[static_cast<size_t>(book)] : "ABILITY";
         std::transform(book_line.begin(), book_line.end(), book_line.begin(), ::toupper);
-        f.text({x + 84, y + 20}, book_line, 13, colour, true);
+        f.text({x + 84, y + 20}, book_line, 13, colour, Font::BOLD);
         y += 70;
         std::string body = _page.classic_description(spell->spell_id);
         if (body.empty()) body = spell->description.substr(0, spell->description.find("\n\n"));
@@ -408,7 +446,7 @@ void ClassicSpellbookView::_card(Frame& f) {
             bottom = "Click to take it";
             bottom_colour = UiKit::GOOD;
         }
-        f.text({x, CARD.position.y + CARD.size.y - 24}, bottom, 15, bottom_colour, true, false, w);
+        f.text({x, CARD.position.y + CARD.size.y - 24}, bottom, 15, bottom_colour, Font::BOLD, false, w);
         return;
     }
     if (kind == "familiar" && f.hot["data"].is_number_integer()) {
@@ -419,8 +457,9 @@ void ClassicSpellbookView::_card(Frame& f) {
         std::string upper_book = book_name;
         std::transform(upper_book.begin(), upper_book.end(), upper_book.begin(), ::toupper);
         f.emblem(UiIcons::element_frame(book), {x + 34, y}, 64);
-        f.text({x + 84, y - 4}, std::string(Familiars::NAMES[static_cast<size_t>(familiar)]), 30, UiKit::GOLD, true);
-        f.text({x + 84, y + 20}, "FAMILIAR OF THE BOOK OF " + upper_book, 13, UiKit::book_colour(book), true);
+        f.text({x + 84, y - 4}, std::string(Familiars::NAMES[static_cast<size_t>(familiar)]), 30, UiKit::GOLD,
+               Font::DISPLAY);
+        f.text({x + 84, y + 20}, "FAMILIAR OF THE BOOK OF " + upper_book, 13, UiKit::book_colour(book), Font::BOLD);
         y += 70;
         const FamiliarText t = _familiar_text(familiar);
         if (familiar == Familiars::ARCANE) {
@@ -451,8 +490,8 @@ void ClassicSpellbookView::_card(Frame& f) {
         int have = 0;
         for (const SpellPtr& s : _page.ring_spells(book)) have += _page._is_in_loadout(s);
         f.emblem(UiIcons::element_frame(book), {x + 34, y}, 64);
-        f.text({x + 84, y - 4}, "Book of " + name, 30, UiKit::GOLD, true);
-        f.text({x + 84, y + 20}, "THE WHOLE BOOK", 13, UiKit::book_colour(book), true);
+        f.text({x + 84, y - 4}, "Book of " + name, 30, UiKit::GOLD, Font::DISPLAY);
+        f.text({x + 84, y + 20}, "THE WHOLE BOOK", 13, UiKit::book_colour(book), Font::BOLD);
         std::string line = "Click to take all twelve of its spells (you have " + std::to_string(have) + ").";
         const int room = SpellbookPage::MAX_LOADOUT - static_cast<int>(_page.loadout.size());
         if (room < 12 - have)
@@ -467,11 +506,11 @@ void ClassicSpellbookView::_card(Frame& f) {
                              _familiar_text(familiar).body,
                          15, UiKit::MUTED, w);
         }
-        f.text({x, CARD.position.y + CARD.size.y - 24}, "Click to take the whole book", 15, UiKit::GOOD, true);
+        f.text({x, CARD.position.y + CARD.size.y - 24}, "Click to take the whole book", 15, UiKit::GOOD, Font::BOLD);
         return;
     }
     // The help card.
-    f.text({x, y}, "Choose your spells", 30, UiKit::GOLD, true);
+    f.text({x, y}, "Choose your spells", 30, UiKit::GOLD, Font::DISPLAY);
     y += 36;
     y += f.para({x, y}, HELP, 15, UiKit::TEXT, w) + 8;
     const char* rules[3][2] = {{"Level 1", "free to take"},
@@ -483,13 +522,13 @@ void ClassicSpellbookView::_card(Frame& f) {
         y += 24;
     }
     if (_page._book_index() == 0) {
-        f.text({x, y}, "The Book of Arcane has no level 3: its last two are level 1.", 15, UiKit::MUTED, false, false,
-               w);
+        f.text({x, y}, "The Book of Arcane has no level 3: its last two are level 1.", 15, UiKit::MUTED, Font::BODY,
+               false, w);
         y += 24;
     }
     y += f.para({x, y}, "Click a chosen spell in the tray below to drop it.", 15, UiKit::MUTED, w) + 10;
     if (CARD.position.y + CARD.size.y - y >= 90) {
-        f.text({x, y}, "YOUR SPELLBOOK BY ELEMENT", 13, UiKit::MUTED, true);
+        f.text({x, y}, "YOUR SPELLBOOK BY ELEMENT", 13, UiKit::MUTED, Font::BOLD);
         const std::vector<int> books = _page.visible_books();
         const float bw = w / static_cast<float>(std::max<size_t>(1, books.size()));
         const float bottom = CARD.position.y + CARD.size.y - 40;
@@ -500,9 +539,9 @@ void ClassicSpellbookView::_card(Frame& f) {
                 if (s && UiKit::book_of_spell(s->spell_id) == books[i]) ++n;
             const float h = std::max(18.0f, (bottom - top) * static_cast<float>(std::min(n, 12)) / 12.0f);
             const Rect2 bar{x + bw * static_cast<float>(i) + 4, bottom - h, bw - 8, h};
-            f.rect(bar, n >= 12 ? UiKit::GOLD : with_alpha(UiKit::book_colour(books[i]), 0.8f));
-            f.text({bar.position.x + bar.size.x / 2, bar.position.y - 4}, std::to_string(n), 12, UiKit::TEXT, true,
-                   true);
+            f.rounded(bar, n >= 12 ? UiKit::GOLD : with_alpha(UiKit::book_colour(books[i]), 0.8f), 4);
+            f.text({bar.position.x + bar.size.x / 2, bar.position.y - 4}, std::to_string(n), 12, UiKit::TEXT,
+                   Font::BOLD, true);
             f.emblem(UiIcons::element_frame(books[i]), {bar.position.x + bar.size.x / 2, bottom + 16}, 22);
             if (inside(Rect2{bar.position.x, top, bar.size.x, bottom - top + 30}, f.mouse))
                 f.hot = {{"kind", "book"}, {"data", books[i]}};
@@ -511,15 +550,15 @@ void ClassicSpellbookView::_card(Frame& f) {
 }
 
 void ClassicSpellbookView::_tray(Frame& f) {
-    f.rect(TRAY, with_alpha(UiKit::INK, 0.8f));
+    f.rounded(TRAY, with_alpha(UiKit::INK, 0.8f), 14);
     const float x = TRAY.position.x + 16, y = TRAY.position.y;
-    f.text({x, y + 26}, "CHOSEN SPELLS", 13, UiKit::MUTED, true);
+    f.text({x, y + 26}, "CHOSEN SPELLS", 13, UiKit::MUTED, Font::BOLD);
     const int count = static_cast<int>(_page.loadout.size());
-    f.text({x, y + 74}, std::to_string(count), 40, count >= 16 ? UiKit::GOLD : UiKit::TEXT, true);
+    f.text({x, y + 74}, std::to_string(count), 40, count >= 16 ? UiKit::GOLD : UiKit::TEXT, Font::DISPLAY);
     f.text({x + 52, y + 74}, " / 16", 18, UiKit::MUTED);
     const Rect2 load{x, y + 90, 70, 24};
-    f.rect(load, with_alpha(UiKit::GOLD_DEEP, inside(load, f.mouse) ? 0.9f : 0.6f));
-    f.text({load.position.x + 35, load.position.y + 17}, "Load", 14, UiKit::TEXT, true, true);
+    f.rounded(load, with_alpha(UiKit::GOLD_DEEP, inside(load, f.mouse) ? 0.9f : 0.6f), 12);
+    f.text({load.position.x + 35, load.position.y + 17}, "Load", 14, UiKit::TEXT, Font::BOLD, true);
     if (inside(load, f.mouse)) f.hot = {{"kind", "presets"}};
     for (int i = 0; i < 16; ++i) {
         const Rect2 slot{176.0f + static_cast<float>(i / 2) * 56.0f, y + 10 + static_cast<float>(i % 2) * 56.0f, 50,
@@ -528,10 +567,11 @@ void ClassicSpellbookView::_tray(Frame& f) {
         const bool hovered = s && inside(slot, f.mouse);
         Rect2 r = slot;
         if (hovered) r = Rect2{slot.position.x - 2, slot.position.y - 2, slot.size.x + 4, slot.size.y + 4};
-        f.rect(r, s ? with_alpha(UiKit::book_colour(UiKit::book_of_spell(s->spell_id)), 0.35f) : Color{1, 1, 1, 0.05f});
+        f.rounded(r,
+                  s ? with_alpha(UiKit::book_colour(UiKit::book_of_spell(s->spell_id)), 0.35f) : Color{1, 1, 1, 0.05f},
+                  8, hovered ? UiKit::BAD : Color{0, 0, 0, 0}, hovered ? 2.0f : 0.0f);
         if (s) f.icon(s->icon.path, {slot.position.x + 25, slot.position.y + 25}, 40, hovered ? 0.4f : 1.0f);
         if (hovered) {
-            f.frame(r, UiKit::BAD, 2);
             f.canvas.draw_line(f.at({slot.position.x + 15, slot.position.y + 15}),
                                f.at({slot.position.x + 35, slot.position.y + 35}), Color{1, 1, 1, 1}, 3 * f.u);
             f.canvas.draw_line(f.at({slot.position.x + 35, slot.position.y + 15}),
@@ -541,15 +581,15 @@ void ClassicSpellbookView::_tray(Frame& f) {
     }
     if (count > 0) {
         const Rect2 clear{TRAY.position.x + TRAY.size.x - 90, y + 20, 74, 24};
-        f.rect(clear, with_alpha(UiKit::BAD, inside(clear, f.mouse) ? 0.7f : 0.4f));
-        f.text({clear.position.x + 37, clear.position.y + 17}, "Clear", 14, UiKit::TEXT, true, true);
+        f.rounded(clear, with_alpha(UiKit::BAD, inside(clear, f.mouse) ? 0.7f : 0.4f), 12);
+        f.text({clear.position.x + 37, clear.position.y + 17}, "Clear", 14, UiKit::TEXT, Font::BOLD, true);
         if (inside(clear, f.mouse)) f.hot = {{"kind", "clear"}};
     }
     const int fielded = Familiars::fielded_by(_page.loadout);
     if (_page.show_staff && (fielded == Familiars::ARCANE || fielded == Familiars::HARPY)) {
         const Rect2 track{TRAY.position.x + TRAY.size.x - 90, y + 84, 42, 20};
-        f.text({track.position.x, track.position.y - 6}, "UBER MODE", 11, UiKit::MUTED, true);
-        f.rect(track, with_alpha(UiKit::GOLD, static_cast<float>(0.2 + 0.6 * _switch)));
+        f.text({track.position.x, track.position.y - 6}, "UBER MODE", 11, UiKit::MUTED, Font::BOLD);
+        f.rounded(track, with_alpha(UiKit::GOLD, static_cast<float>(0.2 + 0.6 * _switch)), 10);
         f.circle({track.position.x + 10 + static_cast<float>(22 * _switch), track.position.y + 10}, 8, UiKit::TEXT);
         f.text({track.position.x + 50, track.position.y + 15}, _page.arcane_on ? "On" : "Off", 13, UiKit::TEXT);
         if (inside(Rect2{track.position.x, track.position.y - 18, 80, 40}, f.mouse)) f.hot = {{"kind", "arcane"}};
@@ -557,23 +597,23 @@ void ClassicSpellbookView::_tray(Frame& f) {
 }
 
 void ClassicSpellbookView::_familiar_box(Frame& f) {
-    f.rect(FAMILIAR_BOX, with_alpha(UiKit::INK, 0.8f));
-    const float x = FAMILIAR_BOX.position.x + 16, y = FAMILIAR_BOX.position.y;
     bool earned = false;
     const int familiar = shown_familiar(earned);
+    f.rounded(FAMILIAR_BOX, with_alpha(UiKit::INK, 0.8f), 14, earned && familiar >= 0 ? UiKit::GOLD : Color{0, 0, 0, 0},
+              earned && familiar >= 0 ? 2.0f : 0.0f);
+    const float x = FAMILIAR_BOX.position.x + 16, y = FAMILIAR_BOX.position.y;
     if (familiar < 0) {
-        f.text({x, y + 26}, "NO FAMILIAR", 13, UiKit::MUTED, true);
+        f.text({x, y + 26}, "NO FAMILIAR", 13, UiKit::MUTED, Font::BOLD);
         f.para({x, y + 54},
                "The Book of Arcane earns no familiar. Take all twelve spells of any other book to earn its own.", 14,
                UiKit::TEXT, FAMILIAR_BOX.size.x - 32);
         return;
     }
-    if (earned) f.frame(FAMILIAR_BOX, UiKit::GOLD, 2);
     f.text({x, y + 26}, earned ? "YOUR FAMILIAR" : "TAKE THE WHOLE BOOK TO EARN", 13,
-           earned ? UiKit::GOLD : UiKit::MUTED, true);
+           earned ? UiKit::GOLD : UiKit::MUTED, Font::BOLD);
     f.emblem(UiIcons::element_frame(Familiars::book_of_familiar(familiar)), {x + 40, y + 80}, 60);
     f.text({x + 84, y + 86}, std::string(Familiars::NAMES[static_cast<size_t>(familiar)]), 20,
-           earned ? UiKit::GOLD : UiKit::TEXT, true);
+           earned ? UiKit::GOLD : UiKit::TEXT, Font::BOLD);
     if (inside(FAMILIAR_BOX, f.mouse)) f.hot = {{"kind", "familiar"}, {"data", familiar}};
 }
 
@@ -584,9 +624,8 @@ void ClassicSpellbookView::_toast_box(Frame& f) {
     float cx = CARD.position.x + CARD.size.x / 2;
     cx = std::clamp(cx, 40 + w / 2, DW - 40 - w / 2);
     const Rect2 box{cx - w / 2, CARD.position.y + CARD.size.y - 80, w, 36};
-    f.rect(box, Color{0.35f, 0.05f, 0.07f, 0.92f * alpha});
-    f.frame(box, Color{1.0f, 0.55f, 0.55f, alpha}, 1.5f);
-    f.text({cx, box.position.y + 24}, _toast, 15, Color{1, 1, 1, alpha}, true, true, w - 16);
+    f.rounded(box, Color{0.35f, 0.05f, 0.07f, 0.92f * alpha}, 10, Color{1.0f, 0.55f, 0.55f, alpha}, 1.5f);
+    f.text({cx, box.position.y + 24}, _toast, 15, Color{1, 1, 1, alpha}, Font::BOLD, true, w - 16);
 }
 
 }  // namespace qel

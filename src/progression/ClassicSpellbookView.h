@@ -13,6 +13,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 
 namespace qel {
 
+class SpellbookArt;
 class SpellbookPage;
 
 class ClassicSpellbookView : public Control {
@@ -45,6 +47,11 @@ public:
         "A whole book earns its familiar.";
 
     explicit ClassicSpellbookView(SpellbookPage& page);
+    ~ClassicSpellbookView() override;
+
+    // The menu text scale the texts follow (capped when drawn).
+    double text_scale;
+    const SpellbookArt& art() const { return *_art; }
 
     // Scale and origin of the design space in a control of this size.
     static float scale_for(Vector2 size);
@@ -108,6 +115,7 @@ private:
     double _toast_left = 0.0;
     std::string _last_status;
     double _switch = 0.0;
+    std::unique_ptr<SpellbookArt> _art;
 };
 
 }  // namespace qel

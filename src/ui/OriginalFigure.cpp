@@ -114,6 +114,14 @@ Vector2 OriginalFigure::_minimum_size() const {
     return {side, side};
 }
 
+void OriginalFigure::show_outfit(const nlohmann::json& outfit) {
+    const Outfit o = Outfit::from_dict(Outfit::network_dict(outfit.is_object() ? outfit : nlohmann::json::object()));
+    nlohmann::json parts = nlohmann::json::object();
+    for (const auto& [part, index] : o.original) parts[part] = index;
+    if (parts.empty()) parts = Outfit::ORIGINAL_DEFAULT();
+    set_outfit(parts, colours_of(o.primary_color, o.secondary_color, o.hair_color, o.skin_color));
+}
+
 void OriginalFigure::set_outfit(const nlohmann::json& original, const Colours& colours) {
     _parts = parts_of(original, colours);
     _release_textures();

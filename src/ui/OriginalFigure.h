@@ -50,6 +50,9 @@ public:
     void set_zoom(double z);
 
     void set_outfit(const nlohmann::json& original, const Colours& colours);
+    // A whole outfit record from a file or a peer: passed through the wire
+    // cleaning first; without parts the classic default figure.
+    void show_outfit(const nlohmann::json& outfit);
     const FigureParts& parts() const { return _parts; }
     bool has_animated_parts() const { return !_parts.frames.empty(); }
 

@@ -10,6 +10,7 @@
 #include "core/SpellLoader.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "progression/ClassicSpellbookView.h"
+#include "progression/SpellbookArt.h"
 #include "progression/SpellbookPage.h"
 #include "units/Familiars.h"
 
@@ -172,6 +173,32 @@ TEST_F(SpellbookViewTest, TheFamiliarBoxShowsTheGoalThenTheEarnedFamiliar) {
     view->set_pointer({1000, 740});
     frame();
     EXPECT_EQ(view->hot(), (json{{"kind", "familiar"}, {"data", harpy}}));
+}
+
+TEST_F(SpellbookViewTest, TextsFollowTheCappedMenuScaleAndBoxesAreKept) {
+    const auto size_of = [&](const std::string& text) {
+        for (const CanvasCommand& c : canvas.commands())
+            if (const auto* t = std::get_if<canvas::Text>(&c); t && t->text == text) return t->size;
+        return -1;
+    };
+    view->text_scale = 2.0;
+    frame();
+    EXPECT_EQ(size_of("CHOSEN SPELLS"), 17) << "13 at the cap of 1.3";
+    EXPECT_EQ(size_of("Choose your spells"), 30) << "the display font keeps its size";
+    view->text_scale = 1.0;
+    view->set_size({640, 405});
+    frame();
+    EXPECT_EQ(size_of("CHOSEN SPELLS"), 8) << "scaled by 0.5, never below 8";
+    // Every glow is the one glow picture, tinted.
+    bool glow = false;
+    for (const CanvasCommand& c : canvas.commands())
+        if (const auto* t = std::get_if<canvas::TextureRect>(&c)) glow = glow || t->texture == SpellbookArt::glow();
+    EXPECT_TRUE(glow);
+    // The same picture again makes no new boxes.
+    const size_t boxes = view->art().boxes_made();
+    EXPECT_GT(boxes, 0u);
+    frame();
+    EXPECT_EQ(view->art().boxes_made(), boxes);
 }
 
 TEST(SpellbookViewText, AFamiliarsTextLosesItsNameAndKeepsItsCostApart) {

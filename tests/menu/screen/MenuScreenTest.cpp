@@ -14,6 +14,7 @@
 #include "menu/RoomScreen.h"
 #include "menu/SocialDock.h"
 #include "menu/WaitingRoomView.h"
+#include "ui/OriginalFigure.h"
 #include "net/LockstepRig.h"
 #include "online/LobbyClient.h"
 #include "online/WaitingRoom.h"
@@ -134,6 +135,9 @@ TEST_F(MenuScreen, TheHubOnEveryTabWithTheSocialDock) {
         EXPECT_EQ(hub->dock()->people_shown().size(), 12u);
         ASSERT_FALSE(hub->dock()->lines().empty());
         EXPECT_EQ(hub->dock()->lines().back(), "Ann: <b>hello</b> [color=red]x[/color]");
+        // The player's wendrel stands beside the tabs.
+        ASSERT_NE(hub->standing_wendrel(), nullptr);
+        EXPECT_TRUE(drawn(shot, vp, hub->standing_wendrel())) << tab;
     }
 }
 
@@ -157,6 +161,9 @@ TEST_F(MenuScreen, TheWaitingRoomInTeamColours) {
         EXPECT_TRUE(near(p, want[i])) << "seat " << i << " is " << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
     }
     EXPECT_TRUE(view->controls_shown());
+    // The three players' seats stand their wendrels; the bot's none.
+    ASSERT_EQ(view->figures().size(), 3u);
+    for (const OriginalFigure* f : view->figures()) EXPECT_TRUE(drawn(shot, vp, f));
 }
 
 // A button anywhere under `root` with this text.

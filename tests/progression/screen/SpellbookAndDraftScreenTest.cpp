@@ -120,6 +120,14 @@ TEST_F(SpellbookAndDraftScreen, TheSpellbookAtScalesOneAndAHalf) {
         const Color8 tray = at(24 + 8, 672 + 120);
         const Color8 slot = at(176 + 3, 672 + 10 + 3);
         EXPECT_GT(int(slot.r) + slot.g + slot.b, int(tray.r) + tray.g + tray.b) << c.name;
+        // Rounded: the card's very corner stays clear; the Flame stage's glow
+        // tints just outside its dark disc.
+        const Color8 corner = at(620 + 1, 200 + 1);
+        EXPECT_LT(int(corner.r) + corner.g + corner.b, int(card.r) + card.g + card.b) << c.name;
+        const Color8 glow =
+            at(ClassicSpellbookView::STAGE_X - ClassicSpellbookView::STAGE_R - 12, ClassicSpellbookView::STAGE_Y);
+        EXPECT_GT(glow.r, glow.b) << c.name;
+        EXPECT_GT(glow.r, 4) << c.name;
         if (c.u < 1.0f) {
             // Centred: the strip left of the design space stays black.
             const Color8 outside = shot.get_pixel(static_cast<int>(o.x / 2), 200);
