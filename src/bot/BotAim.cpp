@@ -230,25 +230,28 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             if (!rock && !unit) continue;
             if (turns) heading = Silhouette::heading_step(spell, vx, vy, heading);
             const Silhouette::Points& pts = turns ? Silhouette::turn_of(*turns, heading) : rim;
+            // The shot tests its footprint from its whole pixel; the rod rounds
+            // each point of its disc from its exact position.
+            auto at_x = [&](const Point2& o) { return short_stop ? std::floor(x + o.x) : px + std::floor(o.x); };
+            auto at_y = [&](const Point2& o) { return short_stop ? std::floor(y + o.y) : py + std::floor(o.y); };
             std::string hit;
             if (rock) {
                 for (const Point2& o : pts)
-                    if (terrain.is_solid(px + static_cast<int>(std::floor(o.x)),
-                                         py + static_cast<int>(std::floor(o.y)))) {
+                    if (terrain.is_solid(static_cast<int>(at_x(o)), static_cast<int>(at_y(o)))) {
                         hit = "rock";
                         break;
                     }
             }
             if (hit.empty() && unit) {
                 for (const Point2& o : pts) {
-                    const double qx = px + std::floor(o.x), qy = py + std::floor(o.y);
+                    const double qx = at_x(o), qy = at_y(o);
                     for (const UnitMask::Body* b : towers)
                         if (b->tower->tower_holds(qx, qy)) hit = "unit";
                     if (!hit.empty()) break;
                 }
                 if (hit.empty()) {
                     for (const Point2& o : pts) {
-                        const double qx = px + std::floor(o.x), qy = py + std::floor(o.y);
+                        const double qx = at_x(o), qy = at_y(o);
                         for (const UnitMask::Body* b : rounds) {
                             if (skip_shooter && is_shooter(*b)) continue;
                             if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) {
