@@ -138,14 +138,19 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     BotFlight out;
     out.land = from;
     if (!std::isfinite(angle) || !std::isfinite(speed) || !std::isfinite(g) || !from.is_finite()) return out;
-    // 1. footprint
-    Silhouette::Points rim = spell ? Silhouette::rim_of_spell(spell) : Silhouette::Points{};
+    // 1. footprint. The conductor rod flies by its own step and plants where
+    // its plain, unturned disc first meets rock or another unit's body, so it
+    // is tested with every pixel of that disc.
+    const bool short_stop = spell && spell->spell_id == SHORT_STOP_ID;
+    Silhouette::Points rim = !spell       ? Silhouette::Points{}
+                             : short_stop ? Silhouette::default_disc()
+                                          : Silhouette::rim_of_spell(spell);
     Silhouette::TablePtr turns;
     double reach = 0.0;
     int ri = 0;
     Occ local;
     if (!rim.empty()) {
-        turns = Silhouette::rim_turns(spell);
+        if (!short_stop) turns = Silhouette::rim_turns(spell);
         reach = Silhouette::reach(rim);
         ri = static_cast<int>(std::ceil(reach)) + 1;
         if (!occ) occ = &local;
@@ -156,7 +161,6 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     const double m = muzzle(spell);
     double x = from.x + dx * m, y = from.y + dy * m;
     double vx = dx * speed, vy = dy * speed;
-    const bool short_stop = spell && spell->spell_id == SHORT_STOP_ID;
     // 3. towers apart; homing only for a spell
     std::vector<const UnitMask::Body*> towers, rounds;
     for (const UnitMask::Body& b : discs) (b.tower ? towers : rounds).push_back(&b);
@@ -224,27 +228,30 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                 }
             }
             if (!rock && !unit) continue;
-            heading = Silhouette::heading_step(spell, vx, vy, heading);
-            const Silhouette::Points& pts = Silhouette::turn_of(*turns, heading);
+            if (turns) heading = Silhouette::heading_step(spell, vx, vy, heading);
+            const Silhouette::Points& pts = turns ? Silhouette::turn_of(*turns, heading) : rim;
+            // The shot tests its footprint from its whole pixel; the rod rounds
+            // each point of its disc from its exact position.
+            auto at_x = [&](const Point2& o) { return short_stop ? std::floor(x + o.x) : px + std::floor(o.x); };
+            auto at_y = [&](const Point2& o) { return short_stop ? std::floor(y + o.y) : py + std::floor(o.y); };
             std::string hit;
             if (rock) {
                 for (const Point2& o : pts)
-                    if (terrain.is_solid(px + static_cast<int>(std::floor(o.x)),
-                                         py + static_cast<int>(std::floor(o.y)))) {
+                    if (terrain.is_solid(static_cast<int>(at_x(o)), static_cast<int>(at_y(o)))) {
                         hit = "rock";
                         break;
                     }
             }
             if (hit.empty() && unit) {
                 for (const Point2& o : pts) {
-                    const double qx = px + std::floor(o.x), qy = py + std::floor(o.y);
+                    const double qx = at_x(o), qy = at_y(o);
                     for (const UnitMask::Body* b : towers)
                         if (b->tower->tower_holds(qx, qy)) hit = "unit";
                     if (!hit.empty()) break;
                 }
                 if (hit.empty()) {
                     for (const Point2& o : pts) {
-                        const double qx = px + std::floor(o.x), qy = py + std::floor(o.y);
+                        const double qx = at_x(o), qy = at_y(o);
                         for (const UnitMask::Body* b : rounds) {
                             if (skip_shooter && is_shooter(*b)) continue;
                             if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) {

@@ -3,6 +3,9 @@
 #include "online/Preloader.h"
 #include "online/ResDir.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextureRect.h"
+#include "platform/ui/VBoxContainer.h"
+#include "ui/UiPictures.h"
 #include "ui/UiKit.h"
 
 namespace qel {
@@ -16,11 +19,22 @@ constexpr const char* PRELOAD_FOLDERS[] = {"UI/Classic Menu", "UI/Classic HUD"};
 
 SplashScreen::SplashScreen(Preloader& preloader) : _preloader(preloader) {
     set_name("SplashScreen");
-    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT, 48);
+    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     set_process(true);
-    add(UiKit::label("Qel", 72, UiKit::TEXT, true));
-    add(UiKit::label(UiKit::version_text(), 14));
-    _progress = add(UiKit::label("", 16));
+    // The picture is read now, before the background load starts: the splash
+    // is what shows while that load runs.
+    _picture = make_child<TextureRect>("SplashPicture");
+    _picture->set_texture(UiPictures::texture(PICTURE));
+    _picture->set_expand_mode(TextureExpand::IGNORE_SIZE);
+    _picture->set_stretch_mode(TextureStretch::KEEP_ASPECT_COVERED);
+    _picture->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    _picture->set_mouse_filter(MouseFilter::IGNORE);
+    auto* text = make_child<VBoxContainer>("SplashText");
+    text->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT, 48);
+    text->set_mouse_filter(MouseFilter::IGNORE);
+    _title = text->add(UiKit::label("Qel", 72, UiKit::TEXT, true));
+    text->add(UiKit::label(UiKit::version_text(), 14));
+    _progress = text->add(UiKit::label("", 16));
     refresh();
 }
 

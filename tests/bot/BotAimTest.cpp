@@ -11,9 +11,11 @@
 #include "bot/BotPlayer.h"
 #include "bot/BotThinking.h"
 #include "combat/Projectile.h"
-#include "core/BehaviorRegistry.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "platform/scene/ObjectRef.h"
+#include "spells/SpellBehaviours.h"
+#include "spells/storm/ConductorRodBehavior.h"
 
 namespace qel {
 namespace {
@@ -208,14 +210,12 @@ TEST(BotAim, GridNeverClearsACellWithASolidPixel) {
     EXPECT_EQ(occ.grid[static_cast<size_t>(2 * occ.cols + 1)], 2);
 }
 
-// A forecast and the match's own shot of each verified spell land on the
-// same pixel at the same step.
+// A forecast and the match's own shot of each verified spell, with the
+// spells' behaviours in play, end on the same pixel at the same step: a
+// blast, the conductor rod's planted spot, or the thorn ball's mine.
 TEST(BotAim, ForecastAndShotAgree) {
     test::use_content();
-    // The forecast flies a record's own flight. The behaviours of two verified
-    // spells take a real shot elsewhere (the conductor rod plants itself, the
-    // thorn ball settles as a mine), so the comparison flies without them.
-    BehaviorRegistry::clear();
+    SpellBehaviours::register_all();
     if (!Loadout::by_id(12)) GTEST_SKIP() << "no spell catalogue in this run";
     int compared = 0;
     for (int id : BotAim::VERIFIED) {
@@ -275,22 +275,41 @@ TEST(BotAim, ForecastAndShotAgree) {
         int64_t steps = -1;
         rig.script.push_back(test::with_command("cast", json::array({target.x, target.y, increments})));
         rig.tick();
-        for (Projectile* p : c->combat().shots())
+        ObjectRef<Projectile> rod;
+        for (Projectile* p : c->combat().shots()) {
             p->exploded.connect([&blast, &steps, p](Point2 at, double, const Spell*, UnitRef, Point2) {
                 if (!blast.is_none()) return;
                 blast = at;
                 steps = p->tick_count;
             });
+            // The thorn ball's end on land is the mine it plants where it touched.
+            p->child_projectile_spawned.connect([&blast, &steps, p](Projectile* child) {
+                if (!blast.is_none()) return;
+                blast = child->position;
+                steps = p->tick_count;
+            });
+            if (dynamic_cast<ConductorRodBehavior*>(p->behavior_node.get())) rod = ObjectRef<Projectile>(p);
+        }
         const size_t shots = c->combat().shots().size();
-        for (int i = 0; i < 900 && blast.is_none(); ++i) rig.tick();
+        for (int i = 0; i < 900 && blast.is_none(); ++i) {
+            rig.tick();
+            if (Projectile* r = rod.get()) {
+                if (static_cast<ConductorRodBehavior*>(r->behavior_node.get())->landed()) {
+                    blast = r->position;
+                    steps = r->tick_count;
+                }
+            }
+        }
         ASSERT_FALSE(blast.is_none()) << "the shot never burst; shots " << shots << " phase "
                                       << static_cast<int>(g.turn_phase()) << " forecast " << f.land.x << "," << f.land.y
                                       << " " << f.hit << " t" << f.ticks;
         ASSERT_EQ(f.hit, "rock") << f.land.x << "," << f.land.y << " t" << f.ticks << " vs " << blast.x << ","
                                  << blast.y << " t" << steps;
         if (id == BotAim::SHORT_STOP_ID) {
-            // The short-stop shot is reported one step before its contact.
-            EXPECT_LE(std::hypot(f.land.x - blast.x, f.land.y - blast.y), speed + 2.0);
+            // The rod stays where it was one step before its contact.
+            EXPECT_TRUE(rod.get()) << "the rod is still planted";
+            EXPECT_NEAR(f.land.x, blast.x, 0.01);
+            EXPECT_NEAR(f.land.y, blast.y, 0.01);
         } else {
             EXPECT_EQ(std::floor(f.land.x), std::floor(blast.x));
             EXPECT_NEAR(f.land.y, blast.y, spell->blast_offset_y == 0.0 ? 1.0 : std::fabs(spell->blast_offset_y) + 1.0);

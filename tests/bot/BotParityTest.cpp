@@ -9,6 +9,7 @@
 #include "bot/BotEval.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotSpecial.h"
+#include "bot/BotThinking.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "core/Loadout.h"
@@ -17,6 +18,7 @@
 #include "match/Game.h"
 #include "match/SpellbookPanel.h"
 #include "spells/SpellBehaviours.h"
+#include "spells/storm/ConductorRodBehavior.h"
 #include "spells/stone/MegaBoulderBehavior.h"
 
 namespace qel {
@@ -156,6 +158,69 @@ TEST(BotBoulder, ForecastAndShotAgree) {
             step = static_cast<size_t>(shot->tick_count);
         }
         EXPECT_GT(compared, 20);
+    }
+}
+
+// The conductor rod flies by its own step and plants itself one step short of
+// its contact; the forecast names that spot and step, on land and on the foe.
+TEST(BotRod, ForecastAndPlantedSpotAgree) {
+    test::use_content();
+    SpellBehaviours::register_all();
+    const SpellPtr spell = Loadout::by_id(BotAim::SHORT_STOP_ID);
+    if (!spell) GTEST_SKIP() << "no spell catalogue in this run";
+    // Throws by aim offset and increments; offset (0, 0) aims at the foe.
+    struct Case {
+        double dx, dy;
+        int increments;
+        const char* hit;
+    } cases[] = {{-300, -300, 30, "rock"}, {-60, -400, 40, "rock"}, {120, 10, 4, "rock"}, {0, 0, 0, "unit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit + std::to_string(c.increments));
+        CastRig cr;
+        ASSERT_TRUE(cr.ready(BotAim::SHORT_STOP_ID));
+        Game& g = *cr.rig->game;
+        const Point2 from = Point2::of(cr.me->position);
+        const UnitMask::Bodies discs = UnitMask::discs(g.match_surface());
+        const BotShooter shooter{std::floor(cr.me->mover->pos_x), std::floor(cr.me->mover->pos_y),
+                                 static_cast<double>(cr.me->mover->radius)};
+        double angle = 0.0;
+        int increments = c.increments;
+        if (increments == 0) {
+            BotAim::Options o;
+            o.discs = discs;
+            o.shooter = shooter;
+            o.probe = BotAim::contact_radius(spell.get());
+            o.gravity = BotAim::gravity_of(spell.get());
+            o.spell = spell;
+            BotAim::Solver solver(*g.pixel_terrain(), from, BotPlayer::centre(g, *g.player(1)), o);
+            for (int guard = 0; guard < 100000 && !solver.unit(); ++guard) {
+            }
+            ASSERT_TRUE(solver.result.ok);
+            ASSERT_EQ(solver.result.hit, "unit");
+            angle = solver.result.angle;
+            increments = BotThinking::increments_for(solver.result.speed);
+        } else {
+            angle = DetMath::atan2(c.dy, c.dx);
+        }
+        const Point2 aim{std::round(from.x + DetMath::cos(angle) * 3000.0),
+                         std::round(from.y + DetMath::sin(angle) * 3000.0)};
+        angle = DetMath::atan2(aim.y - from.y, aim.x - from.x);
+        const double speed = Projectile::launch_speed(*spell, cr.me->charge_power(increments));
+        const BotFlight f =
+            BotAim::fly(*g.pixel_terrain(), from, angle, speed, discs, shooter, BotAim::contact_radius(spell.get()),
+                        BotAim::gravity_of(spell.get()), spell.get());
+        ASSERT_EQ(f.hit, c.hit) << f.land.x << "," << f.land.y << " t" << f.ticks;
+        cr.rig->script.push_back(test::with_command("cast", json::array({aim.x, aim.y, increments})));
+        cr.rig->tick();
+        ASSERT_EQ(cr.combat->combat().shots().size(), 1u);
+        ObjectRef<Projectile> rod(cr.combat->combat().shots().front());
+        auto* rule = dynamic_cast<ConductorRodBehavior*>(rod.get()->behavior_node.get());
+        ASSERT_TRUE(rule);
+        for (int i = 0; i < 900 && rod.get() && !rule->landed(); ++i) cr.rig->tick();
+        ASSERT_TRUE(rod.get() && rule->landed()) << "the rod never planted itself";
+        EXPECT_NEAR(rod.get()->position.x, f.land.x, 0.01);
+        EXPECT_NEAR(rod.get()->position.y, f.land.y, 0.01);
+        EXPECT_NEAR(rod.get()->tick_count, f.ticks, 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "online/OnlineRig.h"
 #include "online/Preloader.h"
 #include "platform/scene/Node.h"
+#include "ui/UiPictures.h"
 
 namespace qel {
 
@@ -146,6 +147,10 @@ TEST_F(MenuFlowTest, TheSplashShowsTheBackgroundLoadUntilTheLoginScreen) {
     flow->start();
     ASSERT_NE(flow->splash(), nullptr);
     EXPECT_FALSE(flow->splash()->progress_text().empty());
+    // The picture under the splash's text is packaged under the name the screen reads.
+    const Image& picture = UiPictures::image(SplashScreen::PICTURE);
+    EXPECT_EQ(picture.width(), 640);
+    EXPECT_EQ(picture.height(), 360);
     ASSERT_TRUE(run(*flow, [&] { return flow->screen() == MenuFlow::Screen::LOGIN; }));
     EXPECT_EQ(flow->splash(), nullptr);
     EXPECT_TRUE(preloader.done());

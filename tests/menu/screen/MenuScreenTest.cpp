@@ -13,10 +13,12 @@
 #include "menu/LoginScreen.h"
 #include "menu/RoomScreen.h"
 #include "menu/SocialDock.h"
+#include "menu/SplashScreen.h"
 #include "menu/WaitingRoomView.h"
 #include "ui/OriginalFigure.h"
 #include "net/LockstepRig.h"
 #include "online/LobbyClient.h"
+#include "online/Preloader.h"
 #include "online/WaitingRoom.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
@@ -25,10 +27,13 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorRect.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
+#include "platform/ui/TextureRect.h"
 #include "platform/ui/UiViewport.h"
 #include "platform/ui/backend/FontLibraryTextMeasurer.h"
 #include "ui/UiKitFixture.h"
+#include "ui/UiPictures.h"
 #include "ui/UiThemeBuilder.h"
 #include "world/MapRegistry.h"
 
@@ -112,6 +117,45 @@ TEST_F(MenuScreen, TheLoginScreen) {
     }
     ASSERT_TRUE(offline);
     EXPECT_TRUE(drawn(shot, vp, offline));
+}
+
+// The splash picture fills the window under the text: spots of the picture
+// clear of the text show its own colours, and the title is drawn over it.
+TEST_F(MenuScreen, TheSplashPictureUnderItsText) {
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {1280, 720});
+    Preloader preloader;
+    auto* splash = menu_root(tree)->add(std::make_unique<SplashScreen>(preloader));
+    Image shot = shoot(tree, vp, "splash");
+    const Image& picture = UiPictures::image(SplashScreen::PICTURE);
+    ASSERT_FALSE(picture.empty());
+    const TextureRect* pic = splash->picture();
+    Rect2 where, source;
+    ASSERT_TRUE(pic->placement(where, source));
+    const Rect2 box = pic->global_rect();
+    auto on_screen = [&](Vector2 at) {
+        const Vector2 local{where.position.x + (at.x - source.position.x) * where.size.x / source.size.x,
+                            where.position.y + (at.y - source.position.y) * where.size.y / source.size.y};
+        return vp->mapping().to_window(box.position + local);
+    };
+    // The moon, the far ridge and the near ridge: each spot inside an even patch.
+    for (Vector2 at : {Vector2{434, 140}, Vector2{320, 240}, Vector2{100, 350}}) {
+        const Color8 want = picture.get_pixel(int(at.x), int(at.y));
+        const Color8 got = pixel(shot, on_screen(at));
+        EXPECT_NEAR(got.r, want.r, 10) << at.x << "," << at.y;
+        EXPECT_NEAR(got.g, want.g, 10) << at.x << "," << at.y;
+        EXPECT_NEAR(got.b, want.b, 10) << at.x << "," << at.y;
+    }
+    // Over the dark sky the title's letters are much brighter than the picture.
+    const Rect2 title = splash->title()->global_rect();
+    int bright = 0;
+    for (float y = title.position.y; y < title.end().y; y += 2.0f)
+        for (float x = title.position.x; x < title.end().x; x += 2.0f) {
+            const Vector2 w = vp->mapping().to_window({x, y});
+            const Color8 p = pixel(shot, w);
+            if (p.r + p.g + p.b > 450) ++bright;
+        }
+    EXPECT_GT(bright, 20) << "the title shows over the picture";
 }
 
 TEST_F(MenuScreen, TheHubOnEveryTabWithTheSocialDock) {
