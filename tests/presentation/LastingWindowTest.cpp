@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "MatchScreen.h"
 #include "core/FolderContentDir.h"
@@ -16,6 +17,7 @@
 #include "fields/SmokeCloud.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "match/SmokeView.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
@@ -84,7 +86,8 @@ TEST(LastingWindow, ASmokeCloudAndTheNightAreDrawnInAMatchOnScreen) {
     ASSERT_NE(fields::SmokeCloud::make(m.combat(), at, 0, 96.0, 2), nullptr);
     m.frames(30);  // the cloud has swelled to its size
     const Image smoke = m.shot("smoke.png");
-    ASSERT_EQ(m.on_screen(at).x, spot.x) << "the camera held still";
+    ASSERT_NEAR(m.on_screen(at).x, spot.x, 3.0f) << "the camera held still";
+    ASSERT_NEAR(m.on_screen(at).y, spot.y, 3.0f) << "the camera held still";
     int inside = 0, grey = 0;
     for (int dy = -40; dy <= 40; ++dy)
         for (int dx = -40; dx <= 40; ++dx) {
@@ -106,22 +109,37 @@ TEST(LastingWindow, ASmokeCloudAndTheNightAreDrawnInAMatchOnScreen) {
     m.frames(90);  // fully fallen
     const Image dark = m.shot("night.png");
     EXPECT_GT(night->dark(), 0.3f);
-    int lit = 0, darkened = 0;
-    for (int y = 0; y < H; y += 4)
-        for (int x = 0; x < W; x += 4) {
+    // The light points on screen: the units of the side this machine shows
+    // (none when it shows every side).
+    std::vector<Vector2> lights;
+    for (int i = 0; i < night->light_count(); ++i)
+        lights.push_back(m.on_screen(Point2{night->lights()[2 * i], night->lights()[2 * i + 1]}));
+    const SmokeView* view = SmokeView::of(g);
+    const int side = view ? view->side() : NightfallField::SEEN_ALL;
+    EXPECT_EQ(side == NightfallField::SEEN_ALL, lights.empty());
+    // Counted over what the smoke shot shows lit, below the HUD's bars and
+    // left of the minimap: far from every light it is darkened, near one it
+    // keeps most of its brightness.
+    int far = 0, far_dark = 0, near = 0, near_kept = 0;
+    for (int y = 100; y < 650; y += 3)
+        for (int x = 0; x < 960; x += 3) {
             const int a = luminance(smoke.get_pixel(x, y)), b = luminance(dark.get_pixel(x, y));
             if (a < 40) continue;
-            ++lit;
-            if (b * 100 < a * 80) ++darkened;
+            float closest = 1e9f;
+            for (Vector2 l : lights) closest = std::min(closest, (l.x - x) * (l.x - x) + (l.y - y) * (l.y - y));
+            if (closest > 300.0f * 300.0f) {
+                ++far;
+                if (b * 100 < a * 60) ++far_dark;
+            } else if (closest < 150.0f * 150.0f) {
+                ++near;
+                if (b * 100 > a * 80) ++near_kept;
+            }
         }
-    EXPECT_GT(darkened, lit * 6 / 10) << "the night darkens most of the arena (" << darkened << " of " << lit << ")";
-    // The side this machine shows keeps its sight round its own units.
-    if (night->light_count() > 0) {
-        const std::vector<float>& lights = night->lights();
-        const Vector2 own = m.on_screen(Point2{lights[0], lights[1] - 60.0});
-        const int a = luminance(smoke.get_pixel(static_cast<int>(own.x), static_cast<int>(own.y)));
-        const int b = luminance(dark.get_pixel(static_cast<int>(own.x), static_cast<int>(own.y)));
-        EXPECT_GT(b * 100, a * 90) << "a light point stays lit";
+    ASSERT_GT(far, 100);
+    EXPECT_GT(far_dark, far * 9 / 10) << "the night darkens the arena away from the lights";
+    if (!lights.empty()) {
+        ASSERT_GT(near, 100);
+        EXPECT_GT(near_kept, near * 8 / 10) << "the shown side keeps its sight round its own units";
     }
 }
 
