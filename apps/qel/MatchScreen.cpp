@@ -38,6 +38,7 @@
 #include "presentation/FlameLooks.h"
 #include "presentation/GameFx.h"
 #include "presentation/GameCamera.h"
+#include "presentation/LastingPiecesView.h"
 #include "presentation/MatchFx.h"
 #include "progression/MatchProgression.h"
 #include "presentation/MatchLooks.h"
@@ -194,6 +195,10 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _looks->shots = [this]() { return _combat->combat().shots(); };
     // The flame shields and walls from their flame sheets.
     make_child<FlameSheetView>(_combat->combat(), TextureRegistry::shared());
+    // The clouds, the night and the other pieces a cast leaves, drawn from
+    // the container the rules keep outside the tree.
+    LastingPiecesView::load_pictures();
+    make_child<LastingPiecesView>(_combat->combat());
     // The flame form's puffs, sea, minimap sky and aura; the aura's shader is read once.
     FlameLooks::install([]() {
         static const ShaderHandle aura = [] {

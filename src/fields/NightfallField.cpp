@@ -29,8 +29,12 @@ public:
     float h = 2000.0f;
 
 protected:
+    // A polygon rather than a rectangle: a plain rectangle carries no UV,
+    // and the shader maps UV across the sheet to world pixels.
     void on_draw(CanvasCommandList& canvas) override {
-        canvas.draw_rect(Rect2{-w, -2.0f * h, 3.0f * w, 4.0f * h}, Color{1.0f, 1.0f, 1.0f, 1.0f});
+        const float x0 = -w, y0 = -2.0f * h, x1 = 2.0f * w, y1 = 2.0f * h;
+        canvas.draw_colored_polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, Color{1.0f, 1.0f, 1.0f, 1.0f},
+                                    {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
     }
 };
 

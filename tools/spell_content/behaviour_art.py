@@ -97,6 +97,43 @@ def draw_wave(frame):
     return cv
 
 
+SMOKE = 32         # each smoke puff; six side by side
+SMOKE_PUFFS = 6
+
+
+def draw_smoke_sheet():
+    """Six grey puffs of 32 x 32 for the smoke cloud: a soft ball of a few
+    overlapping lobes, lit from the top left, thinner toward its rim. The
+    cloud scatters them by picture, so each differs in its lobes."""
+    cv = Canvas(SMOKE * SMOKE_PUFFS, SMOKE)
+    dark, mid, light = (78, 78, 84), (132, 132, 138), (196, 196, 200)
+    lobes = [(-5, 2, 9), (5, 3, 8), (0, -4, 9), (-2, 5, 7)]
+    for i in range(SMOKE_PUFFS):
+        x0 = i * SMOKE
+        for y in range(SMOKE):
+            for x in range(SMOKE):
+                best = None
+                for k, (lx, ly, lr) in enumerate(lobes):
+                    lx += ((i + k) % 3) - 1
+                    ly += ((i * 2 + k) % 3) - 1
+                    dx = 2 * x + 1 - SMOKE - 2 * lx
+                    dy = 2 * y + 1 - SMOKE - 2 * ly
+                    d = dx * dx + dy * dy
+                    if d <= 4 * lr * lr:
+                        # depth inside the lobe in eighths: 8 at the centre, 0 at the rim
+                        depth = 8 - (8 * d) // (4 * lr * lr)
+                        if best is None or depth > best[0]:
+                            best = (depth, dx + dy)
+                if best is None:
+                    continue
+                depth, lean = best
+                colour = mix(dark, light, 4 + min(4, max(-4, -lean // 6)))
+                colour = mix(colour, mid, 3) if depth < 3 else colour
+                alpha = 90 + 20 * min(depth, 8)
+                cv.put(x0 + x, y, (colour[0], colour[1], colour[2], min(alpha, 240)))
+    return cv
+
+
 def build(files, icons):
     """Adds every picture to `files` (content path -> PNG bytes)."""
     for f in range(2):
@@ -106,3 +143,4 @@ def build(files, icons):
     files["Spells/Book of Storm/Pictures/storm_shield_ring.png"] = draw_ring_frames().png()
     for f in range(WAVE_FRAMES):
         files["Spells/Spell Sprite Sheet/waves/Spell%03d.png" % (8 + f)] = draw_wave(f).png()
+    files["Spells/Book of Smoke/Pictures/smoke_puffs.png"] = draw_smoke_sheet().png()

@@ -589,6 +589,10 @@ TEST_F(ShippedSpellContent, PicturesThatShapeTheSimulation) {
     // Pictures the code draws by name: the elves' target marker and the flame form's puffs.
     EXPECT_FALSE(load("Spells/Spell Sprite Sheet/icons/volley.png").empty());
     EXPECT_FALSE(load("Spells/Puff sprite sheets/flamepuff.png").empty());
+    // The smoke cloud's six 32 px puffs.
+    const Image smoke = load("Spells/Book of Smoke/Pictures/smoke_puffs.png");
+    EXPECT_EQ(smoke.width(), 6 * 32);
+    EXPECT_EQ(smoke.height(), 32);
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ void CanvasGeometry::_polygon(const canvas::Polygon& c) {
     std::vector<Vector2> uvs;
     if (c.texture.valid())
         for (Vector2 uv : c.uvs) uvs.push_back(_uv(c.texture, Rect2{uv, {}}).position);
+    else uvs = c.uvs;  // the plain white samples the same anywhere; a shader may read UV
     std::vector<Color> colors;
     for (Color col : c.colors) colors.push_back(_tint(col));
     CanvasTessellator(_sink.vertices(c.texture, true, false)).polygon(_to_pixels(c.points), colors, uvs);
