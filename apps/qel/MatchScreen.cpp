@@ -54,6 +54,7 @@
 #include "presentation/GameChat.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ResimBar.h"
 #include "replay/ReplayRecorder.h"
 
 namespace qel {
@@ -173,6 +174,11 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         auto* player = game.make_child<ReplayPlayer>();
         player->begin(game, data);
         _replay = player;
+    };
+    g->make_resim_bar = [this](Game& game) {
+        auto* bar = game.make_child<ResimBar>();
+        bar->bind(game);
+        _resim = bar;
     };
     _combat->on_leave_to_menu = [this](Game&, const std::string& tab, const std::string& toast) {
         _leave_to_menu(tab, toast);
@@ -646,7 +652,18 @@ void MatchScreen::_ensure_chat() {
 bool MatchScreen::_replay_key(const InputEvent& e) {
     ReplayPlayer* player = _replay.get();
     const KeyInput* k = e.as_key();
-    if (!player || !k || !k->pressed || k->echo) return false;
+    if (!k || !k->pressed || k->echo) return false;
+    if (ResimBar* bar = _resim.get(); bar && !player) {
+        switch (k->physical) {
+            case Key::LEFT: bar->step(-1); return true;
+            case Key::RIGHT: bar->step(1); return true;
+            case Key::UP: bar->change_speed(1); return true;
+            case Key::DOWN: bar->change_speed(-1); return true;
+            case Key::SPACE: bar->toggle_pause(); return true;
+            default: return false;
+        }
+    }
+    if (!player) return false;
     switch (k->physical) {
         case Key::LEFT: player->seek_by(-ReplayPlayer::SEEK_STEP); return true;
         case Key::RIGHT: player->seek_by(ReplayPlayer::SEEK_STEP); return true;

@@ -47,6 +47,7 @@ class GameChat;
 class GameConnection;
 class LobbyClient;
 class ReplayPlayer;
+class ResimBar;
 
 class MatchScreen : public Node2D {
 public:
@@ -93,6 +94,7 @@ public:
     LocalInput& local_input() { return _local; }
     GameChat* chat() const { return _chat; }
     ReplayPlayer* replay_player() const { return _replay.get(); }
+    ResimBar* resim_bar() const { return _resim.get(); }
     // The "Connection Lost" dialog is up (the menu follows after HOST_LOST_SECONDS).
     bool host_lost_shown() const { return _lost_left >= 0.0; }
 
@@ -151,6 +153,7 @@ private:
     std::vector<ObjectRef<SpellbookPanel>> _connected;
     GameChat* _chat = nullptr;
     ObjectRef<ReplayPlayer> _replay;
+    ObjectRef<ResimBar> _resim;
     double _lost_left = -1.0;
     size_t _replay_chat_seen = 0;
 };

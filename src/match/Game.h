@@ -344,6 +344,10 @@ public:
     void _replay_mute(bool on);
     bool _has_replay_terrain() const;
     void _resim_done(const std::string& how);
+    // An input-log replay's turn hash against the recorded one of the same
+    // tick ("hashes"); a difference falls back once.
+    void _replay_turn_check(const std::array<int64_t, 3>& mine);
+    size_t _replay_hash_next = 0;
     // Loads the match screen anew at the end of the frame.
     void _reload_screen();
     // The input-log replay's rate: QEL_REPLAY_RATE (developer builds), else 8
@@ -596,6 +600,11 @@ public:
     std::function<nlohmann::json(const std::string& path)> replay_reader;
     // Adds and starts the picture replay player (child "ReplayPlayer") with the replay's data.
     std::function<void(Game&, const nlohmann::json& data)> make_picture_player;
+    // Adds the re-simulation bar (child "ResimBar") of an input-log replay.
+    std::function<void(Game&)> make_resim_bar;
+    // A minion of the picture replay: none when the owner is not a seat or
+    // there is no record; it gets no mover, the recorded frames place it.
+    Creature* _replay_spawn_creature(const SpellPtr& spell, int owner);
     // A picture replay starts: units inactive, no seat of this machine, the player added.
     void _begin_replay();
     std::optional<nlohmann::json> _read_replay(const std::string& path);

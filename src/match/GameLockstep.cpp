@@ -328,6 +328,7 @@ void Game::_note_turn_hash() {
     }
     const int64_t h = full_state_hash();
     turn_hashes.push_back({_sim_frame, turn_number, h});
+    if (input_replay_active) _replay_turn_check(turn_hashes.back());
     if (!lockstep || watching) return;
     connection->send_call(connection->is_server() ? 0 : 1, "net_hash",
                           nlohmann::json::array({_sim_frame, turn_number, h}));

@@ -51,6 +51,27 @@ void Game::_replay_fallback() {
     _reload_screen();
 }
 
+void Game::_replay_turn_check(const std::array<int64_t, 3>& mine) {
+    const auto it = _input_replay_data.find("hashes");
+    if (it == _input_replay_data.end() || !it->is_array()) return;
+    const nlohmann::json& hashes = *it;
+    // Both lists run in tick order: pass the recorded turns before this one.
+    auto tick_of = [&](size_t i) -> int64_t {
+        const nlohmann::json& e = hashes[i];
+        return e.is_array() && e.size() == 3 && e[0].is_number_integer() ? e[0].get<int64_t>() : -1;
+    };
+    while (_replay_hash_next < hashes.size() && tick_of(_replay_hash_next) < mine[0]) ++_replay_hash_next;
+    if (_replay_hash_next >= hashes.size() || tick_of(_replay_hash_next) != mine[0]) return;
+    const nlohmann::json& e = hashes[_replay_hash_next++];
+    if (!e[2].is_number_integer() || e[2].get<int64_t>() == mine[2]) return;
+    if (!desynced) {
+        desynced = true;
+        _probe_first_diff = mine[0];
+        Log::warn("Input replay differs from its recording at tick ", mine[0], " (turn ", mine[1], ")");
+    }
+    if (!_replay_fell_back) _replay_fallback();
+}
+
 void Game::replay_seek(int64_t tick) {
     if (!input_replay_active) return;
     tick = std::clamp<int64_t>(tick, 0, static_cast<int64_t>(input_replay.size()));

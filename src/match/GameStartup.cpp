@@ -355,7 +355,10 @@ Sequence Game::_startup() {
     _start_turn();
     // 36. The re-simulation bar (presentation).
     startup_step = 36;
-    if (input_replay_active) services->add_resim_bar(*this);
+    if (input_replay_active) {
+        services->add_resim_bar(*this);
+        if (make_resim_bar) make_resim_bar(*this);
+    }
     // 37. The barrier.
     startup_step = 37;
     if (!lockstep) co_return;

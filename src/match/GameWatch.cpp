@@ -9,11 +9,13 @@
 #include "match/Game.h"
 #include "match/GameSettings.h"
 #include "match/InputLog.h"
+#include "match/MatchCombat.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/PngCodec.h"
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "world/MapRegistry.h"
+#include "units/MinionMaker.h"
 #include "units/Outfit.h"
 
 namespace qel {
@@ -176,8 +178,33 @@ void Game::_begin_replay() {
     }
 }
 
+Creature* Game::_replay_spawn_creature(const SpellPtr& spell, int owner) {
+    if (owner < 0 || owner >= seat_count()) return nullptr;
+    if (!spell) {
+        Log::error("Replay: a minion without its summon record; not shown");
+        return nullptr;
+    }
+    MinionMaker::ReplayFields f;
+    f.owner_player_index = owner;
+    f.creature_hp = spell->creature_hp;
+    f.creature_max_hp = spell->creature_hp;
+    f.creature_size = spell->creature_size;
+    f.health_display_multiplier = spell->creature_health_display_multiplier;
+    f.hitbox_rect = Vec2{spell->creature_hitbox_rect.x, spell->creature_hitbox_rect.y};
+    f.player_color = MinionMaker::owner_colour(*this, owner);
+    f.creature_type_id = spell->creature_type_id;
+    f.is_flying = spell->creature_is_flying;
+    f.puff_body = spell->creature_puff_body;
+    f.summon_spell = spell;
+    return MinionMaker::replay(*this, *this, f);
+}
+
 void Game::_record(const std::string& kind, const nlohmann::json& args) {
     if (_recorder) _recorder->event(kind, args);
+}
+
+void GameCombat::_record_boom(Point2 pos, const Spell* spell) {
+    if (_game._recorder) _game._recorder->boom(pos.x, pos.y, spell);
 }
 
 namespace {

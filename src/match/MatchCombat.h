@@ -65,6 +65,8 @@ public:
     void _summon_sound(Point2 at, const Spell& spell) override;
     void _death_sound(Creature& c) override;
     void _bounce_sound(Point2 at, const Spell* spell) override;
+    // The blast's line in the match's replay recording (GameWatch.cpp).
+    void _record_boom(Point2 pos, const Spell* spell) override;
     std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p) override;
     // --- neighbours built on the spells side (GameCombatSeams.cpp) ----------------
     // The ring builder joins the match itself, so it steps and holds the

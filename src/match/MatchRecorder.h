@@ -10,6 +10,7 @@
 namespace qel {
 
 class Game;
+struct Spell;
 
 class MatchRecorder {
 public:
@@ -19,6 +20,12 @@ public:
     virtual void event(const std::string& kind, const nlohmann::json& args) = 0;
     // Every controller callback (1/60 s of the picture clock), held or not.
     virtual void picture_tick(Game& game) { (void)game; }
+    // A blast at a point of the world, with the record that made it (may be none).
+    virtual void boom(double x, double y, const Spell* spell) {
+        (void)x;
+        (void)y;
+        (void)spell;
+    }
 };
 
 }  // namespace qel

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "core/SpellPath.h"
 #include "match/Game.h"
 #include "platform/image/PngCodec.h"
 #include "platform/log/Log.h"
 #include "replay/ReplayFile.h"
+#include "units/Creature.h"
 
 namespace qel {
 
@@ -15,6 +18,9 @@ namespace {
 
 constexpr size_t MAX_FRAMES = size_t{30} * 60 * 60 * 4;
 constexpr size_t MAX_ROWS = 100000;
+constexpr size_t MAX_SPELLS = 4096;
+constexpr size_t MAX_BOOMS = 256;
+constexpr size_t MAX_MINIONS = 256;
 
 double num(const nlohmann::json& v, double fallback = 0.0) { return v.is_number() ? v.get<double>() : fallback; }
 
@@ -35,6 +41,11 @@ void ReplayPlayer::begin(Game& game, const nlohmann::json& data) {
     if (data.contains("events") && data["events"].is_array() && data["events"].size() <= MAX_ROWS)
         _events = data["events"];
     if (data.contains("tiles") && data["tiles"].is_array() && data["tiles"].size() <= MAX_ROWS) _tiles = data["tiles"];
+    if (data.contains("spells") && data["spells"].is_array())
+        for (const auto& name : data["spells"]) {
+            if (spells.size() >= MAX_SPELLS) break;
+            spells.push_back(name.is_string() ? name.get<std::string>().substr(0, 256) : std::string());
+        }
     const nlohmann::json snap = data.value("snapshot", nlohmann::json::object());
     if (snap.is_object() && snap.contains("terrain") && snap["terrain"].is_binary())
         _start_png = snap["terrain"].get_binary();
@@ -44,6 +55,7 @@ void ReplayPlayer::begin(Game& game, const nlohmann::json& data) {
 }
 
 void ReplayPlayer::on_process(double delta) {
+    booms.clear();
     if (paused || _frames.empty() || !_game) return;
     time = std::min(time + delta * speed, duration());
     const int f = std::min(static_cast<int>(time * FPS), static_cast<int>(_frames.size()) - 1);
@@ -63,11 +75,13 @@ void ReplayPlayer::_seek_to(double seconds) {
         ended = false;
     }
     _show(f);
+    booms.clear();
 }
 
 void ReplayPlayer::_show(int index) {
     if (index < 0 || index >= static_cast<int>(_frames.size())) return;
     frame = index;
+    booms.clear();
     _apply_tiles_up_to(index);
     _apply_events_up_to(index);
     _apply_units(_frames[static_cast<size_t>(index)]);
@@ -88,10 +102,67 @@ void ReplayPlayer::_apply_units(const nlohmann::json& f) {
             p->facing_right = row[3].is_boolean() ? row[3].get<bool>() : p->facing_right;
         }
     }
+    _apply_minions(f.contains("c") && f["c"].is_array() ? f["c"] : nlohmann::json::array());
     shots.clear();
     if (f.contains("p") && f["p"].is_array())
         for (const auto& line : f["p"])
             if (line.is_string() && shots.size() < 256) shots.push_back(line.get<std::string>().substr(0, 128));
+}
+
+SpellPtr ReplayPlayer::_spell_record(int64_t index) {
+    if (index < 0 || index >= static_cast<int64_t>(spells.size())) return nullptr;
+    const auto known = _records.find(index);
+    if (known != _records.end()) return known->second;
+    SpellPtr record;
+    const std::optional<std::string> path = SpellPath::record(spells[static_cast<size_t>(index)]);
+    if (path && SpellPath::is_spell_record(*path)) record = SpellLoader::fetch(*path);
+    _records[index] = record;
+    return record;
+}
+
+void ReplayPlayer::_apply_minions(const nlohmann::json& rows) {
+    Game* g = _game.get();
+    if (!g) return;
+    std::set<int64_t> seen;
+    for (const auto& row : rows) {
+        // [owner, x, y, hp, spell index, id]; older rows without the last two show nothing.
+        if (!row.is_array() || row.size() < 6 || !row[0].is_number_integer() || !row[4].is_number_integer() ||
+            !row[5].is_number_integer())
+            continue;
+        const int64_t id = row[5].get<int64_t>();
+        if (!seen.insert(id).second || _unshown.count(id)) continue;
+        auto it = _minions.find(id);
+        Creature* c = it != _minions.end() ? it->second.get() : nullptr;
+        if (!c) {
+            if (_minions.size() >= MAX_MINIONS) continue;
+            const int64_t owner = row[0].get<int64_t>();
+            c = g->_replay_spawn_creature(_spell_record(row[4].get<int64_t>()),
+                                          owner >= 0 && owner < 64 ? static_cast<int>(owner) : -1);
+            if (!c) {
+                _unshown.insert(id);
+                continue;
+            }
+            _minions[id] = c;
+        }
+        using C = decltype(c->position.x);
+        c->position = Vec2{static_cast<C>(std::clamp(num(row[1], c->position.x), -1e6, 1e6)),
+                           static_cast<C>(std::clamp(num(row[2], c->position.y), -1e6, 1e6))};
+        c->creature_hp = static_cast<int>(std::clamp(num(row[3], c->creature_hp), -1000.0, 100000.0));
+    }
+    // Copies no longer in the frame leave the match.
+    for (auto it = _minions.begin(); it != _minions.end();) {
+        Creature* c = it->second.get();
+        if (c && seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (c) {
+            auto at = std::find(g->creatures.begin(), g->creatures.end(), c);
+            if (at != g->creatures.end()) g->creatures.erase(at);
+            c->queue_free();
+        }
+        it = _minions.erase(it);
+    }
 }
 
 void ReplayPlayer::_reset_terrain() {
@@ -151,7 +222,15 @@ void ReplayPlayer::_apply_events_up_to(int index) {
             chat_lines.emplace_back(e[2].get<std::string>().substr(0, 32), e[3].get<std::string>().substr(0, 200));
         else if (kind == "water" && e.size() >= 3 && e[2].is_number_integer())
             water_y = static_cast<int>(e[2].get<int64_t>());
-        else if (kind == "end") ended = true;
+        else if (kind == "boom" && e.size() >= 5 && e[2].is_number_integer() && e[3].is_number_integer() &&
+                 e[4].is_number_integer() && booms.size() < MAX_BOOMS) {
+            const int64_t k = e[4].get<int64_t>();
+            Boom b;
+            b.x = static_cast<int>(std::clamp<int64_t>(e[2].get<int64_t>(), -1000000, 1000000));
+            b.y = static_cast<int>(std::clamp<int64_t>(e[3].get<int64_t>(), -1000000, 1000000));
+            if (k >= 0 && k < static_cast<int64_t>(spells.size())) b.spell = spells[static_cast<size_t>(k)];
+            booms.push_back(std::move(b));
+        } else if (kind == "end") ended = true;
     }
 }
 

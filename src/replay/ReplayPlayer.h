@@ -5,6 +5,10 @@
 // the match events), with pause, speed and seeking. Nothing is simulated:
 // the units are inactive and every look comes from the file.
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Node.h"
+#include "core/Spell.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace qel {
 
+class Creature;
 class Game;
 
 class ReplayPlayer : public Node {
@@ -42,6 +48,18 @@ public:
     // The current frame's projectile lines.
     std::vector<std::string> shots;
     std::vector<std::pair<std::string, std::string>> chat_lines;
+    // The blasts reached in this step of playing on (none after a seek); the
+    // spell is the recording's name for it, empty for none.
+    struct Boom {
+        int x = 0;
+        int y = 0;
+        std::string spell;
+    };
+    std::vector<Boom> booms;
+    // The recording's spell list (content paths, else names).
+    std::vector<std::string> spells;
+    // The minion copies shown, by their recorded id.
+    size_t minion_copies() const { return _minions.size(); }
     size_t frame_count() const { return _frames.size(); }
     double duration() const { return static_cast<double>(_frames.size()) / FPS; }
 
@@ -51,6 +69,10 @@ protected:
 private:
     void _show(int index);
     void _apply_units(const nlohmann::json& f);
+    void _apply_minions(const nlohmann::json& rows);
+    // The summon record of a spell list entry, loaded once; none for a path
+    // that is not a spell record of the content.
+    SpellPtr _spell_record(int64_t index);
     void _reset_terrain();
     void _apply_tiles_up_to(int index);
     void _apply_events_up_to(int index);
@@ -61,6 +83,9 @@ private:
     std::vector<uint8_t> _start_png;
     size_t _next_tile = 0;
     size_t _next_event = 0;
+    std::map<int64_t, ObjectRef<Creature>> _minions;
+    std::set<int64_t> _unshown;
+    std::map<int64_t, SpellPtr> _records;
 };
 
 }  // namespace qel

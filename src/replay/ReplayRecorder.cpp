@@ -1,9 +1,11 @@
 #include "replay/ReplayRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "core/PixelTerrain.h"
+#include "core/Spell.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
 #include "platform/image/WebpCodec.h"
@@ -58,7 +60,8 @@ void ReplayRecorder::_capture(Game& game) {
     for (const Creature* c : game.creatures)
         if (c)
             minions.push_back(
-                nlohmann::json::array({c->owner_player_index, c->position.x, c->position.y, c->creature_hp}));
+                nlohmann::json::array({c->owner_player_index, c->position.x, c->position.y, c->creature_hp,
+                                       spell_index(c->summon_spell.get()), c->unit_id()}));
     nlohmann::json frame = {{"u", units}, {"c", minions}};
     const std::vector<std::string> shots = game.svc().projectile_trace(game, false);
     if (!shots.empty()) frame["p"] = shots;
@@ -103,6 +106,22 @@ void ReplayRecorder::event(const std::string& kind, const nlohmann::json& args) 
     if (kind == "end") save();
 }
 
+int ReplayRecorder::spell_index(const Spell* spell) {
+    if (!spell) return -1;
+    const std::string& key = spell->resource_path.empty() ? spell->spell_name : spell->resource_path;
+    const auto it = std::find(_spells.begin(), _spells.end(), key);
+    if (it != _spells.end()) return static_cast<int>(it - _spells.begin());
+    _spells.push_back(key);
+    return static_cast<int>(_spells.size()) - 1;
+}
+
+void ReplayRecorder::boom(double x, double y, const Spell* spell) {
+    if (saved || !std::isfinite(x) || !std::isfinite(y)) return;
+    const int index = spell_index(spell);
+    auto round = [](double v) { return std::lround(std::clamp(v, -1e9, 1e9)); };
+    event("boom", nlohmann::json::array({round(x), round(y), index}));
+}
+
 nlohmann::json ReplayRecorder::meta() const {
     nlohmann::json names = nlohmann::json::array();
     std::string winner;
@@ -135,8 +154,8 @@ nlohmann::json ReplayRecorder::meta() const {
 nlohmann::json ReplayRecorder::data() const {
     nlohmann::json input = _game ? _game->input_replay_record() : nlohmann::json::object();
     input["map"] = _snapshot.value("map", std::string());
-    return {{"snapshot", _snapshot}, {"frames", _frames}, {"events", _events},
-            {"tiles", _tiles},       {"input", input},    {"fps", FPS}};
+    return {{"snapshot", _snapshot}, {"frames", _frames}, {"events", _events}, {"tiles", _tiles},
+            {"input", input},        {"fps", FPS},        {"spells", _spells}};
 }
 
 bool ReplayRecorder::save() {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     void begin(Game& game) override;
     void event(const std::string& kind, const nlohmann::json& args) override;
     void picture_tick(Game& game) override;
+    // [frame, "boom", x, y, the spell's index in `spells` (-1: no record)].
+    void boom(double x, double y, const Spell* spell) override;
+    // The recording's spell list (content paths, else names), each once, in
+    // the order first used; events and minion rows name spells by index.
+    const std::vector<std::string>& spells() const { return _spells; }
+    int spell_index(const Spell* spell);
     // The file's two records as they stand.
     nlohmann::json meta() const;
     nlohmann::json data() const;
@@ -46,6 +53,7 @@ private:
     Game* _game = nullptr;
     nlohmann::json _snapshot;
     std::vector<nlohmann::json> _frames;
+    std::vector<std::string> _spells;
     nlohmann::json _events = nlohmann::json::array();
     nlohmann::json _tiles = nlohmann::json::array();
     std::vector<std::pair<int, int>> _dirty;

@@ -23,6 +23,16 @@ void ResimBar::cycle_speed() {
     g->replay_speed = SPEEDS[(k + 1) % std::size(SPEEDS)];
 }
 
+void ResimBar::change_speed(int direction) {
+    Game* g = game.get();
+    if (!g || direction == 0) return;
+    const int n = static_cast<int>(std::size(SPEEDS));
+    int k = 0;
+    while (k < n && SPEEDS[k] < g->replay_speed) ++k;
+    k = std::clamp(k + (direction > 0 ? 1 : -1), 0, n - 1);
+    g->replay_speed = SPEEDS[k];
+}
+
 void ResimBar::step(int direction) {
     Game* g = game.get();
     if (!g || direction == 0) return;

@@ -25,6 +25,8 @@ public:
     void toggle_pause();
     // The next speed of SPEEDS, round again after the last.
     void cycle_speed();
+    // One step along SPEEDS, held at either end (the keys).
+    void change_speed(int direction);
     void step(int direction);
     // A share of the log, 0 to 1.
     void seek_fraction(double f);

@@ -90,6 +90,61 @@ TEST(ResimProbe, MatchesItsRecordingAndFindsAnAlteredMove) {
     fs::remove_all(dir);
 }
 
+TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
+    const fs::path dir = temp_dir("hashes");
+    const fs::path file = record_match(dir);
+    ASSERT_FALSE(file.empty());
+    const json rec = ReplayFile::read(file);
+    const json hashes = rec["data"]["input"]["hashes"];
+    ASSERT_GE(hashes.size(), 3u);
+    const int64_t second_turn = hashes[1][0].get<int64_t>();
+    json altered = hashes;
+    altered[1][2] = altered[1][2].get<int64_t>() ^ 1;
+    json garbled = hashes;
+    garbled[0] = "x";
+    garbled[1] = json::array({second_turn, 1});
+    garbled[2][2] = "not a hash";
+    const struct {
+        json hashes;
+        int64_t first_diff;  // -1: the same game
+        const char* why;
+    } cases[] = {{hashes, -1, "as recorded"},
+                 {altered, second_turn, "one turn's state differs"},
+                 {garbled, -1, "unreadable entries are passed over"},
+                 {json("none"), -1, "no list"}};
+    for (const auto& c : cases) {
+        json changed = rec;
+        changed["data"]["input"]["hashes"] = c.hashes;
+        const fs::path path = ReplayFile::save(changed["meta"], changed["data"], dir, "hashes");
+        const ProbeRun run = probe(ResimRequest{path.string(), "", false});
+        EXPECT_TRUE(run.quit) << c.why;
+        EXPECT_EQ(run.desynced, c.first_diff >= 0) << c.why;
+        EXPECT_EQ(run.first_diff, c.first_diff) << c.why;
+        fs::remove(path);
+    }
+    // Outside the probe the replay falls back once to the file's picture recording.
+    json changed = rec;
+    changed["data"]["input"]["hashes"] = altered;
+    const fs::path path = ReplayFile::save(changed["meta"], changed["data"], dir, "fallback");
+    test::MatchRig rig(json::object(), test::script_arena(), [](Game& g) {
+        g.replay_reader = [](const std::string& p) { return ReplayFile::read(p); };
+        g.reload_screen = []() {};
+    });
+    rig.reg.set_meta(MapRegistry::REPLAY_PATH, path.string());
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.game->input_replay_active);
+    for (int i = 0; i < 4000 && rig.game->screen_reloads == 0; ++i) rig.tick();
+    EXPECT_EQ(rig.game->screen_reloads, 1);
+    EXPECT_TRUE(rig.game->desynced);
+    EXPECT_GE(rig.game->_sim_frame, second_turn);
+    EXPECT_LE(rig.game->_sim_frame, second_turn + 1);
+    EXPECT_EQ(rig.reg.get_meta(MapRegistry::REPLAY_PATH), json(path.string()));
+    EXPECT_EQ(rig.reg.get_meta(MapRegistry::REPLAY_FORCE_STATE), json(true));
+    rig.tick(200);
+    EXPECT_EQ(rig.game->screen_reloads, 1) << "once";
+    fs::remove_all(dir);
+}
+
 TEST(ResimProbe, TheRequestFromArgumentsOrTheOnceReadFile) {
     std::optional<ResimRequest> r =
         ResimProbe::from_args({"--qel-trace", "t_%p.txt", "--qel-resim", "a.qelreplay", "--qel-trace-exact"});
@@ -141,6 +196,16 @@ TEST(ResimBar, StepsSeeksPausesAndSpeeds) {
     EXPECT_EQ(rig.game->replay_speed, 2);
     for (int i = 0; i < 3; ++i) bar->cycle_speed();
     EXPECT_EQ(rig.game->replay_speed, 1) << "round again";
+    // The keys step along the speeds and hold at either end.
+    const struct {
+        int from, direction, to;
+    } keys[] = {{1, 1, 2}, {2, 1, 4}, {8, 1, 8}, {4, -1, 2}, {1, -1, 1}, {3, 1, 8}, {3, -1, 2}};
+    for (const auto& k : keys) {
+        rig.game->replay_speed = k.from;
+        bar->change_speed(k.direction);
+        EXPECT_EQ(rig.game->replay_speed, k.to) << k.from << " " << k.direction;
+    }
+    rig.game->replay_speed = 1;
     bar->step(1);
     EXPECT_EQ(rig.game->_replay_ff_to, rig.game->_sim_frame + ResimBar::STEP_TICKS);
     bar->seek_fraction(1.0);
