@@ -15,19 +15,6 @@
 
 namespace qel {
 
-// One of the reticle's upper layers: it paints through the reticle.
-class DummyReticle::Layer : public CanvasItem {
-public:
-    Layer(std::string name, std::function<void(CanvasCommandList&)> paint)
-        : CanvasItem(std::move(name)), _paint(std::move(paint)) {}
-
-protected:
-    void on_draw(CanvasCommandList& c) override { _paint(c); }
-
-private:
-    std::function<void(CanvasCommandList&)> _paint;
-};
-
 DummyReticle::DummyReticle(Game& game, Sandbox& sandbox) : CanvasItem("DummyReticle"), _game(game), _sandbox(sandbox) {
     set_z_index(LAYER);
     set_process(true);

@@ -11,6 +11,7 @@
 
 #include "core/Vec2.h"
 #include "platform/gfx/CanvasItem.h"
+#include "platform/gfx/PaintedItem.h"
 #include "platform/gfx/TextureRegistry.h"
 
 namespace qel {
@@ -55,7 +56,7 @@ protected:
     void on_draw(CanvasCommandList& c) override;
 
 private:
-    class Layer;
+    using Layer = PaintedItem;
     void _draw_glow(CanvasCommandList& c);
     void _draw_bracket(CanvasCommandList& c);
     Game& _game;

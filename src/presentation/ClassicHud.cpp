@@ -34,19 +34,6 @@ const Color ClassicHud::SPLAT_DAMAGE = rgb(255, 72, 64);
 const Color ClassicHud::SPLAT_HEAL = rgb(96, 236, 112);
 const Color ClassicHud::SPLAT_SHIELD = rgb(150, 200, 255);
 
-// A drawing layer over the HUD that paints through one of its painters.
-class ClassicHud::Layer : public CanvasItem {
-public:
-    Layer(std::string name, std::function<void(CanvasCommandList&)> paint)
-        : CanvasItem(std::move(name)), _paint(std::move(paint)) {}
-
-protected:
-    void on_draw(CanvasCommandList& c) override { _paint(c); }
-
-private:
-    std::function<void(CanvasCommandList&)> _paint;
-};
-
 ClassicHud::ClassicHud() : CanvasItem("ClassicHUD") { set_process(true); }
 
 FontHandle ClassicHud::small_font() {

@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/gfx/CanvasItem.h"
+#include "platform/gfx/PaintedItem.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/GfxHandles.h"
 #include "platform/gfx/Rect2.h"
@@ -257,7 +258,7 @@ protected:
     void on_draw(CanvasCommandList& canvas) override;
 
 private:
-    class Layer;
+    using Layer = PaintedItem;
     struct SeenUnit {
         ObjectRef<Node> unit;
         int64_t hp = 0;
