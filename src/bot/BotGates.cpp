@@ -222,12 +222,17 @@ std::optional<BotOption> BotThinking::_gate_to_fight(Game& game) {
         }
     }
     if (!best) return std::nullopt;
+    return _own_click(*gate, *best, 0.0);
+}
+
+BotOption BotThinking::_own_click(const std::pair<int, SpellPtr>& ready, Point2 at, double rank) const {
     BotOption o;
     o.kind = "click";
-    o.point = {std::round(best->x), std::round(best->y)};
-    o.slot = gate->first;
-    o.spell = gate->second;
+    o.point = {std::round(at.x), std::round(at.y)};
+    o.slot = ready.first;
+    o.spell = ready.second;
     o.target = _bot.index;
+    o.value = o.rank = rank;
     return o;
 }
 
@@ -247,41 +252,17 @@ std::optional<BotOption> BotThinking::_escape(Game& game, const std::string& tra
         for (int id : {2, 55, 91, 114, 31, 60, 81}) {
             const auto tower = _ready_spell(game, id);
             if (!tower || !tower_fits(game, *w, *tower->second)) continue;
-            const Point2 c = BotPlayer::centre(game, *w);
-            BotOption o;
-            o.kind = "click";
-            o.point = {std::round(c.x), std::round(c.y)};
-            o.slot = tower->first;
-            o.spell = tower->second;
-            o.target = _bot.index;
-            o.value = o.rank = 1000.0;
-            return o;
+            return _own_click(*tower, BotPlayer::centre(game, *w), 1000.0);
         }
     if (const auto gate = _ready_spell(game, BotPlayer::GATE_ID)) {
-        if (const std::optional<Point2> spot = _safe_gate_spot(game)) {
-            BotOption o;
-            o.kind = "click";
-            o.point = {std::round(spot->x), std::round(spot->y)};
-            o.slot = gate->first;
-            o.spell = gate->second;
-            o.target = _bot.index;
-            o.value = o.rank = 900.0;
-            return o;
-        }
+        if (const std::optional<Point2> spot = _safe_gate_spot(game)) return _own_click(*gate, *spot, 900.0);
     }
     if (const auto flash = _ready_spell(game, ARCANE_FLASH)) {
         const Point2 c = BotPlayer::centre(game, *w);
         const Point2 feet{c.x, c.y + (w->mover ? w->mover->radius : 16)};
         const double side = _room_from(game, feet, 1) > _room_from(game, feet, -1) ? 1.0 : -1.0;
         const double n = DetMath::sqrt(2.0);
-        BotOption o;
-        o.kind = "click";
-        o.point = {std::round(c.x + side / n * 3000.0), std::round(c.y + 1.0 / n * 3000.0)};
-        o.slot = flash->first;
-        o.spell = flash->second;
-        o.target = _bot.index;
-        o.value = o.rank = 800.0;
-        return o;
+        return _own_click(*flash, {c.x + side / n * 3000.0, c.y + 1.0 / n * 3000.0}, 800.0);
     }
     return std::nullopt;
 }

@@ -533,14 +533,7 @@ void BotThinking::_conclude(Game& game) {
         const auto gate = walk_out ? std::nullopt : _ready_spell(game, BotPlayer::GATE_ID);
         if (gate)
             if (const std::optional<Point2> spot = _safe_gate_spot(game)) {
-                BotOption o;
-                o.kind = "click";
-                o.point = {std::round(spot->x), std::round(spot->y)};
-                o.slot = gate->first;
-                o.spell = gate->second;
-                o.target = _bot.index;
-                o.value = o.rank = 850.0;
-                pick = o;
+                pick = _own_click(*gate, *spot, 850.0);
                 _bot.why = "out of the way of the armageddon: Arcane Gate";
             }
     }

@@ -110,6 +110,8 @@ public:
     double _gate_score(const Game& game, Point2 feet, const std::vector<Point2>& foes, bool with_risk);
     std::vector<Point2> _foe_centres(const Game& game) const;
     std::optional<std::pair<int, SpellPtr>> _ready_spell(const Game& game, int id) const;
+    // A click of a ready bar spell at a point, cast on the bot's own behalf.
+    BotOption _own_click(const std::pair<int, SpellPtr>& ready, Point2 at, double rank) const;
     // The Gate's landing rule as the bot reads it (nothing of the match changes).
     static bool gate_spot_valid(const Game& game, const Player& unit, Point2 feet);
     static int _quick_landing(const PixelMover& probe, int x, int ground, int height);

@@ -1,6 +1,6 @@
 #pragma once
-// One hidden window per test program; tests that need it skip when none
-// can be opened (no display, no GL 3.3).
+// One hidden window per test program, of the size its first caller asks;
+// tests that need it skip when none can be opened (no display, no GL 3.3).
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 
 namespace qel::test {
 
-inline GlWindow* shared_window() {
+inline GlWindow* shared_window(int width = 320, int height = 240) {
     static GlWindow window;
     static bool tried = false;
     if (!tried) {
         tried = true;
         WindowSettings s;
-        s.width = 320;
-        s.height = 240;
+        s.width = width;
+        s.height = height;
         s.hidden = true;
         s.vsync = false;
         window.open(s);

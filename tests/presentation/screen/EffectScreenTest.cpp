@@ -11,6 +11,7 @@
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/GlowBlob.h"
@@ -26,20 +27,7 @@ namespace {
 constexpr int W = 320, H = 240;
 const Color8 CHECK_A{40, 40, 40, 255}, CHECK_B{200, 120, 60, 255};
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = W;
-        s.height = H;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 class Checkerboard : public Node2D {
 public:

@@ -12,6 +12,7 @@
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/AimIndicators.h"
@@ -23,20 +24,7 @@ namespace {
 
 constexpr int W = 320, H = 240;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = W;
-        s.height = H;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 TextureHandle shipped(const char* path) {
     const Image img = ImageIO::load((std::filesystem::path(QEL_CONTENT_DIR) / path).string());

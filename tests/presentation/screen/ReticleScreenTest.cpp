@@ -10,6 +10,7 @@
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
@@ -21,20 +22,7 @@ namespace {
 
 constexpr int W = 320, H = 240;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = W;
-        s.height = H;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 // A match aiming a summon (spell 65) or a gate (spell 4) at a fixed pointer.
 struct AimingMatch : ReticleMatch {

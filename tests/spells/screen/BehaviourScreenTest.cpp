@@ -13,6 +13,7 @@
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
 #include "platform/scene/SceneTree.h"
 #include "spells/cogs/CuckooBird.h"
@@ -25,20 +26,7 @@ namespace {
 
 constexpr int W = 320, H = 240;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = W;
-        s.height = H;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+using test::shared_window;
 
 bool black(const Image& img, int x, int y) {
     const Color8 p = img.get_pixel(x, y);

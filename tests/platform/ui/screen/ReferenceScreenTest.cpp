@@ -11,6 +11,7 @@
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/Button.h"
@@ -32,21 +33,6 @@ namespace qel::test {
 namespace {
 
 constexpr int W = 480, H = 360;
-
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = W;
-        s.height = H;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
 
 Color8 to8(Color c) {
     uint8_t b[4];
@@ -81,7 +67,7 @@ Vector2 left_middle(const Control& c, float inset) {
 class ReferenceScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: screenshot tests skip";
+        if (!shared_window(W, H)) GTEST_SKIP() << "no display or no OpenGL 3.3: screenshot tests skip";
         FontLibraryTextMeasurer::install_shared();
         renderer = std::make_unique<GlCanvasRenderer>();
         ASSERT_TRUE(renderer->init());
