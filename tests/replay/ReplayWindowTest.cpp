@@ -25,6 +25,10 @@
 #include "platform/input/InputRouter.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiViewport.h"
+#include "platform/ui/backend/FontLibraryTextMeasurer.h"
+#include "platform/ui/backend/GlWindowHooks.h"
+#include "platform/ui/backend/UiInputBridge.h"
 #include "presentation/EffectAnimation.h"
 #include "presentation/GameCamera.h"
 #include "presentation/MinionLook.h"
@@ -58,12 +62,17 @@ struct Screen {
         s.hidden = true;
         s.vsync = false;
         if (!loop.open(s)) return false;
+        // As the client's window has it: the widgets' viewport takes the input the match leaves.
+        FontLibraryTextMeasurer::install_shared();
+        UiViewport* vp = UiViewport::install(tree, {1280.0f, 720.0f});
+        GlWindowHooks::install(*vp, loop);
         screen = tree.root()->add(
             std::make_unique<MatchScreen>(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, -1, nullptr));
         screen->fit({1280, 720});
         auto* router = tree.root()->make_child<InputRouter>();
         router->add_pre_widget_hook([this](InputEvent& e) { screen->handle(e); }, screen);
         screen->set_router(router);
+        UiInputBridge::connect(*router, *vp);
         loop.set_router(router);
         window_id = SDL_GetWindowID(loop.window().sdl_window());
         return true;
@@ -76,6 +85,19 @@ struct Screen {
             e.key.keysym.sym = SDL_GetKeyFromScancode(code);
             e.key.windowID = window_id;
             e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            loop.frame(1.0 / 60);
+        }
+    }
+    void click(Vector2 at) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = window_id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
             SDL_PushEvent(&e);
             loop.frame(1.0 / 60);
         }
@@ -226,6 +248,11 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     EXPECT_GT(bar.position(), 0.55);
     EXPECT_NEAR(filled_share(later, track), bar.position(), 0.04) << bar.label();
     EXPECT_LT(coloured(later, line, UiKit::GOLD), 5) << "no gold once playing";
+
+    // A press on the seek bar seeks to that share of the log.
+    s.click({track.position.x + track.size.x * 0.9f, track.position.y + track.size.y / 2});
+    const double ticks = static_cast<double>(g.input_replay.size());
+    EXPECT_NEAR(static_cast<double>(std::max(g._replay_ff_to, g._sim_frame)), 0.9 * ticks, 0.03 * ticks);
 }
 
 TEST_F(ReplayWindow, RecordedBlastsAndMinionCopiesAreDrawnWithTheMatchLooks) {
