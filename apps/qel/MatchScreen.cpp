@@ -183,7 +183,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         // The bar on screen, above the spell bar; it only reads the bar and seeks through it.
         auto* view = _hud_layer->make_child<ResimBarView>();
         ObjectRef<ResimBar> ref(bar);
-        view->position = [ref] { return ref.get() ? ref.get()->position() : 0.0; };
+        view->progress = [ref] { return ref.get() ? ref.get()->position() : 0.0; };
         view->label = [ref] { return ref.get() ? ref.get()->label() : std::string(); };
         view->paused = [ref] {
             const Game* bound = ref.get() ? ref.get()->game.get() : nullptr;

@@ -21,7 +21,7 @@ ResimBarView::ResimBarView() : Control("ResimBarView") {
     // The arrow keys are the replay's: the slider never takes the focus.
     _slider->set_focus_mode(FocusMode::NONE);
     _slider->value_changed.connect([this](double) {
-        if (!_refreshing && !_slider->is_dragging()) _seek_from_slider();
+        if (!_slider->is_dragging()) _seek_from_slider();
     });
     _slider->drag_ended.connect([this](bool changed) {
         if (changed) _seek_from_slider();
@@ -53,18 +53,16 @@ void ResimBarView::refresh() {
     const Vector2 s = _screen();
     set_size({WIDTH, HEIGHT});
     set_position({std::round((s.x - WIDTH) / 2.0f), std::round(s.y - bar - HEIGHT - GAP)});
-    _refreshing = true;
     // A drag in progress keeps its own place until it is let go.
     if (!_slider->is_dragging()) {
-        const double p = position ? position() : 0.0;
+        const double p = progress ? progress() : 0.0;
         _slider->set_value_no_signal(std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0);
     }
-    _refreshing = false;
     const bool held = paused && paused();
     const std::string line = label ? label() : std::string();
     _text->set_text(line);
     _text->add_theme_color_override("font_color", held ? UiKit::GOLD : UiKit::TEXT);
-    // The interface layer has no widget viewport to lay the children out.
+    // No container: the card places its two children itself.
     const float inner = WIDTH - 2 * PAD;
     _slider->set_position({PAD, PAD});
     _slider->set_size({inner, 20.0f});

@@ -26,8 +26,8 @@ public:
 
     ResimBarView();
 
-    // Where the bar stands, 0 to 1.
-    std::function<double()> position;
+    // How far the replay stands in its log, 0 to 1.
+    std::function<double()> progress;
     std::function<std::string()> label;
     std::function<bool()> paused;
     // A share of the log to seek to, 0 to 1 (from the seek bar).
@@ -55,7 +55,6 @@ private:
 
     HSlider* _slider = nullptr;
     Label* _text = nullptr;
-    bool _refreshing = false;
 };
 
 }  // namespace qel
