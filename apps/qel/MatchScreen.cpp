@@ -55,6 +55,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ResimBar.h"
+#include "presentation/ResimBarView.h"
 #include "replay/ReplayRecorder.h"
 
 namespace qel {
@@ -179,6 +180,21 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         auto* bar = game.make_child<ResimBar>();
         bar->bind(game);
         _resim = bar;
+        // The bar on screen, above the spell bar; it only reads the bar and seeks through it.
+        auto* view = _hud_layer->make_child<ResimBarView>();
+        ObjectRef<ResimBar> ref(bar);
+        view->progress = [ref] { return ref.get() ? ref.get()->position() : 0.0; };
+        view->label = [ref] { return ref.get() ? ref.get()->label() : std::string(); };
+        view->paused = [ref] {
+            const Game* bound = ref.get() ? ref.get()->game.get() : nullptr;
+            return bound && bound->replay_paused;
+        };
+        view->seek = [ref](double f) {
+            if (ResimBar* b = ref.get()) b->seek_fraction(f);
+        };
+        view->bar_height = [this] { return _hud ? _hud->bar_height() : ResimBarView::NO_HUD_BAR; };
+        view->screen_size = [this] { return _viewport; };
+        view->refresh();
     };
     _combat->on_leave_to_menu = [this](Game&, const std::string& tab, const std::string& toast) {
         _leave_to_menu(tab, toast);

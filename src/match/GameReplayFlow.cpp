@@ -107,7 +107,10 @@ double Game::_replay_rate() const {
 
 bool Game::_has_replay_terrain() const {
     const auto it = _input_replay_data.find("terrain");
-    return it != _input_replay_data.end() && it->is_array() && !it->empty();
+    if (it == _input_replay_data.end()) return false;
+    // A replay file keeps the opening picture as bytes, a record as a list of them.
+    if (it->is_binary()) return !it->get_binary().empty();
+    return it->is_array() && !it->empty();
 }
 
 }  // namespace qel

@@ -36,6 +36,8 @@ std::string string_of(const nlohmann::json& rec, const char* key) {
 std::vector<uint8_t> bytes_of(const nlohmann::json& rec, const char* key) {
     std::vector<uint8_t> out;
     const auto it = rec.find(key);
+    // A replay file keeps pictures as bytes, a record as a list of them.
+    if (it != rec.end() && it->is_binary()) return std::vector<uint8_t>(it->get_binary());
     if (it == rec.end() || !it->is_array()) return out;
     out.reserve(it->size());
     for (const auto& b : *it) out.push_back(static_cast<uint8_t>(GameSettings::to_int(b, 0) & 0xff));

@@ -98,12 +98,15 @@ void OnlineGames::rejoin(const json& offer) {
         _fail(NO_CONNECTION);
         return;
     }
+    // The offer is spent: the menu built after this match does not offer it again.
+    _lobby.rejoin_offer = json::object();
     // Back as a watcher that catches up and then reclaims its seat.
     _fresh_net(true);
-    _net->set_rejoin_state(1);
     auto relay = std::make_unique<RelayPeer>(_lobby);
     relay->join_room(room, true);
     _net->start(std::move(relay), true);
+    // After the start, which clears it: the match reclaims the seat instead of only watching.
+    _net->set_rejoin_state(1);
 }
 
 void OnlineGames::_on_message(const std::string& type, const json& msg) {

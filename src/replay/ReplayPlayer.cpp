@@ -59,7 +59,22 @@ void ReplayPlayer::on_process(double delta) {
     if (paused || _frames.empty() || !_game) return;
     time = std::min(time + delta * speed, duration());
     const int f = std::min(static_cast<int>(time * FPS), static_cast<int>(_frames.size()) - 1);
-    if (f != frame) _show(f);
+    if (f != frame) {
+        _show(f);
+        _show_booms();
+    }
+}
+
+void ReplayPlayer::_show_booms() {
+    Game* g = _game.get();
+    if (!g || !g->presentation) return;
+    for (const Boom& b : booms) {
+        const Vec2 at{static_cast<float>(b.x), static_cast<float>(b.y)};
+        // The spell's own explosion where it has a sheet, as the live match draws it; else the plain burst.
+        const SpellPtr record = _spell_record(b.spell_index);
+        if (record && record->explosion_sprite_sheet) g->presentation->explosion_at(*g, at, *record, false);
+        else g->presentation->burst_at(*g, at);
+    }
 }
 
 void ReplayPlayer::_seek_to(double seconds) {
@@ -228,7 +243,10 @@ void ReplayPlayer::_apply_events_up_to(int index) {
             Boom b;
             b.x = static_cast<int>(std::clamp<int64_t>(e[2].get<int64_t>(), -1000000, 1000000));
             b.y = static_cast<int>(std::clamp<int64_t>(e[3].get<int64_t>(), -1000000, 1000000));
-            if (k >= 0 && k < static_cast<int64_t>(spells.size())) b.spell = spells[static_cast<size_t>(k)];
+            if (k >= 0 && k < static_cast<int64_t>(spells.size())) {
+                b.spell = spells[static_cast<size_t>(k)];
+                b.spell_index = k;
+            }
             booms.push_back(std::move(b));
         } else if (kind == "end") ended = true;
     }

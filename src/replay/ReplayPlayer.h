@@ -49,11 +49,15 @@ public:
     std::vector<std::string> shots;
     std::vector<std::pair<std::string, std::string>> chat_lines;
     // The blasts reached in this step of playing on (none after a seek); the
-    // spell is the recording's name for it, empty for none.
+    // spell is the recording's name for it, empty for none. Each is shown
+    // through the match's presentation as it is reached: the spell's
+    // explosion, or the plain burst for a spell without an explosion sheet
+    // or a blast without a spell record.
     struct Boom {
         int x = 0;
         int y = 0;
         std::string spell;
+        int64_t spell_index = -1;
     };
     std::vector<Boom> booms;
     // The recording's spell list (content paths, else names).
@@ -76,6 +80,7 @@ private:
     void _reset_terrain();
     void _apply_tiles_up_to(int index);
     void _apply_events_up_to(int index);
+    void _show_booms();
     ObjectRef<Game> _game;
     std::vector<nlohmann::json> _frames;
     nlohmann::json _events = nlohmann::json::array();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/PixelTerrain.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
 #include "replay/ReplayFile.h"
@@ -171,6 +172,27 @@ TEST(ResimProbe, TheRequestFromArgumentsOrTheOnceReadFile) {
     EXPECT_FALSE(ResimProbe::from_file(dir)) << "no file";
     test::MatchRig rig(json::object());
     EXPECT_FALSE(ResimProbe::start(ResimRequest{(dir / "missing.qelreplay").string(), "", false}, rig.reg));
+    fs::remove_all(dir);
+}
+
+TEST(InputReplayFile, ReplaysOnTheOpeningLandTheFileKeeps) {
+    const fs::path dir = temp_dir("land");
+    const fs::path file = record_match(dir);
+    ASSERT_FALSE(file.empty());
+    // Opened where another land would be built: the file's own picture is the arena.
+    test::MatchRig rig(json::object(), test::flat_land(960, 480, 300), [](Game& g) {
+        g.replay_reader = [](const std::string& p) { return ReplayFile::read(p); };
+        g.reload_screen = []() {};
+    });
+    rig.reg.set_meta(MapRegistry::REPLAY_PATH, file.string());
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.game->input_replay_active);
+    ASSERT_NE(rig.game->pixel_terrain(), nullptr);
+    EXPECT_EQ(rig.game->pixel_terrain()->width, 1280) << "the recorded arena's size";
+    for (int i = 0; i < 4000 && !rig.game->input_replay_done && rig.game->screen_reloads == 0; ++i) rig.tick();
+    EXPECT_TRUE(rig.game->input_replay_done);
+    EXPECT_FALSE(rig.game->desynced);
+    EXPECT_EQ(rig.game->screen_reloads, 0);
     fs::remove_all(dir);
 }
 
