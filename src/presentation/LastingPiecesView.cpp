@@ -11,6 +11,7 @@
 #include "fields/StaticField.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/FleetingPiecesView.h"
+#include "presentation/GiantClouds.h"
 #include "ui/UiPictures.h"
 
 namespace qel {
@@ -55,6 +56,7 @@ LastingPiecesView::LastingPiecesView(Combat& combat) : CanvasItem(NAME), _combat
     set_process_mode(ProcessMode::ALWAYS);
     set_process(true);
     _fleeting = make_child<FleetingPiecesView>(combat);
+    _giant_clouds = make_child<GiantClouds>(combat);
 }
 
 void LastingPiecesView::load_pictures() {
@@ -91,6 +93,7 @@ std::vector<CanvasItem*> LastingPiecesView::_pieces() const {
 void LastingPiecesView::animate(double delta, bool held) {
     // The short-lived pictures are hold scenery: they play on through holds.
     _fleeting->animate(delta);
+    _giant_clouds->animate(delta);
     const Node& container = _combat.container_node();
     for (size_t i = 0; i < container.child_count(); ++i) {
         auto* piece = dynamic_cast<LastingEntity*>(container.child(i));

@@ -28,6 +28,7 @@ namespace qel {
 
 class Combat;
 class FleetingPiecesView;
+class GiantClouds;
 class Node;
 
 class LastingPiecesView : public CanvasItem {
@@ -56,6 +57,8 @@ public:
     std::vector<const CanvasItem*> mirrored() const;
     // The short-lived pictures (rings, the tether, a column's leaves).
     const FleetingPiecesView& fleeting() const { return *_fleeting; }
+    // The cloud banks over the live frost giants.
+    const GiantClouds& giant_clouds() const { return *_giant_clouds; }
 
 protected:
     void on_process(double delta) override;
@@ -69,6 +72,7 @@ private:
     Combat& _combat;
     std::vector<Mirror*> _mirrors;
     FleetingPiecesView* _fleeting = nullptr;
+    GiantClouds* _giant_clouds = nullptr;
 };
 
 }  // namespace qel

@@ -17,7 +17,10 @@
 #include "fields/TetherBehavior.h"
 #include "fields/TetherLine.h"
 #include "fields/VoidBombCollapse.h"
+#include "spells/frost/FrostGiantBehavior.h"
+#include "presentation/CloudBank.h"
 #include "presentation/FleetingPiecesView.h"
+#include "presentation/GiantClouds.h"
 #include "presentation/LastingPiecesView.h"
 
 namespace qel::test {
@@ -201,6 +204,41 @@ TEST(FleetingPieces, AnUnsteppedFieldKeepsOnlyItsNewestColumns) {
     }
     EXPECT_LT(stepped.leaves.size(), LeafField::KEPT_COLUMNS * per);
     EXPECT_EQ(stepped.emitted(), 100 * per);
+}
+
+// A frost giant's cloud bank sinks from 200 px higher into place above it,
+// a step of k a frame at 60 frames a second, follows its x and leaves with
+// it; a minion without the giant's behaviour has none.
+TEST(GiantClouds, TheBankSinksIntoPlaceOverTheGiantAndLeavesWithIt) {
+    Arena a;
+    Creature* giant = minion_of(a, 0, Vec2{300, 280});
+    Creature* other = minion_of(a, 0, Vec2{500, 280});
+    ASSERT_NE(giant, nullptr);
+    ASSERT_NE(other, nullptr);
+    giant->add(std::make_unique<FrostGiantBehavior>());
+    LastingPiecesView view(a.combat());
+    const auto& clouds = view.giant_clouds().clouds();
+    view.animate(1.0 / 60.0, false);
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_EQ(clouds[0].giant.get(), giant);
+    EXPECT_EQ(clouds[0].bank->style, CloudBank::Style::GIANT);
+    EXPECT_EQ(clouds[0].bank->z_index(), GiantClouds::Z);
+    EXPECT_EQ(clouds[0].bank->position(), (Vector2{300, static_cast<float>(-240 - 2 * 99)}));
+    for (int i = 0; i < 150; ++i) view.animate(1.0 / 60.0, true);
+    EXPECT_EQ(clouds[0].k, GiantClouds::SETTLED) << "and no further";
+    giant->position.x = 340;
+    view.animate(1.0 / 60.0, false);
+    EXPECT_EQ(clouds[0].bank->position(), (Vector2{340, -240}));
+    // A long frame sinks it by its duration x 50, rounded.
+    Creature* second = minion_of(a, 1, Vec2{600, 280});
+    second->add(std::make_unique<FrostGiantBehavior>());
+    view.animate(0.1, false);
+    ASSERT_EQ(clouds.size(), 2u);
+    EXPECT_EQ(clouds[1].k, 5);
+    giant->creature_hp = 0;
+    view.animate(1.0 / 60.0, false);
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_EQ(clouds[0].giant.get(), second);
 }
 
 }  // namespace
