@@ -128,7 +128,7 @@ void FleetingPiecesView::animate(double delta) {
     for (Picture* p : _pictures) p->advance(delta);
     // A piece that is gone and has nothing left to show is forgotten; one
     // still in the container stays known, so it is not taken in again.
-    std::erase_if(_pictures, [this](Picture* p) {
+    std::erase_if(_pictures, [](Picture* p) {
         if (p->source.get() || p->shows()) return false;
         p->queue_free();
         return true;
