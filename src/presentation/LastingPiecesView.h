@@ -16,7 +16,8 @@
 // drawn by the shots' looks; the short-lived pieces outside the lasting
 // entities that would end themselves on display time are drawn by a
 // FleetingPiecesView, which keeps their ages instead of running them, as
-// ending them here would change the container headless runs keep.
+// ending them here would change the container headless runs keep; the
+// cloud banks over the live frost giants by a GiantClouds.
 
 #include <functional>
 #include <vector>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,10 @@
 #include "fields/TetherBehavior.h"
 #include "presentation/FleetingPiecesView.h"
 #include "presentation/LastingPiecesView.h"
+#include "core/SpellLoader.h"
+#include "spells/SpellBehaviours.h"
+#include "units/Creature.h"
+#include "units/MinionMaker.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -186,6 +191,64 @@ TEST(FleetingWindow, TheFieldsPicturesAreDrawnInAMatchOnScreen) {
             if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40 && greenish(b)) ++leaf_px;
         }
     EXPECT_GT(leaf_px, 200) << "green leaves along the column";
+}
+
+// How far the drawn figure round one unit matches the one round another:
+// of the pixels within `r` of the first that differ from the empty frame,
+// the share the second shows alike, mirrored when asked; the best of the
+// second's places a pixel either side (a mirror's axis may fall between
+// pixels).
+double alike(const Image& before, const Image& after, Vector2 a, Vector2 b, int r, bool mirrored) {
+    double best = 0.0;
+    for (int shift = -1; shift <= 1; ++shift) {
+        int figure = 0, same = 0;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int ax = static_cast<int>(a.x) + dx, ay = static_cast<int>(a.y) + dy;
+                const int bx = static_cast<int>(b.x) + (mirrored ? -dx : dx) + shift, by = static_cast<int>(b.y) + dy;
+                const Color8 was = before.get_pixel(ax, ay), is = after.get_pixel(ax, ay);
+                if (std::abs(was.r - is.r) + std::abs(was.g - is.g) + std::abs(was.b - is.b) < 40) continue;
+                ++figure;
+                const Color8 o = after.get_pixel(bx, by);
+                if (std::abs(o.r - is.r) + std::abs(o.g - is.g) + std::abs(o.b - is.b) < 40) ++same;
+            }
+        if (figure > 0) best = std::max(best, static_cast<double>(same) / figure);
+    }
+    return best;
+}
+
+TEST(FleetingWindow, ADecoyWearsItsSeatsFigureMirroredAsItTurns) {
+    WindowMatch m;
+    if (!m.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    SpellBehaviours::register_all();
+    Game& g = *m.screen->game();
+    for (int i = 0; i < 900 && !(g.game_started && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
+    ASSERT_TRUE(g.game_started && g.turn_phase() == TurnPhase::MOVE);
+    m.frames(120);
+    Player& first = *g.player(0);
+    const SpellPtr decoy = SpellLoader::fetch("Spells/Book of Smoke/Spells/decoy");
+    ASSERT_NE(decoy, nullptr);
+    // In the sky beside the wendrel, where its figure can be told from the land.
+    const Point2 beside{first.position.x + 70.0, first.position.y - 140.0};
+    const Image empty = m.shot("decoy_before.png");
+    Creature* d = MinionMaker::summon(g, g, decoy, 0, Vec2{static_cast<float>(beside.x), static_cast<float>(beside.y)});
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->has_tag("decoy_of"));
+    d->mover.reset();  // held where it was summoned
+    m.frames(3);
+    const Image same_way = m.shot("decoy.png");
+    const Vector2 at = m.on_screen(Point2::of(d->position));
+    const Vector2 wendrel = m.on_screen(Point2::of(first.position));
+    // The bubble round both is the same either way; the figure in it tells.
+    const double as_is = alike(empty, same_way, at, wendrel, 15, false);
+    EXPECT_GT(as_is, 0.8) << "the decoy shows the wendrel's figure";
+    EXPECT_GT(as_is, alike(empty, same_way, at, wendrel, 15, true) + 0.1) << "as the wendrel stands";
+    d->facing_right = !d->facing_right;
+    m.frames(3);
+    const Image turned = m.shot("decoy_turned.png");
+    const double mirrored = alike(empty, turned, at, wendrel, 15, true);
+    EXPECT_GT(mirrored, 0.8) << "turned, it shows the figure mirrored";
+    EXPECT_GT(mirrored, alike(empty, turned, at, wendrel, 15, false) + 0.1) << "and no longer as it stands";
 }
 
 }  // namespace
