@@ -21,8 +21,10 @@ void CollapseRing::advance(double delta) {
     queue_redraw();
 }
 
-void CollapseRing::on_draw(CanvasCommandList& canvas) {
-    const double k = std::clamp(_age / LIFE_STEPS, 0.0, 1.0);
+void CollapseRing::on_draw(CanvasCommandList& canvas) { draw_at(canvas, _age); }
+
+void CollapseRing::draw_at(CanvasCommandList& canvas, double age) {
+    const double k = std::clamp(age / LIFE_STEPS, 0.0, 1.0);
     const float r = static_cast<float>(RADIUS * (1.0 - k));
     const float a = static_cast<float>(0.25 + 0.6 * k);
     const Color violet{0.55f, 0.25f, 0.85f, a};

@@ -16,6 +16,9 @@ public:
     // Display time; the ring removes itself at the end of its life.
     void advance(double delta);
     double age() const { return _age; }
+    // The ring at an age in steps; a view outside the ring's own clock draws
+    // it through this.
+    static void draw_at(CanvasCommandList& canvas, double age);
 
 protected:
     void on_process(double delta) override { advance(delta); }

@@ -19,6 +19,7 @@ LeafField::LeafField() : Node2D("LeafField") {
 
 void LeafField::emit_column(Combat& combat, Point2 base, int64_t t, double arena_h) {
     UnitMatch& m = combat.match();
+    const size_t before = leaves.size();
     for (double y = -arena_h; y < base.y; y += 32.0) {
         const double sway = DetMath::sin((base.y - y) * 3.14 / (base.y + arena_h)) *
                             DetMath::cos(-0.1 * static_cast<double>(t) - y) * 64.0;
@@ -34,9 +35,18 @@ void LeafField::emit_column(Combat& combat, Point2 base, int64_t t, double arena
     foot.pos = base;
     foot.vel = Point2{vx / 16.0, -std::sqrt(std::max(0.0, 4096.0 - vx * vx)) / 16.0};
     leaves.push_back(foot);
+    const size_t column = leaves.size() - before;
+    _emitted += column;
+    // Outside the tree nothing steps the field, so its list keeps only the
+    // newest columns: more than a leaf's lifetime of them, so a stepped
+    // field never loses a live leaf.
+    const size_t kept = KEPT_COLUMNS * column;
+    if (leaves.size() > kept) leaves.erase(leaves.begin(), leaves.end() - static_cast<std::ptrdiff_t>(kept));
 }
 
-void LeafField::step() {
+void LeafField::step() { step_leaves(leaves); }
+
+void LeafField::step_leaves(std::vector<Leaf>& leaves) {
     for (Leaf& l : leaves) {
         l.vel.y += GRAVITY;
         l.pos.x += l.vel.x;
@@ -67,7 +77,9 @@ void LeafField::hold_tick(double delta) {
     if (!emitter_gone && on_hold) on_hold(delta);
 }
 
-void LeafField::on_draw(CanvasCommandList& canvas) {
+void LeafField::on_draw(CanvasCommandList& canvas) { draw_leaves(canvas, leaves); }
+
+void LeafField::draw_leaves(CanvasCommandList& canvas, const std::vector<Leaf>& leaves) {
     if (!_sheet.valid()) return;
     TextureDrawOptions look;
     look.filter = TextureFilter::NEAREST;

@@ -6,6 +6,8 @@
 // itself. The leaves' places are drawn by the column's rules from the
 // shared sequence; the field itself draws nothing from it.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     static constexpr int FRAME = 16;
     static constexpr int FRAME_AGE = 4;
     static constexpr double GRAVITY = 0.25;
+    // Columns of leaves the field's list holds at most (a leaf lives 33 steps).
+    static constexpr size_t KEPT_COLUMNS = 40;
 
     struct Leaf {
         Point2 pos;
@@ -44,6 +48,14 @@ public:
     // One column of leaves from the foot up through the arena's height.
     void emit_column(Combat& combat, Point2 base, int64_t t, double arena_h);
     void step();
+    // One step of the leaves' own clock over any list of leaves, and their
+    // drawing: a view that keeps its own copy of the leaves plays them
+    // through these, never stepping the field.
+    static void step_leaves(std::vector<Leaf>& leaves);
+    static void draw_leaves(CanvasCommandList& canvas, const std::vector<Leaf>& leaves);
+    // Leaves emitted since the field was made; `leaves` holds the newest.
+    uint64_t emitted() const { return _emitted; }
+    static TextureHandle sheet() { return _sheet; }
     void advance(double delta);
     void hold_tick(double delta) override;
 
@@ -55,6 +67,7 @@ protected:
 
 private:
     static inline TextureHandle _sheet{};
+    uint64_t _emitted = 0;
 };
 
 }  // namespace qel

@@ -12,6 +12,9 @@ public:
     double radius = 128.0;
     double _t = 0.0;
     void advance(double delta);
+    // The ring at a time in seconds; a view outside the ring's own clock
+    // draws it through this.
+    static void draw_at(CanvasCommandList& canvas, double radius, double t);
 
 protected:
     void on_process(double delta) override { advance(delta); }

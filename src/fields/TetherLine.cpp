@@ -31,7 +31,9 @@ void _TetherLine::advance(double delta) {
     queue_redraw();
 }
 
-void _TetherLine::on_draw(CanvasCommandList& canvas) {
+void _TetherLine::on_draw(CanvasCommandList& canvas) { draw_at(canvas, _t); }
+
+void _TetherLine::draw_at(CanvasCommandList& canvas, double t) const {
     if (!holds()) return;
     const Point2 from = a.position();
     const Point2 to = b.position();
@@ -44,7 +46,7 @@ void _TetherLine::on_draw(CanvasCommandList& canvas) {
     std::vector<Vector2> points{Vector2{static_cast<float>(from.x), static_cast<float>(from.y)}};
     for (int i = 1; i <= n; ++i) {
         const double k = static_cast<double>(i) / n;
-        const double side = std::sin(12.0 * k - 6.0 * _t) * 3.0 * std::sin(3.141592653589793 * k);
+        const double side = std::sin(12.0 * k - 6.0 * t) * 3.0 * std::sin(3.141592653589793 * k);
         points.push_back(
             Vector2{static_cast<float>(from.x + dx * k + nx * side), static_cast<float>(from.y + dy * k + ny * side)});
     }

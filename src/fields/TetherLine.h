@@ -19,6 +19,9 @@ public:
     // Whether the line still stands for a live tether.
     bool holds() const;
     void advance(double delta);
+    // The line at a time in seconds (its wave's phase); a view outside the
+    // line's own clock draws it through this.
+    void draw_at(CanvasCommandList& canvas, double t) const;
 
 protected:
     void on_process(double delta) override { advance(delta); }

@@ -17,6 +17,7 @@
 
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
+#include "match/ContainerHooks.h"
 #include "match/MatchSeams.h"
 #include "platform/scene/ObjectRef.h"
 #include "world/SmokeCombat.h"
@@ -150,12 +151,12 @@ public:
     void _rearm_creature_behaviors(Game& g, int seat) override;
     void _lasting_turn_start(Game& g, int seat) override {
         (void)g;
-        _combat->_lasting_turn_start(seat);
+        ContainerHooks::turn_start(_combat->container_node(), seat);
     }
     // Only looks advance through an idle freeze: the fields' pictures.
     void hold_visuals(Game& g, double delta) override {
         (void)g;
-        _combat->_lasting_hold_tick(delta);
+        ContainerHooks::hold_tick(_combat->container_node(), delta);
     }
     void attach_creature_behavior(Game& g, Creature& c, const Spell& spell) override {
         (void)g;

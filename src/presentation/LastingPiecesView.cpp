@@ -5,9 +5,13 @@
 #include "combat/Combat.h"
 #include "combat/LastingEntity.h"
 #include "fields/ChokeCloud.h"
+#include "fields/LeafField.h"
 #include "fields/NightfallField.h"
 #include "fields/SmokeCloud.h"
+#include "fields/StaticField.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/FleetingPiecesView.h"
+#include "presentation/GiantClouds.h"
 #include "ui/UiPictures.h"
 
 namespace qel {
@@ -51,12 +55,17 @@ LastingPiecesView::LastingPiecesView(Combat& combat) : CanvasItem(NAME), _combat
     // The night fades in and follows the units while the match is held too.
     set_process_mode(ProcessMode::ALWAYS);
     set_process(true);
+    _fleeting = make_child<FleetingPiecesView>(combat);
+    _giant_clouds = make_child<GiantClouds>(combat);
 }
 
 void LastingPiecesView::load_pictures() {
     static const bool loaded = [] {
         NightfallField::set_shader(UiPictures::shader(NIGHT_SHADER));
         fields::SmokeCloud::set_sheet(UiPictures::texture(SMOKE_SHEET));
+        ChokeCloud::set_sheets(UiPictures::texture(GAS_SHEET), UiPictures::texture(BUBBLE_SHEET));
+        StaticField::set_aura_sheet(UiPictures::texture(STATIC_AURA_SHEET));
+        LeafField::set_sheet(UiPictures::texture(FleetingPiecesView::LEAF_SHEET));
         return true;
     }();
     (void)loaded;
@@ -82,6 +91,9 @@ std::vector<CanvasItem*> LastingPiecesView::_pieces() const {
 }
 
 void LastingPiecesView::animate(double delta, bool held) {
+    // The short-lived pictures are hold scenery: they play on through holds.
+    _fleeting->animate(delta);
+    _giant_clouds->animate(delta);
     const Node& container = _combat.container_node();
     for (size_t i = 0; i < container.child_count(); ++i) {
         auto* piece = dynamic_cast<LastingEntity*>(container.child(i));
@@ -99,6 +111,7 @@ void LastingPiecesView::on_process(double delta) {
 }
 
 void LastingPiecesView::sync() {
+    _fleeting->sync();
     const std::vector<CanvasItem*> pieces = _pieces();
     while (_mirrors.size() < pieces.size()) _mirrors.push_back(make_child<Mirror>());
     for (size_t i = 0; i < _mirrors.size(); ++i) {

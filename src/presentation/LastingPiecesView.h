@@ -13,9 +13,11 @@
 //     smoke view has faded them for this machine's side.
 // Only pictures move here: no rule state, no draw from the shared sequence,
 // and no change to the container's membership. Shots and their children are
-// drawn by the shots' looks; pieces outside the lasting entities that end
-// themselves on display time are left alone, as ending them here would
-// change the container headless runs keep.
+// drawn by the shots' looks; the short-lived pieces outside the lasting
+// entities that would end themselves on display time are drawn by a
+// FleetingPiecesView, which keeps their ages instead of running them, as
+// ending them here would change the container headless runs keep; the
+// cloud banks over the live frost giants by a GiantClouds.
 
 #include <functional>
 #include <vector>
@@ -26,6 +28,8 @@
 namespace qel {
 
 class Combat;
+class FleetingPiecesView;
+class GiantClouds;
 class Node;
 
 class LastingPiecesView : public CanvasItem {
@@ -39,6 +43,11 @@ public:
     // its shader would be a white sheet over the arena).
     static constexpr const char* NIGHT_SHADER = "shaders/night.glsl";
     static constexpr const char* SMOKE_SHEET = "Spells/Book of Smoke/Pictures/smoke_puffs.png";
+    // The choke cloud's gas (eight 32 px frames) and bubbles (six 16 px
+    // frames), and the static field's aura (eight 128 px frames).
+    static constexpr const char* GAS_SHEET = "Spells/Book of Smoke/Pictures/choke_gas.png";
+    static constexpr const char* BUBBLE_SHEET = "Spells/Book of Smoke/Pictures/choke_bubbles.png";
+    static constexpr const char* STATIC_AURA_SHEET = "Spells/Book of Cogs/Pictures/static_aura.png";
     static void load_pictures();
 
     // One frame of display time for the pieces; `held`: the match is frozen.
@@ -47,6 +56,10 @@ public:
     void sync();
     // The pieces' canvas items mirrored at the last sync, in drawing order.
     std::vector<const CanvasItem*> mirrored() const;
+    // The short-lived pictures (rings, the tether, a column's leaves).
+    const FleetingPiecesView& fleeting() const { return *_fleeting; }
+    // The cloud banks over the live frost giants.
+    const GiantClouds& giant_clouds() const { return *_giant_clouds; }
 
 protected:
     void on_process(double delta) override;
@@ -59,6 +72,8 @@ private:
 
     Combat& _combat;
     std::vector<Mirror*> _mirrors;
+    FleetingPiecesView* _fleeting = nullptr;
+    GiantClouds* _giant_clouds = nullptr;
 };
 
 }  // namespace qel

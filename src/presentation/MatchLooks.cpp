@@ -6,6 +6,7 @@
 #include "match/Game.h"
 #include "match/SmokeView.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "presentation/DecoyLook.h"
 #include "presentation/MinionLook.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotLook.h"
@@ -98,6 +99,8 @@ void MatchLooks::_sync_minions() {
         else {
             look->sync();
             faded(*look, _smoke ? _smoke->opacity_of(e.minion.get()) : 1.0);
+            // A decoy wears its seat's figure, copied the first time it is seen.
+            if (Creature* m = e.minion.get(); m->has_tag(DecoyLook::TAG)) _dress_decoy(*look, *m);
         }
     }
     _minions.erase(std::remove_if(_minions.begin(), _minions.end(),
@@ -107,6 +110,14 @@ void MatchLooks::_sync_minions() {
                                                        e.minion.get()) == _game.creatures.end();
                                   }),
                    _minions.end());
+}
+
+void MatchLooks::_dress_decoy(MinionLook& look, Creature& minion) {
+    const nlohmann::json seat = minion.get_tag(DecoyLook::TAG);
+    if (!seat.is_number_integer()) return;
+    const int s = seat.get<int>();
+    const Player* wendrel = s >= 0 && s < _game.seat_count() ? _game.player(s) : nullptr;
+    DecoyLook::dress(look, minion, wendrel ? this->wendrel(s) : nullptr, wendrel);
 }
 
 MinionLook* MatchLooks::minion_look(const Creature* minion) const {

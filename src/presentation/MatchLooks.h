@@ -56,6 +56,7 @@ private:
     void _attach_world();
     void _sync_shots(double dt);
     void _sync_minions();
+    void _dress_decoy(MinionLook& look, Creature& minion);
 
     Game& _game;
     TextureRegistry& _textures;

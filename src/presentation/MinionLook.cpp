@@ -47,7 +47,7 @@ void MinionLook::sync() {
         _sprite->set_flip_h(!m->shown_facing_right());
         _sprite->set_position({0, _bob});
         // A silhouette body is drawn by the land itself.
-        _sprite->set_visible(!m->tower_shape);
+        _sprite->set_visible(!m->tower_shape && !own_look_hidden);
     }
     queue_redraw();
 }
@@ -61,7 +61,7 @@ void MinionLook::on_draw(CanvasCommandList& c) {
     Creature* m = _minion.get();
     if (!m) return;
     const float size = static_cast<float>(m->creature_size());
-    if (!m->tower_shape) {
+    if (!m->tower_shape && !own_look_hidden) {
         const Color* owner = seat_colour ? seat_colour(m->owner_player_index) : nullptr;
         c.draw_circle({0, 0}, (size + 1) / 2, (owner ? *owner : NO_OWNER).with_alpha(DISC_ALPHA));
         if (!_sprite) {

@@ -30,6 +30,10 @@ public:
     // Wall-clock milliseconds, for the swim bob.
     std::function<double()> wall_ms;
 
+    // Set by a look that stands in for this one (a decoy's copied figure):
+    // the bubble and picture are not shown, the ground marker is.
+    bool own_look_hidden = false;
+
     void sync();
     // b = -(8 sin(pi t / 64) + 2) with t = wall ms x 0.05.
     static float swim_bob(double wall_ms);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "DrawnMatchRun.h"
 #include "HudTestFolder.h"
 #include "combat/Combat.h"
 #include "fields/NightfallField.h"
@@ -22,8 +23,6 @@
 namespace qel {
 namespace {
 
-using test::MatchRig;
-
 class LastingPiecesTest : public test::HudFolder {};
 
 struct PiecesRun {
@@ -36,42 +35,25 @@ struct PiecesRun {
 };
 
 PiecesRun scripted(bool drawn) {
-    std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 2.0}}, test::script_arena(),
-                 [&](Game& g) {
-                     g.trace_to_memory = true;
-                     g.trace_exact = true;
-                     combat = std::make_shared<MatchCombat>(g);
-                     g.services = combat;
-                 });
-    test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
-    EXPECT_TRUE(rig.start());
-    LastingPiecesView* view = nullptr;
-    if (drawn) {
-        LastingPiecesView::load_pictures();
-        view = rig.tree.root()->add(std::make_unique<LastingPiecesView>(combat->combat()));
-    }
     PiecesRun run;
     fields::SmokeCloud* cloud = nullptr;
     ObjectRef<Node> cloud_ref;
-    for (int i = 0; i < 1500; ++i) {
-        if (i == 60) {
-            // Over the first wendrel, so the smoke view hides it from the other side.
-            const Player* p = rig.game->player(0);
-            cloud = fields::SmokeCloud::make(combat->combat(), Point2::of(p->position), 0, 96.0, 2);
-            cloud_ref = cloud;
-            NightfallField::make(combat->combat(), 1);
-            // A marker and a portal: pieces of the spell books drawn the same way.
-            const Player* q = rig.game->player(1);
-            ElfTargetMarker::place_at(combat->combat(), Point2{q->position.x, q->position.y - 80.0});
-            ArcanePortal::cast(combat->combat(), UnitRef(rig.game->player(1)), Point2{q->position.x - 200.0, 100.0});
-        }
-        rig.tick();
-        run.hashes.push_back(rig.game->full_state_hash());
-        if (!view) continue;
-        (void)CanvasFrameBuilder::build(rig.tree, {1280, 720});
-        const std::vector<const CanvasItem*> shown = view->mirrored();
+    test::DrawnMatch plan;
+    plan.settings = nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 2.0}};
+    plan.before_tick = [&](Game& g, Combat& combat, int tick) {
+        if (tick != 60) return;
+        // Over the first wendrel, so the smoke view hides it from the other side.
+        const Player* p = g.player(0);
+        cloud = fields::SmokeCloud::make(combat, Point2::of(p->position), 0, 96.0, 2);
+        cloud_ref = cloud;
+        NightfallField::make(combat, 1);
+        // A marker and a portal: pieces of the spell books drawn the same way.
+        const Player* q = g.player(1);
+        ElfTargetMarker::place_at(combat, Point2{q->position.x, q->position.y - 80.0});
+        ArcanePortal::cast(combat, UnitRef(g.player(1)), Point2{q->position.x - 200.0, 100.0});
+    };
+    plan.drawn_frame = [&](const LastingPiecesView& view, const MatchLooks&, int) {
+        const std::vector<const CanvasItem*> shown = view.mirrored();
         run.most_mirrored = std::max(run.most_mirrored, shown.size());
         const bool cloud_live = cloud_ref.get() && !cloud->field_gone();
         const bool cloud_shown = cloud_ref.get() && std::find(shown.begin(), shown.end(), cloud) != shown.end();
@@ -79,9 +61,10 @@ PiecesRun scripted(bool drawn) {
         if (run.cloud_drawn && !cloud_live && !cloud_shown) run.cloud_dropped = true;
         for (const CanvasItem* item : shown)
             if (item->name() == "NightView" && !item->commands().empty()) run.night_drawn = true;
-    }
-    if (view) (void)rig.tree.root()->remove_child(view);
-    run.trace = rig.game->trace_lines;
+    };
+    const test::DrawnRun played = test::run_match(plan, drawn);
+    run.hashes = played.hashes;
+    run.trace = played.trace;
     return run;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/scene/SceneTree.h"
 #include "presentation/ArenaTheme.h"
 #include "presentation/ClassicRecolour.h"
+#include "presentation/DecoyLook.h"
 #include "presentation/OutfitAnimator.h"
 #include "presentation/OutfitPictures.h"
 #include "combat/Projectile.h"
@@ -673,6 +674,129 @@ TEST_F(WendrelLookTest, TheRollingStaffTurnsFiveRadiansInASecondOfWalking) {
     EXPECT_FLOAT_EQ(look.sprite(WendrelLook::ROBE)->rotation(), 5.0f);
     for (int i = 0; i < 60; ++i) look.sync();
     EXPECT_NEAR(look._roll, 5.0 * std::pow(0.9, 50.0), 1e-6) << "at rest on the ground it settles";
+}
+
+// A decoy wears a copy of its seat's figure taken when it first appears:
+// every piece the figure shows, where it shows it, its own bubble and picture
+// hidden; the copy turns with the decoy and walks its copied limbs.
+TEST_F(WendrelLookTest, ADecoyCopiesTheFigureOnceAndMirrorsItWhenItTurns) {
+    auto* p = tree.root()->make_child<Player>();
+    p->set_outfit(outfit());
+    p->facing_right = false;
+    auto* figure = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
+    figure->sync();
+    auto* m = tree.root()->make_child<Creature>();
+    MinionLook own(*m, textures);
+    EXPECT_EQ(DecoyLook::dress(own, *m, figure, p), nullptr) << "no tag, no copy";
+    EXPECT_FALSE(own.own_look_hidden);
+    m->set_tag(DecoyLook::TAG, 0);
+    m->facing_right = false;
+    DecoyLook* copy = DecoyLook::dress(own, *m, figure, p);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(DecoyLook::dress(own, *m, figure, p), nullptr) << "copied once";
+    EXPECT_FALSE(copy->copied_facing_right());
+    // Each piece the figure shows, back to front, as the figure shows it.
+    std::vector<const SpriteNode*> shown;
+    for (int i = 0; i < WendrelLook::PIECE_COUNT; ++i) {
+        const SpriteNode* s = figure->sprite(static_cast<WendrelLook::Piece>(i));
+        if (s && s->is_visible() && s->texture().valid()) shown.push_back(s);
+    }
+    ASSERT_EQ(copy->copied_pieces(), shown.size());
+    ASSERT_EQ(copy->child_count(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const auto* c = dynamic_cast<const SpriteNode*>(copy->child(i));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->texture().id, shown[i]->texture().id) << i;
+        EXPECT_EQ(c->position(), shown[i]->position()) << i;
+        EXPECT_EQ(c->flip_h(), shown[i]->flip_h()) << i;
+        EXPECT_EQ(c->drawn_rect().size, shown[i]->drawn_rect().size) << i;
+    }
+    EXPECT_EQ(copy->limbs().size(), 4u);
+    // The minion's own bubble is hidden; the copy draws the figure's.
+    EXPECT_TRUE(own.own_look_hidden);
+    own.sync();
+    EXPECT_TRUE(drawn<canvas::Circle>(own).empty());
+    const auto bubble = drawn<canvas::Circle>(*copy);
+    ASSERT_EQ(bubble.size(), 1u);
+    EXPECT_EQ(bubble[0]->color, p->player_color.with_alpha(WendrelLook::DISC_ALPHA));
+    // Copied facing left: shown left it stands as copied, shown right it is mirrored.
+    copy->follow(0.0);
+    EXPECT_EQ(copy->scale().x, 1.0f);
+    m->facing_right = true;
+    copy->follow(0.0);
+    EXPECT_EQ(copy->scale().x, -1.0f);
+    // Later changes of the figure are not followed.
+    p->facing_right = true;
+    figure->sync();
+    copy->follow(0.0);
+    EXPECT_FALSE(copy->copied_facing_right());
+}
+
+TEST_F(WendrelLookTest, ADecoyWithNoFigureOnScreenKeepsItsOwnLook) {
+    auto* p = tree.root()->make_child<Player>();
+    p->set_outfit(outfit());
+    auto* figure = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
+    figure->sync();
+    figure->hide();
+    auto* m = tree.root()->make_child<Creature>();
+    m->set_tag(DecoyLook::TAG, 0);
+    MinionLook own(*m, textures);
+    for (const WendrelLook* f : {figure, static_cast<WendrelLook*>(nullptr)}) {
+        if (Node* old = own.find_child(DecoyLook::NAME)) (void)own.remove_child(old);
+        DecoyLook* copy = DecoyLook::dress(own, *m, f, p);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->copied_pieces(), 0u);
+        EXPECT_FALSE(own.own_look_hidden);
+    }
+}
+
+// The copied hands and feet walk as a 32 px wendrel's: the walking pose
+// while the decoy moves on the ground, the rest pose standing, and in the
+// air hands and feet held apart by its vertical speed, at most 4 px.
+TEST_F(WendrelLookTest, ADecoysCopiedLimbsWalkStandAndSpreadInTheAir) {
+    auto* p = tree.root()->make_child<Player>();
+    p->set_outfit(outfit());
+    auto* figure = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
+    figure->sync();
+    auto* m = tree.root()->make_child<Creature>();
+    m->set_tag(DecoyLook::TAG, 0);
+    MinionLook own(*m, textures);
+    DecoyLook* copy = DecoyLook::dress(own, *m, figure, p);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->limbs().size(), 4u);
+    auto limb = [&](WendrelLook::Piece piece) -> const DecoyLook::Limb& {
+        for (const DecoyLook::Limb& l : copy->limbs())
+            if (l.piece == piece) return l;
+        return copy->limbs().front();
+    };
+    const DecoyLook::Limb& staff = limb(WendrelLook::STAFF);
+    const DecoyLook::Limb& front = limb(WendrelLook::FRONT_FOOT);
+    // Standing: the rest pose (the staff hand 4 px out, every y 0).
+    copy->follow(1.0 / 60);
+    EXPECT_EQ(staff.copy->position(), (Vector2{staff.rest.x + 4, staff.rest.y}));
+    EXPECT_EQ(staff.copy->position(), figure->sprite(WendrelLook::STAFF)->position()) << "as the figure stands";
+    // Walking: the phase runs at 20 a second and the pose follows it.
+    m->position.x += 1.0;
+    copy->follow(0.1);
+    EXPECT_DOUBLE_EQ(copy->phase, 2.0);
+    const WendrelLook::Pose walk = WendrelLook::pose(2.0, DecoyLook::WALK_SIZE);
+    EXPECT_EQ(staff.copy->position(), (Vector2{staff.rest.x + walk.staff.x, staff.rest.y + walk.staff.y}));
+    EXPECT_EQ(front.copy->position(), (Vector2{front.rest.x + walk.front_foot.x, front.rest.y + walk.front_foot.y}));
+    // In the air, falling: hands and feet 4 px from rest each way, however fast.
+    m->mover = std::make_unique<PixelMover>();
+    m->mover->on_ground = false;
+    for (const double vy : {1.0, 9.0}) {
+        m->mover->vel_y = vy;
+        copy->follow(0.1);
+        EXPECT_DOUBLE_EQ(copy->phase, 2.0) << "the phase holds in the air";
+        EXPECT_EQ(staff.copy->position().y, staff.rest.y + 4) << vy;
+        EXPECT_EQ(front.copy->position().y, front.rest.y - 4) << vy;
+    }
+    // Back on the ground and still: the rest pose and phase 0.
+    m->mover->on_ground = true;
+    copy->follow(0.1);
+    EXPECT_EQ(copy->phase, 0.0);
+    EXPECT_EQ(staff.copy->position().y, staff.rest.y);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "BotProbe.h"
 #include "SettlingProbe.h"
 #include "GameLastingProbe.h"
+#include "ShotHooksProbe.h"
 #include "ResimLogProbe.h"
 #include "FieldsProbe.h"
 #include "PracticeProbe.h"
@@ -361,5 +362,6 @@ int main() {
     std::printf("casting %016" PRIx64 "\n", qel::probe_casting(QEL_CONTENT_DIR));
     std::printf("drafts %016" PRIx64 "\n", qel::probe_drafts(QEL_CONTENT_DIR));
     std::printf("mapstrikes %016" PRIx64 "\n", qel::probe_map_strikes(QEL_CONTENT_DIR));
+    std::printf("shothooks %016" PRIx64 "\n", qel::probe_shot_hooks(QEL_CONTENT_DIR));
     return 0;
 }

@@ -27,6 +27,7 @@ sys.path.insert(0, HERE)
 
 import art  # noqa: E402
 import behaviour_art  # noqa: E402
+import field_art  # noqa: E402
 import books  # noqa: E402
 from records import BOOK_COLOURS, FALLBACK_COLOUR, Content  # noqa: E402
 
@@ -89,6 +90,7 @@ def build_files():
         if 0 <= spell_id < 1000 and spell_id not in by_id:
             by_id[spell_id] = icon
     behaviour_art.build(files, by_id)
+    field_art.build(files)
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
     files["Spells/Misc/Targeted Spell.png"] = art.draw_targeted_reticle().png()

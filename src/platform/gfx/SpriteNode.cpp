@@ -7,6 +7,31 @@ namespace qel {
 
 SpriteNode::SpriteNode(std::string name) : Node2D(std::move(name)) {}
 
+std::unique_ptr<SpriteNode> SpriteNode::duplicate() const {
+    auto copy = std::make_unique<SpriteNode>(name());
+    copy->_texture = _texture;
+    copy->_size = _size;
+    copy->_region = _region;
+    copy->_centered = _centered;
+    copy->_offset = _offset;
+    copy->_flip_h = _flip_h;
+    copy->_flip_v = _flip_v;
+    copy->_filter = _filter;
+    copy->set_position(position());
+    copy->set_rotation(rotation());
+    copy->set_scale(scale());
+    copy->set_visible(is_visible());
+    copy->set_modulate(modulate());
+    copy->set_self_modulate(self_modulate());
+    copy->set_z_index(z_index());
+    copy->set_z_as_relative(z_as_relative());
+    copy->set_top_level(is_top_level());
+    copy->set_blend_mode(blend_mode());
+    copy->set_material(material());
+    copy->queue_redraw();
+    return copy;
+}
+
 void SpriteNode::set_texture(TextureHandle texture, std::optional<Vector2> size) {
     _texture = texture;
     _size = size;

@@ -4,6 +4,7 @@
 // nearest or linear, tinted by the item's modulate and drawn under the item's
 // own material when it has one.
 
+#include <memory>
 #include <optional>
 
 #include "platform/gfx/CanvasCommand.h"
@@ -35,6 +36,10 @@ public:
     TextureFilter filter() const { return _filter; }
     // The rectangle the picture covers in the node's own space.
     Rect2 drawn_rect() const;
+    // A new sprite showing the same picture the same way, at the same place,
+    // rotation and scale, with the same tint, depth, blend, material and
+    // visibility; without this one's children.
+    std::unique_ptr<SpriteNode> duplicate() const;
 
 protected:
     void on_draw(CanvasCommandList& c) override;

@@ -593,6 +593,19 @@ TEST_F(ShippedSpellContent, PicturesThatShapeTheSimulation) {
     const Image smoke = load("Spells/Book of Smoke/Pictures/smoke_puffs.png");
     EXPECT_EQ(smoke.width(), 6 * 32);
     EXPECT_EQ(smoke.height(), 32);
+    // The lasting fields' sheets, frames in one row.
+    struct Sheet {
+        const char* path;
+        int frames, size;
+    };
+    for (const Sheet& k : {Sheet{"Spells/Book of Cogs/Pictures/static_aura.png", 8, 128},
+                           Sheet{"Spells/Book of Smoke/Pictures/choke_gas.png", 8, 32},
+                           Sheet{"Spells/Book of Smoke/Pictures/choke_bubbles.png", 6, 16},
+                           Sheet{"Spells/Book of Nature/Pictures/wrath_leaves.png", 8, 16}}) {
+        const Image sheet = load(k.path);
+        EXPECT_EQ(sheet.width(), k.frames * k.size) << k.path;
+        EXPECT_EQ(sheet.height(), k.size) << k.path;
+    }
 }
 
 }  // namespace
