@@ -6,6 +6,7 @@
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/CanvasItem.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/image/Image.h"
 #include "platform/scene/Node.h"
 #include "presentation/LookPictures.h"
 #include "presentation/LookShaders.h"
@@ -27,6 +28,10 @@ MatchBackdrop::MatchBackdrop(TextureRegistry& textures) : CanvasLayer(LAYER, NAM
     _painter = make_child<Painter>(*this);
     _apply_sky_gradient();
     _update_blur();
+}
+
+MatchBackdrop::~MatchBackdrop() {
+    if (_white.valid()) _textures.release(_white);
 }
 
 void MatchBackdrop::set_backdrop(const ArenaBackdrop& backdrop) {
@@ -74,7 +79,9 @@ void MatchBackdrop::draw_backdrop(CanvasCommandList& c) {
     const Vector2 view = _view();
     const Rect2 whole{0, 0, view.x, view.y};
     if (LookShaders::use(c, _sky)) {
-        c.draw_rect(whole, Color::white());
+        // Textured, so the gradient has its UV from top to bottom.
+        if (!_white.valid()) _white = _textures.create(Image(1, 1, Color8{255, 255, 255, 255}));
+        c.draw_texture_rect(_white, whole);
     } else {
         const Color top = _backdrop.sky_top_color, bottom = _backdrop.sky_bottom_color;
         c.draw_polygon({{0, 0}, {view.x, 0}, {view.x, view.y}, {0, view.y}}, {top, top, bottom, bottom});
@@ -83,12 +90,15 @@ void MatchBackdrop::draw_backdrop(CanvasCommandList& c) {
         const float pw = static_cast<float>(_textures.width(_picture));
         const float ph = static_cast<float>(_textures.height(_picture));
         if (pw > 0 && ph > 0) {
-            // Covers the view, standing on its bottom edge, moved down by the arena's offset.
-            const float s = std::max(view.x / pw, view.y / ph);
+            // Its top at the arena's offset (a picture taller than the view is
+            // moved up), wide enough to cover the view and tall enough to
+            // reach its bottom; centred across.
+            const float oy = _backdrop.background_offset_y;
+            const float shown = ph + std::min(0.0f, oy);
+            const float s = std::max(view.x / pw, shown > 0 ? view.y / shown : 1.0f);
             const float w = pw * s, h = ph * s;
             LookShaders::use(c, _blur_material);
-            c.draw_texture_rect(_picture,
-                                Rect2{(view.x - w) / 2, view.y - h + _backdrop.background_offset_y * s, w, h});
+            c.draw_texture_rect(_picture, Rect2{(view.x - w) / 2, oy * s, w, h});
         }
     }
     // A tint whose shader is missing is left out rather than drawn as a plain sheet.

@@ -28,6 +28,7 @@ public:
     static constexpr const char* FIRE_SHADER = "shaders/fire_backdrop.glsl";
 
     explicit MatchBackdrop(TextureRegistry& textures);
+    ~MatchBackdrop() override;
 
     // The view's size in screen pixels; unset: 1920 x 1080.
     std::function<Vector2()> viewport_size;
@@ -61,6 +62,7 @@ private:
     ArenaBackdrop _backdrop;
     float _blur = 1.0f;
     TextureHandle _picture;
+    TextureHandle _white;
     ShaderMaterial _sky;
     ShaderMaterial _blur_material;
     CanvasItem* _painter = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ TEST(BackdropContent, EveryArenaBackdropNamedIsThereAndLoads) {
         const Image img = ImageIO::load(file.string());
         ASSERT_FALSE(img.empty()) << file;
         EXPECT_EQ(img.width(), 960);
-        EXPECT_EQ(img.height(), 540);
+        EXPECT_EQ(img.height(), 540 - std::min(0, m.top_offset)) << "a picture moved up is that much taller";
         // Land over a sky that shows through: neither empty nor covering the view.
         int opaque = 0;
         for (int y = 0; y < img.height(); y += 4)

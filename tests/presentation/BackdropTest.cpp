@@ -121,11 +121,17 @@ TEST_F(BackdropTest, TheSkyCoversTheViewAndThePictureStandsOnItsBottomThroughThe
     EXPECT_EQ(std::get<Color>(*d.materials[0]->param("top_color")), Color(1, 0, 0));
     EXPECT_EQ(std::get<Color>(*d.materials[0]->param("bottom_color")), Color(0, 0, 1));
     EXPECT_EQ(d.shapes[0], (Rect2{0, 0, 960, 540}));
-    // 480 x 135 covers 960 x 540 at 4x: 1920 x 540, centred, moved down by 10 x 4.
+    // 480 x 135 covers 960 x 540 at 4x: 1920 x 540, centred, its top moved down by 10 x 4.
     EXPECT_TRUE(d.textured[1]);
     EXPECT_EQ(shader_name(d.materials[1]), "backdrop_blur");
     EXPECT_FLOAT_EQ(std::get<float>(*d.materials[1]->param("blur_amount")), 1.0f);
     EXPECT_EQ(d.shapes[1], (Rect2{-480, 40, 1920, 540}));
+    // A picture taller than the view and moved up: its lower part fills the view.
+    ASSERT_TRUE(ImageIO::save_png((dir / "tall.png").string(), Image(960, 840, Color8{10, 20, 30, 255})));
+    look.background_texture = "tall.png";
+    look.background_offset_y = -300;
+    b.set_backdrop(look);
+    EXPECT_EQ(record(b).shapes[1], (Rect2{0, -300, 960, 840}));
 }
 
 TEST_F(BackdropTest, BlurStepsByATenthWithinZeroToFive) {

@@ -46,11 +46,13 @@ struct Rgb {
 
 // A picture being painted, far layers first; each paint replaces the pixel.
 struct Painter {
-    Image img{W, H};
+    explicit Painter(int height = H) : h(height), img(W, height) {}
+    int h;
+    Image img;
     uint8_t alpha = 255;
 
     void put(int x, int y, Rgb c) {
-        if (x < 0 || y < 0 || x >= W || y >= H) return;
+        if (x < 0 || y < 0 || x >= W || y >= h) return;
         img.set_pixel(x, y,
                       Color8{uint8_t(std::clamp(c.r, 0, 255)), uint8_t(std::clamp(c.g, 0, 255)),
                              uint8_t(std::clamp(c.b, 0, 255)), alpha});
@@ -59,9 +61,9 @@ struct Painter {
     template <typename Sky>
     void land(Rgb c, int fall, Sky top) {
         for (int x = 0; x < W; ++x) {
-            const int h = std::clamp(top(x), 0, H);
-            for (int y = h; y < H; ++y) {
-                const int k = 256 - std::min(160, (y - h) * fall / 64);
+            const int t = std::clamp(top(x), 0, h);
+            for (int y = t; y < h; ++y) {
+                const int k = 256 - std::min(160, (y - t) * fall / 64);
                 put(x, y, {c.r * k >> 8, c.g * k >> 8, c.b * k >> 8});
             }
         }
@@ -281,22 +283,22 @@ inline std::vector<BackdropPicture> backdrops() {
         p.land({170, 130, 85}, 30, [](int x) { return skyline(x, 490, 30, 140, 10, 44, 2, 9, 94); });
         add("MosleHarmlessMapBackground.png", p);
     }
-    {  // Arcane crystals: tall crystal spires, taller than the view (drawn moved up).
-        Painter p;
+    {  // Arcane crystals: crystal spires rising 300 px above the view (drawn moved up by that).
+        Painter p(H + 300);
         p.alpha = 190;
         for (int i = 0; i < 16; ++i) {
-            const int x = pick(i, 101, 0, W), h = pick(i, 102, 160, 420), w = pick(i, 103, 14, 30);
-            p.rect(x - w / 2, H - h, w, h, {150, 110, 200});
-            p.spike(x, H - h, w / 2, w * 2, {170, 130, 220});
+            const int x = pick(i, 101, 0, W), h = pick(i, 102, 260, 760), w = pick(i, 103, 14, 30);
+            p.rect(x - w / 2, p.h - h, w, h, {150, 110, 200});
+            p.spike(x, p.h - h, w / 2, w * 2, {170, 130, 220});
         }
         p.alpha = 255;
         for (int i = 0; i < 12; ++i) {
-            const int x = pick(i, 104, 0, W), h = pick(i, 105, 90, 300), w = pick(i, 106, 18, 40);
-            p.rect(x - w / 2, H - h, w, h, {110, 60, 160});
-            p.rect(x - w / 2, H - h, w / 3, h, {150, 100, 200});
-            p.spike(x, H - h, w / 2, w * 2, {130, 80, 180});
+            const int x = pick(i, 104, 0, W), h = pick(i, 105, 120, 480), w = pick(i, 106, 18, 40);
+            p.rect(x - w / 2, p.h - h, w, h, {110, 60, 160});
+            p.rect(x - w / 2, p.h - h, w / 3, h, {150, 100, 200});
+            p.spike(x, p.h - h, w / 2, w * 2, {130, 80, 180});
         }
-        p.land({60, 40, 80}, 30, [](int x) { return skyline(x, 500, 30, 120, 10, 40, 3, 9, 107); });
+        p.land({60, 40, 80}, 30, [](int x) { return skyline(x, 800, 30, 120, 10, 40, 3, 9, 107); });
         add("ArcaneCrystalsMapBackground.png", p);
     }
     {  // Ashen shrines: ash mountains with a glowing crater and shrines on the slopes.
