@@ -94,6 +94,21 @@ TEST_F(LookShadersWindow, HalvedRecolourReadsTheTopLeftOfEachBlockLikeTheCpuBake
     for (int x = 0; x < 4; ++x) EXPECT_TRUE(bytes_equal(shot.get_pixel(x, 0), baked.get_pixel(x, 0))) << x;
 }
 
+TEST_F(LookShadersWindow, LayeredColourShadesEachKeysColourByItsBrightness) {
+    // Half-bright keys show their colour itself, dark keys darken it, bright ones lighten it.
+    const std::vector<Color8> keys = {{128, 0, 0, 255},     {0, 128, 10, 255}, {5, 0, 128, 255},
+                                      {128, 128, 128, 255}, {64, 0, 0, 255},   {255, 0, 0, 255}};
+    Image picture(static_cast<int>(keys.size()), 1);
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i) picture.set_pixel(i, 0, keys[i]);
+    const Image shot = draw(picture, LookShaders::layered_colour(PALETTE), 6, 1, Rect2{0, 0, 6, 1});
+    EXPECT_TRUE(bytes_equal(shot.get_pixel(0, 0), Color8{201, 30, 60, 255}, 2));
+    EXPECT_TRUE(bytes_equal(shot.get_pixel(1, 0), Color8{10, 181, 90, 255}, 2));
+    EXPECT_TRUE(bytes_equal(shot.get_pixel(2, 0), Color8{120, 70, 20, 255}, 2));
+    EXPECT_TRUE(bytes_equal(shot.get_pixel(3, 0), Color8{231, 181, 151, 255}, 2));
+    EXPECT_TRUE(bytes_equal(shot.get_pixel(4, 0), Color8{100, 15, 30, 255}, 2));
+    EXPECT_TRUE(bytes_equal(shot.get_pixel(5, 0), Color8{255, 255, 255, 255}, 2));
+}
+
 TEST_F(LookShadersWindow, TowerOutlineFillsTheSolidAndRimsItsFourNeighbours) {
     Image picture(6, 6);
     for (int y = 2; y < 4; ++y)
