@@ -41,6 +41,7 @@
 #include "presentation/LastingPiecesView.h"
 #include "presentation/MatchFx.h"
 #include "progression/MatchProgression.h"
+#include "presentation/LookShaders.h"
 #include "presentation/MatchLooks.h"
 #include "presentation/MatchStage.h"
 #include "presentation/Keybinds.h"
@@ -233,6 +234,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     FlameSinks::play_theme = [](Game& game, const std::string&) {
         if (MatchFx* fx = MatchFx::of(game)) fx->sound()._play_flame_theme();
     };
+    _looks->viewport_size = [this]() { return _viewport; };
     _looks->visible_world_width = [this]() {
         const float z = _camera->zoom().x;
         return z > 0 ? _viewport.x / z : _viewport.x;
@@ -446,9 +448,11 @@ void MatchScreen::on_process(double delta) {
     PixelTerrain* t = _game ? _game->pixel_terrain() : nullptr;
     if (t && !t->display()) {
         auto tiles = std::make_unique<TerrainTiles>(TextureRegistry::shared());
-        // The flame form's palette; a missing or broken shader draws the land plain.
-        if (const auto fire = UserPaths::resolve("shaders/terrain_fire.glsl"); !fire.empty())
-            tiles->set_effect_shaders({}, ShaderFile::load(fire.string(), ShaderRegistry::shared()));
+        // The arcane and flame forms' palettes; a missing or broken shader draws the land plain.
+        const auto fire = UserPaths::resolve("shaders/terrain_fire.glsl");
+        tiles->set_effect_shaders(
+            LookShaders::shader(LookShaders::TERRAIN_NEUTRAL),
+            fire.empty() ? ShaderHandle{} : ShaderFile::load(fire.string(), ShaderRegistry::shared()));
         t->set_display(std::move(tiles));
         _camera->update_dimensions({static_cast<float>(t->width), static_cast<float>(t->height)});
     }

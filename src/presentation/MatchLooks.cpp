@@ -7,6 +7,7 @@
 #include "match/SmokeView.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/DecoyLook.h"
+#include "presentation/MatchBackdrop.h"
 #include "presentation/MinionLook.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotLook.h"
@@ -48,6 +49,12 @@ void MatchLooks::_attach_world() {
     if (!_border && _game.pixel_terrain() && !_game.find_child("WaterBorder")) {
         _border = _game.add(std::make_unique<WaterBorder>());
         _border->set_z_index(UNIT_Z + 5);
+    }
+    if (!_backdrop && _game.pixel_terrain() && !_game.find_child(MatchBackdrop::NAME)) {
+        auto backdrop = std::make_unique<MatchBackdrop>(_textures);
+        backdrop->viewport_size = [this]() { return viewport_size ? viewport_size() : Vector2{}; };
+        backdrop->set_backdrop(ArenaBackdrop::for_arena(MapRegistry::instance().current_map_name));
+        _backdrop = _game.add(std::move(backdrop));
     }
 }
 

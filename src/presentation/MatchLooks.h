@@ -14,6 +14,7 @@
 namespace qel {
 
 class Creature;
+class MatchBackdrop;
 class Player;
 class Game;
 class MinionLook;
@@ -34,6 +35,8 @@ public:
 
     // The visible world width, for how far the sea reaches.
     std::function<float()> visible_world_width;
+    // The view's size in screen pixels, for the background layer.
+    std::function<Vector2()> viewport_size;
     // Dresses a wendrel's figure after each sync (the flame form's aura); unset: nothing.
     static inline void (*dress_wendrel)(WendrelLook& look, const Player& wendrel) = nullptr;
     // The live shots of the match.
@@ -45,6 +48,7 @@ public:
 
     SeaLayers* sea() const { return _sea.get(); }
     WaterBorder* border() const { return _border.get(); }
+    MatchBackdrop* backdrop() const { return _backdrop.get(); }
     WendrelLook* wendrel(int seat) const;
     std::vector<ShotLook*> shot_looks() const;
     MinionLook* minion_look(const Creature* minion) const;
@@ -64,6 +68,7 @@ private:
     const SmokeView* _smoke = nullptr;
     ObjectRef<SeaLayers> _sea;
     ObjectRef<WaterBorder> _border;
+    ObjectRef<MatchBackdrop> _backdrop;
     std::vector<ObjectRef<WendrelLook>> _wendrels;
     struct ShotEntry {
         ObjectRef<Projectile> shot;

@@ -9,6 +9,7 @@
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
+#include "presentation/LookShaders.h"
 
 namespace qel {
 
@@ -152,8 +153,15 @@ void SeaLayers::draw_plane(CanvasCommandList& c, bool front) {
     if (_waves.empty()) return;
     const int pick = static_cast<int>(_frame);
     const TextureHandle wave = pick >= 0 && pick < static_cast<int>(_waves.size()) ? _waves[pick] : _waves[0];
+    // The classic sea shades the whole front plane, waves included, by its rows around the floor.
+    const bool classic = front && original_gradient;
+    if (classic) {
+        const float f = static_cast<float>(floor_y());
+        _shaded = LookShaders::use(c, LookShaders::sea_shading(water_body_color.with_alpha(1.0f), f - 64, f + 64));
+    }
     for (int i = front ? 3 : 0; i < (front ? 5 : 3); ++i)
         if (layers[i].enabled) _draw_layer(c, i, wave);
+    if (classic) c.clear_material();
 }
 
 void SeaLayers::_draw_layer(CanvasCommandList& c, int index, TextureHandle wave) {
@@ -166,7 +174,10 @@ void SeaLayers::_draw_layer(CanvasCommandList& c, int index, TextureHandle wave)
     const float y0 = wy + L.y_offset + th / 2;
     const bool last = index == LAYER_COUNT - 1;
     if (y0 < bottom && (last || gradient_enabled)) {
-        if (last && original_gradient) _draw_classic_body(c, left, total, y0, bottom);
+        // The shading colours a white body; without it the body shows the top colour flat.
+        if (last && original_gradient)
+            c.draw_rect(Rect2{left, y0, total, bottom - y0},
+                        _shaded ? Color::white() : water_body_color.with_alpha(1.0f));
         else c.draw_texture_rect(gradient(water_body_color, deep_color), Rect2{left, y0, total, bottom - y0});
     }
     if (!(tw > 0) || !(th > 0)) return;
@@ -176,27 +187,6 @@ void SeaLayers::_draw_layer(CanvasCommandList& c, int index, TextureHandle wave)
     o.filter = TextureFilter::NEAREST;
     for (float x = -border_extend - 2 * tw - s; x < ww + border_extend + tw; x += tw)
         c.draw_texture_rect(wave, Rect2{x, wy + L.y_offset, tw, th}, o);
-}
-
-// The classic body: the top colour down to 64 px above the floor, then a
-// linear blend to black 64 px below it, black further down.
-void SeaLayers::_draw_classic_body(CanvasCommandList& c, float left, float width, float y0, float bottom) {
-    const float f = static_cast<float>(floor_y());
-    const Color top = water_body_color.with_alpha(1.0f);
-    const Color black = Color::black();
-    const float r0 = f - 64, r1 = f + 64;
-    auto colour_at = [&](float y) {
-        if (y <= r0) return top;
-        if (y >= r1) return black;
-        return top.lerp(black, (y - r0) / (r1 - r0));
-    };
-    const float stops[4] = {y0, std::clamp(r0, y0, bottom), std::clamp(r1, y0, bottom), bottom};
-    for (int i = 0; i < 3; ++i) {
-        const float a = stops[i], b = stops[i + 1];
-        if (!(b > a)) continue;
-        const Color ca = colour_at(a), cb = colour_at(b);
-        c.draw_polygon({{left, a}, {left + width, a}, {left + width, b}, {left, b}}, {ca, ca, cb, cb});
-    }
 }
 
 }  // namespace qel

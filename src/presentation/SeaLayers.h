@@ -84,7 +84,6 @@ protected:
 private:
     class Plane;
     void _draw_layer(CanvasCommandList& c, int index, TextureHandle wave);
-    void _draw_classic_body(CanvasCommandList& c, float left, float width, float y0, float bottom);
     const Water* _water() const;
 
     TextureRegistry& _textures;
@@ -93,6 +92,7 @@ private:
     Vector2 _wave_size;
     double _frame = 0;
     double _scroll = 0;
+    bool _shaded = false;  // the front plane being drawn goes through the sea shading
     std::map<std::array<uint8_t, 8>, TextureHandle> _gradients;
     Node2D* _back = nullptr;
     Node2D* _front = nullptr;

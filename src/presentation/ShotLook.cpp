@@ -10,6 +10,7 @@
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/SheetAnimation.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "presentation/FadingPuff.h"
 #include "presentation/LookPictures.h"
 
 namespace qel {
@@ -70,6 +71,10 @@ void ShotLook::sync(double dt) {
         _explode();
         return;
     }
+    if (!p->is_authoritative) {
+        _replay_copy(*p, dt);
+        return;
+    }
     const Vector2 prev{static_cast<float>(p->_prev_sim_pos.x), static_cast<float>(p->_prev_sim_pos.y)};
     const Vector2 curr{static_cast<float>(p->_curr_sim_pos.x), static_cast<float>(p->_curr_sim_pos.y)};
     _last_at = interpolated(prev, curr, p->accumulator());
@@ -80,6 +85,18 @@ void ShotLook::sync(double dt) {
     const bool spins = p->behavior_node && p->behavior_node->spins_sprite;
     if (_sprite && s && s->rotate_to_velocity && !spins)
         _sprite->set_rotation(turned(_sprite->rotation(), p->vel_x, p->vel_y, s->sprite_points_up));
+    _trail(dt);
+    queue_redraw();
+}
+
+// A copy the picture replay moves: it eases halfway to each shown point,
+// with no drawing offset; trail and default look as for a live shot.
+void ShotLook::_replay_copy(Projectile& p, double dt) {
+    const Vector2 net{static_cast<float>(p._net_pos.x), static_cast<float>(p._net_pos.y)};
+    if (net.x != 0.0f || net.y != 0.0f) _last_at = {(_last_at.x + net.x) / 2, (_last_at.y + net.y) / 2};
+    _sim_at = _last_at;
+    set_position(_last_at);
+    _velocity = {static_cast<float>(p.vel_x), static_cast<float>(p.vel_y)};
     _trail(dt);
     queue_redraw();
 }
@@ -113,8 +130,10 @@ void ShotLook::_trail(double dt) {
     if (_trail_timer < s->trail_spawn_rate) return;
     _trail_timer = 0;
     const Vector2 frame{s->puff_frame_size.x, s->puff_frame_size.y};
-    if (SheetAnimation* puff =
-            _sheet(s->puff_sprite_sheet.path, frame, s->puff_frame_count, s->puff_fps, s->puff_scale)) {
+    if (s->puff_fade_duration > 0) {
+        if (_fading_puff(*s)) ++_puffs;
+    } else if (SheetAnimation* puff =
+                   _sheet(s->puff_sprite_sheet.path, frame, s->puff_frame_count, s->puff_fps, s->puff_scale)) {
         puff->set_position(_last_at);
         puff->set_modulate(colour(s->puff_color));
         puff->set_z_index(z_index() - 1);
@@ -131,6 +150,28 @@ void ShotLook::_trail(double dt) {
             puff->set_z_index(z_index() - 2);
         }
     }
+}
+
+// A still picture (the sheet, or its first frame when the spell cuts regions)
+// that fades over the spell's fade time, jittered by up to 0.8 x its scale.
+FadingPuff* ShotLook::_fading_puff(const Spell& s) {
+    if (!effects_parent) return nullptr;
+    const TextureHandle t = LookPictures::texture(_textures, s.puff_sprite_sheet.path);
+    if (!t.valid()) return nullptr;
+    auto* puff = effects_parent->add(std::make_unique<FadingPuff>(s.puff_fade_duration, colour(s.puff_color)));
+    puff->set_texture(t);
+    if (s.use_sprite_sheet_region) {
+        const float w = std::min<float>(s.puff_frame_size.x, static_cast<float>(_textures.width(t)));
+        const float h = std::min<float>(s.puff_frame_size.y, static_cast<float>(_textures.height(t)));
+        if (w > 0 && h > 0) puff->set_region(Rect2{0, 0, w, h});
+    }
+    const float k = static_cast<float>(s.puff_scale);
+    puff->set_scale({k, k});
+    const double j = 0.8 * s.puff_scale;
+    puff->set_position({_last_at.x + static_cast<float>(_rng.range_real(-j, j)),
+                        _last_at.y + static_cast<float>(_rng.range_real(-j, j))});
+    puff->set_z_index(z_index() - 1);
+    return puff;
 }
 
 void ShotLook::_explode() {

@@ -2,8 +2,10 @@
 // How a flying shot is drawn: its spell's picture (or a region of it) turned
 // with its velocity, or the default disc, or the comet; drawn between its
 // last two 50 Hz positions by how far the next step has come; trail puffs
-// behind it and the explosion's sheet when it ends. Reads the shot, never
-// writes it; every random draw is its own.
+// behind it (animated, or still pictures that fade) and the explosion's
+// sheet when it ends. A replay copy eases towards the points the picture
+// replay shows instead. Reads the shot, never writes it; every random draw
+// is its own.
 
 #include <functional>
 
@@ -14,6 +16,7 @@
 
 namespace qel {
 
+class FadingPuff;
 class Projectile;
 class SheetAnimation;
 class SpriteNode;
@@ -45,6 +48,8 @@ protected:
 private:
     void _trail(double dt);
     void _explode();
+    FadingPuff* _fading_puff(const Spell& s);
+    void _replay_copy(Projectile& p, double dt);
     SheetAnimation* _sheet(const std::string& path, Vector2 frame, int count, double fps, double scale);
 
     ObjectRef<Projectile> _shot;

@@ -12,6 +12,7 @@
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputRouter.h"
@@ -109,6 +110,8 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
     // A match on screen keeps its awards and achievement tally.
     EXPECT_NE(dynamic_cast<Awards*>(g.awards.get()), nullptr);
 
+    // The colours below are read over plain black: the arena's backdrop is hidden for them.
+    if (auto* backdrop = dynamic_cast<CanvasLayer*>(g.find_child("BackgroundLayer"))) backdrop->set_visible(false);
     Image first = m.shot("window_start.png");
     ASSERT_FALSE(first.empty());
     // The current wendrel's bubble, beside its figure: half its seat colour

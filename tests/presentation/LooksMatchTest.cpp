@@ -11,6 +11,7 @@
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "presentation/MatchBackdrop.h"
 #include "presentation/MatchLooks.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotWhoosh.h"
@@ -29,6 +30,7 @@ struct LookedRun {
     std::vector<std::string> trace;
     int figures = 0;
     bool sea = false, border = false;
+    bool backdrop = false;
 };
 
 LookedRun scripted(bool with_looks) {
@@ -61,12 +63,14 @@ LookedRun scripted(bool with_looks) {
                 if (WendrelLook* w = looks->wendrel(s)) w->update_drawing();
             if (looks->sea()) looks->sea()->front_plane()->update_drawing();
             if (looks->border()) looks->border()->update_drawing();
+            if (looks->backdrop()) looks->backdrop()->painter()->update_drawing();
         }
     }
     if (looks) {
         for (int s = 0; s < rig.game->seat_count(); ++s) run.figures += looks->wendrel(s) != nullptr;
         run.sea = looks->sea() != nullptr;
         run.border = looks->border() != nullptr;
+        run.backdrop = looks->backdrop() != nullptr;
         (void)rig.tree.root()->remove_child(looks);
     }
     run.trace = rig.game->trace_lines;
@@ -79,6 +83,7 @@ TEST_F(LooksMatchTest, TheMatchHashesTheSameWithLooksAndWithout) {
     EXPECT_EQ(shown.figures, 3);
     EXPECT_TRUE(shown.sea);
     EXPECT_TRUE(shown.border);
+    EXPECT_TRUE(shown.backdrop);
     ASSERT_EQ(plain.hashes.size(), 1200u);
     EXPECT_EQ(plain.hashes, shown.hashes);
     EXPECT_EQ(plain.trace, shown.trace);

@@ -307,24 +307,35 @@ TEST(SeaLayersTest, TilesCoverTheSeaAndTheBodyFollowsTheLayerTable) {
     EXPECT_EQ(front_bodies, 1) << "layer 5 always draws its body";
 }
 
-TEST(SeaLayersTest, TheClassicBodyRunsFromTheTopColourToBlackAroundTheFloor) {
+TEST(SeaLayersTest, TheClassicBodyIsShadedFromTheTopColourToBlackAroundTheFloor) {
+    UserPaths::set_content_root(QEL_CONTENT_DIR);
     TextureRegistry textures;
     SceneTree tree;
     auto* water = tree.root()->make_child<Water>();
     auto* sea = water->add(std::make_unique<SeaLayers>(textures));
     sea->set_waves({textures.create_blank(64, 16)});
     sea->original_gradient = true;
-    water->water_y_position = 700;  // the body starts above floor - 64
+    water->water_y_position = 700;
     sea->water_body_color = Color::from_rgba8(0x2B, 0xF5, 0xF8);
     const float floor = static_cast<float>(water->floor_y_position);
-    bool top_seen = false, black_seen = false;
-    for (const auto* poly : drawn<canvas::Polygon>(*sea->front_plane()))
-        for (size_t i = 0; i < poly->points.size(); ++i) {
-            if (poly->points[i].y == floor - 64) top_seen |= poly->colors[i] == sea->water_body_color;
-            if (poly->points[i].y == floor + 64) black_seen |= poly->colors[i] == Color::black();
-        }
-    EXPECT_TRUE(top_seen);
-    EXPECT_TRUE(black_seen);
+    // The whole front plane goes through the shading: the material first, the plain white body under it.
+    const auto materials = drawn<canvas::SetMaterial>(*sea->front_plane());
+    ASSERT_EQ(materials.size(), 2u);
+    ASSERT_TRUE(materials[0]->material);
+    const ShaderMaterial& m = *materials[0]->material;
+    EXPECT_TRUE(m.shader.valid());
+    EXPECT_EQ(std::get<Color>(*m.param("top_color")), sea->water_body_color);
+    EXPECT_FLOAT_EQ(std::get<float>(*m.param("row_from")), floor - 64);
+    EXPECT_FLOAT_EQ(std::get<float>(*m.param("row_to")), floor + 64);
+    EXPECT_FALSE(materials[1]->material) << "the shading ends with the plane";
+    const auto rects = drawn<canvas::RectShape>(*sea->front_plane());
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0]->color, Color::white());
+    // The back plane and a sea without the classic body are not shaded.
+    EXPECT_TRUE(drawn<canvas::SetMaterial>(*sea->back_plane()).empty());
+    sea->original_gradient = false;
+    EXPECT_TRUE(drawn<canvas::SetMaterial>(*sea->front_plane()).empty());
+    UserPaths::set_content_root({});
 }
 
 TEST(SeaLayersTest, TheReachPastTheMapGrowsWithTheViewAndNeverShrinks) {

@@ -4,9 +4,11 @@
 // bridge plank at 5; the Ashen Shrines clouds. Writes the source pictures and
 // the packer's manifests under "Map Assets/Original/src/", the generator
 // route's textures and doodads under "Map Assets/Maps/Levels/", and the
-// palette dump "shaders/Color Palettes.txt".
+// palette dump "shaders/Color Palettes.txt"; and the ten arena backdrops
+// under "Map Assets/Maps/Map Backgrounds/" (alone with --backdrops).
 //
 //   qel-art-gen <content folder>
+//   qel-art-gen --backdrops <content folder>
 //
 // The same build writes the same pictures every time; they are committed and
 // packed with qel-mapres-pack.
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Backdrops.h"
 #include "Doodads.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
@@ -262,9 +265,16 @@ bool ashen_tilt(int k) { return k == 0 || k == 1 || k == 6 || k == 8; }
 
 }  // namespace
 
+bool write_backdrops(const fs::path& content) {
+    for (const BackdropPicture& b : backdrops())
+        if (!save(content / "Map Assets/Maps/Map Backgrounds" / b.file, b.image)) return false;
+    return true;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--backdrops") return write_backdrops(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <content folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--backdrops] <content folder>\n", argv[0]);
         return 2;
     }
     const fs::path content = argv[1];
@@ -379,6 +389,7 @@ int main(int argc, char** argv) {
     if (!save(content / "Map Assets/Maps/Levels/Ashen_Shrines/debris.png",
               to_rgba(debris_sheet(themes[9]), themes[9].palette)))
         return 1;
+    if (!write_backdrops(content)) return 1;
     std::printf("art written under %s\n", content.string().c_str());
     return 0;
 }

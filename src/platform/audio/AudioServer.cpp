@@ -83,11 +83,22 @@ AudioServer::VoiceId AudioServer::play(std::shared_ptr<const AudioClip> clip, st
     v.gain = AudioBuses::db_to_linear(std::isfinite(volume_db) ? volume_db : 0.0f);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(source, AL_PITCH, clamp_pitch(pitch));
+    v.pitch = clamp_pitch(pitch);
+    alSourcef(source, AL_PITCH, v.pitch);
     alSourcef(source, AL_GAIN, v.gain * _buses.gain(v.bus));
     alSourcePlay(source);
     _voices.push_back(std::move(v));
     return _voices.back().id;
+}
+
+float AudioServer::voice_gain(VoiceId voice) const {
+    const Voice* v = _find(voice);
+    return v && is_playing(voice) ? v->gain : 0.0f;
+}
+
+float AudioServer::voice_pitch(VoiceId voice) const {
+    const Voice* v = _find(voice);
+    return v && is_playing(voice) ? v->pitch : 0.0f;
 }
 
 AudioServer::Voice* AudioServer::_find(VoiceId voice) {

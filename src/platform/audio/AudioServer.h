@@ -53,6 +53,9 @@ public:
     VoiceId play(std::shared_ptr<const AudioClip> clip, std::string_view bus, float volume_db = 0.0f,
                  float pitch = 1.0f);
     bool is_playing(VoiceId voice) const;
+    // A playing voice's own linear gain (before its bus) and pitch; 0 when it is not playing.
+    float voice_gain(VoiceId voice) const;
+    float voice_pitch(VoiceId voice) const;
     void stop(VoiceId voice);
     void set_voice_paused(VoiceId voice, bool paused);
     std::size_t voice_count() const { return _voices.size(); }
@@ -72,6 +75,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         std::string bus;
         float gain = 1.0f;
+        float pitch = 1.0f;
         bool paused = false;
     };
     Voice* _find(VoiceId voice);

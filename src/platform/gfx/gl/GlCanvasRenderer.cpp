@@ -22,10 +22,13 @@ in vec2 a_uv;
 in vec4 a_color;
 uniform vec2 u_viewport;
 uniform float u_flip;
+uniform mat3 u_target_to_local;
 out vec2 UV;
 out vec4 v_color;
 out vec2 SCREEN_UV;
+out vec2 LOCAL;
 void main() {
+    LOCAL = (u_target_to_local * vec3(a_position, 1.0)).xy;
     vec2 t = a_position / u_viewport;
     SCREEN_UV = vec2(t.x, u_flip > 0.5 ? 1.0 - t.y : t.y);
     gl_Position = vec4(t.x * 2.0 - 1.0, (t.y * 2.0 - 1.0) * (u_flip > 0.5 ? -1.0 : 1.0), 0.0, 1.0);
@@ -38,6 +41,7 @@ const char* FRAGMENT_PRELUDE = R"(#version 330 core
 in vec2 UV;
 in vec4 v_color;
 in vec2 SCREEN_UV;
+in vec2 LOCAL;
 uniform sampler2D TEXTURE;
 uniform sampler2D SCREEN_TEXTURE;
 uniform vec2 TEXTURE_PIXEL_SIZE;
@@ -297,7 +301,7 @@ bool GlCanvasRenderer::_same(const BatchState& a, const BatchState& b) const {
         !(a.clip == b.clip))
         return false;
     if (!a.material || !b.material) return a.material == b.material;
-    return *a.material == *b.material;
+    return *a.material == *b.material && a.to_local == b.to_local;
 }
 
 std::vector<CanvasVertex>& GlCanvasRenderer::_geometry(const BatchState& s) {
@@ -359,6 +363,11 @@ void GlCanvasRenderer::_apply_material(GlProgram& p, const ShaderMaterial* mater
     if (int loc = p.uniform("TEXTURE_PIXEL_SIZE"); loc >= 0) glUniform2f(loc, 1.0f / tw, 1.0f / th);
     if (int loc = p.uniform("SCREEN_PIXEL_SIZE"); loc >= 0)
         glUniform2f(loc, 1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height));
+    if (int loc = p.uniform("u_target_to_local"); loc >= 0) {
+        const Transform2D& t = _state.to_local;
+        const float m[9] = {t.x.x, t.x.y, 0, t.y.x, t.y.y, 0, t.origin.x, t.origin.y, 1};
+        glUniformMatrix3fv(loc, 1, GL_FALSE, m);
+    }
     if (int loc = p.uniform("SCREEN_TEXTURE"); loc >= 0) {
         _copy_screen();
         glUniform1i(loc, SCREEN_UNIT);
@@ -478,6 +487,8 @@ std::vector<CanvasVertex>& GlCanvasRenderer::vertices(TextureHandle texture, boo
     BatchState s;
     s.blend = _list->blend;
     s.material = _list->material;
+    // Shaders may read LOCAL, the point in the drawing item's own space.
+    if (s.material) s.to_local = _list->xf.affine_inverse();
     s.clip = _list->clip;
     s.texture = texture;
     s.gl_texture = texture.valid() ? _cache.gl_texture(texture) : 0;

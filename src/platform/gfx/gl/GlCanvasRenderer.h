@@ -8,7 +8,8 @@
 // before it runs COLOR holds the texture sample times the vertex colour,
 // and it may read UV, SCREEN_UV, TEXTURE, TEXTURE_PIXEL_SIZE,
 // SCREEN_TEXTURE (a copy of the target as drawn so far, made just before
-// the item draws), SCREEN_PIXEL_SIZE, and its own uniforms, which take the
+// the item draws), SCREEN_PIXEL_SIZE, LOCAL (the fragment's point in the
+// drawing item's own space, for shading by world rows), and its own uniforms, which take the
 // material's named parameters (float, int, vec2, vec4 colour, sampler2D
 // texture, float arrays).
 //
@@ -112,6 +113,7 @@ private:
         bool repeat = false;
         BlendMode blend = BlendMode::MIX;
         const ShaderMaterial* material = nullptr;
+        Transform2D to_local;  // target pixels to the item's space, kept for materials only
         Clip clip;
     };
     struct ListState;
