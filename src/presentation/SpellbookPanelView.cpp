@@ -1,5 +1,6 @@
 #include "presentation/SpellbookPanelView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Spell.h"
@@ -63,6 +64,27 @@ void rounded(CanvasCommandList& c, Rect2 r, Color fill, Color border, float widt
 
 }  // namespace
 
+void SpellbookPanelView::_draw_picture(CanvasCommandList& c, const Spell& spell, Rect2 button) {
+    // The icon; without one the shot's picture, cut to its sheet region when it has one.
+    const bool icon = !spell.icon.empty();
+    const std::string& path = icon ? spell.icon.path : spell.projectile_texture.path;
+    if (path.empty()) return;
+    const TextureRegistry& textures = TextureRegistry::shared();
+    const TextureHandle t = UiPictures::texture(path);
+    if (!textures.is_valid(t)) return;
+    const bool region = !icon && spell.use_sprite_sheet_region;
+    const SpellRect& cut = spell.sprite_sheet_region;
+    const Rect2 source =
+        region ? Rect2{cut.x, cut.y, cut.w, cut.h}
+               : Rect2{0, 0, static_cast<float>(textures.width(t)), static_cast<float>(textures.height(t))};
+    if (!(source.size.x > 0) || !(source.size.y > 0)) return;
+    // Centred and scaled to the button, keeping its shape.
+    const float k = std::min(button.size.x / source.size.x, button.size.y / source.size.y);
+    const Vector2 size{source.size.x * k, source.size.y * k};
+    const Rect2 at{button.position + (button.size - size) / 2.0f, size};
+    c.draw_texture_rect_region(t, at, source);
+}
+
 void SpellbookPanelView::draw(CanvasCommandList& c, const SpellbookPanel& panel, Rect2 area, int hover) {
     if (panel.spells.empty()) return;
     const Rect2 first = _button(panel, area, 0);
@@ -88,10 +110,7 @@ void SpellbookPanelView::draw(CanvasCommandList& c, const SpellbookPanel& panel,
             width = 3.0f;
         }
         rounded(c, r, fill, border, width, 4.0f);
-        if (!sp->icon.empty()) {
-            const TextureHandle t = UiPictures::texture(sp->icon.path);
-            if (TextureRegistry::shared().is_valid(t)) c.draw_texture_rect(t, r);
-        }
+        _draw_picture(c, *sp, r);
         const int left =
             i < static_cast<int>(panel.charges_remaining.size()) ? panel.charges_remaining[static_cast<size_t>(i)] : -1;
         if (left == 0) rounded(c, r, Color(0.4f, 0.4f, 0.4f, 0.7f), Color(0, 0, 0, 0), 0.0f, 4.0f);

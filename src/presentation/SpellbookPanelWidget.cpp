@@ -82,6 +82,16 @@ bool SpellbookPanelWidget::handle_pointer(const InputEvent& event, WorldClick* w
     return true;
 }
 
+std::string SpellbookPanelWidget::tooltip_at(Vector2 local) const {
+    const SpellbookPanel* b = _bar.get();
+    const int slot = _slot_at(local + position());
+    if (slot < 0) return {};
+    const Spell* spell = b->spells[static_cast<size_t>(slot)].get();
+    const size_t i = static_cast<size_t>(slot);
+    return spell ? SpellbookPanelView::tooltip(*spell, i < b->charges_remaining.size() ? b->charges_remaining[i] : -1)
+                 : std::string();
+}
+
 void SpellbookPanelWidget::_draw(CanvasCommandList& canvas) {
     const SpellbookPanel* b = _bar.get();
     if (!b || b->headless) return;

@@ -8,6 +8,8 @@
 // drawn here and a left press on a button is the bar's own slot press, so a
 // click reaches the match exactly as the bar's number key does.
 
+#include <string>
+
 #include "match/SpellbookPanel.h"
 #include "platform/input/InputEvent.h"
 #include "platform/scene/ObjectRef.h"
@@ -39,6 +41,8 @@ public:
     // on a button, also on an exhausted one, is taken and kept from the world).
     bool handle_pointer(const InputEvent& event, WorldClick* world_click);
     int hover() const { return _hover; }
+    // The hovered button's text: name, type and category, description, charges.
+    std::string tooltip_at(Vector2 local) const override;
 
 protected:
     Vector2 _minimum_size() const override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,11 +14,14 @@
 #include "core/WorldClick.h"
 #include "match/MatchRig.h"
 #include "match/SpellbookPanel.h"
+#include "platform/gfx/CanvasCommand.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "platform/input/Key.h"
 #include "platform/input/MouseButton.h"
 #include "presentation/MatchHudSetup.h"
 #include "presentation/SpellbookPanelView.h"
 #include "presentation/SpellbookPanelWidget.h"
+#include "ui/UiPictures.h"
 
 namespace qel {
 namespace {
@@ -247,6 +251,71 @@ TEST_F(SpellBarsTest, AClickOnTheCurrentDrawnBarQueuesTheSameSpellCommandAsItsNu
     g.spell_panel->exhaust_spell(g.spell_panel->spells[1].get());
     EXPECT_TRUE(mine->handle_pointer(InputEvent::mouse_button(MouseButton::LEFT, true, slot1), &world));
     EXPECT_TRUE(r.queued.empty());
+}
+
+TEST_F(SpellBarsTest, AButtonShowsTheIconElseTheShotsPictureCutToItsRegionCentredAndKeepingItsShape) {
+    const std::string sheet = "Spells/Spell Sprite Sheet/spellicons.png";
+    const TextureHandle t = UiPictures::texture(sheet);
+    ASSERT_TRUE(TextureRegistry::shared().is_valid(t));
+    const float w = static_cast<float>(TextureRegistry::shared().width(t));
+    const float h = static_cast<float>(TextureRegistry::shared().height(t));
+    ASSERT_GT(w, h) << "a strip of frames, wider than tall";
+    struct Case {
+        const char* what;
+        std::string icon, shot;
+        bool region;
+        std::optional<Rect2> source;  // none: no picture drawn
+        Vector2 size;
+    };
+    const float strip_h = 52.0f * h / w;
+    const Case cases[] = {
+        {"the icon, whole, fitted to the width", sheet, "", false, Rect2{0, 0, w, h}, {52, strip_h}},
+        {"the shot's picture cut to its region", "", sheet, true, Rect2{40, 0, 40, 40}, {52, 52}},
+        {"the shot's picture whole", "", sheet, false, Rect2{0, 0, w, h}, {52, strip_h}},
+        {"the icon first, never cut", sheet, sheet, true, Rect2{0, 0, w, h}, {52, strip_h}},
+        {"no picture", "", "", true, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        auto spell = std::make_shared<Spell>();
+        spell->icon.path = c.icon;
+        spell->projectile_texture.path = c.shot;
+        spell->use_sprite_sheet_region = c.region;
+        spell->sprite_sheet_region = SpellRect{40, 0, 40, 40};
+        SpellbookPanel bar(0);
+        bar.setup({spell});
+        CanvasCommandList list;
+        const Rect2 area{0, 0, 600, 66};
+        SpellbookPanelView::draw(list, bar, area);
+        const canvas::TextureRect* picture = nullptr;
+        for (const CanvasCommand& cmd : list.commands())
+            if (const auto* tr = std::get_if<canvas::TextureRect>(&cmd)) picture = tr;
+        ASSERT_EQ(picture != nullptr, c.source.has_value()) << c.what;
+        if (!picture) continue;
+        EXPECT_EQ(picture->source.value_or(Rect2{0, 0, w, h}).position, c.source->position) << c.what;
+        EXPECT_EQ(picture->source.value_or(Rect2{0, 0, w, h}).size, c.source->size) << c.what;
+        // The one button's box: centred in the 600 px area, 6 px off its bottom.
+        const Rect2 button{274, 8, 52, 52};
+        EXPECT_FLOAT_EQ(picture->rect.size.x, c.size.x) << c.what;
+        EXPECT_FLOAT_EQ(picture->rect.size.y, c.size.y) << c.what;
+        EXPECT_FLOAT_EQ(picture->rect.position.x + picture->rect.size.x / 2, button.position.x + 26) << c.what;
+        EXPECT_FLOAT_EQ(picture->rect.position.y + picture->rect.size.y / 2, button.position.y + 26) << c.what;
+    }
+}
+
+TEST_F(SpellBarsTest, TheHoveredButtonTellsItsSpellAndCharges) {
+    SpellbookPanel bar(0);
+    bar.headless = false;
+    bar.shown = true;
+    auto spell = std::make_shared<Spell>();
+    spell->spell_name = "Spark";
+    spell->charges = 2;
+    bar.setup({spell});
+    SpellbookPanelWidget widget(bar);
+    widget.fit({1280, 720});
+    const Vector2 centre = Vector2{640, 720 - 6 - 26} - widget.position();
+    EXPECT_EQ(widget.tooltip_at(centre), SpellbookPanelView::tooltip(*spell, 2));
+    EXPECT_NE(widget.tooltip_at(centre).find("\nCharges: 2"), std::string::npos);
+    EXPECT_EQ(widget.tooltip_at({2, 2}), "") << "off the buttons";
 }
 
 }  // namespace
