@@ -4,6 +4,8 @@
 // test-output/presentation/spell_bar.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/Spell.h"
