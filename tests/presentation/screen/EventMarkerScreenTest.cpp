@@ -112,13 +112,13 @@ TEST(EventMarkerScreen, TheSoonestBubbleIsDrawnRingedOnItsAnchorInItsSeatColourW
     marker->queue_redraw();
     ASSERT_TRUE(marker->update_drawing());
 
-    // The sky anchor (round(x), -46) onto (AX, AY), half a pixel in so each
-    // of the bubble's pixels covers one screen pixel whole.
+    // The sky anchor (round(x), -46) onto (AX, AY) by a whole-pixel view, as
+    // the match camera's: each of the bubble's pixels covers one screen pixel.
     const double ax = std::round(s.x), ay = std::round(EventMarkerNode::SKY_ANCHOR_Y);
     CanvasDrawItem item;
     item.item = marker;
     item.commands = &marker->commands();
-    item.transform = Transform2D::translation({static_cast<float>(AX - ax + 0.5), static_cast<float>(AY - ay + 0.5)});
+    item.transform = Transform2D::translation({static_cast<float>(AX - ax), static_cast<float>(AY - ay)});
     item.modulate = Color::white();
     CanvasFrame frame;
     frame.viewport_size = {W, H};
