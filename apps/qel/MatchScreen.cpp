@@ -538,10 +538,8 @@ void MatchScreen::handle(InputEvent& e) {
             return;
         }
     if (SpellbookPanel* panel = _game->spell_panel) {
-        // The current panel is shown while its seat may pick and this machine plays it.
-        const TurnPhase ph = _game->turn_phase();
-        const bool visible = (ph == TurnPhase::MOVE || ph == TurnPhase::AIM) &&
-                             !_game->is_bot(_game->current_player_index()) && !_game->game_over;
+        // The current panel takes its keys while the match shows it and this machine plays its seat.
+        const bool visible = panel->shown && !_game->is_bot(_game->current_player_index()) && !_game->game_over;
         if (SpellbookPanelView::handle_key(*panel, visible, e)) return;
     }
     if (_camera->handle_input(e)) return;

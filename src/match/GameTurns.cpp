@@ -247,6 +247,7 @@ void Game::_cycle_entity() {
         _activate_spellbook_for_player(seat);
     }
     presentation->ui_sound(*this, NEXT_UNIT_SOUND);
+    _update_spell_panel_visibility(true);
     _update_hud();
 }
 

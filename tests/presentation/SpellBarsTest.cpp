@@ -159,6 +159,25 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
         EXPECT_TRUE(hidden) << s.what << ": no bar while the turn plays out";
     }
 
+    // A pick that opens a click mode hides the bar; dropping the pick shows it again.
+    {
+        ASSERT_TRUE(r.to_move((first + 3) % 4));
+        const size_t seat = static_cast<size_t>(g.current_player_index());
+        auto teleport = std::make_shared<Spell>();
+        teleport->teleport_enabled = true;
+        g.spell_panel->setup({teleport});
+        r.rig.script.push_back(test::with_command("spell", nlohmann::json::array({0})));
+        for (int i = 0; i < 5 && g.click_mode == Game::NO_MODE; ++i) {
+            r.rig.tick();
+            r.frame();
+        }
+        ASSERT_EQ(g.click_mode, Game::TARGETED);
+        EXPECT_FALSE(r.widgets()[seat]->is_visible()) << "a targeting pick";
+        g._drop_pick();
+        r.frame();
+        EXPECT_TRUE(r.widgets()[seat]->is_visible()) << "the pick dropped";
+    }
+
     // Online, the bar of another machine's seat stays hidden.
     ASSERT_TRUE(r.to_move((first + 3) % 4));
     g.online = true;
