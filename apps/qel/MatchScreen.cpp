@@ -46,6 +46,7 @@
 #include "presentation/MatchStage.h"
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
+#include "presentation/SpellbookPanelWidget.h"
 #include "presentation/TouchControls.h"
 #include "practice/PracticeOverlay.h"
 #include "practice/Tutorial.h"
@@ -401,23 +402,6 @@ void MatchScreen::_toggle_pause_menu() {
     _pause->open(how);
 }
 
-void MatchScreen::_connect_panels() {
-    for (SpellbookPanel* panel : _game->spellbook_panels) {
-        if (!panel) continue;
-        const bool known = std::any_of(_connected.begin(), _connected.end(),
-                                       [&](const ObjectRef<SpellbookPanel>& r) { return r.get() == panel; });
-        if (known) continue;
-        _connected.emplace_back(panel);
-        // A pick becomes a "spell" command only from the current panel and a
-        // seat this machine plays.
-        panel->spell_selected.connect(panel, [this, panel](const SpellPtr& spell) {
-            if (panel != _game->spell_panel || _game->is_bot(_game->current_player_index())) return;
-            const int slot = panel->slot_of(spell.get());
-            if (slot >= 0) _local.push("spell", {static_cast<double>(slot)});
-        });
-    }
-}
-
 void MatchScreen::_hard_camera_choices() {
     if (!_game->game_started) return;
     // The turn's own choices: the wendrel at its turn start or a switch of
@@ -465,7 +449,6 @@ void MatchScreen::on_process(double delta) {
         _hud_layer->move_child(_overlay, static_cast<int>(_hud_layer->child_count()) - 1);
         MatchHudSetup::fit(*_hud_layer, _viewport);
     }
-    _connect_panels();
     _hard_camera_choices();
     _ensure_chat();
     // A replay's recorded lines show as they are reached (a seek back starts them again).
@@ -569,11 +552,14 @@ void MatchScreen::handle(InputEvent& e) {
         e.consume();
         return;
     }
+    for (SpellbookPanelWidget* bar : MatchHudSetup::spell_bars(*_hud_layer))
+        if (bar->handle_pointer(e, &_local.world_click)) {
+            e.consume();
+            return;
+        }
     if (SpellbookPanel* panel = _game->spell_panel) {
-        // The current panel is shown while its seat may pick and this machine plays it.
-        const TurnPhase ph = _game->turn_phase();
-        const bool visible = (ph == TurnPhase::MOVE || ph == TurnPhase::AIM) &&
-                             !_game->is_bot(_game->current_player_index()) && !_game->game_over;
+        // The current panel takes its keys while the match shows it and this machine plays its seat.
+        const bool visible = panel->shown && !_game->is_bot(_game->current_player_index()) && !_game->game_over;
         if (SpellbookPanelView::handle_key(*panel, visible, e)) return;
     }
     if (_camera->handle_input(e)) return;

@@ -113,7 +113,6 @@ private:
     int _resign_seat() const;
     void _build_hud();
     void _hard_camera_choices();
-    void _connect_panels();
     const MapEvents* _map_events() const;
     void _ensure_chat();
     void _leave_to_menu(const std::string& tab, const std::string& toast);
@@ -150,7 +149,6 @@ private:
     int _seen_seat = -1;
     ObjectRef<Node> _seen_unit;
     std::vector<ObjectRef<Node>> _seen_shots;
-    std::vector<ObjectRef<SpellbookPanel>> _connected;
     GameChat* _chat = nullptr;
     ObjectRef<ReplayPlayer> _replay;
     ObjectRef<ResimBar> _resim;

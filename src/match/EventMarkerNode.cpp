@@ -135,7 +135,10 @@ void EventMarkerNode::on_draw(CanvasCommandList& canvas) {
         const double bob = soonest ? static_cast<int>(std::sin(5.0 * clock) * 2.0) * (s.from_sky ? 1.0 : -1.0) : 0.0;
         const float alpha = soonest ? 1.0f : LATER_ALPHA;
         const int degrees = EventBubble::degrees_of(dx, dy);
-        const float half = static_cast<float>(EventBubble::SIZE) / 2.0f;
+        // The picture's centre pixel covers the anchor pixel: its corners on
+        // whole pixels, as the camera's are, keep every one-pixel edge and the
+        // tail's tip (a picture half a pixel off loses a row and a column).
+        const float half = static_cast<float>(EventBubble::HALF);
         const Rect2 at{Vector2{static_cast<float>(ax) - half, static_cast<float>(ay + bob) - half},
                        Vector2{static_cast<float>(EventBubble::SIZE), static_cast<float>(EventBubble::SIZE)}};
         const Color tints[] = {Color{1.0f, 1.0f, 1.0f, alpha}, Color{colour.r, colour.g, colour.b, alpha},

@@ -202,6 +202,9 @@ public:
     SpellbookPanel* spell_panel = nullptr;
     // Remaining charges by seat, kept across every rebuild of a bar.
     std::vector<std::shared_ptr<ChargeBook>> seat_charges;
+    // Whether the classic HUD is built; it draws the bars itself, so the
+    // bars are then headless.
+    bool use_classic_hud = true;
     // Turn clock (wall time; reaches the match only as a "timeout" command).
     double _turn_timer = 0.0;
     bool _turn_timer_active = false;
@@ -279,6 +282,14 @@ public:
     int current_round() const;
     void _activate_spellbook_for_player(int seat);
     void _refresh_spellbook(int seat);
+    // The first two bars, made early in start-up (the rest come with the seats).
+    void _setup_spell_ui();
+    // A pick on a bar: a "spell" command of this machine's next sample, only
+    // from the current bar and while this machine drives the seat to move.
+    void _queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel);
+    // Shows or hides the current bar; online it stays hidden while the seat to
+    // move is another machine's. Presentation state only.
+    void _update_spell_panel_visibility(bool show);
     SpellList _spells_for_player(int seat) const;
     void _set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, const std::vector<std::string>* roles = nullptr);
     std::vector<std::vector<int64_t>> loadout_ids() const;
@@ -707,6 +718,7 @@ private:
     void _write_trace_line(const std::string& line);
     void _reap_dead_creatures();
     bool _unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest, Vec2 pos);
+    SpellbookPanel* _make_spell_bar(int index);
 
     std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
     Water* _water = nullptr;

@@ -143,6 +143,7 @@ Sequence Game::_startup() {
     // 10. Smoke view, event marker, spell panels, pause menu: presentation.
     startup_step = 10;
     _panels = make_child<Node>("SpellPanels");
+    _setup_spell_ui();
     // 11. Online flags.
     startup_step = 11;
     online = connection->open() && !input_replay_active;

@@ -373,6 +373,7 @@ void Game::_phase_step() {
             current_spell_v.reset();
             if (spell_panel) spell_panel->deselect();
             turn_phase_v = TurnPhase::MOVE;
+            _update_spell_panel_visibility(true);
         }
         return;
     }
@@ -444,6 +445,7 @@ void Game::_phase_step() {
                 _non_terminal_resolve = false;
                 turn_phase_v = TurnPhase::MOVE;
                 _activate_spellbook_for_player(current_player_index_v);
+                _update_spell_panel_visibility(true);
                 if (Player* p = player(current_player_index_v)) p->start_turn();
                 if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
             } else {

@@ -163,13 +163,9 @@ void Game::_spawn_players() {
 void Game::_activate_spellbook_for_player(int seat) {
     if (seat < 0) return;
     while (static_cast<int>(seat_charges.size()) <= seat) seat_charges.push_back(std::make_shared<ChargeBook>());
-    while (static_cast<int>(spellbook_panels.size()) <= seat) {
-        const int index = static_cast<int>(spellbook_panels.size());
-        auto panel = std::make_unique<SpellbookPanel>(index, seat_charges[static_cast<size_t>(index)]);
-        SpellbookPanel* raw = _panels ? _panels->add(std::move(panel)) : add(std::move(panel));
-        raw->setup(_spells_for_player(index));
-        spellbook_panels.push_back(raw);
-    }
+    while (static_cast<int>(spellbook_panels.size()) <= seat)
+        _make_spell_bar(static_cast<int>(spellbook_panels.size()));
+    for (SpellbookPanel* bar : spellbook_panels) bar->shown = false;
     spell_panel = spellbook_panels[static_cast<size_t>(seat)];
     spell_panel->setup(_spells_for_player(seat));
 }
@@ -251,6 +247,7 @@ void Game::_cycle_entity() {
         _activate_spellbook_for_player(seat);
     }
     presentation->ui_sound(*this, NEXT_UNIT_SOUND);
+    _update_spell_panel_visibility(true);
     _update_hud();
 }
 
@@ -295,6 +292,7 @@ void Game::_drop_pick() {
     turn_phase_v = TurnPhase::MOVE;
     if (spell_panel) spell_panel->deselect();
     _update_hud();
+    _update_spell_panel_visibility(true);
 }
 
 bool Game::_casts_on_click(const Spell& s) {
@@ -361,6 +359,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         if (mode->mode == WALL || mode->mode == SUMMON) p->summon_radius = 128.0;
         _update_hud();
         phase_label = mode->help;
+        _update_spell_panel_visibility(false);
         return true;
     }
     static constexpr int FIXED_STRENGTH_IDS[] = {18,  24,  36,  37,  50, 86,  87,  102, 116, 121, 126, 127, 128, 129,
@@ -384,6 +383,7 @@ void Game::_cast_confirmed() {
     click_mode = NO_MODE;
     turn_phase_v = TurnPhase::MOVE;
     _update_hud();
+    _update_spell_panel_visibility(true);
     Player* p = _get_active_entity();
     if (!current_spell_v || !p) {
         current_spell_v.reset();
@@ -408,6 +408,8 @@ void Game::_tick_bar_pick() {
     if (turn_phase_v == _bar_phase_seen) return;
     _bar_phase_seen = turn_phase_v;
     if (turn_phase_v == TurnPhase::FIRE && spell_panel) spell_panel->deselect();
+    // Every way into the turn's FIRE and RESOLVE phases hides the bar.
+    if (turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE) _update_spell_panel_visibility(false);
 }
 
 void Game::_tick_held_pick() {
@@ -440,6 +442,7 @@ void Game::_on_aim_cancelled() {
         p->fixed_strength = false;
         p->short_charge_mode = false;
     }
+    _update_spell_panel_visibility(true);
 }
 
 void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
@@ -559,6 +562,7 @@ void Game::_give_control() {
     }
     if (_familiars) _familiars->on_turn_start(seat);
     _update_hud();
+    _update_spell_panel_visibility(true);
 }
 
 // --- busy units ---------------------------------------------------------------------------

@@ -44,6 +44,9 @@ public:
     // -1 unlimited, 0 exhausted, else uses left; one per slot.
     std::vector<int> charges_remaining;
     Signal<const SpellPtr&> spell_selected;
+    // Shown with the turn's phases; read by the bar's look and its number
+    // keys, never by the tick.
+    bool shown = false;
 
     int seat() const { return _seat; }
     const ChargeBook& charge_book() const { return *_book; }

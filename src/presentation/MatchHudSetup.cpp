@@ -8,6 +8,7 @@
 #include "platform/gfx/CanvasItem.h"
 #include "platform/ui/Label.h"
 #include "presentation/HealthBars.h"
+#include "presentation/SpellbookPanelWidget.h"
 #include "world/MapEvents.h"
 #include "world/MapGenerator.h"
 
@@ -37,6 +38,7 @@ void place(Control& c, const Place& p) {
 }  // namespace
 
 void MatchHudSetup::fit(Node& hud, Vector2 screen) {
+    for (SpellbookPanelWidget* bar : spell_bars(hud)) bar->fit(screen);
     for (const Place& p : PLACES)
         if (auto* c = dynamic_cast<Control*>(hud.find_child(p.name))) {
             const Vector2 a{p.anchor[0] * screen.x + p.offset[0], p.anchor[1] * screen.y + p.offset[1]};
@@ -101,8 +103,28 @@ std::optional<ClassicHud::Strikes> MatchHudSetup::strikes(const MapEvents* event
     return s;
 }
 
+std::vector<SpellbookPanelWidget*> MatchHudSetup::spell_bars(Node& hud) {
+    std::vector<SpellbookPanelWidget*> out;
+    for (const auto& child : hud.children())
+        if (auto* bar = dynamic_cast<SpellbookPanelWidget*>(child.get())) out.push_back(bar);
+    return out;
+}
+
+bool MatchHudSetup::_setup_spell_bars(Game& game, Node& hud) {
+    bool added = false;
+    for (size_t i = _spell_bars; i < game.spellbook_panels.size(); ++i) {
+        if (SpellbookPanel* bar = game.spellbook_panels[i]) {
+            hud.add(std::make_unique<SpellbookPanelWidget>(*bar));
+            added = true;
+        }
+    }
+    _spell_bars = game.spellbook_panels.size();
+    return added;
+}
+
 bool MatchHudSetup::step(Game& game, Node& hud) {
-    bool changed = false;
+    bool changed = _setup_spell_bars(game, hud);
+    for (SpellbookPanelWidget* bar : spell_bars(hud)) bar->sync();
     if (!_seeded && game.map_node()) {
         _seeded = true;
         _show_seed_label(game, hud);

@@ -1,7 +1,8 @@
 #pragma once
 // The match's plain interface pieces beside the classic HUD, made on the
 // match's interface layer as start-up reaches them: the seed and timer labels
-// once the arena exists, the list of health bars once the seats do. With the
+// once the arena exists, the list of health bars once the seats do, and a
+// widget for each spell bar as the match makes it. With the
 // classic HUD in use the health bars (and the turn and phase labels, when
 // present) are hidden and the timer label is made fully transparent: the
 // classic HUD shows all of it in its own look. Drawing only: it reads the
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Vector2.h"
@@ -21,6 +23,7 @@ class HealthBars;
 class Label;
 class MapEvents;
 class Node;
+class SpellbookPanelWidget;
 
 class MatchHudSetup {
 public:
@@ -46,6 +49,11 @@ public:
     static void fit(Node& hud, Vector2 screen);
     // What the classic HUD takes over: the plain pieces hidden, the timer label clear.
     static void _hide_plain_pieces(Node& hud);
+    // A widget for every bar the match has made since the last call, named
+    // after its bar and hidden; true when it added one.
+    bool _setup_spell_bars(Game& game, Node& hud);
+    // The bars' widgets on the layer, in bar order.
+    static std::vector<SpellbookPanelWidget*> spell_bars(Node& hud);
 
     // The arena's strikes as the classic HUD's indicator shows them; none
     // without map events or while they are not active.
@@ -58,6 +66,7 @@ private:
     bool _classic;
     bool _seeded = false;
     bool _bars = false;
+    size_t _spell_bars = 0;
     // The strike's icon, looked up once per event kind.
     const MapEvents* _icon_for = nullptr;
     std::string _icon_kind;

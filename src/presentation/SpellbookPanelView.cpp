@@ -1,11 +1,13 @@
 #include "presentation/SpellbookPanelView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Spell.h"
 #include "match/SpellbookPanel.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/input/Key.h"
+#include "platform/ui/StyleBoxFlat.h"
 #include "ui/UiKit.h"
 #include "ui/UiPictures.h"
 
@@ -49,13 +51,48 @@ int SpellbookPanelView::hit(const SpellbookPanel& panel, Rect2 area, Vector2 at)
     return -1;
 }
 
+namespace {
+
+void rounded(CanvasCommandList& c, Rect2 r, Color fill, Color border, float width, float radius) {
+    StyleBoxFlat box;
+    box.bg_color = fill;
+    box.border_color = border;
+    box.set_border_width_all(width);
+    box.set_corner_radius_all(radius);
+    box.draw(c, r);
+}
+
+}  // namespace
+
+void SpellbookPanelView::_draw_picture(CanvasCommandList& c, const Spell& spell, Rect2 button) {
+    // The icon; without one the shot's picture, cut to its sheet region when it has one.
+    const bool icon = !spell.icon.empty();
+    const std::string& path = icon ? spell.icon.path : spell.projectile_texture.path;
+    if (path.empty()) return;
+    const TextureRegistry& textures = TextureRegistry::shared();
+    const TextureHandle t = UiPictures::texture(path);
+    if (!textures.is_valid(t)) return;
+    const bool region = !icon && spell.use_sprite_sheet_region;
+    const SpellRect& cut = spell.sprite_sheet_region;
+    const Rect2 source =
+        region ? Rect2{cut.x, cut.y, cut.w, cut.h}
+               : Rect2{0, 0, static_cast<float>(textures.width(t)), static_cast<float>(textures.height(t))};
+    if (!(source.size.x > 0) || !(source.size.y > 0)) return;
+    // Centred and scaled to the button, keeping its shape.
+    const float k = std::min(button.size.x / source.size.x, button.size.y / source.size.y);
+    const Vector2 size{source.size.x * k, source.size.y * k};
+    const Rect2 at{button.position + (button.size - size) / 2.0f, size};
+    c.draw_texture_rect_region(t, at, source);
+}
+
 void SpellbookPanelView::draw(CanvasCommandList& c, const SpellbookPanel& panel, Rect2 area, int hover) {
     if (panel.spells.empty()) return;
     const Rect2 first = _button(panel, area, 0);
     const Rect2 last = _button(panel, area, static_cast<int>(panel.spells.size()) - 1);
-    c.draw_rect(Rect2{first.position.x - 8, first.position.y - 6, last.position.x + last.size.x - first.position.x + 16,
-                      BUTTON + 12},
-                Color(0.08f, 0.08f, 0.12f, 0.85f));
+    rounded(c,
+            Rect2{first.position.x - 8, first.position.y - 6, last.position.x + last.size.x - first.position.x + 16,
+                  BUTTON + 12},
+            Color(0.08f, 0.08f, 0.12f, 0.85f), Color(0, 0, 0, 0), 0.0f, 6.0f);
     for (int i = 0; i < static_cast<int>(panel.spells.size()); ++i) {
         const Spell* sp = panel.spells[static_cast<size_t>(i)].get();
         if (!sp) continue;
@@ -72,15 +109,11 @@ void SpellbookPanelView::draw(CanvasCommandList& c, const SpellbookPanel& panel,
             border = UiKit::lighten(type, 0.3f);
             width = 3.0f;
         }
-        c.draw_rect(r, fill);
-        c.draw_rect(r, border, false, width);
-        if (!sp->icon.empty()) {
-            const TextureHandle t = UiPictures::texture(sp->icon.path);
-            if (TextureRegistry::shared().is_valid(t)) c.draw_texture_rect(t, r);
-        }
+        rounded(c, r, fill, border, width, 4.0f);
+        _draw_picture(c, *sp, r);
         const int left =
             i < static_cast<int>(panel.charges_remaining.size()) ? panel.charges_remaining[static_cast<size_t>(i)] : -1;
-        if (left == 0) c.draw_rect(r, Color(0.4f, 0.4f, 0.4f, 0.7f));
+        if (left == 0) rounded(c, r, Color(0.4f, 0.4f, 0.4f, 0.7f), Color(0, 0, 0, 0), 0.0f, 4.0f);
     }
 }
 

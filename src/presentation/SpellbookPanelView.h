@@ -38,6 +38,7 @@ public:
 
 private:
     static Rect2 _button(const SpellbookPanel& panel, Rect2 area, int slot);
+    static void _draw_picture(CanvasCommandList& c, const Spell& spell, Rect2 button);
 };
 
 }  // namespace qel

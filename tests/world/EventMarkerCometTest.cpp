@@ -62,9 +62,9 @@ TEST(EventMarkerComets, BubblesSitAtThePredictedEntryWithTheIconInside) {
         const auto* base = std::get_if<canvas::TextureRect>(&cmds[first]);
         const auto* icon = std::get_if<canvas::TextureRect>(&cmds[first + 3]);
         ASSERT_TRUE(base && icon);
-        const float bob =
-            base->rect.position.y + EventBubble::SIZE / 2.0f - static_cast<float>(std::round(path.entry.y));
-        EXPECT_FLOAT_EQ(base->rect.position.x + EventBubble::SIZE / 2.0f, static_cast<float>(std::round(path.entry.x)));
+        // The bubble's centre pixel on the anchor pixel.
+        const float bob = base->rect.position.y + EventBubble::HALF - static_cast<float>(std::round(path.entry.y));
+        EXPECT_FLOAT_EQ(base->rect.position.x + EventBubble::HALF, static_cast<float>(std::round(path.entry.x)));
         EXPECT_LE(std::fabs(bob), 2.0f) << "only the soonest bobs, by at most 2 px";
         if (n > 0) {
             EXPECT_FLOAT_EQ(bob, 0.0f);
@@ -72,7 +72,7 @@ TEST(EventMarkerComets, BubblesSitAtThePredictedEntryWithTheIconInside) {
         EXPECT_FLOAT_EQ(icon->rect.size.x, EventMarkerNode::ICON_SIDE);
         EXPECT_FLOAT_EQ(icon->rect.size.y, EventMarkerNode::ICON_SIDE);
         EXPECT_FLOAT_EQ(icon->rect.position.x + EventMarkerNode::ICON_SIDE / 2.0f,
-                        base->rect.position.x + EventBubble::SIZE / 2.0f);
+                        base->rect.position.x + EventBubble::HALF);
         EXPECT_FLOAT_EQ(icon->modulate.a, n == 0 ? 1.0f : 0.85f);
     }
     // The same strike's path is taken from the cache.

@@ -1,0 +1,41 @@
+// The spell bars' making, their pick event and their visibility. The bars'
+// look lives with the presentation; what is here never changes the match:
+// a pick only queues a command, and the visibility is read by the look.
+#include "match/Game.h"
+#include "match/SpellbookPanel.h"
+
+namespace qel {
+
+SpellbookPanel* Game::_make_spell_bar(int index) {
+    while (static_cast<int>(seat_charges.size()) <= index) seat_charges.push_back(std::make_shared<ChargeBook>());
+    auto panel = std::make_unique<SpellbookPanel>(index, seat_charges[static_cast<size_t>(index)]);
+    panel->headless = use_classic_hud;
+    panel->shown = false;
+    SpellbookPanel* bar = _panels ? _panels->add(std::move(panel)) : add(std::move(panel));
+    bar->setup(_spells_for_player(index));
+    bar->spell_selected.connect(bar, [this, bar](const SpellPtr& spell) { _queue_spell_selected(spell, bar); });
+    spellbook_panels.push_back(bar);
+    return bar;
+}
+
+void Game::_setup_spell_ui() {
+    const int first = static_cast<int>(spellbook_panels.size());
+    for (int i = 0; i < 2; ++i) _make_spell_bar(first + i);
+    if (!spell_panel) spell_panel = spellbook_panels.front();
+}
+
+void Game::_queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel) {
+    if (!panel || panel != spell_panel || !_local_input()) return;
+    // A bot's turn is the bot's own, also offline.
+    if (is_bot(current_player_index_v)) return;
+    const int slot = panel->slot_of(spell.get());
+    if (slot >= 0 && queue_command) queue_command("spell", {static_cast<double>(slot)});
+}
+
+void Game::_update_spell_panel_visibility(bool show) {
+    if (!spell_panel) return;
+    if (online && current_player_index_v != local_player_id) show = false;
+    spell_panel->shown = show;
+}
+
+}  // namespace qel
