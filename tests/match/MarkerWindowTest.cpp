@@ -16,6 +16,7 @@
 #include "core/SpellLoader.h"
 #include "match/EventMarkerNode.h"
 #include "match/Game.h"
+#include "platform/gl/PixelNear.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputRouter.h"
@@ -42,14 +43,7 @@ Color8 laid(int degrees, int px, int py, Color band_tint) {
     return Color8{to8(c[0]), to8(c[1]), to8(c[2]), 255};
 }
 
-::testing::AssertionResult near(const Image& img, int x, int y, Color8 want, int tol) {
-    const Color8 p = img.get_pixel(x, y);
-    if (std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p.r) << ", " << int(p.g)
-                                         << ", " << int(p.b) << "; wanted " << int(want.r) << ", " << int(want.g)
-                                         << ", " << int(want.b);
-}
+using test::near;
 
 TEST(MarkerWindow, TheSoonestStrikesBubbleShowsInTheArenasSkyRingedOnItsAnchor) {
     SceneTree tree;

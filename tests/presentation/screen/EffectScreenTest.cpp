@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../FxTestMatch.h"
+#include "platform/gl/PixelNear.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
@@ -79,14 +80,7 @@ struct Wearer : StaffWearer {
     Node* unit_layer() const override { return nullptr; }
 };
 
-::testing::AssertionResult near(const Image& img, int x, int y, Color8 want, int tol) {
-    const Color8 p = img.get_pixel(x, y);
-    if (std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p.r) << ", " << int(p.g)
-                                         << ", " << int(p.b) << "; wanted " << int(want.r) << ", " << int(want.g)
-                                         << ", " << int(want.b);
-}
+using test::near;
 
 TEST(EffectScreen, FixedSceneDrawsAsExpected) {
     if (!shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: screenshot tests skip";

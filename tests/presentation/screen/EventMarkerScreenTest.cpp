@@ -18,9 +18,11 @@
 #include "match/EventMarkerNode.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
+#include "platform/gl/PixelNear.h"
 #include "platform/gfx/CanvasFrame.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/gl/WindowFixture.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 #include "world/EventBubble.h"
@@ -32,20 +34,7 @@ constexpr int W = 320, H = 200;
 // Where the soonest bubble's anchor lands on the screen.
 constexpr int AX = 160, AY = 100;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = W;
-        s.height = H;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+GlWindow* shared_window() { return test::shared_window(W, H); }
 
 struct MarkerMatch {
     std::shared_ptr<MatchCombat> combat;
@@ -82,14 +71,7 @@ Color8 laid(int degrees, int px, int py, Color band_tint, Color background) {
     return Color8{to8(c[0]), to8(c[1]), to8(c[2]), 255};
 }
 
-::testing::AssertionResult near(const Image& img, int x, int y, Color8 want, int tol) {
-    const Color8 p = img.get_pixel(x, y);
-    if (std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p.r) << ", " << int(p.g)
-                                         << ", " << int(p.b) << "; wanted " << int(want.r) << ", " << int(want.g)
-                                         << ", " << int(want.b);
-}
+using test::near;
 
 TEST(EventMarkerScreen, TheSoonestBubbleIsDrawnRingedOnItsAnchorInItsSeatColourWithItsShine) {
     if (!shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: screenshot tests skip";

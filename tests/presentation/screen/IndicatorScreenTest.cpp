@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/Spell.h"
+#include "platform/gl/PixelNear.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
@@ -36,14 +37,7 @@ int brightness(const Image& img, int x, int y) {
     return p.r + p.g + p.b;
 }
 
-::testing::AssertionResult near(const Image& img, int x, int y, Color8 want, int tol) {
-    const Color8 p = img.get_pixel(x, y);
-    if (std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p.r) << ", " << int(p.g)
-                                         << ", " << int(p.b) << "; wanted " << int(want.r) << ", " << int(want.g)
-                                         << ", " << int(want.b);
-}
+using test::near;
 
 AimView aiming(const Spell& s, Vector2 unit, Vector2 pointer) {
     AimView v;

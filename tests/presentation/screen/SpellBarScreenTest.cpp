@@ -10,10 +10,12 @@
 
 #include "core/Spell.h"
 #include "match/SpellbookPanel.h"
+#include "platform/gl/PixelNear.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/gl/GlCanvasRenderer.h"
 #include "platform/gfx/gl/GlWindow.h"
+#include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/SpellbookPanelWidget.h"
@@ -24,20 +26,7 @@ namespace {
 
 constexpr int W = 640, H = 360;
 
-GlWindow* shared_window() {
-    static GlWindow window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowSettings s;
-        s.width = W;
-        s.height = H;
-        s.hidden = true;
-        s.vsync = false;
-        window.open(s);
-    }
-    return window.is_open() ? &window : nullptr;
-}
+GlWindow* shared_window() { return test::shared_window(W, H); }
 
 // A colour over another at the given alpha, as 8-bit channels.
 Color8 over(Color top, float alpha, Color under) {
@@ -46,14 +35,7 @@ Color8 over(Color top, float alpha, Color under) {
                   static_cast<uint8_t>(ch(top.b, under.b)), 255};
 }
 
-::testing::AssertionResult near(const Image& img, int x, int y, Color8 want, int tol) {
-    const Color8 p = img.get_pixel(x, y);
-    if (std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p.r) << ", " << int(p.g)
-                                         << ", " << int(p.b) << "; wanted " << int(want.r) << ", " << int(want.g)
-                                         << ", " << int(want.b);
-}
+using test::near;
 
 TEST(SpellBarScreen, ADrawnBarShowsItsFrameButtonsPickAndExhaustedSlot) {
     if (!shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: screenshot tests skip";
