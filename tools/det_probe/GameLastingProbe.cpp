@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ProbeArena.h"
+#include "ScriptedProbeMatch.h"
 #include "combat/Silhouette.h"
 #include "combat/Combat.h"
 #include "core/DetMath.h"
@@ -17,9 +17,6 @@
 #include "match/MatchCombat.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
-#include "platform/scene/HeadlessDriver.h"
-#include "platform/scene/SceneTree.h"
-#include "world/MapRegistry.h"
 
 namespace qel {
 
@@ -33,73 +30,43 @@ const char* const CASTS[] = {
 };
 
 void run_match(DetHasher& h, const std::string& map, int64_t seed, int ticks) {
-    SceneTree tree;
-    MapRegistry reg;
-    reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2},
-                                                            {"sim_seed", seed},
-                                                            {"turn_time", 0},
-                                                            {"map", map},
-                                                            {"arma_from", 0},
-                                                            {"spell_rounds", false}});
-    auto owned = std::make_unique<Game>();
-    Game* g = owned.get();
-    g->registry = &reg;
-    g->arena_picture = rolling_probe_arena(1280, 560, seed, 100, Color8{96, 120, 70, 255});
-    g->freeze_enabled = false;
-    double wall = 0.0;
-    g->wall_seconds = [&wall]() { return wall; };
-    bool skip = false;
-    g->local_sample = [&skip](Game&) {
-        nlohmann::json cmds = nlohmann::json::array();
-        if (skip) cmds.push_back(nlohmann::json::array({"skip", nlohmann::json::array()}));
-        skip = false;
-        return nlohmann::json::array({0, 0, 0, 640, 200, cmds});
-    };
-    auto services = std::make_shared<MatchCombat>(*g);
-    services->server_mode = true;
-    g->services = services;
-    tree.root()->add(std::move(owned));
-    HeadlessDriver driver(tree);
-    driver.run_until([&]() { return g->game_started || g->startup_failed; }, 300);
-    int acted_turn = -1;
-    for (int i = 0; i < ticks && !g->game_over; ++i) {
-        wall += 1.0 / 60.0;
-        driver.run_ticks(1);
-        if (g->turn_phase() == TurnPhase::MOVE && g->turn_number != acted_turn) {
-            // Between ticks, as a peer's command would: the turn's cast.
-            acted_turn = g->turn_number;
-            const char* path = CASTS[g->turn_number % 8];
-            SpellPtr spell = path ? SpellLoader::fetch(path) : nullptr;
-            if (spell && spell->is_rain_spell && spell->rain_projectile) {
-                // Drops that end on their first landing: the resting drop's
-                // own behaviour is not part of this probe.
-                auto drop = std::make_shared<Spell>(*spell->rain_projectile);
-                drop->bounce_enabled = false;
-                drop->behavior_script = SpellBehaviorRef{};
-                auto rain = std::make_shared<Spell>(*spell);
-                rain->rain_projectile = drop;
-                spell = rain;
-            }
-            const int seat = g->current_player_index();
-            const Player* me = g->player(seat);
-            const Player* other = g->player(1 - seat);
-            if (spell && me && other) {
-                g->current_spell_v = spell;
-                const double sx = other->position.x > me->position.x ? 1.0 : -1.0;
-                const Vec2 dir = DetMath::norm(DetMath::make(sx, -1.0));
-                services->_spawn_projectile(*g, me->position, dir, 640.0, seat);
-                // A chain shot's blast at the other wendrel: hops between units.
-                if (spell->chain_lightning)
-                    services->combat().chain_lightning._on_chain_lightning_exploded(Point2::of(other->position), spell);
-            } else {
-                skip = true;
-            }
+    ScriptedProbeMatch m(nlohmann::json{{"players", 2},
+                                        {"sim_seed", seed},
+                                        {"turn_time", 0},
+                                        {"map", map},
+                                        {"arma_from", 0},
+                                        {"spell_rounds", false}},
+                         seed);
+    m.run(h, ticks, [](Game& g, MatchCombat& services) {
+        // Between ticks, as a peer's command would: the turn's cast.
+        const char* path = CASTS[g.turn_number % 8];
+        SpellPtr spell = path ? SpellLoader::fetch(path) : nullptr;
+        if (spell && spell->is_rain_spell && spell->rain_projectile) {
+            // Drops that end on their first landing: the resting drop's
+            // own behaviour is not part of this probe.
+            auto drop = std::make_shared<Spell>(*spell->rain_projectile);
+            drop->bounce_enabled = false;
+            drop->behavior_script = SpellBehaviorRef{};
+            auto rain = std::make_shared<Spell>(*spell);
+            rain->rain_projectile = drop;
+            spell = rain;
         }
-        if (i % 15 == 0) h.add_int(g->full_state_hash());
-    }
+        const int seat = g.current_player_index();
+        const Player* me = g.player(seat);
+        const Player* other = g.player(1 - seat);
+        if (!spell || !me || !other) return false;
+        g.current_spell_v = spell;
+        const double sx = other->position.x > me->position.x ? 1.0 : -1.0;
+        const Vec2 dir = DetMath::norm(DetMath::make(sx, -1.0));
+        services._spawn_projectile(g, me->position, dir, 640.0, seat);
+        // A chain shot's blast at the other wendrel: hops between units.
+        if (spell->chain_lightning)
+            services.combat().chain_lightning._on_chain_lightning_exploded(Point2::of(other->position), spell);
+        return true;
+    });
+    Game* g = m.game;
     h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(static_cast<int64_t>(g->creatures.size()));
-    for (int64_t v : services->lasting_state(*g)) h.add_int(v);
-    tree.root()->remove_child(g);
+    for (int64_t v : m.services->lasting_state(*g)) h.add_int(v);
 }
 
 }  // namespace
