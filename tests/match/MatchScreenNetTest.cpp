@@ -16,6 +16,7 @@
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
 #include "net/MultiplayerManager.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/net/LoopbackPeer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/input/InputRouter.h"
@@ -53,30 +54,9 @@ struct Screen {
         return true;
     }
     Uint32 window_id = 0;
-    void key(SDL_Scancode code) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = code;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-            e.key.windowID = window_id;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            loop.frame(1.0 / 60);
-        }
-    }
-    bool until(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) loop.frame(1.0 / 60);
-        return done();
-    }
-    Image shot(const std::string& name) {
-        loop.capture_next_frame();
-        loop.frame(1.0 / 60);
-        const auto dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "match";
-        std::filesystem::create_directories(dir);
-        ImageIO::save_png((dir / name).string(), loop.captured());
-        return loop.captured();
-    }
+    void key(SDL_Scancode code) { test::press_key(loop, window_id, code); }
+    bool until(const std::function<bool()>& done, int limit) { return test::frames_until(loop, done, limit); }
+    Image shot(const std::string& name) { return test::keep_next_frame(loop, "match", name); }
 };
 
 int bright_in(const Image& img, int x0, int y0, int x1, int y1) {

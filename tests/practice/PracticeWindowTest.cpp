@@ -13,6 +13,7 @@
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputRouter.h"
@@ -51,21 +52,8 @@ struct PracticeWindow {
         loop.set_router(router);
         return true;
     }
-    bool until(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            loop.frame(1.0 / 60);
-        }
-        return done();
-    }
-    Image shot(const std::string& name) {
-        loop.capture_next_frame();
-        loop.frame(1.0 / 60);
-        const auto dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "practice";
-        std::filesystem::create_directories(dir);
-        ImageIO::save_png((dir / name).string(), loop.captured());
-        return loop.captured();
-    }
+    bool until(const std::function<bool()>& done, int limit) { return test::frames_until(loop, done, limit); }
+    Image shot(const std::string& name) { return test::keep_next_frame(loop, "practice", name); }
     PracticeOverlay* overlay() const {
         Node* hud = screen->find_child("HUD");
         return hud ? dynamic_cast<PracticeOverlay*>(hud->find_child("PracticeOverlay")) : nullptr;

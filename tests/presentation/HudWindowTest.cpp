@@ -16,6 +16,7 @@
 #include "core/SimInput.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputMap.h"
@@ -71,25 +72,8 @@ struct HudWindow {
     void frames(int n) {
         for (int i = 0; i < n; ++i) loop.frame(1.0 / 60);
     }
-    bool until(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            loop.frame(1.0 / 60);
-        }
-        return done();
-    }
-    void key(SDL_Scancode code) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = code;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-            e.key.windowID = window_id;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            frames(1);
-        }
-    }
+    bool until(const std::function<bool()>& done, int limit) { return test::frames_until(loop, done, limit); }
+    void key(SDL_Scancode code) { test::press_key(loop, window_id, code); }
     void key_event(SDL_Scancode code, SDL_Keycode sym, bool down, bool repeat = false, Uint16 mod = 0) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -119,14 +103,7 @@ struct HudWindow {
         e.motion.y = static_cast<int>(at.y);
         SDL_PushEvent(&e);
     }
-    Image shot(const std::string& name) {
-        loop.capture_next_frame();
-        loop.frame(1.0 / 60);
-        const auto dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "hud";
-        std::filesystem::create_directories(dir);
-        ImageIO::save_png((dir / name).string(), loop.captured());
-        return loop.captured();
-    }
+    Image shot(const std::string& name) { return test::keep_next_frame(loop, "hud", name); }
 };
 
 float dist(Color8 a, Color b) {

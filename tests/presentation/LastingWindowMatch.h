@@ -12,6 +12,7 @@
 #include "core/SpellLoader.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
@@ -45,14 +46,7 @@ struct WindowMatch {
     void frames(int n) {
         for (int i = 0; i < n; ++i) loop.frame(1.0 / 60);
     }
-    Image shot(const std::string& name) {
-        loop.capture_next_frame();
-        loop.frame(1.0 / 60);
-        const auto dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "lasting";
-        std::filesystem::create_directories(dir);
-        ImageIO::save_png((dir / name).string(), loop.captured());
-        return loop.captured();
-    }
+    Image shot(const std::string& name) { return test::keep_next_frame(loop, "lasting", name); }
     Vector2 on_screen(Point2 at) const {
         return screen->camera()->world_to_screen({static_cast<float>(at.x), static_cast<float>(at.y)});
     }

@@ -12,6 +12,7 @@
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputMap.h"
@@ -51,21 +52,11 @@ struct StageWindow {
         loop.set_router(router);
         return true;
     }
-    bool until(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) loop.frame(1.0 / 60);
-        return done();
-    }
+    bool until(const std::function<bool()>& done, int limit) { return test::frames_until(loop, done, limit); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) loop.frame(1.0 / 60);
     }
-    Image shot(const std::string& name) {
-        loop.capture_next_frame();
-        loop.frame(1.0 / 60);
-        const auto dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "stages";
-        std::filesystem::create_directories(dir);
-        ImageIO::save_png((dir / name).string(), loop.captured());
-        return loop.captured();
-    }
+    Image shot(const std::string& name) { return test::keep_next_frame(loop, "stages", name); }
 };
 
 float channel(uint8_t v) { return v / 255.0f; }

@@ -20,6 +20,7 @@
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputRouter.h"
@@ -77,43 +78,10 @@ struct Screen {
         window_id = SDL_GetWindowID(loop.window().sdl_window());
         return true;
     }
-    void key(SDL_Scancode code) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = code;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-            e.key.windowID = window_id;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            loop.frame(1.0 / 60);
-        }
-    }
-    void click(Vector2 at) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.windowID = window_id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            SDL_PushEvent(&e);
-            loop.frame(1.0 / 60);
-        }
-    }
-    bool until(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) loop.frame(1.0 / 60);
-        return done();
-    }
-    Image shot(const std::string& name) {
-        loop.capture_next_frame();
-        loop.frame(1.0 / 60);
-        const auto dir = fs::path(QEL_TEST_OUTPUT_DIR) / "replay";
-        fs::create_directories(dir);
-        ImageIO::save_png((dir / name).string(), loop.captured());
-        return loop.captured();
-    }
+    void key(SDL_Scancode code) { test::press_key(loop, window_id, code); }
+    void click(Vector2 at) { test::click_at(loop, window_id, at); }
+    bool until(const std::function<bool()>& done, int limit) { return test::frames_until(loop, done, limit); }
+    Image shot(const std::string& name) { return test::keep_next_frame(loop, "replay", name); }
 };
 
 template <class T>

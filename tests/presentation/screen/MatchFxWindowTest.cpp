@@ -16,6 +16,7 @@
 #include "combat/Combat.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -58,21 +59,8 @@ struct FxWindow {
         screen->fit({1280, 720});
         return true;
     }
-    bool until(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            loop.frame(1.0 / 60);
-        }
-        return done();
-    }
-    Image shot(const std::string& name) {
-        loop.capture_next_frame();
-        loop.frame(1.0 / 60);
-        const auto dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / "presentation";
-        std::filesystem::create_directories(dir);
-        ImageIO::save_png((dir / name).string(), loop.captured());
-        return loop.captured();
-    }
+    bool until(const std::function<bool()>& done, int limit) { return test::frames_until(loop, done, limit); }
+    Image shot(const std::string& name) { return test::keep_next_frame(loop, "presentation", name); }
     Vector2 on_screen(Vector2 world) const { return screen->camera()->world_to_screen(world); }
 };
 
