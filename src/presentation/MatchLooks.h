@@ -14,6 +14,7 @@
 namespace qel {
 
 class Creature;
+class FamiliarLooks;
 class Player;
 class Game;
 class MinionLook;
@@ -48,6 +49,7 @@ public:
     WendrelLook* wendrel(int seat) const;
     std::vector<ShotLook*> shot_looks() const;
     MinionLook* minion_look(const Creature* minion) const;
+    FamiliarLooks* familiar_looks() const { return _familiar_looks.get(); }
 
 protected:
     void on_process(double delta) override;
@@ -56,6 +58,8 @@ private:
     void _attach_world();
     void _sync_shots(double dt);
     void _sync_minions();
+    void _attach_familiars();
+    void _hook_tick_look(Player& p, WendrelLook& look);
 
     Game& _game;
     TextureRegistry& _textures;
@@ -74,6 +78,7 @@ private:
         ObjectRef<MinionLook> look;
     };
     std::vector<MinionEntry> _minions;
+    ObjectRef<FamiliarLooks> _familiar_looks;
 };
 
 }  // namespace qel
