@@ -6,11 +6,13 @@
 #include "core/DetMath.h"
 #include "core/SpellLoader.h"
 #include "core/TowerShape.h"
+#include "presentation/LayeredFigure.h"
 #include "presentation/LookPictures.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/OutfitAnimator.h"
 #include "presentation/OutfitPictures.h"
+#include "presentation/TowerPreview.h"
 #include "presentation/TransformPicture.h"
 #include "presentation/WendrelTower.h"
 
@@ -45,6 +47,7 @@ WendrelLook::WendrelLook(Player& player, TextureRegistry& textures)
         _sprites[i]->hide();
     }
     _tower = make_child<WendrelTower>(textures);
+    _preview = make_child<TowerPreview>(textures);
 }
 
 WendrelLook::~WendrelLook() { _release(); }
@@ -128,11 +131,16 @@ void WendrelLook::apply_outfit() {
     _built_seat = p->player_index();
     _prev_anim_x = p->position.x;
     if (worn()->original.empty()) {
-        // No classic parts: the bubble alone stands for the figure.
+        // No classic parts: the layered look.
         for (SpriteNode* s : _sprites) s->hide();
+        if (!_layered) _layered = make_child<LayeredFigure>(_textures);
+        _layered->show();
+        _layered->build(*worn());
+        _layered->face(_shown_facing);
         queue_redraw();
         return;
     }
+    if (_layered) _layered->hide();
     const Outfit& o = *worn();
     _palette = ClassicRecolour::Palette::of(o.primary_color, o.secondary_color, o.hair_color, o.skin_color);
     const float s = static_cast<float>(p->CHARACTER_SIZE);
@@ -188,6 +196,7 @@ void WendrelLook::_refresh_shown_facing() {
     else if (p->phase == Player::Phase::AIM && p->ui_aim_on) wanted = p->ui_facing;
     if (wanted == _shown_facing) return;
     _shown_facing = wanted;
+    if (_layered && _layered->is_visible()) _layered->face(_shown_facing);
     for (SpriteNode* s : _sprites) s->set_flip_h(!_shown_facing);
     _place_original_limbs();
 }
@@ -242,7 +251,13 @@ void WendrelLook::_apply(const Pose& p) {
 
 void WendrelLook::_update_walk_animation(double step) {
     Player* p = _player.get();
-    if (!enable_walk_animation || !p || p->is_in_tower || p->is_mounted || worn()->original.empty()) return;
+    if (!enable_walk_animation || use_placeholder_visuals || !p || p->is_in_tower || p->is_mounted) return;
+    if (worn()->original.empty()) {
+        const bool walking = (!p->mover || p->mover->on_ground) && std::abs(p->position.x - _prev_anim_x) > 0.05;
+        if (walking) _prev_anim_x = p->position.x;
+        if (_layered) _layered->walk(step, walking, p->CHARACTER_SIZE);
+        return;
+    }
     const int size = static_cast<int>(p->CHARACTER_SIZE);
     const bool on_ground = p->mover ? p->mover->on_ground : true;
     const bool moving = on_ground && std::abs(p->position.x - _prev_anim_x) > 0.05;
@@ -279,6 +294,9 @@ void WendrelLook::sync() {
     set_position({p->position.x, p->position.y});
     _sync_tower(*p);
     _sync_transform(*p);
+    const bool no_preview =
+        p->tower_preview_width <= 0 || p->tower_preview_height <= 0 || (turn_private && turn_private());
+    _preview->show(p->tower_preview_texture, p->tower_preview_valid, static_cast<float>(p->CHARACTER_SIZE), no_preview);
     if (p->is_in_tower) {
         _show_face_in_tower_window(p->tower_spell.get());
         queue_redraw();

@@ -25,6 +25,8 @@ namespace qel {
 
 class OutfitAnimator;
 class TextureRegistry;
+class LayeredFigure;
+class TowerPreview;
 class TransformPicture;
 class WendrelTower;
 
@@ -73,6 +75,9 @@ public:
     // The tower picture and its outline, and the transformation's sheet or wings.
     WendrelTower* tower() const { return _tower; }
     TransformPicture* transform_picture() const { return _transform.get(); }
+    TowerPreview* tower_preview() const { return _preview; }
+    // The layered look, made for an outfit without classic parts.
+    LayeredFigure* layered() const { return _layered; }
 
     // The wendrel's own drawing under its pieces. The match's figures start
     // with the placeholder and the floor marker off, so the limbs move.
@@ -133,6 +138,8 @@ private:
     void _apply(const Pose& p);
     int _built_seat = -1;
     WendrelTower* _tower = nullptr;
+    TowerPreview* _preview = nullptr;
+    LayeredFigure* _layered = nullptr;
     SpriteNode* _portrait = nullptr;
     Image _portrait_pixels;
     void _set_portrait(const std::vector<Outfit::Layer>& layers);

@@ -3,9 +3,14 @@
 #include <cmath>
 
 #include "core/PixelMover.h"
+#include "platform/audio/AudioBuses.h"
+#include "platform/audio/AudioServer.h"
+#include "platform/audio/OneShotPlayer.h"
 #include "platform/scene/Node.h"
 #include "presentation/DriftingPuff.h"
 #include "presentation/OriginalSounds.h"
+#include "presentation/SfxPlayer.h"
+#include "presentation/SoundFiles.h"
 #include "presentation/VoidFormAura.h"
 #include "presentation/WendrelLook.h"
 #include "units/Player.h"
@@ -14,6 +19,11 @@
 namespace qel {
 
 WendrelTickLook::WendrelTickLook(WendrelLook* look, Node* puffs) : _look(look), _puffs(puffs) {}
+
+WendrelLook* WendrelTickLook::figure_of(const Player& p) {
+    const auto* hooks = dynamic_cast<const WendrelTickLook*>(p.look.get());
+    return hooks ? hooks->figure() : nullptr;
+}
 
 void WendrelTickLook::_play(Player& p, int bank_id) {
     UnitMatch* m = p.match();
@@ -54,6 +64,20 @@ void WendrelTickLook::_update_landing_sound(Player& p) {
     }
     if (_air_ticks >= LANDING_MIN_AIR_TICKS) _play(p, OriginalSounds::LANDING);
     _air_ticks = 0;
+}
+
+void WendrelTickLook::start_charge_sound(Player& p) {
+    if (!p.charge_sound) return;
+    stop_charge_sound(p);
+    const SoundPtr sound = SoundFiles::load(p.charge_sound->path, p.charge_sound->original_gain);
+    const char* bus = AudioServer::shared().buses().has_bus(AudioBuses::SFX) ? AudioBuses::SFX : AudioBuses::MASTER;
+    const float db = AudioBuses::linear_to_db(static_cast<float>(p.charge_sound->original_gain));
+    _charge = SfxPlayer::start(_look.get(), sound, bus, db, 1.0f);
+}
+
+void WendrelTickLook::stop_charge_sound(Player&) {
+    if (OneShotPlayer* playing = _charge.get()) playing->queue_free();
+    _charge = nullptr;
 }
 
 void WendrelTickLook::emit_flight_puff(Player& p, Vec2 at, bool void_wisp) {

@@ -14,6 +14,7 @@
 namespace qel {
 
 class Node;
+class OneShotPlayer;
 class WendrelLook;
 
 class WendrelTickLook : public PlayerLook {
@@ -29,9 +30,20 @@ public:
     // here and its puffs not shown); unset: seen.
     std::function<bool(const Player&)> unseen;
 
+    // The figure these steps belong to (the staff effects read its limbs and facing).
+    WendrelLook* figure() const { return _look.get(); }
+    // The figure drawing a wendrel, when its steps are these; null otherwise.
+    static WendrelLook* figure_of(const Player& p);
+
     void step_footsteps(Player& p) override;
     void test_landing_sound(Player& p) override;
     void emit_flight_puff(Player& p, Vec2 at, bool void_wisp) override;
+    // The picked spell's charging sound, from the charge's start to its
+    // release, on the effects bus (the master bus without one), playing on
+    // through pauses and holds.
+    void start_charge_sound(Player& p) override;
+    void stop_charge_sound(Player& p) override;
+    OneShotPlayer* charge_player() const { return _charge.get(); }
 
     // One footstep step of `step` seconds (the tick passes 1/60).
     void _update_walk_sound(Player& p, double step);
@@ -47,6 +59,7 @@ private:
 
     ObjectRef<WendrelLook> _look;
     ObjectRef<Node> _puffs;
+    ObjectRef<OneShotPlayer> _charge;
 };
 
 }  // namespace qel

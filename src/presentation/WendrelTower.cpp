@@ -81,8 +81,11 @@ std::shared_ptr<const Image> WendrelTower::tower_picture(const Spell& spell) {
 WendrelTower::WendrelTower(TextureRegistry& textures) : Node2D("WendrelTower"), _textures(textures) {
     _outline = make_child<SpriteNode>("TowerOutline");
     _tower = make_child<SpriteNode>("TowerSprite");
+    // Placed by their whole-pixel top-left corner: an odd width centred would
+    // fall between screen pixels.
     for (SpriteNode* s : {_outline, _tower}) {
         s->set_filter(TextureFilter::NEAREST);
+        s->set_centered(false);
         s->hide();
     }
     _outline->set_z_index(OUTLINE_Z);
@@ -122,7 +125,7 @@ void WendrelTower::show_for(const Spell& spell, float s, Color8 seat) {
     const Image& pic = *_tower_pixels;
     _tower_texture = _textures.create(pic);
     _tower->set_texture(_tower_texture, Vector2{static_cast<float>(pic.width()), static_cast<float>(pic.height())});
-    _tower->set_offset({0, s / 2 - pic.height() / 2.0f});
+    _tower->set_offset({static_cast<float>(-(pic.width() / 2)), s / 2 - pic.height()});
     _tower->set_visible(_tower_texture.valid());
 
     Image shape;
@@ -138,7 +141,7 @@ void WendrelTower::show_for(const Spell& spell, float s, Color8 seat) {
         _outline_texture = _textures.create(_outline_pixels);
         _outline->set_texture(_outline_texture, Vector2{static_cast<float>(_outline_pixels.width()),
                                                         static_cast<float>(_outline_pixels.height())});
-        _outline->set_offset({0, s / 2 - _outline_pixels.height() / 2.0f});
+        _outline->set_offset({static_cast<float>(-(_outline_pixels.width() / 2)), s / 2 - _outline_pixels.height()});
     }
     _outline->set_visible(_outline_texture.valid());
 }

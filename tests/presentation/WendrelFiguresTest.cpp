@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "core/DetMath.h"
 #include "core/PixelMover.h"
+#include "platform/audio/OneShotPlayer.h"
 #include "core/TowerShape.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/SpriteNode.h"
@@ -18,8 +20,11 @@
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/ClassicRecolour.h"
+#include "presentation/LayeredFigure.h"
 #include "presentation/OriginalSounds.h"
 #include "presentation/OutfitPictures.h"
+#include "presentation/SfxPlayer.h"
+#include "presentation/TowerPreview.h"
 #include "presentation/TransformPicture.h"
 #include "presentation/WendrelLook.h"
 #include "presentation/WendrelTickLook.h"
@@ -194,6 +199,33 @@ TEST(WendrelSounds, StepsSoundEveryNineteenTicksOfWalkingAndNotWhenUnseen) {
     }
 }
 
+TEST(WendrelSounds, TheChargingSoundPlaysFromTheChargeToItsRelease) {
+    UserPaths::set_content_root(QEL_CONTENT_DIR);
+    std::vector<SfxStart> started;
+    SfxPlayer::set_observer([&](const SfxStart& s) { started.push_back(s); });
+    TextureRegistry textures;
+    SceneTree tree;
+    auto* p = tree.root()->make_child<Player>();
+    auto* look = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
+    WendrelTickLook hooks(look, nullptr);
+    hooks.start_charge_sound(*p);
+    EXPECT_TRUE(started.empty()) << "no charging sound picked";
+    p->charge_sound = SoundRef{"Audio/Elements/flame_charge.wav", 0.5};
+    hooks.start_charge_sound(*p);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NEAR(started[0].volume_db, -6.0206f, 1e-3);
+    ASSERT_TRUE(hooks.charge_player());
+    EXPECT_EQ(hooks.charge_player()->process_mode(), ProcessMode::ALWAYS) << "plays on through pauses";
+    // A new charge replaces the playing one; the release stops it.
+    OneShotPlayer* first = hooks.charge_player();
+    hooks.start_charge_sound(*p);
+    EXPECT_TRUE(first->is_being_freed());
+    hooks.stop_charge_sound(*p);
+    EXPECT_EQ(hooks.charge_player(), nullptr);
+    SfxPlayer::set_observer({});
+    UserPaths::set_content_root({});
+}
+
 TEST(WendrelTowerPictures, TheOutlineTakesTheSeatColourAndARimOfItsLowSevenBits) {
     EXPECT_EQ(WendrelTower::rim_of({200, 100, 255, 255}), (Color8{72, 100, 127, 255}));
     Image shape(6, 5);
@@ -246,9 +278,10 @@ TEST_F(FigureFolder, ATowerStandsOnTheFeetWithItsOutlineBehind) {
     look.sync();
     WendrelTower* t = look.tower();
     ASSERT_TRUE(t->tower()->is_visible());
-    EXPECT_EQ(t->tower()->offset(), (Vector2{0, 16 - 25}));
+    // Bottoms on the feet (16 below the centre), centred to the whole pixel.
+    EXPECT_EQ(t->tower()->drawn_rect(), (Rect2{Vector2{-15, 16 - 50}, Vector2{30, 50}}));
     ASSERT_TRUE(t->outline()->is_visible());
-    EXPECT_EQ(t->outline()->offset(), (Vector2{0, 16 - 27}));
+    EXPECT_EQ(t->outline()->drawn_rect(), (Rect2{Vector2{-17, 16 - 54}, Vector2{34, 54}}));
     EXPECT_LT(t->outline()->z_index(), t->tower()->z_index());
     EXPECT_EQ(t->outline_pixels().get_pixel(1, 10), (Color8{72, 100, 127, 255}));
     EXPECT_EQ(t->outline_pixels().get_pixel(2, 10), (Color8{200, 100, 255, 255}));
@@ -328,6 +361,97 @@ TEST_F(FigureFolder, TheWendrelsOwnDrawingUnderItsPieces) {
     }
     p->tower_preview_texture = "Spells/tower.png";
     EXPECT_TRUE(draw()->of_kind<canvas::RectShape>().empty()) << "a picture preview instead";
+}
+
+TEST(TowerPreviewPictures, TheGlowIsTheAlphaMeanAndThePictureIsMixedHalfWay) {
+    Image pic(9, 9);
+    pic.set_pixel(4, 4, {100, 50, 0, 255});
+    const Image glow = TowerPreview::glow_of(pic, {0, 255, 0, 128});
+    // One opaque texel in the 49 around: 255 / 49 of the glow's half alpha.
+    EXPECT_EQ(glow.get_pixel(4, 4), (Color8{0, 255, 0, 2}));
+    EXPECT_EQ(glow.get_pixel(1, 1), (Color8{0, 255, 0, 2}));
+    EXPECT_EQ(glow.get_pixel(0, 0).a, 0) << "four texels away";
+    const Image full = TowerPreview::glow_of(Image(9, 9, {0, 0, 0, 255}), {255, 0, 0, 128});
+    EXPECT_EQ(full.get_pixel(4, 4), (Color8{255, 0, 0, 128}));
+    EXPECT_EQ(full.get_pixel(0, 0).a, 128 * 16 / 49) << "texels beyond the edge are clear";
+    const Image mixed = TowerPreview::tinted(pic, TowerPreview::tint_for(false));
+    EXPECT_EQ(mixed.get_pixel(4, 4), (Color8{177, 25, 0, 128}));
+    EXPECT_EQ(mixed.get_pixel(0, 0).a, 0);
+}
+
+TEST_F(FigureFolder, ThePreviewPictureStandsOnTheFeetUnlessTheTurnIsPrivate) {
+    put("Spells/tower.png", Image(20, 40, {90, 90, 90, 255}));
+    auto* p = tree.root()->make_child<Player>();
+    p->set_outfit(outfit());
+    bool hidden = false;
+    WendrelLook look(*p, textures);
+    look.turn_private = [&] { return hidden; };
+    p->tower_preview_width = 20;
+    p->tower_preview_height = 40;
+    p->tower_preview_texture = "Spells/tower.png";
+    look.sync();
+    TowerPreview* t = look.tower_preview();
+    ASSERT_TRUE(t->preview()->is_visible());
+    EXPECT_TRUE(t->glow()->is_visible());
+    EXPECT_EQ(t->preview()->drawn_rect(), (Rect2{Vector2{-10, 16 - 40}, Vector2{20, 40}}));
+    EXPECT_LT(t->glow()->z_index(), t->preview()->z_index());
+    hidden = true;
+    look.sync();
+    EXPECT_FALSE(t->preview()->is_visible()) << "another seat's private turn";
+    hidden = false;
+    p->tower_preview_width = 0;
+    look.sync();
+    EXPECT_FALSE(t->glow()->is_visible());
+}
+
+TEST_F(FigureFolder, WithoutClassicPartsTheLayeredLookTurnsItsHandsAndSwingsItsLimbs) {
+    put(LayeredFigure::LEFT_FOOT_PICTURE, Image(16, 8, {70, 40, 30, 255}));
+    put(LayeredFigure::RIGHT_FOOT_PICTURE, Image(16, 8, {70, 40, 30, 255}));
+    put("Layered/body.png", Image(40, 40, {10, 10, 200, 255}));
+    put("Layered/hand.png", Image(8, 8, {250, 200, 160, 255}));
+    put("Layered/mouth_a.png", Image(16, 8, {120, 40, 40, 255}));
+    Outfit o;
+    o.pictures = {{"body", "Layered/body.png"}, {"left_hand", "Layered/hand.png"}, {"right_hand", "Layered/hand.png"}};
+    o.mouths = {"Layered/mouth_a.png"};
+    auto* p = tree.root()->make_child<Player>();
+    p->set_outfit(o);
+    WendrelLook look(*p, textures);
+    look.sync();
+    LayeredFigure* f = look.layered();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->current_mouth_texture(), "Layered/mouth_a.png");
+    EXPECT_TRUE(f->sprite(LayeredFigure::BODY)->is_visible());
+    EXPECT_FALSE(f->sprite(LayeredFigure::FACE)->is_visible()) << "no face picture";
+    EXPECT_TRUE(f->sprite(LayeredFigure::LEFT_FOOT)->is_visible()) << "the default feet";
+    EXPECT_EQ(f->sprite(LayeredFigure::BODY)->scale(), (Vector2{0.5f, 0.5f}));
+    for (int i = 0; i < WendrelLook::PIECE_COUNT; ++i)
+        EXPECT_FALSE(look.sprite(static_cast<WendrelLook::Piece>(i))->is_visible());
+    auto index = [&](LayeredFigure::Part part) { return f->sprite(part)->index_in_parent(); };
+    const int last = static_cast<int>(f->children().size()) - 1;
+    // Facing right: the left hand just behind the body, the right hand over it, the feet last.
+    EXPECT_EQ(index(LayeredFigure::LEFT_HAND) + 1, index(LayeredFigure::BODY));
+    EXPECT_EQ(index(LayeredFigure::RIGHT_HAND), last - 2);
+    EXPECT_EQ(index(LayeredFigure::RIGHT_FOOT), last);
+    EXPECT_EQ(f->sprite(LayeredFigure::LEFT_HAND)->position(), (Vector2{8, 3}));
+    p->facing_right = false;
+    look.sync();
+    EXPECT_EQ(index(LayeredFigure::RIGHT_HAND) + 1, index(LayeredFigure::BODY));
+    EXPECT_EQ(index(LayeredFigure::LEFT_HAND), last - 2);
+    EXPECT_EQ(f->sprite(LayeredFigure::LEFT_HAND)->position(), (Vector2{-8, 3}));
+    EXPECT_EQ(f->sprite(LayeredFigure::BODY)->position(), (Vector2{1, 7}));
+    EXPECT_TRUE(f->sprite(LayeredFigure::BODY)->flip_h());
+    // One walking step facing right: h = sin(20 / 60) x 32 / 4; the left foot swings h forward.
+    p->facing_right = true;
+    look.sync();
+    p->position.x += 2.0f;
+    look.sync();
+    const float h = static_cast<float>(DetMath::sin(20.0 / 60.0) * 8.0);
+    EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::LEFT_FOOT)->position().x, -3 + h);
+    EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::LEFT_FOOT)->position().y, 12 - h * 0.5f);
+    EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::RIGHT_FOOT)->position().y, 12) << "swinging back, it stays down";
+    EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::LEFT_HAND)->position().x, 8 - h) << "the rear hand";
+    look.sync();
+    EXPECT_EQ(f->walk_phase, 0.0) << "standing";
 }
 
 TEST(TransformFrames, FramesCentreOnSeparateFiguresElseSplitEvenly) {
