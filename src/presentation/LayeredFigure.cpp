@@ -43,6 +43,7 @@ void LayeredFigure::build(const Outfit& outfit) {
         if (!t.valid() && (i == LEFT_FOOT || i == RIGHT_FOOT))
             t = LookPictures::texture(_textures, i == LEFT_FOOT ? LEFT_FOOT_PICTURE : RIGHT_FOOT_PICTURE);
         SpriteNode* s = _sprites[i];
+        _has[i] = t.valid();
         if (!t.valid()) {
             s->set_texture(TextureHandle{});
             s->hide();
@@ -66,6 +67,30 @@ void LayeredFigure::face(bool right) {
     move_child(_sprites[LEFT_FOOT], -1);
     move_child(_sprites[RIGHT_FOOT], -1);
     _place();
+}
+
+void LayeredFigure::in_window(Vector2 centre, bool facing_right) {
+    _windowed = true;
+    for (int i = 0; i < PART_COUNT; ++i) {
+        SpriteNode* s = _sprites[i];
+        const bool shown = _has[i] && (i == FACE || i == HAT_HAIR || i == NECK);
+        s->set_visible(shown);
+        if (!shown) continue;
+        const float dy = base_offset(static_cast<Part>(i)).y - base_offset(FACE).y;
+        s->set_position({centre.x, centre.y + dy});
+        s->set_flip_h(!facing_right);
+        s->set_z_index(WINDOW_Z);
+    }
+}
+
+void LayeredFigure::out_of_window() {
+    if (!_windowed) return;
+    _windowed = false;
+    for (int i = 0; i < PART_COUNT; ++i) {
+        _sprites[i]->set_visible(_has[i]);
+        _sprites[i]->set_z_index(0);
+    }
+    face(_right);
 }
 
 void LayeredFigure::walk(double step, bool moving, double size) {

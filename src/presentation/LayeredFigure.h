@@ -37,6 +37,11 @@ public:
     void face(bool right);
     // One limb-motion step: the walk swings the limbs, standing returns them.
     void walk(double step, bool moving, double size);
+    // In a tower's window: only the face, hat and hair and neck, at `centre`,
+    // mirrored when the wendrel faces left. `out_of_window` puts the figure back.
+    void in_window(Vector2 centre, bool facing_right);
+    void out_of_window();
+    static constexpr int WINDOW_Z = 2;
 
     SpriteNode* sprite(Part p) const { return _sprites[p]; }
     const std::string& current_mouth_texture() const { return _mouth; }
@@ -47,6 +52,8 @@ private:
 
     TextureRegistry& _textures;
     std::array<SpriteNode*, PART_COUNT> _sprites{};
+    std::array<bool, PART_COUNT> _has{};
+    bool _windowed = false;
     std::string _mouth;
     bool _right = true;
     double _swing = 0;

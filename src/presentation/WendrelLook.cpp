@@ -133,6 +133,7 @@ void WendrelLook::apply_outfit() {
     if (worn()->original.empty()) {
         // No classic parts: the layered look.
         for (SpriteNode* s : _sprites) s->hide();
+        for (Image& b : _baked) b = Image();
         if (!_layered) _layered = make_child<LayeredFigure>(_textures);
         _layered->show();
         _layered->build(*worn());
@@ -302,6 +303,11 @@ void WendrelLook::sync() {
         queue_redraw();
         return;
     }
+    if (_layered && !worn()->original.empty()) _layered->hide();
+    else if (_layered) {
+        _layered->show();
+        _layered->out_of_window();
+    }
     if (_in_window) {
         // Out of the tower: back to the figure's own places and depths.
         _in_window = false;
@@ -317,6 +323,10 @@ void WendrelLook::sync() {
     queue_redraw();
 }
 
+float WendrelLook::_tower_size_layered(const Spell& spell) {
+    return static_cast<float>(_textures.height(LookPictures::texture(_textures, spell.tower_sprite.path)));
+}
+
 float WendrelLook::_tower_size(const Spell& spell) {
     const TextureHandle t = LookPictures::texture(_textures, spell.tower_sprite.path);
     const float h = static_cast<float>(_textures.height(t));
@@ -330,6 +340,17 @@ float WendrelLook::_tower_size(const Spell& spell) {
 void WendrelLook::_show_face_in_tower_window(const Spell* spell) {
     Player* p = _player.get();
     for (SpriteNode* sp : _sprites) sp->hide();
+    if (_layered && _layered->is_visible()) {
+        const float h = spell && spell->tower_sprite ? _tower_size_layered(*spell) : 0;
+        if (h > 0 && p) {
+            _layered->in_window({0, static_cast<float>(p->CHARACTER_SIZE) / 2 - h / 2}, p->facing_right);
+        } else {
+            // No window to look out of: the tower hides the whole figure.
+            _layered->in_window({0, 0}, true);
+            _layered->hide();
+        }
+        return;
+    }
     if (!p || !spell || !spell->tower_sprite || worn()->original.empty()) return;
     if (!LookPictures::texture(_textures, spell->tower_sprite.path).valid()) return;
     _in_window = true;

@@ -120,6 +120,8 @@ private:
     TextureRegistry& _textures;
     // The tower picture heights, by spell picture path.
     float _tower_size(const Spell& spell);
+    // The tower picture's height (the layered look's window sits at its middle).
+    float _tower_size_layered(const Spell& spell);
     std::array<SpriteNode*, PIECE_COUNT> _sprites{};
     std::array<Vector2, PIECE_COUNT> _base{};
     std::array<Image, PIECE_COUNT> _baked;

@@ -452,6 +452,30 @@ TEST_F(FigureFolder, WithoutClassicPartsTheLayeredLookTurnsItsHandsAndSwingsItsL
     EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::LEFT_HAND)->position().x, 8 - h) << "the rear hand";
     look.sync();
     EXPECT_EQ(f->walk_phase, 0.0) << "standing";
+    // In a tower's window only the face, hat and hair and neck would show: here only a body and hands exist.
+    put("Layered/face.png", Image(20, 20, {250, 200, 160, 255}));
+    put("Spells/tower.png", Image(30, 50, {90, 90, 90, 255}));
+    Outfit with_face = o;
+    with_face.pictures["face"] = "Layered/face.png";
+    p->set_outfit(with_face);
+    auto spell = std::make_shared<Spell>();
+    spell->tower_sprite.path = "Spells/tower.png";
+    p->is_in_tower = true;
+    p->tower_spell = spell;
+    look.sync();
+    EXPECT_TRUE(f->sprite(LayeredFigure::FACE)->is_visible());
+    EXPECT_FALSE(f->sprite(LayeredFigure::BODY)->is_visible());
+    EXPECT_EQ(f->sprite(LayeredFigure::FACE)->position(), (Vector2{0, 16 - 25}));
+    EXPECT_EQ(f->sprite(LayeredFigure::FACE)->z_index(), LayeredFigure::WINDOW_Z);
+    p->is_in_tower = false;
+    look.sync();
+    EXPECT_TRUE(f->sprite(LayeredFigure::BODY)->is_visible());
+    EXPECT_EQ(f->sprite(LayeredFigure::FACE)->position(), (Vector2{0, -6}));
+    // Back to classic parts: the classic pieces, not the layered ones.
+    p->set_outfit(outfit());
+    look.sync();
+    EXPECT_FALSE(f->is_visible());
+    EXPECT_TRUE(look.sprite(WendrelLook::ROBE)->is_visible());
 }
 
 TEST(TransformFrames, FramesCentreOnSeparateFiguresElseSplitEvenly) {
