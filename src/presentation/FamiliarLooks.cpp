@@ -7,7 +7,6 @@
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
-#include "presentation/LookPictures.h"
 #include "presentation/WendrelLook.h"
 #include "units/Familiars.h"
 #include "units/Player.h"
@@ -98,7 +97,8 @@ FamiliarLooks::Limbs FamiliarLooks::limbs_of(const Player* owner, const WendrelL
     return l;
 }
 
-FamiliarLooks::FamiliarLooks(TextureRegistry& textures) : Node2D("FamiliarLooks"), _textures(textures) {
+FamiliarLooks::FamiliarLooks(TextureRegistry& textures)
+    : Node2D("FamiliarLooks"), _textures(textures), _pictures(textures) {
     set_process(true);
     set_process_mode(ProcessMode::ALWAYS);
 }
@@ -178,7 +178,7 @@ void FamiliarLooks::_draw_parts(CanvasCommandList& c, int familiar, Vector2 base
     o.filter = TextureFilter::NEAREST;
     o.flip_h = mirrored;
     for (const auto& [picture, offset] : order) {
-        const TextureHandle t = LookPictures::texture(_textures, dir + std::to_string(picture) + ".png");
+        const TextureHandle t = _pictures.get(dir + std::to_string(picture) + ".png");
         if (!t.valid()) continue;
         const float w = static_cast<float>(_textures.width(t)), h = static_cast<float>(_textures.height(t));
         float x = base.x - 4 + offset.x;
@@ -201,7 +201,7 @@ void FamiliarLooks::_draw_void_orb(CanvasCommandList& c, Vector2 base, int lift)
 }
 
 void FamiliarLooks::_draw_raven(CanvasCommandList& c, Vector2 base, bool mirrored, int lift, int64_t draw_counter) {
-    const TextureHandle t = LookPictures::texture(_textures, RAVEN_SHEET);
+    const TextureHandle t = _pictures.get(RAVEN_SHEET);
     if (!t.valid()) return;
     const int frame = static_cast<int>((draw_counter >> 3) % 4);
     const Vector2 centre{base.x, base.y - 8 - lift};

@@ -18,6 +18,7 @@
 #include "platform/gfx/GfxHandles.h"
 #include "platform/gfx/Node2D.h"
 #include "presentation/ClassicRecolour.h"
+#include "presentation/OwnedPictures.h"
 
 namespace qel {
 
@@ -89,6 +90,7 @@ private:
     void _draw_raven(CanvasCommandList& c, Vector2 base, bool mirrored, int lift, int64_t draw_counter);
 
     TextureRegistry& _textures;
+    OwnedPictures _pictures;
     bool _sheet_tried = false;
     std::optional<Image> _sheet;
     std::vector<std::pair<ClassicRecolour::Palette, TextureHandle>> _baked;

@@ -5,7 +5,6 @@
 
 #include "core/DetMath.h"
 #include "platform/gfx/TextureRegistry.h"
-#include "presentation/LookPictures.h"
 #include "units/Outfit.h"
 
 namespace qel {
@@ -25,7 +24,8 @@ Vector2 LayeredFigure::base_offset(Part p) {
     return OFFSETS[p];
 }
 
-LayeredFigure::LayeredFigure(TextureRegistry& textures) : Node2D("LayeredFigure"), _textures(textures) {
+LayeredFigure::LayeredFigure(TextureRegistry& textures)
+    : Node2D("LayeredFigure"), _textures(textures), _pictures(textures) {
     for (int i = 0; i < PART_COUNT; ++i) {
         _sprites[i] = make_child<SpriteNode>(NAMES[i]);
         _sprites[i]->set_scale({SCALE, SCALE});
@@ -39,9 +39,9 @@ void LayeredFigure::build(const Outfit& outfit) {
         std::string path;
         if (i == MOUTH) path = _mouth;
         else if (auto it = outfit.pictures.find(KEYS[i]); it != outfit.pictures.end()) path = it->second;
-        TextureHandle t = path.empty() ? TextureHandle{} : LookPictures::texture(_textures, path);
+        TextureHandle t = _pictures.get(path);
         if (!t.valid() && (i == LEFT_FOOT || i == RIGHT_FOOT))
-            t = LookPictures::texture(_textures, i == LEFT_FOOT ? LEFT_FOOT_PICTURE : RIGHT_FOOT_PICTURE);
+            t = _pictures.get(i == LEFT_FOOT ? LEFT_FOOT_PICTURE : RIGHT_FOOT_PICTURE);
         SpriteNode* s = _sprites[i];
         _has[i] = t.valid();
         if (!t.valid()) {

@@ -11,6 +11,7 @@
 
 #include "platform/gfx/Node2D.h"
 #include "platform/gfx/SpriteNode.h"
+#include "presentation/OwnedPictures.h"
 
 namespace qel {
 
@@ -51,6 +52,7 @@ private:
     void _place();
 
     TextureRegistry& _textures;
+    OwnedPictures _pictures;
     std::array<SpriteNode*, PART_COUNT> _sprites{};
     std::array<bool, PART_COUNT> _has{};
     bool _windowed = false;

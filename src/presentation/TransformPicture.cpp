@@ -9,7 +9,6 @@
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
-#include "presentation/LookPictures.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -60,7 +59,11 @@ int TransformPicture::wing_frame(double phase) {
 }
 
 TransformPicture::TransformPicture(Player& player, TextureRegistry& textures, bool classic_look)
-    : Node2D("TransformVisual"), _player(&player), _textures(textures), _classic(classic_look) {
+    : Node2D("TransformVisual"),
+      _player(&player),
+      _textures(textures),
+      _wings_pictures(textures),
+      _classic(classic_look) {
     set_process(true);
     set_process_mode(ProcessMode::ALWAYS);
     _sheet_sprite = make_child<SpriteNode>("TransformSheet");
@@ -109,8 +112,7 @@ void TransformPicture::step(double delta) {
     }
     const float s = static_cast<float>(p->CHARACTER_SIZE);
     const bool left = !p->facing_right;
-    const TextureHandle wing0 =
-        _classic ? LookPictures::texture(_textures, std::string(WINGS_DIR) + "0.png") : TextureHandle{};
+    const TextureHandle wing0 = _classic ? _wings_pictures.get(std::string(WINGS_DIR) + "0.png") : TextureHandle{};
     _wings = wing0.valid();
     if (_wings) {
         _sheet_sprite->hide();
@@ -118,7 +120,7 @@ void TransformPicture::step(double delta) {
         _phase += (moving ? 0.4 : 0.1) * 50.0 * delta;
         if (_phase > 6.28) _phase -= 6.28;
         const TextureHandle t =
-            LookPictures::texture(_textures, std::string(WINGS_DIR) + std::to_string(wing_frame(_phase)) + ".png");
+            _wings_pictures.get(std::string(WINGS_DIR) + std::to_string(wing_frame(_phase)) + ".png");
         const TextureHandle shown = t.valid() ? t : wing0;
         const float w = static_cast<float>(_textures.width(shown));
         _wing_sprite->set_texture(shown, Vector2{w, static_cast<float>(_textures.height(shown))});

@@ -14,6 +14,7 @@
 #include "platform/gfx/SpriteNode.h"
 #include "platform/image/Image.h"
 #include "platform/scene/ObjectRef.h"
+#include "presentation/OwnedPictures.h"
 
 namespace qel {
 
@@ -59,6 +60,7 @@ private:
 
     ObjectRef<Player> _player;
     TextureRegistry& _textures;
+    OwnedPictures _wings_pictures;
     bool _classic;
     SpriteNode* _sheet_sprite = nullptr;
     SpriteNode* _wing_sprite = nullptr;

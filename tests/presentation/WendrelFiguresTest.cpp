@@ -454,12 +454,13 @@ TEST_F(FigureFolder, WithoutClassicPartsTheLayeredLookTurnsItsHandsAndSwingsItsL
     EXPECT_EQ(f->walk_phase, 0.0) << "standing";
     // In a tower's window only the face, hat and hair and neck would show: here only a body and hands exist.
     put("Layered/face.png", Image(20, 20, {250, 200, 160, 255}));
-    put("Spells/tower.png", Image(30, 50, {90, 90, 90, 255}));
+    // A path of its own: the looks' picture cache outlives a test's registry.
+    put("Spells/layered_tower.png", Image(30, 50, {90, 90, 90, 255}));
     Outfit with_face = o;
     with_face.pictures["face"] = "Layered/face.png";
     p->set_outfit(with_face);
     auto spell = std::make_shared<Spell>();
-    spell->tower_sprite.path = "Spells/tower.png";
+    spell->tower_sprite.path = "Spells/layered_tower.png";
     p->is_in_tower = true;
     p->tower_spell = spell;
     look.sync();
