@@ -82,7 +82,9 @@ void MatchLooks::sync(double dt) {
 
 void MatchLooks::_hook_tick_look(Player& p, WendrelLook& look) {
     // Only over the neutral steps: a look someone else gave the unit stays.
-    if (!p.look || typeid(*p.look) != typeid(PlayerLook)) return;
+    if (!p.look) return;
+    const PlayerLook& current = *p.look;
+    if (typeid(current) != typeid(PlayerLook)) return;
     auto hooks = std::make_unique<WendrelTickLook>(&look, this);
     hooks->unseen = [this](const Player& w) { return SmokeView::unseen_in(_game, w); };
     p.look = std::move(hooks);
