@@ -1,5 +1,6 @@
-// One frame of a match's looks: 6 wendrels (both sizes), 12 minions, 20
-// shots (discs and comets) and the sea with its border, each synced to its
+// One frame of a match's looks: 6 wendrels (both sizes), 12 minions, 6
+// familiars (strips, parts, the painted orb, the raven), 20 shots (discs and
+// comets) and the sea with its border, each synced to its
 // unit and recorded as canvas lists. The baseline records as many plain
 // rectangles as that frame recorded, in the same run: the counter "x_rects"
 // is the ratio of the two.
@@ -16,12 +17,14 @@
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/FamiliarLooks.h"
 #include "presentation/MinionLook.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotLook.h"
 #include "presentation/WaterBorder.h"
 #include "presentation/WendrelLook.h"
 #include "units/Creature.h"
+#include "units/Familiars.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ struct Scene {
     std::vector<MinionLook*> minions;
     std::vector<ShotLook*> shots;
     SeaLayers* sea = nullptr;
+    Familiars* familiars = nullptr;
+    FamiliarLooks* familiar_looks = nullptr;
 
     Scene() {
         UserPaths::set_content_root(QEL_CONTENT_DIR);
@@ -71,6 +76,24 @@ struct Scene {
             p->vel_y = -2;
             shots.push_back(tree.root()->add(std::make_unique<ShotLook>(*p, textures)));
         }
+        familiars = tree.root()->make_child<Familiars>();
+        const int kinds[6] = {Familiars::HARPY,    Familiars::PET_ROCK, Familiars::TIME_BOOST,
+                              Familiars::SOUL_JAR, Familiars::VOID_ORB, Familiars::RAVEN};
+        for (int s = 0; s < 6; ++s) {
+            familiars->key_of_index(s);
+            Familiars::SeatState* st = familiars->_state_of(s);
+            st->book = kinds[s];
+            st->charge = 5;
+            st->anchor = Familiars::Point{100.0 * s, 310.0};
+            st->shown = Vec2i{100 * s - 16, 316};
+        }
+        familiar_looks = tree.root()->add(std::make_unique<FamiliarLooks>(textures));
+        familiar_looks->familiars = [this] { return familiars; };
+        familiar_looks->owner = [this](int seat) {
+            FamiliarLooks::Owner o;
+            o.look = wendrels[seat];
+            return o;
+        };
     }
     ~Scene() { UserPaths::set_content_root({}); }
 
@@ -96,6 +119,8 @@ struct Scene {
             s->sync(1.0 / 60);
             record(*s);
         }
+        familiars->visual_tick();
+        record(*familiar_looks);
         return n;
     }
 };

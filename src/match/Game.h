@@ -668,6 +668,7 @@ public:
     OptSound fist_sound(int state) const override;
     void play_sound(const SoundRef& sound, Vec2 at) override;
     void spawn_arcane_effect(Vec2 at) override;
+    void spawn_tower_smoke(Vec2 at) override;
     nlohmann::json game_settings() const override { return game_settings_record; }
     SimWorld& world() const override { return *_world; }
     Water* water() const override { return _water; }

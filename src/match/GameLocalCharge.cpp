@@ -66,6 +66,7 @@ nlohmann::json Game::_local_charge(nlohmann::json sample) {
         _charging = true;
         _charge_ticks = 0;
         if (minion) minion->_start_charge_sound();
+        else if (wendrel) wendrel->look->start_charge_sound(*wendrel);
     } else if (_charging && (held & SimInput::FIRE)) {
         _charge_ticks = std::min<int64_t>(_charge_ticks + 1, Player::MAX_CHARGE_INCREMENTS);
     }

@@ -27,4 +27,6 @@ OptSound Game::jump_sound(bool high) const {
 
 void Game::spawn_arcane_effect(Vec2 at) { presentation->burst_at(*this, at); }
 
+void Game::spawn_tower_smoke(Vec2 at) { presentation->tower_smoke(*this, at); }
+
 }  // namespace qel

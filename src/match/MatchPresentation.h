@@ -72,6 +72,11 @@ public:
         (void)g;
         (void)at;
     }
+    // A walking clock tower's puff of smoke (its place drawn by the rule).
+    virtual void tower_smoke(Game& g, Vec2 at) {
+        (void)g;
+        (void)at;
+    }
     // One crackle; velocity in sixteenths of a pixel per 50 Hz step.
     virtual void lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) {
         (void)g;

@@ -80,6 +80,16 @@ void GameFx::frost_puff(Game& g, Vec2 at) {
     if (FrostPuffField* f = FrostPuffField::of(MatchFx::of(g))) f->add(v2(at), {0, 0}, false);
 }
 
+void GameFx::tower_smoke(Game& g, Vec2 at) {
+    EffectAnimation::Look puff;
+    puff.sheet = std::string(CLOCK_PUFF_SHEET);
+    puff.frame_size = {16, 16};
+    puff.frames = 8;
+    puff.fps = 12.0;
+    puff.z = EffectAnimation::UNIT_EFFECT_Z;
+    EffectAnimation::play(layer_of(g), puff, v2(at));
+}
+
 void GameFx::lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) {
     if (LightningField* f = LightningField::of(MatchFx::of(g))) f->add_crackle(v2(at), v2(velocity16));
 }

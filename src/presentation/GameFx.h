@@ -16,6 +16,7 @@ class MatchFx;
 
 class GameFx : public MatchPresentation {
 public:
+    static constexpr const char* CLOCK_PUFF_SHEET = "Spells/Puff sprite sheets/clockworkpuff.png";
     // `wall_ms`: the sound's wall clock in milliseconds (null: the steady clock).
     static std::shared_ptr<GameFx> attach(Game& g, std::function<std::int64_t()> wall_ms = {});
 
@@ -30,6 +31,7 @@ public:
     void burst_at(Game& g, Vec2 at, const char* sheet = nullptr, double size = 1.0) override;
     void light_burst(Game& g, Vec2 at) override;
     void frost_puff(Game& g, Vec2 at) override;
+    void tower_smoke(Game& g, Vec2 at) override;
     void lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) override;
     void cast_sound(Game& g, Vec2 at, const Spell& spell) override;
     void impact_sound(Game& g, Vec2 at, const Spell& spell) override;

@@ -1,6 +1,7 @@
 #include "presentation/MatchLooks.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "combat/Projectile.h"
 #include "match/Game.h"
@@ -8,11 +9,13 @@
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/DecoyLook.h"
 #include "presentation/MatchBackdrop.h"
+#include "presentation/FamiliarLooks.h"
 #include "presentation/MinionLook.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotLook.h"
 #include "presentation/WaterBorder.h"
 #include "presentation/WendrelLook.h"
+#include "presentation/WendrelTickLook.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -72,6 +75,7 @@ void MatchLooks::sync(double dt) {
             look->set_z_index(UNIT_Z);
             look->turn_private = [this]() { return _game.turn_is_private(); };
             _wendrels[s] = look;
+            _hook_tick_look(*p, *look);
         }
         if (!look) continue;
         look->set_visible(p && !_game.player_dead(s));
@@ -80,7 +84,34 @@ void MatchLooks::sync(double dt) {
         if (dress_wendrel && p) dress_wendrel(*look, *p);
     }
     _sync_minions();
+    _attach_familiars();
     _sync_shots(dt);
+}
+
+void MatchLooks::_hook_tick_look(Player& p, WendrelLook& look) {
+    // Only over the neutral steps: a look someone else gave the unit stays.
+    if (!p.look) return;
+    const PlayerLook& current = *p.look;
+    if (typeid(current) != typeid(PlayerLook)) return;
+    auto hooks = std::make_unique<WendrelTickLook>(&look, this);
+    hooks->unseen = [this](const Player& w) { return SmokeView::unseen_in(_game, w); };
+    p.look = std::move(hooks);
+}
+
+void MatchLooks::_attach_familiars() {
+    if (_familiar_looks || !_game.familiars()) return;
+    auto looks = std::make_unique<FamiliarLooks>(_textures);
+    // Above the minions, below the shots.
+    looks->set_z_index(UNIT_Z + 1);
+    looks->familiars = [this]() { return _game.familiars(); };
+    looks->owner = [this](int seat) {
+        FamiliarLooks::Owner o;
+        o.wendrel = seat >= 0 && seat < _game.seat_count() ? _game.player(seat) : nullptr;
+        o.look = o.wendrel ? wendrel(seat) : nullptr;
+        o.unseen = o.wendrel && _smoke && _smoke->unseen(o.wendrel);
+        return o;
+    };
+    _familiar_looks = add(std::move(looks));
 }
 
 void MatchLooks::_sync_minions() {

@@ -15,6 +15,7 @@ namespace qel {
 
 class Creature;
 class MatchBackdrop;
+class FamiliarLooks;
 class Player;
 class Game;
 class MinionLook;
@@ -52,6 +53,7 @@ public:
     WendrelLook* wendrel(int seat) const;
     std::vector<ShotLook*> shot_looks() const;
     MinionLook* minion_look(const Creature* minion) const;
+    FamiliarLooks* familiar_looks() const { return _familiar_looks.get(); }
 
 protected:
     void on_process(double delta) override;
@@ -61,6 +63,8 @@ private:
     void _sync_shots(double dt);
     void _sync_minions();
     void _dress_decoy(MinionLook& look, Creature& minion);
+    void _attach_familiars();
+    void _hook_tick_look(Player& p, WendrelLook& look);
 
     Game& _game;
     TextureRegistry& _textures;
@@ -80,6 +84,7 @@ private:
         ObjectRef<MinionLook> look;
     };
     std::vector<MinionEntry> _minions;
+    ObjectRef<FamiliarLooks> _familiar_looks;
 };
 
 }  // namespace qel

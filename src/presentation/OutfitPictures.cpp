@@ -131,6 +131,10 @@ OutfitPictures::Picture OutfitPictures::original_picture(const std::vector<Frame
     return pic;
 }
 
+OutfitPictures::Picture OutfitPictures::head_picture(const nlohmann::json& original, int mouth) {
+    return original_picture(framed(Outfit::head_layers(original, mouth)), true);
+}
+
 void OutfitPictures::reset_caches() { caches() = Caches{}; }
 
 }  // namespace qel

@@ -41,6 +41,8 @@ public:
     // The layers blended in order at (0, y); with crop, the opaque box widened to
     // even position and size. None when no layer has a picture.
     static Picture original_picture(const std::vector<FramedLayer>& layers, bool crop = false);
+    // The cropped head of a figure, as portraits show it.
+    static Picture head_picture(const nlohmann::json& original, int mouth = 0);
     static std::vector<FramedLayer> framed(const std::vector<Outfit::Layer>& layers, int frame = 0);
     // The part map of an outfit as head_layers reads it.
     static nlohmann::json parts_of(const Outfit& outfit);

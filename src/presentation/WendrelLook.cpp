@@ -6,11 +6,15 @@
 #include "core/DetMath.h"
 #include "core/SpellLoader.h"
 #include "core/TowerShape.h"
+#include "presentation/LayeredFigure.h"
 #include "presentation/LookPictures.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/OutfitAnimator.h"
 #include "presentation/OutfitPictures.h"
+#include "presentation/TowerPreview.h"
+#include "presentation/TransformPicture.h"
+#include "presentation/WendrelTower.h"
 
 namespace qel {
 
@@ -42,6 +46,8 @@ WendrelLook::WendrelLook(Player& player, TextureRegistry& textures)
         _sprites[i]->set_filter(TextureFilter::NEAREST);
         _sprites[i]->hide();
     }
+    _tower = make_child<WendrelTower>(textures);
+    _preview = make_child<TowerPreview>(textures);
 }
 
 WendrelLook::~WendrelLook() { _release(); }
@@ -125,11 +131,17 @@ void WendrelLook::apply_outfit() {
     _built_seat = p->player_index();
     _prev_anim_x = p->position.x;
     if (worn()->original.empty()) {
-        // No classic parts: the bubble alone stands for the figure.
+        // No classic parts: the layered look.
         for (SpriteNode* s : _sprites) s->hide();
+        for (Image& b : _baked) b = Image();
+        if (!_layered) _layered = make_child<LayeredFigure>(_textures);
+        _layered->show();
+        _layered->build(*worn());
+        _layered->face(_shown_facing);
         queue_redraw();
         return;
     }
+    if (_layered) _layered->hide();
     const Outfit& o = *worn();
     _palette = ClassicRecolour::Palette::of(o.primary_color, o.secondary_color, o.hair_color, o.skin_color);
     const float s = static_cast<float>(p->CHARACTER_SIZE);
@@ -149,9 +161,30 @@ void WendrelLook::apply_outfit() {
     _set_piece(FRONT_FOOT, OutfitPictures::original_texture("foot_front", 0));
     _set_piece(BACK_FOOT, OutfitPictures::original_texture("foot_back", 0));
     _build_tracks(layers);
+    _set_portrait(layers);
     for (SpriteNode* sp : _sprites) sp->set_flip_h(!_shown_facing);
     _place_original_limbs();
     queue_redraw();
+}
+
+void WendrelLook::_set_portrait(const std::vector<Outfit::Layer>& layers) {
+    if (!_portrait) {
+        _portrait = make_child<SpriteNode>("Portrait");
+        _portrait->set_filter(TextureFilter::NEAREST);
+        _portrait->set_scale({0.5f, 0.5f});
+        _portrait->hide();
+    }
+    const auto head = OutfitPictures::original_picture(OutfitPictures::framed(layers), true);
+    if (!head) {
+        _portrait_pixels = Image();
+        _portrait->set_texture(TextureHandle{});
+        return;
+    }
+    // The portrait is shown at half size by its scale, so it keeps every pixel.
+    _portrait_pixels = ClassicRecolour::apply(*head, _palette, false);
+    const TextureHandle t = _textures.create(_portrait_pixels);
+    if (t.valid()) _owned.push_back(t);
+    _portrait->set_texture(t, Vector2{static_cast<float>(head->width()), static_cast<float>(head->height())});
 }
 
 void WendrelLook::_refresh_shown_facing() {
@@ -164,6 +197,7 @@ void WendrelLook::_refresh_shown_facing() {
     else if (p->phase == Player::Phase::AIM && p->ui_aim_on) wanted = p->ui_facing;
     if (wanted == _shown_facing) return;
     _shown_facing = wanted;
+    if (_layered && _layered->is_visible()) _layered->face(_shown_facing);
     for (SpriteNode* s : _sprites) s->set_flip_h(!_shown_facing);
     _place_original_limbs();
 }
@@ -218,7 +252,13 @@ void WendrelLook::_apply(const Pose& p) {
 
 void WendrelLook::_update_walk_animation(double step) {
     Player* p = _player.get();
-    if (!enable_walk_animation || !p || p->is_in_tower || p->is_mounted || worn()->original.empty()) return;
+    if (!enable_walk_animation || use_placeholder_visuals || !p || p->is_in_tower || p->is_mounted) return;
+    if (worn()->original.empty()) {
+        const bool walking = (!p->mover || p->mover->on_ground) && std::abs(p->position.x - _prev_anim_x) > 0.05;
+        if (walking) _prev_anim_x = p->position.x;
+        if (_layered) _layered->walk(step, walking, p->CHARACTER_SIZE);
+        return;
+    }
     const int size = static_cast<int>(p->CHARACTER_SIZE);
     const bool on_ground = p->mover ? p->mover->on_ground : true;
     const bool moving = on_ground && std::abs(p->position.x - _prev_anim_x) > 0.05;
@@ -253,10 +293,20 @@ void WendrelLook::sync() {
         p->player_index() != _built_seat)
         apply_outfit();
     set_position({p->position.x, p->position.y});
+    _sync_tower(*p);
+    _sync_transform(*p);
+    const bool no_preview =
+        p->tower_preview_width <= 0 || p->tower_preview_height <= 0 || (turn_private && turn_private());
+    _preview->show(p->tower_preview_texture, p->tower_preview_valid, static_cast<float>(p->CHARACTER_SIZE), no_preview);
     if (p->is_in_tower) {
         _show_face_in_tower_window(p->tower_spell.get());
         queue_redraw();
         return;
+    }
+    if (_layered && !worn()->original.empty()) _layered->hide();
+    else if (_layered) {
+        _layered->show();
+        _layered->out_of_window();
     }
     if (_in_window) {
         // Out of the tower: back to the figure's own places and depths.
@@ -273,6 +323,10 @@ void WendrelLook::sync() {
     queue_redraw();
 }
 
+float WendrelLook::_tower_size_layered(const Spell& spell) {
+    return static_cast<float>(_textures.height(LookPictures::texture(_textures, spell.tower_sprite.path)));
+}
+
 float WendrelLook::_tower_size(const Spell& spell) {
     const TextureHandle t = LookPictures::texture(_textures, spell.tower_sprite.path);
     const float h = static_cast<float>(_textures.height(t));
@@ -286,6 +340,17 @@ float WendrelLook::_tower_size(const Spell& spell) {
 void WendrelLook::_show_face_in_tower_window(const Spell* spell) {
     Player* p = _player.get();
     for (SpriteNode* sp : _sprites) sp->hide();
+    if (_layered && _layered->is_visible()) {
+        const float h = spell && spell->tower_sprite ? _tower_size_layered(*spell) : 0;
+        if (h > 0 && p) {
+            _layered->in_window({0, static_cast<float>(p->CHARACTER_SIZE) / 2 - h / 2}, p->facing_right);
+        } else {
+            // No window to look out of: the tower hides the whole figure.
+            _layered->in_window({0, 0}, true);
+            _layered->hide();
+        }
+        return;
+    }
     if (!p || !spell || !spell->tower_sprite || worn()->original.empty()) return;
     if (!LookPictures::texture(_textures, spell->tower_sprite.path).valid()) return;
     _in_window = true;
@@ -312,11 +377,75 @@ void WendrelLook::on_process(double delta) {
     sync();
 }
 
+void WendrelLook::_sync_tower(Player& p) {
+    const Spell* spell = p.is_in_tower ? p.tower_spell.get() : nullptr;
+    if (!spell || !spell->tower_sprite) {
+        _tower->hide_all();
+        return;
+    }
+    uint8_t c[4];
+    p.player_color.to_rgba8(c);
+    _tower->show_for(*spell, static_cast<float>(p.CHARACTER_SIZE), Color8{c[0], c[1], c[2], 255});
+}
+
+void WendrelLook::_sync_transform(Player& p) {
+    if (!p.transform_visual || _transform) return;
+    _transform = add(std::make_unique<TransformPicture>(p, _textures, !worn()->original.empty()));
+}
+
+bool WendrelLook::lacks_outfit_look() const {
+    const Player* p = _player.get();
+    if (!p || !p->outfit) return true;
+    return p->outfit->original.empty() && !p->outfit->pictures.count("body");
+}
+
+void WendrelLook::draw_placeholder(CanvasCommandList& c) const {
+    const Player* p = _player.get();
+    if (!p) return;
+    const float s = static_cast<float>(p->CHARACTER_SIZE);
+    const Color col = p->player_color;
+    c.draw_circle({0, 0}, s / 2, col);
+    c.draw_arc({0, 0}, s / 2, 0.0f, 6.2831853f, 33, Color(col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, col.a), 2.0f);
+    const float k = _shown_facing ? 1.0f : -1.0f;
+    c.draw_circle({5 * k, -4}, 2, Color::white());
+    c.draw_circle({6 * k, -4}, 1, Color::black());
+}
+
+void WendrelLook::draw_overlays(CanvasCommandList& c) const {
+    const Player* p = _player.get();
+    if (!p) return;
+    const float s = static_cast<float>(p->CHARACTER_SIZE);
+    auto lightened = [](Color col, float f) {
+        return Color(col.r + (1 - col.r) * f, col.g + (1 - col.g) * f, col.b + (1 - col.b) * f, col.a);
+    };
+    if (use_placeholder_visuals && lacks_outfit_look()) draw_placeholder(c);
+    if (p->is_in_tower && p->tower_spell && !(_tower->tower() && _tower->tower()->is_visible())) {
+        const Spell& t = *p->tower_spell;
+        const float tw = t.tower_width > 0 ? static_cast<float>(t.tower_width) : 30.0f;
+        const float th = t.tower_height > 0 ? static_cast<float>(t.tower_height) : 60.0f;
+        const Rect2 r{Vector2{-tw / 2, -th}, Vector2{tw, th}};
+        c.draw_rect(r, lightened(p->tower_preview_color, 0.2f));
+        c.draw_rect(r, lightened(p->tower_preview_color, 0.5f), false, 2.0f);
+    }
+    if (show_floor_debug) {
+        const bool ground = p->mover && p->mover->on_ground;
+        c.draw_line({-s / 2, s / 2 + 2}, {s / 2, s / 2 + 2}, ground ? Color(0, 1, 0) : Color(1, 0, 0), 2.0f);
+    }
+    if (p->tower_preview_width > 0 && p->tower_preview_height > 0 && p->tower_preview_texture.empty()) {
+        const float w = static_cast<float>(p->tower_preview_width), h = static_cast<float>(p->tower_preview_height);
+        c.draw_rect(Rect2{Vector2{-w / 2, s / 2 - h}, Vector2{w, h}},
+                    p->tower_preview_valid ? Color(0, 1, 0, 0.8f) : Color(1, 0, 0, 0.8f));
+    }
+}
+
 void WendrelLook::on_draw(CanvasCommandList& c) {
     Player* p = _player.get();
-    if (!p || p->is_in_tower) return;
-    const float r = static_cast<float>(p->CHARACTER_SIZE + 1) / 2.0f;
-    c.draw_circle({0, 0}, r, p->player_color.with_alpha(DISC_ALPHA));
+    if (!p) return;
+    if (!p->is_in_tower) {
+        const float r = static_cast<float>(p->CHARACTER_SIZE + 1) / 2.0f;
+        c.draw_circle({0, 0}, r, p->player_color.with_alpha(DISC_ALPHA));
+    }
+    draw_overlays(c);
 }
 
 }  // namespace qel

@@ -25,6 +25,10 @@ namespace qel {
 
 class OutfitAnimator;
 class TextureRegistry;
+class LayeredFigure;
+class TowerPreview;
+class TransformPicture;
+class WendrelTower;
 
 class WendrelLook : public Node2D {
 public:
@@ -68,8 +72,27 @@ public:
     // In a tower: the head in its window (the whole figure in the sanctuary).
     void _show_face_in_tower_window(const Spell* spell);
     OutfitAnimator* animator() const { return _animator.get(); }
+    // The tower picture and its outline, and the transformation's sheet or wings.
+    WendrelTower* tower() const { return _tower; }
+    TransformPicture* transform_picture() const { return _transform.get(); }
+    TowerPreview* tower_preview() const { return _preview; }
+    // The layered look, made for an outfit without classic parts.
+    LayeredFigure* layered() const { return _layered; }
+
+    // The wendrel's own drawing under its pieces. The match's figures start
+    // with the placeholder and the floor marker off, so the limbs move.
+    bool use_placeholder_visuals = false;
+    bool show_floor_debug = false;
+    // The disc that stands for a wendrel without an outfit look.
+    void draw_placeholder(CanvasCommandList& c) const;
+    void draw_overlays(CanvasCommandList& c) const;
+    // Whether the unit has neither a layered body picture nor classic parts.
+    bool lacks_outfit_look() const;
 
     SpriteNode* sprite(Piece p) const { return _sprites[p]; }
+    // The hidden cropped head the HUD copies; made with the first classic build.
+    SpriteNode* portrait() const { return _portrait; }
+    const Image* portrait_pixels() const { return _portrait_pixels.empty() ? nullptr : &_portrait_pixels; }
     Vector2 base_offset(Piece p) const { return _base[p]; }
     float part_scale() const { return _scale; }
     bool halve() const { return _scale < 1.0f; }
@@ -97,6 +120,8 @@ private:
     TextureRegistry& _textures;
     // The tower picture heights, by spell picture path.
     float _tower_size(const Spell& spell);
+    // The tower picture's height (the layered look's window sits at its middle).
+    float _tower_size_layered(const Spell& spell);
     std::array<SpriteNode*, PIECE_COUNT> _sprites{};
     std::array<Vector2, PIECE_COUNT> _base{};
     std::array<Image, PIECE_COUNT> _baked;
@@ -114,6 +139,15 @@ private:
     double _prev_anim_x = 0;
     void _apply(const Pose& p);
     int _built_seat = -1;
+    WendrelTower* _tower = nullptr;
+    TowerPreview* _preview = nullptr;
+    LayeredFigure* _layered = nullptr;
+    SpriteNode* _portrait = nullptr;
+    Image _portrait_pixels;
+    void _set_portrait(const std::vector<Outfit::Layer>& layers);
+    ObjectRef<TransformPicture> _transform;
+    void _sync_tower(Player& p);
+    void _sync_transform(Player& p);
 };
 
 }  // namespace qel

@@ -2,6 +2,8 @@
 
 #include "match/Game.h"
 #include "match/SmokeView.h"
+#include "presentation/WendrelLook.h"
+#include "presentation/WendrelTickLook.h"
 #include "units/Outfit.h"
 #include "units/Player.h"
 
@@ -41,6 +43,9 @@ void WendrelStaff::follow() {
 }
 
 Vector2 WendrelStaff::staff_limb() const {
+    // The drawn figure's own staff hand, when the wendrel has one.
+    if (const Player* p = _player())
+        if (const WendrelLook* figure = WendrelTickLook::figure_of(*p)) return figure->_limb_staff;
     const float s = character_size();
     return {(shown_facing_right() ? 0.4f : -0.4f) * s, -0.15f * s};
 }
@@ -52,6 +57,7 @@ float WendrelStaff::character_size() const {
 
 bool WendrelStaff::shown_facing_right() const {
     const Player* p = _player();
+    if (const WendrelLook* figure = p ? WendrelTickLook::figure_of(*p) : nullptr) return figure->shown_facing_right();
     return !p || p->facing_right;
 }
 

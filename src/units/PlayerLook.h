@@ -25,6 +25,7 @@ public:
     virtual void tower_entered(Player&) {}
     virtual void tower_left(Player&) {}
     virtual void transform_visual_set(Player&) {}
+    virtual void start_charge_sound(Player&) {}
     virtual void stop_charge_sound(Player&) {}
     // The flame form's aura behind the pictures, made once.
     virtual void flame_aura(Player&) {}
