@@ -7,6 +7,7 @@
 #include "match/SmokeView.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/MinionLook.h"
+#include "presentation/MinionLookHooks.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotLook.h"
 #include "presentation/WaterBorder.h"
@@ -71,11 +72,11 @@ void MatchLooks::sync(double dt) {
         faded(*look, _smoke && p ? _smoke->opacity_of(p) : 1.0);
         if (dress_wendrel && p) dress_wendrel(*look, *p);
     }
-    _sync_minions();
+    _sync_minions(dt);
     _sync_shots(dt);
 }
 
-void MatchLooks::_sync_minions() {
+void MatchLooks::_sync_minions(double dt) {
     for (Creature* m : _game.creatures) {
         if (!m) continue;
         const bool known =
@@ -87,6 +88,17 @@ void MatchLooks::_sync_minions() {
             const Player* p = seat >= 0 && seat < _game.seat_count() ? _game.player(seat) : nullptr;
             return p ? &p->player_color : nullptr;
         };
+        look->owner_palette = [this](int seat) -> std::optional<ClassicRecolour::Palette> {
+            const WendrelLook* w = wendrel(seat);
+            if (!w) return std::nullopt;
+            return w->palette();
+        };
+        look->turn_private = [this]() { return _game.turn_is_private(); };
+        look->unseen = [this, m]() { return _smoke && _smoke->opacity_of(m) <= 0.0; };
+        look->effects_root = &_game;
+        // The palette is known only now: the picture is built again with it.
+        look->rebuild();
+        m->look = std::make_unique<MinionLookHooks>(*look);
         _minions.push_back({m, look});
     }
     for (MinionEntry& e : _minions) {
@@ -97,6 +109,7 @@ void MatchLooks::_sync_minions() {
         if (!alive) look->queue_free();
         else {
             look->sync();
+            look->advance(dt);
             faded(*look, _smoke ? _smoke->opacity_of(e.minion.get()) : 1.0);
         }
     }

@@ -55,7 +55,7 @@ protected:
 private:
     void _attach_world();
     void _sync_shots(double dt);
-    void _sync_minions();
+    void _sync_minions(double dt);
 
     Game& _game;
     TextureRegistry& _textures;
