@@ -73,6 +73,7 @@ void MatchLooks::sync(double dt) {
         if (dress_wendrel && p) dress_wendrel(*look, *p);
     }
     _sync_minions(dt);
+    _seat_riders();
     _sync_shots(dt);
 }
 
@@ -120,6 +121,25 @@ void MatchLooks::_sync_minions(double dt) {
                                                        e.minion.get()) == _game.creatures.end();
                                   }),
                    _minions.end());
+}
+
+void MatchLooks::_seat_riders() {
+    // A rider sits on its mount's drawn seat: it moves by as much as the
+    // mount's drawing leads or trails the mount's simulated place.
+    for (const MinionEntry& e : _minions) {
+        const Creature* mount = e.minion.get();
+        const MinionLook* look = e.look.get();
+        const RidingUnit* rider = mount ? mount->rider() : nullptr;
+        if (!look || !rider) continue;
+        const Vector2 lead = look->position() - Vector2{mount->position.x, mount->position.y};
+        const Vec2 seat = rider->position();
+        for (const MinionEntry& r : _minions)
+            if (const Creature* c = r.minion.get(); c && c->is_mounted && c->position == seat && r.look.get())
+                r.look->set_position(r.look->position() + lead);
+        for (int s = 0; s < _game.seat_count(); ++s)
+            if (const Player* p = _game.player(s); p && p->is_mounted && p->position == seat)
+                if (WendrelLook* w = wendrel(s)) w->set_position(w->position() + lead);
+    }
 }
 
 MinionLook* MatchLooks::minion_look(const Creature* minion) const {

@@ -56,6 +56,7 @@ private:
     void _attach_world();
     void _sync_shots(double dt);
     void _sync_minions(double dt);
+    void _seat_riders();
 
     Game& _game;
     TextureRegistry& _textures;

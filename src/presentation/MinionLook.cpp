@@ -8,6 +8,7 @@
 #include "core/Spell.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/SpriteNode.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "presentation/GlowTrail.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
@@ -20,6 +21,7 @@
 #include "presentation/PuffField.h"
 #include "presentation/ShieldGlow.h"
 #include "presentation/StunBirds.h"
+#include "presentation/TowerPreviewPictures.h"
 #include "units/AimMeter.h"
 #include "units/Creature.h"
 #include "units/UnitMatch.h"
@@ -64,7 +66,15 @@ MinionLook::MinionLook(Creature& minion, TextureRegistry& textures)
     rebuild();
 }
 
-MinionLook::~MinionLook() = default;
+MinionLook::~MinionLook() { _release_preview(); }
+
+void MinionLook::_release_preview() {
+    if (_preview_glow.valid()) _textures.release(_preview_glow);
+    if (_preview_tinted.valid()) _textures.release(_preview_tinted);
+    _preview_glow = {};
+    _preview_tinted = {};
+    _preview_path.clear();
+}
 
 std::optional<ClassicRecolour::Palette> MinionLook::_palette() const {
     const Creature* m = _minion.get();
@@ -333,6 +343,32 @@ void MinionLook::_draw_charge(CanvasCommandList& c, const Creature& m) const {
     c.set_transform(Transform2D());
 }
 
+void MinionLook::_draw_tower_preview(CanvasCommandList& c, const Creature& m) {
+    const bool wanted = m.is_active && m.tower_preview_width > 0 && m.tower_preview_height > 0 &&
+                        !m.tower_preview_texture.empty() && !(turn_private && turn_private());
+    if (!wanted) return;
+    if (m.tower_preview_texture != _preview_path || m.tower_preview_valid != _preview_valid) {
+        _release_preview();
+        _preview_path = m.tower_preview_texture;
+        _preview_valid = m.tower_preview_valid;
+        const TextureHandle t = LookPictures::texture(_textures, _preview_path);
+        const Image* picture = t.valid() ? _textures.pixels(t) : nullptr;
+        if (picture && !picture->empty()) {
+            const Color tint = _preview_valid ? Color(0, 1, 0, 0.5f) : Color(1, 0, 0, 0.5f);
+            _preview_glow = _textures.create(TowerPreviewPictures::glow(*picture, tint));
+            _preview_tinted = _textures.create(TowerPreviewPictures::tinted(*picture, tint));
+        }
+    }
+    if (!_preview_glow.valid() || !_preview_tinted.valid()) return;
+    // Both copies stand on the minion's feet, centred on it.
+    const float w = static_cast<float>(m.tower_preview_width), h = static_cast<float>(m.tower_preview_height);
+    const float feet = static_cast<float>(m.creature_size()) / 2.0f, r = TowerPreviewPictures::GLOW_REACH;
+    TextureDrawOptions o;
+    o.filter = TextureFilter::NEAREST;
+    c.draw_texture_rect(_preview_glow, Rect2(-w / 2 - r, feet - h - r, w + 2 * r, h + 2 * r), o);
+    c.draw_texture_rect(_preview_tinted, Rect2(-w / 2, feet - h, w, h), o);
+}
+
 void MinionLook::on_draw(CanvasCommandList& c) {
     Creature* m = _minion.get();
     if (!m) return;
@@ -350,12 +386,12 @@ void MinionLook::on_draw(CanvasCommandList& c) {
         c.draw_line({-size / 2, size / 2 + 2}, {size / 2, size / 2 + 2},
                     m->mover->on_ground ? Color(0, 1, 0) : Color(1, 0, 0), 2.0f);
     _draw_charge(c, *m);
-    if (m->tower_preview_width > 0 && m->tower_preview_height > 0 && m->tower_preview_texture.empty() &&
-        !(turn_private && turn_private())) {
+    if (m->tower_preview_width > 0 && m->tower_preview_height > 0 && m->tower_preview_texture.empty()) {
         const float w = static_cast<float>(m->tower_preview_width), h = static_cast<float>(m->tower_preview_height);
         const Color tint = m->tower_preview_valid ? Color(0, 1, 0, 0.8f) : Color(1, 0, 0, 0.8f);
         c.draw_rect(Rect2(-w / 2, size / 2 - h, w, h), tint);
     }
+    _draw_tower_preview(c, *m);
 }
 
 }  // namespace qel

@@ -10,8 +10,10 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/GfxHandles.h"
 #include "platform/gfx/Node2D.h"
 #include "platform/scene/ObjectRef.h"
 #include "presentation/ClassicRecolour.h"
@@ -100,6 +102,8 @@ public:
     int sparkle_tries() const { return _sparkle_tries; }
     int sparkles_lit() const { return _sparkles_lit; }
     int puffs_emitted() const { return _puffs_emitted; }
+    TextureHandle preview_glow() const { return _preview_glow; }
+    TextureHandle preview_tinted() const { return _preview_tinted; }
 
 protected:
     void on_draw(CanvasCommandList& c) override;
@@ -111,6 +115,8 @@ private:
     void _sync_glow(Creature& m);
     void _sync_birds(Creature& m);
     void _draw_charge(CanvasCommandList& c, const Creature& m) const;
+    void _draw_tower_preview(CanvasCommandList& c, const Creature& m);
+    void _release_preview();
 
     ObjectRef<Creature> _minion;
     TextureRegistry& _textures;
@@ -133,6 +139,10 @@ private:
     int _sparkles_lit = 0;
     int _puffs_emitted = 0;
     std::mt19937 _rng{0x51a4c1e5u};
+    // The baked preview pictures and what they were baked for.
+    std::string _preview_path;
+    bool _preview_valid = true;
+    TextureHandle _preview_glow, _preview_tinted;
 };
 
 }  // namespace qel

@@ -25,6 +25,8 @@
 #include "presentation/OriginalMinion.h"
 #include "presentation/ShieldGlow.h"
 #include "presentation/StunBirds.h"
+#include "presentation/TowerPreviewPictures.h"
+#include "presentation/OriginalSounds.h"
 #include "units/Creature.h"
 #include "units/CreatureLookSource.h"
 
@@ -480,6 +482,91 @@ TEST_F(LimbFolder, FrameSetsPlayTheirLoopsFromTheSharedStartFrameAndRefuseBadSet
         EXPECT_FALSE(f->load(bad, "fixture", 0)) << key;
         EXPECT_FALSE(f->sprite()) << key;
     }
+}
+
+template <typename T>
+std::vector<const T*> drawn(CanvasItem& item) {
+    item.queue_redraw();
+    item.update_drawing();
+    return item.commands().of_kind<T>();
+}
+
+TEST_F(MinionLookTest2, ChargeDotsShowWhileAimingExceptInAPrivateTurnAndNoMarkerForAPracticeTarget) {
+    auto* m = tree.root()->make_child<Creature>();
+    m->mover = std::make_unique<PixelMover>();
+    auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
+    bool hidden_turn = false;
+    look->turn_private = [&] { return hidden_turn; };
+    struct Case {
+        Creature::Phase phase;
+        bool private_turn;
+        bool fixed;
+        size_t dots;
+    };
+    for (const Case c : {Case{Creature::Phase::AIM, false, false, 100}, Case{Creature::Phase::AIM, true, false, 0},
+                         Case{Creature::Phase::AIM, false, true, 0}, Case{Creature::Phase::MOVE, false, false, 0}}) {
+        m->phase = c.phase;
+        m->fixed_strength = c.fixed;
+        hidden_turn = c.private_turn;
+        look->sync();
+        // The bubble is the one circle besides the dots.
+        EXPECT_EQ(drawn<canvas::Circle>(*look).size(), c.dots + 1) << static_cast<int>(c.phase) << c.private_turn;
+    }
+    m->phase = Creature::Phase::MOVE;
+    EXPECT_EQ(drawn<canvas::Line>(*look).size(), 2u) << "the facing mark and the ground marker";
+    m->creature_type_id = MinionLook::PRACTICE_TARGET;
+    EXPECT_EQ(drawn<canvas::Line>(*look).size(), 1u) << "a practice target has no ground marker";
+}
+
+TEST_F(MinionLookTest2, FootstepsEveryNineteenWalkingTicksAndALandingAfterFourInTheAir) {
+    auto* m = tree.root()->make_child<Creature>();
+    m->mover = std::make_unique<PixelMover>();
+    auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
+    std::vector<int> played;
+    look->bank_sound = [&](int id) { played.push_back(id); };
+    m->mover->on_ground = true;
+    for (int i = 0; i < 60; ++i) {
+        m->position.x += 2.0f;
+        look->step_sounds(1.0 / 60.0);
+    }
+    EXPECT_EQ(look->footsteps(), 3) << "0.4 x 50 / 60 a tick passes 6.28 at ticks 19, 38 and 57";
+    struct Case {
+        int air_ticks;
+        int landings;
+    };
+    for (const Case c : {Case{3, 0}, Case{4, 1}, Case{9, 1}}) {
+        const int before = look->landings();
+        m->mover->on_ground = false;
+        for (int i = 0; i < c.air_ticks; ++i) look->step_sounds(1.0 / 60.0);
+        m->mover->on_ground = true;
+        look->step_sounds(1.0 / 60.0);
+        EXPECT_EQ(look->landings() - before, c.landings) << c.air_ticks << " ticks in the air";
+    }
+    EXPECT_EQ(std::count(played.begin(), played.end(), OriginalSounds::FOOTSTEPS), 3);
+    EXPECT_EQ(std::count(played.begin(), played.end(), OriginalSounds::LANDING), 2);
+    m->is_flying = true;
+    const int before = look->landings();
+    m->mover->on_ground = false;
+    for (int i = 0; i < 10; ++i) look->step_sounds(1.0 / 60.0);
+    m->mover->on_ground = true;
+    look->step_sounds(1.0 / 60.0);
+    EXPECT_EQ(look->landings(), before) << "a flier keeps its count at 0";
+}
+
+TEST(TowerPreviewPicturesTest, TheGlowAveragesAlphaOverSevenBySevenAndTheTintMixesHalfAndHalf) {
+    Image dot(1, 1);
+    dot.set_pixel(0, 0, Color8{255, 0, 0, 255});
+    const Image glow = TowerPreviewPictures::glow(dot, Color(0, 1, 0, 0.5f));
+    ASSERT_EQ(glow.width(), 7);
+    // Every point within 3 px sees the one opaque pixel: 1/49 of the alpha, times 0.5.
+    EXPECT_EQ(glow.get_pixel(0, 0), (Color8{0, 255, 0, 3}));
+    EXPECT_EQ(glow.get_pixel(6, 6), (Color8{0, 255, 0, 3}));
+    Image full(7, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) full.set_pixel(x, y, Color8{0, 0, 0, 255});
+    EXPECT_EQ(TowerPreviewPictures::glow(full, Color(1, 0, 0, 1)).get_pixel(6, 6).a, 255) << "the centre sees all 49";
+    const Image tinted = TowerPreviewPictures::tinted(dot, Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(tinted.get_pixel(0, 0), (Color8{128, 128, 0, 128}));
 }
 
 }  // namespace
