@@ -92,6 +92,7 @@ public:
     static float swim_bob(double wall_ms);
     SpriteNode* sprite() const { return _sprite; }
     OriginalMinion* original() const { return _original; }
+    Creature* minion() const { return _minion.get(); }
     MinionPartsLook* parts() const { return _parts; }
     MinionFrames* frames() const { return _frames; }
     int footsteps() const { return _footsteps; }

@@ -31,8 +31,9 @@ Image TowerPreviewPictures::tinted(const Image& picture, Color tint) {
         for (int x = 0; x < picture.width(); ++x) {
             const Color8 c = picture.get_pixel(x, y);
             auto mix = [](uint8_t v, float t) { return byte((static_cast<float>(v) / 255.0f + t) / 2.0f); };
-            out.set_pixel(x, y, Color8{mix(c.r, tint.r), mix(c.g, tint.g), mix(c.b, tint.b),
-                                       byte(static_cast<float>(c.a) / 255.0f * tint.a)});
+            out.set_pixel(x, y,
+                          Color8{mix(c.r, tint.r), mix(c.g, tint.g), mix(c.b, tint.b),
+                                 byte(static_cast<float>(c.a) / 255.0f * tint.a)});
         }
     return out;
 }

@@ -22,6 +22,8 @@
 #include "presentation/MinionLook.h"
 #include "presentation/MinionParts.h"
 #include "presentation/MinionPartsLook.h"
+#include "presentation/MinionPartsPanel.h"
+#include "platform/ui/Label.h"
 #include "presentation/OriginalMinion.h"
 #include "presentation/ShieldGlow.h"
 #include "presentation/StunBirds.h"
@@ -567,6 +569,78 @@ TEST(TowerPreviewPicturesTest, TheGlowAveragesAlphaOverSevenBySevenAndTheTintMix
     EXPECT_EQ(TowerPreviewPictures::glow(full, Color(1, 0, 0, 1)).get_pixel(6, 6).a, 255) << "the centre sees all 49";
     const Image tinted = TowerPreviewPictures::tinted(dot, Color(0, 1, 0, 0.5f));
     EXPECT_EQ(tinted.get_pixel(0, 0), (Color8{128, 128, 0, 128}));
+}
+
+TEST_F(MinionLookTest2, AGrowingTrollGetsANewClassicLookAndARefreshKeepsTheOld) {
+    UserPaths::set_content_root(QEL_CONTENT_DIR);
+    auto* m = tree.root()->make_child<Creature>();
+    auto classic = [&](int state, std::string_view sheet) {
+        m->look_choice = CreatureLookChoice{};
+        m->look_choice.source = CreatureLookChoice::Source::CLASSIC_SHEET;
+        m->look_choice.classic_state = state;
+        m->look_choice.sheet_kind = "parts";
+        m->look_choice.path = std::string(CreatureLookSource::DIR) + std::string(sheet) + ".png";
+    };
+    classic(28, "watertroll");
+    auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
+    OriginalMinion* first = look->original();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 40);
+    look->rebuild();
+    EXPECT_EQ(look->original(), first) << "the same sheet: kept and refreshed";
+    classic(29, "freshwatertroll");
+    look->rebuild();
+    ASSERT_TRUE(look->original());
+    EXPECT_EQ(look->original()->state(), 29);
+    EXPECT_EQ(look->original()->size(), 48);
+    classic(30, "no_such_sheet");
+    look->rebuild();
+    EXPECT_FALSE(look->original()) << "a sheet that cannot be read draws nothing";
+    UserPaths::set_content_root({});
+}
+
+TEST_F(LimbFolder, TheDeveloperPanelFindsALimbMinionFillsItsFieldsAndEditsItLive) {
+    const std::filesystem::path dir = root / "animations/creatures/dwarf";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "dwarf_parts.json") << limbs_record().dump();
+    auto* idle = tree.root()->make_child<Creature>();
+    auto* active = tree.root()->make_child<Creature>();
+    active->is_active = true;
+    std::vector<MinionLook*> looks;
+    for (Creature* m : {idle, active}) {
+        m->look_choice.source = CreatureLookChoice::Source::LIMB_PARTS;
+        m->look_choice.path = "animations/creatures/dwarf/dwarf_parts.json";
+        looks.push_back(tree.root()->add(std::make_unique<MinionLook>(*m, textures)));
+        ASSERT_TRUE(looks.back()->parts());
+    }
+    auto* panel = tree.root()->add(std::make_unique<MinionPartsPanel>());
+    std::vector<std::string> printed;
+    panel->print = [&](const std::string& line) { printed.push_back(line); };
+    EXPECT_FALSE(panel->is_visible());
+    panel->print_values();
+    EXPECT_EQ(printed, std::vector<std::string>{"Minion debug: no target creature"});
+    panel->toggle();
+    EXPECT_TRUE(panel->is_visible());
+    EXPECT_EQ(panel->target(), looks[1]) << "the active one first";
+    EXPECT_EQ(panel->x_field(2)->value(), 0.0) << "head";
+    EXPECT_EQ(panel->y_field(2)->value(), -10.0);
+    EXPECT_EQ(panel->scale_field()->value(), 2.0);
+    panel->y_field(2)->text_submitted.emit("-14.4");
+    EXPECT_EQ(looks[1]->parts()->get_part_offset("head"), Vector2(0, -14));
+    panel->x_field(2)->text_submitted.emit("999");
+    EXPECT_EQ(looks[1]->parts()->get_part_offset("head").x, 50.0f) << "kept within -50 .. 50";
+    panel->scale_field()->text_submitted.emit("not a number");
+    EXPECT_EQ(looks[1]->parts()->get_minion_part_scale(), 2.0);
+    panel->swing_field()->text_submitted.emit("3.3");
+    EXPECT_EQ(looks[1]->parts()->get_minion_walk_swing(), 3.5) << "steps of 0.5";
+    printed.clear();
+    panel->print_values();
+    ASSERT_EQ(printed.size(), 10u);
+    EXPECT_EQ(printed[5], "head_offset = (50, -14)");
+    active->is_active = false;
+    panel->find_target();
+    EXPECT_EQ(panel->target(), looks[0]) << "no active one: the first at all";
+    EXPECT_EQ(panel->target_label()->text().rfind("Target: ", 0), 0u);
 }
 
 }  // namespace
