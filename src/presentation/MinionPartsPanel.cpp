@@ -88,7 +88,8 @@ MinionPartsPanel::MinionPartsPanel() : VBoxContainer("MinionPartsPanel") {
         auto changed = [this, i, name](double) {
             MinionLook* t = _target.get();
             if (t && t->parts())
-                t->parts()->set_part_offset(name, {static_cast<float>(_x[i]->value()), static_cast<float>(_y[i]->value())});
+                t->parts()->set_part_offset(name,
+                                            {static_cast<float>(_x[i]->value()), static_cast<float>(_y[i]->value())});
         };
         _x[i]->value_changed.connect(this, changed);
         _y[i]->value_changed.connect(this, changed);
