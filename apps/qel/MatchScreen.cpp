@@ -43,6 +43,7 @@
 #include "progression/MatchProgression.h"
 #include "presentation/LookShaders.h"
 #include "presentation/MatchLooks.h"
+#include "presentation/MinionPartsPanel.h"
 #include "presentation/MatchStage.h"
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
@@ -249,6 +250,15 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     };
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
     _build_hud();
+    if (Device::is_developer_build()) {
+        // The minion parts panel, under the HUD, shown by its key (F5 unless bound).
+        _hud_layer->make_child<MinionPartsPanel>();
+        InputMap& map = InputMap::shared();
+        if (!map.has_action(MinionPartsPanel::TOGGLE_ACTION)) {
+            map.add_action(MinionPartsPanel::TOGGLE_ACTION);
+            map.add_binding(MinionPartsPanel::TOGGLE_ACTION, InputBinding::key(Key::F5));
+        }
+    }
     _stages.camera = _camera;
     // The program turns the get-ready stage on for its window; screens made elsewhere begin at once.
     _stages.intro_on = false;
@@ -516,6 +526,11 @@ void MatchScreen::_key(const InputEvent& e) {
     }
     if (_menu_open) return;
     if (_game->game_over) return;
+    if (map.has_action(MinionPartsPanel::TOGGLE_ACTION) && map.event_matches(e, MinionPartsPanel::TOGGLE_ACTION))
+        if (auto* panel = dynamic_cast<MinionPartsPanel*>(_hud_layer->find_child("MinionPartsPanel"))) {
+            panel->toggle();
+            return;
+        }
     if (map.event_matches(e, "skip_turn")) _local.push("skip");
     else if (map.event_matches(e, "next_unit")) _local.push("cycle");
 }

@@ -11,6 +11,7 @@
 #include "presentation/MatchBackdrop.h"
 #include "presentation/FamiliarLooks.h"
 #include "presentation/MinionLook.h"
+#include "presentation/MinionLookHooks.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/ShotLook.h"
 #include "presentation/WaterBorder.h"
@@ -83,7 +84,8 @@ void MatchLooks::sync(double dt) {
         faded(*look, _smoke && p ? _smoke->opacity_of(p) : 1.0);
         if (dress_wendrel && p) dress_wendrel(*look, *p);
     }
-    _sync_minions();
+    _sync_minions(dt);
+    _seat_riders();
     _attach_familiars();
     _sync_shots(dt);
 }
@@ -114,7 +116,7 @@ void MatchLooks::_attach_familiars() {
     _familiar_looks = add(std::move(looks));
 }
 
-void MatchLooks::_sync_minions() {
+void MatchLooks::_sync_minions(double dt) {
     for (Creature* m : _game.creatures) {
         if (!m) continue;
         const bool known =
@@ -126,6 +128,17 @@ void MatchLooks::_sync_minions() {
             const Player* p = seat >= 0 && seat < _game.seat_count() ? _game.player(seat) : nullptr;
             return p ? &p->player_color : nullptr;
         };
+        look->owner_palette = [this](int seat) -> std::optional<ClassicRecolour::Palette> {
+            const WendrelLook* w = wendrel(seat);
+            if (!w) return std::nullopt;
+            return w->palette();
+        };
+        look->turn_private = [this]() { return _game.turn_is_private(); };
+        look->unseen = [this, m]() { return _smoke && _smoke->opacity_of(m) <= 0.0; };
+        look->effects_root = &_game;
+        // The palette is known only now: the picture is built again with it.
+        look->rebuild();
+        m->look = std::make_unique<MinionLookHooks>(*look);
         _minions.push_back({m, look});
     }
     for (MinionEntry& e : _minions) {
@@ -136,6 +149,7 @@ void MatchLooks::_sync_minions() {
         if (!alive) look->queue_free();
         else {
             look->sync();
+            look->advance(dt);
             faded(*look, _smoke ? _smoke->opacity_of(e.minion.get()) : 1.0);
             // A decoy wears its seat's figure, copied the first time it is seen.
             if (Creature* m = e.minion.get(); m->has_tag(DecoyLook::TAG)) _dress_decoy(*look, *m);
@@ -156,6 +170,25 @@ void MatchLooks::_dress_decoy(MinionLook& look, Creature& minion) {
     const int s = seat.get<int>();
     const Player* wendrel = s >= 0 && s < _game.seat_count() ? _game.player(s) : nullptr;
     DecoyLook::dress(look, minion, wendrel ? this->wendrel(s) : nullptr, wendrel);
+}
+
+void MatchLooks::_seat_riders() {
+    // A rider sits on its mount's drawn seat: it moves by as much as the
+    // mount's drawing leads or trails the mount's simulated place.
+    for (const MinionEntry& e : _minions) {
+        const Creature* mount = e.minion.get();
+        const MinionLook* look = e.look.get();
+        const RidingUnit* rider = mount ? mount->rider() : nullptr;
+        if (!look || !rider) continue;
+        const Vector2 lead = look->position() - Vector2{mount->position.x, mount->position.y};
+        const Vec2 seat = rider->position();
+        for (const MinionEntry& r : _minions)
+            if (const Creature* c = r.minion.get(); c && c->is_mounted && c->position == seat && r.look.get())
+                r.look->set_position(r.look->position() + lead);
+        for (int s = 0; s < _game.seat_count(); ++s)
+            if (const Player* p = _game.player(s); p && p->is_mounted && p->position == seat)
+                if (WendrelLook* w = wendrel(s)) w->set_position(w->position() + lead);
+    }
 }
 
 MinionLook* MatchLooks::minion_look(const Creature* minion) const {

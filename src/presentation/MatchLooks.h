@@ -61,7 +61,8 @@ protected:
 private:
     void _attach_world();
     void _sync_shots(double dt);
-    void _sync_minions();
+    void _sync_minions(double dt);
+    void _seat_riders();
     void _dress_decoy(MinionLook& look, Creature& minion);
     void _attach_familiars();
     void _hook_tick_look(Player& p, WendrelLook& look);

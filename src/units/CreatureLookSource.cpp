@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/ContentDir.h"
 #include "core/Spell.h"
 #include "platform/log/Log.h"
@@ -99,6 +102,30 @@ int frame_count(const nlohmann::json& set, std::string_view loop) {
 
 }  // namespace
 
+bool CreatureLookSource::sheet_has_frames(const ContentDir& content, const std::string& path) {
+    if (!content.exists(path)) return false;
+    const std::optional<std::string> bytes = content.read(path, MAX_SHEET_BYTES);
+    // The side lengths are read from the picture's header, never by decoding it.
+    constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>((*bytes)[at + i]);
+        return v;
+    };
+    if (!bytes || bytes->size() < 24 || std::memcmp(bytes->data(), SIGNATURE, 8) != 0 ||
+        bytes->compare(12, 4, "IHDR") != 0) {
+        Log::warn(TAG, "classic sheet ", path, " unreadable, too large or no PNG; the next look is tried");
+        return false;
+    }
+    const uint32_t width = be32(16), height = be32(20);
+    if (height == 0 || width < height) {
+        Log::warn(TAG, "classic sheet ", path, " is ", width, " x ", height,
+                  ": no square frame; the next look is tried");
+        return false;
+    }
+    return true;
+}
+
 const CreatureLookSource::Sheet* CreatureLookSource::sheet_for(int state) {
     for (const Sheet& s : SHEETS) {
         if (s.state == state) return &s;
@@ -138,7 +165,7 @@ CreatureLookChoice CreatureLookSource::choose(const Input& in, const ContentDir*
     const int state = state_for(in.type_id, in.display_name);
     if (state >= 0 && content) {
         const Sheet* sheet = sheet_for(state);
-        if (sheet && content->exists(sheet_path(*sheet))) {
+        if (sheet && sheet_has_frames(*content, sheet_path(*sheet))) {
             c.source = Source::CLASSIC_SHEET;
             c.path = sheet_path(*sheet);
             c.classic_state = state;

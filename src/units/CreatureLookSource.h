@@ -45,6 +45,8 @@ public:
     // Limb-parts records and frame sets are small JSON records.
     static constexpr size_t MAX_RECORD_BYTES = 64 * 1024;
     static constexpr int MAX_FRAMES = 4096;
+    // A classic sheet larger than this counts as missing.
+    static constexpr size_t MAX_SHEET_BYTES = 8 * 1024 * 1024;
 
     struct Sheet {
         int state;
@@ -53,6 +55,10 @@ public:
     };
     static const Sheet* sheet_for(int state);
     static std::string sheet_path(const Sheet& sheet);
+    // The sheet exists, is a PNG and holds at least one square frame (its
+    // height above 0 and its width at least its height); else it counts as
+    // missing and the next source is tried.
+    static bool sheet_has_frames(const ContentDir& content, const std::string& path);
 
     // The classic sheet's type id: the minion's own id when a sheet has it,
     // else the first of "swarm", "wraith", "pixie" in the lower-case display

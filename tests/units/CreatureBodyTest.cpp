@@ -139,7 +139,9 @@ TEST(CreatureBody, TheKindsTable) {
 
 TEST(CreatureLook, SourcesInTheirOrderFromTheRecordAndThePackagedFiles) {
     test::MemoryContent content;
-    content.files_by_path["Character Sprites/Original/minions/dwarf.png"] = "not decoded";
+    // Only the header is read (six 32-px frames), never the picture.
+    content.files_by_path["Character Sprites/Original/minions/dwarf.png"] =
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\xc0\0\0\0\x20\x08\x06\0\0\0", 29) + "not decoded";
     content.files_by_path["animations/creatures/golem/golem.json"] =
         R"({"default": {"frames": ["a", "b", "c", "d", "e"]}, "attack": {"frames": ["x"]}})";
     content.files_by_path["animations/creatures/elf/elf_parts.json"] = R"({"part_scale": 1.5})";

@@ -17,6 +17,7 @@
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 #include "CompanionArt.h"
+#include "MinionSheets.h"
 
 using namespace qel;
 namespace fs = std::filesystem;
@@ -301,5 +302,6 @@ int main(int argc, char** argv) {
     for (int f = 1; f <= 17; ++f)
         ok = save(root, "Map Assets/Water/water_" + std::to_string(f) + ".png", wave(f - 1)) && ok;
     ok = looks_art::draw_companions(root) && ok;
+    ok = looks_art::draw_minion_sheets(root) && ok;
     return ok ? 0 : 1;
 }
