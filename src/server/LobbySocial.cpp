@@ -14,6 +14,7 @@
 #include "server/LobbyLadders.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
+#include "server/ProfileWire.h"
 
 namespace qel {
 
@@ -337,21 +338,10 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
         _server.error(c, "There is no wendrel called " + LobbyText::first(sent, 20) + ".");
         return;
     }
-    json p = profile(lower);
     Client* other = _server.client_of(lower);
-    p["status"] = other ? status_of(*other) : "offline";
-    p["rank"] = _server.ladders().rating_rank(lower);
-    p["since"] = LobbyText::first(LobbyJson::text_of(*acc, AccountRecord::CREATED), 10);
-    auto field = [&](const char* key, json def) {
-        auto it = acc->find(key);
-        return it != acc->end() && it->type() == def.type() ? *it : def;
-    };
-    p["history"] = field(AccountRecord::HISTORY, json::array());
-    p["achievements"] = field(AccountRecord::ACH, json::object());
-    p["ach_stats"] = field(AccountRecord::ACH_STATS, json::object());
-    p["ach_best"] = field(AccountRecord::ACH_BEST, json::object());
-    p["trophies"] = field(AccountRecord::TROPHIES, json::array());
-    _server.send(c, {{"t", "profile"}, {"profile", p}});
+    ProfileWire::Extra extra{display(lower), other ? status_of(*other) : "offline",
+                             _server.ladders().rating_rank(lower)};
+    if (c.ws_open) _server.put(c, ProfileWire::answer(*acc, extra), false);
 }
 
 void LobbySocial::on_friend_request(Client& c, const json& msg) {
