@@ -34,10 +34,12 @@ namespace {
 // everything else is shared in this base.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    // Most bytes of messages framed into one write; a larger message goes
-    // alone. Payloads from LARGE_PAYLOAD on are not copied into the write.
-    static constexpr size_t BATCH_BYTES = size_t(1) << 18;
+    // Most bytes of messages framed into one write (below the allocator's
+    // own mapping size, so a batch costs no fresh pages); a larger message
+    // goes alone. Payloads from LARGE_PAYLOAD on are not copied.
+    static constexpr size_t BATCH_BYTES = size_t(1) << 16;
     static constexpr size_t LARGE_PAYLOAD = size_t(1) << 13;
+    static constexpr size_t HEADER_MAX = 10;
 
     Session(std::shared_ptr<WsServer::Impl> server, WsServer::ConnId id) : _server(std::move(server)), _id(id) {}
     virtual ~Session() = default;
@@ -111,13 +113,21 @@ protected:
             return;
         }
         _writing = true;
+        // What is copied: every header, and the payloads below LARGE_PAYLOAD.
+        size_t count = 0;
+        size_t copied = 0;
+        for (size_t bytes = 0; count < _queue.size(); ++count) {
+            size_t size = _queue[count].data->size();
+            if (count > 0 && bytes + size > BATCH_BYTES) break;
+            bytes += size;
+            copied += HEADER_MAX + (size < LARGE_PAYLOAD ? size : 0);
+        }
         std::vector<std::shared_ptr<const std::string>> pieces;
         auto block = std::make_shared<std::string>();
-        size_t bytes = 0;
-        _in_flight = 0;
-        for (const Out& out : _queue) {
+        block->reserve(copied);
+        for (size_t i = 0; i < count; ++i) {
+            const Out& out = _queue[i];
             size_t size = out.data->size();
-            if (_in_flight > 0 && bytes + size > BATCH_BYTES) break;
             append_frame_header(*block, size, out.binary);
             if (size >= LARGE_PAYLOAD) {
                 pieces.push_back(std::move(block));
@@ -126,9 +136,8 @@ protected:
             } else {
                 block->append(*out.data);
             }
-            bytes += size;
-            ++_in_flight;
         }
+        _in_flight = count;
         if (!block->empty()) pieces.push_back(std::move(block));
         async_write_frames(std::move(pieces));
     }
