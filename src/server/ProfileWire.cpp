@@ -1,5 +1,7 @@
 #include "server/ProfileWire.h"
 
+#include <algorithm>
+
 #include "server/AccountRecord.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyText.h"
@@ -27,7 +29,17 @@ public:
     }
     void text(const char* name, const std::string& value) {
         key(name);
-        _out += LobbyJson::dump_wire(json(value));
+        // Printable ASCII without quote or backslash stands as it is; only
+        // other text goes through the serialiser's escaping.
+        bool plain = std::all_of(value.begin(), value.end(),
+                                 [](char ch) { return ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\'; });
+        if (!plain) {
+            _out += LobbyJson::dump_wire(json(value));
+            return;
+        }
+        _out += '"';
+        _out += value;
+        _out += '"';
     }
     // The stored value when it has the kind given, else an empty one.
     void stored(const char* name, const json& record, const char* field, json::value_t kind) {
