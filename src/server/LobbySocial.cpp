@@ -351,8 +351,9 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
         return;
     }
     Client* other = _server.client_of(lower);
-    ProfileWire::Extra extra{display(lower), other ? status_of(*other) : "offline",
-                             _server.ladders().rating_rank(lower)};
+    std::string name = AccountRecord::name(*acc);
+    ProfileWire::Extra extra{name.empty() ? lower : name, other ? status_of(*other) : "offline",
+                             _server.ladders().rating_rank_of(*acc)};
     if (c.ws_open) _server.put(c, ProfileWire::answer(*acc, extra), false);
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -201,14 +202,18 @@ TEST(WsServerTest, MessagesWrittenTogetherKeepTheirFramesWhole) {
         for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + (index * 7 + i) % 26);
         return text;
     };
+    // Queued on the server's loop once it has finished the handshake (the
+    // answer may reach the peer before the loop has marked it open).
     std::promise<bool> queued;
-    boost::asio::post(running.io, [&] {
+    std::function<void()> queue_all = [&] {
+        if (!running.server.is_open(1)) return boost::asio::post(running.io, queue_all);
         bool all = true;
         for (size_t i = 0; i < sent.size(); ++i)
             all &= running.server.send(1, payload(i, sent[i].size), sent[i].binary, SIZE_MAX);
         running.server.close(1, 1000, "bye");
         queued.set_value(all);
-    });
+    };
+    boost::asio::post(running.io, queue_all);
     ASSERT_TRUE(queued.get_future().get());
     // A masked ping while the writes are stuck on a peer that reads nothing yet.
     const unsigned char ping[] = {0x89, 0x82, 1, 2, 3, 4, 'h' ^ 1, 'i' ^ 2};
