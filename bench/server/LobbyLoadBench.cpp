@@ -79,6 +79,14 @@ std::string source_address(size_t i) {
     return "127.1." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1);
 }
 
+// Processor time of a thread so far.
+double thread_cpu_seconds(std::thread& thread) {
+    clockid_t id;
+    timespec ts{};
+    if (pthread_getcpuclockid(thread.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 // A lobby server on its own thread.
 class RunningLobby {
 public:
@@ -100,12 +108,7 @@ public:
     }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(server->port()) + "/"; }
     // Processor time of the loop thread so far (hashes run elsewhere).
-    double loop_cpu_seconds() {
-        clockid_t id;
-        timespec ts{};
-        if (pthread_getcpuclockid(thread.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-    }
+    double loop_cpu_seconds() { return thread_cpu_seconds(thread); }
 
     LobbyConfig config;
     std::unique_ptr<LobbyServer> server;
@@ -119,12 +122,14 @@ public:
         std::string why;
         _ws.listen(0, &why);
         _thread = std::thread([this] { _io.run(); });
+        pthread_setname_np(_thread.native_handle(), "echo-loop");  // for profilers
     }
     ~EchoServer() {
         _io.stop();
         _thread.join();
     }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(_ws.port()) + "/"; }
+    double loop_cpu_seconds() { return thread_cpu_seconds(_thread); }
 
 private:
     WsServer::ConnId on_accept(const std::string&) override { return ++_next; }
@@ -492,7 +497,7 @@ void BM_Throughput(benchmark::State& state) {
     size_t n = static_cast<size_t>(state.range(0));
     std::string request = json({{"t", "profile"}, {"user", name_of(0)}}).dump();
     for (auto _ : state) {
-        double lobby_rate = 0, echo_rate = 0;
+        double lobby_rate = 0, echo_rate = 0, lobby_busy = 0, echo_busy = 0;
         {
             RunningLobby lobby("throughput", 1000);
             Crowd crowd(n);
@@ -500,7 +505,9 @@ void BM_Throughput(benchmark::State& state) {
                 state.SkipWithError("could not log every client in");
                 return;
             }
+            double before = lobby.loop_cpu_seconds();
             lobby_rate = saturate(crowd, request, 5s);
+            lobby_busy = (lobby.loop_cpu_seconds() - before) / 5.0;
         }
         {
             EchoServer echo;
@@ -509,8 +516,14 @@ void BM_Throughput(benchmark::State& state) {
                 state.SkipWithError("could not connect to the echo server");
                 return;
             }
+            double before = echo.loop_cpu_seconds();
             echo_rate = saturate(crowd, request, 5s);
+            echo_busy = (echo.loop_cpu_seconds() - before) / 5.0;
         }
+        // Share of the measured time each server's loop thread was running:
+        // near 1, the server is what limits the rate.
+        state.counters["loop_busy"] = lobby_busy;
+        state.counters["echo_loop_busy"] = echo_busy;
         state.counters["answers_per_s"] = lobby_rate;
         state.counters["echo_answers_per_s"] = echo_rate;
         state.counters["throughput_ratio"] = echo_rate > 0 ? lobby_rate / echo_rate : 0;

@@ -56,7 +56,8 @@ std::string AccountStore::encode_name(std::string_view lower_name) {
 
 void AccountStore::add_friend_lists(nlohmann::json& record) {
     for (const char* key : {AccountRecord::FRIENDS, AccountRecord::INCOMING, AccountRecord::OUTGOING}) {
-        if (!record.contains(key) || !record[key].is_array()) record[key] = nlohmann::json::array();
+        auto it = record.find(key);
+        if (it == record.end() || !it->is_array()) record[key] = nlohmann::json::array();
     }
 }
 

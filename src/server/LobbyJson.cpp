@@ -5,16 +5,46 @@
 
 namespace qel {
 
+namespace {
+
+// True when some value, key or container of the text lies inside more than
+// MAX_JSON_DEPTH open containers (an empty container there is allowed). Exact
+// for well-formed text; anything else fails the parse whatever this says.
+// One pass over the bytes, far cheaper than a parser callback per token.
+bool nests_too_deep(std::string_view text, int max_depth) {
+    int open = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        switch (ch) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+            case ',':
+            case ':': continue;
+            case ']':
+            case '}':
+                if (open > 0) --open;
+                continue;
+            default: break;
+        }
+        if (open > max_depth) return true;
+        if (ch == '{' || ch == '[') {
+            ++open;
+        } else if (ch == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 nlohmann::json LobbyJson::parse(std::string_view text) {
-    bool too_deep = false;
-    nlohmann::json::parser_callback_t guard = [&too_deep](int depth, nlohmann::json::parse_event_t,
-                                                          nlohmann::json&) {
-        if (depth > MAX_JSON_DEPTH) too_deep = true;
-        return !too_deep;
-    };
-    nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), guard, false);
-    if (too_deep) return nlohmann::json(nlohmann::json::value_t::discarded);
-    return value;
+    if (nests_too_deep(text, MAX_JSON_DEPTH)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 std::string LobbyJson::dump_file(const nlohmann::json& value) {

@@ -125,9 +125,13 @@ json LobbyLadders::arena_ladder(size_t count) {
 
 int64_t LobbyLadders::rating_rank(const std::string& lower_name) {
     const json* acc = _server.store().find(lower_name);
-    if (!acc || AccountRecord::games(*acc) <= 0) return 0;
+    return acc ? rating_rank_of(*acc) : 0;
+}
+
+int64_t LobbyLadders::rating_rank_of(const json& record) {
+    if (AccountRecord::games(record) <= 0) return 0;
     _ratings();
-    int64_t rating = AccountRecord::rating(*acc);
+    int64_t rating = AccountRecord::rating(record);
     // Values descend: the first not strictly higher marks the place.
     auto it = std::lower_bound(_rating_values.begin(), _rating_values.end(), rating,
                                [](int64_t value, int64_t r) { return value > r; });

@@ -35,6 +35,8 @@ public:
     nlohmann::json arena_ladder(size_t count);
     // 0 without ranked games; else 1 + the accounts rated strictly higher.
     int64_t rating_rank(const std::string& lower_name);
+    // The same for an account record already at hand.
+    int64_t rating_rank_of(const nlohmann::json& record);
     // Place on the streak board from 1, or 0 when not on it.
     int64_t arena_place(const std::string& lower_name);
 

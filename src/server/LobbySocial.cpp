@@ -14,6 +14,7 @@
 #include "server/LobbyLadders.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
+#include "server/ProfileWire.h"
 
 namespace qel {
 
@@ -175,19 +176,31 @@ void LobbySocial::flush_presence() {
     // The delta of every change since `since`; shared by the listeners whose
     // list is older than all of them, who are told "gone" only for what they
     // knew.
+    // Joined from the entries' ready-made texts: the bytes the whole message
+    // would serialise to (keys in name order, no blanks), with no entry
+    // copied, for each listener that needs its own.
     auto delta_since = [this](uint64_t since, bool shared) -> LobbyServer::Bytes {
-        json set = json::array();
-        json gone = json::array();
+        std::string set;
+        std::string gone;
         for (const auto& [lower, changed] : _changed) {
             if (changed.seq <= since) continue;
             if (auto now = _announced.find(lower); now != _announced.end()) {
-                set.push_back(now->second.entry);
+                if (!set.empty()) set += ',';
+                set += now->second.wire;
             } else if (!shared || changed.known) {
-                gone.push_back(changed.gone_name);
+                if (!gone.empty()) gone += ',';
+                gone += LobbyJson::dump_wire(json(changed.gone_name));
             }
         }
         if (set.empty() && gone.empty()) return nullptr;
-        return LobbyServer::wire({{"t", "online_delta"}, {"set", set}, {"gone", gone}});
+        std::string text;
+        text.reserve(set.size() + gone.size() + 48);
+        text += R"({"gone":[)";
+        text += gone;
+        text += R"(],"set":[)";
+        text += set;
+        text += R"(],"t":"online_delta"})";
+        return std::make_shared<const std::string>(std::move(text));
     };
     uint64_t first = UINT64_MAX;
     for (const auto& entry : _changed) first = std::min(first, entry.second.seq);
@@ -337,21 +350,11 @@ void LobbySocial::on_profile(Client& c, const json& msg) {
         _server.error(c, "There is no wendrel called " + LobbyText::first(sent, 20) + ".");
         return;
     }
-    json p = profile(lower);
     Client* other = _server.client_of(lower);
-    p["status"] = other ? status_of(*other) : "offline";
-    p["rank"] = _server.ladders().rating_rank(lower);
-    p["since"] = LobbyText::first(LobbyJson::text_of(*acc, AccountRecord::CREATED), 10);
-    auto field = [&](const char* key, json def) {
-        auto it = acc->find(key);
-        return it != acc->end() && it->type() == def.type() ? *it : def;
-    };
-    p["history"] = field(AccountRecord::HISTORY, json::array());
-    p["achievements"] = field(AccountRecord::ACH, json::object());
-    p["ach_stats"] = field(AccountRecord::ACH_STATS, json::object());
-    p["ach_best"] = field(AccountRecord::ACH_BEST, json::object());
-    p["trophies"] = field(AccountRecord::TROPHIES, json::array());
-    _server.send(c, {{"t", "profile"}, {"profile", p}});
+    std::string name = AccountRecord::name(*acc);
+    ProfileWire::Extra extra{name.empty() ? lower : name, other ? status_of(*other) : "offline",
+                             _server.ladders().rating_rank_of(*acc)};
+    if (c.ws_open) _server.put(c, ProfileWire::answer(*acc, extra), false);
 }
 
 void LobbySocial::on_friend_request(Client& c, const json& msg) {

@@ -5,10 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -21,6 +17,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/net/WsWriteTap.h"
 
 namespace qel {
 
@@ -37,15 +34,18 @@ namespace {
 // everything else is shared in this base.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    static constexpr size_t CORK_AFTER = 2;  // messages waiting before the socket is corked
+    // Most bytes of messages framed into one write (below the allocator's
+    // own mapping size, so a batch costs no fresh pages); a larger message
+    // goes alone. Payloads from LARGE_PAYLOAD on are not copied.
+    static constexpr size_t BATCH_BYTES = size_t(1) << 16;
+    static constexpr size_t LARGE_PAYLOAD = size_t(1) << 13;
+    static constexpr size_t HEADER_MAX = 10;
 
     Session(std::shared_ptr<WsServer::Impl> server, WsServer::ConnId id) : _server(std::move(server)), _id(id) {}
     virtual ~Session() = default;
 
     virtual void start() = 0;
     virtual void cut() = 0;
-    // Holds back partial packets while set, sends them when cleared.
-    virtual void cork(bool on) = 0;
 
     bool open() const { return _open && !_closing; }
     size_t waiting() const { return _waiting; }
@@ -74,7 +74,8 @@ protected:
         bool binary;
     };
 
-    virtual void async_write(const Out& out) = 0;
+    // Writes the frames of messages already framed; batch_done follows.
+    virtual void async_write_frames(std::vector<std::shared_ptr<const std::string>> pieces) = 0;
     virtual void async_read() = 0;
     virtual void async_close(websocket::close_reason reason) = 0;
     virtual std::string take_read() = 0;
@@ -100,33 +101,62 @@ protected:
         read_next();
     }
 
+    // Every message waiting (up to BATCH_BYTES) leaves in one write, framed
+    // here as the WebSocket library would frame it (one final frame each,
+    // unmasked), instead of a write (and on loopback the peer's whole
+    // receive path) per message.
     void write_next() {
         if (_closed) return;
         if (_queue.empty()) {
             _writing = false;
-            uncork();
             if (_closing) send_close();
             return;
         }
         _writing = true;
-        // Several messages waiting leave in as few packets as they fill,
-        // instead of a packet (and on loopback the peer's whole receive path)
-        // per message; the last write of the run lets them go. Corking costs
-        // two calls of its own, so two messages alone are not worth it.
-        if (!_corked && _queue.size() > CORK_AFTER) {
-            _corked = true;
-            cork(true);
+        // What is copied: every header, and the payloads below LARGE_PAYLOAD.
+        size_t count = 0;
+        size_t copied = 0;
+        for (size_t bytes = 0; count < _queue.size(); ++count) {
+            size_t size = _queue[count].data->size();
+            if (count > 0 && bytes + size > BATCH_BYTES) break;
+            bytes += size;
+            copied += HEADER_MAX + (size < LARGE_PAYLOAD ? size : 0);
         }
-        async_write(_queue.front());
+        std::vector<std::shared_ptr<const std::string>> pieces;
+        auto block = std::make_shared<std::string>();
+        block->reserve(copied);
+        for (size_t i = 0; i < count; ++i) {
+            const Out& out = _queue[i];
+            size_t size = out.data->size();
+            append_frame_header(*block, size, out.binary);
+            if (size >= LARGE_PAYLOAD) {
+                pieces.push_back(std::move(block));
+                pieces.push_back(out.data);
+                block = std::make_shared<std::string>();
+            } else {
+                block->append(*out.data);
+            }
+        }
+        _in_flight = count;
+        if (!block->empty()) pieces.push_back(std::move(block));
+        async_write_frames(std::move(pieces));
     }
 
-    void uncork() {
-        if (!_corked) return;
-        _corked = false;
-        cork(false);
+    static void append_frame_header(std::string& out, size_t size, bool binary) {
+        out += static_cast<char>(0x80 | (binary ? 0x2 : 0x1));
+        if (size < 126) {
+            out += static_cast<char>(size);
+        } else if (size <= 0xFFFF) {
+            out += static_cast<char>(126);
+            out += static_cast<char>((size >> 8) & 0xFF);
+            out += static_cast<char>(size & 0xFF);
+        } else {
+            out += static_cast<char>(127);
+            for (int shift = 56; shift >= 0; shift -= 8) out += static_cast<char>((uint64_t(size) >> shift) & 0xFF);
+        }
     }
 
-    void write_done(beast::error_code ec);
+    void batch_done(beast::error_code ec);
 
     void send_close() {
         if (_close_sent || _closed) return;
@@ -156,7 +186,7 @@ protected:
     bool _kicked = false;
     bool _urgent = false;  // in the writer's first lane
     bool _paused = false;
-    bool _corked = false;  // the socket holds partial packets back
+    size_t _in_flight = 0;  // messages at the front of the queue in the write under way
     uint16_t _close_code = 1000;
     std::string _close_reason;
     std::deque<Out> _queue;
@@ -179,12 +209,6 @@ public:
         beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ec);
         beast::get_lowest_layer(_ws).socket().close(ec);
         fail();
-    }
-
-    void cork(bool on) override {
-        int value = on ? 1 : 0;
-        auto handle = beast::get_lowest_layer(_ws).socket().native_handle();
-        ::setsockopt(handle, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
     }
 
 protected:
@@ -223,7 +247,8 @@ protected:
         res->body() = "Browser pages may not use this server.\n";
         res->keep_alive(false);
         res->prepare_payload();
-        http::async_write(_ws.next_layer(), *res, [me, res](beast::error_code, size_t) { me->cut(); });
+        // Past the write queue: the connection is cut once this has left.
+        http::async_write(_ws.next_layer().next_layer(), *res, [me, res](beast::error_code, size_t) { me->cut(); });
     }
 
     void accept_websocket() {
@@ -252,9 +277,8 @@ protected:
         });
     }
 
-    void async_write(const Out& out) override {
-        _ws.binary(out.binary);
-        _ws.async_write(asio::buffer(*out.data), [me = self()](beast::error_code ec, size_t) { me->write_done(ec); });
+    void async_write_frames(std::vector<std::shared_ptr<const std::string>> pieces) override {
+        _ws.next_layer().write(std::move(pieces), [me = self()](const beast::error_code& ec) { me->batch_done(ec); });
     }
     void async_read() override {
         _ws.async_read(_buffer, [me = self()](beast::error_code ec, size_t) {
@@ -277,19 +301,21 @@ protected:
     http::request_parser<http::empty_body> _request;
 };
 
-using PlainWs = websocket::stream<beast::tcp_stream>;
-using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+using PlainWs = websocket::stream<WsWriteTap<beast::tcp_stream>>;
+using TlsWs = websocket::stream<WsWriteTap<beast::ssl_stream<beast::tcp_stream>>>;
 
 template <>
 void SessionOf<PlainWs>::start() {
+    _ws.next_layer().keep_alive(shared_from_this());
     start_websocket(true);
 }
 
 template <>
 void SessionOf<TlsWs>::start() {
+    _ws.next_layer().keep_alive(shared_from_this());
     auto me = self();
     beast::get_lowest_layer(_ws).expires_after(_options.handshake_timeout);
-    _ws.next_layer().async_handshake(ssl::stream_base::server, [me](beast::error_code ec) {
+    _ws.next_layer().next_layer().async_handshake(ssl::stream_base::server, [me](beast::error_code ec) {
         if (ec) {
             me->fail();
             return;
@@ -415,19 +441,21 @@ void Session::wake_writer(bool bulk) {
     }
 }
 
-void Session::write_done(beast::error_code ec) {
+void Session::batch_done(beast::error_code ec) {
     if (_closed) return;
-    size_t size = _queue.front().data->size();
-    _waiting -= size;
-    _server->waiting_total -= size;
-    _queue.pop_front();
+    for (; _in_flight > 0 && !_queue.empty(); --_in_flight) {
+        size_t size = _queue.front().data->size();
+        _waiting -= size;
+        _server->waiting_total -= size;
+        _queue.pop_front();
+    }
+    _in_flight = 0;
     if (ec) {
         fail();
         return;
     }
     if (_queue.empty()) {
         _writing = false;
-        uncork();
         if (_closing) {
             send_close();
             return;
