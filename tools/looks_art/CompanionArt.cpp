@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ArtPaint.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 
@@ -14,15 +15,6 @@ namespace qel::looks_art {
 namespace fs = std::filesystem;
 
 namespace {
-
-Color8 c8(int r, int g, int b, int a = 255) {
-    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
-}
-// Key colours the classic recolour reads: red primary, green secondary, blue hair, greys skin.
-Color8 red(int v) { return c8(v, 0, 0); }
-Color8 green(int v) { return c8(0, v, 0); }
-Color8 blue(int v) { return c8(0, 0, v); }
-Color8 grey(int v) { return c8(v, v, v); }
 
 // Sine of i/64 of a turn, in hundredths.
 int sin64(int i) {
@@ -35,21 +27,12 @@ int sin64(int i) {
 }
 int cos64(int i) { return sin64(i + 16); }
 
-void disc(Image& img, int cx, int cy, int rx, int ry, Color8 c) {
-    for (int y = -ry; y <= ry; ++y)
-        for (int x = -rx; x <= rx; ++x)
-            if (x * x * ry * ry + y * y * rx * rx <= rx * rx * ry * ry) img.set_pixel(cx + x, cy + y, c);
-}
-void box(Image& img, int x0, int y0, int w, int h, Color8 c) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) img.set_pixel(x, y, c);
-}
 void line(Image& img, int x0, int y0, int x1, int y1, Color8 c, int width = 1) {
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int i = 0; i <= steps; ++i) {
         const int x = steps ? x0 + (x1 - x0) * i / steps : x0;
         const int y = steps ? y0 + (y1 - y0) * i / steps : y0;
-        box(img, x - width / 2, y - width / 2, width, width, c);
+        rect(img, x - width / 2, y - width / 2, width, width, c);
     }
 }
 // A dark rim on the transparent pixels beside opaque ones, inside `area` only.
@@ -93,11 +76,11 @@ void harpy(Image& sheet, int f) {
         line(g, 10, 12, 3 + k, 6 - beat + k * 2, red(150 + 30 * k), 2);
         line(g, 14, 12, 20 - k, 6 - beat + k * 2, red(150 + 30 * k), 2);
     }
-    disc(g, 12, 14, 4, 5, red(220));
-    disc(g, 12, 16, 2, 3, green(230));  // the hot core
-    disc(g, 12, 8, 3, 3, grey(127));
+    ellipse(g, 12, 14, 4, 5, red(220));
+    ellipse(g, 12, 16, 2, 3, green(230));  // the hot core
+    ellipse(g, 12, 8, 3, 3, grey(127));
     g.set_pixel(13, 7, grey(0));
-    box(g, 9, 4, 6, 2, blue(200));
+    rect(g, 9, 4, 6, 2, blue(200));
     line(g, 12, 20, 10 + (f & 1), 23, red(255));
     line(g, 12, 20, 14 - (f & 1), 23, red(200));
     c.done();
@@ -109,16 +92,16 @@ void cherub(Image& sheet, int f) {
     Image& g = c.tmp();
     const int beat = sin64(f * 64 / 6) / 30;  // -3..3
     const Color8 feather = c8(236, 236, 248);
-    disc(g, 9, 13 - beat, 6, 4, feather);
-    disc(g, 23, 13 - beat, 6, 4, feather);
-    disc(g, 16, 20, 6, 7, grey(140));
+    ellipse(g, 9, 13 - beat, 6, 4, feather);
+    ellipse(g, 23, 13 - beat, 6, 4, feather);
+    ellipse(g, 16, 20, 6, 7, grey(140));
     line(g, 11, 16, 21, 24, green(200), 2);
-    disc(g, 16, 9, 5, 5, grey(127));
-    disc(g, 16, 5, 5, 2, blue(210));
+    ellipse(g, 16, 9, 5, 5, grey(127));
+    ellipse(g, 16, 5, 5, 2, blue(210));
     g.set_pixel(18, 9, grey(0));
     g.set_pixel(15, 9, grey(0));
-    box(g, 13, 27, 2, 3, grey(120));
-    box(g, 18, 27, 2, 3, grey(120));
+    rect(g, 13, 27, 2, 3, grey(120));
+    rect(g, 18, 27, 2, 3, grey(120));
     c.done();
 }
 
@@ -126,9 +109,9 @@ void cherub(Image& sheet, int f) {
 void time_boost(Image& sheet, int f) {
     Cell c = cell(sheet, 0, 120, 32, 32, f);
     Image& g = c.tmp();
-    disc(g, 16, 17, 12, 12, red(190));
-    disc(g, 16, 17, 10, 10, c8(250, 244, 222));
-    box(g, 14, 2, 4, 3, green(200));
+    ellipse(g, 16, 17, 12, 12, red(190));
+    ellipse(g, 16, 17, 10, 10, c8(250, 244, 222));
+    rect(g, 14, 2, 4, 3, green(200));
     for (int k = 0; k < 12; ++k)
         g.set_pixel(16 + 8 * cos64(k * 64 / 12) / 100, 17 + 8 * sin64(k * 64 / 12) / 100, grey(60));
     const int a = f * 64 / 17 - 16;
@@ -144,12 +127,12 @@ void fungus(Image& sheet, int f) {
     const int rise = std::min(f, 4) * 3;  // frames 0..4 grow
     const int sway = f > 4 ? sin64((f - 5) * 8) / 50 : 0;
     const int top = 22 - rise - 8;
-    box(g, 14, top + 5, 4, 22 - top - 4, grey(210));
-    disc(g, 16 + sway, top + 3, 10 - (4 - std::min(f, 4)), 5, red(200));
-    disc(g, 12 + sway, top + 2, 1, 1, green(240));
-    disc(g, 19 + sway, top + 1, 2, 1, green(240));
-    disc(g, 16 + sway, top + 5, 1, 1, green(220));
-    box(g, 8, 22, 16, 2, c8(90, 70, 50));
+    rect(g, 14, top + 5, 4, 22 - top - 4, grey(210));
+    ellipse(g, 16 + sway, top + 3, 10 - (4 - std::min(f, 4)), 5, red(200));
+    ellipse(g, 12 + sway, top + 2, 1, 1, green(240));
+    ellipse(g, 19 + sway, top + 1, 2, 1, green(240));
+    ellipse(g, 16 + sway, top + 5, 1, 1, green(220));
+    rect(g, 8, 22, 16, 2, c8(90, 70, 50));
     c.done();
 }
 
@@ -159,18 +142,18 @@ void storm_cloud(Image& sheet, int f) {
     Image& g = c.tmp();
     const int drift = sin64(f * 4) / 50;
     const Color8 body = c8(96, 102, 120);
-    disc(g, 11 + drift, 9, 7, 5, body);
-    disc(g, 20 + drift, 7, 8, 6, body);
-    disc(g, 16 + drift, 11, 10, 4, body);
-    box(g, 7 + drift, 13, 18, 2, blue(170));
+    ellipse(g, 11 + drift, 9, 7, 5, body);
+    ellipse(g, 20 + drift, 7, 8, 6, body);
+    ellipse(g, 16 + drift, 11, 10, 4, body);
+    rect(g, 7 + drift, 13, 18, 2, blue(170));
     if (f == 3 || f == 4 || f == 11) {
         const Color8 bolt = c8(252, 232, 90);
         line(g, 17 + drift, 14, 14 + drift, 17, bolt);
         line(g, 14 + drift, 17, 17 + drift, 17, bolt);
         line(g, 17 + drift, 17, 15 + drift, 19, bolt);
     }
-    box(g, 12 + drift, 7, 2, 2, green(210));  // eyes in the cloud
-    box(g, 19 + drift, 7, 2, 2, green(210));
+    rect(g, 12 + drift, 7, 2, 2, green(210));  // eyes in the cloud
+    rect(g, 19 + drift, 7, 2, 2, green(210));
     c.done();
 }
 
@@ -179,13 +162,13 @@ void soul_jar(Image& sheet, int f) {
     Cell c = cell(sheet, 0, 206, 32, 32, f);
     Image& g = c.tmp();
     const Color8 glass = c8(150, 196, 212);
-    disc(g, 16, 20, 9, 9, glass);
-    box(g, 11, 6, 10, 5, glass);
-    box(g, 10, 3, 12, 4, red(170));
+    ellipse(g, 16, 20, 9, 9, glass);
+    rect(g, 11, 6, 10, 5, glass);
+    rect(g, 10, 3, 12, 4, red(170));
     const int a = f * 64 / 5;
-    disc(g, 16 + 4 * cos64(a) / 100, 20 + 4 * sin64(a) / 100, 3, 3, green(230));
-    disc(g, 16 + 4 * cos64(a) / 100, 20 + 4 * sin64(a) / 100, 1, 1, c8(240, 255, 240));
-    box(g, 19, 14, 2, 6, c8(225, 240, 248));  // the glint
+    ellipse(g, 16 + 4 * cos64(a) / 100, 20 + 4 * sin64(a) / 100, 3, 3, green(230));
+    ellipse(g, 16 + 4 * cos64(a) / 100, 20 + 4 * sin64(a) / 100, 1, 1, c8(240, 255, 240));
+    rect(g, 19, 14, 2, 6, c8(225, 240, 248));  // the glint
     c.done();
 }
 
@@ -213,15 +196,15 @@ Image part_picture(const PartColours& k, int which, int kind) {
     Image img(24, 24);
     switch (which) {
         case 5:  // back hand
-            disc(img, 6, 15, 2, 2, k.shade);
+            ellipse(img, 6, 15, 2, 2, k.shade);
             break;
         case 4:  // back foot
-            disc(img, 9, 22, 3, 1, k.shade);
+            ellipse(img, 9, 22, 3, 1, k.shade);
             break;
         case 3:               // body
             if (kind == 1) {  // a seahorse's curled body and tail
-                disc(img, 12, 16, 5, 6, k.body);
-                disc(img, 10, 21, 3, 2, k.shade);
+                ellipse(img, 12, 16, 5, 6, k.body);
+                ellipse(img, 10, 21, 3, 2, k.shade);
                 for (int y = 12; y < 21; y += 2) img.set_pixel(7, y, k.shade);
             } else if (kind == 2) {  // the sprite's frozen shard of a body
                 for (int y = 10; y <= 22; ++y) {
@@ -230,29 +213,29 @@ Image part_picture(const PartColours& k, int which, int kind) {
                 }
                 line(img, 12, 11, 12, 21, k.shade);
             } else {
-                disc(img, 12, 17, 7, 5, k.body);
-                disc(img, 14, 19, 3, 2, k.shade);
+                ellipse(img, 12, 17, 7, 5, k.body);
+                ellipse(img, 14, 19, 3, 2, k.shade);
             }
             break;
         case 2:  // head, moved 9 px up by the drawing
             if (kind == 1) {
-                disc(img, 13, 14, 4, 3, k.head);
-                box(img, 16, 14, 5, 2, k.head);  // the snout
-                box(img, 9, 10, 2, 3, k.shade);  // the crest
+                ellipse(img, 13, 14, 4, 3, k.head);
+                rect(img, 16, 14, 5, 2, k.head);  // the snout
+                rect(img, 9, 10, 2, 3, k.shade);  // the crest
             } else if (kind == 2) {
-                disc(img, 12, 14, 4, 4, k.head);
+                ellipse(img, 12, 14, 4, 4, k.head);
                 for (int s = -1; s <= 1; ++s) line(img, 12 + 3 * s, 11, 12 + 5 * s, 6, c8(240, 250, 255));
             } else {
-                disc(img, 12, 15, 5, 4, k.head);
+                ellipse(img, 12, 15, 5, 4, k.head);
             }
             img.set_pixel(14, 13, k.eye);
             img.set_pixel(11, 13, k.eye);
             break;
         case 1:  // front foot
-            disc(img, 15, 22, 3, 1, k.limb);
+            ellipse(img, 15, 22, 3, 1, k.limb);
             break;
         case 0:  // front hand
-            disc(img, 18, 15, 2, 2, k.limb);
+            ellipse(img, 18, 15, 2, 2, k.limb);
             break;
     }
     outline(img, {0, 0, 24, 24});
@@ -274,7 +257,7 @@ Image wing(int frame) {
         const int ty = sy + TIP[frame] + k * (4 + (TIP[frame] < 0 ? 2 : 0)) - k;
         line(img, sx, sy + k / 2, tx, ty, k % 2 ? shade : feather, 3);
     }
-    disc(img, sx - 2, sy + 1, 4, 3, feather);
+    ellipse(img, sx - 2, sy + 1, 4, 3, feather);
     outline(img, {0, 0, 96, 64}, c8(70, 64, 90));
     return img;
 }
@@ -286,8 +269,8 @@ Image clockwork_puff() {
         const int r = 3 + f * 4 / 7 + (f > 3 ? 1 : 0);
         const int a = 235 - f * 24;
         const int x = f * 16 + 8, y = 9 - f / 3;
-        disc(img, x, y, r + 1, r, c8(120, 110, 100, a));
-        disc(img, x - 2, y - 1, r - 1, r - 1, c8(150, 140, 128, a));
+        ellipse(img, x, y, r + 1, r, c8(120, 110, 100, a));
+        ellipse(img, x - 2, y - 1, r - 1, r - 1, c8(150, 140, 128, a));
         if (f < 4) img.set_pixel(x + 2, y + 1, c8(200, 160, 70, a));  // a spark from the works
     }
     return img;
@@ -297,35 +280,25 @@ Image clockwork_puff() {
 Image layered_mouth(int i) {
     Image img(16, 8);
     const Color8 lip = c8(120, 40, 40);
-    if (i == 0) box(img, 3, 4, 10, 2, lip);
+    if (i == 0) rect(img, 3, 4, 10, 2, lip);
     if (i == 1) {
-        disc(img, 8, 4, 5, 2, lip);
-        box(img, 5, 3, 6, 1, c8(250, 250, 250));
+        ellipse(img, 8, 4, 5, 2, lip);
+        rect(img, 5, 3, 6, 1, c8(250, 250, 250));
     }
     if (i == 2) {
         line(img, 2, 3, 6, 5, lip, 2);
         line(img, 6, 5, 13, 3, lip, 2);
     }
-    if (i == 3) disc(img, 8, 4, 2, 2, lip);
+    if (i == 3) ellipse(img, 8, 4, 2, 2, lip);
     return img;
 }
 
 Image layered_foot(bool left) {
     Image img(16, 8);
-    disc(img, left ? 7 : 8, 4, 6, 3, c8(70, 46, 30));
-    disc(img, left ? 9 : 10, 3, 2, 1, c8(110, 80, 56));
+    ellipse(img, left ? 7 : 8, 4, 6, 3, c8(70, 46, 30));
+    ellipse(img, left ? 9 : 10, 3, 2, 1, c8(110, 80, 56));
     outline(img, {0, 0, 16, 8});
     return img;
-}
-
-bool save(const fs::path& root, const std::string& rel, const Image& img) {
-    const fs::path p = root / rel;
-    fs::create_directories(p.parent_path());
-    if (!ImageIO::save_png(p.string(), img)) {
-        std::fprintf(stderr, "cannot write %s\n", p.string().c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace

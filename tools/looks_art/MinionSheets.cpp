@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ArtPaint.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 
@@ -23,14 +24,6 @@ namespace qel::looks_art {
 namespace {
 
 namespace fs = std::filesystem;
-
-Color8 c8(int r, int g, int b) {
-    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-}
-Color8 red(int v) { return c8(v, 0, 0); }
-Color8 green(int v) { return c8(0, v, 0); }
-Color8 blue(int v) { return c8(0, 0, v); }
-Color8 grey(int v) { return c8(v, v, v); }
 
 // One frame being drawn: a 64-unit canvas mapped onto `side` pixels at column `x0`.
 struct Frame {
@@ -280,14 +273,8 @@ Image swarm_sheet() {
     return img;
 }
 
-bool save(const fs::path& root, const std::string& name, const Image& img) {
-    const fs::path p = root / "Character Sprites/Original/minions" / (name + ".png");
-    fs::create_directories(p.parent_path());
-    if (!ImageIO::save_png(p.string(), img)) {
-        std::fprintf(stderr, "cannot write %s\n", p.string().c_str());
-        return false;
-    }
-    return true;
+bool save_sheet(const fs::path& root, const std::string& name, const Image& img) {
+    return save(root, "Character Sprites/Original/minions/" + name + ".png", img);
 }
 
 }  // namespace
@@ -295,7 +282,7 @@ bool save(const fs::path& root, const std::string& name, const Image& img) {
 bool draw_minion_sheets(const fs::path& root) {
     bool ok = true;
     auto parts = [&](const char* name, const Figure& g, bool undead_head = true) {
-        ok = save(root, name, parts_sheet(g, undead_head)) && ok;
+        ok = save_sheet(root, name, parts_sheet(g, undead_head)) && ok;
     };
     Figure dwarf;
     dwarf.side = 32, dwarf.beard = true, dwarf.helmet = true, dwarf.body_half = 14, dwarf.body_top = 30;
@@ -316,7 +303,7 @@ bool draw_minion_sheets(const fs::path& root) {
     giant.side = 64, giant.skin = c8(170, 210, 240), giant.beard = true, giant.hair = c8(235, 245, 255);
     giant.body_half = 16, giant.big_fist = true;
     parts("frostgiant", giant);
-    ok = save(root, "swarm", swarm_sheet()) && ok;
+    ok = save_sheet(root, "swarm", swarm_sheet()) && ok;
     Figure knight;
     knight.side = 64, knight.cloth = c8(44, 44, 60), knight.cloth_shade = c8(30, 30, 40), knight.trim = red(200);
     knight.helmet = true, knight.horns = true, knight.plume = true, knight.metal = c8(60, 60, 76),
@@ -384,20 +371,20 @@ bool draw_minion_sheets(const fs::path& root) {
     parts("assassin", assassin);
 
     Dragon flame{64, c8(200, 60, 30), c8(240, 170, 60), c8(150, 40, 20), c8(255, 150, 30), c8(255, 240, 80)};
-    ok = save(root, "flamedragon", dragon_sheet(flame)) && ok;
+    ok = save_sheet(root, "flamedragon", dragon_sheet(flame)) && ok;
     Dragon storm{64, c8(70, 80, 150), c8(180, 190, 240), c8(50, 60, 120), c8(250, 250, 140), c8(250, 250, 255)};
-    ok = save(root, "stormdragon", dragon_sheet(storm)) && ok;
+    ok = save_sheet(root, "stormdragon", dragon_sheet(storm)) && ok;
     Dragon frost{64, c8(150, 210, 240), c8(230, 245, 255), c8(110, 170, 220), c8(200, 250, 255), c8(20, 60, 140)};
-    ok = save(root, "frostdragon", dragon_sheet(frost)) && ok;
+    ok = save_sheet(root, "frostdragon", dragon_sheet(frost)) && ok;
     Dragon zombie{64, c8(110, 130, 100), c8(160, 170, 140), c8(80, 90, 70), c8(150, 220, 90), c8(220, 40, 40)};
     zombie.bones = true;
-    ok = save(root, "zombiedragon", dragon_sheet(zombie)) && ok;
+    ok = save_sheet(root, "zombiedragon", dragon_sheet(zombie)) && ok;
     Dragon steam{64, c8(160, 120, 60), c8(210, 180, 110), c8(120, 90, 50), c8(235, 235, 235), c8(250, 120, 40)};
-    ok = save(root, "clockworkdragon", dragon_sheet(steam)) && ok;
+    ok = save_sheet(root, "clockworkdragon", dragon_sheet(steam)) && ok;
     Dragon wisp{32, c8(180, 140, 255), c8(240, 230, 255), c8(120, 80, 200), c8(220, 200, 255), c8(255, 255, 255)};
     wisp.orb = true;
-    ok = save(root, "wisp", dragon_sheet(wisp)) && ok;
-    ok = save(root, "pegasus", pegasus_sheet()) && ok;
+    ok = save_sheet(root, "wisp", dragon_sheet(wisp)) && ok;
+    ok = save_sheet(root, "pegasus", pegasus_sheet()) && ok;
     return ok;
 }
 

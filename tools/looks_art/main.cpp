@@ -16,10 +16,12 @@
 
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
+#include "ArtPaint.h"
 #include "CompanionArt.h"
 #include "MinionSheets.h"
 
 using namespace qel;
+using namespace qel::looks_art;
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,25 +39,8 @@ uint32_t mix(uint32_t v) {
 // A whole number in 0..n-1 drawn from a piece number and a salt.
 int pick(int index, int salt, int n) { return static_cast<int>(mix(static_cast<uint32_t>(index) * 131u + salt) % n); }
 
-Color8 red(int v) { return {static_cast<uint8_t>(v), 0, 0, 255}; }
-Color8 green(int v) { return {0, static_cast<uint8_t>(v), 0, 255}; }
-Color8 blue(int v) { return {0, 0, static_cast<uint8_t>(v), 255}; }
-Color8 grey(int v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 255}; }
 const Color8 OUTLINE = grey(0);
-Color8 rgb(int r, int g, int b) {
-    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-}
 
-// Filled ellipse centred on (cx, cy) with half axes rx, ry (whole pixels).
-void ellipse(Image& img, int cx, int cy, int rx, int ry, Color8 c) {
-    for (int y = -ry; y <= ry; ++y)
-        for (int x = -rx; x <= rx; ++x)
-            if (x * x * ry * ry + y * y * rx * rx <= rx * rx * ry * ry) img.set_pixel(cx + x, cy + y, c);
-}
-void rect(Image& img, int x0, int y0, int w, int h, Color8 c) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) img.set_pixel(x, y, c);
-}
 // Rows from y0 to y1 whose half width grows linearly from a to b around cx.
 void trapezoid(Image& img, int cx, int y0, int y1, int a, int b, Color8 c) {
     for (int y = y0; y <= y1; ++y) {
@@ -74,16 +59,6 @@ void outline(Image& img) {
             if (near) out.set_pixel(x, y, OUTLINE);
         }
     img = out;
-}
-
-bool save(const fs::path& root, const std::string& rel, const Image& img) {
-    const fs::path p = root / rel;
-    fs::create_directories(p.parent_path());
-    if (!ImageIO::save_png(p.string(), img)) {
-        std::fprintf(stderr, "cannot write %s\n", p.string().c_str());
-        return false;
-    }
-    return true;
 }
 
 // Robe: a widening gown with a collar and a hem in the secondary colour.
@@ -178,7 +153,7 @@ Image earring(int i) {
 // Staff: a pole the height of the figure with a head of the secondary colour.
 Image staff(int i) {
     Image img(W, W);
-    const Color8 wood = rgb(110 + pick(i, 16, 40), 70 + pick(i, 17, 20), 30);
+    const Color8 wood = c8(110 + pick(i, 16, 40), 70 + pick(i, 17, 20), 30);
     rect(img, 31, 4, 3, 58, wood);
     const int top = pick(i, 18, 3);
     if (top == 0) ellipse(img, 32, 5, 5, 5, green(220));
@@ -244,8 +219,8 @@ Image rune(int k) {
         {{0, 1, 4, 1}, {0, 3, 4, 3}, {1, 0, 3, 4}, {3, 0, 1, 4}},
     };
     Image img(RW, RW);
-    const Color8 core = rgb(225, 200, 255);
-    const Color8 rim = rgb(110, 60, 170);
+    const Color8 core = c8(225, 200, 255);
+    const Color8 rim = c8(110, 60, 170);
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& st : STROKES[k & 7]) {
             const int x0 = 3 + st[0] * 9 / 2, y0 = 3 + st[1] * 9 / 2;
