@@ -1,5 +1,6 @@
 #include "presentation/LookPictures.h"
 
+#include <cstdint>
 #include <map>
 
 #include "platform/gfx/TextureRegistry.h"
@@ -10,9 +11,9 @@
 namespace qel {
 
 TextureHandle LookPictures::texture(TextureRegistry& textures, const std::string& path) {
-    static std::map<std::pair<const TextureRegistry*, std::string>, TextureHandle> cache;
+    static std::map<std::pair<std::uint64_t, std::string>, TextureHandle> cache;
     if (path.empty()) return {};
-    const auto key = std::make_pair(&textures, path);
+    const auto key = std::make_pair(textures.identity(), path);
     if (auto it = cache.find(key); it != cache.end() && (!it->second.valid() || textures.is_valid(it->second)))
         return it->second;
     TextureHandle t;

@@ -10,6 +10,7 @@
 // changes nothing.
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     // The current pixels, or null for an invalid handle.
     const Image* pixels(TextureHandle texture) const;
     std::size_t count() const { return _textures.size(); }
+    // Different for every registry the process makes, even one made where a
+    // freed one stood: caches keyed by registry use it, not the address.
+    std::uint64_t identity() const { return _identity; }
 
     // Textures with regions not yet taken, in creation order.
     std::vector<TextureHandle> dirty_textures() const;
@@ -83,6 +87,8 @@ private:
     std::map<std::uint32_t, Entry> _textures;
     std::vector<TextureHandle> _released;
     std::uint32_t _next_id = 0;
+    static inline std::atomic<std::uint64_t> _registries{0};
+    std::uint64_t _identity = ++_registries;
 };
 
 }  // namespace qel
