@@ -13,6 +13,7 @@
 #include "forms/FlameSheetView.h"
 #include "forms/FlameWallEntity.h"
 #include "forms/SoulLink.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/ShaderRegistry.h"
@@ -58,12 +59,7 @@ TEST(FormsWindow, FireLooksDrawTheirPixels) {
     UserPaths::set_content_root(QEL_CONTENT_DIR);
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 640;
-    ws.height = 360;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 640, 360)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     loop.set_clear_color(Color{0.0f, 0.0f, 0.0f, 1.0f});
     TextureRegistry& textures = TextureRegistry::shared();
     ShaderRegistry& shaders = ShaderRegistry::shared();

@@ -16,6 +16,7 @@
 #include "core/SpellLoader.h"
 #include "match/EventMarkerNode.h"
 #include "match/Game.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gl/PixelNear.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -48,12 +49,7 @@ using test::near;
 TEST(MarkerWindow, TheSoonestStrikesBubbleShowsInTheArenasSkyRingedOnItsAnchor) {
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 1280;
-    ws.height = 720;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 1280, 720)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     auto* screen = tree.root()->add(std::make_unique<MatchScreen>(
         nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}, {"map", "Rod'Or Areririd"}, {"arma_from", 0}},

@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 
+#include "ToolOutputCheck.h"
 #include "platform/image/ImageIO.h"
 #include "presentation/ArenaBackdrop.h"
 #include "ui/UiLookTables.h"
@@ -20,27 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(BackdropContent, TheToolRewritesTheCommittedBackdropsByteForByte) {
-    const fs::path out = fs::temp_directory_path() / ("qel_backdrops_" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    const std::string cmd = std::string("\"") + QEL_ART_GEN + "\" --backdrops \"" + out.string() + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    int files = 0;
-    for (const auto& e : fs::recursive_directory_iterator(out)) {
-        if (!e.is_regular_file()) continue;
-        const fs::path rel = fs::relative(e.path(), out);
-        const fs::path committed = fs::path(QEL_CONTENT_DIR) / rel;
-        ASSERT_TRUE(fs::exists(committed)) << rel;
-        EXPECT_EQ(bytes(e.path()), bytes(committed)) << rel;
-        ++files;
-    }
-    EXPECT_EQ(files, 10);
-    fs::remove_all(out);
+    EXPECT_EQ(test::compare_tool_output(QEL_ART_GEN, "--backdrops ", "backdrops"), 10);
 }
 
 TEST(BackdropContent, EveryArenaBackdropNamedIsThereAndLoads) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -38,12 +39,7 @@ TEST(BackdropWindow, EveryArenaShowsItsSkyAndItsPicture) {
     LookShaders::reset();
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 960;
-    ws.height = 540;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 960, 540)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     auto* b = tree.root()->add(std::make_unique<MatchBackdrop>(TextureRegistry::shared()));
     b->viewport_size = [] { return Vector2{960, 540}; };
     b->set_background_blur(0);

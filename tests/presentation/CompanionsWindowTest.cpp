@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -40,12 +41,7 @@ TEST(CompanionsWindow, TowersWingsAndFamiliarsDrawTheirPixels) {
     OutfitPictures::reset_caches();
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 1280;
-    ws.height = 720;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 1280, 720)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     TextureRegistry& textures = TextureRegistry::shared();
 
     // Towers: four pictures, one seat colour each.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/Water.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -25,12 +26,7 @@ TEST(LooksWindow, FiguresSeaAndBorderDrawTheirPixels) {
     OutfitPictures::reset_caches();
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 1280;
-    ws.height = 720;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 1280, 720)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     TextureRegistry& textures = TextureRegistry::shared();
 
     auto* water = tree.root()->make_child<Water>();

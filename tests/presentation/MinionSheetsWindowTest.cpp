@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/SpriteNode.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -27,12 +28,7 @@ TEST(MinionSheetsWindow, EverySheetDrawsItsMinionInItsOwnersColours) {
     UserPaths::set_content_root(QEL_CONTENT_DIR);
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 1280;
-    ws.height = 720;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 1280, 720)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     TextureRegistry& textures = TextureRegistry::shared();
 
     ClassicRecolour::Palette owner;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "combat/Projectile.h"
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/SheetAnimation.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -23,12 +24,7 @@ TEST(ShotsWindow, DiscCometSpriteTrailAndExplosionDrawTheirPixels) {
     UserPaths::set_content_root(QEL_CONTENT_DIR);
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 640;
-    ws.height = 360;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 640, 360)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     TextureRegistry& textures = TextureRegistry::shared();
     auto* layer = tree.root()->make_child<Node2D>("Looks");
     auto shot = [&](Vector2 at, const std::function<void(Spell&)>& edit) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -25,12 +26,7 @@ TEST(SmokeWindow, AHiddenFigureLeavesTheBackgroundAFaintOneBlends) {
     OutfitPictures::reset_caches();
     SceneTree tree;
     GlFrameLoop loop{tree};
-    WindowSettings ws;
-    ws.width = 640;
-    ws.height = 360;
-    ws.hidden = true;
-    ws.vsync = false;
-    if (!loop.open(ws)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    if (!test::open_hidden(loop, 640, 360)) GTEST_SKIP() << "no display or no OpenGL 3.3";
     TextureRegistry& textures = TextureRegistry::shared();
 
     // The same figure three times, 200 px apart, at the view's three opacities.

@@ -15,6 +15,16 @@
 
 namespace qel::test {
 
+// Opens the loop's window hidden and without vsync; false without a display or GL 3.3.
+inline bool open_hidden(GlFrameLoop& loop, int width, int height) {
+    WindowSettings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.hidden = true;
+    ws.vsync = false;
+    return loop.open(ws);
+}
+
 inline void press_key(GlFrameLoop& loop, Uint32 window_id, SDL_Scancode code) {
     for (bool down : {true, false}) {
         SDL_Event e{};
