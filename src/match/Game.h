@@ -442,6 +442,8 @@ public:
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
     void _on_aim_cancelled();
     bool _on_spell_selected(const SpellPtr& spell);
+    // The unit's charging loop for a pick of `spell` (sound only).
+    void _set_charge_sound(Player& unit, const Spell& spell);
     static constexpr int FAMILIAR_CHARGE_ID = 159;
     bool pick_is_open() const;
     void _resync_bar_pick();

@@ -302,6 +302,10 @@ bool Game::_casts_on_click(const Spell& s) {
            (s.is_self_cast && (s.fuse_frames > 0 || s.behavior_script)) || (s.is_terrain_ring && s.is_self_cast);
 }
 
+void Game::_set_charge_sound(Player& unit, const Spell& spell) {
+    unit.charge_sound = presentation->charge_sound_for(spell);
+}
+
 bool Game::_on_spell_selected(const SpellPtr& spell) {
     Player* p = _get_active_entity();
     if (!spell) return false;
@@ -369,6 +373,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
                         std::find(std::begin(FIXED_STRENGTH_IDS), std::end(FIXED_STRENGTH_IDS), spell->spell_id) !=
                             std::end(FIXED_STRENGTH_IDS);
     p->short_charge_mode = spell->short_charge;
+    _set_charge_sound(*p, *spell);
     if (!p->enter_aim_mode()) {
         // In mid-air the spell stays picked and the phase stays MOVE.
         turn_phase_v = TurnPhase::MOVE;

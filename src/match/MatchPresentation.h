@@ -132,6 +132,12 @@ public:
         (void)familiar;
         return std::nullopt;
     }
+    // The loop a pick of the spell charges with: its classic charge-up,
+    // else its element's; none headless.
+    virtual OptSound charge_sound_for(const Spell& spell) const {
+        (void)spell;
+        return std::nullopt;
+    }
     // The water troll's fist by the troll's minion type.
     virtual OptSound bank_fist(int state) const {
         (void)state;

@@ -10,7 +10,9 @@
 #include "presentation/MatchSound.h"
 #include "presentation/OriginalSounds.h"
 #include "presentation/EffectAnimation.h"
+#include "presentation/ElementAudio.h"
 #include "presentation/ShotFlightSound.h"
+#include "presentation/SoundFiles.h"
 #include "presentation/ShotFx.h"
 
 namespace qel {
@@ -126,6 +128,14 @@ OptSound GameFx::bank_familiar_charge(int familiar) const {
 }
 
 OptSound GameFx::bank_fist(int state) const { return MatchSound::to_ref(OriginalSounds::fist(state)); }
+
+OptSound GameFx::charge_sound_for(const Spell& spell) const {
+    if (SoundPtr classic = OriginalSounds::charge_up(&spell)) return MatchSound::to_ref(classic);
+    // Void and Smoke have no element sound.
+    const auto element = static_cast<std::size_t>(spell.spell_type);
+    if (element >= ElementAudio::PACKAGED.size()) return std::nullopt;
+    return MatchSound::to_ref(SoundFiles::load(ElementAudio::PACKAGED[element]));
+}
 
 void GameFx::bounce_sound(Game& g, Vec2 at, const Spell* spell) {
     if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_bounce_sound(spell, v2(at));

@@ -43,6 +43,7 @@ public:
     OptSound bank_sound(int id) const override;
     OptSound bank_familiar_charge(int familiar) const override;
     OptSound bank_fist(int state) const override;
+    OptSound charge_sound_for(const Spell& spell) const override;
 };
 
 }  // namespace qel

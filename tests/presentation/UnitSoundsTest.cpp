@@ -113,5 +113,32 @@ TEST_F(UnitSoundsTest, AFallenWendrelSoundsTheBanksDeathOnce) {
     EXPECT_EQ(std::filesystem::path(starts[0].sound->path).stem(), "u53");
 }
 
+TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
+    folder.file("Audio/Elements/flame_charge.wav");
+    struct Case {
+        SpellType type;
+        bool with_fx;
+        const char* loop;
+    };
+    const Case cases[] = {
+        {SpellType::FLAME, true, "flame_charge"},
+        {SpellType::FROST, true, "-"},   // its file is missing
+        {SpellType::VOID, true, "-"},    // Void and Smoke have no element sound
+        {SpellType::FLAME, false, "-"},  // headless: no sound
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.type));
+        Game g;
+        if (k.with_fx) g.presentation = std::make_shared<GameFx>();
+        Spell spell;
+        spell.spell_id = 20;
+        spell.spell_type = k.type;
+        Player p;
+        p.charge_sound = SoundRef{"Audio/Units/own_death.wav", 1.0};
+        g._set_charge_sound(p, spell);
+        EXPECT_EQ(name_of(p.charge_sound), k.loop);
+    }
+}
+
 }  // namespace
 }  // namespace qel
