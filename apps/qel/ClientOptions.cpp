@@ -132,6 +132,11 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
             if (!v) break;
             if (!parse_real(*v, 0.0, 3600.0, r)) error = "--turn-time takes seconds, 0 (no clock) to 3600";
             else given["turn_time"] = r;
+        } else if (a == "--background-blur") {
+            auto v = value(i, a);
+            if (!v) break;
+            if (!parse_real(*v, 0.0, 5.0, r)) error = "--background-blur takes 0 to 5";
+            else o.background_blur = r;
         } else if (a == "--teams") {
             given["teams"] = true;
         } else if (a == "--qel-trace") {

@@ -37,6 +37,8 @@ struct ClientOptions {
     // Practice: a lesson by its index (0..6; the menu numbers them from 1), or the sandbox.
     int lesson = -1;
     bool sandbox = false;
+    // The match's background blur (0..5); none: the match's default.
+    std::optional<double> background_blur;
 
     // Parses argv; on a fault, `error` holds the message and nothing is run.
     static ClientOptions parse(const std::vector<std::string>& args, std::string& error);

@@ -42,7 +42,10 @@
 #include "presentation/MatchFx.h"
 #include "progression/MatchProgression.h"
 #include "presentation/LookShaders.h"
+#include "presentation/HudPortrait.h"
+#include "presentation/MatchBackdrop.h"
 #include "presentation/MatchLooks.h"
+#include "presentation/WendrelLook.h"
 #include "presentation/MinionPartsPanel.h"
 #include "presentation/MatchStage.h"
 #include "presentation/Keybinds.h"
@@ -159,6 +162,10 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _combat = std::make_shared<MatchCombat>(*g);
     g->services = _combat;
     g->local_sample = [this](Game& game) { return _sample(game); };
+    // The background layer follows the match's picture and blur.
+    g->on_background_changed = [this](const Game& game) {
+        if (MatchBackdrop* b = _looks ? _looks->backdrop() : nullptr) b->follow(game);
+    };
     g->queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
@@ -298,6 +305,12 @@ void MatchScreen::_build_hud() {
         return !_game->is_bot(_game->current_player_index());
     };
     hud->seams.strikes = [this]() { return _hud_setup.strikes(_map_events(), *_game); };
+    // The cards' portraits from the wendrels' figures.
+    hud->seams.portrait = [this](const Player& p) -> std::optional<ClassicHud::Portrait> {
+        const WendrelLook* look = _looks ? _looks->wendrel(p.player_index()) : nullptr;
+        if (!look || look->player() != &p) return std::nullopt;
+        return HudPortrait::of(*look);
+    };
     double hud_scale = 1.0;
     const bool touch = TouchControls::wanted() && !_game->replaying;
     if (touch) hud_scale = std::max(hud_scale, TouchControls::hud_scale_for(_viewport));
@@ -332,6 +345,20 @@ void MatchScreen::_build_hud() {
         if (on_leave) on_leave();
     };
     _practice->jump_camera = [this](Node* unit) { _camera->jump_to(unit); };
+}
+
+void MatchScreen::set_background_blur(double amount) { _game->set_background_blur(amount); }
+
+void MatchScreen::set_background_texture(const std::string& content_path) {
+    _game->set_background_texture(content_path);
+}
+
+void MatchScreen::set_texture_adjustments(double dirt_edge_expansion, double grass_vertical_offset,
+                                          double grass_horizontal_offset, double edge_grass_inset) {
+    _game->set_dirt_edge_expansion(dirt_edge_expansion);
+    _game->set_grass_vertical_offset(grass_vertical_offset);
+    _game->set_grass_horizontal_offset(grass_horizontal_offset);
+    _game->set_edge_grass_inset(edge_grass_inset);
 }
 
 const MapEvents* MatchScreen::_map_events() const {

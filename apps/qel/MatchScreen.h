@@ -83,6 +83,15 @@ public:
     // The router whose mouse-to-touch emulation the touch controls use.
     void set_router(InputRouter* router) { _router = router; }
 
+    // The arena's dressing, kept by the match: the background blur (0..5 in
+    // steps of 0.1) and picture (a content path; empty: the arena's own)
+    // show at once. The texture adjustments shape the land, so they count
+    // from the next arena built, never in a match already playing.
+    void set_background_blur(double amount);
+    void set_background_texture(const std::string& content_path);
+    void set_texture_adjustments(double dirt_edge_expansion, double grass_vertical_offset,
+                                 double grass_horizontal_offset, double edge_grass_inset);
+
     Game* game() const { return _game; }
     GameCamera* camera() const { return _camera; }
     MatchStages& stages() { return _stages; }

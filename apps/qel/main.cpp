@@ -2,7 +2,7 @@
 // without one.
 //
 //   qel [--settings <file>] [--players N] [--bots 1,2] [--map <type>] [--seed N]
-//       [--turn-time S] [--teams] [--qel-trace <file>] [--qel-trace-exact]
+//       [--turn-time S] [--teams] [--background-blur 0-5] [--qel-trace <file>] [--qel-trace-exact]
 //   qel --headless --input <record> [--qel-trace <file>]
 //   qel --headless --bots 0,1 [--players N] [--seed N] [--record <file>]
 //   qel --host [--port N] [--settings <file>] | --join <host[:port]>   (a match between machines)
@@ -176,6 +176,7 @@ int run_window(const ClientOptions& o) {
         screen = tree.root()->add(std::make_unique<MatchScreen>(with, o.map_type));
         screen->game()->trace_path = o.trace_path;
         screen->game()->trace_exact = o.trace_exact;
+        if (o.background_blur) screen->set_background_blur(*o.background_blur);
         screen->stages().intro_on = true;
         screen->on_leave = [&leave]() { leave = true; };
         screen->on_restart = [&restart]() { restart = true; };

@@ -58,6 +58,7 @@
 
 namespace qel {
 
+class MapGenerator;
 class MapRegistry;
 class SceneTree;
 class SimProfiler;
@@ -152,6 +153,17 @@ public:
     bool _built_own_map = false;
     // The arena came from the map's prepared arena record.
     bool _using_per_map_scene = false;
+    // The arena's dressing (presentation: none of it reaches a rule). The
+    // background picture (a content path; empty: the arena's own) and its
+    // blur, 0..5 in steps of 0.1.
+    std::string background_texture;
+    double background_blur = 1.0;
+    // Texture adjustments the generic generator takes before it builds the
+    // land (an arena from its own scene keeps its own); each 0 by default.
+    double dirt_edge_expansion = 0.0;      // -4..8
+    double grass_vertical_offset = 0.0;    // -2..2
+    double grass_horizontal_offset = 0.0;  // -8..8
+    double edge_grass_inset = 0.0;         // 0..16
     // Seconds a joiner waits for the host's picture, and for its late hash.
     static constexpr double LAND_PNG_WAIT = 45.0;
     static constexpr double LAND_HASH_WAIT = 60.0;
@@ -496,6 +508,21 @@ public:
     PixelTerrain* pixel_terrain() const { return _world->terrain(); }
     Node* map_node() const { return _map; }
     void _update_water_and_border_dimensions();
+    // --- the arena's dressing (GameTheme.cpp) ----------------------------------------------
+    // Each brought into its range and to steps of 0.1 (a value that is no number keeps the old one).
+    void set_background_blur(double amount);
+    void set_background_texture(const std::string& content_path);
+    void set_dirt_edge_expansion(double v);
+    void set_grass_vertical_offset(double v);
+    void set_grass_horizontal_offset(double v);
+    void set_edge_grass_inset(double v);
+    // Tell the background layer the picture or the blur changed.
+    void _update_blur();
+    void _update_background();
+    // The background layer follows the picture and the blur (presentation; unset headless).
+    std::function<void(const Game&)> on_background_changed;
+    // Theme step 5: the adjustments onto the generic generator, before it builds.
+    void _copy_texture_adjustments(MapGenerator& generator) const;
 
     // --- lockstep (GameLockstep.cpp, GameWatch.cpp) -------------------------------------------
     // The acting seat's owner plays its samples at once and sends them in

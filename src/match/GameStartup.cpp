@@ -202,6 +202,8 @@ Sequence Game::_startup() {
         ClassicTerrainGen::set_size_override(w, h);
     }
     _load_map_from_registry();
+    _update_background();
+    _update_blur();
     // 16. Seed label, turn clock, music.
     startup_step = 16;
     services->start_music(*this);
@@ -451,6 +453,7 @@ void Game::_load_map_from_registry() {
             _using_per_map_scene = true;
             Log::info("Instanced per-map scene: ", scene_path);
         }
+        if (!_using_per_map_scene) _copy_texture_adjustments(*gen);
         if (rec.is_object() && !rec.empty()) {
             if (user_seed >= 0) rec["seed"] = user_seed;
             reg.apply_to_generator(*gen, rec);

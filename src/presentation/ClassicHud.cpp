@@ -156,6 +156,7 @@ void ClassicHud::update(double delta) {
         _ui_tick();
     }
     _layout_cards();
+    _update_portraits();
     queue_redraw();
     const float target = _ghost() ? GHOST_ALPHA : 1.0f;
     _bar_alpha = _bar_alpha < target ? std::min(target, _bar_alpha + 0.08f) : std::max(target, _bar_alpha - 0.08f);

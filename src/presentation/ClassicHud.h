@@ -104,15 +104,28 @@ public:
         std::string icon;  // content path of the strike's spell icon
     };
 
-    // A wendrel's portrait: a picture and the part of it that shows the face.
+    // A wendrel's portrait holder, in its own space. A classic holder is the
+    // figure's face picture, 64 units wide, placed from its top left corner;
+    // any other holds copies of the head's pieces, fitted by their bounds.
     struct Portrait {
-        TextureHandle texture;
-        Rect2 region;
+        struct Piece {
+            TextureHandle texture;
+            Rect2 rect;
+            std::optional<ShaderMaterial> material;
+            TextureFilter filter = TextureFilter::NEAREST;
+        };
+        static constexpr float CLASSIC_WIDTH = 64.0f;
+        bool classic = false;
+        std::vector<Piece> pieces;
+        // The union of the pieces' rectangles.
+        Rect2 bounds;
     };
 
     // The machine's side the HUD reads; each has the offline answer unset.
     struct Seams {
-        // The portrait of a wendrel (none until the outfit looks provide one).
+        // A wendrel's portrait holder (none: the card has no portrait). Asked
+        // until it gives one, which is kept; a classic holder is asked again
+        // every frame, so the face picture and its colouring follow the figure.
         std::function<std::optional<Portrait>(const Player&)> portrait;
         // The map's strikes while they exist and are active (none: no indicator).
         std::function<std::optional<Strikes>()> strikes;
@@ -240,6 +253,13 @@ public:
     int bubble() const { return _bubble; }
     // Where a card's portrait stands (HUD units) and its opacity.
     static std::pair<Rect2, float> portrait_box(const CardRow& row);
+    // Every frame: holders made on first need, the classic ones refreshed,
+    // those without a card hidden, those of units gone forgotten.
+    void _update_portraits();
+    // The holder kept for a unit while its card shows it, else none.
+    const Portrait* shown_portrait(const Node* unit) const;
+    // The portrait layer: each shown holder in its card's box.
+    void _draw_portraits(CanvasCommandList& c) const;
 
     // --- damage numbers ------------------------------------------------------------------------------
     struct Splat {
@@ -285,7 +305,6 @@ private:
     void _draw_splats(CanvasCommandList& c) const;
     void _draw_selection(CanvasCommandList& c) const;
     void _draw_stars(CanvasCommandList& c) const;
-    void _draw_portraits(CanvasCommandList& c) const;
     void _draw_top(CanvasCommandList& c) const;
     void _draw_badge(CanvasCommandList& c, int seat, float x, float m, Color colour) const;
     void _draw_bar(CanvasCommandList& c);
@@ -334,6 +353,12 @@ private:
     std::map<int, int> _bar_w;
     std::map<int, int> _bar_h;
     std::vector<CardRow> _rows;
+    struct HeldPortrait {
+        ObjectRef<Node> unit;
+        Portrait holder;
+        bool shown = false;
+    };
+    std::vector<HeldPortrait> _portraits;
     int _rows_end = -1;
     int _vs_y = -1;
     struct StarJob {

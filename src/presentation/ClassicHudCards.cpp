@@ -2,6 +2,7 @@
 // selection bubble and the damage numbers.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "match/Game.h"
 #include "platform/gfx/TextureRegistry.h"
@@ -184,25 +185,64 @@ std::pair<Rect2, float> ClassicHud::portrait_box(const CardRow& row) {
     return {Rect2{8, static_cast<float>(row.y - 4), 16, 24}, 1.0f};
 }
 
-void ClassicHud::_draw_portraits(CanvasCommandList& c) const {
+void ClassicHud::_update_portraits() {
+    std::erase_if(_portraits, [](const HeldPortrait& h) { return h.unit.get() == nullptr; });
+    for (HeldPortrait& h : _portraits) h.shown = false;
     if (!game || !seams.portrait) return;
+    for (const CardRow& r : _rows) {
+        auto held = std::find_if(_portraits.begin(), _portraits.end(),
+                                 [&](const HeldPortrait& h) { return h.unit.get() == r.unit; });
+        if (held == _portraits.end()) {
+            std::optional<Portrait> made = seams.portrait(*r.unit);
+            if (!made) continue;
+            _portraits.push_back({ObjectRef<Node>(r.unit), std::move(*made), false});
+            held = std::prev(_portraits.end());
+        } else if (held->holder.classic) {
+            // The face as the figure shows it now (its frame, its seat's colours).
+            std::optional<Portrait> now = seams.portrait(*r.unit);
+            if (!now) {
+                _portraits.erase(held);
+                continue;
+            }
+            held->holder = std::move(*now);
+        }
+        held->shown = true;
+    }
+}
+
+const ClassicHud::Portrait* ClassicHud::shown_portrait(const Node* unit) const {
+    for (const HeldPortrait& h : _portraits)
+        if (h.shown && h.unit.get() == unit) return &h.holder;
+    return nullptr;
+}
+
+void ClassicHud::_draw_portraits(CanvasCommandList& c) const {
+    if (!game) return;
     const float s = static_cast<float>(ui_scale);
     c.set_transform(Transform2D::scaling({s, s}));
+    const TextureRegistry& textures = TextureRegistry::shared();
     for (const CardRow& r : _rows) {
-        const std::optional<Portrait> p = seams.portrait(*r.unit);
-        if (!p || !TextureRegistry::shared().is_valid(p->texture) || !p->region.has_area()) continue;
+        const Portrait* p = shown_portrait(r.unit);
+        if (!p) continue;
         const auto [box, alpha] = portrait_box(r);
-        // Fitted into the box about its centre, kept in proportion.
-        const float k =
-            std::min(box.size.x / std::max(1.0f, p->region.size.x), box.size.y / std::max(1.0f, p->region.size.y));
-        const Vector2 size{p->region.size.x * k, p->region.size.y * k};
-        TextureDrawOptions o;
-        o.filter = TextureFilter::NEAREST;
-        o.modulate = Color(1, 1, 1, alpha);
-        c.draw_texture_rect_region(p->texture,
-                                   Rect2{box.position.x + (box.size.x - size.x) / 2,
-                                         box.position.y + (box.size.y - size.y) / 2, size.x, size.y},
-                                   p->region, o);
+        // Classic: 64 units across the box from its corner. Otherwise the
+        // bounds fitted into the box, kept in proportion, about its centre.
+        float k = box.size.x / Portrait::CLASSIC_WIDTH;
+        Vector2 origin = box.position;
+        if (!p->classic) {
+            k = std::min(box.size.x / std::max(1.0f, p->bounds.size.x), box.size.y / std::max(1.0f, p->bounds.size.y));
+            const Vector2 centre = p->bounds.position + p->bounds.size * 0.5f;
+            origin = box.position + box.size * 0.5f - centre * k;
+        }
+        for (const Portrait::Piece& piece : p->pieces) {
+            if (!textures.is_valid(piece.texture)) continue;
+            if (piece.material) c.set_material(*piece.material);
+            TextureDrawOptions o;
+            o.filter = p->classic ? TextureFilter::NEAREST : piece.filter;
+            o.modulate = Color(1, 1, 1, alpha);
+            c.draw_texture_rect(piece.texture, Rect2{origin + piece.rect.position * k, piece.rect.size * k}, o);
+            if (piece.material) c.clear_material();
+        }
     }
     c.set_transform(Transform2D());
 }

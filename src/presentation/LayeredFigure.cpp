@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "core/DetMath.h"
+#include "platform/gfx/ShaderRegistry.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "presentation/LookShaders.h"
 #include "units/Outfit.h"
 
 namespace qel {
@@ -35,6 +37,12 @@ LayeredFigure::LayeredFigure(TextureRegistry& textures)
 
 void LayeredFigure::build(const Outfit& outfit) {
     _mouth = outfit.get_random_mouth();
+    // Every piece but the mouth in shades of the outfit's colours; without
+    // the shader (its loader logs the missing file once) they draw plain.
+    _palette = ClassicRecolour::Palette::of(outfit.primary_color, outfit.secondary_color, outfit.hair_color,
+                                            outfit.skin_color);
+    const ShaderMaterial colours = LookShaders::layered_colour(_palette);
+    const bool shaded = ShaderRegistry::shared().is_valid(colours.shader);
     for (int i = 0; i < PART_COUNT; ++i) {
         std::string path;
         if (i == MOUTH) path = _mouth;
@@ -50,6 +58,7 @@ void LayeredFigure::build(const Outfit& outfit) {
             continue;
         }
         s->set_texture(t, Vector2{static_cast<float>(_textures.width(t)), static_cast<float>(_textures.height(t))});
+        s->set_material(shaded && i != MOUTH ? std::optional<ShaderMaterial>(colours) : std::nullopt);
         s->show();
     }
     _place();

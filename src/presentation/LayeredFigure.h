@@ -4,13 +4,15 @@
 // at half size around its base offset, the hands trading places in the
 // drawing order as the figure turns, the limbs swinging while it walks. A
 // missing foot picture falls back to the default feet; a missing other piece
-// is hidden. The pictures are drawn as they are (they carry no key colours).
+// is hidden. Every piece but the mouth is drawn in shades of the outfit's
+// four colours through the layered colour shader (plain without it).
 
 #include <array>
 #include <string>
 
 #include "platform/gfx/Node2D.h"
 #include "platform/gfx/SpriteNode.h"
+#include "presentation/ClassicRecolour.h"
 #include "presentation/OwnedPictures.h"
 
 namespace qel {
@@ -46,6 +48,8 @@ public:
 
     SpriteNode* sprite(Part p) const { return _sprites[p]; }
     const std::string& current_mouth_texture() const { return _mouth; }
+    // The outfit colours the pieces are shaded with.
+    const ClassicRecolour::Palette& palette() const { return _palette; }
     double walk_phase = 0;
 
 private:
@@ -57,6 +61,7 @@ private:
     std::array<bool, PART_COUNT> _has{};
     bool _windowed = false;
     std::string _mouth;
+    ClassicRecolour::Palette _palette;
     bool _right = true;
     double _swing = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/Game.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/CanvasItem.h"
 #include "platform/gfx/TextureRegistry.h"
@@ -36,6 +37,7 @@ MatchBackdrop::~MatchBackdrop() {
 
 void MatchBackdrop::set_backdrop(const ArenaBackdrop& backdrop) {
     _backdrop = backdrop;
+    _arena_picture = backdrop.background_texture;
     _apply_sky_gradient();
     _update_background();
 }
@@ -44,6 +46,15 @@ void MatchBackdrop::set_background_blur(float amount) {
     const float a = std::isfinite(amount) ? std::clamp(amount, 0.0f, BLUR_MAX) : 1.0f;
     _blur = std::round(a * 10.0f) / 10.0f;
     _update_blur();
+}
+
+void MatchBackdrop::follow(const Game& game) {
+    if (static_cast<float>(game.background_blur) != _blur)
+        set_background_blur(static_cast<float>(game.background_blur));
+    const std::string& wanted = game.background_texture.empty() ? _arena_picture : game.background_texture;
+    if (wanted == _backdrop.background_texture) return;
+    _backdrop.background_texture = wanted;
+    _update_background();
 }
 
 void MatchBackdrop::_apply_sky_gradient() {

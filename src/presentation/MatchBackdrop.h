@@ -18,6 +18,7 @@ namespace qel {
 
 class CanvasCommandList;
 class CanvasItem;
+class Game;
 class TextureRegistry;
 
 class MatchBackdrop : public CanvasLayer {
@@ -39,6 +40,9 @@ public:
     // 0..5 in steps of 0.1; other values are brought into that range.
     void set_background_blur(float amount);
     float background_blur() const { return _blur; }
+    // Takes the match's blur and, when it names one, its background picture
+    // in place of the arena's own.
+    void follow(const Game& game);
 
     void _apply_sky_gradient();
     void _update_background();
@@ -60,6 +64,8 @@ private:
 
     TextureRegistry& _textures;
     ArenaBackdrop _backdrop;
+    // The picture the arena itself gave.
+    std::string _arena_picture;
     float _blur = 1.0f;
     TextureHandle _picture;
     TextureHandle _white;

@@ -58,6 +58,7 @@ void MatchLooks::_attach_world() {
         auto backdrop = std::make_unique<MatchBackdrop>(_textures);
         backdrop->viewport_size = [this]() { return viewport_size ? viewport_size() : Vector2{}; };
         backdrop->set_backdrop(ArenaBackdrop::for_arena(MapRegistry::instance().current_map_name));
+        backdrop->follow(_game);
         _backdrop = _game.add(std::move(backdrop));
     }
 }

@@ -54,6 +54,9 @@ public:
     WendrelLook(Player& player, TextureRegistry& textures);
     ~WendrelLook() override;
 
+    // The unit the look draws (none once it is freed).
+    Player* player() const { return _player.get(); }
+
     // Whether this machine must not show the current seat's aim.
     std::function<bool()> turn_private;
 

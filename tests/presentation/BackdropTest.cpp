@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "match/Game.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/CanvasItem.h"
 #include "platform/gfx/ShaderRegistry.h"
@@ -142,6 +143,27 @@ TEST_F(BackdropTest, BlurStepsByATenthWithinZeroToFive) {
         EXPECT_NEAR(b.background_blur(), want, 1e-6) << in;
         EXPECT_NEAR(std::get<float>(*b.blur_material().param("blur_amount")), want, 1e-6);
     }
+}
+
+TEST_F(BackdropTest, TheMatchsBlurAndPictureTakeThePlaceOfTheArenasOwn) {
+    ASSERT_TRUE(ImageIO::save_png((dir / "arena.png").string(), Image(40, 20, Color8{10, 20, 30, 255})));
+    ASSERT_TRUE(ImageIO::save_png((dir / "chosen.png").string(), Image(60, 20, Color8{30, 20, 10, 255})));
+    MatchBackdrop b(textures);
+    ArenaBackdrop look;
+    look.background_texture = "arena.png";
+    b.set_backdrop(look);
+    Game game;
+    b.follow(game);
+    EXPECT_FLOAT_EQ(b.background_blur(), 1.0f) << "the match's default";
+    EXPECT_EQ(textures.width(b.picture()), 40);
+    game.set_background_blur(3.2);
+    game.set_background_texture("chosen.png");
+    b.follow(game);
+    EXPECT_NEAR(std::get<float>(*b.blur_material().param("blur_amount")), 3.2f, 1e-6);
+    EXPECT_EQ(textures.width(b.picture()), 60);
+    game.set_background_texture("");
+    b.follow(game);
+    EXPECT_EQ(textures.width(b.picture()), 40) << "none named: the arena's own again";
 }
 
 TEST_F(BackdropTest, PicturesThatCannotBeShownLogOneLineAndLeaveTheSky) {

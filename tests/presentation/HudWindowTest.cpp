@@ -17,6 +17,7 @@
 #include "core/SpellLoader.h"
 #include "match/Game.h"
 #include "platform/gl/FrameLoopDriving.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
 #include "platform/input/InputMap.h"
@@ -191,6 +192,46 @@ TEST_F(HudWindowTest, TwoSeatsWithTheTimerATooltipAndDamageNumbers) {
         if (c.r > 180 && c.g > 180 && c.b > 180) ++light;
     }
     EXPECT_GT(light, 100) << "the spell's tooltip hangs from the top";
+}
+
+TEST_F(HudWindowTest, AGrownCardShowsTheRecolouredFaceOfItsWendrel) {
+    HudWindow m;
+    if (!m.open(1280, 720, nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}))
+        GTEST_SKIP() << "no display or no OpenGL 3.3";
+    Game& g = *m.screen->game();
+    ClassicHud& hud = *m.screen->hud();
+    ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 900));
+    m.frames(60);  // the card of the seat to move has grown
+    const Image img = m.shot("portraits_1280.png");
+    ASSERT_FALSE(img.empty());
+    const ClassicHud::CardRow* grown = nullptr;
+    for (const auto& row : hud.rows())
+        if (row.h == ClassicHud::CARD_HIGH) grown = &row;
+    ASSERT_TRUE(grown);
+    const ClassicHud::Portrait* held = hud.shown_portrait(grown->unit);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(held->classic);
+    ASSERT_EQ(held->pieces.size(), 1u);
+    // The face as drawn this frame: the figure's recoloured bake, at half size.
+    const Image* face = TextureRegistry::shared().pixels(held->pieces[0].texture);
+    ASSERT_TRUE(face);
+    ASSERT_EQ(face->width(), 32);
+    const auto [box, alpha] = ClassicHud::portrait_box(*grown);
+    ASSERT_EQ(alpha, 1.0f);
+    // An opaque texel left of the names (which start 38 units in); one texel a box unit.
+    const float k = static_cast<float>(hud.ui_scale);
+    int checked = 0;
+    for (int ty = 8; ty < 44 && checked < 3; ty += 3)
+        for (int tx = 4; tx < 26 && checked < 3; ++tx) {
+            const Color8 want = face->get_pixel(tx, ty);
+            if (want.a != 255) continue;
+            const Color8 got = img.get_pixel(static_cast<int>((box.position.x + tx + 0.5f) * k),
+                                             static_cast<int>((box.position.y + ty + 0.5f) * k));
+            EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 3)
+                << "texel " << tx << "," << ty;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 3) << "the head has opaque texels in the box";
 }
 
 TEST_F(HudWindowTest, SixSeatsWithTouchControlsAndTheGhostBar) {

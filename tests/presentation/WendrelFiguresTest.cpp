@@ -21,6 +21,7 @@
 #include "platform/scene/SceneTree.h"
 #include "presentation/ClassicRecolour.h"
 #include "presentation/LayeredFigure.h"
+#include "presentation/LookShaders.h"
 #include "presentation/OriginalSounds.h"
 #include "presentation/OutfitPictures.h"
 #include "presentation/SfxPlayer.h"
@@ -555,6 +556,49 @@ TEST_F(FigureFolder, AnotherTransformationPlaysItsSheetBehindTheFigure) {
     t->step(0.0);
     EXPECT_EQ(t->sprite()->position(), (Vector2{-3, -5}));
     EXPECT_TRUE(t->sprite()->flip_h());
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST_F(FigureFolder, LayeredPiecesButTheMouthTakeTheOutfitsColoursOrDrawPlainWithoutTheShader) {
+    put("Layered/body.png", Image(40, 40, {128, 0, 0, 255}));
+    put("Layered/mouth_a.png", Image(16, 8, {120, 40, 40, 255}));
+    put(LayeredFigure::LEFT_FOOT_PICTURE, Image(16, 8, {70, 40, 30, 255}));
+    Outfit o;
+    o.pictures = {{"body", "Layered/body.png"}};
+    o.mouths = {"Layered/mouth_a.png"};
+    o.primary_color = Color::from_rgba8(200, 40, 90);
+    o.skin_color = Color::from_rgba8(230, 180, 150);
+    for (bool with_shader : {false, true}) {
+        if (with_shader) {
+            std::filesystem::create_directories(dir / "shaders");
+            std::filesystem::copy_file(std::filesystem::path(QEL_CONTENT_DIR) / LookShaders::LAYERED_COLOUR,
+                                       dir / LookShaders::LAYERED_COLOUR);
+        }
+        LookShaders::reset();
+        auto* p = tree.root()->make_child<Player>();
+        p->set_outfit(o);
+        WendrelLook look(*p, textures);
+        look.sync();
+        LayeredFigure* f = look.layered();
+        ASSERT_TRUE(f);
+        const auto& body = f->sprite(LayeredFigure::BODY)->material();
+        EXPECT_FALSE(f->sprite(LayeredFigure::MOUTH)->material()) << "the mouth is never shaded";
+        if (!with_shader) {
+            EXPECT_FALSE(body) << "no shader: drawn plain";
+            continue;
+        }
+        ASSERT_TRUE(body);
+        const ShaderParam* primary = body->param("primary_color");
+        ASSERT_TRUE(primary);
+        EXPECT_EQ(std::get<Color>(*primary), Color::from_rgba8(200, 40, 90));
+        EXPECT_TRUE(f->sprite(LayeredFigure::LEFT_FOOT)->material()) << "the default feet too";
+    }
+    LookShaders::reset();
 }
 
 }  // namespace
