@@ -136,7 +136,9 @@ TEST(BookShotsWindow, TwoBooksShotsLeaveTheirTrailsAndBurstWithTheirSheets) {
     EXPECT_TRUE(test::near(flight, 400, 175, Color8{0, 0, 0, 255}, 4));
 
     for (size_t k = 0; k < shots.size(); ++k) {
-        shots[k]->has_exploded = true;
+        Projectile* p = shots[k];
+        p->exploded.emit(p->position, p->spell->explosion_radius, p->spell.get(), UnitRef{}, Point2{});
+        p->has_exploded = true;
         looks[k]->sync(1.0 / 60);
     }
     const Image burst = capture(loop, "book_shots_burst.png");
