@@ -2,10 +2,12 @@
 // fly right leaving their books' trail puffs, then burst with their books'
 // explosion sheets. Pixels are checked where the puffs and the bursts stand;
 // the pictures are kept as test-output/looks/book_shots_flight.png and
-// book_shots_burst.png.
+// book_shots_burst.png. And a fireball fired in a headless match: the match's
+// looks show its trail in flight and its burst once.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,7 +16,10 @@
 
 #include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
+#include "core/Loadout.h"
 #include "core/SpellLoader.h"
+#include "match/MatchCombat.h"
+#include "match/MatchRig.h"
 #include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/SheetAnimation.h"
 #include "platform/gfx/TextureRegistry.h"
@@ -23,6 +28,7 @@
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/LookPictures.h"
+#include "presentation/MatchLooks.h"
 #include "presentation/ShotLook.h"
 #include "PixelNear.h"
 
@@ -154,6 +160,54 @@ TEST(BookShotsWindow, TwoBooksShotsLeaveTheirTrailsAndBurstWithTheirSheets) {
         EXPECT_TRUE(test::near(burst, 200, static_cast<int>(b.y) - 60, Color8{0, 0, 0, 255}, 4));
         EXPECT_TRUE(test::near(burst, 270, static_cast<int>(b.y), Color8{0, 0, 0, 255}, 4));
     }
+    SpellLoader::set_content(nullptr);
+    UserPaths::set_content_root({});
+}
+
+TEST(BookShotsInAMatch, AFireballFiredInAMatchLeavesItsTrailAndBurstsOnce) {
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    UserPaths::set_content_root(QEL_CONTENT_DIR);
+    Loadout::reset_catalog();
+    const SpellPtr fireball = SpellLoader::fetch("Spells/Book of Flame/Spells/fireball");
+    ASSERT_NE(fireball, nullptr);
+    TextureRegistry textures;
+    std::shared_ptr<MatchCombat> combat;
+    test::MatchRig rig(nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
+                       [&](Game& g) {
+                           combat = std::make_shared<MatchCombat>(g);
+                           g.services = combat;
+                       });
+    ASSERT_TRUE(rig.start());
+    auto* looks = rig.tree.root()->add(std::make_unique<MatchLooks>(*rig.game, textures));
+    looks->shots = [&] { return combat->combat().shots(); };
+    looks->visible_world_width = [] { return 1280.0f; };
+
+    Game& g = *rig.game;
+    const int seat = g.current_player_index();
+    Player* caster = g.player(seat);
+    ASSERT_NE(caster, nullptr);
+    g.current_spell_v = fireball;
+    Projectile* shot = combat->combat()._spawn_single_projectile(Point2{caster->position.x, caster->position.y - 60},
+                                                                 Point2{0.6, -0.8}, 250, UnitRef(caster), seat);
+    ASSERT_NE(shot, nullptr);
+    std::vector<Vector2> blasts;
+    shot->exploded.connect([&](Point2 at, double, const Spell*, UnitRef, Point2) {
+        blasts.push_back({static_cast<float>(at.x), static_cast<float>(at.y)});
+    });
+    // The match's own frames sync the looks; the fireball lands on the flat land.
+    size_t most_puffs = 0;
+    std::vector<SheetAnimation*> bursts;
+    for (int i = 0; i < 600 && combat->combat().live_shots() > 0; ++i) {
+        rig.tick();
+        most_puffs = std::max(most_puffs, effects(looks, textures, fireball->puff_sprite_sheet.path).size());
+        bursts = effects(looks, textures, fireball->explosion_sprite_sheet.path);
+    }
+    ASSERT_EQ(combat->combat().live_shots(), 0u) << "the fireball came down";
+    ASSERT_EQ(blasts.size(), 1u) << "it exploded";
+    EXPECT_GE(most_puffs, 3u) << "a trail while it flew";
+    ASSERT_EQ(bursts.size(), 1u) << "one burst";
+    EXPECT_EQ(bursts[0]->position(), blasts[0]) << "where it exploded (the fireball has no blast offset)";
+    (void)rig.tree.root()->remove_child(looks);
     SpellLoader::set_content(nullptr);
     UserPaths::set_content_root({});
 }
