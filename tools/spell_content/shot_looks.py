@@ -9,8 +9,8 @@ smoke bursts and the water splash of art.py); the rest are drawn here: six
 like the rest of the generator.
 
 Only the look fields are set, never a field a rule reads: shots whose
-behaviour draws them, fields, summons, beams, lightning and the shots of
-minions' breaths keep none."""
+behaviour draws them, fields, summons, beams, hooks, lightning and the
+dragons' breath streams keep none."""
 
 from canvas import Canvas, mix
 from records import BOOK_COLOURS, BOOK_FOLDERS
@@ -40,7 +40,7 @@ BOOK_SHEETS = {
     SMOKE: ((PUFFS + "smokepuff.png", 6, 16), (BURSTS + "darksmokeexplosion.png", 8, 100)),
 }
 
-# The sheets drawn here: puffs by book, bursts by (book, spark colour).
+# The sheets drawn here, by book.
 DRAWN_PUFFS = {ARCANE: "arcanepuff", UNDERDARK: "decaypuff", OVERLIGHT: "lightpuff", NATURE: "leafpuff",
                SEAS: "seapuff", SMOKE: "smokepuff"}
 DRAWN_BURSTS = {FROST: "frostexplosion", UNDERDARK: "decayexplosion", OVERLIGHT: "lightexplosion",
