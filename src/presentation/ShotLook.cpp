@@ -51,6 +51,13 @@ ShotLook::ShotLook(Projectile& shot, TextureRegistry& textures)
     _last_at = {static_cast<float>(shot.position.x), static_cast<float>(shot.position.y)};
     _sim_at = _last_at;
     set_position(_last_at);
+    // Only a real explosion plays the sheet, where the shot stood; shots that
+    // settle, are dispelled or end by their behaviour go without one.
+    shot.exploded.connect(this, [this](Point2, double, const Spell*, UnitRef, Point2) {
+        _burst = true;
+        if (const Projectile* p = _shot.get())
+            _sim_at = {static_cast<float>(p->position.x), static_cast<float>(p->position.y)};
+    });
 }
 
 Vector2 ShotLook::interpolated(Vector2 prev, Vector2 curr, double accumulator) {
@@ -176,10 +183,8 @@ FadingPuff* ShotLook::_fading_puff(const Spell& s) {
 
 void ShotLook::_explode() {
     _ended = true;
-    Projectile* p = _shot.get();
-    if (p) _sim_at = {static_cast<float>(p->position.x), static_cast<float>(p->position.y)};
     const Spell* s = _spell.get();
-    if (s && s->explosion_sprite_sheet) {
+    if (_burst && s && s->explosion_sprite_sheet) {
         const Vector2 frame{s->explosion_frame_size.x, s->explosion_frame_size.y};
         if (SheetAnimation* boom = _sheet(s->explosion_sprite_sheet.path, frame, s->explosion_frame_count,
                                           s->explosion_fps, s->explosion_scale)) {

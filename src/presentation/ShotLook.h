@@ -3,7 +3,8 @@
 // with its velocity, or the default disc, or the comet; drawn between its
 // last two 50 Hz positions by how far the next step has come; trail puffs
 // behind it (animated, or still pictures that fade) and the explosion's
-// sheet when it ends. A replay copy eases towards the points the picture
+// sheet when it explodes (a shot removed without exploding shows none). A
+// replay copy eases towards the points the picture
 // replay shows instead. Reads the shot, never writes it; every random draw
 // is its own.
 
@@ -63,6 +64,8 @@ private:
     double _trail_timer = 0;
     int _puffs = 0;
     bool _ended = false;
+    // The shot raised its explosion (not a silent removal).
+    bool _burst = false;
     Pcg32 _rng;
 };
 

@@ -536,14 +536,30 @@ TEST_F(ShotLookDraw, PuffsFollowTheTrailRateAndTheExplosionOutlivesTheShot) {
     for (int i = 0; i < 12; ++i) look->sync(1.0 / 60);
     // Every third frame of 1/60 s passes 0.04 s.
     EXPECT_EQ(look->puffs_made(), 4);
+    p->exploded.emit(p->position, 45.0, p->spell.get(), UnitRef{}, Point2{});
     p->has_exploded = true;
     look->sync(1.0 / 60);
     EXPECT_TRUE(look->ended());
-    int explosions = 0;
-    for (const auto& n : layer->children())
-        // Puffs lie behind the shot, the explosion above it.
-        if (auto* a = dynamic_cast<SheetAnimation*>(n.get()); a && a->z_index() > look->z_index()) ++explosions;
-    EXPECT_EQ(explosions, 1);
+    auto explosions = [&] {
+        int n = 0;
+        for (const auto& c : layer->children())
+            // Puffs lie behind the shot, the explosion above it.
+            if (auto* a = dynamic_cast<SheetAnimation*>(c.get()); a && a->z_index() > look->z_index()) ++n;
+        return n;
+    };
+    EXPECT_EQ(explosions(), 1);
+    // A shot removed without exploding (dispelled, settled) ends without its sheet.
+    Projectile* quiet = shot([](Spell& s) {
+        s.explosion_sprite_sheet.path = "Spells/Spell Texture/Spark.png";
+        s.explosion_frame_size = {8, 5};
+    });
+    auto* quiet_look = layer->add(std::make_unique<ShotLook>(*quiet, textures));
+    quiet_look->effects_parent = layer;
+    quiet_look->sync(1.0 / 60);
+    quiet->remove_silently();
+    quiet_look->sync(1.0 / 60);
+    EXPECT_TRUE(quiet_look->ended());
+    EXPECT_EQ(explosions(), 1);
     UserPaths::set_content_root({});
 }
 

@@ -64,6 +64,7 @@ TEST(ShotsWindow, DiscCometSpriteTrailAndExplosionDrawTheirPixels) {
         for (ShotLook* l : {disc_look, comet_look, sprite_look}) l->sync(1.0 / 60);
         loop.frame(1.0 / 60);
     }
+    boom->exploded.emit(boom->position, 45.0, boom->spell.get(), UnitRef{}, Point2{});
     boom->has_exploded = true;
     boom_look->sync(1.0 / 60);
     loop.frame(1.0 / 60);

@@ -29,6 +29,7 @@ import art  # noqa: E402
 import behaviour_art  # noqa: E402
 import field_art  # noqa: E402
 import books  # noqa: E402
+import shot_looks  # noqa: E402
 from records import BOOK_COLOURS, FALLBACK_COLOUR, Content  # noqa: E402
 
 # Familiar texts, by id (140 + familiar number, 156 Time Boost, 157 Arcane
@@ -68,6 +69,7 @@ def build_files():
     """Every file of the spell content: content path -> bytes."""
     c = Content()
     books.build(c)
+    shot_looks.apply(c)
     files = {}
 
     for path, fields in sorted(c.records.items()):
@@ -91,6 +93,7 @@ def build_files():
             by_id[spell_id] = icon
     behaviour_art.build(files, by_id)
     field_art.build(files)
+    shot_looks.build(files)
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
     files["Spells/Misc/Targeted Spell.png"] = art.draw_targeted_reticle().png()

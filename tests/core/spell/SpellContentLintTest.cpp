@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -606,6 +607,31 @@ TEST_F(ShippedSpellContent, PicturesThatShapeTheSimulation) {
         EXPECT_EQ(sheet.width(), k.frames * k.size) << k.path;
         EXPECT_EQ(sheet.height(), k.size) << k.path;
     }
+}
+
+// A PNG's size from its header; none for a missing file or another format.
+std::optional<SpellContentRules::PictureSize> png_size(const std::string& rel) {
+    std::ifstream in(content_root() / rel, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), h)) return std::nullopt;
+    auto be32 = [&](int at) { return static_cast<int>(h[at]) << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+    return SpellContentRules::PictureSize{be32(16), be32(20)};
+}
+
+TEST_F(ShippedSpellContent, ShotSheetsHoldTheirFramesAndEveryBookShowsATrailAndABurst) {
+    std::set<int> books_shown;
+    for (const std::string& path : record_paths()) {
+        SpellPtr s = SpellLoader::fetch(path);
+        ASSERT_NE(s, nullptr) << path;
+        for (const std::string& fault : SpellContentRules::look_sheets(*s, png_size)) ADD_FAILURE() << fault;
+        if (s->spell_id >= 0 && s->explosion_sprite_sheet && s->puff_sprite_sheet && s->trail_enabled)
+            books_shown.insert(static_cast<int>(s->spell_type));
+    }
+    // Each book has a catalogue shot that leaves a trail and bursts.
+    EXPECT_EQ(books_shown.size(), 12u);
 }
 
 }  // namespace

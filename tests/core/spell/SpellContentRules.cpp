@@ -325,6 +325,45 @@ Faults SpellContentRules::uncast_abilities(const std::vector<SpellPtr>& records)
     return out;
 }
 
+Faults SpellContentRules::look_sheets(const Spell& s, const PictureSizes& size_of) {
+    struct Sheet {
+        const char* field;
+        const SpellAsset& sheet;
+        int frames;
+        SpellVector frame;
+    };
+    const Sheet sheets[] = {
+        {"explosion_sprite_sheet", s.explosion_sprite_sheet, s.explosion_frame_count, s.explosion_frame_size},
+        {"puff_sprite_sheet", s.puff_sprite_sheet, s.puff_frame_count, s.puff_frame_size},
+        {"secondary_puff_sprite_sheet", s.secondary_puff_sprite_sheet, s.secondary_puff_frame_count,
+         s.secondary_puff_frame_size},
+    };
+    Faults out;
+    for (const Sheet& k : sheets) {
+        if (!k.sheet) continue;
+        const std::string at = who(s) + ": " + k.field + " " + k.sheet.path;
+        if (k.frames < 1 || k.frame.x < 1 || k.frame.y < 1) {
+            out.push_back(at + " has " + std::to_string(k.frames) + " frames of " +
+                          std::to_string(static_cast<int>(k.frame.x)) + " x " +
+                          std::to_string(static_cast<int>(k.frame.y)) + ", so nothing is shown");
+            continue;
+        }
+        const std::optional<PictureSize> size = size_of(k.sheet.path);
+        if (!size) {
+            out.push_back(at + " is missing or no PNG");
+            continue;
+        }
+        const double need_w = k.frames * static_cast<double>(k.frame.x);
+        if (size->width < need_w || size->height < k.frame.y) {
+            out.push_back(at + " is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                          ", too small for " + std::to_string(k.frames) + " frames of " +
+                          std::to_string(static_cast<int>(k.frame.x)) + " x " +
+                          std::to_string(static_cast<int>(k.frame.y)));
+        }
+    }
+    return out;
+}
+
 Faults SpellContentRules::all(const Spell& s) {
     Faults out;
     append(out, behaviour_needs(s));

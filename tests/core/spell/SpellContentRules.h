@@ -6,6 +6,8 @@
 // the record, so a table of old or mutated records can show that it catches
 // what it is for.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,16 @@ public:
     static Faults event_icon(const Spell& s);
     // Ability ids that no summon gives any minion, so nothing can cast them.
     static Faults uncast_abilities(const std::vector<SpellPtr>& records);
+
+    // A picture's width and height, none when the file is missing or no PNG.
+    struct PictureSize {
+        int width = 0, height = 0;
+    };
+    using PictureSizes = std::function<std::optional<PictureSize>(const std::string& path)>;
+    // Every explosion and puff sheet the record names exists, is a PNG and
+    // holds its frame count of frames in a row; the look cuts frames past
+    // the edge as empty.
+    static Faults look_sheets(const Spell& s, const PictureSizes& size_of);
 
     // Every per-record rule above, in order.
     static Faults all(const Spell& s);

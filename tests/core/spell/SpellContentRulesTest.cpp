@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,6 +300,48 @@ TEST_F(SpellContentRulesTest, AbilitiesThatNoSummonGivesAreFound) {
         uncast.insert(std::stoi(fault.substr(fault.find(" (") + 2)));
     }
     EXPECT_EQ(uncast, (std::set<int>{134, 153, 181}));
+}
+
+TEST_F(SpellContentRulesTest, ShotSheetsMustExistAsPngsWideEnoughForTheirFrames) {
+    // Two sheets: eight 100 px frames, six 16 px frames; anything else is missing or no PNG.
+    const SpellContentRules::PictureSizes sizes = [](const std::string& path) {
+        if (path == "burst.png") return std::optional<SpellContentRules::PictureSize>({{800, 100}});
+        if (path == "puff.png") return std::optional<SpellContentRules::PictureSize>({{96, 16}});
+        return std::optional<SpellContentRules::PictureSize>{};
+    };
+    struct Case {
+        const char* what;
+        const char* fields;  // look fields of a ball record
+        const char* fault;   // nullptr: no fault
+    };
+    const Case cases[] = {
+        {"sheets that fit exactly", R"("explosion_sprite_sheet": "burst.png", "explosion_frame_size": [100, 100],
+             "puff_sprite_sheet": "puff.png")",
+         nullptr},
+        {"fewer frames than the sheet holds", R"("explosion_sprite_sheet": "burst.png", "explosion_frame_count": 4,
+             "explosion_frame_size": [100, 100])",
+         nullptr},
+        {"a sheet that is not there", R"("explosion_sprite_sheet": "gone.png")", "gone.png is missing or no PNG"},
+        {"a frame more than the sheet holds", R"("puff_sprite_sheet": "puff.png", "puff_frame_count": 7)",
+         "is 96 x 16, too small for 7 frames of 16 x 16"},
+        {"frames taller than the sheet", R"("explosion_sprite_sheet": "burst.png", "explosion_frame_size": [64, 128])",
+         "too small for 8 frames of 64 x 128"},
+        {"the record's default frame on the wide burst", R"("explosion_sprite_sheet": "burst.png")", nullptr},
+        {"no frames", R"("secondary_puff_sprite_sheet": "puff.png", "secondary_puff_frame_count": 0)",
+         "has 0 frames of 16 x 16, so nothing is shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(R"({"spell_name": "Look Ball", "spell_category": 0, )") + c.fields + "}";
+        SpellPtr s = SpellLoader::parse(text, "Spells/Book of Flame/Spells/look_ball");
+        ASSERT_NE(s, nullptr);
+        const SpellContentRules::Faults faults = SpellContentRules::look_sheets(*s, sizes);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        } else {
+            EXPECT_NE(joined(faults).find(c.fault), std::string::npos) << joined(faults);
+        }
+    }
 }
 
 }  // namespace
