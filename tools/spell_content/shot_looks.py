@@ -4,9 +4,10 @@ flying shots show, and the records that show them.
 A book reuses a sheet another tool already draws where one fits (the flame,
 frost, stone, storm and void puffs and the storm and stone bursts of
 tools/fx_art, the clockwork puff of tools/looks_art, the arcane, flame and dark
-smoke bursts and the water splash of art.py); the rest are drawn here: six
-16 px trail puffs and six 100 px bursts, in the book's colour. Integer-only,
-like the rest of the generator.
+smoke bursts of art.py); the rest are drawn here: six 16 px trail puffs
+and seven 100 px bursts in the book's colour (the water splash stands on
+the surface, so a sea shot bursting in the air gets a burst of its own).
+Integer-only, like the rest of the generator.
 
 Only the look fields are set, never a field a rule reads: shots whose
 behaviour draws them, fields, summons, beams, hooks, lightning and the
@@ -34,7 +35,7 @@ BOOK_SHEETS = {
     UNDERDARK: ((PUFFS + "decaypuff.png", 6, 16), (BURSTS + "decayexplosion.png", 8, 100)),
     OVERLIGHT: ((PUFFS + "lightpuff.png", 6, 16), (BURSTS + "lightexplosion.png", 8, 100)),
     NATURE: ((PUFFS + "leafpuff.png", 6, 16), (BURSTS + "leafexplosion.png", 8, 100)),
-    SEAS: ((PUFFS + "seapuff.png", 6, 16), (BURSTS + "watersplash.png", 8, 128)),
+    SEAS: ((PUFFS + "seapuff.png", 6, 16), (BURSTS + "seaexplosion.png", 8, 100)),
     COGS: ((PUFFS + "clockworkpuff.png", 8, 16), (BURSTS + "cogexplosion.png", 8, 100)),
     VOID: ((PUFFS + "voidpuff.png", 8, 16), (BURSTS + "voidexplosion.png", 8, 100)),
     SMOKE: ((PUFFS + "smokepuff.png", 6, 16), (BURSTS + "darksmokeexplosion.png", 8, 100)),
@@ -44,7 +45,7 @@ BOOK_SHEETS = {
 DRAWN_PUFFS = {ARCANE: "arcanepuff", UNDERDARK: "decaypuff", OVERLIGHT: "lightpuff", NATURE: "leafpuff",
                SEAS: "seapuff", SMOKE: "smokepuff"}
 DRAWN_BURSTS = {FROST: "frostexplosion", UNDERDARK: "decayexplosion", OVERLIGHT: "lightexplosion",
-                NATURE: "leafexplosion", COGS: "cogexplosion", VOID: "voidexplosion"}
+                NATURE: "leafexplosion", SEAS: "seaexplosion", COGS: "cogexplosion", VOID: "voidexplosion"}
 
 # The records that fly and burst, by book: "trail" shots leave puffs and burst,
 # "burst" shots only burst (drops that come many at once, shots whose
