@@ -258,6 +258,8 @@ public:
     bool _is_scenery(const Node* node) const;
     void _wake(Node* node);
     void _wake_new_scenery();
+    // The units' drawing-only steps on a held tick of an idle freeze.
+    void _hold_unit_visuals(double delta);
     // Group that marks a drawn node as animated (sprite animations, particle
     // emitters): such nodes keep animating through a hold that lets scenery run.
     static constexpr const char* ANIMATED_GROUP = "animated";

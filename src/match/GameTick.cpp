@@ -55,6 +55,7 @@ void Game::_physics_tick_work(double delta) {
         if (_frozen_now) {
             // Only looks advance through an idle freeze.
             services->hold_visuals(*this, TICK_DELTA);
+            _hold_unit_visuals(TICK_DELTA);
             if (SceneTree* t = tree())
                 t->call_group<HoldEmitter>("hold_emitters", [](HoldEmitter& e) { e.hold_tick(TICK_DELTA); });
         }

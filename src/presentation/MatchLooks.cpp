@@ -9,6 +9,7 @@
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/DecoyLook.h"
 #include "presentation/MatchBackdrop.h"
+#include "presentation/MinionChargeLoop.h"
 #include "presentation/FamiliarLooks.h"
 #include "presentation/MinionLook.h"
 #include "presentation/MinionLookHooks.h"
@@ -137,6 +138,14 @@ void MatchLooks::_sync_minions(double dt) {
         look->turn_private = [this]() { return _game.turn_is_private(); };
         look->unseen = [this, m]() { return _smoke && _smoke->opacity_of(m) <= 0.0; };
         look->effects_root = &_game;
+        // The charge-up loops under the look, so it ends with it.
+        ObjectRef<MinionChargeLoop> loop(look->make_child<MinionChargeLoop>());
+        look->charge_loop = [loop](const SoundRef* sound) {
+            MinionChargeLoop* l = loop.get();
+            if (!l) return;
+            if (sound) l->start(*sound);
+            else l->stop();
+        };
         // The palette is known only now: the picture is built again with it.
         look->rebuild();
         m->look = std::make_unique<MinionLookHooks>(*look);
@@ -147,8 +156,12 @@ void MatchLooks::_sync_minions(double dt) {
         if (!look) continue;
         const bool alive = e.minion.get() && std::find(_game.creatures.begin(), _game.creatures.end(),
                                                        e.minion.get()) != _game.creatures.end();
-        if (!alive) look->queue_free();
-        else {
+        if (!alive) {
+            look->stop_charge_sound();
+            look->queue_free();
+        } else {
+            // The match is over: no minion charges any more.
+            if (_game.game_over) look->stop_charge_sound();
             look->sync();
             look->advance(dt);
             faded(*look, _smoke ? _smoke->opacity_of(e.minion.get()) : 1.0);

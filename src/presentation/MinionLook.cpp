@@ -258,7 +258,6 @@ void MinionLook::sync() {
         hide();
         return;
     }
-    _bob = m->is_floating() && wall_ms ? swim_bob(wall_ms()) : 0.0f;
     Vector2 at{m->position.x, m->position.y};
     float spin = 0.0f;
     if (m->mover && !m->is_mounted) {
@@ -272,26 +271,32 @@ void MinionLook::sync() {
     const bool silhouette = static_cast<bool>(m->tower_shape) || own_look_hidden;
     if (_sprite) {
         _sprite->set_flip_h(false);
-        _sprite->set_position({0, _bob});
         _sprite->set_rotation(spin);
         _sprite->set_visible(!silhouette);
     }
-    if (_parts) {
-        _parts->set_position({0, _bob});
-        _parts->set_visible(!silhouette);
-    }
+    if (_parts) _parts->set_visible(!silhouette);
     if (_frames) {
-        _frames->set_position({0, _bob});
         _frames->set_rotation(spin);
+        _frames->set_visible(!silhouette);
     }
-    if (_frames) _frames->set_visible(!silhouette);
     if (_original) {
         _original->set_visible(!silhouette);
-        _original->set_position({0, static_cast<float>(m->creature_size()) / 2.0f + _bob});
         _original->set_rotation(spin);
     }
+    apply_swim_bob();
     _sync_glow(*m);
     _sync_birds(*m);
+    queue_redraw();
+}
+
+void MinionLook::apply_swim_bob() {
+    Creature* m = _minion.get();
+    if (!m) return;
+    _bob = m->is_floating() && wall_ms ? swim_bob(wall_ms()) : 0.0f;
+    if (_sprite) _sprite->set_position({0, _bob});
+    if (_parts) _parts->set_position({0, _bob});
+    if (_frames) _frames->set_position({0, _bob});
+    if (_original) _original->set_position({0, static_cast<float>(m->creature_size()) / 2.0f + _bob});
     queue_redraw();
 }
 
@@ -356,18 +361,18 @@ void MinionLook::_draw_tower_preview(CanvasCommandList& c, const Creature& m) {
         const TextureHandle t = LookPictures::texture(_textures, _preview_path);
         const Image* picture = t.valid() ? _textures.pixels(t) : nullptr;
         if (picture && !picture->empty()) {
-            const Color tint = _preview_valid ? Color(0, 1, 0, 0.5f) : Color(1, 0, 0, 0.5f);
+            const Color8 tint = TowerPreviewPictures::tint_for(_preview_valid);
             _preview_glow = _textures.create(TowerPreviewPictures::glow(*picture, tint));
             _preview_tinted = _textures.create(TowerPreviewPictures::tinted(*picture, tint));
         }
     }
     if (!_preview_glow.valid() || !_preview_tinted.valid()) return;
-    // Both copies stand on the minion's feet, centred on it.
+    // Both copies stand on the minion's feet, centred on it, the glow behind.
     const float w = static_cast<float>(m.tower_preview_width), h = static_cast<float>(m.tower_preview_height);
-    const float feet = static_cast<float>(m.creature_size()) / 2.0f, r = TowerPreviewPictures::GLOW_REACH;
+    const float feet = static_cast<float>(m.creature_size()) / 2.0f;
     TextureDrawOptions o;
     o.filter = TextureFilter::NEAREST;
-    c.draw_texture_rect(_preview_glow, Rect2(-w / 2 - r, feet - h - r, w + 2 * r, h + 2 * r), o);
+    c.draw_texture_rect(_preview_glow, Rect2(-w / 2, feet - h, w, h), o);
     c.draw_texture_rect(_preview_tinted, Rect2(-w / 2, feet - h, w, h), o);
 }
 

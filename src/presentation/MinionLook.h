@@ -91,6 +91,8 @@ public:
     // One 1/60 s step of the flight puffs and tree sparkles.
     void puffs(double delta);
     void sparkles(double delta);
+    // The bob of a floating swimmer at the wall clock's time, on its pictures.
+    void apply_swim_bob();
 
     // b = -(8 sin(pi t / 64) + 2) with t = wall ms x 0.05.
     static float swim_bob(double wall_ms);

@@ -29,6 +29,10 @@ void MinionLookHooks::puff_body(Creature&, double delta) {
     if (MinionLook* l = _look.get()) l->puffs(delta);
 }
 
+void MinionLookHooks::swim_bob(Creature&) {
+    if (MinionLook* l = _look.get()) l->apply_swim_bob();
+}
+
 void MinionLookHooks::tree_sparkle(Creature&, double delta) {
     if (MinionLook* l = _look.get()) l->sparkles(delta);
 }

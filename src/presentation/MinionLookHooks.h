@@ -22,6 +22,7 @@ public:
     void swing(Creature&, Vec2 vector, int ages) override;
     void fist_armed(Creature&, bool armed) override;
     void puff_body(Creature&, double delta) override;
+    void swim_bob(Creature&) override;
     void tree_sparkle(Creature&, double delta) override;
     void upkeep(Creature&, double delta) override;
     void step_walk(Creature&, double delta) override;

@@ -6,37 +6,9 @@
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
+#include "presentation/TowerPreviewPictures.h"
 
 namespace qel {
-
-Image TowerPreview::glow_of(const Image& picture, Color8 glow) {
-    Image out(picture.width(), picture.height());
-    const int r = GLOW_SIDE / 2;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            int sum = 0;
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx) sum += picture.get_pixel(x + dx, y + dy).a;
-            const int a = sum * glow.a / (GLOW_SIDE * GLOW_SIDE * 255);
-            if (a > 0) out.set_pixel(x, y, {glow.r, glow.g, glow.b, static_cast<uint8_t>(a)});
-        }
-    return out;
-}
-
-Image TowerPreview::tinted(const Image& picture, Color8 tint) {
-    Image out(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const Color8 c = picture.get_pixel(x, y);
-            auto half = [](int a, int b) { return static_cast<uint8_t>((a + b) / 2); };
-            out.set_pixel(
-                x, y,
-                {half(c.r, tint.r), half(c.g, tint.g), half(c.b, tint.b), static_cast<uint8_t>(c.a * tint.a / 255)});
-        }
-    return out;
-}
-
-Color8 TowerPreview::tint_for(bool valid) { return valid ? Color8{0, 255, 0, 128} : Color8{255, 0, 0, 128}; }
 
 TowerPreview::TowerPreview(TextureRegistry& textures) : Node2D("TowerPreviewPicture"), _textures(textures) {
     _glow = make_child<SpriteNode>("TowerGlow");
@@ -68,9 +40,9 @@ const TowerPreview::Baked* TowerPreview::_bake(const std::string& path, bool val
     if (pic.empty()) {
         Log::warn("LOOKS ", "no tower preview picture at ", path);
     } else {
-        const Color8 tint = tint_for(valid);
-        b.glow = _textures.create(glow_of(pic, tint));
-        b.preview = _textures.create(tinted(pic, tint));
+        const Color8 tint = TowerPreviewPictures::tint_for(valid);
+        b.glow = _textures.create(TowerPreviewPictures::glow(pic, tint));
+        b.preview = _textures.create(TowerPreviewPictures::tinted(pic, tint));
         b.w = pic.width();
         b.h = pic.height();
     }

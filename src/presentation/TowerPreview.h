@@ -2,8 +2,8 @@
 // The picture of a tower being placed, standing on the wendrel's feet: a glow
 // behind it (the glow colour at the mean alpha of the 7 x 7 texels around
 // each texel) and the picture itself mixed half-way with the tint, green
-// while the place is allowed and red otherwise. Hidden while this machine
-// must not see the turn's picks. Baked on the CPU, drawn nearest.
+// while the place is allowed and red otherwise (TowerPreviewPictures). Hidden
+// while this machine must not see the turn's picks. Drawn nearest.
 
 #include <map>
 #include <string>
@@ -21,13 +21,6 @@ class TowerPreview : public Node2D {
 public:
     static constexpr int GLOW_Z = 9;
     static constexpr int PREVIEW_Z = 10;
-    static constexpr int GLOW_SIDE = 7;
-
-    // Texels beyond the picture count as clear.
-    static Image glow_of(const Image& picture, Color8 glow);
-    static Image tinted(const Image& picture, Color8 tint);
-    // (0, 255, 0, 128) while valid, (255, 0, 0, 128) otherwise.
-    static Color8 tint_for(bool valid);
 
     explicit TowerPreview(TextureRegistry& textures);
     ~TowerPreview() override;

@@ -274,6 +274,9 @@ public:
     void start_flight();
     void end_flight();
     void set_transform_visual(std::string sheet, int frames, double fps, Vec2 offset);
+    // Flight puffs or void wisps while flying: every tick, and by the match
+    // on held ticks of an idle freeze. Drawing only.
+    void _update_flight_puffs(double delta);
 
     // --- towers and mounts ----------------------------------------------------------
     void enter_tower(const SpellPtr& spell);

@@ -357,6 +357,17 @@ void Player::_flight_input(double delta) {
 }
 
 void Player::_flight_tick(double delta) {
+    _update_flight_puffs(delta);
+    if (_flight_ends_at_rest) {
+        if (!flight_active || !mover) {
+            _flight_ends_at_rest = false;
+        } else if (mover->vel_x == 0.0 && mover->vel_y == 0.0) {
+            end_flight();
+        }
+    }
+}
+
+void Player::_update_flight_puffs(double delta) {
     if (!flight_active) {
         _flight_puff_timer = 0.0;
     } else if (transform_visual) {
@@ -369,13 +380,6 @@ void Player::_flight_tick(double delta) {
                                 ? position
                                 : DetMath::make(position.x, static_cast<double>(position.y) + FLIGHT_PUFF_Y_OFFSET);
             look->emit_flight_puff(*this, at, void_form);
-        }
-    }
-    if (_flight_ends_at_rest) {
-        if (!flight_active || !mover) {
-            _flight_ends_at_rest = false;
-        } else if (mover->vel_x == 0.0 && mover->vel_y == 0.0) {
-            end_flight();
         }
     }
 }

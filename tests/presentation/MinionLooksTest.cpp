@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "platform/io/UserPaths.h"
 #include "presentation/MinionFrames.h"
 #include "presentation/MinionLook.h"
+#include "presentation/MinionLookHooks.h"
 #include "presentation/MinionParts.h"
 #include "presentation/MinionPartsLook.h"
 #include "presentation/MinionPartsPanel.h"
@@ -555,20 +557,78 @@ TEST_F(MinionLookTest2, FootstepsEveryNineteenWalkingTicksAndALandingAfterFourIn
     EXPECT_EQ(look->landings(), before) << "a flier keeps its count at 0";
 }
 
-TEST(TowerPreviewPicturesTest, TheGlowAveragesAlphaOverSevenBySevenAndTheTintMixesHalfAndHalf) {
-    Image dot(1, 1);
-    dot.set_pixel(0, 0, Color8{255, 0, 0, 255});
-    const Image glow = TowerPreviewPictures::glow(dot, Color(0, 1, 0, 0.5f));
-    ASSERT_EQ(glow.width(), 7);
-    // Every point within 3 px sees the one opaque pixel: 1/49 of the alpha, times 0.5.
-    EXPECT_EQ(glow.get_pixel(0, 0), (Color8{0, 255, 0, 3}));
-    EXPECT_EQ(glow.get_pixel(6, 6), (Color8{0, 255, 0, 3}));
-    Image full(7, 7);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 7; ++x) full.set_pixel(x, y, Color8{0, 0, 0, 255});
-    EXPECT_EQ(TowerPreviewPictures::glow(full, Color(1, 0, 0, 1)).get_pixel(6, 6).a, 255) << "the centre sees all 49";
-    const Image tinted = TowerPreviewPictures::tinted(dot, Color(0, 1, 0, 0.5f));
-    EXPECT_EQ(tinted.get_pixel(0, 0), (Color8{128, 128, 0, 128}));
+TEST_F(MinionLookTest2, TheTowerPreviewBakesTheWendrelsPicturesAndLaysBothOverThePicture) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qel_minion_preview_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Spells");
+    Image tower(20, 40, {90, 90, 90, 255});
+    ASSERT_TRUE(ImageIO::save_png((dir / "Spells/tower.png").string(), tower));
+    UserPaths::set_content_root(dir);
+    auto* m = tree.root()->make_child<Creature>();
+    m->is_active = true;
+    m->tower_preview_width = 20;
+    m->tower_preview_height = 40;
+    m->tower_preview_texture = "Spells/tower.png";
+    auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
+    bool hidden_turn = false;
+    look->turn_private = [&] { return hidden_turn; };
+    const float feet = static_cast<float>(m->creature_size()) / 2.0f;
+    for (const bool valid : {true, false}) {
+        m->tower_preview_valid = valid;
+        const std::vector<const canvas::TextureRect*> rects = drawn<canvas::TextureRect>(*look);
+        ASSERT_EQ(rects.size(), 2u) << valid;
+        EXPECT_EQ(rects[0]->texture, look->preview_glow()) << "the glow behind";
+        EXPECT_EQ(rects[1]->texture, look->preview_tinted());
+        for (const canvas::TextureRect* r : rects) {
+            EXPECT_EQ(r->rect, Rect2(-10, feet - 40, 20, 40)) << "both stand on the feet, the glow inside the picture";
+            EXPECT_EQ(r->filter, TextureFilter::NEAREST);
+        }
+        // The same bake as the wendrel's preview.
+        const Color8 tint = TowerPreviewPictures::tint_for(valid);
+        const Image* glow = textures.pixels(look->preview_glow());
+        const Image* tinted = textures.pixels(look->preview_tinted());
+        ASSERT_TRUE(glow && tinted);
+        EXPECT_EQ(glow->width(), 20);
+        EXPECT_EQ(glow->get_pixel(10, 20), TowerPreviewPictures::glow(tower, tint).get_pixel(10, 20));
+        EXPECT_EQ(glow->get_pixel(0, 0).a, 128 * 16 / 49) << "texels beyond the edge are clear";
+        EXPECT_EQ(tinted->get_pixel(5, 5), TowerPreviewPictures::tinted(tower, tint).get_pixel(5, 5));
+    }
+    hidden_turn = true;
+    EXPECT_TRUE(drawn<canvas::TextureRect>(*look).empty()) << "not on a private turn";
+    UserPaths::set_content_root({});
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(MinionLookTest2, AFloatingSwimmerBobsItsPicturesByTheWallClockAndOthersDoNot) {
+    UserPaths::set_content_root(QEL_CONTENT_DIR);
+    auto* m = tree.root()->make_child<Creature>();
+    m->creature_type_id = 28;
+    m->mover = std::make_unique<PixelMover>();
+    m->look_choice.source = CreatureLookChoice::Source::CLASSIC_SHEET;
+    m->look_choice.classic_state = 28;
+    m->look_choice.sheet_kind = "parts";
+    m->look_choice.path = std::string(CreatureLookSource::DIR) + "watertroll.png";
+    auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
+    ASSERT_TRUE(look->original());
+    double ms = 0;
+    look->wall_ms = [&] { return ms; };
+    MinionLookHooks hooks(*look);
+    const float feet = static_cast<float>(m->creature_size()) / 2.0f;
+    struct Case {
+        double ms;
+        bool floating;
+        float bob;
+    };
+    // b = -(8 sin(pi t / 64) + 2), t = ms / 20: a cycle of 2.56 s.
+    for (const Case c :
+         {Case{0, true, -2}, Case{640, true, -10}, Case{1920, true, 6}, Case{2560, true, -2}, Case{640, false, 0}}) {
+        ms = c.ms;
+        m->mover->pos_y = 100;
+        m->mover->water_floor_y = c.floating ? 100 + m->mover->radius : std::numeric_limits<double>::infinity();
+        hooks.swim_bob(*m);
+        EXPECT_NEAR(look->bob(), c.bob, 1e-4) << c.ms << c.floating;
+        EXPECT_NEAR(look->original()->position().y, feet + c.bob, 1e-4) << "the picture moves with it";
+    }
+    UserPaths::set_content_root({});
 }
 
 TEST_F(MinionLookTest2, AGrowingTrollGetsANewClassicLookAndARefreshKeepsTheOld) {

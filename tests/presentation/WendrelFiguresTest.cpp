@@ -26,6 +26,7 @@
 #include "presentation/OutfitPictures.h"
 #include "presentation/SfxPlayer.h"
 #include "presentation/TowerPreview.h"
+#include "presentation/TowerPreviewPictures.h"
 #include "presentation/TransformPicture.h"
 #include "presentation/WendrelLook.h"
 #include "presentation/WendrelTickLook.h"
@@ -367,15 +368,15 @@ TEST_F(FigureFolder, TheWendrelsOwnDrawingUnderItsPieces) {
 TEST(TowerPreviewPictures, TheGlowIsTheAlphaMeanAndThePictureIsMixedHalfWay) {
     Image pic(9, 9);
     pic.set_pixel(4, 4, {100, 50, 0, 255});
-    const Image glow = TowerPreview::glow_of(pic, {0, 255, 0, 128});
+    const Image glow = TowerPreviewPictures::glow(pic, {0, 255, 0, 128});
     // One opaque texel in the 49 around: 255 / 49 of the glow's half alpha.
     EXPECT_EQ(glow.get_pixel(4, 4), (Color8{0, 255, 0, 2}));
     EXPECT_EQ(glow.get_pixel(1, 1), (Color8{0, 255, 0, 2}));
     EXPECT_EQ(glow.get_pixel(0, 0).a, 0) << "four texels away";
-    const Image full = TowerPreview::glow_of(Image(9, 9, {0, 0, 0, 255}), {255, 0, 0, 128});
+    const Image full = TowerPreviewPictures::glow(Image(9, 9, {0, 0, 0, 255}), {255, 0, 0, 128});
     EXPECT_EQ(full.get_pixel(4, 4), (Color8{255, 0, 0, 128}));
     EXPECT_EQ(full.get_pixel(0, 0).a, 128 * 16 / 49) << "texels beyond the edge are clear";
-    const Image mixed = TowerPreview::tinted(pic, TowerPreview::tint_for(false));
+    const Image mixed = TowerPreviewPictures::tinted(pic, TowerPreviewPictures::tint_for(false));
     EXPECT_EQ(mixed.get_pixel(4, 4), (Color8{177, 25, 0, 128}));
     EXPECT_EQ(mixed.get_pixel(0, 0).a, 0);
 }

@@ -148,6 +148,10 @@ void AudioServer::set_voice_paused(VoiceId voice, bool paused) {
         alSourcePlay(v->source);
 }
 
+void AudioServer::set_voice_looping(VoiceId voice, bool looping) {
+    if (Voice* v = _find(voice)) alSourcei(v->source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+}
+
 void AudioServer::update() {
     if (!_device) return;
     for (auto it = _voices.begin(); it != _voices.end();) {

@@ -58,6 +58,8 @@ public:
     float voice_pitch(VoiceId voice) const;
     void stop(VoiceId voice);
     void set_voice_paused(VoiceId voice, bool paused);
+    // A looping voice starts over at its end until it is stopped.
+    void set_voice_looping(VoiceId voice, bool looping);
     std::size_t voice_count() const { return _voices.size(); }
 
     void update();
