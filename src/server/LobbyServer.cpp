@@ -418,6 +418,7 @@ void LobbyServer::_too_far_behind(Client& c) {
     c.out_text_bytes = 0;
     _count_queued();
     Log::warn("LOBBY ", "connection ", c.id, " (", c.ip, ") reads too slowly; closing it");
+    ++_closed_behind;
     close_connection(c, 1008, "Too far behind.");
 }
 

@@ -97,6 +97,8 @@ public:
     size_t queued_bytes() const { return _queued_now.load(); }
     size_t queued_peak() const { return _queued_peak.load(); }
     size_t connections() const { return _connection_count.load(); }
+    // Connections closed so far for reading too slowly.
+    uint64_t closed_behind() const { return _closed_behind.load(); }
     int hashes_in_flight() const;
 
     // Operations the handlers share.
@@ -233,6 +235,7 @@ private:
     std::atomic<size_t> _queued_now{0};
     std::atomic<size_t> _queued_peak{0};
     std::atomic<size_t> _connection_count{0};
+    std::atomic<uint64_t> _closed_behind{0};
     uint64_t _next_id = 1;
     uint16_t _port = 0;
     int _rate = LOOP_HZ;

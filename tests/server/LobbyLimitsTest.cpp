@@ -93,9 +93,8 @@ TEST_F(LobbyLimitsTest, BudgetAndLobbyMessageCapCloseAReaderTooFarBehind) {
         for (int i = 0; i < 80; ++i) reader.send({{"t", "profile"}, {"user", "Heavy"}});
         // 8 MB asked for, of which the paused reader's sockets hold about
         // 2 MB: the server must queue past the bound, however fast either
-        // side runs. Reading resumes once it has.
-        size_t bound = budget ? server.config.out_budget : server.config.out_text_max;
-        EXPECT_TRUE(reader.ws.wait_until([&] { return server.server().queued_peak() > bound; }, 30s)) << budget;
+        // side runs. Reading resumes once it has given up on the reader.
+        EXPECT_TRUE(reader.ws.wait_until([&] { return server.server().closed_behind() > 0; }, 30s)) << budget;
         reader.ws.pause_reading(false);
         EXPECT_TRUE(reader.wait_closed(10s)) << budget;
         EXPECT_EQ(reader.ws.close_code(), 1008) << budget;
