@@ -116,9 +116,18 @@ private:
             *out = std::string(text);
             return true;
         }
-        if (ch == 't' && word("true")) return *out = true, true;
-        if (ch == 'f' && word("false")) return *out = false, true;
-        if (ch == 'n' && word("null")) return *out = nullptr, true;
+        if (ch == 't' || ch == 'f' || ch == 'n') {
+            if (word("true")) {
+                *out = true;
+            } else if (word("false")) {
+                *out = false;
+            } else if (word("null")) {
+                *out = nullptr;
+            } else {
+                return false;
+            }
+            return true;
+        }
         return whole_number(out);
     }
     // Up to 18 digits, no leading zero, no fraction or exponent.
