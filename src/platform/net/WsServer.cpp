@@ -46,6 +46,8 @@ public:
 
     virtual void start() = 0;
     virtual void cut() = 0;
+    // Lets go of everything queued: the loop is not run again.
+    virtual void abandon() = 0;
 
     // The idle watch, from the server's sweep: true when the connection has
     // been silent for all of idle and is to be cut; after half of it silent
@@ -233,6 +235,8 @@ public:
         beast::get_lowest_layer(_ws).socket().close(ec);
         fail();
     }
+
+    void abandon() override { _ws.next_layer().abandon(); }
 
 protected:
     std::shared_ptr<SessionOf> self() { return std::static_pointer_cast<SessionOf>(shared_from_this()); }
@@ -587,6 +591,7 @@ WsServer::~WsServer() {
     _impl->to_write.clear();
     _impl->to_write_bulk.clear();
     for (auto& entry : sessions) entry.second->cut();
+    for (auto& entry : sessions) entry.second->abandon();
 }
 
 bool WsServer::use_tls(const std::string& key_path, const std::string& cert_path, std::string* error) {

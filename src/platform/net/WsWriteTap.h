@@ -103,6 +103,15 @@ public:
 
     bool idle() const { return !_writing && _queue.empty(); }
 
+    // Drops what is queued and who waits for it, uncalled: for a server going
+    // away, whose loop runs no more completions (a waiter may hold the owner).
+    void abandon() {
+        auto queue = std::move(_queue);
+        auto waiters = std::move(_idle_waiters);
+        _queue.clear();
+        _idle_waiters.clear();
+    }
+
     // Runs f once everything queued has left or failed; at once when idle.
     void when_idle(std::function<void()> f) {
         if (idle()) {
