@@ -204,8 +204,20 @@ std::string name_of(size_t i) {
     return "load" + std::to_string(i);
 }
 
+// What the clients received while logging in.
+struct Received {
+    uint64_t messages = 0;
+    uint64_t bytes = 0;
+    void count(const std::string& data) {
+        ++messages;
+        bytes += data.size();
+    }
+};
+
 // Logs every client in; true when all got "auth_ok".
-bool log_in_all(Crowd& crowd) {
+bool log_in_all(Crowd& crowd, Received* received = nullptr) {
+    Received ignored;
+    Received& got = received ? *received : ignored;
     for (size_t i = 0; i < crowd.clients.size(); ++i) {
         crowd.clients[i]->send_text(json({{"t", "hello"}, {"build", "bench"}}).dump());
         crowd.clients[i]->send_text(json({{"t", "register"}, {"user", name_of(i)}, {"pass", "secret1"}}).dump());
@@ -216,6 +228,7 @@ bool log_in_all(Crowd& crowd) {
         for (size_t i = 0; i < crowd.clients.size(); ++i) {
             auto& inbox = crowd.clients[i]->inbox();
             while (!inbox.empty()) {
+                got.count(inbox.front().data);
                 if (!in[i] && inbox.front().data.find("\"t\":\"auth_ok\"") != std::string::npos) {
                     in[i] = true;
                     ++count;
@@ -231,6 +244,7 @@ bool log_in_all(Crowd& crowd) {
         bool any = false;
         for (auto& c : crowd.clients) {
             any |= !c->inbox().empty();
+            for (const auto& m : c->inbox()) got.count(m.data);
             c->inbox().clear();
         }
         if (any) quiet_since = Clock::now();
@@ -533,19 +547,24 @@ BENCHMARK(BM_Throughput)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmar
 
 // Processor seconds of the server's loop thread for every client of a fresh
 // server to log in (the wall time also holds the disk's writes).
-double login_cpu_seconds(size_t n) {
+double login_cpu_seconds(size_t n, Received* received) {
     RunningLobby lobby("logins", 1000);
     Crowd crowd(n);
     if (!crowd.connect_all(lobby.url())) return -1;
     double before = lobby.loop_cpu_seconds();
-    if (!log_in_all(crowd)) return -1;
+    if (!log_in_all(crowd, received)) return -1;
     return lobby.loop_cpu_seconds() - before;
 }
 
+// Also what the logins made the server send: every newcomer gets the whole
+// list and every login reaches everyone, so bytes and messages grow with the
+// square of the count. Per-login ratios of bytes and messages beside that of
+// processor time tell how much of the time follows them.
 void BM_Logins(benchmark::State& state) {
     for (auto _ : state) {
-        double few = login_cpu_seconds(200);
-        double many = login_cpu_seconds(1000);
+        Received few_got, many_got;
+        double few = login_cpu_seconds(200, &few_got);
+        double many = login_cpu_seconds(1000, &many_got);
         if (few <= 0 || many <= 0) {
             state.SkipWithError("could not log every client in");
             return;
@@ -553,6 +572,16 @@ void BM_Logins(benchmark::State& state) {
         state.counters["login_cpu_s_200"] = few;
         state.counters["login_cpu_s_1000"] = many;
         state.counters["per_login_ratio"] = (many / 1000) / (few / 200);
+        state.counters["sent_mb_200"] = static_cast<double>(few_got.bytes) / 1e6;
+        state.counters["sent_mb_1000"] = static_cast<double>(many_got.bytes) / 1e6;
+        state.counters["bytes_per_login_ratio"] =
+            (static_cast<double>(many_got.bytes) / 1000) / (static_cast<double>(few_got.bytes) / 200);
+        state.counters["messages_per_login_ratio"] =
+            (static_cast<double>(many_got.messages) / 1000) / (static_cast<double>(few_got.messages) / 200);
+        // Processor time per megabyte sent, 1000 over 200: near 1, the time
+        // follows the bytes.
+        state.counters["cpu_per_byte_ratio"] =
+            (many / static_cast<double>(many_got.bytes)) / (few / static_cast<double>(few_got.bytes));
     }
 }
 BENCHMARK(BM_Logins)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -150,10 +150,11 @@ void LobbyServer::_pass() {
     std::vector<uint64_t> ids;
     ids.reserve(_clients.size());
     for (const auto& entry : _clients) ids.push_back(entry.first);
-    for (uint64_t id : ids) _poll(id);
+    auto now = Clock::now();
+    for (uint64_t id : ids) _poll(id, now);
     _count_queued();
     _ranked->pair_queue();
-    auto now = Clock::now();
+    now = Clock::now();
     if (now - _last_match_watch >= std::chrono::seconds(1)) {
         _last_match_watch = now;
         _rejoin->watch();
@@ -176,19 +177,21 @@ void LobbyServer::_pass() {
     _rate = _rooms->empty() ? LOOP_HZ : RELAY_HZ;
 }
 
-void LobbyServer::_poll(uint64_t id) {
+void LobbyServer::_poll(uint64_t id, Clock::time_point now) {
     Client* c = find_client(id);
     if (!c) return;
-    _handle_inbox(id);
-    c = find_client(id);
-    if (!c) return;
+    if (!c->inbox.empty()) {
+        _handle_inbox(id);
+        c = find_client(id);
+        if (!c) return;
+    }
     if (c->closed) {
         _drop(id);
         return;
     }
-    if (c->ws_open) _flush(*c);
+    if (c->ws_open && !c->out.empty()) _flush(*c);
     _steer_reading(*c);
-    _check_anonymous(*c, Clock::now());
+    _check_anonymous(*c, now);
 }
 
 // A connection has a while to log in (or, for a match process, to present
@@ -386,14 +389,18 @@ void LobbyServer::put(Client& c, std::string data, bool binary) {
 // messages on their own, whose senders are not throttled like relay frames),
 // and over all connections together. A connection whose queue goes past a
 // bound is the one too far behind; one with nothing queued always takes a
-// message, so nothing waits forever.
+// message, so nothing waits forever. The budget counts what the transport
+// holds too: each connection may leave out_soft there, which over every
+// connection is several budgets.
 void LobbyServer::put(Client& c, const Bytes& data, bool binary, bool bulk) {
     if (!c.ws_open || !data) return;
+    size_t size = data->size();
     if (c.out.empty() && _write(c, data, binary, bulk)) {
         _count_queued();
+        // Past the budget, one that still had bytes waiting is behind.
+        if (_queued_now.load() > _config.out_budget && _ws->waiting_bytes(c.id) > size) _too_far_behind(c);
         return;
     }
-    size_t size = data->size();
     c.out.push_back({data, binary});
     c.out_bytes += size;
     if (!binary) c.out_text_bytes += size;
@@ -401,13 +408,17 @@ void LobbyServer::put(Client& c, const Bytes& data, bool binary, bool bulk) {
     _count_queued();
     bool over = c.out_bytes > _config.out_max || c.out_text_bytes > _config.out_text_max ||
                 _queued_now.load() > _config.out_budget;
-    if (!over) return;
+    if (over) _too_far_behind(c);
+}
+
+void LobbyServer::_too_far_behind(Client& c) {
     _queued -= c.out_bytes;
     c.out.clear();
     c.out_bytes = 0;
     c.out_text_bytes = 0;
     _count_queued();
     Log::warn("LOBBY ", "connection ", c.id, " (", c.ip, ") reads too slowly; closing it");
+    ++_closed_behind;
     close_connection(c, 1008, "Too far behind.");
 }
 
@@ -485,6 +496,7 @@ WsServer::ConnId LobbyServer::on_accept(const std::string& ip) {
     client->actions = TokenBucket(_config.actions_per_second, _config.action_burst);
     client->relay_bytes = TokenBucket(_config.relay_bytes_per_second, _config.relay_burst_bytes);
     uint64_t id = client->id;
+    _by_id[id] = client.get();
     _clients[id] = std::move(client);
     ++_per_address[key];
     _connection_count.store(_clients.size());
@@ -541,13 +553,13 @@ void LobbyServer::on_drained(WsServer::ConnId id) {
 }
 
 Client* LobbyServer::find_client(uint64_t id) {
-    auto it = _clients.find(id);
-    return it == _clients.end() ? nullptr : it->second.get();
+    auto it = _by_id.find(id);
+    return it == _by_id.end() ? nullptr : it->second;
 }
 
 const Client* LobbyServer::find_client(uint64_t id) const {
-    auto it = _clients.find(id);
-    return it == _clients.end() ? nullptr : it->second.get();
+    auto it = _by_id.find(id);
+    return it == _by_id.end() ? nullptr : it->second;
 }
 
 Client* LobbyServer::client_of(std::string_view name) {
@@ -573,6 +585,7 @@ void LobbyServer::_drop(uint64_t id) {
     _rooms->leave(c);
     std::unique_ptr<Client> gone = std::move(it->second);
     _clients.erase(it);
+    _by_id.erase(id);
     _connection_count.store(_clients.size());
     _queued -= gone->out_bytes;
     if (auto count = _per_address.find(gone->address_key); count != _per_address.end() && --count->second <= 0)

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -96,6 +97,8 @@ public:
     size_t queued_bytes() const { return _queued_now.load(); }
     size_t queued_peak() const { return _queued_peak.load(); }
     size_t connections() const { return _connection_count.load(); }
+    // Connections closed so far for reading too slowly.
+    uint64_t closed_behind() const { return _closed_behind.load(); }
     int hashes_in_flight() const;
 
     // Operations the handlers share.
@@ -172,7 +175,7 @@ private:
 
     void _schedule_pass();
     void _pass();
-    void _poll(uint64_t id);
+    void _poll(uint64_t id, std::chrono::steady_clock::time_point now);
     void _handle_inbox(uint64_t id);
     void _read_text(Client& c, const std::string& text);
     struct Route;
@@ -182,6 +185,8 @@ private:
     bool _write(Client& c, const Bytes& data, bool binary, bool bulk);
     void _flush(Client& c);
     void _unqueue(Client& c, const Client::Out& out);
+    // Drops what is queued for c and closes it as too far behind.
+    void _too_far_behind(Client& c);
     void _count_queued();
     // Pauses or resumes reading a connection's requests: paused while its
     // inbox or what is queued for it is large.
@@ -222,6 +227,7 @@ private:
     std::unique_ptr<ServerAchievements> _achievements;
 
     std::map<uint64_t, std::unique_ptr<Client>> _clients;
+    std::unordered_map<uint64_t, Client*> _by_id;  // the same, for the lookups of every message
     std::map<std::string, uint64_t> _name_index;
     std::map<std::string, int> _per_address;  // open connections by address key
     std::map<std::string, TokenBucket> _handshakes;  // TLS handshakes by address key
@@ -229,6 +235,7 @@ private:
     std::atomic<size_t> _queued_now{0};
     std::atomic<size_t> _queued_peak{0};
     std::atomic<size_t> _connection_count{0};
+    std::atomic<uint64_t> _closed_behind{0};
     uint64_t _next_id = 1;
     uint16_t _port = 0;
     int _rate = LOOP_HZ;

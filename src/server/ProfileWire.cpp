@@ -1,6 +1,7 @@
 #include "server/ProfileWire.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "server/AccountRecord.h"
 #include "server/LobbyJson.h"
@@ -25,7 +26,9 @@ public:
     }
     void number(const char* name, int64_t value) {
         key(name);
-        _out += std::to_string(value);
+        char digits[24];
+        auto done = std::to_chars(digits, digits + sizeof digits, value);
+        _out.append(digits, done.ptr);
     }
     void text(const char* name, const std::string& value) {
         key(name);
@@ -34,7 +37,7 @@ public:
         bool plain = std::all_of(value.begin(), value.end(),
                                  [](char ch) { return ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\'; });
         if (!plain) {
-            _out += LobbyJson::dump_wire(json(value));
+            append_wire(json(value));
             return;
         }
         _out += '"';
@@ -45,8 +48,8 @@ public:
     void stored(const char* name, const json& record, const char* field, json::value_t kind) {
         key(name);
         auto it = record.is_object() ? record.find(field) : record.end();
-        if (record.is_object() && it != record.end() && it->type() == kind) {
-            _out += LobbyJson::dump_wire(*it);
+        if (record.is_object() && it != record.end() && it->type() == kind && !it->empty()) {
+            append_wire(*it);
         } else {
             _out += kind == json::value_t::array ? "[]" : "{}";
         }
@@ -54,6 +57,13 @@ public:
     void end() { _out += '}'; }
 
 private:
+    // What LobbyJson::dump_wire gives, written in place.
+    void append_wire(const json& value) {
+        nlohmann::detail::serializer<json> writer(nlohmann::detail::output_adapter<char>(_out), ' ',
+                                                  json::error_handler_t::replace);
+        writer.dump(value, false, false, 0);
+    }
+
     std::string& _out;
     bool _first = true;
 };

@@ -71,5 +71,68 @@ TEST(LobbyJson, NestingBoundAgreesWithTheParserCallback) {
     }
 }
 
+// Equal values of the same kinds all the way down (5 unsigned and 5 signed
+// compare equal as values, but handlers tell them apart).
+bool same(const json& a, const json& b) {
+    if (a.type() != b.type() || a != b) return false;
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key()) || !same(it.value(), b.at(it.key()))) return false;
+        }
+    }
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!same(a[i], b[i])) return false;
+        }
+    }
+    return true;
+}
+
+// Flat requests take a shorter road; whatever it reads must be what the full
+// parser reads, and whatever it gives up on the full parser still decides.
+TEST(LobbyJson, FlatRequestsReadAsTheFullParserReadsThem) {
+    const std::string cases[] = {
+        R"({"t":"profile","user":"load0"})",
+        R"({})",
+        R"( { } )",
+        " {\t\"t\" :\r\n\"chat\" , \"text\": \"hi there\" } ",
+        R"({"t":"whisper","to":"Bo","text":"p1 123456789012"})",
+        R"({"n":0,"m":7,"k":-7,"big":999999999999999999,"neg":-999999999999999999})",
+        R"({"huge":9999999999999999999,"huger":123456789012345678901234})",
+        R"({"z":-0,"lead":01})",
+        R"({"r":1.5,"e":1e3,"E":2E2})",
+        R"({"a":true,"b":false,"c":null})",
+        R"({"a":1,"a":2,"a":"last"})",
+        R"({"esc":"a\"b","u":"\u00e9"})",
+        "{\"utf\":\"caf\xc3\xa9\"}",
+        "{\"bad\":\"\xff\"}",
+        "{\"ctl\":\"a\x01b\"}",
+        R"({"nested":{"a":1}})",
+        R"({"list":[1,2]})",
+        R"({"t":"x"} extra)",
+        R"({"t":"x"},)",
+        R"({"t":"x",})",
+        R"({"t" "x"})",
+        R"({"t":})",
+        R"({"t":tru})",
+        R"({"t":-})",
+        R"({"t":"x")",
+        R"({"t)",
+        R"({)",
+        R"([1,2])",
+        R"("text")",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        json quick = LobbyJson::parse(text);
+        json reference = json::parse(text, nullptr, false);
+        EXPECT_EQ(quick.is_discarded(), reference.is_discarded());
+        if (!quick.is_discarded() && !reference.is_discarded()) {
+            EXPECT_TRUE(same(quick, reference)) << quick.dump() << " vs " << reference.dump();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qel

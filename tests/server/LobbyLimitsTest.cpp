@@ -91,13 +91,51 @@ TEST_F(LobbyLimitsTest, BudgetAndLobbyMessageCapCloseAReaderTooFarBehind) {
         reader.settle();
         reader.ws.pause_reading(true);
         for (int i = 0; i < 80; ++i) reader.send({{"t", "profile"}, {"user", "Heavy"}});
-        idle(reader, 500ms);
+        // 8 MB asked for, of which the paused reader's sockets hold about
+        // 2 MB: the server must queue past the bound, however fast either
+        // side runs. Reading resumes once it has given up on the reader.
+        EXPECT_TRUE(reader.ws.wait_until([&] { return server.server().closed_behind() > 0; }, 30s)) << budget;
         reader.ws.pause_reading(false);
         EXPECT_TRUE(reader.wait_closed(10s)) << budget;
         EXPECT_EQ(reader.ws.close_code(), 1008) << budget;
         EXPECT_EQ(reader.ws.close_reason(), "Too far behind.") << budget;
         EXPECT_LE(server.server().queued_peak(), size_t(6) << 20) << budget;
     }
+}
+
+// What each connection leaves in the transport (below out_soft, so never in
+// the server's own queue) counts against the budget too.
+TEST_F(LobbyLimitsTest, TheBudgetHoldsForBytesLeftInTheTransport) {
+    write_heavy(lobby);
+    lobby.config.out_soft = size_t(2) << 20;
+    lobby.config.out_budget = size_t(1) << 19;
+    lobby.config.read_pause_bytes = size_t(1) << 30;
+    start();
+    auto make = [this](const std::string& from, WsClientOptions options) { return peer(from, options); };
+    const int READERS = 6, ASKS = 30;
+    std::vector<std::unique_ptr<Peer>> readers;
+    for (int r = 0; r < READERS; ++r) {
+        readers.push_back(stuck_reader(*this, "Stuck" + std::to_string(r), "127.0.0." + std::to_string(20 + r), make));
+        // About 3 MB each, of which the sockets hold about 2 MB: the rest
+        // stays below out_soft, in the transport.
+        for (int i = 0; i < ASKS; ++i) readers.back()->send({{"t", "profile"}, {"user", "Heavy"}});
+    }
+    // 18 MB asked for and at most about 13 MB in the sockets: the budget
+    // is reached whatever the speed.
+    auto give_up = Clock::now() + 30s;
+    while (lobby.server().queued_peak() <= lobby.config.out_budget && Clock::now() < give_up) {
+        for (auto& r : readers) idle(*r, 10ms);
+    }
+    EXPECT_GT(lobby.server().queued_peak(), lobby.config.out_budget);
+    for (auto& r : readers) idle(*r, 100ms);
+    for (auto& r : readers) {
+        r->ws.pause_reading(false);
+        int answers = 0;
+        while (answers < ASKS && !r->wait_for("profile", 10s).is_discarded()) ++answers;
+    }
+    // Past the budget, each reader adds at most the answer that finds it
+    // behind, and one more if nothing of its own was waiting then.
+    EXPECT_LT(lobby.server().queued_peak(), lobby.config.out_budget + 2 * READERS * (size_t(128) << 10));
 }
 
 TEST_F(LobbyLimitsTest, APlaceClosedTooFarBehindIsFreedWhileThePeerStaysSilent) {

@@ -46,6 +46,27 @@ public:
 
     virtual void start() = 0;
     virtual void cut() = 0;
+    // Lets go of everything queued: the loop is not run again.
+    virtual void abandon() = 0;
+
+    // The idle watch, from the server's sweep: true when the connection has
+    // been silent for all of idle and is to be cut; after half of it silent
+    // it is pinged once.
+    bool silent_too_long(std::chrono::steady_clock::time_point now, std::chrono::milliseconds idle) {
+        if (!_open || _closed) return false;
+        if (take_heard()) {
+            _heard_at = now;
+            _pinged = false;
+            return false;
+        }
+        auto silent = now - _heard_at;
+        if (silent >= idle) return true;
+        if (!_pinged && !_closing && silent >= idle / 2) {
+            _pinged = true;
+            ping();
+        }
+        return false;
+    }
 
     bool open() const { return _open && !_closing; }
     size_t waiting() const { return _waiting; }
@@ -79,6 +100,8 @@ protected:
     virtual void async_read() = 0;
     virtual void async_close(websocket::close_reason reason) = 0;
     virtual std::string take_read() = 0;
+    virtual bool take_heard() = 0;
+    virtual void ping() = 0;
 
     void opened();
     void fail();
@@ -192,6 +215,8 @@ protected:
     std::deque<Out> _queue;
     size_t _waiting = 0;
     std::unique_ptr<asio::steady_timer> _grace;
+    std::chrono::steady_clock::time_point _heard_at;  // as the sweep saw it, so to its period
+    bool _pinged = false;
 };
 
 template <class WsStream>
@@ -210,6 +235,8 @@ public:
         beast::get_lowest_layer(_ws).socket().close(ec);
         fail();
     }
+
+    void abandon() override { _ws.next_layer().abandon(); }
 
 protected:
     std::shared_ptr<SessionOf> self() { return std::static_pointer_cast<SessionOf>(shared_from_this()); }
@@ -256,13 +283,10 @@ protected:
         beast::get_lowest_layer(_ws).expires_never();
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = _options.handshake_timeout;
-        if (_options.idle_timeout.count() > 0) {
-            timeouts.idle_timeout = _options.idle_timeout;
-            timeouts.keep_alive_pings = true;
-        } else {
-            timeouts.idle_timeout = websocket::stream_base::none();
-            timeouts.keep_alive_pings = false;
-        }
+        // Idle connections are the server's sweep's: the library's own idle
+        // timer is re-armed on every read, a heap operation per message.
+        timeouts.idle_timeout = websocket::stream_base::none();
+        timeouts.keep_alive_pings = false;
         _ws.set_option(timeouts);
         _ws.read_message_max(_options.max_message_bytes);
         _ws.write_buffer_bytes(_options.write_buffer_bytes);
@@ -292,6 +316,10 @@ protected:
         std::string text = beast::buffers_to_string(_buffer.data());
         _buffer.consume(_buffer.size());
         return text;
+    }
+    bool take_heard() override { return _ws.next_layer().take_heard(); }
+    void ping() override {
+        _ws.async_ping({}, [me = self()](beast::error_code) {});
     }
 
     WsStream _ws;
@@ -329,7 +357,34 @@ void SessionOf<TlsWs>::start() {
 class WsServer::Impl : public std::enable_shared_from_this<WsServer::Impl> {
 public:
     Impl(asio::io_context& io, Events& events, WsServerOptions options)
-        : io(io), events(events), options(options), acceptor(io) {}
+        : io(io), events(events), options(options), acceptor(io), sweep_timer(io) {}
+
+    // One sweep over every connection per period instead of a timer per
+    // connection: silence is measured to within the period.
+    std::chrono::milliseconds sweep_period() const {
+        return std::clamp(options.idle_timeout / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(1000));
+    }
+
+    void start_sweeping() {
+        if (options.idle_timeout.count() <= 0 || sweeping) return;
+        sweeping = true;
+        sweep_timer.expires_after(sweep_period());
+        sweep_timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            self->sweeping = false;
+            if (ec || self->stopping) return;
+            self->sweep();
+            self->start_sweeping();
+        });
+    }
+
+    void sweep() {
+        auto now = std::chrono::steady_clock::now();
+        std::vector<std::shared_ptr<Session>> silent;
+        for (auto& entry : sessions) {
+            if (entry.second->silent_too_long(now, options.idle_timeout)) silent.push_back(entry.second);
+        }
+        for (auto& session : silent) session->cut();
+    }
 
     void accept_next() {
         acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
@@ -416,6 +471,8 @@ public:
     bool writer_posted = false;
     size_t waiting_total = 0;
     bool stopping = false;
+    asio::steady_timer sweep_timer;
+    bool sweeping = false;
 };
 
 bool Session::send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit, bool bulk) {
@@ -494,6 +551,7 @@ void Session::start_grace() {
 
 void Session::opened() {
     _open = true;
+    _heard_at = std::chrono::steady_clock::now();
     if (!_server->stopping) _server->events.on_open(_id);
 }
 
@@ -527,11 +585,13 @@ WsServer::~WsServer() {
     // alive; once stopping is set they call nobody back.
     stop_listening();
     _impl->stopping = true;
+    _impl->sweep_timer.cancel();
     auto sessions = std::move(_impl->sessions);
     _impl->sessions.clear();
     _impl->to_write.clear();
     _impl->to_write_bulk.clear();
     for (auto& entry : sessions) entry.second->cut();
+    for (auto& entry : sessions) entry.second->abandon();
 }
 
 bool WsServer::use_tls(const std::string& key_path, const std::string& cert_path, std::string* error) {
@@ -593,6 +653,7 @@ bool WsServer::listen(uint16_t port, std::string* error) {
         return false;
     }
     _impl->accept_next();
+    _impl->start_sweeping();
     return true;
 }
 

@@ -45,7 +45,9 @@ struct WsServerOptions {
     // (it reads nothing, so a write is stuck) is cut this long afterwards.
     std::chrono::milliseconds close_grace{5000};
     // With a non-zero value the server pings a connection that has sent
-    // nothing for half this time and cuts it when nothing comes for all of it.
+    // nothing for half this time and cuts it when nothing comes for all of it,
+    // measured by one sweep of all connections every quarter of it (at most a
+    // second apart).
     std::chrono::milliseconds idle_timeout{0};
     // A plain (non-TLS) handshake carrying an Origin header is answered 403:
     // only browsers send one, and a page must not drive a local server.

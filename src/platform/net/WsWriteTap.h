@@ -7,9 +7,9 @@
 //
 // The library's writes are small; they are copied into the queue and
 // reported done at once. A batch keeps the shared bytes it is handed. One
-// write to the inner stream is under way at a time; reads pass straight
-// through. Before the library tears the connection down, what is queued
-// leaves first.
+// write to the inner stream is under way at a time; reads pass through,
+// noting only that something came (the server's idle watch asks). Before the
+// library tears the connection down, what is queued leaves first.
 
 #include <cstddef>
 #include <deque>
@@ -57,7 +57,22 @@ public:
 
     template <class Buffers, class Handler>
     auto async_read_some(const Buffers& buffers, Handler&& handler) {
-        return _next.async_read_some(buffers, std::forward<Handler>(handler));
+        return boost::asio::async_initiate<Handler, void(boost::beast::error_code, std::size_t)>(
+            [this](auto done, const Buffers& into) {
+                _next.async_read_some(
+                    into, [this, done = std::move(done)](boost::beast::error_code ec, std::size_t n) mutable {
+                        if (n > 0) _heard = true;
+                        std::move(done)(ec, n);
+                    });
+            },
+            handler, buffers);
+    }
+
+    // Whether any bytes came in since the last call.
+    bool take_heard() {
+        bool heard = _heard;
+        _heard = false;
+        return heard;
     }
 
     // The library's own writes: queued whole, reported done at once.
@@ -87,6 +102,15 @@ public:
     }
 
     bool idle() const { return !_writing && _queue.empty(); }
+
+    // Drops what is queued and who waits for it, uncalled: for a server going
+    // away, whose loop runs no more completions (a waiter may hold the owner).
+    void abandon() {
+        auto queue = std::move(_queue);
+        auto waiters = std::move(_idle_waiters);
+        _queue.clear();
+        _idle_waiters.clear();
+    }
 
     // Runs f once everything queued has left or failed; at once when idle.
     void when_idle(std::function<void()> f) {
@@ -177,6 +201,7 @@ private:
     std::deque<Batch> _queue;
     size_t _front_written = 0;  // bytes of the front batch already written
     bool _writing = false;
+    bool _heard = false;
     boost::beast::error_code _error;  // the write that failed; nothing more is written
     std::vector<boost::asio::const_buffer> _buffers;
     std::vector<std::function<void()>> _idle_waiters;
