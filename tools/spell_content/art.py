@@ -305,10 +305,19 @@ BURST_KINDS = {
 }
 
 
+# Eight whole-pixel directions scaled by 64, where a burst throws its sparks.
+BURST_RAYS = [(64, 0), (45, 45), (0, 64), (-45, 45), (-64, 0), (-45, -45), (0, -64), (45, -45)]
+
+
 def draw_burst_sheet(kind):
     """Eight 100 x 100 frames in a row: a bright core that swells and fades
     while a ring runs outward and thins."""
-    core, ring, smoke = BURST_KINDS[kind]
+    return draw_burst(*BURST_KINDS[kind])
+
+
+def draw_burst(core, ring, smoke, sparks=False):
+    """The burst of draw_burst_sheet in the given colours; with sparks, eight
+    of them thrown out just beyond the ring."""
     f = BURST_FRAME
     cv = Canvas(f * BURST_FRAMES, f)
     for i in range(BURST_FRAMES):
@@ -329,6 +338,11 @@ def draw_burst_sheet(kind):
                     cv.put(x0 + x, y, (ring[0], ring[1], ring[2], alpha))
                 elif d <= 4 * r_smoke * r_smoke and (x + y + i) % 3 == 0:
                     cv.put(x0 + x, y, (smoke[0], smoke[1], smoke[2], alpha // 2))
+        if sparks:
+            reach = r_ring + 3
+            for rx, ry in BURST_RAYS:
+                sx, sy = f // 2 + rx * reach // 64, f // 2 + ry * reach // 64
+                cv.rect(x0 + sx - 1, sy - 1, x0 + sx + 1, sy + 1, (core[0], core[1], core[2], alpha))
     return cv
 
 

@@ -13,6 +13,7 @@ Only the look fields are set, never a field a rule reads: shots whose
 behaviour draws them, fields, summons, beams, hooks, lightning and the
 dragons' breath streams keep none."""
 
+import art
 from canvas import Canvas, mix
 from records import BOOK_COLOURS, BOOK_FOLDERS
 
@@ -21,8 +22,6 @@ BURSTS = "Spells/Explosion sprite sheets/"
 
 TRAIL = 16
 TRAIL_FRAMES = 6
-BURST = 100
-BURST_FRAMES = 8
 
 # Book index -> (puff sheet, frames, frame size), (burst sheet, frames, frame size).
 ARCANE, FLAME, STONE, STORM, FROST, UNDERDARK, OVERLIGHT, NATURE, SEAS, COGS, VOID, SMOKE = range(12)
@@ -137,35 +136,7 @@ def draw_book_burst(colour):
     """Eight 100 px frames like the other bursts: a white-hot core of the
     book's colour that swells and fades, a ring that runs out to 45 px and
     thins, a dither of dark smoke inside it, and eight sparks thrown out."""
-    f = BURST
-    cv = Canvas(f * BURST_FRAMES, f)
-    core = mix(colour, (255, 255, 255), 5)
-    smoke = mix(colour, (0, 0, 0), 5)
-    # Eight whole-pixel directions scaled by 64.
-    rays = [(64, 0), (45, 45), (0, 64), (-45, 45), (-64, 0), (-45, -45), (0, -64), (45, -45)]
-    for i in range(BURST_FRAMES):
-        x0 = i * f
-        r_ring = 10 + 5 * i
-        width = max(2, 9 - i)
-        r_core = max(0, 18 - 2 * i) + (6 if i < 2 else 0)
-        alpha = 255 - 28 * i
-        r_smoke = r_ring - width
-        for y in range(f):
-            for x in range(f):
-                dx = 2 * x + 1 - f
-                dy = 2 * y + 1 - f
-                d = dx * dx + dy * dy
-                if d <= 4 * r_core * r_core:
-                    cv.put(x0 + x, y, core + (alpha,))
-                elif 4 * (r_ring - width) * (r_ring - width) < d <= 4 * r_ring * r_ring:
-                    cv.put(x0 + x, y, tuple(colour) + (alpha,))
-                elif d <= 4 * r_smoke * r_smoke and (x + y + i) % 3 == 0:
-                    cv.put(x0 + x, y, smoke + (alpha // 2,))
-        reach = r_ring + 3
-        for rx, ry in rays:
-            sx, sy = f // 2 + rx * reach // 64, f // 2 + ry * reach // 64
-            cv.rect(x0 + sx - 1, sy - 1, x0 + sx + 1, sy + 1, core + (alpha,))
-    return cv
+    return art.draw_burst(mix(colour, (255, 255, 255), 5), tuple(colour), mix(colour, (0, 0, 0), 5), sparks=True)
 
 
 def build(files):
