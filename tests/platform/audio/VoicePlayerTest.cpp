@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "SoundFixtures.h"
 #include "platform/audio/AudioBuses.h"
@@ -25,7 +26,9 @@ protected:
     static void TearDownTestSuite() { AudioServer::shared().close(); }
     void SetUp() override {
         if (!AudioServer::shared().is_open()) GTEST_SKIP() << "no OpenAL device";
-        clip = AudioClip::load(test::write_tone("voices.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2.0));
+        // CTest runs each case in its own process at the same time: one file each.
+        const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav";
+        clip = AudioClip::load(test::write_tone(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2.0));
         ASSERT_NE(clip, nullptr);
     }
     std::shared_ptr<AudioClip> clip;

@@ -54,7 +54,9 @@ protected:
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         Loadout::reset_catalog();
         if (!Loadout::by_id(12)) GTEST_SKIP() << "no spell catalogue";
-        dir = fs::path(QEL_TEST_OUTPUT_DIR) / "spellbook-screen";
+        // Cases run side by side in their own processes: a folder each.
+        dir = fs::path(QEL_TEST_OUTPUT_DIR) / "spellbook-screen" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         Loadout::set_user_dir(dir);
