@@ -268,6 +268,28 @@ void Game::_update_hud() {
 
 // --- picks and casts --------------------------------------------------------------------
 
+namespace {
+
+// What a dropped or cancelled pick takes back from the unit that aimed it,
+// a wendrel or a selected minion alike.
+void clear_aim(Player& u) {
+    u.fixed_strength = false;
+    u.short_charge_mode = false;
+}
+
+void clear_aim(Creature& u) { u.fixed_strength = false; }
+
+template <class Unit>
+void clear_pick(Unit& u) {
+    clear_aim(u);
+    u.summon_radius = 0.0;
+    u.tower_preview_width = u.tower_preview_height = 0;
+    u.tower_preview_texture.clear();
+    if (u.phase != Unit::Phase::MOVE) u.set_phase(Unit::Phase::MOVE);
+}
+
+}  // namespace
+
 bool Game::pick_is_open() const {
     const Player* p = _get_active_entity();
     // Only simulation state: a local charge is this machine's preview (ui_charging).
@@ -281,14 +303,8 @@ void Game::_resync_bar_pick() {
 void Game::_drop_pick() {
     click_mode = NO_MODE;
     current_spell_v.reset();
-    if (Player* p = _get_active_entity()) {
-        p->fixed_strength = false;
-        p->short_charge_mode = false;
-        p->summon_radius = 0.0;
-        p->tower_preview_width = p->tower_preview_height = 0;
-        p->tower_preview_texture.clear();
-        if (p->phase != Player::Phase::MOVE) p->set_phase(Player::Phase::MOVE);
-    }
+    if (Creature* m = _selected_creature.get()) clear_pick(*m);
+    else if (Player* p = _get_active_entity()) clear_pick(*p);
     turn_phase_v = TurnPhase::MOVE;
     if (spell_panel) spell_panel->deselect();
     _update_hud();
@@ -307,7 +323,9 @@ void Game::_set_charge_sound(Player& unit, const Spell& spell) {
 }
 
 bool Game::_on_spell_selected(const SpellPtr& spell) {
-    Player* p = _get_active_entity();
+    // The pick goes to the active unit: the selected minion, else the wendrel.
+    Creature* minion = _selected_creature.get();
+    Player* p = minion ? nullptr : _get_active_entity();
     if (!spell) return false;
     const bool switching = pick_is_open();
     if (turn_phase_v != TurnPhase::MOVE && !switching) return false;
@@ -328,6 +346,12 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         _held_pick_entity = ObjectRef<Node>(p);
         return false;
     }
+    if (minion && !switching && minion->mover && !minion->mover->on_ground && minion->is_jumping &&
+        !minion->mover->flight_mode && !minion->is_mounted) {
+        _held_pick = spell;
+        _held_pick_entity = ObjectRef<Node>(minion);
+        return false;
+    }
     if (spell->spell_id == FAMILIAR_CHARGE_ID) {
         // The familiars' charge takes no turn.
         if (p && !_selected_creature.get() && _familiars) _familiars->do_charge(*p);
@@ -341,7 +365,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     if (spell->spell_id == CANCEL_FLIGHT_ID && services->_cast_cancel_flight(*this, seat)) return true;
     current_spell_v = spell;
     presentation->pick_sound(*this, spell.get());
-    if (!p) return false;
+    if (!p && !minion) return false;
     struct Mode {
         ClickMode mode;
         const char* help;
@@ -360,7 +384,10 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     if (mode) {
         click_mode = mode->mode;
         turn_phase_v = TurnPhase::AIM;
-        if (mode->mode == WALL || mode->mode == SUMMON) p->summon_radius = 128.0;
+        if (mode->mode == WALL || mode->mode == SUMMON) {
+            if (minion) minion->summon_radius = 128.0;
+            else p->summon_radius = 128.0;
+        }
         _update_hud();
         phase_label = mode->help;
         _update_spell_panel_visibility(false);
@@ -368,13 +395,22 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     }
     static constexpr int FIXED_STRENGTH_IDS[] = {18,  24,  36,  37,  50, 86,  87,  102, 116, 121, 126, 127, 128, 129,
                                                  136, 149, 173, 176, 10, 123, 125, 137, 138, 155, 180, 195, 204};
-    p->fixed_strength = spell->spell_category == SpellCategory::BOLT ||
-                        spell->spell_category == SpellCategory::AERIAL || spell->is_sky_volley ||
-                        std::find(std::begin(FIXED_STRENGTH_IDS), std::end(FIXED_STRENGTH_IDS), spell->spell_id) !=
-                            std::end(FIXED_STRENGTH_IDS);
-    p->short_charge_mode = spell->short_charge;
-    _set_charge_sound(*p, *spell);
-    if (!p->enter_aim_mode()) {
+    const bool fixed = spell->spell_category == SpellCategory::BOLT || spell->spell_category == SpellCategory::AERIAL ||
+                       spell->is_sky_volley ||
+                       std::find(std::begin(FIXED_STRENGTH_IDS), std::end(FIXED_STRENGTH_IDS), spell->spell_id) !=
+                           std::end(FIXED_STRENGTH_IDS);
+    bool aiming = false;
+    if (minion) {
+        minion->fixed_strength = fixed;
+        minion->charge_sound = presentation->charge_sound_for(*spell);
+        aiming = minion->enter_aim_mode();
+    } else {
+        p->fixed_strength = fixed;
+        p->short_charge_mode = spell->short_charge;
+        _set_charge_sound(*p, *spell);
+        aiming = p->enter_aim_mode();
+    }
+    if (!aiming) {
         // In mid-air the spell stays picked and the phase stays MOVE.
         turn_phase_v = TurnPhase::MOVE;
         return true;
@@ -429,8 +465,10 @@ void Game::_tick_held_pick() {
         _resync_bar_pick();
         return;
     }
-    const Player* p = dynamic_cast<const Player*>(unit);
-    if (!p || !p->mover || !p->mover->on_ground) return;
+    const PixelMover* mover = nullptr;
+    if (const auto* p = dynamic_cast<const Player*>(unit)) mover = p->mover.get();
+    else if (const auto* c = dynamic_cast<const Creature*>(unit)) mover = c->mover.get();
+    if (!mover || !mover->on_ground) return;
     const SpellPtr spell = _held_pick;
     _held_pick.reset();
     if (spell_panel && spell_panel->slot_of(spell.get()) >= 0) {
@@ -443,10 +481,8 @@ void Game::_on_aim_cancelled() {
     current_spell_v.reset();
     turn_phase_v = TurnPhase::MOVE;
     if (spell_panel) spell_panel->deselect();
-    if (Player* p = _get_active_entity()) {
-        p->fixed_strength = false;
-        p->short_charge_mode = false;
-    }
+    if (Creature* m = _selected_creature.get()) clear_aim(*m);
+    else if (Player* p = _get_active_entity()) clear_aim(*p);
     _update_spell_panel_visibility(true);
 }
 

@@ -482,3 +482,38 @@ TEST(GameEdges, TheBorderFlashesWhenItExists) {
 }
 
 }  // namespace qel
+
+namespace qel {
+
+// A pick with a minion selected is the minion's: it aims, charges and drops
+// the pick, and the wendrel stays as it was.
+TEST(GameUnits, ASelectedMinionTakesThePickAndItsDrop) {
+    test::MatchRig rig(nlohmann::json{{"sim_seed", 4}});
+    ASSERT_TRUE(rig.start());
+    ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
+    Game& g = *rig.game;
+    Creature* imp = MinionMaker::summon(g, g, minion_spell(11), 0, Vec2{200, 380});
+    ASSERT_TRUE(imp);
+    for (int i = 0; i < 120 && !(imp->mover && imp->mover->on_ground); ++i) rig.tick();
+    rig.script.push_back(test::with_command("cycle"));
+    rig.tick();
+    ASSERT_EQ(g.selected_creature(), imp);
+    ASSERT_EQ(g.turn_phase_v, TurnPhase::MOVE);
+    auto bolt = std::make_shared<Spell>();
+    bolt->spell_name = "Spit";
+    bolt->spell_id = 9001;
+    bolt->spell_category = SpellCategory::BOLT;
+    ASSERT_TRUE(g._on_spell_selected(bolt));
+    EXPECT_EQ(g.turn_phase_v, TurnPhase::AIM);
+    EXPECT_EQ(imp->phase, Creature::Phase::AIM);
+    EXPECT_TRUE(imp->fixed_strength);
+    Player* wendrel = g.player(0);
+    EXPECT_EQ(wendrel->phase, Player::Phase::MOVE);
+    EXPECT_FALSE(wendrel->fixed_strength);
+    g._drop_pick();
+    EXPECT_EQ(g.turn_phase_v, TurnPhase::MOVE);
+    EXPECT_EQ(imp->phase, Creature::Phase::MOVE);
+    EXPECT_FALSE(imp->fixed_strength);
+}
+
+}  // namespace qel
