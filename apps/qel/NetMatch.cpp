@@ -176,10 +176,14 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     MatchProgression::attach(*g);
     g->record_input = false;
     bool quit = false;
-    g->quit_program = [&quit](int) { quit = true; };
+    int code = 1;  // a run that never reached its verdict
+    g->quit_program = [&quit, &code](int c) {
+        quit = true;
+        code = c;
+    };
     Game* game = tree.root()->add(std::move(g));
     driver.run_until([&]() { return quit || game->startup_failed; }, MAX_TICKS);
-    return game->startup_failed ? 1 : 0;
+    return game->startup_failed ? 1 : code;
 }
 
 }  // namespace qel

@@ -71,8 +71,12 @@ int run_headless(const ClientOptions& o) {
         return 2;
     }
     MapRegistry& reg = MapRegistry::instance();
-    nlohmann::json settings = record->value("settings", nlohmann::json::object());
-    reg.set_meta(MapRegistry::GAME_SETTINGS, ClientOptions::clean_settings(settings));
+    const nlohmann::json settings = ClientOptions::clean_settings(record->value("settings", nlohmann::json::object()));
+    if (!ClientOptions::check_settings(settings, error)) {
+        std::fprintf(stderr, "qel: %s: %s\n", o.input_path.c_str(), error.c_str());
+        return 2;
+    }
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     reg.set_meta(MapRegistry::INPUT_REPLAY, *record);
     SceneTree tree;
     HeadlessDriver driver(tree);
