@@ -10,6 +10,7 @@
 #include "progression/MatchProgression.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 
@@ -64,7 +65,8 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     const MatchProfile& profile = MatchProfile::of(kind);
     PortSheet sheet(profile);
     AssembledMatch out;
-    out.game = std::make_unique<Game>();
+    // Every profile plays by the standard rules.
+    out.game = std::make_unique<Game>(StandardRules::build());
     Game& g = *out.game;
 
     out.combat = std::make_shared<MatchCombat>(g);

@@ -16,7 +16,7 @@
 
 namespace qel {
 
-Game::Game() : Node("Game") {
+Game::Game(MatchRules rules) : Node("Game"), _rules(std::move(rules)) {
     services = std::make_shared<MatchServices>();
     connection = std::make_shared<GameConnection>();
     set_process_priority(PRIORITY);

@@ -36,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/MatchRules.h"
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/MapEventSettings.h"
@@ -88,8 +89,11 @@ public:
 
     enum ClickMode : int { NO_MODE = -1, TARGETED = 0, ARROW, SEED, WALL, SUMMON, CONFIRM, TOWER };
 
-    Game();
+    // The rules the match plays by, built by the composition root.
+    explicit Game(MatchRules rules);
     ~Game() override;
+
+    const MatchRules& rules() const { return _rules; }
 
     // --- what the opening screen leaves (set before entering the tree) ----------
     // The registry the settings and replay keys are read from; the process's
@@ -712,7 +716,7 @@ public:
     OptSound original_unit_sound(int state, int kind) const override;
     void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
     OptSound jump_sound(bool high) const override;
-    // The flame form's dragon link, outfit and summons (see FormHooks).
+    // The flame form's dragon link, outfit and summons (see MatchRules).
     int flame_split(int seat, int amount) override;
     std::optional<nlohmann::json> flame_form_look() const override;
     void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override;
@@ -746,6 +750,7 @@ protected:
     void on_fixed_process(double delta) override;
 
 private:
+    MatchRules _rules;
     void _open_trace();
     void _write_trace_line(const std::string& line);
     void _reap_dead_creatures();

@@ -35,6 +35,7 @@
 #include "presentation/WendrelStaff.h"
 #include "units/Outfit.h"
 #include "units/Player.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -168,7 +169,7 @@ int count_below(Node* n) {
 class Duel {
 public:
     explicit Duel(bool fx)
-        : rig(duel_settings(), nullptr, [this, fx](Game& g) {
+        : rig(StandardRules::build(), duel_settings(), nullptr, [this, fx](Game& g) {
               g.services = std::make_shared<MatchCombat>(g);
               g.trace_to_memory = true;
               g.trace_exact = true;
@@ -349,7 +350,7 @@ TEST(MatchFx, TwoRunsWithEffectsMakeTheSameEntriesAndSounds) {
 
 TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
     use_content();
-    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
         g.services = std::make_shared<MatchCombat>(g);
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -390,7 +391,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
         {"lockstep, a peer's turn", false, true, 2, false},
     };
     for (const Case& c : cases) {
-        MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
             g.services = std::make_shared<MatchCombat>(g);
             GameFx::attach(g, [] { return int64_t{0}; });
         });
@@ -409,7 +410,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
 
 TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
     use_content();
-    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
         g.services = std::make_shared<MatchCombat>(g);
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -423,7 +424,7 @@ TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
 
 TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     use_content();
-    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
         g.services = std::make_shared<MatchCombat>(g);
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -468,7 +469,7 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
 
 TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     use_content();
-    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
         g.services = std::make_shared<MatchCombat>(g);
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -499,7 +500,7 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
 
 TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
     use_content();
-    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
         g.services = std::make_shared<MatchCombat>(g);
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -522,7 +523,7 @@ TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
 
 TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
     use_content();
-    MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
         g.services = std::make_shared<MatchCombat>(g);
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -549,7 +550,7 @@ TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
 TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
         combat = std::make_shared<MatchCombat>(g);
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
@@ -583,7 +584,7 @@ TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
 TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
         combat = std::make_shared<MatchCombat>(g);
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
@@ -613,7 +614,7 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
 TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
         combat = std::make_shared<MatchCombat>(g);
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
@@ -652,7 +653,7 @@ TEST(MatchFx, TheLongestEntranceWithItsDelayIsHowLongTheMatchWaits) {
     };
     // Sky ray 1.5 s and thunder 0.95 s, each after the 0.4 s delay.
     for (const Case k : {Case{"sky_ray", "thunder", 1.9}, Case{"thunder", "", 1.35}, Case{"", "bogus", 0.0}}) {
-        MatchRig rig(duel_settings(), nullptr, [](Game& g) {
+        MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
             g.services = std::make_shared<MatchCombat>(g);
             GameFx::attach(g, [] { return int64_t{0}; });
         });

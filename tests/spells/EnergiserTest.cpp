@@ -1,6 +1,7 @@
 #include "combat/CombatFixture.h"
 #include "spells/effects/Energiser.h"
 #include "units/CreatureFixture.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -45,7 +46,7 @@ public:
 };
 
 TEST(Energiser, OnlyAWendrelWithBuffsIsBoosted) {
-    CombatMatch m(ground_at(800, 400, 300), 5);
+    CombatMatch m(ground_at(800, 400, 300), 5, StandardRules::build());
     auto c = std::make_unique<BuffedCombat>(m);
     BuffedCombat* combat = c.get();
     m.set_combat(std::move(c));
