@@ -23,6 +23,7 @@
 #include "online/WaitingRoom.h"
 #include "platform/log/Log.h"
 #include "progression/MatchProgression.h"
+#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -159,7 +160,7 @@ void MatchHostClient::show_waiting_room() {
 
 void MatchHostClient::_start_match() {
     if (_game) return;
-    auto g = std::make_unique<Game>();
+    auto g = std::make_unique<Game>(StandardRules::build());
     auto services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     // Nothing is drawn here: drawing-only scenery is not made.
     services->server_mode = true;

@@ -55,6 +55,7 @@
 #include "presentation/TouchControls.h"
 #include "practice/PracticeOverlay.h"
 #include "practice/Tutorial.h"
+#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 #include "menu/SocialDock.h"
 #include "online/LobbyClient.h"
@@ -159,7 +160,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     // The match starts with the key bindings in force.
     Keybinds::install_packaged_map(InputMap::shared());
     _camera = make_child<GameCamera>();
-    auto g = std::make_unique<Game>();
+    auto g = std::make_unique<Game>(StandardRules::build());
     _combat = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->services = _combat;
     g->local_sample = [this](Game& game) { return _sample(game); };

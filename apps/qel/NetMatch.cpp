@@ -22,6 +22,7 @@
 #include "replay/ReplayRecorder.h"
 #include "replay/ResimProbe.h"
 #include "platform/io/UserPaths.h"
+#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -98,7 +99,7 @@ int NetMatch::run_headless(const ClientOptions& o) {
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>();
+    auto g = std::make_unique<Game>(StandardRules::build());
     g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);
     g->connection = mm;
@@ -148,7 +149,7 @@ int NetMatch::run_replay(const ClientOptions& o) {
     reg.set_meta(MapRegistry::INPUT_REPLAY, input);
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>();
+    auto g = std::make_unique<Game>(StandardRules::build());
     g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);
     g->record_input = false;
@@ -171,7 +172,7 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     if (!ResimProbe::start(*req, reg)) return 2;
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>();
+    auto g = std::make_unique<Game>(StandardRules::build());
     g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);
     g->record_input = false;

@@ -54,7 +54,7 @@ qel::SpellPtr blast_spell() {
 }
 
 struct Scene {
-    qel::CombatMatch m{arena(), 99};
+    qel::CombatMatch m{arena(), 99, qel::MatchRules{}};
     std::vector<qel::Projectile*> shots;
 
     Scene() {

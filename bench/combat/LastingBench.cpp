@@ -32,7 +32,7 @@ std::shared_ptr<qel::Image> flat() {
 }
 
 struct Scene {
-    Scene() : m(flat(), 77) {
+    Scene() : m(flat(), 77, qel::MatchRules{}) {
         for (int s = 0; s < 6; ++s) m.add_player(qel::Vec2{150.0f + 250.0f * s, 500.0f});
         m.give_control(0);
         auto minion = std::make_shared<qel::Spell>();
@@ -102,7 +102,7 @@ void Baseline_read_12_positions(benchmark::State& state) {
 BENCHMARK(Baseline_read_12_positions);
 
 void Chain_five_hops(benchmark::State& state) {
-    qel::CombatMatch m(flat(), 5);
+    qel::CombatMatch m(flat(), 5, qel::MatchRules{});
     for (int s = 0; s < 6; ++s) m.add_player(qel::Vec2{300.0f + 60.0f * s, 500.0f});
     auto spell = std::make_shared<qel::Spell>();
     spell->chain_lightning = true;
@@ -116,7 +116,7 @@ void Chain_five_hops(benchmark::State& state) {
 BENCHMARK(Chain_five_hops);
 
 void Baseline_one_pipeline_run(benchmark::State& state) {
-    qel::CombatMatch m(flat(), 5);
+    qel::CombatMatch m(flat(), 5, qel::MatchRules{});
     qel::Player& w = m.add_player(qel::Vec2{300.0f, 500.0f});
     qel::Spell s;
     s.damage_max = 10;

@@ -43,7 +43,7 @@ qel::SpellPtr sanctuary() {
 }
 
 struct TowerScene {
-    TowerScene() : m(flat(), 3) {
+    TowerScene() : m(flat(), 3, qel::MatchRules{}) {
         caster = &m.add_player(qel::Vec2{800.0f, 500.0f});
         // Eleven other wendrels and minions around the caster, none touching
         // the tower, so every sample point is tested against every one.
@@ -93,7 +93,7 @@ void Baseline_read_sample_points(benchmark::State& state) {
 BENCHMARK(Baseline_read_sample_points);
 
 struct ShieldScene {
-    ShieldScene() : m(flat(), 9) {
+    ShieldScene() : m(flat(), 9, qel::MatchRules{}) {
         for (int s = 0; s < 6; ++s) m.add_player(qel::Vec2{150.0f + 250.0f * s, 500.0f});
         qel::Combat& c = m.combat();
         for (int s = 0; s < 6; ++s) {

@@ -37,7 +37,7 @@ qel::SpellPtr shot_spell(bool behaviour_moved) {
 }
 
 struct Scene {
-    qel::CombatMatch m{qel::bench::rolling_arena(4096), 77};
+    qel::CombatMatch m{qel::bench::rolling_arena(4096), 77, qel::MatchRules{}};
     std::vector<qel::Projectile*> shots;
     std::vector<qel::Point2> start_at, start_vel;
     qel::Projectile* hurricane = nullptr;

@@ -27,6 +27,7 @@
 
 #include "common/BenchArena.h"
 #include "common/RatioReporter.h"
+#include "rules/StandardRules.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct Content {
 
 struct MudScene {
     Content content;
-    qel::CombatMatch m{qel::bench::rolling_arena(777), 31};
+    qel::CombatMatch m{qel::bench::rolling_arena(777), 31, qel::StandardRules::build()};
     qel::Point2 centre;
     std::shared_ptr<qel::Image> saved;
 
@@ -87,7 +88,7 @@ BENCHMARK(Baseline_copy_arena_picture);
 
 struct BallScene {
     Content content;
-    qel::CombatMatch m{qel::bench::rolling_arena(4096), 99};
+    qel::CombatMatch m{qel::bench::rolling_arena(4096), 99, qel::StandardRules::build()};
     qel::Projectile* ball = nullptr;
     qel::ChainLightningBehavior* b = nullptr;
 

@@ -24,7 +24,7 @@ constexpr int SHOTS = 500;
 constexpr int PARTICLES = 400;
 
 struct Gusts {
-    Gusts() : m(std::make_shared<qel::Image>(1600, 600), 31) {
+    Gusts() : m(std::make_shared<qel::Image>(1600, 600), 31, qel::MatchRules{}) {
         m.add_player(qel::Vec2{200.0f, 100.0f});
         qel::Combat& c = m.combat();
         auto rec = std::make_shared<qel::Spell>();

@@ -33,7 +33,7 @@ qel::SpellPtr shot_spell() {
 }
 
 struct Scene {
-    qel::CombatMatch m{qel::bench::rolling_arena(4242), 91};
+    qel::CombatMatch m{qel::bench::rolling_arena(4242), 91, qel::MatchRules{}};
     std::vector<qel::ElfCarrier*> carriers;
     std::vector<qel::Projectile*> shots;
     std::vector<qel::Point2> start_at, start_vel;

@@ -11,6 +11,7 @@
 #include "progression/MatchProgression.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 
@@ -65,7 +66,8 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     const MatchProfile& profile = MatchProfile::of(kind);
     PortSheet sheet(profile);
     AssembledMatch out;
-    out.game = std::make_unique<Game>();
+    // Every profile plays by the standard rules.
+    out.game = std::make_unique<Game>(StandardRules::build());
     Game& g = *out.game;
 
     // No view draws a drain payout's heal orb yet, on any kind of match.

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide installs a match needs, made once by the program and
 // undone when it ends: the spell records' content, the shots' behaviours by
-// name, lessons and the sandbox, outfit unlocks and the in-match draft.
+// name and outfit unlocks. The rules a match plays by are no install: each
+// match is built with its own set (StandardRules).
 
 #include <memory>
 

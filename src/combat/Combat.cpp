@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "combat/CombatHost.h"
-#include "combat/FlameHooks.h"
 #include "combat/LastingEntity.h"
+#include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "combat/TurnUpkeep.h"
 #include "core/DetMath.h"
@@ -43,6 +43,7 @@ Combat::Combat(CombatHost& host, CombatPorts ports) : _host(host), _ports(ports)
 Combat::~Combat() = default;
 
 UnitMatch& Combat::match() const { return _host.unit_match(); }
+const MatchRules& Combat::rules() const { return _host.rules(); }
 PixelTerrain* Combat::terrain() const { return match().terrain(); }
 Node& Combat::container_node() const { return *_container; }
 const std::vector<Creature*>& Combat::creatures() const { return _host.creature_list(); }
@@ -507,7 +508,7 @@ std::vector<int64_t> Combat::field_hash_entries() const {
         if (c) add(*c, hash_key(UnitRef(const_cast<Creature*>(c))), 0, 0);
     std::vector<int64_t> out;
     const std::vector<LastingEntity*> list = lasting_entities();
-    const std::vector<int64_t> effects = unit_effects_hash ? unit_effects_hash(*this) : std::vector<int64_t>{};
+    const std::vector<int64_t> effects = rules().combat_hash_entries(*this);
     if (list.empty() && marks.empty() && effects.empty()) return out;
     out.push_back(static_cast<int64_t>(list.size()));
     for (const LastingEntity* e : list) e->field_hash(out);
@@ -578,21 +579,23 @@ void Combat::_corpse_stamp(Creature& c) { seeds._stamp_creature_into_terrain(c);
 void Combat::_spawn_light_burst(Point2) {}
 void Combat::_spawn_arcane_effect(Point2 at) { match().spawn_arcane_effect(at.narrow()); }
 void Combat::_arcane_tower_fountain(const UnitRef& unit) {
-    if (tower_fountain_start) tower_fountain_start(*this, unit);
+    if (auto start = rules().tower_fountain_start) start(*this, unit);
 }
 const Spell* Combat::_harpy_boost(const Spell& spell, const UnitRef& owner) {
-    if (!FlameHooks::harpy_boost) return &spell;
-    SpellPtr copy = FlameHooks::harpy_boost(*this, spell, owner);
+    const auto boost = rules().harpy_boost;
+    if (!boost) return &spell;
+    SpellPtr copy = boost(*this, spell, owner);
     if (!copy) return &spell;
     // Kept until the next blast asks: the blast reads the copy to its end.
     _harpy_copy = std::move(copy);
     return _harpy_copy.get();
 }
 void Combat::_flame_form_extras(const Spell& spell, Point2 at, const UnitRef& owner, Projectile& p) {
-    if (FlameHooks::blast_extras) FlameHooks::blast_extras(*this, spell, at, owner, p);
+    if (auto extras = rules().blast_extras) extras(*this, spell, at, owner, p);
 }
 bool Combat::_flame_immune(const UnitRef& unit, const Spell& spell, int damage) {
-    return FlameHooks::fire_immune && FlameHooks::fire_immune(*this, unit, spell, damage);
+    const auto immune = rules().fire_immune;
+    return immune && immune(*this, unit, spell, damage);
 }
 void Combat::_award_blast_caught(int, int) {}
 void Combat::_award_damage(int, int, int, bool, bool, bool, bool, bool) {}

@@ -50,6 +50,7 @@
 namespace qel {
 
 class Combat;
+class MatchRules;
 class CombatHost;
 class Creature;
 class Image;
@@ -90,6 +91,8 @@ public:
     // --- the match's state this side reads ---------------------------------------
     UnitMatch& match() const;
     CombatHost& host() const { return _host; }
+    // The rules the match was built with.
+    const MatchRules& rules() const;
     PixelTerrain* terrain() const;
     ShotContainer& projectile_container() { return *_container; }
     Node& container_node() const;
@@ -204,9 +207,6 @@ public:
     // The lasting entities' entries; empty while there is none, so a match
     // without any keeps its hashes.
     std::vector<int64_t> field_hash_entries() const;
-    // The minion behaviours' and unit tags' own entries, installed by the
-    // spell behaviours; empty while none holds state.
-    static inline std::vector<int64_t> (*unit_effects_hash)(const Combat& game) = nullptr;
 
     // --- what a cast leaves once its shot is gone ------------------------------------------------
     // Per-seat buffs, cooldowns and statuses; dark defences; chain hops.
@@ -311,9 +311,6 @@ public:
     virtual void _spawn_light_burst(Point2 at);
     virtual void _spawn_arcane_effect(Point2 at);
     virtual void _arcane_tower_fountain(const UnitRef& unit);
-    // What starts the fountain: installed by the spell behaviours at
-    // registration; none leaves the hit as a plain refill.
-    static inline void (*tower_fountain_start)(Combat& game, const UnitRef& tower) = nullptr;
     virtual const Spell* _harpy_boost(const Spell& spell, const UnitRef& owner);
     virtual void _flame_form_extras(const Spell& spell, Point2 at, const UnitRef& owner, Projectile& p);
     // The flame form's immunity: true when the fire spell spares the unit
@@ -351,9 +348,6 @@ public:
     virtual void _cast_sound(Point2 at, const Spell& spell);
     virtual void _ach_drained(int seat, int amount);
 
-    // What makes the builder: installed by the spell behaviours at
-    // registration; it joins `parent` and is set up there. None: no ring.
-    static inline bool (*ring_builder_start)(Combat& game, Node& parent, const RingPlan& plan) = nullptr;
     // A picture of the spell content (decoded once per call); null when missing.
     virtual std::shared_ptr<const Image> _spell_picture(const SpellAsset& asset) const;
     // Fields of the turn-start listeners released inside the reach (their count).
@@ -368,20 +362,10 @@ public:
     virtual void _open_arcane_portal(const UnitRef& caster, Point2 target);
     virtual void _glyph_ring(const UnitRef& caster);
     virtual void _place_glyph(const UnitRef& caster, Point2 at);
-    // What opens portals and lays glyphs: installed by the spell behaviours
-    // (the entities are theirs); none leaves the cast without them.
-    static inline void (*portal_open)(Combat& game, const UnitRef& caster, Point2 target) = nullptr;
-    static inline void (*glyph_ring_start)(Combat& game, const UnitRef& caster) = nullptr;
-    static inline void (*glyph_place)(Combat& game, const UnitRef& caster, Point2 at) = nullptr;
-    // Lets go the vine holding a unit (the match's wash); installed with the vines.
-    static inline void (*vine_release)(Combat& game, const UnitRef& unit) = nullptr;
     virtual SpellPtr _pounce_spell();
     virtual SpellPtr _arrow_launcher_spell();
     // The arrow carrier's first age, set on a launcher before its first step.
     virtual void _set_launcher_start_age(Projectile& launcher, int age);
-    // What sets it: installed by the spell behaviours (the carrier is theirs);
-    // none leaves the launcher at its own first age.
-    static inline void (*launcher_start_age)(Projectile& launcher, int age) = nullptr;
 
     // --- answered by the program around the combat side (see CombatPorts) ---------------------
     // The match's rules.

@@ -10,6 +10,7 @@
 namespace qel {
 
 class Creature;
+class MatchRules;
 class MinionHost;
 class UnitMatch;
 
@@ -19,6 +20,8 @@ public:
     virtual UnitMatch& unit_match() = 0;
     virtual MinionHost& minion_host() = 0;
     virtual const std::vector<Creature*>& creature_list() const = 0;
+    // The rule set the match was built with (lives as long as the match).
+    virtual const MatchRules& rules() const = 0;
     // Takes the minion out of `creatures`, its mover out of the registry,
     // and frees it at the end of the frame.
     virtual void remove_creature(Creature& c) = 0;

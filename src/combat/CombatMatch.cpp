@@ -2,8 +2,8 @@
 
 namespace qel {
 
-CombatMatch::CombatMatch(std::shared_ptr<Image> picture, int64_t seed)
-    : MinionMatch(std::move(picture), seed), _combat(std::make_unique<Combat>(*this, answers.ports())) {}
+CombatMatch::CombatMatch(std::shared_ptr<Image> picture, int64_t seed, MatchRules rules)
+    : MinionMatch(std::move(picture), seed), _rules(std::move(rules)), _combat(std::make_unique<Combat>(*this, answers.ports())) {}
 
 CombatMatch::~CombatMatch() = default;
 

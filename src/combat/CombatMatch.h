@@ -11,13 +11,14 @@
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
 #include "combat/DriverCombatAnswers.h"
+#include "combat/MatchRules.h"
 #include "units/MinionMatch.h"
 
 namespace qel {
 
 class CombatMatch : public MinionMatch, public CombatHost {
 public:
-    CombatMatch(std::shared_ptr<Image> picture, int64_t seed);
+    CombatMatch(std::shared_ptr<Image> picture, int64_t seed, MatchRules rules);
     ~CombatMatch() override;
 
     void tick(const nlohmann::json& sample);
@@ -30,6 +31,7 @@ public:
     UnitMatch& unit_match() override { return *this; }
     MinionHost& minion_host() override { return *this; }
     const std::vector<Creature*>& creature_list() const override { return creatures(); }
+    const MatchRules& rules() const override { return _rules; }
     void remove_creature(Creature& c) override { MinionMatch::remove_creature(&c); }
     void start_resolve() override;
     void start_resolve_non_terminal() override;
@@ -46,6 +48,7 @@ public:
     DriverCombatAnswers answers;
 
 private:
+    MatchRules _rules;
     std::unique_ptr<Combat> _combat;
 };
 

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "combat/Combat.h"
-#include "combat/FieldMakers.h"
 #include "combat/LastingEntity.h"
+#include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "core/ContentDir.h"
 #include "core/SpellLoader.h"
@@ -106,22 +106,22 @@ bool Combat::_gate_costs_health(int seat, const Spell& spell) {
 }
 
 void Combat::_smoke_cloud(Point2 at, int owner_seat, double radius, int turns) {
-    if (FieldMakers::SmokeCloudMaker make = FieldMakers::smoke_cloud()) make(*this, at, owner_seat, radius, turns);
+    if (auto make = rules().smoke_cloud) make(*this, at, owner_seat, radius, turns);
 }
 void Combat::_spawn_smoke_burst(Point2 at) { _spawn_arcane_effect(at); }
 void Combat::_open_arcane_portal(const UnitRef& caster, Point2 target) {
-    if (portal_open) portal_open(*this, caster, target);
+    if (auto rule = rules().portal_open) rule(*this, caster, target);
 }
 void Combat::_glyph_ring(const UnitRef& caster) {
-    if (glyph_ring_start) glyph_ring_start(*this, caster);
+    if (auto rule = rules().glyph_ring_start) rule(*this, caster);
 }
 void Combat::_place_glyph(const UnitRef& caster, Point2 at) {
-    if (glyph_place) glyph_place(*this, caster, at);
+    if (auto rule = rules().glyph_place) rule(*this, caster, at);
 }
 SpellPtr Combat::_pounce_spell() { return fetch_if_present("Spells/Book of Void/Spells/pounce_strike"); }
 SpellPtr Combat::_arrow_launcher_spell() { return fetch_if_present(Placements::ARCANE_ARROW_LAUNCHER); }
 void Combat::_set_launcher_start_age(Projectile& launcher, int age) {
-    if (launcher_start_age) launcher_start_age(launcher, age);
+    if (auto rule = rules().launcher_start_age) rule(launcher, age);
 }
 
 }  // namespace qel

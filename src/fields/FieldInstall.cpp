@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "combat/Combat.h"
-#include "combat/FieldMakers.h"
+#include "combat/MatchRules.h"
 #include "fields/NightfallField.h"
 #include "fields/SmokeCloud.h"
 
@@ -22,10 +22,11 @@ std::vector<SmokeCloud> live_clouds(Combat& combat) { return fields::SmokeCloud:
 bool night_now(Combat& combat) { return NightfallField::night(combat); }
 }  // namespace
 
-void FieldInstall::install() {
-    FieldMakers::set_smoke_cloud(&make_smoke_cloud);
-    FieldMakers::set_nightfall(&make_nightfall);
-    FieldMakers::set_readers(&live_clouds, &night_now);
+void FieldInstall::add_rules(MatchRules& rules) {
+    rules.smoke_cloud = &make_smoke_cloud;
+    rules.nightfall = &make_nightfall;
+    rules.clouds = &live_clouds;
+    rules.night = &night_now;
 }
 
 }  // namespace qel

@@ -1,12 +1,14 @@
 #pragma once
-// Connects the entities to the combat side's makers: once at start-up, with
-// the behaviour table.
+// The lasting fields' part of a match's rules: the makers the combat side
+// places clouds and night with, and the readers its visibility rules ask.
 
 namespace qel {
 
+class MatchRules;
+
 class FieldInstall {
 public:
-    static void install();
+    static void add_rules(MatchRules& rules);
 };
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/Combat.h"
+#include "combat/MatchRules.h"
 #include "forms/FlameBend.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -62,12 +63,14 @@ void FlameShieldEntity::step() {
 }
 
 void FlameShieldEntity::_push_minions() {
-    if (!apply_lateral_push) return;
+    // The push is the match's rule (see MatchRules::minion_lateral_push).
+    const auto push = game_ref->rules().minion_lateral_push;
+    if (!push) return;
     for (Creature* c : game_ref->creatures()) {
         if (!c || c->is_being_freed() || c->owner_player_index == owner_index) continue;
         const double h = c->position.x - position.x;
         const double v = c->position.y - position.y;
-        if (v < 0.0 && std::fabs(h) <= PUSH_REACH) apply_lateral_push(*c, h >= 0.0 ? PUSH : -PUSH);
+        if (v < 0.0 && std::fabs(h) <= PUSH_REACH) push(*c, h >= 0.0 ? PUSH : -PUSH);
     }
 }
 

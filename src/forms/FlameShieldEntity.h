@@ -23,10 +23,6 @@ public:
     static constexpr const char* PICTURE = "Spells/Book of Flame/Sprites/flame_shield.png";
     static constexpr int CELL_W = 50, CELL_H = 64, CELLS = 4;
 
-    // The sideways push a minion may take from the shield (also the
-    // standard shield's); no minion offers it, so nothing moves.
-    static inline bool (*apply_lateral_push)(Creature& minion, double push) = nullptr;
-
     void setup(const SpellPtr& spell, const UnitRef& owner, int owner_index, Combat& game) override;
     void deploy_on_terrain(Point2 pos, int terrain_destroy_radius) override;
     void tick_turn() override;

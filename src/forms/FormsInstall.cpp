@@ -1,14 +1,13 @@
 #include "forms/FormsInstall.h"
 
 #include "combat/Combat.h"
-#include "combat/FlameHooks.h"
+#include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "forms/FlameForm.h"
 #include "forms/FlameShieldEntity.h"
 #include "forms/FlameWallEntity.h"
 #include "forms/HarpyFlame.h"
-#include "match/FormHooks.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 
@@ -40,17 +39,20 @@ std::optional<nlohmann::json> look() { return FlameForm::LOOK(); }
 
 }  // namespace
 
+void FormsInstall::add_rules(MatchRules& rules) {
+    rules.harpy_boost = &harpy_boost;
+    rules.blast_extras = &blast_extras;
+    rules.fire_immune = &fire_immune;
+    rules.form_apply = &FlameForm::apply;
+    rules.form_due = &FlameForm::due;
+    rules.form_map_rain = &FlameForm::map_rain;
+    rules.form_split = &split;
+    rules.form_on_summoned = &FlameForm::on_summoned;
+    rules.form_look = &look;
+    rules.add_match_hash(HASH_NAME, &FlameForm::state_entries);
+}
+
 void FormsInstall::install() {
-    FlameHooks::harpy_boost = &harpy_boost;
-    FlameHooks::blast_extras = &blast_extras;
-    FlameHooks::fire_immune = &fire_immune;
-    FormHooks::apply = &FlameForm::apply;
-    FormHooks::due = &FlameForm::due;
-    FormHooks::map_rain = &FlameForm::map_rain;
-    FormHooks::split = &split;
-    FormHooks::on_summoned = &FlameForm::on_summoned;
-    FormHooks::look = &look;
-    FormHooks::state = &FlameForm::state_entries;
     if (!BehaviorRegistry::has(BehaviorKind::DEFLECTION, FlameShieldEntity::NAME))
         BehaviorRegistry::add(BehaviorKind::DEFLECTION, FlameShieldEntity::NAME,
                               [] { return std::make_unique<FlameShieldEntity>(); });

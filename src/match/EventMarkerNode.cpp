@@ -33,8 +33,6 @@ EventMarkerNode::EventMarkerNode(Game& game, const MapEvents& events) : CanvasIt
     add_to_group("hold_keeps_running");
 }
 
-std::function<std::vector<Vec2i>(const Spell&)> EventMarkerNode::comet_silhouette;
-
 EventMarkerNode::~EventMarkerNode() {
     for (const auto& [k, tex] : _textures) TextureRegistry::shared().release(tex);
     for (const auto& [k, tex] : _icons)
@@ -49,8 +47,8 @@ const CometPrediction& EventMarkerNode::comet_path(const StrikeForecast& s) {
     if (!_comet_shape) {
         // The shape is taken once, from the first comet's volley record.
         _comet_shape.emplace();
-        if (volley && comet_silhouette) {
-            *_comet_shape = comet_silhouette(*volley);
+        if (const auto silhouette = _game.rules().comet_silhouette; volley && silhouette) {
+            *_comet_shape = silhouette(*volley);
         } else if (volley) {
             for (const Point2& p : Silhouette::of_spell(volley.get()))
                 _comet_shape->push_back(

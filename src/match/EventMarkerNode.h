@@ -31,11 +31,6 @@ public:
     static constexpr double BELOW_ANCHOR = 44.0;
     static constexpr float ICON_SIDE = 28.0f;
 
-    // The comet's shape for its path (the comet behaviour's silhouette of its
-    // picture), set by a program that links the behaviours; else the shot's
-    // plain footprint is used.
-    static std::function<std::vector<Vec2i>(const Spell&)> comet_silhouette;
-
     EventMarkerNode(Game& game, const MapEvents& events);
     ~EventMarkerNode() override;
 

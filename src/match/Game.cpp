@@ -16,9 +16,8 @@
 
 namespace qel {
 
-Game::Game() : Game(std::make_shared<MatchEventLog>()) {}
-
-Game::Game(std::shared_ptr<MatchEventLog> events) : Node("Game"), _events(std::move(events)) {
+Game::Game(MatchRules rules, std::shared_ptr<MatchEventLog> events)
+    : Node("Game"), _rules(std::move(rules)), _events(std::move(events)) {
     if (!_events) _events = std::make_shared<MatchEventLog>();
     services = std::make_shared<MatchServices>();
     connection = std::make_shared<GameConnection>();

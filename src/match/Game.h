@@ -36,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/MatchRules.h"
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/MapEventSettings.h"
@@ -89,10 +90,12 @@ public:
 
     enum ClickMode : int { NO_MODE = -1, TARGETED = 0, ARROW, SEED, WALL, SUMMON, CONFIRM, TOWER };
 
-    // `events`: the log the match tells its views through; its own when none.
-    explicit Game(std::shared_ptr<MatchEventLog> events);
-    Game();
+    // The rules the match plays by, built by the composition root; `events`:
+    // the log the match tells its views through, its own when none.
+    explicit Game(MatchRules rules, std::shared_ptr<MatchEventLog> events = nullptr);
     ~Game() override;
+
+    const MatchRules& rules() const { return _rules; }
 
     // The outbound events of the tick; drained after every tick of the tree
     // the match is in (drain_events drains them now, for a match outside a
@@ -725,7 +728,7 @@ public:
     OptSound original_unit_sound(int state, int kind) const override;
     void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
     OptSound jump_sound(bool high) const override;
-    // The flame form's dragon link, outfit and summons (see FormHooks).
+    // The flame form's dragon link, outfit and summons (see MatchRules).
     int flame_split(int seat, int amount) override;
     std::optional<nlohmann::json> flame_form_look() const override;
     void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override;
@@ -759,6 +762,7 @@ protected:
     void on_fixed_process(double delta) override;
 
 private:
+    MatchRules _rules;
     void _open_trace();
     void _write_trace_line(const std::string& line);
     void _reap_dead_creatures();

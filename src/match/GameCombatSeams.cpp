@@ -11,8 +11,8 @@
 namespace qel {
 
 bool GameCombat::_start_ring_builder(const RingPlan& plan) {
-    if (!ring_builder_start) return false;
-    return ring_builder_start(*this, _game, plan);
+    const auto start = rules().ring_builder_start;
+    return start && start(*this, _game, plan);
 }
 
 namespace {

@@ -18,9 +18,10 @@ bool Game::_draft_wanted() const {
 }
 
 void Game::_begin_draft() {
-    if (draft_node || !MatchDraftHooks::make) return;
+    const auto make = rules().draft_make;
+    if (draft_node || !make) return;
     const bool host = !online || connection->is_server();
-    std::unique_ptr<Node> node = MatchDraftHooks::make(*this, draft_mode(), seat_count(), host);
+    std::unique_ptr<Node> node = make(*this, draft_mode(), seat_count(), host);
     auto* draft = dynamic_cast<MatchDraft*>(node.get());
     if (!draft) {
         Log::error("Draft: the draft maker made no draft; the match plays its own books");

@@ -4,7 +4,6 @@
 // and watchers see the same staff seats as the match they follow.
 
 #include "core/PixelTerrain.h"
-#include "match/FormHooks.h"
 #include "match/Game.h"
 #include "units/Familiars.h"
 
@@ -47,15 +46,17 @@ void Game::_tint_backdrop_arcane() {
 }
 
 int Game::flame_split(int seat, int amount) {
-    return FormHooks::split ? FormHooks::split(*this, seat, amount) : amount;
+    const auto split = rules().form_split;
+    return split ? split(*this, seat, amount) : amount;
 }
 
 std::optional<nlohmann::json> Game::flame_form_look() const {
-    return FormHooks::look ? FormHooks::look() : std::nullopt;
+    const auto look = rules().form_look;
+    return look ? look() : std::nullopt;
 }
 
 void Game::flame_form_on_summoned(Creature& c, const Spell& spell, int seat) {
-    if (FormHooks::on_summoned) FormHooks::on_summoned(*this, c, spell, seat);
+    if (auto on_summoned = rules().form_on_summoned) on_summoned(*this, c, spell, seat);
 }
 
 }  // namespace qel

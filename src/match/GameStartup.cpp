@@ -198,8 +198,9 @@ Sequence Game::_startup() {
     _apply_game_settings();
     // 15. The arena.
     startup_step = 15;
-    if (PracticeHooks::arena_size && GameSettings::has(game_settings_record, "tutorial")) {
-        const auto [w, h] = PracticeHooks::arena_size(game_settings_record);
+    if (const auto arena_size = rules().practice_arena_size;
+        arena_size && GameSettings::has(game_settings_record, "tutorial")) {
+        const auto [w, h] = arena_size(game_settings_record);
         ClassicTerrainGen::set_size_override(w, h);
     }
     _load_map_from_registry();
@@ -328,7 +329,7 @@ Sequence Game::_startup() {
     Log::info("Spawning players...");
     _spawn_players();
     if (online && !watching) _remember_seats();
-    if (!online && !watching && !replaying && PracticeHooks::make) practice = PracticeHooks::make(*this);
+    if (const auto make = rules().practice_make; !online && !watching && !replaying && make) practice = make(*this);
     // 26-28. Reticles, HUD, touch controls, chat.
     startup_step = 26;
     services->build_hud(*this);

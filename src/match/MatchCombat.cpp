@@ -6,7 +6,6 @@
 #include "core/DetMath.h"
 #include "core/MountRules.h"
 #include "core/SpellCategory.h"
-#include "match/FormHooks.h"
 #include "match/Game.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
@@ -83,6 +82,8 @@ int GameCombat::_mount_soak(const UnitRef& unit, int damage, Point2 at, double r
 
 // --- MatchCombat ----------------------------------------------------------------------
 
+const MatchRules& MatchCombat::rules() const { return _game.rules(); }
+
 MatchCombat::MatchCombat(Game& game, HealOrbs& heal_orbs)
     : _game(game), _combat(std::make_unique<GameCombat>(*this, game, heal_orbs)) {}
 
@@ -129,8 +130,7 @@ std::vector<std::vector<int64_t>> MatchCombat::projectile_state(const Game& g) c
         if (!p->due_free()) out.push_back(p->hash_entries());
     if (std::vector<int64_t> placed = placement_state(); !placed.empty()) out.push_back(std::move(placed));
     if (std::vector<int64_t> fields = _combat->field_hash_entries(); !fields.empty()) out.push_back(std::move(fields));
-    if (FormHooks::state)
-        if (std::vector<int64_t> form = FormHooks::state(g); !form.empty()) out.push_back(std::move(form));
+    for (std::vector<int64_t>& part : g.rules().match_hash_entries(g)) out.push_back(std::move(part));
     return out;
 }
 

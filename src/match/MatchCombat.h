@@ -174,7 +174,7 @@ public:
         _combat->_attach_creature_behavior(c, spell);
     }
     void _apply_sanctuary_cleanses(Game& g) override;
-    // The flame forms (see FormHooks; none while the form's rules are not installed).
+    // The flame forms (the match rules' form entries; none in a set without them).
     void apply_flame_forms(Game& g) override;
     bool flame_form_due(const Game& g, int seat) const override;
     bool volcano_erupting(const Game& g) const override;
@@ -237,6 +237,7 @@ public:
     }
 
     // --- CombatHost -----------------------------------------------------------------
+    const MatchRules& rules() const override;
     UnitMatch& unit_match() override;
     MinionHost& minion_host() override;
     const std::vector<Creature*>& creature_list() const override;
@@ -271,7 +272,7 @@ public:
 protected:
     // The other rows' executors; false for a row that is not one of them.
     bool _route_other(Game& g, int row, int seat);
-    // The flame form's map-wide rain takes a sky volley (see FormHooks).
+    // The flame form's map-wide rain takes a sky volley (see MatchRules).
     virtual bool _map_rain_takes(Game& g, int seat, const Spell& spell);
     // A nightfall field of the seat, darkening the arena for the side this
     // machine shows (nothing without the fields' maker).

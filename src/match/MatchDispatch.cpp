@@ -5,7 +5,6 @@
 #include "combat/SkyVolley.h"
 #include "core/DetMath.h"
 #include "core/Loadout.h"
-#include "match/FormHooks.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/log/Log.h"
@@ -232,13 +231,17 @@ void MatchCombat::_remove_fallen_seat_pieces(Game& g, int seat) {
 }
 
 bool MatchCombat::_map_rain_takes(Game& g, int seat, const Spell& spell) {
-    return FormHooks::map_rain && FormHooks::map_rain(g, *this, seat, spell);
+    const auto map_rain = g.rules().form_map_rain;
+    return map_rain && map_rain(g, *this, seat, spell);
 }
 
 void MatchCombat::apply_flame_forms(Game& g) {
-    if (FormHooks::apply) FormHooks::apply(g);
+    if (auto apply = g.rules().form_apply) apply(g);
 }
 
-bool MatchCombat::flame_form_due(const Game& g, int seat) const { return FormHooks::due && FormHooks::due(g, seat); }
+bool MatchCombat::flame_form_due(const Game& g, int seat) const {
+    const auto due = g.rules().form_due;
+    return due && due(g, seat);
+}
 
 }  // namespace qel

@@ -1,8 +1,8 @@
 #pragma once
 // The in-match spell draft as the match controller sees it. A match whose
 // settings ask for a draft holds its first turn until the draft is done;
-// the draft itself lives with the progression code, which installs the
-// maker. Without one no draft is made and the match plays its own books.
+// the draft itself lives with the progression code, whose maker the match's
+// rules carry. Without one no draft is made and the match plays its own books.
 
 #include <cstdint>
 #include <functional>
@@ -27,9 +27,6 @@ public:
 };
 
 struct MatchDraftHooks {
-    // Makes the draft node (named "Draft"): the match, the draft mode, the seat
-    // count and whether this machine deals. The node must also be a MatchDraft.
-    static inline std::function<std::unique_ptr<Node>(Game&, const std::string& mode, int seats, bool host)> make;
     // Shows the draft screen on its own layer (not on a display-less host).
     static inline std::function<void(Game&, MatchDraft&)> show_screen;
 };

@@ -5,7 +5,6 @@
 // rules, the flight casts, and the tables in the full state hash and the
 // watcher's snapshot.
 
-#include "combat/FieldMakers.h"
 #include "core/Loadout.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
@@ -72,11 +71,11 @@ SmokeCombat& GameCombat::_smoke() {
 
 void GameCombat::_bind_smoke_sources() {
     smoke.clouds = [this]() {
-        const FieldMakers::CloudReader read = FieldMakers::clouds();
+        const auto read = rules().clouds;
         return read ? read(*this) : std::vector<SmokeCloud>{};
     };
     smoke.night = [this]() {
-        const FieldMakers::NightReader read = FieldMakers::night();
+        const auto read = rules().night;
         return read && read(*this);
     };
 }
@@ -114,7 +113,7 @@ void GameCombat::_update_hud() { _game._update_hud(); }
 // --- the night ------------------------------------------------------------------------------
 
 void MatchCombat::_spawn_nightfall_field(Game& g, int seat) {
-    const FieldMakers::NightfallMaker make = FieldMakers::nightfall();
+    const auto make = g.rules().nightfall;
     if (!make) return;
     // Drawing only: the side the match's smoke view shows, everything without one.
     ObjectRef<Game> game(&g);
@@ -191,8 +190,8 @@ void MatchCombat::_on_wendrel_sunk(Game& g, int seat) {
     _combat->damage_auras._drop_own_auras(seat);
     // The wash also lets go a vine holding the wendrel.
     Player* wendrel = g.player(seat);
-    if (wendrel && wendrel->has_tag("entangled") && Combat::vine_release)
-        Combat::vine_release(*_combat, UnitRef(wendrel));
+    if (const auto release = g.rules().vine_release; wendrel && wendrel->has_tag("entangled") && release)
+        release(*_combat, UnitRef(wendrel));
 }
 
 int64_t MatchCombat::next_match_serial() {

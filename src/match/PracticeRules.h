@@ -44,12 +44,4 @@ public:
     }
 };
 
-// Install hooks the practice library sets; null: no practice rules.
-struct PracticeHooks {
-    // Makes the rules for a match whose settings ask for them (null: none).
-    static inline PracticeRules* (*make)(Game& g) = nullptr;
-    // The arena size the settings ask of the classic map code ((0, 0): none).
-    static inline std::pair<int, int> (*arena_size)(const nlohmann::json& settings) = nullptr;
-};
-
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "combat/MatchRules.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
 #include "practice/PracticeTarget.h"
@@ -32,10 +33,11 @@ PracticeRules* make_rules(Game& g) {
 
 }  // namespace
 
-void PracticeInstall::install() {
-    PracticeHooks::make = &make_rules;
-    PracticeHooks::arena_size = &Tutorial::arena_size_of;
-    PracticeTarget::register_behavior();
+void PracticeInstall::add_rules(MatchRules& rules) {
+    rules.practice_make = &make_rules;
+    rules.practice_arena_size = &Tutorial::arena_size_of;
 }
+
+void PracticeInstall::install() { PracticeTarget::register_behavior(); }
 
 }  // namespace qel

@@ -1,13 +1,16 @@
 #pragma once
-// Wires the practice rules into every match of the process: a lesson when the
-// settings hold "tutorial", the sandbox when they hold "sandbox": true (both
-// offline only), the lesson's arena size, and the practice target's minion
-// behaviour. Called once at start-up by the client, tools and tests.
+// The practice part of a match's rules: a lesson when the settings hold
+// "tutorial", the sandbox when they hold "sandbox": true (both offline only),
+// and the lesson's arena size. install() registers the practice target's
+// minion behaviour, once at start-up.
 
 namespace qel {
 
+class MatchRules;
+
 class PracticeInstall {
 public:
+    static void add_rules(MatchRules& rules);
     static void install();
 };
 

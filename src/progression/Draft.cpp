@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "bot/BotPlayer.h"
+#include "combat/MatchRules.h"
 #include "core/Loadout.h"
 #include "match/Game.h"
 #include "platform/log/Log.h"
@@ -30,8 +31,8 @@ Draft::Draft() : Node("Draft") {
     set_process_mode(ProcessMode::ALWAYS);
 }
 
-void Draft::install() {
-    MatchDraftHooks::make = [](Game& game, const std::string& mode, int seats, bool is_host) -> std::unique_ptr<Node> {
+void Draft::add_rules(MatchRules& rules) {
+    rules.draft_make = [](Game& game, const std::string& mode, int seats, bool is_host) -> std::unique_ptr<Node> {
         auto draft = std::make_unique<Draft>();
         draft->setup(&game, mode, seats, is_host);
         return draft;

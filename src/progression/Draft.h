@@ -28,6 +28,7 @@
 namespace qel {
 
 class Game;
+class MatchRules;
 
 class Draft : public Node, public MatchDraft, public DraftSource {
 public:
@@ -43,8 +44,8 @@ public:
 
     Draft();
 
-    // Installs the maker the match calls (and, given one, the screen's).
-    static void install();
+    // The maker the match calls, as part of its rules.
+    static void add_rules(MatchRules& rules);
 
     void setup(Game* game, const std::string& mode, int seat_count, bool is_host);
     void start() override;

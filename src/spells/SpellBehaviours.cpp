@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "combat/Combat.h"
+#include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "forms/FormsInstall.h"
@@ -26,7 +27,6 @@
 #include "spells/storm/StormBehavior.h"
 #include "fields/BlackHoleBehavior.h"
 #include "fields/ChokeBallBehavior.h"
-#include "fields/FieldInstall.h"
 #include "fields/HurricaneBehavior.h"
 #include "fields/MarkBehavior.h"
 #include "fields/NaturesWrathBehavior.h"
@@ -38,7 +38,6 @@
 #include "fields/TetherBehavior.h"
 #include "fields/VoidBombCollapse.h"
 #include "fields/WellBehavior.h"
-#include "match/EventMarkerNode.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/arcane/ArcaneArrowFlight.h"
 #include "spells/arcane/ArcaneFlashBehavior.h"
@@ -243,16 +242,18 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
 
 void SpellBehaviours::register_all() {
     for (const auto& [name, factory] : table()) BehaviorRegistry::add(BehaviorKind::PROJECTILE, name, factory);
-    ArcaneTowerFountain::install();
-    // Smoke Step's clouds are placed by the combat side itself.
-    FieldInstall::install();
-    // The flame form's rules and the flame shield and wall.
+    // The flame shield and wall.
     FormsInstall::install();
-    IceShieldBuilder::install();
     UnitEffects::install();
+}
+
+void SpellBehaviours::add_rules(MatchRules& rules) {
+    ArcaneTowerFountain::add_rules(rules);
+    IceShieldBuilder::add_rules(rules);
+    UnitEffects::add_rules(rules);
     // The strike marker predicts a comet's path with the comet's own shape.
-    EventMarkerNode::comet_silhouette = &CometBehavior::_silhouette;
-    Combat::launcher_start_age = [](Projectile& launcher, int age) {
+    rules.comet_silhouette = &CometBehavior::_silhouette;
+    rules.launcher_start_age = [](Projectile& launcher, int age) {
         if (auto* carrier = dynamic_cast<ArcaneArrowCarrier*>(launcher.behavior_node.get())) carrier->start_age = age;
     };
 }

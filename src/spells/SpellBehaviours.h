@@ -9,9 +9,14 @@
 
 namespace qel {
 
+class MatchRules;
+
 class SpellBehaviours {
 public:
     static void register_all();
+    // The spell behaviours' part of a match's rules (the entities the combat
+    // side starts, the comet's shape, the unit effects' state).
+    static void add_rules(MatchRules& rules);
     // The names register_all() registers, in table order.
     static std::vector<std::string> names();
 };

@@ -16,6 +16,7 @@
 #include "platform/scene/ObjectRef.h"
 #include "spells/SpellBehaviours.h"
 #include "spells/storm/ConductorRodBehavior.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -225,7 +226,8 @@ TEST(BotAim, ForecastAndShotAgree) {
         if (!spell || !BotAim::can_fly(spell.get())) continue;
         std::shared_ptr<MatchCombat> c;
         // Books without the spellbook rules (as an arena game's), so every spell stands alone.
-        test::MatchRig rig(json{{"players", 2},
+        test::MatchRig rig(StandardRules::build(),
+                           json{{"players", 2},
                                 {"seed", 3},
                                 {"turn_time", 0},
                                 {"spell_rounds", false},

@@ -12,6 +12,7 @@
 #include "bot/BotPlayer.h"
 #include "bot/BotThinking.h"
 #include "core/PixelTerrain.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -81,7 +82,8 @@ TEST(BotBadInput, ExtremeSpellFields) {
 
 TEST(BotBadInput, BotSettingsAreClamped) {
     test::use_content();
-    test::MatchRig rig(json{{"players", 2},
+    test::MatchRig rig(StandardRules::build(),
+                       json{{"players", 2},
                             {"seed", 4},
                             {"turn_time", 0},
                             {"round_limit", 4},
@@ -107,8 +109,8 @@ TEST(BotBadInput, BotSettingsAreClamped) {
 
 TEST(BotBadInput, NoSpellBarOrLandThinksNothing) {
     test::use_content();
-    test::MatchRig rig(json{{"players", 2}, {"seed", 4}, {"turn_time", 0}}, test::flat_land(1200, 600, 500),
-                       test::with_bots());
+    test::MatchRig rig(StandardRules::build(), json{{"players", 2}, {"seed", 4}, {"turn_time", 0}},
+                       test::flat_land(1200, 600, 500), test::with_bots());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();

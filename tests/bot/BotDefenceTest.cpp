@@ -12,6 +12,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "match/SpellbookPanel.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -21,7 +22,8 @@ using json = nlohmann::json;
 struct Defences : ::testing::Test {
     void start(std::vector<int64_t> book) {
         test::use_content();
-        rig = std::make_unique<test::MatchRig>(json{{"players", 2},
+        rig = std::make_unique<test::MatchRig>(StandardRules::build(),
+                                               json{{"players", 2},
                                                     {"seed", 3},
                                                     {"turn_time", 0},
                                                     {"spell_rounds", false},

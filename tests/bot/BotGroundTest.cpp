@@ -11,6 +11,7 @@
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "match/Game.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -35,7 +36,8 @@ TEST(BotHazards, CostFallsOffToHalfAtTheReach) {
 struct GroundMatch : ::testing::Test {
     void SetUp() override {
         test::use_content();
-        rig = std::make_unique<test::MatchRig>(json{{"players", 2}, {"seed", 3}, {"turn_time", 0}},
+        rig = std::make_unique<test::MatchRig>(StandardRules::build(),
+                                               json{{"players", 2}, {"seed", 3}, {"turn_time", 0}},
                                                test::flat_land(960, 480, 400), test::with_bots());
         ASSERT_TRUE(rig->start());
         rig->tick(30);

@@ -15,6 +15,7 @@
 #include "core/PixelTerrain.h"
 #include "core/PixelMover.h"
 #include "match/InputLog.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -59,7 +60,8 @@ class BotMatches : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(BotMatches, ReachAVerdictWithinTheRoundLimit) {
     test::use_content();
     const MatchCase& c = GetParam();
-    test::MatchRig rig(bots_settings(c.seats, c.extra), rolling_land(1400, 700), test::with_bots());
+    test::MatchRig rig(StandardRules::build(), bots_settings(c.seats, c.extra), rolling_land(1400, 700),
+                       test::with_bots());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     ASSERT_EQ(g.seat_players.size(), static_cast<size_t>(c.seats));
@@ -91,7 +93,7 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
     std::string verdict;
     std::vector<int64_t> light;
     {
-        test::MatchRig rig(bots_settings(2), rolling_land(1400, 700), test::with_bots());
+        test::MatchRig rig(StandardRules::build(), bots_settings(2), rolling_land(1400, 700), test::with_bots());
         ASSERT_TRUE(rig.start());
         ASSERT_TRUE(play_out(rig, 400000));
         record = rig.game->input_replay_record();
@@ -99,7 +101,7 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
         light = rig.game->light_hashes;
         ASSERT_FALSE(record["loadouts"].empty()) << "the bots' books are recorded";
     }
-    test::MatchRig replay(json::object(), rolling_land(1400, 700),
+    test::MatchRig replay(StandardRules::build(), json::object(), rolling_land(1400, 700),
                           [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
     replay.reg.set_meta(MapRegistry::GAME_SETTINGS, record["settings"]);
     replay.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
@@ -113,7 +115,8 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
 TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
     test::use_content();
     // Books without the spellbook rules (as an arena game's): no Zero Shield round.
-    test::MatchRig rig(json{{"players", 2},
+    test::MatchRig rig(StandardRules::build(),
+                       json{{"players", 2},
                             {"seed", 5},
                             {"turn_time", 0},
                             {"spell_rounds", false},

@@ -20,6 +20,7 @@
 #include "spells/SpellBehaviours.h"
 #include "spells/storm/ConductorRodBehavior.h"
 #include "spells/stone/MegaBoulderBehavior.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -33,7 +34,8 @@ struct CastRig {
     Player* me = nullptr;
 
     bool ready(int id) {
-        rig = std::make_unique<test::MatchRig>(json{{"players", 2},
+        rig = std::make_unique<test::MatchRig>(StandardRules::build(),
+                                               json{{"players", 2},
                                                     {"seed", 3},
                                                     {"turn_time", 0},
                                                     {"spell_rounds", false},
@@ -93,8 +95,8 @@ TEST(BotBoulder, ItCracksOnlyOnceFallingAfterItsCrackAge) {
 TEST(BotBoulder, AFlightWithOnlyItsCrackIsNeverChosen) {
     test::use_content();
     // No land at all: every boulder cracks and falls out of the arena.
-    test::MatchRig rig(json{{"players", 2}, {"seed", 3}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
-                       test::with_bots());
+    test::MatchRig rig(StandardRules::build(), json{{"players", 2}, {"seed", 3}, {"turn_time", 0}},
+                       test::flat_land(960, 480, 400), test::with_bots());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     Spell boulder;

@@ -91,7 +91,7 @@ TEST(BotSeating, EachMachineThinksOnItsOwnBudget) {
                  {{true, true}, 20000, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(BotSeating::budget_usec(c.machine), c.budget);
-        Game g;
+        Game g{MatchRules{}};
         BotSeating::install(g, BotClocks::counted(1), c.machine);
         ASSERT_TRUE(g.bot_factory);
         const auto seat = std::dynamic_pointer_cast<BotPlayer>(g.bot_factory(1, 2, 3, 1));

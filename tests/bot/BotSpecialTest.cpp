@@ -11,6 +11,7 @@
 #include "bot/BotThinking.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -21,7 +22,8 @@ struct SpecialMatch : ::testing::Test {
     std::unique_ptr<test::MatchRig> rig;
     void start(std::shared_ptr<Image> land, int seats = 2) {
         test::use_content();
-        rig = std::make_unique<test::MatchRig>(json{{"players", seats}, {"seed", 3}, {"turn_time", 0}}, std::move(land),
+        rig = std::make_unique<test::MatchRig>(StandardRules::build(),
+                                               json{{"players", seats}, {"seed", 3}, {"turn_time", 0}}, std::move(land),
                                                test::with_bots());
         ASSERT_TRUE(rig->start());
         rig->tick(30);
@@ -183,7 +185,8 @@ TEST_F(SpecialMatch, FansAndSprays) {
 
 TEST_F(SpecialMatch, TwoFoesAndABombGive128Jobs) {
     test::use_content();
-    rig = std::make_unique<test::MatchRig>(json{{"players", 3},
+    rig = std::make_unique<test::MatchRig>(StandardRules::build(),
+                                           json{{"players", 3},
                                                 {"seed", 3},
                                                 {"turn_time", 0},
                                                 {"spell_rounds", false},

@@ -11,6 +11,7 @@
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "world/SmokeRules.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -32,7 +33,8 @@ TEST(BotView, HiddenFoesStandWhereTheSideLastSawThem) {
     test::use_content();
     std::shared_ptr<MatchCombat> combat;
     std::shared_ptr<SideNotingBot> a, b;
-    test::MatchRig rig(json{{"players", 4}, {"seed", 3}, {"turn_time", 0}, {"teams", true}, {"spell_rounds", false}},
+    test::MatchRig rig(StandardRules::build(),
+                       json{{"players", 4}, {"seed", 3}, {"turn_time", 0}, {"teams", true}, {"spell_rounds", false}},
                        test::flat_land(1600, 600, 500), [&](Game& g) {
                            test::with_bots (&combat)(g);
                            a = std::make_shared<SideNotingBot>(0, 1);

@@ -55,8 +55,13 @@ public:
     int _familiar_level(int, int f) const override { return f == 11 ? void_orb : 0; }
 };
 
+// The combat side alone plays by no rules of the libraries above it; a test
+// of those libraries hands the standard set.
 struct Arena {
-    explicit Arena(std::shared_ptr<Image> picture = ground_at(800, 400, 300)) : m(std::move(picture), 11) {
+    explicit Arena(std::shared_ptr<Image> picture = ground_at(800, 400, 300))
+        : Arena(MatchRules{}, std::move(picture)) {}
+    explicit Arena(MatchRules rules, std::shared_ptr<Image> picture = ground_at(800, 400, 300))
+        : m(std::move(picture), 11, std::move(rules)) {
         auto c = std::make_unique<RecordingCombat>(m, ports.ports());
         rec = c.get();
         m.set_combat(std::move(c));

@@ -164,7 +164,7 @@ struct RaiseLog : RecordingCombat {
 };
 
 struct ZombieArena {
-    ZombieArena() : m(ground_at(800, 400, 300), 11) {
+    ZombieArena() : m(ground_at(800, 400, 300), 11, MatchRules{}) {
         auto c = std::make_unique<RaiseLog>(m, m.answers.ports());
         log = c.get();
         m.set_combat(std::move(c));

@@ -265,7 +265,7 @@ TEST(Carpet, TheHarpyLengthensTheCarrierByThirtyTicksAtLevelHundred) {
         bool _familiars_on() const override { return true; }
         int _familiar_level(int, int f) const override { return f == 0 ? 100 : 0; }
     };
-    CombatMatch m(ground_at(800, 400, 390), 3);
+    CombatMatch m(ground_at(800, 400, 390), 3, MatchRules{});
     m.add_player(Vec2{100, 390});
     m.give_control(0);
     auto c = std::make_unique<Harpy>(m, m.answers.ports());

@@ -12,7 +12,7 @@ namespace qel::test {
 namespace {
 
 std::vector<int64_t> tethered_pair_hash() {
-    CombatMatch m(ground_at(800, 400, 390), 3);
+    CombatMatch m(ground_at(800, 400, 390), 3, MatchRules{});
     Player& a = m.add_player(Vec2{100, 390});
     Player& b = m.add_player(Vec2{600, 390});
     m.give_control(0);
@@ -31,7 +31,7 @@ TEST(HashKey, TheSameMatchHashesTheSameWhateverTheProcessMadeBefore) {
     const std::vector<int64_t> first = tethered_pair_hash();
     {
         // Units made and dropped in between move the id counter on.
-        CombatMatch other(ground_at(400, 400, 390), 5);
+        CombatMatch other(ground_at(400, 400, 390), 5, MatchRules{});
         for (int i = 0; i < 7; ++i) other.add_player(Vec2{50.0f + 40.0f * i, 390});
     }
     EXPECT_EQ(tethered_pair_hash(), first);

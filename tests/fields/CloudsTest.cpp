@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "combat/FieldMakers.h"
 #include "fields/ChokeBallBehavior.h"
 #include "fields/ChokeCloud.h"
-#include "fields/FieldInstall.h"
 #include "fields/FieldsFixture.h"
 #include "fields/SmokeBombBehavior.h"
 #include "fields/SmokeCloud.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -120,8 +119,7 @@ TEST(SmokeCloudLook, ThinsWhileAWatchedUnitIsInside) {
 }
 
 TEST(CloudMakers, BlastsAndSmokeStepLeaveTheirClouds) {
-    FieldInstall::install();
-    Arena a;
+    Arena a{StandardRules::build()};
     Player& w = a.seat(300, 300);
     Projectile* ball = still_shot(a.combat(), Point2{100, 100});
     ball->owner_player = UnitRef(&w);

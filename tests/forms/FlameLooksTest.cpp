@@ -18,6 +18,7 @@
 #include "match/MatchRig.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 namespace {
@@ -36,7 +37,8 @@ struct LordMatch {
         for (int id = 12; id <= 23; ++id)
             if (SpellPtr s = Loadout::by_id(id)) book.push_back(s);
         if (book.size() != 12) return;
-        rig = std::make_unique<test::MatchRig>(json{{"players", 2}, {"seed", 9}, {"turn_time", 0}},
+        rig = std::make_unique<test::MatchRig>(StandardRules::build(),
+                                               json{{"players", 2}, {"seed", 9}, {"turn_time", 0}},
                                                test::flat_land(960, 480, 400), [&](Game& g) {
                                                    g._staff_flags = {true, false};
                                                    g.player_loadouts = {book, SpellList{}};

@@ -10,6 +10,7 @@
 #include "core/SpellLoader.h"
 #include "forms/FormsInstall.h"
 #include "units/Familiars.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 
@@ -23,7 +24,8 @@ public:
 };
 
 struct FormArena {
-    explicit FormArena(std::shared_ptr<Image> picture = ground_at(800, 400, 300)) : m(std::move(picture), 11) {
+    explicit FormArena(std::shared_ptr<Image> picture = ground_at(800, 400, 300))
+        : m(std::move(picture), 11, StandardRules::build()) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         FormsInstall::install();
         auto c = std::make_unique<HarpyCombat>(m, m.answers.ports());

@@ -17,6 +17,7 @@
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
+#include "rules/StandardRules.h"
 #include "spells/SpellBehaviours.h"
 #include "spells/frost/IceShieldBuilder.h"
 
@@ -28,10 +29,11 @@ using test::MatchRig;
 
 struct Rig {
     Rig()
-        : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.services = c;
-          }) {
+        : rig(StandardRules::build(), json{{"players", 2}, {"seed", 7}, {"turn_time", 0}},
+              test::flat_land(960, 480, 400), [this](Game& g) {
+                  c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
+                  g.services = c;
+              }) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         Loadout::reset_catalog();
         BehaviorRegistry::clear();
@@ -173,7 +175,7 @@ TEST(GameCombatSeams, ARingPictureTakesTheGeneratedArenasPaletteOnACopy) {
     }
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     std::shared_ptr<MatchCombat> c;
-    MatchRig rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, [&c](Game& g) {
+    MatchRig rig(StandardRules::build(), json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, [&c](Game& g) {
         c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
     });

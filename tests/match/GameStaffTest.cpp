@@ -24,7 +24,7 @@ public:
 };
 
 std::unique_ptr<Game> two_seats() {
-    auto g = std::make_unique<Game>();
+    auto g = std::make_unique<Game>(MatchRules{});
     g->players = {nullptr, nullptr};
     return g;
 }

@@ -45,11 +45,11 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
         {"inset", &Game::set_edge_grass_inset, &Game::edge_grass_inset, 3.06, 3.1},
     };
     for (const Case& c : cases) {
-        Game g;
+        Game g{MatchRules{}};
         (g.*c.set)(c.given);
         EXPECT_DOUBLE_EQ(g.*c.field, c.want) << c.name << " " << c.given;
     }
-    Game fresh;
+    Game fresh{MatchRules{}};
     EXPECT_EQ(fresh.background_blur, 1.0);
     for (double Game::*f : {&Game::dirt_edge_expansion, &Game::grass_vertical_offset, &Game::grass_horizontal_offset,
                             &Game::edge_grass_inset})
@@ -57,7 +57,7 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
 }
 
 TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
-    Game g;
+    Game g{MatchRules{}};
     std::vector<std::pair<double, std::string>> told;
     g.on_background_changed = [&](const Game& game) {
         told.emplace_back(game.background_blur, game.background_texture);

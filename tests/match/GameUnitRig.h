@@ -19,6 +19,7 @@ namespace qel::test {
 // (the match's own award sinks are neutral).
 class CountingGame : public Game {
 public:
+    CountingGame() : Game(MatchRules{}) {}
     std::vector<int> jumps, steps, sinkings, jars_destroyed;
     void award_jumped(int seat) override { ++at(jumps, seat); }
     void award_stepped(int seat, int n) override {

@@ -115,7 +115,7 @@ TEST(MatchEventLog, AMatchDrainsWhatItToldAfterEachTickOfItsTree) {
     auto view = std::make_shared<Names>();
     log->attach(view);
     test::MatchRig rig(nlohmann::json{{"players", 2}, {"seed", 3}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
-                       {}, [log] { return std::make_unique<Game>(log); });
+                       {}, [log] { return std::make_unique<Game>(MatchRules{}, log); });
     ASSERT_TRUE(rig.start());
     EXPECT_EQ(&rig.game->events(), log.get()) << "the match tells the log it was built with";
     EXPECT_NE(std::find(view->seen.begin(), view->seen.end(), "music"), view->seen.end());

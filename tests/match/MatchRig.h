@@ -41,12 +41,19 @@ struct MatchRig {
     // Samples the seat plays, in order; idle ones once the script ends.
     std::deque<nlohmann::json> script;
 
-    // `make` builds the controller (a test's subclass); a plain one when empty.
+    // `make` builds the controller (a test's subclass); a plain one when
+    // empty, playing by `rules`. The match layer's own tests hand no rules
+    // (the libraries that own them sit above it); a test above them hands
+    // the standard set.
     explicit MatchRig(nlohmann::json settings, std::shared_ptr<Image> arena = flat_land(960, 480, 400),
                       const std::function<void(Game&)>& configure = {},
-                      const std::function<std::unique_ptr<Game>()>& make = {}) {
+                      const std::function<std::unique_ptr<Game>()>& make = {})
+        : MatchRig(MatchRules{}, std::move(settings), std::move(arena), configure, make) {}
+    MatchRig(MatchRules rules, nlohmann::json settings, std::shared_ptr<Image> arena = flat_land(960, 480, 400),
+             const std::function<void(Game&)>& configure = {},
+             const std::function<std::unique_ptr<Game>()>& make = {}) {
         reg.set_meta(MapRegistry::GAME_SETTINGS, std::move(settings));
-        std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>();
+        std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>(std::move(rules));
         g->registry = &reg;
         g->arena_picture = std::move(arena);
         g->wall_seconds = [this]() { return wall; };

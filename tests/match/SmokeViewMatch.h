@@ -21,7 +21,9 @@ struct ViewMatch {
     std::shared_ptr<MatchCombat> c;
     MatchRig rig;
     explicit ViewMatch(nlohmann::json extra = nlohmann::json::object(), bool server = false)
-        : rig(settings(std::move(extra)), flat_land(1280, 560, 460), [this, server](Game& g) {
+        : ViewMatch(MatchRules{}, std::move(extra), server) {}
+    explicit ViewMatch(MatchRules rules, nlohmann::json extra = nlohmann::json::object(), bool server = false)
+        : rig(std::move(rules), settings(std::move(extra)), flat_land(1280, 560, 460), [this, server](Game& g) {
               c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               c->server_mode = server;
               g.services = c;

@@ -8,7 +8,7 @@
 #include "SmokeViewMatch.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
-#include "fields/FieldInstall.h"
+#include "rules/StandardRules.h"
 #include "fields/NightfallField.h"
 #include "fields/SmokeCloud.h"
 #include "fields/StaticField.h"
@@ -28,7 +28,6 @@ using test::ViewMatch;
 Point2 at_unit(ViewMatch& m, int seat) { return Point2::of(m.g().player(seat)->position); }
 
 TEST(SmokeViewPlaces, TheMatchsCloudsAndNightHideUnitsFromTheViewingSide) {
-    FieldInstall::install();
     struct Case {
         const char* name;
         std::function<void(ViewMatch&)> set;
@@ -50,7 +49,7 @@ TEST(SmokeViewPlaces, TheMatchsCloudsAndNightHideUnitsFromTheViewingSide) {
          1.0, 1.0},
     };
     for (const Case& k : cases) {
-        ViewMatch m;
+        ViewMatch m{StandardRules::build()};
         ASSERT_TRUE(m.start()) << k.name;
         ASSERT_GT(DetMath::dist2(at_unit(m, 0), at_unit(m, 1)), 240.0 * 240.0) << "the seats stand apart";
         k.set(m);
@@ -65,8 +64,7 @@ TEST(SmokeViewPlaces, TheMatchsCloudsAndNightHideUnitsFromTheViewingSide) {
 }
 
 TEST(SmokeViewPlaces, ACloudThinsOnlyWhereTheViewerSeesAUnitInside) {
-    FieldInstall::install();
-    ViewMatch m;
+    ViewMatch m{StandardRules::build()};
     ASSERT_TRUE(m.start());
     fields::SmokeCloud* own = fields::SmokeCloud::make(m.combat(), at_unit(m, 0), 0, 96.0, 2);
     fields::SmokeCloud* foes = fields::SmokeCloud::make(m.combat(), at_unit(m, 1), 1, 96.0, 2);
@@ -85,7 +83,7 @@ TEST(SmokeViewPlaces, ACloudThinsOnlyWhereTheViewerSeesAUnitInside) {
 }
 
 TEST(SmokeViewPlaces, TheNightIsToldTheViewingSideAndLightsItsUnits) {
-    ViewMatch m;
+    ViewMatch m{StandardRules::build()};
     ASSERT_TRUE(m.start());
     NightfallField* n = NightfallField::make(m.combat(), 1);
     ASSERT_NE(n, nullptr);
@@ -103,8 +101,7 @@ TEST(SmokeViewPlaces, TheNightIsToldTheViewingSideAndLightsItsUnits) {
 }
 
 TEST(SmokeViewPlaces, APortalEndInTheFoesSmokeHidesFromOtherSides) {
-    FieldInstall::install();
-    ViewMatch m;
+    ViewMatch m{StandardRules::build()};
     ASSERT_TRUE(m.start());
     const Point2 far{at_unit(m, 1).x - 300.0, at_unit(m, 1).y - 120.0};
     ArcanePortal* p = ArcanePortal::cast(m.combat(), m.unit(1), far);
@@ -120,7 +117,7 @@ TEST(SmokeViewPlaces, APortalEndInTheFoesSmokeHidesFromOtherSides) {
 }
 
 TEST(SmokeViewPlaces, ShotsAndFieldsThatFollowTheirOwnerFadeWithIt) {
-    ViewMatch m;
+    ViewMatch m{StandardRules::build()};
     ASSERT_TRUE(m.start());
     SmokeView* v = m.view();
     ASSERT_NE(v, nullptr);
@@ -160,7 +157,7 @@ TEST(SmokeViewPlaces, ShotsAndFieldsThatFollowTheirOwnerFadeWithIt) {
 
 TEST(SmokeViewPlaces, TheLooksOfAHiddenWendrelAndItsAuraAreFaded) {
     TextureRegistry textures;  // outlives the looks
-    ViewMatch m;
+    ViewMatch m{StandardRules::build()};
     ASSERT_TRUE(m.start());
     auto* looks = m.rig.tree.root()->add(std::make_unique<MatchLooks>(m.g(), textures));
     auto* auras = m.rig.tree.root()->add(std::make_unique<AuraLooks>(m.combat()));

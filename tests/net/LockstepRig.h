@@ -18,6 +18,8 @@ struct LockstepRig {
     std::vector<std::shared_ptr<MultiplayerManager>> links;
     std::vector<std::unique_ptr<MatchRig>> rigs;
     std::vector<std::unique_ptr<MatchScript>> scripts;
+    // The rules every peer's match plays by (none: the match layer's own).
+    MatchRules rules;
 
     // Connects `peers` managers (host first) and waits until every roster is whole.
     explicit LockstepRig(int peers) {
@@ -52,7 +54,7 @@ struct LockstepRig {
             auto script = std::make_unique<MatchScript>();
             MatchScript* s = script.get();
             scripts.push_back(std::move(script));
-            auto rig = std::make_unique<MatchRig>(settings, script_arena(), [&, i](Game& g) {
+            auto rig = std::make_unique<MatchRig>(rules, settings, script_arena(), [&, i](Game& g) {
                 g.connection = links[i];
                 g.trace_to_memory = true;
                 if (configure) configure(g);

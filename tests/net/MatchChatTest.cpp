@@ -105,7 +105,7 @@ TEST(MatchChat, TheHostSaysWhenAnAccountsPeerLosesItsConnection) {
 }
 
 TEST(MatchChat, TheSandboxOfflineSendsEveryLineToTheLobby) {
-    Game g;
+    Game g{MatchRules{}};
     g.game_settings_record = {{"sandbox", true}};
     std::vector<std::string> lobby;
     int shown = 0;

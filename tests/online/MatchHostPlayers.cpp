@@ -17,6 +17,7 @@
 #include "online/WaitingRoom.h"
 #include "progression/MatchProgression.h"
 #include "spells/SpellBehaviours.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 
@@ -93,7 +94,7 @@ void MatchHostPlayer::_start_match() {
     const nlohmann::json settings = _registry.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
     _registry.current_map_name = settings.value("map", std::string());
     _registry.current_map_data = net->map_data;
-    auto g = std::make_unique<Game>();
+    auto g = std::make_unique<Game>(StandardRules::build());
     g->registry = &_registry;
     g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);

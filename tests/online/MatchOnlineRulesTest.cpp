@@ -63,7 +63,7 @@ TEST(OnlineBotLevels, FollowTheSettingsAndTheSeatsPeopleLeave) {
         {"not a list", true, 2, json("2"), {}},
     };
     for (const Case& c : cases) {
-        Game g;
+        Game g{MatchRules{}};
         g.online = c.online;
         g.connection = std::make_shared<RosterConnection>(c.peers);
         g.game_settings_record = {{"players", 6}, {"online_bots", c.bots}};
@@ -107,7 +107,7 @@ TEST(OnlineBots, EveryPeerSeatsThePlansComputerPlayerAndTheHostPlaysIt) {
 
 // A ranked match's seats as an online match has them: seat 0 is peer 1, seat 1 peer 2.
 struct RankedGame {
-    Game g;
+    Game g{MatchRules{}};
     std::shared_ptr<RecordingLobby> lobby = std::make_shared<RecordingLobby>();
     explicit RankedGame(int local_seat, int64_t me) {
         g.online = true;
@@ -156,7 +156,7 @@ TEST(RankedReports, LeavingAfterTheVerdictIsNoLeave) {
 }
 
 TEST(ServerMode, SwitchesOffTheDisplayPartsThatExist) {
-    Game g;
+    Game g{MatchRules{}};
     auto* hud = g.add(std::make_unique<CanvasItem>("HUD"));
     auto* water = g.add(std::make_unique<CanvasItem>("Water"));
     auto* menu = g.add(std::make_unique<CanvasItem>(Game::PAUSE_MENU_NAME));

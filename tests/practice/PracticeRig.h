@@ -16,6 +16,7 @@
 #include "practice/Sandbox.h"
 #include "practice/Tutorial.h"
 #include "spells/SpellBehaviours.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 
@@ -34,14 +35,15 @@ struct PracticeRig {
     explicit PracticeRig(nlohmann::json settings, std::shared_ptr<Image> arena = flat_land(1920, 960, 700),
                          const nlohmann::json& loadout = nullptr) {
         use_shipped_content();
-        rig = std::make_unique<MatchRig>(std::move(settings), std::move(arena), [this](Game& g) {
-            combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-            g.services = combat;
-            g.queue_command = [this](const std::string& name, std::vector<double>) {
-                queued.push_back(name);
-                rig->script.push_front(with_command(name));
-            };
-        });
+        rig =
+            std::make_unique<MatchRig>(StandardRules::build(), std::move(settings), std::move(arena), [this](Game& g) {
+                combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
+                g.services = combat;
+                g.queue_command = [this](const std::string& name, std::vector<double>) {
+                    queued.push_back(name);
+                    rig->script.push_front(with_command(name));
+                };
+            });
         if (!loadout.is_null()) rig->reg.set_meta(Game::PLAYER_LOADOUT, loadout);
     }
     Game& g() { return *rig->game; }

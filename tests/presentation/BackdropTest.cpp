@@ -152,7 +152,7 @@ TEST_F(BackdropTest, TheMatchsBlurAndPictureTakeThePlaceOfTheArenasOwn) {
     ArenaBackdrop look;
     look.background_texture = "arena.png";
     b.set_backdrop(look);
-    Game game;
+    Game game{MatchRules{}};
     b.follow(game);
     EXPECT_FLOAT_EQ(b.background_blur(), 1.0f) << "the match's default";
     EXPECT_EQ(textures.width(b.picture()), 40);

@@ -28,6 +28,8 @@ struct DrawnRun {
 };
 
 struct DrawnMatch {
+    // The rules the match plays by (none: the match layer's own).
+    MatchRules rules;
     nlohmann::json settings;
     int ticks = 1500;
     // Before the match enters the tree (seats, loadouts, flags).
@@ -41,7 +43,7 @@ struct DrawnMatch {
 inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
     TextureRegistry textures;  // outlives the looks
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(plan.settings, script_arena(), [&](Game& g) {
+    MatchRig rig(plan.rules, plan.settings, script_arena(), [&](Game& g) {
         g.trace_to_memory = true;
         g.trace_exact = true;
         combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());

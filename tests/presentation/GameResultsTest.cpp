@@ -24,7 +24,7 @@ struct FakeAwards : AwardsSink {
 };
 
 TEST(GameResults, TheStageReadsTheMatchsAwardsAndStatistics) {
-    Game g;
+    Game g{MatchRules{}};
     auto awards = std::make_shared<FakeAwards>();
     g.awards = awards;
     g.map_event_settings.enabled = true;

@@ -57,7 +57,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.state);
-        Game g;
+        Game g{MatchRules{}};
         if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Creature c;
         c.creature_type_id = k.state;
@@ -73,7 +73,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
 
 TEST_F(UnitSoundsTest, PlayedUnitSoundsReachTheEffectsBusAtTheirPitch) {
     SceneTree tree;
-    auto owned = std::make_unique<Game>();
+    auto owned = std::make_unique<Game>(MatchRules{});
     GameFx::attach(*owned);
     Game& g = *owned;
     tree.root()->add(std::move(owned));
@@ -95,7 +95,7 @@ TEST_F(UnitSoundsTest, UnitsArcaneBurstsReachThePresentation) {
                 if (const auto* b = std::get_if<BurstShown>(&e)) at.push_back(b->at);
         }
     };
-    Game g;
+    Game g{MatchRules{}};
     auto bursts = std::make_shared<Bursts>();
     g.events().attach(bursts);
     UnitMatch& units = g;  // the familiars' way in
@@ -133,7 +133,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.type));
-        Game g;
+        Game g{MatchRules{}};
         if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Spell spell;
         spell.spell_id = 20;

@@ -9,6 +9,7 @@
 #include "core/SpellLoader.h"
 #include "net/LockstepRig.h"
 #include "progression/Draft.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -19,8 +20,8 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     Loadout::reset_catalog();
     if (!Loadout::by_id(0) || !Loadout::by_id(135)) GTEST_SKIP() << "no spell catalogue in this run";
-    Draft::install();
     LockstepRig net(2);
+    net.rules = StandardRules::build();
     ASSERT_TRUE(net.rosters_whole());
     net.make_matches(json{{"players", 2}, {"sim_seed", 31}, {"draft", "clash"}, {"turn_time", 0.0}});
     bool joiner_saw_backs = false;
@@ -55,7 +56,6 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
     EXPECT_TRUE(net.game(1)._go);
     EXPECT_GT(net.game(1).sim_frame(), 0);
     EXPECT_FALSE(net.game(1).desynced);
-    MatchDraftHooks::make = nullptr;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "match/MatchRig.h"
 #include "progression/Draft.h"
 #include "progression/DraftTables.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -36,7 +37,7 @@ std::vector<int> catalogue_ids() {
 // A draft on a bare controller (never entered a tree): the seats, bots and
 // peers are set by hand, the clock is the test's.
 struct Bench {
-    Game game;
+    Game game{MatchRules{}};
     Draft draft;
     double now = 0.0;
 
@@ -323,8 +324,7 @@ TEST(Draft, APeerKeepsItsLastViewOnBadStates) {
 
 TEST(DraftMatch, AClashOfTwoBotSeatsDraftsBothBooksAndThenPlays) {
     if (!has_catalogue()) GTEST_SKIP() << "no spell catalogue in this run";
-    Draft::install();
-    MatchRig rig(json{{"players", 2}, {"draft", "clash"}, {"bots", {0, 1}}, {"seed", 5}});
+    MatchRig rig(StandardRules::build(), json{{"players", 2}, {"draft", "clash"}, {"bots", {0, 1}}, {"seed", 5}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     ASSERT_NE(g.draft_node, nullptr);
@@ -351,7 +351,6 @@ TEST(DraftMatch, AClashOfTwoBotSeatsDraftsBothBooksAndThenPlays) {
     }
     rig.tick(5);
     EXPECT_GT(g.sim_frame(), frame) << "the match plays once the books are drafted";
-    MatchDraftHooks::make = nullptr;
 }
 
 TEST(DraftMatch, NoDraftInTheSandboxOrWithOneSeat) {
@@ -365,7 +364,7 @@ TEST(DraftMatch, NoDraftInTheSandboxOrWithOneSeat) {
         {json{{"players", 2}, {"draft", "rumble"}}, false},
     };
     for (const auto& c : cases) {
-        Game g;
+        Game g{StandardRules::build()};
         g.game_settings_record = c.settings;
         // Seats as start-up would have spawned them.
         g.players.assign(2, nullptr);

@@ -19,6 +19,7 @@
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 #include "units/MinionMaker.h"
+#include "rules/StandardRules.h"
 
 namespace qel {
 
@@ -47,15 +48,16 @@ struct RecordedMatch {
     std::shared_ptr<ReplayRecorder> rec;
     test::MatchRig rig;
     explicit RecordedMatch(const fs::path& dir)
-        : rig(json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}}, test::script_arena(), [this, dir](Game& g) {
-              combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.services = combat;
-              g.make_recorder = [this, dir](Game&) {
-                  rec = std::make_shared<ReplayRecorder>();
-                  rec->folder = dir;
-                  return rec;
-              };
-          }) {}
+        : rig(StandardRules::build(), json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}}, test::script_arena(),
+              [this, dir](Game& g) {
+                  combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
+                  g.services = combat;
+                  g.make_recorder = [this, dir](Game&) {
+                      rec = std::make_shared<ReplayRecorder>();
+                      rec->folder = dir;
+                      return rec;
+                  };
+              }) {}
 };
 
 std::vector<json> events_of(const json& data, const std::string& kind) {
@@ -101,7 +103,7 @@ TEST(ReplayEvents, BlastsAreRecordedWithTheirSpellAndShownWhenReached) {
     EXPECT_EQ(booms[2], json::array({"boom", -21, 100, -1})) << "a blast without a record";
 
     // Shown as the player reaches them.
-    test::MatchRig view(json{{"players", 2}}, test::script_arena());
+    test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
     ASSERT_TRUE(view.start());
     auto* player = view.game->make_child<ReplayPlayer>();
     player->begin(*view.game, data);
@@ -121,7 +123,7 @@ TEST(ReplayEvents, BlastsAreRecordedWithTheirSpellAndShownWhenReached) {
 }
 
 TEST(ReplayEvents, BadBlastRowsAreSkipped) {
-    test::MatchRig view(json{{"players", 2}}, test::script_arena());
+    test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
     ASSERT_TRUE(view.start());
     const json data = {{"frames", json::array({json::object()})},
                        {"spells", json::array({"Spells/a.json", 7})},
@@ -154,7 +156,7 @@ TEST(ReplayEvents, MinionsAreRecordedAndShownAsCopies) {
     const double at_x = frame["c"][0][1].get<double>(), at_y = frame["c"][0][2].get<double>();
     EXPECT_EQ(m.rec->spells().at(frame["c"][0][4].get<size_t>()), SYLPH);
 
-    test::MatchRig view(json{{"players", 2}}, test::script_arena());
+    test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
     ASSERT_TRUE(view.start());
     Game& g = *view.game;
     const size_t before = g.creatures.size();
@@ -180,7 +182,7 @@ TEST(ReplayEvents, MinionsAreRecordedAndShownAsCopies) {
 TEST(ReplayEvents, MinionRowsThatShowNothing) {
     use_content();
     if (!SpellLoader::fetch(SYLPH)) GTEST_SKIP() << "no content in this run";
-    test::MatchRig view(json{{"players", 2}}, test::script_arena());
+    test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
     ASSERT_TRUE(view.start());
     Game& g = *view.game;
     const size_t before = g.creatures.size();

@@ -4,6 +4,7 @@
 #include "spells/frost/IceShieldBuilder.h"
 #include "spells/nature/VineBridgeBehavior.h"
 #include "SpellsFixture.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(Builders, TheBuilderHoldsTheResolveForBPlusOnePlus32Steps) {
 }
 
 TEST_F(Builders, AnOrbBlockedAtSetUpNeverComesOutAndRadiusZeroHasTwo) {
-    Arena a;
+    Arena a{StandardRules::build()};
     // A wendrel standing on the top of the ring: the controller's own test
     // blocks the orbs its box overlaps.
     Player& w = a.seat(400, 152);

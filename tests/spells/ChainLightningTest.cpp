@@ -8,6 +8,7 @@
 #include "spells/storm/ChainLightningBehavior.h"
 #include "SpellsFixture.h"
 #include "units/UnitMatch.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -22,7 +23,8 @@ SpellPtr ball_record() {
 
 class ChainBall : public ::testing::Test {
 protected:
-    explicit ChainBall(int w = 400, int h = 300, int ground = 105) : arena(ground_at(w, h, ground)) {
+    explicit ChainBall(int w = 400, int h = 300, int ground = 105)
+        : arena(StandardRules::build(), ground_at(w, h, ground)) {
         BehaviorRegistry::clear();
         SpellBehaviours::register_all();
     }
@@ -49,7 +51,7 @@ protected:
         return mask.sprite_test(py - 7, px - 7, arena.m.terrain()->width, arena.m.terrain()->height);
     }
     SpellPtr record = ball_record();
-    Arena arena;
+    Arena arena{StandardRules::build()};
 };
 
 TEST(ChainDiscRows, TheBallSpriteAndClippedRows) {

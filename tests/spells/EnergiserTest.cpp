@@ -1,6 +1,7 @@
 #include "combat/CombatFixture.h"
 #include "spells/effects/Energiser.h"
 #include "units/CreatureFixture.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -37,7 +38,7 @@ TEST(Energiser, NoBuffGivesTheVeryRecord) {
 
 TEST(Energiser, OnlyAWendrelWithBuffsIsBoosted) {
     FakeCombatPorts ports;
-    CombatMatch m(ground_at(800, 400, 300), 5);
+    CombatMatch m(ground_at(800, 400, 300), 5, StandardRules::build());
     auto c = std::make_unique<RecordingCombat>(m, ports.ports());
     RecordingCombat* combat = c.get();
     m.set_combat(std::move(c));

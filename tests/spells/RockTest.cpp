@@ -6,6 +6,7 @@
 #include "spells/stone/MegaBoulderBehavior.h"
 #include "spells/stone/RingContact.h"
 #include "SpellsFixture.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Rocks, AMeteorFallsFromAboveTheArenaOnTheSideItsParitySays) {
 
 TEST_F(Rocks, AMeteorBlastsElevenTimesAndThrowsThirtyPebbles) {
     // Deep ground, so the meteor falls through its craters without leaving.
-    Arena deep(ground_at(800, 2400, 300));
+    Arena deep(StandardRules::build(), ground_at(800, 2400, 300));
     Projectile* p = deep.combat()._make_projectile({400, 100});
     p->setup_with_spell(content_record(METEOR), Point2{1, 0}, 1.0, deep.m.terrain(), {});
     p->game_ref = &deep.combat();

@@ -14,6 +14,7 @@
 #include "core/SpellLoader.h"
 #include "platform/det/Pcg32.h"
 #include "spells/SpellBehaviours.h"
+#include "rules/StandardRules.h"
 
 namespace qel::test {
 
@@ -57,7 +58,7 @@ protected:
         return false;
     }
 
-    Arena arena;
+    Arena arena{StandardRules::build()};
 };
 
 }  // namespace qel::test

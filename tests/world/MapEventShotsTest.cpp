@@ -44,7 +44,7 @@ class MapEventShotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(QEL_CONTENT_DIR)));
-        m = std::make_unique<CombatMatch>(flat(1200, 600, 400), 77);
+        m = std::make_unique<CombatMatch>(flat(1200, 600, 400), 77, MatchRules{});
         m->add_player(Vec2{200.0f, 0.0f});
         m->add_player(Vec2{900.0f, 0.0f});
         m->give_control(0);

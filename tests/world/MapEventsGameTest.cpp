@@ -103,7 +103,7 @@ namespace {
 struct EventsRig {
     EventsRig() : rig(nlohmann::json{{"sim_seed", 4}}) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(QEL_CONTENT_DIR)));
-        combat = std::make_unique<CombatMatch>(test::flat_land(960, 480, 400), 4);
+        combat = std::make_unique<CombatMatch>(test::flat_land(960, 480, 400), 4, MatchRules{});
         combat->add_player(Vec2{200.0f, 0.0f});
         combat->add_player(Vec2{700.0f, 0.0f});
     }

@@ -18,6 +18,7 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -34,7 +35,7 @@ uint64_t probe_bots(const std::string& content_root) {
                                                             {"bot_difficulties", {1, 2}},
                                                             {"round_limit", 4}});
     double wall = 0.0;
-    auto owned = std::make_unique<Game>();
+    auto owned = std::make_unique<Game>(probe_rules());
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 560, 77, 60, Color8{100, 130, 70, 255});

@@ -19,6 +19,7 @@
 #include "platform/scene/SceneTree.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -76,7 +77,7 @@ uint64_t probe_casting(const std::string& content_root) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2}, {"sim_seed", 2718}, {"turn_time", 0}});
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>();
+    auto owned = std::make_unique<Game>(probe_rules());
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = casting_arena();

@@ -8,6 +8,7 @@
 #include "combat/Projectile.h"
 #include "core/ScatterPattern.h"
 #include "platform/det/DetHasher.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -22,7 +23,7 @@ uint64_t probe_child_shots() {
     h.begin_list();
     auto bits = [&h](double v) { h.add_int(std::bit_cast<int64_t>(v)); };
 
-    CombatMatch m(rolling_probe_arena(1000, 500, 2424, 40, Color8{110, 90, 60, 255}), 2424);
+    CombatMatch m(rolling_probe_arena(1000, 500, 2424, 40, Color8{110, 90, 60, 255}), 2424, probe_rules());
     Combat& c = m.combat();
     m.add_player(Vec2{150, 200});
     m.add_player(Vec2{850, 200});

@@ -20,6 +20,7 @@
 #include "ProbeArena.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -112,7 +113,7 @@ uint64_t probe_combat(const std::string& content_root) {
     DetHasher h;
     h.begin_list();
     {
-        CombatMatch m(combat_arena(1200, 600), 4242);
+        CombatMatch m(combat_arena(1200, 600), 4242, probe_rules());
         for (float x : {150.0f, 420.0f, 700.0f, 980.0f}) m.add_player(Vec2{x, 0.0f});
         m.give_control(0);
         m.summon(minion("Summon Dwarf", 1, 60), 1, Vec2{520.0f, 100.0f});

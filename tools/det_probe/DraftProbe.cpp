@@ -16,9 +16,9 @@
 #include "platform/det/DetHasher.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
-#include "progression/Draft.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -29,7 +29,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     double wall = 0.0;
-    auto owned = std::make_unique<Game>();
+    auto owned = std::make_unique<Game>(probe_rules());
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});
@@ -66,13 +66,11 @@ uint64_t probe_drafts(const std::string& content_root) {
     Loadout::reset_catalog();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
-    Draft::install();
     DetHasher h;
     h.begin_list();
     probe_one(nlohmann::json{{"players", 2}, {"draft", "clash"}, {"bots", {0, 1}}, {"seed", 4242}}, h);
     probe_one(nlohmann::json{{"players", 3}, {"draft", "arena"}, {"bots", {0, 1, 2}}, {"seed", 977}}, h);
     h.end_list();
-    MatchDraftHooks::make = nullptr;
     BehaviorRegistry::clear();
     SpellLoader::clear_cache();
     SpellLoader::set_content(nullptr);

@@ -17,6 +17,7 @@
 #include "spells/SpellBehaviours.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 namespace {
@@ -50,7 +51,7 @@ uint64_t probe_emitters(const std::string& content_root) {
     DetHasher h;
     h.begin_list();
     {
-        CombatMatch m(rolling_probe_arena(1400, 640, 6262, 90, Color8{110, 96, 72, 255}), 7373);
+        CombatMatch m(rolling_probe_arena(1400, 640, 6262, 90, Color8{110, 96, 72, 255}), 7373, probe_rules());
         for (float x : {200.0f, 640.0f, 1080.0f}) m.add_player(Vec2{x, 0.0f});
         m.give_control(0);
         for (int i = 0; i < 90; ++i) m.tick(idle());

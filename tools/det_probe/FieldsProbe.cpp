@@ -18,6 +18,7 @@
 #include "fields/WellField.h"
 #include "platform/det/DetHasher.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -37,7 +38,7 @@ uint64_t probe_fields() {
     h.begin_list();
     auto bits = [&h](double v) { h.add_int(std::bit_cast<int64_t>(v)); };
 
-    CombatMatch m(rolling_probe_arena(1000, 500, 2929, 60, Color8{80, 110, 60, 255}), 2929);
+    CombatMatch m(rolling_probe_arena(1000, 500, 2929, 60, Color8{80, 110, 60, 255}), 2929, probe_rules());
     Combat& c = m.combat();
     Player& a = m.add_player(Vec2{200, 300});
     Player& b = m.add_player(Vec2{780, 300});

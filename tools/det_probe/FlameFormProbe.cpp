@@ -19,6 +19,7 @@
 #include "platform/det/DetHasher.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -76,7 +77,7 @@ uint64_t probe_flame_form(const char* content_dir) {
                     h.add_int(b->damage_max).add_int(b->damage_min);
                 }
 
-    CombatMatch m(rolling_probe_arena(1000, 500, 3131, 60, Color8{90, 100, 60, 255}), 3131);
+    CombatMatch m(rolling_probe_arena(1000, 500, 3131, 60, Color8{90, 100, 60, 255}), 3131, probe_rules());
     Combat& c = m.combat();
     Player& lord = m.add_player(Vec2{300, 300});
     Player& other = m.add_player(Vec2{760, 300});

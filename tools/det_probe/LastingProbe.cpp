@@ -10,6 +10,7 @@
 #include "platform/image/Image.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -35,7 +36,7 @@ nlohmann::json idle_sample() { return nlohmann::json::array({0, 0, 0, 0.0, 0.0, 
 }  // namespace
 
 uint64_t probe_lasting() {
-    CombatMatch m(flat_arena(1000, 500, 400), 4242);
+    CombatMatch m(flat_arena(1000, 500, 400), 4242, probe_rules());
     Combat& c = m.combat();
     Player& a = m.add_player(Vec2{300, 400});
     Player& b = m.add_player(Vec2{340, 400});

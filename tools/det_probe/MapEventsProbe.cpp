@@ -22,6 +22,7 @@
 #include "world/MapEventRules.h"
 #include "world/MapEventShots.h"
 #include "world/Volcano.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -63,7 +64,7 @@ void hash_match(DetHasher& h, CombatMatch& m) {
 void run_arena(DetHasher& h, const std::string& map_name, int64_t seed, int turns,
                const std::shared_ptr<const Image>& mountain) {
     const MapEventEntry entry = *MapEventRules::entry_for(map_name);
-    CombatMatch m(arena(1600, 700), seed);
+    CombatMatch m(arena(1600, 700), seed, probe_rules());
     for (float x : {300.0f, 1250.0f}) m.add_player(Vec2{x, 0.0f});
     m.give_control(0);
     for (int i = 0; i < 60; ++i) m.tick(idle());

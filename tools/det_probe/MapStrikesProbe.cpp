@@ -20,6 +20,7 @@
 #include "spells/SpellBehaviours.h"
 #include "world/MapEvents.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -53,7 +54,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
         reg.set_meta(MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 2}, {"sim_seed", 5151}, {"turn_time", 0}, {"map", "Grassy Hills"}});
         double wall = 0.0;
-        auto owned = std::make_unique<Game>();
+        auto owned = std::make_unique<Game>(probe_rules());
         Game* g = owned.get();
         g->registry = &reg;
         g->arena_picture = strike_arena();

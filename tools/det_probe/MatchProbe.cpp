@@ -11,6 +11,7 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -40,7 +41,7 @@ uint64_t probe_match() {
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 3}, {"sim_seed", 31337}, {"turn_time", 3.0}});
     double wall = 0.0;
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>();
+    auto owned = std::make_unique<Game>(probe_rules());
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = probe_arena();

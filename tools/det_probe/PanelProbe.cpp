@@ -17,6 +17,7 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -48,7 +49,7 @@ uint64_t probe_panels(const std::string& content_root) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2}, {"sim_seed", 4242}, {"turn_time", 0}});
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>();
+    auto owned = std::make_unique<Game>(probe_rules());
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = panel_arena();

@@ -11,6 +11,7 @@
 #include "platform/image/Image.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -48,7 +49,7 @@ uint64_t probe_placements() {
     h.begin_list();
     auto bits = [&h](double v) { h.add_int(std::bit_cast<int64_t>(v)); };
 
-    CombatMatch m(ridge_arena(1000, 500), 7171);
+    CombatMatch m(ridge_arena(1000, 500), 7171, probe_rules());
     Combat& c = m.combat();
     Player& a = m.add_player(Vec2{200, 400});
     Player& b = m.add_player(Vec2{800, 400});

@@ -10,6 +10,7 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -20,7 +21,7 @@ uint64_t probe_resim_log(const std::string& record_path) {
     SceneTree tree;
     MapRegistry reg;
     reg.set_meta(MapRegistry::INPUT_REPLAY, record);
-    auto owned = std::make_unique<Game>();
+    auto owned = std::make_unique<Game>(probe_rules());
     Game* g = owned.get();
     g->registry = &reg;
     g->record_input = false;

@@ -16,6 +16,7 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -26,7 +27,7 @@ public:
 
     ScriptedProbeMatch(const nlohmann::json& settings, int64_t arena_seed) {
         _reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
-        auto owned = std::make_unique<Game>();
+        auto owned = std::make_unique<Game>(probe_rules());
         game = owned.get();
         game->registry = &_reg;
         game->arena_picture = rolling_probe_arena(1280, 560, arena_seed, 100, Color8{96, 120, 70, 255});

@@ -19,6 +19,7 @@
 #include "spells/cogs/ClockworkBombBehavior.h"
 #include "spells/stone/MudFill.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 namespace {
@@ -63,7 +64,7 @@ uint64_t probe_settling(const std::string& content_root) {
     DetHasher h;
     h.begin_list();
     {
-        CombatMatch m(rolling_probe_arena(1200, 600, 2718, 80, Color8{110, 96, 72, 255}), 6161);
+        CombatMatch m(rolling_probe_arena(1200, 600, 2718, 80, Color8{110, 96, 72, 255}), 6161, probe_rules());
         for (float x : {300.0f, 600.0f, 900.0f}) m.add_player(Vec2{x, 0.0f});
         m.give_control(0);
         const nlohmann::json idle = nlohmann::json::array({0, 0, 0, 0.0, 0.0, nlohmann::json::array()});

@@ -20,6 +20,7 @@
 #include "ProbeArena.h"
 #include "spells/SpellBehaviours.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 namespace {
@@ -50,7 +51,7 @@ uint64_t probe_spells(const std::string& content_root) {
     DetHasher h;
     h.begin_list();
     {
-        CombatMatch m(spells_arena(1200, 600), 5151);
+        CombatMatch m(spells_arena(1200, 600), 5151, probe_rules());
         for (float x : {180.0f, 520.0f, 860.0f}) m.add_player(Vec2{x, 0.0f});
         m.give_control(0);
         for (int i = 0; i < 90; ++i) m.tick(nlohmann::json::array({0, 0, 0, 0.0, 0.0, nlohmann::json::array()}));

@@ -21,6 +21,7 @@
 #include "spells/seas/WaterCreatures.h"
 #include "units/Creature.h"
 #include "units/Player.h"
+#include "ProbeRules.h"
 
 namespace qel {
 
@@ -55,7 +56,7 @@ uint64_t probe_unit_effects(const std::string& content_root) {
         }
     }
 
-    CombatMatch m(rolling_probe_arena(1200, 600, 3030, 80, Color8{90, 120, 70, 255}), 3030);
+    CombatMatch m(rolling_probe_arena(1200, 600, 3030, 80, Color8{90, 120, 70, 255}), 3030, probe_rules());
     Combat& c = m.combat();
     Player& a = m.add_player(Vec2{200, 0});
     Player& b = m.add_player(Vec2{900, 0});

@@ -25,7 +25,6 @@
 #include "LastingProbe.h"
 #include "MatchProbe.h"
 #include "SpellsProbe.h"
-#include "SpellsProbe.h"
 #include "EmittersProbe.h"
 #include "MinionsProbe.h"
 #include "MapEventsProbe.h"
@@ -44,6 +43,7 @@
 #include "ChildShotsProbe.h"
 #include "CastingProbe.h"
 #include "MapStrikesProbe.h"
+#include "ProbeRules.h"
 
 namespace qel {
 namespace {
@@ -327,6 +327,9 @@ uint64_t probe_unitmask() {
 }  // namespace qel
 
 int main() {
+    // The header: the full state hash's contributors the matches below are
+    // built with. A rule set missing one shows here, not only in the hashes.
+    for (const std::string& line : qel::probe_header(qel::probe_rules())) std::printf("%s\n", line.c_str());
     const uint64_t detmath = qel::probe_detmath();
     const uint64_t isaac = qel::probe_isaac();
     const uint64_t terrain = qel::probe_terrain();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "combat/Combat.h"
+#include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "core/TowerShape.h"
 #include "platform/gfx/CanvasCommandList.h"
@@ -78,8 +79,8 @@ Projectile* ArcaneTowerFountain::start(Combat& game, const UnitRef& tower) {
     return p;
 }
 
-void ArcaneTowerFountain::install() {
-    Combat::tower_fountain_start = [](Combat& game, const UnitRef& tower) { start(game, tower); };
+void ArcaneTowerFountain::add_rules(MatchRules& rules) {
+    rules.tower_fountain_start = [](Combat& game, const UnitRef& tower) { start(game, tower); };
 }
 
 int ArcaneTowerFountain::pool() const {

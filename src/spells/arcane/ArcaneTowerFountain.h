@@ -19,6 +19,7 @@
 namespace qel {
 
 class Combat;
+class MatchRules;
 class FountainBeam;
 
 class ArcaneTowerFountain : public ProjectileBehavior {
@@ -31,8 +32,8 @@ public:
 
     // Starts a fountain on the wendrel; the shot that carries it, or null.
     static Projectile* start(Combat& game, const UnitRef& tower);
-    // Installs start() as the match's answer to an arcane flash on a tower.
-    static void install();
+    // start() as the match's answer to an arcane flash on a tower.
+    static void add_rules(MatchRules& rules);
 
     void tick(Projectile& p, double delta) override;
 

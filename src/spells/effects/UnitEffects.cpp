@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "combat/Combat.h"
+#include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "spells/arcane/ArcaneGlyph.h"
@@ -37,15 +38,18 @@ void UnitEffects::install() {
     minion<ElfBehavior>("elf_behavior");
     minion<WaterTrollFist>("water_troll_fist");
     minion<DecoyBehavior>("decoy_behavior");
-    Combat::portal_open = [](Combat& game, const UnitRef& caster, Point2 target) {
+}
+
+void UnitEffects::add_rules(MatchRules& rules) {
+    rules.portal_open = [](Combat& game, const UnitRef& caster, Point2 target) {
         if (caster.alive()) ArcanePortal::cast(game, caster, target);
     };
-    Combat::glyph_ring_start = [](Combat& game, const UnitRef& caster) {
+    rules.glyph_ring_start = [](Combat& game, const UnitRef& caster) {
         if (caster.alive()) GlyphRing::cast(game, caster);
     };
-    Combat::glyph_place = [](Combat& game, const UnitRef& caster, Point2 at) { ArcaneGlyph::place(game, caster, at); };
-    Combat::unit_effects_hash = &UnitEffects::hash_entries;
-    Combat::vine_release = [](Combat& game, const UnitRef& unit) {
+    rules.glyph_place = [](Combat& game, const UnitRef& caster, Point2 at) { ArcaneGlyph::place(game, caster, at); };
+    rules.add_combat_hash(HASH_NAME, &UnitEffects::hash_entries);
+    rules.vine_release = [](Combat& game, const UnitRef& unit) {
         if (Vine* vine = Vine::of(game, unit)) vine->_release();
     };
 }

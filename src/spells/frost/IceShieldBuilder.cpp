@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/Combat.h"
+#include "combat/MatchRules.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "platform/image/Image.h"
@@ -86,8 +87,8 @@ IceShieldBuilder* IceShieldBuilder::start(Combat& game, Node& parent, const Ring
     return b;
 }
 
-void IceShieldBuilder::install() {
-    Combat::ring_builder_start = [](Combat& game, Node& parent, const RingPlan& plan) {
+void IceShieldBuilder::add_rules(MatchRules& rules) {
+    rules.ring_builder_start = [](Combat& game, Node& parent, const RingPlan& plan) {
         return start(game, parent, plan) != nullptr;
     };
 }

@@ -17,6 +17,7 @@
 namespace qel {
 
 class Combat;
+class MatchRules;
 class Image;
 class PixelTerrain;
 struct RingPlan;
@@ -46,7 +47,7 @@ public:
     // they are blocked.
     static IceShieldBuilder* start(Combat& game, Node& parent, const RingPlan& plan);
     // Makes the controller's ring casts start builders.
-    static void install();
+    static void add_rules(MatchRules& rules);
     void setup(Point2 centre, double radius, int count, int build_ticks, std::shared_ptr<const Image> picture,
                double scale, PixelTerrain* terrain, Combat* controller);
     // One 1/50 s step.
