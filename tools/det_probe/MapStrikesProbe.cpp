@@ -11,13 +11,13 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "match/MapEvents.h"
 #include "match/MatchCombat.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "spells/SpellBehaviours.h"
-#include "world/MapEvents.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
