@@ -40,7 +40,6 @@ LAYERS = [
 # Includes that still run upward, each with the move that ends it. The check
 # prints them on every run; a new upward include is never added here.
 KNOWN_UPWARD = {
-    ("src/forms/LobbyStaff.h", "online/LobbyClient.h"): "the lobby staff answer moves to online",
     ("src/spells/EffectFields.h", "presentation/FrostPuffField.h"): "behaviours make their own looks and sounds: they become events drained by views above spells",
     ("src/spells/EffectFields.h", "presentation/LightningField.h"): "behaviours make their own looks and sounds: they become events drained by views above spells",
     ("src/spells/EffectFields.h", "presentation/PuffField.h"): "behaviours make their own looks and sounds: they become events drained by views above spells",
