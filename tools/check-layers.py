@@ -65,11 +65,6 @@ KNOWN_UPWARD = {
     ("src/spells/storm/StormBehavior.cpp", "presentation/CloudBank.h"): "behaviours make their own looks and sounds: they become events drained by views above spells",
     ("src/spells/storm/StormBehavior.cpp", "presentation/OriginalSounds.h"): "behaviours make their own looks and sounds: they become events drained by views above spells",
     ("src/spells/void/HookChain.h", "presentation/HoldScenery.h"): "behaviours make their own looks and sounds: they become events drained by views above spells",
-    ("src/ui/MenuScaler.cpp", "presentation/TouchControls.h"): "figures that draw outfits move up to presentation and progression",
-    ("src/ui/OriginalFigure.cpp", "presentation/ClassicRecolour.h"): "figures that draw outfits move up to presentation and progression",
-    ("src/ui/OriginalFigure.cpp", "presentation/OutfitPictures.h"): "figures that draw outfits move up to presentation and progression",
-    ("src/ui/WendrelPortrait.cpp", "presentation/OutfitPictures.h"): "figures that draw outfits move up to presentation and progression",
-    ("src/ui/WendrelPortrait.cpp", "progression/League.h"): "figures that draw outfits move up to presentation and progression",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^/">]+)/[^">]*[">]')
