@@ -29,26 +29,19 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "app/MatchAssembly.h"
+#include "app/ProcessInstalls.h"
 #include "GameWindow.h"
 #include "StartupFlow.h"
-#include "bot/BotClock.h"
-#include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
-#include "core/SpellLoader.h"
 #include "platform/io/UserPaths.h"
-#include "practice/PracticeInstall.h"
 #include "practice/Sandbox.h"
 #include "practice/Tutorial.h"
-#include "spells/SpellBehaviours.h"
 #include "MatchScreen.h"
 #include "MatchHostRun.h"
 #include "NetMatch.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
-#include "progression/Draft.h"
 #include "progression/DraftScreen.h"
-#include "progression/MatchProgression.h"
-#include "progression/WardrobeLinks.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -81,18 +74,13 @@ int run_headless(const ClientOptions& o) {
     reg.set_meta(MapRegistry::INPUT_REPLAY, *record);
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>();
-    auto services = std::make_shared<MatchCombat>(*g);
-    // Nothing is drawn here: drawing-only scenery is not made.
-    services->server_mode = true;
-    g->services = services;
-    MatchProgression::attach(*g);
     int quit_code = 0;
+    MatchNeeds needs;
     // The re-simulation probe ends the run once it has printed its result.
-    g->quit_program = [&quit_code](int code) { quit_code = code; };
-    g->trace_path = o.trace_path;
-    g->trace_exact = o.trace_exact;
-    g->record_input = false;
+    needs.quit_program = [&quit_code](int code) { quit_code = code; };
+    needs.trace_path = o.trace_path;
+    needs.trace_exact = o.trace_exact;
+    auto g = MatchAssembly::build(MatchKind::INPUT_REPLAY, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
     const int64_t limit = static_cast<int64_t>((*record)["log"].size()) + HEADLESS_TAIL_TICKS;
     driver.run_until(
@@ -111,8 +99,6 @@ int run_headless(const ClientOptions& o) {
     return game->quit_requested ? quit_code : 0;
 }
 
-// Thinking steps a headless bot counts per clock reading (microseconds).
-constexpr int64_t HEADLESS_BOT_STEP_USEC = 1000;
 // Game time a headless match of computer players may take before it gives up.
 constexpr int64_t HEADLESS_BOT_TICKS = 60 * 60 * 60;
 
@@ -121,12 +107,10 @@ int run_bot_match(const ClientOptions& o) {
     reg.set_meta(MapRegistry::GAME_SETTINGS, o.settings);
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>();
-    g->services = std::make_shared<MatchCombat>(*g);
-    MatchProgression::attach(*g);
-    g->trace_path = o.trace_path;
-    g->trace_exact = o.trace_exact;
-    BotSeating::install(*g, BotClocks::counted(HEADLESS_BOT_STEP_USEC));
+    MatchNeeds needs;
+    needs.trace_path = o.trace_path;
+    needs.trace_exact = o.trace_exact;
+    auto g = MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
     driver.run_until([&]() { return game->startup_failed || (game->game_started && game->game_over); },
                      HEADLESS_BOT_TICKS);
@@ -224,15 +208,7 @@ int run_window(const ClientOptions& o) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The spell records come from the content root.
-    SpellLoader::set_content(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
-    // The shots' own behaviours, by the names the records give.
-    SpellBehaviours::register_all();
-    // Lessons and the sandbox, made by the match when its settings ask.
-    PracticeInstall::install();
-    // Outfit unlocks: the saved wendrel's reader, the lobby and the game host.
-    WardrobeLinks::install();
-    // The in-match spell draft, made by the match when its settings ask.
-    Draft::install();
+    const ProcessInstalls installs(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     // A match process started by a lobby server.
     if (MatchHostRun::wanted(args)) return MatchHostRun::run(args);

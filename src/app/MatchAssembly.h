@@ -1,0 +1,71 @@
+#pragma once
+// The one place a match is put together. Every program, tool, benchmark and
+// test that plays a match asks the root for one of a profile's kind; what a
+// site brings of its own (its connection, its window's sample, its lobby)
+// comes in `MatchNeeds`, everything else the profile decides. The port sheet
+// says what answers each port, so a port left unbound shows in a test.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/MatchProfile.h"
+
+namespace qel {
+
+class AchievementReportSink;
+class Game;
+class GameConnection;
+class MatchCombat;
+class MatchLobby;
+class NullPortMarker;
+
+struct MatchNeeds {
+    // Peers of the match (lockstep, online, match host); none: one machine.
+    std::shared_ptr<GameConnection> connection;
+    // The lobby the ranked verdict goes to; none: nothing ranked.
+    std::shared_ptr<MatchLobby> lobby;
+    // Where the achievement report goes (logged-in window client).
+    std::shared_ptr<AchievementReportSink> achievement_reports;
+    // This machine's seat sample (a window's input, a scripted seat).
+    std::function<nlohmann::json(Game&)> local_sample;
+    // Ends the program (the re-simulation probe asks for it).
+    std::function<void(int code)> quit_program;
+    std::string trace_path;
+    bool trace_exact = false;
+    // A computer seat thinks with the dedicated host's budget (the lobby's
+    // relay says so); the profile's own choice when unset.
+    std::optional<bool> dedicated_host;
+    // False on a joining peer: the host's samples play the computer seats.
+    bool thinks_for_bots = true;
+};
+
+// What answers one port of an assembled match.
+struct PortBinding {
+    std::string port;
+    // The class or routine that answers it; empty: nothing does.
+    std::string answered_by;
+    // Set when a null object answers it.
+    std::shared_ptr<const NullPortMarker> null;
+};
+
+struct AssembledMatch {
+    std::unique_ptr<Game> game;
+    std::shared_ptr<MatchCombat> combat;
+    std::vector<PortBinding> ports;
+
+    // The binding of the port; null when the sheet has no such port.
+    const PortBinding* binding(const std::string& port) const;
+};
+
+class MatchAssembly {
+public:
+    // The match of that kind, not yet in a tree.
+    static AssembledMatch build(MatchKind kind, MatchNeeds needs = {});
+};
+
+}  // namespace qel

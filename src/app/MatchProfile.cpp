@@ -1,0 +1,58 @@
+#include "app/MatchProfile.h"
+
+namespace qel {
+
+namespace {
+
+// Ports a match on one machine answers with nothing.
+const NullChoice NO_PEERS{"connection", "one machine plays every seat: there is no peer to talk to"};
+const NullChoice NO_LOBBY{"match_lobby", "no lobby holds this match: there is no ranked verdict to report"};
+const NullChoice NO_RECORDER{"recorder", "this kind leaves no replay file"};
+const NullChoice NO_BOTS{"bot_factory", "its seats re-play recorded samples: no computer player thinks"};
+const NullChoice NO_LOCAL_SEAT{"local_sample", "no person plays on this machine: idle samples stand in"};
+const NullChoice NO_QUIT{"quit_program", "the run ends when its loop sees the match over, not on request"};
+
+std::vector<MatchProfile> make_table() {
+    using K = MatchKind;
+    using C = BotClockKind;
+    // kind, name, draws, sound, recorder, record_input, server_mode, bot clock, dedicated, nulls
+    return {
+        {K::WINDOW, "window", true, true, true, true, false, C::WALL, false, {NO_PEERS, NO_LOBBY}},
+        {K::ONLINE, "online", true, true, true, true, false, C::WALL, false, {}},
+        {K::LESSON, "lesson", true, true, true, true, false, C::WALL, false, {NO_PEERS, NO_LOBBY}},
+        {K::SANDBOX, "sandbox", true, true, true, true, false, C::WALL, false, {NO_PEERS, NO_LOBBY}},
+        {K::PICTURE_REPLAY, "picture replay", true, true, false, false, false, C::NONE, false,
+         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS}},
+        {K::HEADLESS_BOTS, "headless bots", false, false, false, true, true, C::COUNTED, false,
+         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
+        {K::INPUT_REPLAY, "input replay", false, false, false, false, true, C::NONE, false,
+         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
+        {K::LOCKSTEP_PEER, "lockstep peer", false, false, true, true, true, C::COUNTED, false,
+         {NO_LOBBY, NO_QUIT}},
+        {K::MATCH_HOST, "match host", false, false, false, false, true, C::WALL, true,
+         {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
+        {K::RESIM_PROBE, "re-simulation probe", false, false, false, false, true, C::NONE, false,
+         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
+    };
+}
+
+}  // namespace
+
+const NullChoice* MatchProfile::null_at(std::string_view port) const {
+    for (const NullChoice& n : nulls)
+        if (n.port == port) return &n;
+    return nullptr;
+}
+
+const std::vector<MatchProfile>& MatchProfile::table() {
+    static const std::vector<MatchProfile> profiles = make_table();
+    return profiles;
+}
+
+const MatchProfile& MatchProfile::of(MatchKind kind) {
+    for (const MatchProfile& p : table())
+        if (p.kind == kind) return p;
+    return table().front();
+}
+
+}  // namespace qel
