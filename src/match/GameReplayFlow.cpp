@@ -91,7 +91,7 @@ void Game::_replay_mute(bool on) {
     if (on == _muted) return;
     _muted = on;
     services->set_master_mute(*this, on);
-    presentation->set_master_mute(*this, on);
+    events().add(MasterMuteSet{on});
 }
 
 double Game::_replay_rate() const {
