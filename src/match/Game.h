@@ -378,11 +378,14 @@ public:
     void replay_seek(int64_t tick);
     void _replay_mute(bool on);
     bool _has_replay_terrain() const;
-    void _resim_done(const std::string& how);
+    // Ends the re-simulation probe; code is the program's exit code (0 only
+    // when every check matched).
+    void _resim_done(const std::string& how, int code);
     // An input-log replay's turn hash against the recorded one of the same
     // tick ("hashes"); a difference falls back once.
     void _replay_turn_check(const std::array<int64_t, 3>& mine);
     size_t _replay_hash_next = 0;
+    int64_t _replay_checks = 0;  // recorded turn hashes compared so far
     // Loads the match screen anew at the end of the frame.
     void _reload_screen();
     // The input-log replay's rate: QEL_REPLAY_RATE (developer builds), else 8

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
@@ -28,7 +29,7 @@ using test::MatchRig;
 struct Rig {
     Rig()
         : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g);
+              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.services = c;
           }) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
@@ -173,7 +174,7 @@ TEST(GameCombatSeams, ARingPictureTakesTheGeneratedArenasPaletteOnACopy) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     std::shared_ptr<MatchCombat> c;
     MatchRig rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, [&c](Game& g) {
-        c = std::make_shared<MatchCombat>(g);
+        c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
     });
     ASSERT_TRUE(rig.start());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/NullLookPorts.h"
 #include "combat/Combat.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -149,7 +150,7 @@ class Duel {
 public:
     explicit Duel(bool fx)
         : rig(duel_settings(), nullptr, [this, fx](Game& g) {
-              g.services = std::make_shared<MatchCombat>(g);
+              g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.trace_to_memory = true;
               g.trace_exact = true;
               if (fx) {
@@ -330,7 +331,7 @@ TEST(MatchFx, TwoRunsWithEffectsMakeTheSameEntriesAndSounds) {
 TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -371,7 +372,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
     };
     for (const Case& c : cases) {
         MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-            g.services = std::make_shared<MatchCombat>(g);
+            g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
             GameFx::attach(g, [] { return int64_t{0}; });
         });
         ASSERT_TRUE(rig.start());
@@ -391,7 +392,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
 TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -405,7 +406,7 @@ TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
 TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -455,7 +456,7 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
 TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -486,7 +487,7 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
 TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -509,7 +510,7 @@ TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
 TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -536,7 +537,7 @@ TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -570,7 +571,7 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -600,7 +601,7 @@ TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -639,7 +640,7 @@ TEST(MatchFx, TheLongestEntranceWithItsDelayIsHowLongTheMatchWaits) {
     // Sky ray 1.5 s and thunder 0.95 s, each after the 0.4 s delay.
     for (const Case k : {Case{"sky_ray", "thunder", 1.9}, Case{"thunder", "", 1.35}, Case{"", "bogus", 0.0}}) {
         MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-            g.services = std::make_shared<MatchCombat>(g);
+            g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
             GameFx::attach(g, [] { return int64_t{0}; });
         });
         ASSERT_TRUE(rig.start());
