@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "forms/LobbyStaff.h"
 #include "forms/StaffMode.h"
 #include "menu/HubPages.h"
 #include "online/LobbyClient.h"
+#include "online/LobbyStaff.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/OriginalSounds.h"
 #include "progression/ArenaRunDraft.h"

@@ -9,7 +9,7 @@
 
 #include "common/RatioReporter.h"
 #include "platform/io/UserPaths.h"
-#include "ui/OriginalFigure.h"
+#include "presentation/OriginalFigure.h"
 
 namespace qel {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "combat/Projectile.h"
 #include "match/Game.h"
+#include "match/MapEvents.h"
 #include "match/MatchCombat.h"
-#include "world/MapEvents.h"
 
 namespace qel {
 

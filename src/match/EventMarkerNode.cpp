@@ -7,10 +7,10 @@
 #include "core/SpellLoader.h"
 #include "core/WaterRules.h"
 #include "match/Game.h"
+#include "match/MapEvents.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "world/ContentTexture.h"
 #include "world/EventBubble.h"
-#include "world/MapEvents.h"
 
 namespace qel {
 

@@ -5,9 +5,9 @@
 // every peer steps them on the same ticks. The controller's turn start calls
 // the strikes through the combat services.
 
+#include "match/MapEvents.h"
 #include "match/MatchSeams.h"
 #include "platform/scene/Node.h"
-#include "world/MapEvents.h"
 
 namespace qel {
 

@@ -17,10 +17,10 @@
 
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
+#include "combat/SmokeCombat.h"
 #include "match/ContainerHooks.h"
 #include "match/MatchSeams.h"
 #include "platform/scene/ObjectRef.h"
-#include "world/SmokeCombat.h"
 
 namespace qel {
 

@@ -7,12 +7,12 @@
 
 #include "core/Loadout.h"
 #include "match/Game.h"
+#include "match/MapEvents.h"
 #include "match/MatchCombat.h"
 #include "match/SeedPreviewNode.h"
 #include "match/SmokeView.h"
 #include "platform/log/Log.h"
 #include "units/Player.h"
-#include "world/MapEvents.h"
 
 namespace qel {
 

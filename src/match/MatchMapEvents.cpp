@@ -3,6 +3,7 @@
 // then the monkeys' throws), holding the opening while throws are pending,
 // and the shrine debris placed at each refit of the arena.
 
+#include "match/DebrisPlacement.h"
 #include "match/EventMarkerNode.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
@@ -11,7 +12,6 @@
 #include "match/RavenFlockView.h"
 #include "match/SmokeView.h"
 #include "platform/log/Log.h"
-#include "world/DebrisPlacement.h"
 #include "world/MapRegistry.h"
 
 namespace qel {

@@ -13,11 +13,11 @@
 #include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "match/Game.h"
+#include "match/MapEvents.h"
 #include "match/MatchCombat.h"
 #include "platform/log/Log.h"
 #include "units/Creature.h"
 #include "units/Player.h"
-#include "world/MapEvents.h"
 
 namespace qel {
 

@@ -1,8 +1,8 @@
 #include "match/RavenFlockView.h"
 
+#include "match/MapEvents.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "world/ContentTexture.h"
-#include "world/MapEvents.h"
 #include "world/RavenFlockDrawing.h"
 
 namespace qel {

@@ -19,10 +19,10 @@
 #include "platform/ui/VBoxContainer.h"
 #include "presentation/FpsDisplay.h"
 #include "presentation/KeybindPanel.h"
+#include "presentation/OriginalFigure.h"
+#include "progression/WendrelPortrait.h"
 #include "replay/ReplayFile.h"
-#include "ui/OriginalFigure.h"
 #include "ui/UiKit.h"
-#include "ui/WendrelPortrait.h"
 
 namespace qel {
 

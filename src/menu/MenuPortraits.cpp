@@ -1,8 +1,8 @@
 #include "menu/MenuPortraits.h"
 
+#include "presentation/OriginalFigure.h"
 #include "progression/League.h"
-#include "ui/OriginalFigure.h"
-#include "ui/WendrelPortrait.h"
+#include "progression/WendrelPortrait.h"
 #include "units/Outfit.h"
 
 namespace qel {

@@ -4,14 +4,14 @@
 #include <cctype>
 
 #include "menu/HubLists.h"
-#include "menu/MenuPortraits.h"
 #include "menu/HubPages.h"
+#include "menu/MenuPortraits.h"
 #include "online/LobbyClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "progression/League.h"
+#include "progression/WendrelPortrait.h"
 #include "ui/UiKit.h"
-#include "ui/WendrelPortrait.h"
 #include "units/Outfit.h"
 
 namespace qel {

@@ -9,7 +9,7 @@
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
 #include "presentation/AudioManager.h"
-#include "ui/MenuScaler.h"
+#include "presentation/MenuScaler.h"
 #include "ui/UiKit.h"
 #include "ui/UiLookTables.h"
 

@@ -13,8 +13,8 @@
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
+#include "progression/WendrelPortrait.h"
 #include "ui/UiKit.h"
-#include "ui/WendrelPortrait.h"
 
 namespace qel {
 

@@ -7,9 +7,9 @@
 #include "platform/ui/ColorRect.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
-#include "ui/OriginalFigure.h"
+#include "presentation/OriginalFigure.h"
+#include "progression/WendrelPortrait.h"
 #include "ui/UiKit.h"
-#include "ui/WendrelPortrait.h"
 
 namespace qel {
 

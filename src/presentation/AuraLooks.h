@@ -3,8 +3,8 @@
 // combat side's records, each disc at its record's reach and alpha in its
 // book's colour, centred on its carrier, its point, or its owner's wendrel.
 // It only reads the records; an aura's spent state is the record's own.
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
-#include "presentation/HoldScenery.h"
 
 namespace qel {
 

@@ -5,10 +5,10 @@
 
 #include "combat/Projectile.h"
 #include "match/Game.h"
+#include "match/MapEvents.h"
 #include "presentation/GameCamera.h"
 #include "units/Creature.h"
 #include "units/Player.h"
-#include "world/MapEvents.h"
 
 namespace qel {
 

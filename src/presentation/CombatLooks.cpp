@@ -6,7 +6,7 @@
 #include "combat/Combat.h"
 #include "combat/LastingLooks.h"
 #include "core/BookColours.h"
-#include "presentation/HoldScenery.h"
+#include "match/HoldScenery.h"
 
 namespace qel {
 

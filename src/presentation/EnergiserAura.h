@@ -4,8 +4,8 @@
 // shader over a 92 px square centred on the wendrel. It lives while its seat
 // holds an energiser buff and its wendrel lives, and removes itself on the
 // first frame after that. It only reads the match; its clock is frame time.
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
-#include "presentation/HoldScenery.h"
 
 namespace qel {
 

@@ -5,8 +5,8 @@
 // the match is held (see HoldScenery).
 #include <string>
 
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
-#include "presentation/HoldScenery.h"
 #include "presentation/StepClock.h"
 
 namespace qel {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "match/Game.h"
+#include "match/MapEvents.h"
 #include "platform/gfx/CanvasItem.h"
 #include "platform/ui/Label.h"
 #include "presentation/HealthBars.h"
 #include "presentation/SpellbookPanelWidget.h"
-#include "world/MapEvents.h"
 #include "world/MapGenerator.h"
 
 namespace qel {

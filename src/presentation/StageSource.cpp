@@ -3,7 +3,7 @@
 #include "match/Game.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/ClassicRecolour.h"
-#include "ui/OriginalFigure.h"
+#include "presentation/OriginalFigure.h"
 #include "ui/UiPictures.h"
 #include "units/Outfit.h"
 #include "units/Player.h"

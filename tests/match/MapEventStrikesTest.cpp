@@ -6,7 +6,7 @@
 
 #include "SmokeViewMatch.h"
 #include "combat/Projectile.h"
-#include "world/MapEvents.h"
+#include "match/MapEvents.h"
 
 namespace qel {
 namespace {

@@ -15,9 +15,9 @@
 #include "menu/WaitingRoomView.h"
 #include "net/LockstepRig.h"
 #include "online/WaitingRoom.h"
+#include "presentation/OriginalFigure.h"
 #include "progression/League.h"
-#include "ui/OriginalFigure.h"
-#include "ui/WendrelPortrait.h"
+#include "progression/WendrelPortrait.h"
 #include "world/MapRegistry.h"
 
 namespace qel {

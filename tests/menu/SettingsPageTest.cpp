@@ -5,7 +5,7 @@
 #include "platform/io/ConfigFile.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/AudioManager.h"
-#include "ui/MenuScaler.h"
+#include "presentation/MenuScaler.h"
 
 namespace qel {
 

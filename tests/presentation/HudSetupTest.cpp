@@ -9,12 +9,12 @@
 #include "HudTestFolder.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
+#include "match/MapEvents.h"
 #include "match/MatchRig.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/ui/Label.h"
 #include "presentation/HealthBars.h"
 #include "presentation/MatchHudSetup.h"
-#include "world/MapEvents.h"
 #include "world/MapGenerator.h"
 
 namespace qel {

@@ -7,10 +7,10 @@
 #include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "presentation/ClassicRecolour.h"
+#include "presentation/OriginalFigure.h"
 #include "presentation/OutfitPictures.h"
-#include "ui/OriginalFigure.h"
+#include "progression/WendrelPortrait.h"
 #include "ui/Padlock.h"
-#include "ui/WendrelPortrait.h"
 
 namespace qel {
 namespace {

@@ -3,8 +3,8 @@
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/UiViewport.h"
+#include "presentation/MenuScaler.h"
 #include "presentation/TouchControls.h"
-#include "ui/MenuScaler.h"
 #include "ui/UiKitFixture.h"
 
 namespace qel::test {

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "ProbeArena.h"
 #include "combat/CombatMatch.h"
+#include "combat/MapEventShots.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"
 #include "core/ClassicRNG.h"
@@ -15,12 +17,10 @@
 #include "core/SpellLoader.h"
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
-#include "ProbeArena.h"
 #include "platform/image/ImageIO.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 #include "world/MapEventRules.h"
-#include "world/MapEventShots.h"
 #include "world/Volcano.h"
 #include "ProbeRules.h"
 

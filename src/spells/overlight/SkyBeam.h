@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
-#include "presentation/HoldScenery.h"
 
 namespace qel {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
-#include "presentation/HoldScenery.h"
 
 namespace qel {
 

@@ -3,9 +3,9 @@
 // centre, drawn additively above the match's sprites. It keeps flickering
 // while the match is held. Drawing only, from its own private generator.
 
+#include "match/HoldScenery.h"
 #include "platform/det/Pcg32.h"
 #include "platform/gfx/Node2D.h"
-#include "presentation/HoldScenery.h"
 
 namespace qel {
 

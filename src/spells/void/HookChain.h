@@ -4,9 +4,9 @@
 // following and fades out at 5 a second, then frees itself. Drawing only.
 
 #include "combat/UnitRef.h"
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
 #include "platform/scene/ObjectRef.h"
-#include "presentation/HoldScenery.h"
 
 namespace qel {
 

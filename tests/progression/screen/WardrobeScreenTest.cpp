@@ -19,12 +19,12 @@
 #include "platform/ui/UiViewport.h"
 #include "platform/ui/backend/FontLibraryTextMeasurer.h"
 #include "presentation/ClassicRecolour.h"
+#include "presentation/OriginalFigure.h"
 #include "progression/Achievements.h"
 #include "progression/PieceCell.h"
 #include "progression/WendrelEditor.h"
-#include "ui/OriginalFigure.h"
+#include "progression/WendrelPortrait.h"
 #include "ui/Padlock.h"
-#include "ui/WendrelPortrait.h"
 
 namespace qel {
 namespace {

@@ -27,9 +27,9 @@
 #include "platform/ui/UiViewport.h"
 #include "platform/ui/VBoxContainer.h"
 #include "platform/ui/backend/FontLibraryTextMeasurer.h"
+#include "presentation/MenuScaler.h"
 #include "ui/Chevron.h"
 #include "ui/ClassicButton.h"
-#include "ui/MenuScaler.h"
 #include "ui/PresetsDialog.h"
 #include "ui/UiKitFixture.h"
 

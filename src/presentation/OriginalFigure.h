@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/Control.h"
+#include "presentation/RecolourCache.h"
 #include "ui/FigureParts.h"
-#include "ui/RecolourCache.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "world/MapEvents.h"
+#include "match/MapEvents.h"
 
 #include <algorithm>
 #include <bit>
@@ -91,7 +91,9 @@ const RavenFlock* MapEvents::carrying_flock() const {
     return nullptr;
 }
 
-int MapEvents::rounds_left(const Game& g) const { return MapEventRules::rounds_left(start_turn(g), g.turn_number, g.seat_count()); }
+int MapEvents::rounds_left(const Game& g) const {
+    return MapEventRules::rounds_left(start_turn(g), g.turn_number, g.seat_count());
+}
 double MapEvents::progress(const Game& g) const { return MapEventRules::progress(start_turn(g), g.turn_number); }
 bool MapEvents::active(const Game& g) const { return enabled && _entry.has_value() && !g.replaying; }
 
@@ -142,7 +144,8 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
             Image picture;
             if (const ContentDir* content = SpellLoader::content())
                 if (auto bytes = content->read("Spells/Misc/volcano.png", 16u << 20))
-                    picture = ImageIO::decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+                    picture = ImageIO::decode(
+                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
             _mountain = std::make_shared<const Image>(std::move(picture));
         }
         auto live = std::make_unique<LiveVolcano>();
@@ -154,7 +157,8 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         return true;
     }
     if (kind == "fissure") {
-        Projectile* p = MapEventShots::projectile(c, record, owner, seat, Point2{x, floor_y}, Point2{0.0, 1.0}, record->base_speed);
+        Projectile* p =
+            MapEventShots::projectile(c, record, owner, seat, Point2{x, floor_y}, Point2{0.0, 1.0}, record->base_speed);
         if (p) p->aim_target_pos = Point2{x, floor_y};
         return p != nullptr;
     }
@@ -175,8 +179,8 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
             if (m && m->creature_type_id == MapEventRules::IMP_CREATURE_TYPE && m->hp() > 0)
                 imps.push_back({m->position.x, m->position.y + m->creature_size() / 2.0});
         const PixelTerrain* t = g.pixel_terrain();
-        const EventPoint aim = MapEventRules::arrow_target(g.turn_number, g.seat_count(), feet, imps, x, floor_y, gen,
-                                                           t ? t->width : 0);
+        const EventPoint aim =
+            MapEventRules::arrow_target(g.turn_number, g.seat_count(), feet, imps, x, floor_y, gen, t ? t->width : 0);
         p->homing_target_pos = Point2{aim.x, aim.y};
         return true;
     }
@@ -203,7 +207,8 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
 void MapEvents::_monkey_drop(Game& g, Combat& c, int seat, double x) {
     int minions = 0;
     for (const Creature* m : c.creatures())
-        if (m && m->owner_player_index == seat && m->hp() > 0 && m->creature_type_id != Combat::PLANTED_TREE_TYPE) ++minions;
+        if (m && m->owner_player_index == seat && m->hp() > 0 && m->creature_type_id != Combat::PLANTED_TREE_TYPE)
+            ++minions;
     if (minions >= MapEventRules::MONKEY_CAP) return;
     const SpellPtr record = record_for("monkey", _entry->record);
     if (!record) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/LobbyStaff.h"
+#include "online/LobbyStaff.h"
 #include "platform/os/Env.h"
 
 namespace qel {

@@ -7,7 +7,7 @@
 
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
-#include "world/DebrisPlacement.h"
+#include "match/DebrisPlacement.h"
 
 namespace qel {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/DebrisPlacement.h"
+#include "match/DebrisPlacement.h"
 
 #include "core/PixelTerrain.h"
 #include "core/Water.h"

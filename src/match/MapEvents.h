@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/MapEventShots.h"
 #include "core/Spell.h"
 #include "world/MapEventRules.h"
-#include "world/MapEventShots.h"
 #include "world/RavenFlock.h"
 #include "world/Volcano.h"
 

@@ -1,4 +1,4 @@
-#include "world/MapEventShots.h"
+#include "combat/MapEventShots.h"
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
@@ -36,7 +36,8 @@ Projectile* MapEventShots::projectile(Combat& combat, const SpellPtr& spell, con
         combat._on_projectile_exploded(pos, r, s, hit, v);
     });
     p->child_projectile_spawned.connect([&combat](Projectile* b) { combat._on_carpet_bomb_dropped(b); });
-    if (spell->carpet_bomb_spell) p->carpet_bomb_dropped.connect([&combat](Projectile* b) { combat._on_carpet_bomb_dropped(b); });
+    if (spell->carpet_bomb_spell)
+        p->carpet_bomb_dropped.connect([&combat](Projectile* b) { combat._on_carpet_bomb_dropped(b); });
     if (spell->sticks_to_terrain) p->became_mine.connect([&combat](Projectile* m) { combat._on_became_mine(m); });
     combat.active_projectiles.emplace_back(p);
     return p;
@@ -44,7 +45,11 @@ Projectile* MapEventShots::projectile(Combat& combat, const SpellPtr& spell, con
 
 CombatVolcanoHost::CombatVolcanoHost(Combat& combat, UnitRef owner, int seat, SpellPtr fireball, SpellPtr napalm,
                                      std::shared_ptr<const Image> picture)
-    : _combat(combat), _owner(std::move(owner)), _seat(seat), _fireball(std::move(fireball)), _napalm(std::move(napalm)),
+    : _combat(combat),
+      _owner(std::move(owner)),
+      _seat(seat),
+      _fireball(std::move(fireball)),
+      _napalm(std::move(napalm)),
       _picture(std::move(picture)) {}
 
 double CombatVolcanoHost::shared_real() { return _combat.match().shared_randf(); }
@@ -69,7 +74,8 @@ int MonkeyThrows::monkeys_throw(Combat& combat, int seat, bool zombie) {
     const double body = wendrel.surface() ? UnitMask::radius_of(*wendrel.surface()) : wendrel.size() / 2.0;
     int made = 0;
     for (Creature* m : combat.creatures()) {
-        if (m == nullptr || m->owner_player_index != seat || m->creature_type_id != MapEventRules::MONKEY_STATE) continue;
+        if (m == nullptr || m->owner_player_index != seat || m->creature_type_id != MapEventRules::MONKEY_STATE)
+            continue;
         if (m->hp() <= 0) continue;
         const UnitRef monkey(m);
         const double s = monkey.size();
@@ -115,7 +121,8 @@ void MonkeyThrows::tick(Combat& combat, bool match_over) {
         }
         const int64_t r1 = combat.match().shared_u32();
         const int64_t r2 = combat.match().shared_u32();
-        const Point2 v{static_cast<double>(t.vx + (r1 % 31 - 15)) / 16.0, static_cast<double>(t.vy + (r2 % 31 - 15)) / 16.0};
+        const Point2 v{static_cast<double>(t.vx + (r1 % 31 - 15)) / 16.0,
+                       static_cast<double>(t.vy + (r2 % 31 - 15)) / 16.0};
         MapEventShots::projectile(combat, record, t.wendrel, t.seat, t.launch, Point2{1.0, 0.0}, 1.0, &v);
     }
 }

@@ -1,4 +1,4 @@
-#include "ui/RecolourCache.h"
+#include "presentation/RecolourCache.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "world/SmokeCombat.h"
+#include "combat/SmokeCombat.h"
 
 #include "combat/Combat.h"
 #include "units/Creature.h"
@@ -35,7 +35,8 @@ SmokeScene SmokeCombat::scene() const {
     s.team_mode = team_mode;
     s.teams = teams;
     const std::vector<Player*> seats = _combat.players();
-    for (int seat = 0; seat < static_cast<int>(seats.size()); ++seat) s.dead.push_back(_combat.match().player_dead(seat));
+    for (int seat = 0; seat < static_cast<int>(seats.size()); ++seat)
+        s.dead.push_back(_combat.match().player_dead(seat));
     if (s.teams.size() < s.dead.size()) s.teams.resize(s.dead.size(), -1);
     auto add = [this, &s](const UnitRef& u, bool wendrel, int type) {
         SmokeUnit su;

@@ -23,8 +23,8 @@ public:
     // Sides and the sky of the match, set by the controller.
     bool team_mode = false;
     std::vector<int> teams;
-    std::function<bool()> night;                       // some night source exists
-    std::function<std::vector<SmokeCloud>()> clouds;   // the live clouds
+    std::function<bool()> night;                      // some night source exists
+    std::function<std::vector<SmokeCloud>()> clouds;  // the live clouds
 
     SmokeScene scene() const;
     // The unit's place in scene().units, -1 when it is not in the match.

@@ -1,4 +1,4 @@
-#include "ui/WendrelPortrait.h"
+#include "progression/WendrelPortrait.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/OriginalFigure.h"
+#include "presentation/OriginalFigure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "../match/MatchRig.h"
 #include "core/PixelTerrain.h"
-#include "world/MapEvents.h"
+#include "match/MapEvents.h"
 
 namespace qel {
 namespace {
@@ -59,7 +59,7 @@ TEST(MapEventsGame, CountdownAndForecastFollowTheMatch) {
 }  // namespace
 }  // namespace qel
 
-#include "world/DebrisPlacement.h"
+#include "match/DebrisPlacement.h"
 
 namespace qel {
 namespace {

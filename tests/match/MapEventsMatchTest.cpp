@@ -13,10 +13,10 @@
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
+#include "match/DebrisPlacement.h"
 #include "match/EventMarkerNode.h"
 #include "match/MapEventsNode.h"
 #include "match/MatchCombat.h"
-#include "world/DebrisPlacement.h"
 #include "world/MapEventRules.h"
 #include "world/SmokeRules.h"
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "combat/CombatMatch.h"
+#include "combat/MapEventShots.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
@@ -13,7 +14,6 @@
 #include "units/Creature.h"
 #include "units/Player.h"
 #include "world/MapEventRules.h"
-#include "world/MapEventShots.h"
 #include "world/VolcanoStamp.h"
 
 namespace qel {
@@ -69,18 +69,22 @@ TEST_F(MapEventShotsTest, ExactVelocityReplacesTheLaunchAndAMissingRecordMakesNo
     const SpellPtr fb = SpellLoader::fetch("Spells/Book of Flame/Spells/fireball");
     ASSERT_TRUE(fb);
     const Point2 v{1.25, -7.5};
-    Projectile* p = MapEventShots::projectile(m->combat(), fb, UnitRef(m->player(0)), 0, Point2{600, 100}, Point2{1, 0}, 900.0, &v);
+    Projectile* p =
+        MapEventShots::projectile(m->combat(), fb, UnitRef(m->player(0)), 0, Point2{600, 100}, Point2{1, 0}, 900.0, &v);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->vel_x, 1.25);
     EXPECT_EQ(p->vel_y, -7.5);
     EXPECT_EQ(live(), 1u);
-    EXPECT_EQ(MapEventShots::projectile(m->combat(), nullptr, UnitRef(m->player(0)), 0, Point2{600, 100}, Point2{1, 0}, 1.0), nullptr);
+    EXPECT_EQ(
+        MapEventShots::projectile(m->combat(), nullptr, UnitRef(m->player(0)), 0, Point2{600, 100}, Point2{1, 0}, 1.0),
+        nullptr);
     EXPECT_EQ(live(), 1u);
 }
 
 TEST_F(MapEventShotsTest, VolcanoFiresRealShotsAndStampsTheTerrain) {
     auto picture = std::make_shared<Image>(40, 10, Color8{200, 60, 20, 255});
-    CombatVolcanoHost host(m->combat(), UnitRef(m->player(1)), 1, SpellLoader::fetch("Spells/Book of Flame/Spells/fireball"),
+    CombatVolcanoHost host(m->combat(), UnitRef(m->player(1)), 1,
+                           SpellLoader::fetch("Spells/Book of Flame/Spells/fireball"),
                            SpellLoader::fetch("Spells/Book of Flame/Spells/napalm_bomb"), picture);
     const int64_t before = DetHasher::hash_bytes(m->terrain()->terrain_image->bytes());
     Volcano v;
@@ -141,7 +145,7 @@ TEST_F(MapEventShotsTest, MonkeyThrowsAfterSixRunningTicksAndNeverFromItsWendrel
 }  // namespace
 }  // namespace qel
 
-#include "world/SmokeCombat.h"
+#include "combat/SmokeCombat.h"
 
 namespace qel {
 namespace {
@@ -171,7 +175,7 @@ TEST_F(MapEventShotsTest, SmokeSeamsOverTheCombat) {
     smoke.turn_start(0);
     smoke.turn_start(0);
     EXPECT_FALSE(smoke.marked_by(b, a));
-    EXPECT_TRUE(smoke.hidden_from(a, b));   // night, nobody of seat 0 within 240 px
+    EXPECT_TRUE(smoke.hidden_from(a, b));  // night, nobody of seat 0 within 240 px
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/MenuScaler.h"
+#include "presentation/MenuScaler.h"
 
 #include <algorithm>
 #include <cmath>
