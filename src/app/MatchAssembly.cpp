@@ -64,7 +64,8 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     const MatchProfile& profile = MatchProfile::of(kind);
     PortSheet sheet(profile);
     AssembledMatch out;
-    out.game = std::make_unique<Game>();
+    out.events = std::make_shared<MatchEventLog>();
+    out.game = std::make_unique<Game>(out.events);
     Game& g = *out.game;
 
     out.combat = std::make_shared<MatchCombat>(g);
