@@ -67,7 +67,8 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     PortSheet sheet(profile);
     AssembledMatch out;
     // Every profile plays by the standard rules.
-    out.game = std::make_unique<Game>(StandardRules::build());
+    out.events = std::make_shared<MatchEventLog>();
+    out.game = std::make_unique<Game>(StandardRules::build(), out.events);
     Game& g = *out.game;
 
     // No view draws a drain payout's heal orb yet, on any kind of match.

@@ -21,6 +21,7 @@ class AchievementReportSink;
 class Game;
 class GameConnection;
 class MatchCombat;
+class MatchEventLog;
 class MatchLobby;
 class NullPortMarker;
 
@@ -54,6 +55,8 @@ struct PortBinding {
 };
 
 struct AssembledMatch {
+    // The log the match tells its views through (screen, recorder).
+    std::shared_ptr<MatchEventLog> events;
     std::unique_ptr<Game> game;
     std::shared_ptr<MatchCombat> combat;
     std::vector<PortBinding> ports;

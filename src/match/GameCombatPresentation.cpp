@@ -11,6 +11,8 @@
 
 namespace qel {
 
+MatchEventLog& GameCombat::events() const { return _game.events(); }
+
 void GameCombat::_spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound) {
     MatchEventLog& log = _game.events();
     if (log.has_views()) log.add(ExplosionShown{at.narrow(), ShownSpell::of(&spell), with_sound});
@@ -25,7 +27,7 @@ void GameCombat::_spawn_arcane_effect(Point2 at) { _game.events().add(BurstShown
 
 void GameCombat::_spawn_light_burst(Point2 at) { _game.events().add(LightBurstShown{at.narrow()}); }
 
-void GameCombat::_frost_puff(Point2 at) { _game.events().add(FrostPuffShown{at.narrow()}); }
+void GameCombat::_frost_puff(Point2 at) { _game.events().add(FrostPuffShown{at.narrow(), {}, false}); }
 
 void GameCombat::_lightning_crackle(Point2 at, Point2 velocity16) {
     _game.events().add(CrackleShown{at.narrow(), velocity16.narrow()});

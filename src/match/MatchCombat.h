@@ -26,6 +26,7 @@ namespace qel {
 
 class Game;
 class MapEvents;
+class MatchEventLog;
 class MapEventsNode;
 class MatchCombat;
 class Player;
@@ -44,6 +45,8 @@ public:
         : Combat(host, CombatPorts{*this, *this, *this, *this, heal_orbs}), _game(game) {
         _bind_smoke_sources();
     }
+    // The events the match tells its views through.
+    MatchEventLog& events() const;
 
     void _check_win_condition() override;
     int _side_of(int seat) const override;

@@ -84,8 +84,23 @@ struct BurstShown {
 struct LightBurstShown {
     Vec2 at;
 };
+// A frost puff; velocity in sixteenths of a pixel per step, falling when `falls`.
 struct FrostPuffShown {
     Vec2 at;
+    Vec2 velocity16;
+    bool falls = false;
+};
+// A drifting puff of the puff sheet's row for `kind` (fire, smoke, stone, ...).
+struct PuffShown {
+    int kind = 0;
+    Vec2 at;
+    Vec2 velocity;
+};
+// A bolt from the sky, shown for `life_ticks`.
+struct BoltShown {
+    Vec2 from;
+    Vec2 to;
+    int life_ticks = 0;
 };
 // A walking clock tower's puff of smoke.
 struct TowerSmokeShown {
@@ -121,6 +136,10 @@ struct BounceSounded {
     Vec2 at;
     ShownSpell spell;
 };
+// A sound of the spell bank by its id, on the match's screen.
+struct SpellSoundPlayed {
+    int id = 0;
+};
 
 // --- the recording ---------------------------------------------------------------------
 // A blast at a point of the world, with the record that made it.
@@ -137,8 +156,8 @@ struct MatchNoted {
 
 using MatchEvent = std::variant<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
                                 ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown,
-                                TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
-                                BounceSounded, BoomRecorded, MatchNoted>;
+                                PuffShown, BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded,
+                                SummonSounded, UnitSounded, BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted>;
 
 // --- what a view's visitor must be ------------------------------------------------------
 // A handler that says "nothing to do" for each kind named, so a view lists

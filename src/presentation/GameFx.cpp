@@ -9,6 +9,7 @@
 #include "presentation/MatchFx.h"
 #include "presentation/MatchSound.h"
 #include "presentation/OriginalSounds.h"
+#include "presentation/PuffField.h"
 #include "presentation/EffectAnimation.h"
 #include "presentation/ElementAudio.h"
 #include "presentation/ShotFlightSound.h"
@@ -87,7 +88,13 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted> {
         LightBurst::spawn_at(layer, v2(e.at), EffectAnimation::EXPLOSION_Z);
     }
     void operator()(const FrostPuffShown& e) const {
-        if (FrostPuffField* f = FrostPuffField::of(fx)) f->add(v2(e.at), {0, 0}, false);
+        if (FrostPuffField* f = FrostPuffField::of(fx)) f->add(v2(e.at), v2(e.velocity16), e.falls);
+    }
+    void operator()(const PuffShown& e) const {
+        if (PuffField* f = PuffField::of(fx)) f->add(e.kind, v2(e.at), v2(e.velocity));
+    }
+    void operator()(const BoltShown& e) const {
+        if (LightningField* f = LightningField::of(fx)) f->add_bolt(v2(e.from), v2(e.to), e.life_ticks);
     }
     void operator()(const TowerSmokeShown& e) const {
         EffectAnimation::Look puff;
@@ -113,6 +120,9 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted> {
     }
     void operator()(const BounceSounded& e) const {
         if (fx) fx->sound()._play_bounce_sound(e.spell.get(), v2(e.at));
+    }
+    void operator()(const SpellSoundPlayed& e) const {
+        if (fx) fx->_play_sound(OriginalSounds::stream("spell", e.id));
     }
 
     void impact(Vec2 at, const ShownSpell& spell) const {

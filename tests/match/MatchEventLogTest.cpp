@@ -25,6 +25,9 @@ struct KindNames : IgnoredKinds<> {
     void operator()(const BurstShown& e) const { out.push_back("burst " + std::to_string(static_cast<int>(e.at.x))); }
     void operator()(const LightBurstShown&) const { out.push_back("light"); }
     void operator()(const FrostPuffShown&) const { out.push_back("frost"); }
+    void operator()(const PuffShown&) const { out.push_back("puff of a kind"); }
+    void operator()(const BoltShown&) const { out.push_back("bolt"); }
+    void operator()(const SpellSoundPlayed&) const { out.push_back("spell sound"); }
     void operator()(const TowerSmokeShown&) const { out.push_back("smoke"); }
     void operator()(const CrackleShown&) const { out.push_back("crackle"); }
     void operator()(const CastSounded&) const { out.push_back("cast"); }
@@ -40,8 +43,8 @@ static_assert(handles_every_match_event<KindNames>);
 // A visitor that forgets a kind, or catches every kind with a template, is refused.
 struct ForgetsOne : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
                                  ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown,
-                                 TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
-                                 BounceSounded, BoomRecorded> {};
+                                 PuffShown, BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded,
+                                 SummonSounded, UnitSounded, BounceSounded, SpellSoundPlayed, BoomRecorded> {};
 static_assert(!handles_every_match_event<ForgetsOne>);
 struct CatchesAll {
     template <class K>

@@ -13,11 +13,13 @@
 
 #include "app/NullLookPorts.h"
 #include "combat/Combat.h"
+#include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
+#include "match/ShotEvents.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/io/UserPaths.h"
@@ -25,11 +27,13 @@
 #include "presentation/CombatLooks.h"
 #include "presentation/EnergiserAura.h"
 #include "presentation/EntranceFx.h"
+#include "presentation/FrostPuffField.h"
 #include "presentation/GameFx.h"
 #include "presentation/GlowTrail.h"
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
 #include "presentation/MatchFx.h"
+#include "presentation/PuffField.h"
 #include "presentation/SfxPlayer.h"
 #include "presentation/ShieldGlow.h"
 #include "presentation/EffectAnimation.h"
@@ -55,6 +59,12 @@ void use_content() {
     Loadout::reset_catalog();
 }
 
+// A duel with its combat side, shown on a screen whose sound clock stands still.
+void on_screen(Game& g) {
+    g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
+    GameFx::attach(g, [] { return int64_t{0}; });
+}
+
 json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}, {"spell_rounds", false}}; }
 
 // The combat side's reports as the presentation received them, by kind.
@@ -74,7 +84,7 @@ public:
 
 private:
     struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
-                                TowerSmokeShown, BoomRecorded, MatchNoted> {
+                                PuffShown, BoltShown, TowerSmokeShown, SpellSoundPlayed, BoomRecorded, MatchNoted> {
         using IgnoredKinds::operator();
         Reports& r;
         void operator()(const ExplosionShown& e) const {
@@ -331,10 +341,7 @@ TEST(MatchFx, TwoRunsWithEffectsMakeTheSameEntriesAndSounds) {
 
 TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     LightningField* field = LightningField::of(&g);
@@ -392,24 +399,20 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
 
 TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
     ASSERT_TRUE(rig.start());
     AudioBuses& buses = AudioServer::shared().buses();
     rig.game->_replay_mute(true);
-    EXPECT_TRUE(buses.is_muted(AudioBuses::MASTER));
+    rig.tick(1);
+    EXPECT_TRUE(buses.is_muted(AudioBuses::MASTER)) << "once the tick that muted is over";
     rig.game->_replay_mute(false);
+    rig.tick(1);
     EXPECT_FALSE(buses.is_muted(AudioBuses::MASTER));
 }
 
 TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     Node* layer = MatchFx::of(g)->projectile_container();
@@ -454,12 +457,39 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     EXPECT_EQ(animations(), 0);
 }
 
+TEST(MatchFx, TheBooksPuffsBoltsAndBankSoundsReachTheirFieldsAfterTheTick) {
+    use_content();
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    MatchFx* fx = MatchFx::of(g);
+    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    ASSERT_NE(mc, nullptr);
+    // A shot of the match finds the match's events; one outside a match finds none.
+    Projectile shot;
+    EXPECT_EQ(ShotEvents::of(shot), nullptr);
+    shot.game_ref = &mc->combat();
+    MatchEventLog* log = ShotEvents::of(shot);
+    ASSERT_EQ(log, &g.events());
+    int sounds = 0;
+    SfxPlayer::set_observer([&](const SfxStart&) { ++sounds; });
+    log->add(PuffShown{0, {200, 100}, {0, -1}});
+    log->add(BoltShown{{300, 0}, {300, 200}, 8});
+    log->add(FrostPuffShown{{250, 90}, {0, 32}, true});
+    log->add(SpellSoundPlayed{Game::MAP_CLICK_SOUND});
+    EXPECT_EQ(PuffField::of(fx)->count(), 0u);
+    EXPECT_EQ(sounds, 0);
+    rig.tick(1);
+    SfxPlayer::set_observer(nullptr);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_GE(PuffField::of(fx)->count(), 1u);
+    EXPECT_GE(LightningField::of(fx)->count(), 1u);
+    EXPECT_GE(FrostPuffField::of(fx)->count(), 1u);
+}
+
 TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
@@ -487,10 +517,7 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
 
 TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
@@ -510,10 +537,7 @@ TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
 
 TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);

@@ -81,6 +81,8 @@ TEST_F(UnitSoundsTest, PlayedUnitSoundsReachTheEffectsBusAtTheirPitch) {
     ASSERT_TRUE(hit);
     g.play_creature_sound(*hit, {10, 20}, 1.5);
     g.play_sound(*hit, {10, 20});
+    EXPECT_TRUE(starts.empty()) << "played once the tick is over";
+    g.drain_events();
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_FLOAT_EQ(starts[0].pitch, 1.5f);
     EXPECT_FLOAT_EQ(starts[1].pitch, 1.0f);
@@ -114,6 +116,7 @@ TEST_F(UnitSoundsTest, AFallenWendrelSoundsTheBanksDeathOnce) {
     rig.game->player(1)->hp = 0;
     rig.game->check_win_condition();
     rig.game->check_win_condition();  // already fallen: no second sound
+    rig.game->drain_events();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(std::filesystem::path(starts[0].sound->path).stem(), "u53");
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The events of the match a shot flies in, for behaviours that tell the
+// screen what to show or sound (puffs, bolts, bank sounds) instead of making
+// its effect nodes themselves. None outside a match (a combat side driven
+// alone), where nothing is shown.
+
+namespace qel {
+
+class MatchEventLog;
+class Projectile;
+
+struct ShotEvents {
+    static MatchEventLog* of(const Projectile& shot);
+};
+
+}  // namespace qel

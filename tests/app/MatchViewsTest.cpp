@@ -1,0 +1,84 @@
+// What a match tells after a tick reaches the views the root gives its kind:
+// the screen of a match that draws, the recorder of one that leaves a replay.
+// A kind with neither keeps nothing, so it pays nothing for the events.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/MatchAssembly.h"
+#include "match/Game.h"
+#include "match/MatchEventLog.h"
+#include "match/MatchRig.h"
+#include "presentation/EffectAnimation.h"
+#include "presentation/GameFx.h"
+#include "presentation/MatchFx.h"
+#include "replay/ReplayRecorder.h"
+
+namespace qel {
+namespace {
+
+int tower_puffs(Game& g) {
+    MatchFx* fx = MatchFx::of(g);
+    Node* layer = fx ? fx->projectile_container() : nullptr;
+    int n = 0;
+    if (!layer) return n;
+    for (const auto& c : layer->children())
+        if (auto* a = dynamic_cast<EffectAnimation*>(c.get()); a && a->look().sheet == GameFx::CLOCK_PUFF_SHEET) ++n;
+    return n;
+}
+
+int booms_at(const ReplayRecorder& r, int x) {
+    int n = 0;
+    const nlohmann::json events = r.data().value("events", nlohmann::json::array());
+    for (const nlohmann::json& e : events)
+        if (e.size() >= 4 && e[1] == "boom" && e[2] == x) ++n;
+    return n;
+}
+
+TEST(MatchViews, ATicksEventsReachTheViewsTheRootGivesItsKind) {
+    struct Case {
+        MatchKind kind;
+        bool screen;
+        bool recorder;
+    };
+    const Case cases[] = {
+        {MatchKind::WINDOW, true, true},
+        {MatchKind::HEADLESS_BOTS, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(MatchProfile::of(c.kind).name));
+        MatchNeeds needs;
+        needs.local_sample = [](Game&) { return test::idle_sample(); };
+        needs.quit_program = [](int) {};
+        AssembledMatch m = MatchAssembly::build(c.kind, std::move(needs));
+        ASSERT_TRUE(m.events);
+        EXPECT_EQ(&m.game->events(), m.events.get()) << "the match tells the log the root built it with";
+        test::MatchRig rig(nlohmann::json{{"players", 2}, {"seed", 5}, {"turn_time", 0}},
+                           test::flat_land(960, 480, 400), {}, [&m] { return std::move(m.game); });
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        auto* recorder = dynamic_cast<ReplayRecorder*>(g._recorder.get());
+        EXPECT_EQ(recorder != nullptr, c.recorder);
+        EXPECT_EQ(m.events->view_count(), static_cast<std::size_t>(c.screen) + static_cast<std::size_t>(c.recorder));
+
+        // What the simulation tells during a tick, through its own way in and straight onto the log.
+        UnitMatch& units = g;
+        units.spawn_tower_smoke({100, 50});
+        m.events->add(BoomRecorded{321.0, 40.0, {}});
+        EXPECT_EQ(tower_puffs(g), 0) << "nothing is shown before the tick ends";
+        if (recorder) {
+            EXPECT_EQ(booms_at(*recorder, 321), 0);
+        }
+        rig.tick(1);
+        EXPECT_EQ(tower_puffs(g), c.screen ? 1 : 0);
+        if (recorder) {
+            EXPECT_EQ(booms_at(*recorder, 321), 1);
+        }
+        EXPECT_TRUE(m.events->pending().empty()) << "drained, or never kept";
+    }
+}
+
+}  // namespace
+}  // namespace qel
