@@ -9,19 +9,16 @@
 #include <fstream>
 #include <typeinfo>
 
-#include "bot/BotClock.h"
-#include "bot/BotSeating.h"
+#include "app/MatchAssembly.h"
 #include "core/ContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
 #include "net/MultiplayerManager.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
 #include "online/LobbyMatchLink.h"
 #include "online/WaitingRoom.h"
 #include "platform/log/Log.h"
-#include "progression/MatchProgression.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -158,19 +155,10 @@ void MatchHostClient::show_waiting_room() {
 
 void MatchHostClient::_start_match() {
     if (_game) return;
-    auto g = std::make_unique<Game>();
-    auto services = std::make_shared<MatchCombat>(*g);
-    // Nothing is drawn here: drawing-only scenery is not made.
-    services->server_mode = true;
-    g->services = services;
-    MatchProgression::attach(*g);
-    g->connection = _net;
-    g->match_lobby = std::make_shared<LobbyMatchLink>(_lobby);
-    // The match is not recorded as a replay on its host.
-    g->record_input = false;
-    // Computer seats think on this machine with the dedicated host's budget.
-    BotSeating::install(*g, BotClocks::wall(), BotSeating::Machine{true, false});
-    _game = _tree.root()->add(std::move(g));
+    MatchNeeds needs;
+    needs.connection = _net;
+    needs.lobby = std::make_shared<LobbyMatchLink>(_lobby);
+    _game = _tree.root()->add(MatchAssembly::build(MatchKind::MATCH_HOST, std::move(needs)).game);
 }
 
 bool MatchHostClient::match_started() { return _game && _game->game_started; }

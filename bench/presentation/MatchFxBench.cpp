@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
@@ -44,6 +45,7 @@ void replay(benchmark::State& state, bool fx) {
         qel::MapRegistry reg;
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
         auto g = std::make_unique<qel::Game>();
+        qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->services = std::make_shared<qel::MatchCombat>(*g);
         if (fx) qel::GameFx::attach(*g, [] { return int64_t{0}; });

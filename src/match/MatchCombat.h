@@ -233,6 +233,7 @@ public:
     void start_resolve() override;
     void start_resolve_non_terminal() override;
     Creature* selected_creature() const override;
+    void select_creature(Creature* c) override;
 
     // The route a cast took last (the dispatch row, 1..27), for tests and logs.
     int last_route = 0;

@@ -1,5 +1,6 @@
 #include "online/MatchHostPlayers.h"
 
+#include "app/MatchAssembly.h"
 #include <chrono>
 #include <cstdlib>
 
@@ -93,6 +94,7 @@ void MatchHostPlayer::_start_match() {
     _registry.current_map_name = settings.value("map", std::string());
     _registry.current_map_data = net->map_data;
     auto g = std::make_unique<Game>();
+    MatchAssembly::bind_controller_only(*g);
     g->registry = &_registry;
     g->services = std::make_shared<MatchCombat>(*g);
     MatchProgression::attach(*g);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MatchAssembly.h"
 #include "SoundTestFolder.h"
 #include "core/Spell.h"
 #include "match/Game.h"
@@ -58,6 +59,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.state);
         Game g;
+        MatchAssembly::bind_controller_only(g);
         if (k.with_fx) g.presentation = std::make_shared<GameFx>();
         Creature c;
         c.creature_type_id = k.state;
@@ -74,6 +76,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
 TEST_F(UnitSoundsTest, PlayedUnitSoundsReachTheEffectsBusAtTheirPitch) {
     SceneTree tree;
     auto owned = std::make_unique<Game>();
+    MatchAssembly::bind_controller_only(*owned);
     GameFx::attach(*owned);
     Game& g = *owned;
     tree.root()->add(std::move(owned));
@@ -93,6 +96,7 @@ TEST_F(UnitSoundsTest, UnitsArcaneBurstsReachThePresentation) {
         void burst_at(Game&, Vec2 p, const char*, double) override { at.push_back(p); }
     };
     Game g;
+    MatchAssembly::bind_controller_only(g);
     auto bursts = std::make_shared<Bursts>();
     g.presentation = bursts;
     UnitMatch& units = g;  // the familiars' way in
@@ -129,6 +133,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.type));
         Game g;
+        MatchAssembly::bind_controller_only(g);
         if (k.with_fx) g.presentation = std::make_shared<GameFx>();
         Spell spell;
         spell.spell_id = 20;

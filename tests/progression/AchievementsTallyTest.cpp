@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/NullPorts.h"
 #include "core/Loadout.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -121,7 +122,7 @@ TEST(AchievementTallyInMatch, LeavingTheTowerBreaksTheRecordForGood) {
 namespace qel {
 namespace {
 
-class NamedRoster : public GameConnection {
+class NamedRoster : public NullConnection {
 public:
     nlohmann::json roster() const override {
         return nlohmann::json::parse(R"([{"peer": 1, "name": "alice"}, {"peer": 2, "name": "bob"}])");

@@ -1,5 +1,6 @@
 #include "DraftProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <filesystem>
 #include <memory>
 
@@ -29,6 +30,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     double wall = 0.0;
     auto owned = std::make_unique<Game>();
+    MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});

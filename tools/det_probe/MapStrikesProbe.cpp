@@ -1,5 +1,6 @@
 #include "MapStrikesProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <bit>
 #include <memory>
 
@@ -53,6 +54,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
                      nlohmann::json{{"players", 2}, {"sim_seed", 5151}, {"turn_time", 0}, {"map", "Grassy Hills"}});
         double wall = 0.0;
         auto owned = std::make_unique<Game>();
+        MatchAssembly::bind_controller_only(*owned);
         Game* g = owned.get();
         g->registry = &reg;
         g->arena_picture = strike_arena();

@@ -1,5 +1,6 @@
 #include "MatchProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,7 @@ uint64_t probe_match() {
     double wall = 0.0;
     int turn = -1, ticks = 0;
     auto owned = std::make_unique<Game>();
+    MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = probe_arena();

@@ -1,5 +1,6 @@
 #include "ResimLogProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <fstream>
 #include <memory>
 
@@ -21,6 +22,7 @@ uint64_t probe_resim_log(const std::string& record_path) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::INPUT_REPLAY, record);
     auto owned = std::make_unique<Game>();
+    MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;
     g->record_input = false;
