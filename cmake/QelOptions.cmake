@@ -4,6 +4,7 @@ option(QEL_BUILD_TESTS "Build the unit and scenario tests" ON)
 option(QEL_BUILD_BENCH "Build the benchmarks" ON)
 option(QEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QEL_WERROR "Treat warnings as errors" OFF)
+option(QEL_FUZZ "Build the libFuzzer targets (clang++ only; run by hand)" OFF)
 # The developer switches (Env's dev_ readers) exist only in a developer build:
 # the `dev` preset. Every other build is one a player may run, where no
 # variable may change a rule.

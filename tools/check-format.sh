@@ -5,11 +5,12 @@
 #
 #   tools/check-format.sh [--fix] [<base>]
 #
-# The base is, in this order: the argument or $QEL_FORMAT_BASE; where the
-# current branch left main; the previous commit; the current commit (only the
-# uncommitted changes). Lines are compared as they stand in the working tree,
-# so uncommitted changes count too. Nothing older than the commit that brought
-# .clang-format is ever checked: code written before it keeps its shape.
+# The base is, in this order (tools/change-base.sh): the argument or
+# $QEL_FORMAT_BASE; where the current branch left main; the previous commit;
+# the current commit (only the uncommitted changes). Lines are compared as they
+# stand in the working tree, so uncommitted changes count too. Nothing older
+# than the commit that brought .clang-format is ever checked: code written
+# before it keeps its shape.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,20 +29,8 @@ if [[ -z ${git_clang_format:-} || -z ${clang_format:-} ]]; then
   exit 1
 fi
 
-commit() { git rev-parse --verify --quiet "$1^{commit}" 2>/dev/null; }
-
-if [[ -z $base ]]; then
-  head=$(git rev-parse HEAD)
-  for main in main origin/main; do
-    if m=$(commit "$main") && fork=$(git merge-base HEAD "$m" 2>/dev/null) && [[ $fork != "$head" ]]; then
-      base=$fork
-      break
-    fi
-  done
-  [[ -n $base ]] || base=$(commit HEAD~1) || base=$head
-fi
-wanted=$base
-base=$(commit "$wanted") || { echo "check-format: no commit '$wanted'" >&2; exit 2; }
+source tools/change-base.sh
+base=$(change_base check-format "$base") || exit 2
 
 # Never older than the style itself.
 if style=$(git log -1 --diff-filter=A --format=%H -- .clang-format) && [[ -n $style ]]; then

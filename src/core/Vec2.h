@@ -11,6 +11,7 @@
 // knows no game type, and the two meet where a position is drawn (Vector2's
 // converting constructor).
 
+#include <compare>
 #include <cstdint>
 
 namespace qel {

@@ -39,6 +39,7 @@
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/MapEventSettings.h"
+#include "match/MatchEventLog.h"
 #include "match/MatchPresentation.h"
 #include "match/MatchLobby.h"
 #include "match/MatchDraft.h"
@@ -89,8 +90,16 @@ public:
 
     enum ClickMode : int { NO_MODE = -1, TARGETED = 0, ARROW, SEED, WALL, SUMMON, CONFIRM, TOWER };
 
+    // `events`: the log the match tells its views through; its own when none.
+    explicit Game(std::shared_ptr<MatchEventLog> events);
     Game();
     ~Game() override;
+
+    // The outbound events of the tick; drained after every tick of the tree
+    // the match is in (drain_events drains them now, for a match outside a
+    // tree or a picture replay's frame).
+    MatchEventLog& events() const { return *_events; }
+    void drain_events() { _events->drain(); }
 
     // --- what the opening screen leaves (set before entering the tree) ----------
     // The registry the settings and replay keys are read from; the process's
@@ -107,7 +116,8 @@ public:
     std::shared_ptr<MatchRuleHooks> rule_hooks;
     std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
     std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
-    // Looks and sounds; the silent default in headless runs.
+    // The presentation's sound bank and flight sounds; the silent default in
+    // headless runs.
     std::shared_ptr<MatchPresentation> presentation = std::make_shared<MatchPresentation>();
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
@@ -762,6 +772,7 @@ private:
     bool _unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest, Vec2 pos);
     SpellbookPanel* _make_spell_bar(int index);
 
+    std::shared_ptr<MatchEventLog> _events;
     std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
     Water* _water = nullptr;
     Familiars* _familiars = nullptr;

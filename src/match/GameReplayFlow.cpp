@@ -90,7 +90,7 @@ void Game::replay_seek(int64_t tick) {
 void Game::_replay_mute(bool on) {
     if (on == _muted) return;
     _muted = on;
-    presentation->set_master_mute(*this, on);
+    events().add(MasterMuteSet{on});
 }
 
 double Game::_replay_rate() const {

@@ -206,7 +206,7 @@ Sequence Game::_startup() {
     _update_blur();
     // 16. Seed label, turn clock, music.
     startup_step = 16;
-    presentation->start_music(*this);
+    events().add(MusicStarted{});
     // 17. Map ready.
     startup_step = 17;
     co_await wait_frames(2);

@@ -217,7 +217,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     // The map click sounds only where a person drives this tick (the sound decides).
     if ((turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM) &&
         _world->input().is_action_just_pressed("fire")) {
-        presentation->ui_sound(*this, MAP_CLICK_SOUND);
+        events().add(UiSoundPlayed{MAP_CLICK_SOUND, current_player_index_v});
     }
     // Copy: a command may change what the input holds.
     const std::vector<SampleCommand> commands = _world->input().commands();

@@ -253,11 +253,14 @@ TEST(GameCombatSeams, SinkingWashesTheVineOffAWendrel) {
 }
 
 // Records the fist sounds the bank gives and the match plays.
-class FistBank : public MatchPresentation {
+class FistBank : public MatchPresentation, public MatchEventView {
 public:
     std::vector<std::string> played;
     OptSound bank_fist(int state) const override { return SoundRef{"fist_" + std::to_string(state) + ".ogg", 1.0}; }
-    void unit_sound(Game&, Vec2, const SoundRef& sound, double) override { played.push_back(sound.base_name()); }
+    void drain(std::span<const MatchEvent> events) override {
+        for (const MatchEvent& e : events)
+            if (const auto* s = std::get_if<UnitSounded>(&e)) played.push_back(s->sound.base_name());
+    }
 };
 
 TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
@@ -265,6 +268,7 @@ TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
     ASSERT_TRUE(r.started);
     auto bank = std::make_shared<FistBank>();
     r.g().presentation = bank;
+    r.g().events().attach(bank);
     auto troll_spell = std::make_shared<Spell>();
     troll_spell->spell_name = "Water Troll";
     troll_spell->summon_creature = true;
@@ -282,6 +286,7 @@ TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
     ASSERT_FALSE(bank->played.empty());
     EXPECT_EQ(bank->played.front(), "fist_29");
     r.g().presentation = std::make_shared<MatchPresentation>();
+    r.g().events().detach(bank.get());
 }
 
 }  // namespace

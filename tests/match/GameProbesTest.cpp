@@ -18,11 +18,14 @@ public:
     void _spawn_projectile(Game&, Vec2, Vec2, double, int) override { ++spawns; }
 };
 
-// The interface sounds the match plays.
-class UiSounds : public MatchPresentation {
+// The interface sounds the match plays, as its event log tells them.
+class UiSounds : public MatchEventView {
 public:
     std::vector<int> ids;
-    void ui_sound(Game&, int id) override { ids.push_back(id); }
+    void drain(std::span<const MatchEvent> events) override {
+        for (const MatchEvent& e : events)
+            if (const auto* played = std::get_if<UiSoundPlayed>(&e)) ids.push_back(played->id);
+    }
 };
 
 json fire(int64_t held, int64_t pressed, int64_t released) {
@@ -37,7 +40,7 @@ struct AimingRig {
         ASSERT_TRUE(rig.start());
         ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
         rig.game->services = rec;
-        rig.game->presentation = sounds;
+        rig.game->events().attach(sounds);
         ASSERT_TRUE(rig.game->_on_spell_selected(std::make_shared<Spell>()));
         ASSERT_EQ(rig.game->turn_phase(), TurnPhase::AIM);
     }
@@ -95,7 +98,7 @@ TEST(GameLocalCharge, OutsidePlainAimingTheSamplePassesAndTheMapClickSounds) {
     auto rec = std::make_shared<Recorder>();
     auto sounds = std::make_shared<UiSounds>();
     rig.game->services = rec;
-    rig.game->presentation = sounds;
+    rig.game->events().attach(sounds);
     // The opening (FIRE): no click sound, fire kept.
     ASSERT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     rig.script.push_back(fire(F, F, 0));

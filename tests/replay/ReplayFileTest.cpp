@@ -51,7 +51,10 @@ TEST(ReplayFile, WritesAndReadsBackWithoutThePasswordOrForeignSpellPaths) {
     const nlohmann::json r = ReplayFile::read(p);
     ASSERT_TRUE(r.contains("meta"));
     EXPECT_EQ(r["meta"]["version"], 1);
-    EXPECT_EQ(r["data"]["snapshot"]["terrain"].get_binary(), (std::vector<uint8_t>{1, 2, 3}));
+    // Compared as the plain byte vector: the binary value's own type would
+    // make == ambiguous against std::vector.
+    const std::vector<uint8_t>& terrain = r["data"]["snapshot"]["terrain"].get_binary();
+    EXPECT_EQ(terrain, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(r["data"]["input"]["loadout"], nlohmann::json::array({"Spells/Book of Flame/Spells/fireball.json"}));
     EXPECT_FALSE(r["data"]["input"]["settings"].contains("password"));
     // A second save of the same second gets its own name.
