@@ -9,13 +9,13 @@
 #include <fstream>
 #include <typeinfo>
 
+#include "app/MatchAssembly.h"
 #include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/ContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
 #include "net/MultiplayerManager.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
@@ -160,19 +160,10 @@ void MatchHostClient::show_waiting_room() {
 
 void MatchHostClient::_start_match() {
     if (_game) return;
-    auto g = std::make_unique<Game>(StandardRules::build());
-    auto services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-    // Nothing is drawn here: drawing-only scenery is not made.
-    services->server_mode = true;
-    g->services = services;
-    MatchProgression::attach(*g);
-    g->connection = _net;
-    g->match_lobby = std::make_shared<LobbyMatchLink>(_lobby);
-    // The match is not recorded as a replay on its host.
-    g->record_input = false;
-    // Computer seats think on this machine with the dedicated host's budget.
-    BotSeating::install(*g, BotClocks::wall(), BotSeating::Machine{true, false});
-    _game = _tree.root()->add(std::move(g));
+    MatchNeeds needs;
+    needs.connection = _net;
+    needs.lobby = std::make_shared<LobbyMatchLink>(_lobby);
+    _game = _tree.root()->add(MatchAssembly::build(MatchKind::MATCH_HOST, std::move(needs)).game);
 }
 
 bool MatchHostClient::match_started() { return _game && _game->game_started; }

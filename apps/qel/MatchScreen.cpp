@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/MatchAssembly.h"
 #include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/PixelTerrain.h"
@@ -160,10 +161,15 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     // The match starts with the key bindings in force.
     Keybinds::install_packaged_map(InputMap::shared());
     _camera = make_child<GameCamera>();
-    auto g = std::make_unique<Game>(StandardRules::build());
-    _combat = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-    g->services = _combat;
-    g->local_sample = [this](Game& game) { return _sample(game); };
+    MatchNeeds needs;
+    needs.local_sample = [this](Game& game) { return _sample(game); };
+    needs.connection = std::move(connection);
+    // A networked match reports its ranked verdict to the lobby this menu is logged in to.
+    if (needs.connection && lobby) needs.lobby = std::make_shared<LobbyMatchLink>(*lobby);
+    needs.achievement_reports = achievement_reports;
+    AssembledMatch made = MatchAssembly::build(kind_for(settings, needs.connection != nullptr), std::move(needs));
+    auto g = std::move(made.game);
+    _combat = made.combat;
     // The background layer follows the match's picture and blur.
     g->on_background_changed = [this](const Game& game) {
         if (MatchBackdrop* b = _looks ? _looks->backdrop() : nullptr) b->follow(game);
@@ -171,18 +177,12 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     g->queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
-    if (connection) g->connection = std::move(connection);
-    // A networked match reports its ranked verdict to the lobby this menu is logged in to.
-    if (g->connection && lobby) g->match_lobby = std::make_shared<LobbyMatchLink>(*lobby);
     // Offline, this machine's staff account and switch decide its staff seats.
     g->staff_switch_on = [] { return StaffMode::wanted(); };
     if (lobby) {
         const LobbyClient* l = lobby;
         g->lobby_staff = [l] { return l->is_staff(); };
     }
-    // Every match on screen leaves a replay (the match itself skips it where it must).
-    g->make_recorder = [](Game&) { return std::make_shared<ReplayRecorder>(); };
-    g->replay_reader = [](const std::string& path) { return ReplayFile::read(path); };
     g->make_picture_player = [this](Game& game, const nlohmann::json& data) {
         auto* player = game.make_child<ReplayPlayer>();
         player->begin(game, data);
@@ -211,9 +211,6 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _combat->on_leave_to_menu = [this](Game&, const std::string& tab, const std::string& toast) {
         _leave_to_menu(tab, toast);
     };
-    BotSeating::install(*g);
-    GameFx::attach(*g);
-    MatchProgression::attach(*g, achievement_reports);
     _game = add(std::move(g));
     _hud_layer = make_child<CanvasLayer>(5, "HUD");
     // The interface and the camera run on frame time, also while the match
@@ -286,6 +283,15 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
 
 // The touch controls hold this screen's input; they let go of it before the
 // screen's members go (its children are freed after them).
+MatchKind MatchScreen::kind_for(const nlohmann::json& settings, bool networked) {
+    if (networked) return MatchKind::ONLINE;
+    if (settings.is_object() && settings.contains("tutorial")) return MatchKind::LESSON;
+    if (settings.is_object() && settings.value("sandbox", false)) return MatchKind::SANDBOX;
+    const nlohmann::json replay = MapRegistry::instance().get_meta(MapRegistry::REPLAY_PATH, nullptr);
+    if (replay.is_string() && !replay.get<std::string>().empty()) return MatchKind::PICTURE_REPLAY;
+    return MatchKind::WINDOW;
+}
+
 MatchScreen::~MatchScreen() {
     if (_touch) _touch->detach();
 }

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchProfile.h"
 #include "core/LocalInput.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "platform/gfx/GfxHandles.h"
@@ -54,6 +55,8 @@ public:
     // `connection`: the game connection of a networked match (none: a local match).
     MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<GameConnection> connection = nullptr);
     ~MatchScreen() override;
+    // The kind of match a screen with those settings plays.
+    static MatchKind kind_for(const nlohmann::json& settings, bool networked);
 
     // Where the matches' achievement reports go (the lobby client once the
     // menu runs); none: nothing is reported.

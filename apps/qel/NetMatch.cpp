@@ -6,11 +6,10 @@
 #include <thread>
 
 #include "ScriptedSeat.h"
+#include "app/MatchAssembly.h"
 #include "app/NullLookPorts.h"
 #include "bot/BotSeating.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
-#include "progression/MatchProgression.h"
 #include "net/MultiplayerManager.h"
 #include "platform/det/DetHasher.h"
 #include "platform/log/Log.h"
@@ -19,7 +18,6 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayRecorder.h"
 #include "replay/ResimProbe.h"
 #include "platform/io/UserPaths.h"
 #include "rules/StandardRules.h"
@@ -99,17 +97,17 @@ int NetMatch::run_headless(const ClientOptions& o) {
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>(StandardRules::build());
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-    MatchProgression::attach(*g);
-    g->connection = mm;
+    MatchNeeds needs;
+    needs.connection = mm;
     // Bot seats of an online match think on its host (a headless run counts its clock).
-    if (o.host) BotSeating::install(*g, BotClocks::counted(1000), BotSeating::Machine{mm->dedicated, false});
-    g->trace_path = o.trace_path;
-    g->trace_exact = o.trace_exact;
+    needs.dedicated_host = mm->dedicated;
+    needs.trace_path = o.trace_path;
+    needs.trace_exact = o.trace_exact;
     auto seat = std::make_shared<ScriptedSeat>();
-    g->local_sample = [seat](Game& game) { return seat->next(game); };
-    g->make_recorder = [](Game&) { return std::make_shared<ReplayRecorder>(); };
+    needs.local_sample = [seat](Game& game) { return seat->next(game); };
+    // Only the host seats computer players: a joiner's bots come in the host's samples.
+    needs.thinks_for_bots = o.host;
+    auto g = MatchAssembly::build(MatchKind::LOCKSTEP_PEER, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
     int64_t over_at = -1;
     for (int64_t frame = 0; frame < MAX_TICKS; ++frame) {
@@ -149,12 +147,10 @@ int NetMatch::run_replay(const ClientOptions& o) {
     reg.set_meta(MapRegistry::INPUT_REPLAY, input);
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>(StandardRules::build());
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-    MatchProgression::attach(*g);
-    g->record_input = false;
-    g->trace_path = o.trace_path;
-    g->trace_exact = o.trace_exact;
+    MatchNeeds needs;
+    needs.trace_path = o.trace_path;
+    needs.trace_exact = o.trace_exact;
+    auto g = MatchAssembly::build(MatchKind::INPUT_REPLAY, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
     driver.run_until([&]() { return game->startup_failed || (game->game_started && game->input_replay_done); },
                      MAX_TICKS);
@@ -172,16 +168,10 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     if (!ResimProbe::start(*req, reg)) return 2;
     SceneTree tree;
     HeadlessDriver driver(tree);
-    auto g = std::make_unique<Game>(StandardRules::build());
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-    MatchProgression::attach(*g);
-    g->record_input = false;
     bool quit = false;
-    int code = 1;  // a run that never reached its verdict
-    g->quit_program = [&quit, &code](int c) {
-        quit = true;
-        code = c;
-    };
+    MatchNeeds needs;
+    needs.quit_program = [&quit](int) { quit = true; };
+    auto g = MatchAssembly::build(MatchKind::RESIM_PROBE, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
     driver.run_until([&]() { return quit || game->startup_failed; }, MAX_TICKS);
     return game->startup_failed ? 1 : code;

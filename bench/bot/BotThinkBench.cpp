@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotGround.h"
@@ -53,6 +54,7 @@ struct Rig {
                                                                      {"spell_rounds", false},
                                                                      {"arena_books", {{"nobody", {12}}}}});
         auto g = std::make_unique<qel::Game>();
+        qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
         g->freeze_enabled = false;

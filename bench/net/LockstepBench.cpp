@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "common/RatioReporter.h"
 #include "core/SimInput.h"
 #include "match/Game.h"
@@ -41,6 +42,7 @@ struct Side {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 2}, {"sim_seed", 3}, {"turn_time", 0}});
         auto g = std::make_unique<qel::Game>();
+        qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = arena();
         g->freeze_enabled = false;

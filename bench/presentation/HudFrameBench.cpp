@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "common/BenchArena.h"
 #include "match/Game.h"
 #include "platform/gfx/FontRegistry.h"
@@ -37,6 +38,7 @@ struct Rig {
         qel::UserPaths::set_content_root(QEL_CONTENT_DIR);
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"seed", 9}, {"turn_time", 30}});
         auto g = std::make_unique<qel::Game>();
+        qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
         g->local_sample = [](qel::Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
@@ -45,6 +46,7 @@ void replay(benchmark::State& state, bool fx) {
         qel::MapRegistry reg;
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
         auto g = std::make_unique<qel::Game>();
+        qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());
         if (fx) qel::GameFx::attach(*g, [] { return int64_t{0}; });

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "common/BenchArena.h"
 #include "common/RatioReporter.h"
 #include "core/SimInput.h"
@@ -34,6 +35,7 @@ struct Rig {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
         auto g = std::make_unique<qel::Game>();
+        qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
         if (tallied) qel::MatchProgression::attach(*g);

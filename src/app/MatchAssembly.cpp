@@ -50,6 +50,18 @@ private:
     std::vector<PortBinding> _ports;
 };
 
+template <class Null, class Port>
+void bind_or_null(std::shared_ptr<Port>& slot, std::shared_ptr<Port> site, const std::string& port, PortSheet& sheet) {
+    if (site) {
+        slot = std::move(site);
+        sheet.answered(port, "the site's own");
+        return;
+    }
+    auto none = std::make_shared<Null>();
+    slot = none;
+    sheet.null(port, none);
+}
+
 BotClock clock_of(BotClockKind kind) {
     return kind == BotClockKind::COUNTED ? BotClocks::counted(COUNTED_BOT_STEP_USEC) : BotClocks::wall();
 }
@@ -60,6 +72,12 @@ const PortBinding* AssembledMatch::binding(const std::string& port) const {
     for (const PortBinding& b : ports)
         if (b.port == port) return &b;
     return nullptr;
+}
+
+void MatchAssembly::bind_controller_only(Game& g) {
+    g.rule_hooks = std::make_shared<NullMatchRuleHooks>();
+    g.services = std::make_shared<NullMatchServices>();
+    g.connection = std::make_shared<NullConnection>();
 }
 
 AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
@@ -78,30 +96,14 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     g.services = out.combat;
     sheet.answered("services", "MatchCombat");
 
-    if (needs.connection) {
-        g.connection = std::move(needs.connection);
-        sheet.answered("connection", "the site's connection");
-    } else if (profile.null_at("connection")) {
-        auto none = std::make_shared<NullConnection>();
-        g.connection = none;
-        sheet.null("connection", none);
-    } else {
-        sheet.empty("connection");
-    }
+    // The match's own rule answers; the rules still to be built stand in as a known gap.
+    auto rules = std::make_shared<NullMatchRuleHooks>();
+    g.rule_hooks = rules;
+    sheet.null("rule_hooks", rules);
 
-    if (needs.lobby) {
-        g.match_lobby = std::move(needs.lobby);
-        sheet.answered("match_lobby", "the site's lobby link");
-    } else if (profile.null_at("match_lobby")) {
-        auto none = std::make_shared<NullMatchLobby>();
-        g.match_lobby = none;
-        sheet.null("match_lobby", none);
-    } else {
-        // A networked match nobody's lobby holds (a direct --host/--join).
-        auto none = std::make_shared<NullMatchLobby>();
-        g.match_lobby = none;
-        sheet.null("match_lobby", none);
-    }
+    // A site's own peers and lobby, else the null objects (the test checks the profile names them).
+    bind_or_null<NullConnection>(g.connection, std::move(needs.connection), "connection", sheet);
+    bind_or_null<NullMatchLobby>(g.match_lobby, std::move(needs.lobby), "match_lobby", sheet);
 
     // The achievement tally and awards: every machine feeds them.
     MatchProgression::attach(g, needs.achievement_reports);
@@ -115,8 +117,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     }
 
     if (!needs.thinks_for_bots) {
-        sheet.null("bot_factory", std::make_shared<EmptySlot>("bot_factory", "a joining peer: the host's samples play "
-                                                                             "the computer seats"));
+        sheet.null("bot_factory", std::make_shared<EmptySlot>("bot_factory",
+                                                              "a joining peer: the host's samples play "
+                                                              "the computer seats"));
     } else if (profile.bot_clock != BotClockKind::NONE) {
         BotSeating::Machine machine = BotSeating::this_machine();
         machine.dedicated_host = needs.dedicated_host.value_or(profile.dedicated_host);
@@ -155,9 +158,6 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     // Reloading the match screen anew and the registry the replay keys are
     // read from are not bound by any program yet.
     sheet.gap("reload_screen", "the late land check, a resync and the sandbox re-roll restart nothing",
-              KnownGaps::MATCH_WHOLE);
-    // The combat side's hand-back of a dead selected minion's seat is not answered by the match yet.
-    sheet.gap("select_creature", "a removed selected minion stays the selection until it is freed at the tick's end",
               KnownGaps::MATCH_WHOLE);
     sheet.gap("registry", "the replay fallback, seeking back and the re-simulation trace read no registry",
               KnownGaps::MATCH_WHOLE);

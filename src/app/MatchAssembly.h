@@ -69,6 +69,10 @@ class MatchAssembly {
 public:
     // The match of that kind, not yet in a tree.
     static AssembledMatch build(MatchKind kind, MatchNeeds needs = {});
+    // Binds the null objects of a match whose controller runs alone (no
+    // combat side, no peer, the rules still to be built): a probe, benchmark or
+    // fixture of the controller binds them on purpose, then sets what it tests.
+    static void bind_controller_only(Game& game);
 };
 
 }  // namespace qel

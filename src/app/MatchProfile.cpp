@@ -15,25 +15,22 @@ const NullChoice NO_QUIT{"quit_program", "the run ends when its loop sees the ma
 std::vector<MatchProfile> make_table() {
     using K = MatchKind;
     using C = BotClockKind;
-    // kind, name, draws, sound, recorder, record_input, server_mode, bot clock, dedicated, nulls
+    // clang-format off
     return {
-        {K::WINDOW, "window", true, true, true, true, false, C::WALL, false, {NO_PEERS, NO_LOBBY}},
-        {K::ONLINE, "online", true, true, true, true, false, C::WALL, false, {}},
-        {K::LESSON, "lesson", true, true, true, true, false, C::WALL, false, {NO_PEERS, NO_LOBBY}},
-        {K::SANDBOX, "sandbox", true, true, true, true, false, C::WALL, false, {NO_PEERS, NO_LOBBY}},
-        {K::PICTURE_REPLAY, "picture replay", true, true, false, false, false, C::NONE, false,
-         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS}},
-        {K::HEADLESS_BOTS, "headless bots", false, false, false, true, true, C::COUNTED, false,
-         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
-        {K::INPUT_REPLAY, "input replay", false, false, false, false, true, C::NONE, false,
-         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
-        {K::LOCKSTEP_PEER, "lockstep peer", false, false, true, true, true, C::COUNTED, false,
-         {NO_LOBBY, NO_QUIT}},
-        {K::MATCH_HOST, "match host", false, false, false, false, true, C::WALL, true,
-         {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
-        {K::RESIM_PROBE, "re-simulation probe", false, false, false, false, true, C::NONE, false,
-         {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
+        // kind             name                   draws  sound  replay log    server bot clock   dedic. nulls
+        {K::WINDOW,         "window",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
+        {K::ONLINE,         "online",              true,  true,  true,  true,  false, C::WALL,    false, {}},
+        {K::LESSON,         "lesson",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
+        {K::SANDBOX,        "sandbox",             true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
+        // A replay's bot seats keep the names their profiles give them.
+        {K::PICTURE_REPLAY, "picture replay",      true,  true,  false, false, false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER}},
+        {K::HEADLESS_BOTS,  "headless bots",       false, false, false, true,  true,  C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
+        {K::INPUT_REPLAY,   "input replay",        false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
+        {K::LOCKSTEP_PEER,  "lockstep peer",       false, false, true,  true,  true,  C::COUNTED, false, {NO_LOBBY, NO_QUIT}},
+        {K::MATCH_HOST,     "match host",          false, false, false, false, true,  C::WALL,    true,  {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
+        {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
     };
+    // clang-format on
 }
 
 }  // namespace

@@ -6,8 +6,27 @@ NullPortNote NullConnection::null_port() const {
     return {"NullConnection", "one machine plays every seat: no peer, this machine serves", ""};
 }
 
+NullPortNote NullMatchServices::null_port() const {
+    return {"NullMatchServices", "the controller's own rules alone: no combat side makes shots or lasting pieces", ""};
+}
+
 NullPortNote NullMatchLobby::null_port() const {
     return {"NullMatchLobby", "no lobby holds the match: no ranked verdict to report or leave", ""};
+}
+
+void NullMatchRuleHooks::minion_fired(Game&, Creature&, Vec2, Vec2, double) {}
+void NullMatchRuleHooks::minion_aim_cancelled(Game&, Creature&) {}
+void NullMatchRuleHooks::minion_exploded(Game&, Vec2, int, Creature&) {}
+bool NullMatchRuleHooks::zombie_monkeys(const Game&) const { return false; }
+bool NullMatchRuleHooks::turn_is_private(const Game&) const { return false; }
+void NullMatchRuleHooks::auto_select_gate(Game&) {}
+void NullMatchRuleHooks::send_snapshots(Game&) {}
+
+NullPortNote NullMatchRuleHooks::null_port() const {
+    return {"NullMatchRuleHooks",
+            "minions cast nothing, zombie monkeys never hop, no turn is private, no Gate offered by itself, "
+            "early watchers get no snapshot",
+            KnownGaps::MATCH_WHOLE};
 }
 
 }  // namespace qel

@@ -106,6 +106,9 @@ public:
     std::string why;
 
     nlohmann::json sample(Game& game) override;
+    // A bot without a profile keeps the seat's book and name (the seated bot has its own).
+    std::vector<int64_t> book() const override { return {}; }
+    std::string display_name() const override { return {}; }
 
     // The unit's mover position, or its world position without one; while a
     // sample is being made, a unit hidden from the bot's side is where that

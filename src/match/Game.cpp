@@ -19,8 +19,6 @@ namespace qel {
 Game::Game(MatchRules rules, std::shared_ptr<MatchEventLog> events)
     : Node("Game"), _rules(std::move(rules)), _events(std::move(events)) {
     if (!_events) _events = std::make_shared<MatchEventLog>();
-    services = std::make_shared<MatchServices>();
-    connection = std::make_shared<GameConnection>();
     set_process_priority(PRIORITY);
     set_process_mode(ProcessMode::ALWAYS);
     set_fixed_process(true);
@@ -47,8 +45,12 @@ double Game::wall_now() const {
 }
 
 void Game::on_enter_tree() {
-    if (!services) services = std::make_shared<MatchServices>();
-    if (!connection) connection = std::make_shared<GameConnection>();
+    // A match the root did not assemble whole does not start.
+    if (!rule_hooks || !services || !connection) {
+        Log::error("The match lacks its rule hooks, combat side or connection: it does not start");
+        startup_failed = true;
+        return;
+    }
     if (!presentation) presentation = std::make_shared<MatchPresentation>();
     if (SceneTree* t = tree()) {
         t->node_added.connect(this, [this](Node* n) { _on_node_added(n); });

@@ -45,6 +45,7 @@
 #include "match/MatchLobby.h"
 #include "match/MatchDraft.h"
 #include "match/MatchRecorder.h"
+#include "match/MatchRuleHooks.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
 #include "match/PracticeRules.h"
@@ -110,9 +111,12 @@ public:
     // A prepared arena picture (tests, tools); without one the map generator
     // builds the land from the seed.
     std::shared_ptr<Image> arena_picture;
-    // The neighbours; neutral ones when left empty.
+    // The neighbours, bound by the composition root before the match enters
+    // the tree (a match without one does not start).
     std::shared_ptr<GameConnection> connection;
     std::shared_ptr<MatchServices> services;
+    // The match's rule answers to its units and start-up (bound by the root).
+    std::shared_ptr<MatchRuleHooks> rule_hooks;
     std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
     std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
     // The presentation's sound bank and flight sounds; the silent default in
@@ -294,7 +298,6 @@ public:
     void _auto_select_gate();
     // A hand-over found no seat: no turn opens and RESOLVE stops stepping.
     bool _no_seat_left = false;
-    int player_kill_count_unused = 0;
     void _phase_step();
     void _start_turn();
     bool _turn_start_holding(double delta);
@@ -733,6 +736,13 @@ public:
     std::optional<nlohmann::json> flame_form_look() const override;
     void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override;
     // A summon's behaviour comes from the combat side.
+    void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) override {
+        rule_hooks->minion_fired(*this, c, start, direction, power);
+    }
+    void on_creature_aim_cancelled(Creature& c) override { rule_hooks->minion_aim_cancelled(*this, c); }
+    void on_creature_exploded(Vec2 at, int hp, Creature& c) override { rule_hooks->minion_exploded(*this, at, hp, c); }
+    bool zombie_monkeys() const override { return rule_hooks->zombie_monkeys(*this); }
+    bool turn_is_private() const override { return rule_hooks->turn_is_private(*this); }
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
         if (services) services->attach_creature_behavior(*this, c, spell);
     }
@@ -784,7 +794,6 @@ private:
     bool _scenery_scanned = false;
     std::vector<ObjectRef<Node>> _scenery_new;
     int64_t _hold_started_ms = 0;
-    int _hitch_unused = 0;
 };
 
 }  // namespace qel

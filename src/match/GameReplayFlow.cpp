@@ -93,7 +93,6 @@ void Game::replay_seek(int64_t tick) {
 void Game::_replay_mute(bool on) {
     if (on == _muted) return;
     _muted = on;
-    services->set_master_mute(*this, on);
     events().add(MasterMuteSet{on});
 }
 

@@ -208,7 +208,6 @@ Sequence Game::_startup() {
     _update_blur();
     // 16. Seed label, turn clock, music.
     startup_step = 16;
-    services->start_music(*this);
     events().add(MusicStarted{});
     // 17. Map ready.
     startup_step = 17;
@@ -330,40 +329,33 @@ Sequence Game::_startup() {
     _spawn_players();
     if (online && !watching) _remember_seats();
     if (const auto make = rules().practice_make; !online && !watching && !replaying && make) practice = make(*this);
-    // 26-28. Reticles, HUD, touch controls, chat.
-    startup_step = 26;
-    services->build_hud(*this);
+    // 26-28. Reticles, HUD, touch controls and chat are the screen's own.
     startup_step = 28;
-    if (online) services->build_chat(*this);
     // 29. The tick loop may run.
     startup_step = 29;
     game_started = true;
     // 30-31. Server mode; a picture replay hands over to its player here.
     startup_step = 31;
     if (replaying) {
-        services->start_picture_replay(*this, picture_replay_data);
         _begin_replay();
         co_return;
     }
     // 32. Recording.
     startup_step = 32;
-    services->start_recording(*this);
     _start_recording();
     // 33. Draft or intro.
     startup_step = 33;
-    services->begin_draft_or_intro(*this);
     if (_draft_wanted()) _begin_draft();
     if (!draft_node && maybe_show_intro) maybe_show_intro(*this);
     // 34. Snapshots for watchers.
     startup_step = 34;
-    if (online && connection->is_server()) services->send_snapshots(*this);
+    if (online && connection->is_server()) rule_hooks->send_snapshots(*this);
     // 35. The first turn.
     startup_step = 35;
     _start_turn();
     // 36. The re-simulation bar (presentation).
     startup_step = 36;
     if (input_replay_active) {
-        services->add_resim_bar(*this);
         if (make_resim_bar) make_resim_bar(*this);
     }
     // 37. The barrier.

@@ -70,13 +70,10 @@ void Game::_physics_tick_work(double delta) {
     // Per-tick rules. The pick drop comes before the mounts.
     MatchServices& s = *services;
     _move_drops_pick();
-    s._move_drops_pick(*this);
     _tick_mounts();
     _tick_arena_edges();
     _tick_bar_pick();
-    s._tick_bar_pick(*this);
     _tick_held_pick();
-    s._tick_held_pick(*this);
     s._tick_damage_piles(*this);
     s._check_aura_contacts(*this);
     s._apply_sanctuary_cleanses(*this);
@@ -223,7 +220,6 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     // The map click sounds only where a person drives this tick (the sound decides).
     if ((turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM) &&
         _world->input().is_action_just_pressed("fire")) {
-        services->_ui_sound(*this, MAP_CLICK_SOUND);
         events().add(UiSoundPlayed{MAP_CLICK_SOUND, current_player_index_v});
     }
     // Copy: a command may change what the input holds.

@@ -205,7 +205,7 @@ SpellList Game::_spells_for_player(int seat) const {
     return out;
 }
 
-void Game::_auto_select_gate() { services->_auto_select_gate(*this); }
+void Game::_auto_select_gate() { rule_hooks->auto_select_gate(*this); }
 
 bool Game::_is_friendly(int a, int b) const {
     if (!team_mode || a < 0 || b < 0) return false;
@@ -519,7 +519,6 @@ void Game::_start_turn() {
         Log::info("Round ", round_limit, " is over and nobody has won: a draw");
         ach_log->match_ended(-1);
         _report_ranked_result(-1);
-        services->_show_win_screen(*this, -1);
         if (show_win_screen) show_win_screen(*this, -1);
         _record("end", nlohmann::json::array({""}));
         return;
@@ -534,7 +533,6 @@ void Game::_start_turn() {
         events().add(FirstTurnOpened{current_player_index_v});
     }
     const int seat = current_player_index_v;
-    services->_record(*this, "turn", nlohmann::json::array({seat}));
     _record("turn", nlohmann::json::array({seat}));
     std::vector<int> healths;
     for (int s = 0; s < seat_count(); ++s) healths.push_back(player_dead(s) ? 0 : player(s)->hp);
@@ -587,7 +585,6 @@ void Game::_give_control() {
         return;
     }
     turn_phase_v = TurnPhase::MOVE;
-    services->_note_turn_hash(*this);
     _note_turn_hash();
     if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
     _selected_creature = nullptr;
@@ -841,7 +838,6 @@ void Game::_check_win_condition(bool forced) {
     // The achievement report notes the ranked match before the verdict's report forgets it.
     ach_log->match_ended(winner);
     _report_ranked_result(winner);
-    services->_show_win_screen(*this, winner);
     if (show_win_screen) show_win_screen(*this, winner);
     _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));
 }

@@ -162,7 +162,10 @@ void Game::_start_recording() {
 }
 
 std::optional<nlohmann::json> Game::_read_replay(const std::string& path) {
-    if (!replay_reader) return services->read_replay(*this, path);
+    if (!replay_reader) {
+        Log::warn("No replay reader: ", path, " is not read");
+        return std::nullopt;
+    }
     nlohmann::json file = replay_reader(path);
     if (!file.is_object() || !file.contains("data") || !file["data"].is_object()) return std::nullopt;
     return std::move(file["data"]);
@@ -336,14 +339,14 @@ void Game::_show_receiving() {
     if (receiving_shown) return;
     receiving_shown = true;
     receiving_percent = 0;
-    services->set_master_mute(*this, true);
+    events().add(MasterMuteSet{true});
 }
 
 void Game::_hide_receiving() {
     if (!receiving_shown) return;
     receiving_shown = false;
     receiving_percent = -1;
-    services->set_master_mute(*this, false);
+    events().add(MasterMuteSet{false});
 }
 
 void Game::_show_spectator_banner() {

@@ -113,6 +113,9 @@ void MatchCombat::start_resolve() { _game._start_resolve(); }
 void MatchCombat::start_resolve_non_terminal() { _game._start_resolve_non_terminal(); }
 Creature* MatchCombat::selected_creature() const { return _game.selected_creature(); }
 
+// A selected minion that is destroyed hands its seat back to the wendrel.
+void MatchCombat::select_creature(Creature* c) { _game.select_creature(c); }
+
 size_t MatchCombat::live_projectiles(const Game& g) const {
     (void)g;
     // The shots the FIRE phase waits for: a mine or a storm's emitter waiting

@@ -248,11 +248,7 @@ public:
     void start_resolve() override;
     void start_resolve_non_terminal() override;
     Creature* selected_creature() const override;
-    // Not answered yet: the match keeps a removed minion as the selection
-    // until it is freed at the end of the tick, as before. Known gap: "The
-    // match, whole: every rule, seat, book and netplay step reaches the
-    // shipped program".
-    void select_creature(Creature* c) override { (void)c; }
+    void select_creature(Creature* c) override;
 
     // The route a cast took last (the dispatch row, 1..27), for tests and logs.
     int last_route = 0;

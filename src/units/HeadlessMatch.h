@@ -64,6 +64,7 @@ public:
     double turn_time_limit() const override { return time_limit; }
     void add_turn_time(double seconds) override { turn_timer += seconds; }
     Familiars* familiars() const override { return _familiars; }
+    bool turn_is_private() const override { return private_turn; }
     nlohmann::json game_settings() const override { return settings; }
     SimWorld& world() const override { return *_world; }
     Water* water() const override { return _water; }
@@ -80,6 +81,8 @@ public:
     nlohmann::json settings = nlohmann::json::object();
     std::vector<bool> staff;
     double time_limit = 0.0;
+    // Another machine or a computer player plays the turn (aims and picks hidden).
+    bool private_turn = false;
     double turn_timer = 0.0;
     double resolve_timer = 0.0;
     bool non_terminal_resolve = false;

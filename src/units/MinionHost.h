@@ -5,8 +5,9 @@
 // neighbours that act on a minion while it is made or dies (the flame form,
 // minion behaviours, the map events' zombie monkeys, the removal of a
 // drowned minion). The match controller implements it; so does the headless
-// minion driver. Every hook but the container has a neutral default: a
-// match without that neighbour plays as one where it has nothing to add.
+// minion driver. The container, the three connections and the zombie
+// monkeys' option must be answered; the other neighbours keep a neutral
+// answer until their own work binds them.
 
 #include <memory>
 
@@ -28,18 +29,9 @@ public:
     virtual Creature* add_creature(std::unique_ptr<Creature> creature) = 0;
 
     // --- the three connections ------------------------------------------------
-    virtual void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) {
-        (void)c;
-        (void)start;
-        (void)direction;
-        (void)power;
-    }
-    virtual void on_creature_aim_cancelled(Creature& c) { (void)c; }
-    virtual void on_creature_exploded(Vec2 at, int hp, Creature& c) {
-        (void)at;
-        (void)hp;
-        (void)c;
-    }
+    virtual void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) = 0;
+    virtual void on_creature_aim_cancelled(Creature& c) = 0;
+    virtual void on_creature_exploded(Vec2 at, int hp, Creature& c) = 0;
 
     // --- neighbours -------------------------------------------------------------
     // The flame form adjusts a freshly configured summon (its flame dragon).
@@ -54,7 +46,7 @@ public:
         (void)spell;
     }
     // The map events' zombie monkeys option.
-    virtual bool zombie_monkeys() const { return false; }
+    virtual bool zombie_monkeys() const = 0;
     // A drowned minion: the match schedules its removal for the end of the step.
     virtual void on_creature_sunk(Creature& c) { (void)c; }
     // The zombie breath record that a raised dragon casts; null when missing.

@@ -62,7 +62,8 @@ public:
     // Seconds; 0 or less means no limit.
     virtual double turn_time_limit() const { return 0.0; }
     virtual void add_turn_time(double /*seconds*/) {}
-    virtual bool turn_is_private() const { return false; }
+    // The turn's seat is played elsewhere: its aim and pick stay hidden here.
+    virtual bool turn_is_private() const = 0;
     // Steeper than 45 degrees becomes 45 for a few spells.
     virtual Vec2 aim_clamp(const Spell* spell, Vec2 v) const;
     virtual Familiars* familiars() const { return nullptr; }

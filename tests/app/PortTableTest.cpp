@@ -6,29 +6,34 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
 #include "app/MatchAssembly.h"
 #include "app/NullPortMarker.h"
+#include "app/NullPorts.h"
+#include "bot/BotPlayer.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
+#include "net/MultiplayerManager.h"
 
 namespace qel {
 namespace {
 
 // The ports the root binds for every kind of match.
 const char* const PORTS[] = {
-    "services",     "connection", "match_lobby",   "achievements",  "presentation", "bot_factory", "local_sample",
-    "quit_program", "recorder",   "replay_reader", "reload_screen", "registry",     "heal_orbs",   "select_creature",
+    "services",     "rule_hooks",   "connection", "match_lobby",   "achievements",  "presentation", "bot_factory",
+    "local_sample", "quit_program", "recorder",   "replay_reader", "reload_screen", "registry",     "heal_orbs",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
 MatchNeeds needs_of(const MatchProfile& p) {
     MatchNeeds n;
-    const bool peers = p.kind == MatchKind::ONLINE || p.kind == MatchKind::LOCKSTEP_PEER ||
-                       p.kind == MatchKind::MATCH_HOST;
-    if (peers) n.connection = std::make_shared<GameConnection>();
+    const bool peers =
+        p.kind == MatchKind::ONLINE || p.kind == MatchKind::LOCKSTEP_PEER || p.kind == MatchKind::MATCH_HOST;
+    if (peers) n.connection = std::make_shared<NullConnection>();
     if (p.kind == MatchKind::ONLINE || p.kind == MatchKind::MATCH_HOST) n.lobby = std::make_shared<MatchLobby>();
     if (!p.null_at("local_sample")) n.local_sample = [](Game&) { return nlohmann::json::array(); };
     if (!p.null_at("quit_program")) n.quit_program = [](int) {};
@@ -61,8 +66,7 @@ TEST(PortTable, EveryPortIsBoundForEveryProfile) {
             }
         }
         // Every null the table names is a port the root binds (no stale rows).
-        for (const NullChoice& n : profile.nulls)
-            EXPECT_NE(m.binding(std::string(n.port)), nullptr) << n.port;
+        for (const NullChoice& n : profile.nulls) EXPECT_NE(m.binding(std::string(n.port)), nullptr) << n.port;
     }
     for (const std::string& g : gaps) std::printf("known gap: %s\n", g.c_str());
 }
@@ -90,11 +94,210 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
 // A site that brings its own connection gets it, never the profile's null.
 TEST(PortTable, SiteConnectionWinsOverTheNull) {
     MatchNeeds n;
-    auto mine = std::make_shared<GameConnection>();
+    auto mine = std::make_shared<NullConnection>();
     n.connection = mine;
     AssembledMatch m = MatchAssembly::build(MatchKind::WINDOW, std::move(n));
     EXPECT_EQ(m.game->connection, mine);
     EXPECT_EQ(m.binding("connection")->null, nullptr);
+}
+
+// --- every hook of the match's ports has an answer below its interface ------------------
+
+// The class a member pointer's member is declared in.
+template <class T>
+struct owner_of;
+template <class R, class C>
+struct owner_of<R C::*> {
+    using type = C;
+};
+// The implementer answers the hook itself (its member is not the interface's own).
+template <auto Member, class Interface>
+constexpr bool answered_below = !std::is_same_v<typename owner_of<decltype(Member)>::type, Interface>;
+
+struct Hook {
+    std::string_view name;
+    std::string_view implementer;
+    bool answered;
+};
+
+#define HOOK(Interface, Impl, member) \
+    Hook { #Interface "." #member, #Impl, answered_below < &Impl::member, Interface> }
+
+const Hook HOOKS[] = {
+    // MatchServices, answered by MatchCombat
+    HOOK(MatchServices, MatchCombat, _spawn_projectile),
+    HOOK(MatchServices, MatchCombat, _spawn_single_projectile),
+    HOOK(MatchServices, MatchCombat, live_projectiles),
+    HOOK(MatchServices, MatchCombat, projectile_state),
+    HOOK(MatchServices, MatchCombat, projectile_trace),
+    HOOK(MatchServices, MatchCombat, rain_falling),
+    HOOK(MatchServices, MatchCombat, _process_rain),
+    HOOK(MatchServices, MatchCombat, volcano_erupting),
+    HOOK(MatchServices, MatchCombat, prune_lists),
+    HOOK(MatchServices, MatchCombat, _tick_mines_on_new_turn),
+    HOOK(MatchServices, MatchCombat, _tick_status_effects),
+    HOOK(MatchServices, MatchCombat, _turn_start_upkeep),
+    HOOK(MatchServices, MatchCombat, _tick_tower_effects),
+    HOOK(MatchServices, MatchCombat, _tick_damage_auras),
+    HOOK(MatchServices, MatchCombat, _reactivate_deflectors),
+    HOOK(MatchServices, MatchCombat, _reactivate_volcanos),
+    HOOK(MatchServices, MatchCombat, _rearm_creature_behaviors),
+    HOOK(MatchServices, MatchCombat, _lasting_turn_start),
+    HOOK(MatchServices, MatchCombat, attach_creature_behavior),
+    HOOK(MatchServices, MatchCombat, _reactivate_storms),
+    HOOK(MatchServices, MatchCombat, map_events_turn),
+    HOOK(MatchServices, MatchCombat, sky_volley_at),
+    HOOK(MatchServices, MatchCombat, monkey_throws_pending),
+    HOOK(MatchServices, MatchCombat, _tick_buffs),
+    HOOK(MatchServices, MatchCombat, _tick_cooldowns),
+    HOOK(MatchServices, MatchCombat, _tick_persistent_effects),
+    HOOK(MatchServices, MatchCombat, _tick_damage_piles),
+    HOOK(MatchServices, MatchCombat, _check_aura_contacts),
+    HOOK(MatchServices, MatchCombat, _apply_sanctuary_cleanses),
+    HOOK(MatchServices, MatchCombat, _tick_dark_defences),
+    HOOK(MatchServices, MatchCombat, _update_seed_preview),
+    HOOK(MatchServices, MatchCombat, _update_targeting_reticles),
+    HOOK(MatchServices, MatchCombat, hold_visuals),
+    HOOK(MatchServices, MatchCombat, zero_shield_allows),
+    HOOK(MatchServices, MatchCombat, is_cooling_down),
+    HOOK(MatchServices, MatchCombat, lasting_state),
+    HOOK(MatchServices, MatchCombat, lasting_snapshot),
+    HOOK(MatchServices, MatchCombat, restore_lasting),
+    HOOK(MatchServices, MatchCombat, _cast_flight),
+    HOOK(MatchServices, MatchCombat, _cast_cancel_flight),
+    HOOK(MatchServices, MatchCombat, _on_seat_fallen),
+    HOOK(MatchServices, MatchCombat, _remember_view),
+    HOOK(MatchServices, MatchCombat, _on_wendrel_sunk),
+    HOOK(MatchServices, MatchCombat, execute_click_mode),
+    HOOK(MatchServices, MatchCombat, _resign),
+    HOOK(MatchServices, MatchCombat, _place_dodozazoz_debris),
+    HOOK(MatchServices, MatchCombat, create_reticles),
+    HOOK(MatchServices, MatchCombat, create_map_events),
+    HOOK(MatchServices, MatchCombat, apply_flame_forms),
+    HOOK(MatchServices, MatchCombat, flame_form_due),
+    HOOK(MatchServices, MatchCombat, leave_to_menu),
+    // GameConnection, answered by MultiplayerManager
+    HOOK(GameConnection, MultiplayerManager, open),
+    HOOK(GameConnection, MultiplayerManager, spectating),
+    HOOK(GameConnection, MultiplayerManager, is_server),
+    HOOK(GameConnection, MultiplayerManager, my_peer),
+    HOOK(GameConnection, MultiplayerManager, vouched_accounts),
+    HOOK(GameConnection, MultiplayerManager, roster),
+    HOOK(GameConnection, MultiplayerManager, host_land_hash),
+    HOOK(GameConnection, MultiplayerManager, pending_terrain_png),
+    HOOK(GameConnection, MultiplayerManager, announce_terrain),
+    HOOK(GameConnection, MultiplayerManager, request_terrain_png),
+    HOOK(GameConnection, MultiplayerManager, net_ready),
+    HOOK(GameConnection, MultiplayerManager, force_land_png),
+    HOOK(GameConnection, MultiplayerManager, set_force_land_png),
+    HOOK(GameConnection, MultiplayerManager, send_call),
+    HOOK(GameConnection, MultiplayerManager, attach_game),
+    HOOK(GameConnection, MultiplayerManager, spectator_name),
+    HOOK(GameConnection, MultiplayerManager, send_snapshot),
+    HOOK(GameConnection, MultiplayerManager, close),
+    HOOK(GameConnection, MultiplayerManager, request_snapshot),
+    HOOK(GameConnection, MultiplayerManager, rejoin_state),
+    HOOK(GameConnection, MultiplayerManager, set_rejoin_state),
+    HOOK(GameConnection, MultiplayerManager, local_name),
+    HOOK(GameConnection, MultiplayerManager, pending_snapshot),
+    HOOK(GameConnection, MultiplayerManager, poll),
+    // SeatPlayer, answered by BotPlayer
+    HOOK(SeatPlayer, BotPlayer, sample),
+    HOOK(SeatPlayer, BotPlayer, book),
+    HOOK(SeatPlayer, BotPlayer, display_name),
+    // UnitMatch, answered by Game
+    HOOK(UnitMatch, Game, seat_count),
+    HOOK(UnitMatch, Game, player),
+    HOOK(UnitMatch, Game, player_dead),
+    HOOK(UnitMatch, Game, creature_count),
+    HOOK(UnitMatch, Game, creature),
+    HOOK(UnitMatch, Game, current_player_index),
+    HOOK(UnitMatch, Game, turn_phase),
+    HOOK(UnitMatch, Game, current_spell),
+    HOOK(UnitMatch, Game, sim_frame),
+    HOOK(UnitMatch, Game, is_staff),
+    HOOK(UnitMatch, Game, loadout_of),
+    HOOK(UnitMatch, Game, turn_time_limit),
+    HOOK(UnitMatch, Game, add_turn_time),
+    HOOK(UnitMatch, Game, turn_is_private),
+    HOOK(UnitMatch, Game, aim_clamp),
+    HOOK(UnitMatch, Game, familiars),
+    HOOK(UnitMatch, Game, game_settings),
+    HOOK(UnitMatch, Game, world),
+    HOOK(UnitMatch, Game, water),
+    HOOK(UnitMatch, Game, tower_shape_for),
+    HOOK(UnitMatch, Game, on_unit_sunk),
+    HOOK(UnitMatch, Game, check_win_condition),
+    HOOK(UnitMatch, Game, spawn_arcane_effect),
+    HOOK(UnitMatch, Game, award_jumped),
+    HOOK(UnitMatch, Game, award_stepped),
+    HOOK(UnitMatch, Game, award_sunk),
+    HOOK(UnitMatch, Game, ach_sank),
+    HOOK(UnitMatch, Game, ach_jar_destroyed),
+    HOOK(UnitMatch, Game, shield_kinds),
+    HOOK(UnitMatch, Game, flame_split),
+    HOOK(UnitMatch, Game, flame_form_look),
+    HOOK(UnitMatch, Game, unit_sound),
+    HOOK(UnitMatch, Game, familiar_charge_sound),
+    HOOK(UnitMatch, Game, fist_sound),
+    HOOK(UnitMatch, Game, play_sound),
+    HOOK(UnitMatch, Game, spawn_tower_smoke),
+    // MinionHost, answered by Game
+    HOOK(MinionHost, Game, add_creature),
+    HOOK(MinionHost, Game, on_creature_fired),
+    HOOK(MinionHost, Game, on_creature_aim_cancelled),
+    HOOK(MinionHost, Game, on_creature_exploded),
+    HOOK(MinionHost, Game, flame_form_on_summoned),
+    HOOK(MinionHost, Game, attach_creature_behavior),
+    HOOK(MinionHost, Game, zombie_monkeys),
+    HOOK(MinionHost, Game, on_creature_sunk),
+    HOOK(MinionHost, Game, zombie_breath),
+    HOOK(MinionHost, Game, content),
+    HOOK(MinionHost, Game, original_unit_sound),
+    HOOK(MinionHost, Game, play_creature_sound),
+    HOOK(MinionHost, Game, jump_sound),
+    // CombatHost, answered by MatchCombat
+    HOOK(CombatHost, MatchCombat, unit_match),
+    HOOK(CombatHost, MatchCombat, minion_host),
+    HOOK(CombatHost, MatchCombat, creature_list),
+    HOOK(CombatHost, MatchCombat, remove_creature),
+    HOOK(CombatHost, MatchCombat, start_resolve),
+    HOOK(CombatHost, MatchCombat, start_resolve_non_terminal),
+    HOOK(CombatHost, MatchCombat, selected_creature),
+    HOOK(CombatHost, MatchCombat, select_creature),
+    // MatchRuleHooks, answered by NullMatchRuleHooks
+    HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_fired),
+    HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_aim_cancelled),
+    HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_exploded),
+    HOOK(MatchRuleHooks, NullMatchRuleHooks, zombie_monkeys),
+    HOOK(MatchRuleHooks, NullMatchRuleHooks, turn_is_private),
+    HOOK(MatchRuleHooks, NullMatchRuleHooks, auto_select_gate),
+    HOOK(MatchRuleHooks, NullMatchRuleHooks, send_snapshots),
+};
+
+#undef HOOK
+
+// Rules written once in the interface itself that every implementer shares.
+const std::set<std::string_view> SHARED_BODIES = {
+    "UnitMatch.aim_clamp",        // the 45-degree clamp of a few spells
+    "UnitMatch.tower_shape_for",  // the tower's shape from its record
+    "MinionHost.zombie_breath",   // the breath record a raised dragon casts
+    "MinionHost.content",         // the packaged content the looks read
+};
+
+TEST(PortTable, EveryHookOfTheMatchPortsIsAnswered) {
+    std::set<std::string> unanswered;
+    for (const Hook& h : HOOKS)
+        if (!h.answered && !SHARED_BODIES.count(h.name))
+            unanswered.insert(std::string(h.name) + " (" + std::string(h.implementer) + ")");
+    for (const std::string& u : unanswered) ADD_FAILURE() << "nothing answers " << u;
+    // The stand-ins are named, with the work that replaces them.
+    const NullPortNote rules = NullMatchRuleHooks().null_port();
+    EXPECT_FALSE(rules.known_gap.empty());
+    std::printf("known gap: %s: %s\n", std::string(rules.name).c_str(), std::string(rules.known_gap).c_str());
+    // The combat side's own seams (the drain's heal orb, ...) are bound with the per-unit ports.
+    std::printf("known gap: Combat._heal_orb (the drain's heal orb is never made): %s\n",
+                std::string(KnownGaps::LOOKS_WHOLE).c_str());
 }
 
 }  // namespace

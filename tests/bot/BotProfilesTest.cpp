@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/MatchAssembly.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotProfiles.h"
 #include "bot/BotSeating.h"
@@ -92,6 +93,7 @@ TEST(BotSeating, EachMachineThinksOnItsOwnBudget) {
     for (const Case& c : cases) {
         EXPECT_EQ(BotSeating::budget_usec(c.machine), c.budget);
         Game g{MatchRules{}};
+        MatchAssembly::bind_controller_only(g);
         BotSeating::install(g, BotClocks::counted(1), c.machine);
         ASSERT_TRUE(g.bot_factory);
         const auto seat = std::dynamic_pointer_cast<BotPlayer>(g.bot_factory(1, 2, 3, 1));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullPorts.h"
 #include "MatchRig.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -15,7 +16,7 @@ namespace {
 using json = nlohmann::json;
 
 // Services whose flame form is due for the listed seats.
-class FlameDue : public MatchServices {
+class FlameDue : public NullMatchServices {
 public:
     explicit FlameDue(std::vector<int> seats) : _seats(std::move(seats)) {}
     bool flame_form_due(const Game& g, int seat) const override {

@@ -68,6 +68,8 @@ TEST(GameBots, ABotSeatPlaysItsOwnSamples) {
             ++asked;
             return g.turn_phase() == TurnPhase::MOVE ? test::with_command("skip") : test::idle_sample();
         }
+        std::vector<int64_t> book() const override { return {}; }
+        std::string display_name() const override { return {}; }
     };
     auto bot = std::make_shared<Skipper>();
     MatchRig rig(json{{"players", 2}, {"sim_seed", 4}, {"bots", {1}}}, test::flat_land(960, 480, 400),

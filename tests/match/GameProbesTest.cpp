@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullPorts.h"
 #include "core/SimInput.h"
 #include "match/MatchRig.h"
 
@@ -10,13 +11,21 @@ using test::MatchRig;
 
 namespace {
 
-class Recorder : public MatchServices {
+class Recorder : public NullMatchServices {
 public:
     int spawns = 0;
-    std::vector<int> ui_sounds;
     size_t live_projectiles(const Game&) const override { return static_cast<size_t>(spawns); }
     void _spawn_projectile(Game&, Vec2, Vec2, double, int) override { ++spawns; }
-    void _ui_sound(Game&, int id) override { ui_sounds.push_back(id); }
+};
+
+// The interface sounds the match plays, as its event log tells them.
+class UiSounds : public MatchEventView {
+public:
+    std::vector<int> ids;
+    void drain(std::span<const MatchEvent> events) override {
+        for (const MatchEvent& e : events)
+            if (const auto* played = std::get_if<UiSoundPlayed>(&e)) ids.push_back(played->id);
+    }
 };
 
 json fire(int64_t held, int64_t pressed, int64_t released) {
@@ -26,10 +35,12 @@ json fire(int64_t held, int64_t pressed, int64_t released) {
 struct AimingRig {
     MatchRig rig{json{{"sim_seed", 4}}};
     std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
+    std::shared_ptr<UiSounds> sounds = std::make_shared<UiSounds>();
     void to_aim() {
         ASSERT_TRUE(rig.start());
         ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
         rig.game->services = rec;
+        rig.game->events().attach(sounds);
         ASSERT_TRUE(rig.game->_on_spell_selected(std::make_shared<Spell>()));
         ASSERT_EQ(rig.game->turn_phase(), TurnPhase::AIM);
     }
@@ -62,7 +73,7 @@ TEST(GameLocalCharge, PressHoldReleaseBecomesOneCastOnTheReleaseTick) {
     EXPECT_FALSE(a.rig.game->_charging);
     EXPECT_FALSE(a.rig.game->player(0)->ui_charging);
     // Plain aiming only: the map click plays outside it, never here.
-    EXPECT_TRUE(a.rec->ui_sounds.empty());
+    EXPECT_TRUE(a.sounds->ids.empty());
 }
 
 TEST(GameLocalCharge, ASpellCommandCancelsTheCharge) {
@@ -85,21 +96,23 @@ TEST(GameLocalCharge, OutsidePlainAimingTheSamplePassesAndTheMapClickSounds) {
     MatchRig rig(json{{"sim_seed", 4}});
     ASSERT_TRUE(rig.start());
     auto rec = std::make_shared<Recorder>();
+    auto sounds = std::make_shared<UiSounds>();
     rig.game->services = rec;
+    rig.game->events().attach(sounds);
     // The opening (FIRE): no click sound, fire kept.
     ASSERT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     rig.script.push_back(fire(F, F, 0));
     rig.tick();
-    EXPECT_TRUE(rec->ui_sounds.empty());
+    EXPECT_TRUE(sounds->ids.empty());
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     rig.script.push_back(fire(F, F, 0));
     rig.tick();
     EXPECT_EQ(rig.game->input_log.back()[1].get<int64_t>() & F, F);
-    EXPECT_EQ(rec->ui_sounds, std::vector<int>{Game::MAP_CLICK_SOUND});
+    EXPECT_EQ(sounds->ids, std::vector<int>{Game::MAP_CLICK_SOUND});
     // Held, not just pressed: silent.
     rig.script.push_back(fire(F, 0, 0));
     rig.tick();
-    EXPECT_EQ(rec->ui_sounds.size(), 1u);
+    EXPECT_EQ(sounds->ids.size(), 1u);
 }
 
 TEST(GameProbes, TheSlowTickProbeLogsOnlyGapsOverItsLimit) {

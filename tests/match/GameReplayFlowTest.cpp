@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullPorts.h"
 #include "match/MatchRig.h"
 #include "units/Familiars.h"
 
@@ -11,20 +12,19 @@ using test::MatchRig;
 namespace {
 
 // Replay files and the menu as the later subsystems will answer them.
-class FileServices : public MatchServices {
+class FileServices : public NullMatchServices {
 public:
     std::optional<json> file;
     std::vector<std::string> reads;
     std::vector<std::pair<std::string, std::string>> menu;
     int picture_players = 0, resim_bars = 0, flame_forms = 0;
     std::optional<MapEventSettings> events;
-    std::optional<json> read_replay(Game&, const std::string& path) override {
+    // The replay file's record as the reader gives it.
+    json read(const std::string& path) {
         reads.push_back(path);
-        return file;
+        return file ? json{{"meta", json::object()}, {"data", *file}} : json::object();
     }
     void leave_to_menu(Game&, const std::string& tab, const std::string& toast) override { menu.emplace_back(tab, toast); }
-    void start_picture_replay(Game&, const json&) override { ++picture_players; }
-    void add_resim_bar(Game&) override { ++resim_bars; }
     void apply_flame_forms(Game&) override { ++flame_forms; }
     void create_map_events(Game&, const MapEventSettings& s) override { events = s; }
 };
@@ -45,6 +45,9 @@ struct FileRig {
     explicit FileRig(json settings = json::object())
         : rig(std::move(settings), test::flat_land(960, 480, 400), [this](Game& g) {
               g.services = svc;
+              g.replay_reader = [this](const std::string& path) { return svc->read(path); };
+              g.make_picture_player = [this](Game&, const json&) { ++svc->picture_players; };
+              g.make_resim_bar = [this](Game&) { ++svc->resim_bars; };
               g.reload_screen = [this]() { ++reloads; };
               g.quit_program = [this](int) { ++quits; };
           }) {}

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullPorts.h"
+#include "app/MatchAssembly.h"
 #include "match/Game.h"
 
 namespace qel {
@@ -15,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-class VouchingConnection : public GameConnection {
+class VouchingConnection : public NullConnection {
 public:
     json accounts = json::object();
     json roster_v = json::array();
@@ -25,6 +27,7 @@ public:
 
 std::unique_ptr<Game> two_seats() {
     auto g = std::make_unique<Game>(MatchRules{});
+    MatchAssembly::bind_controller_only(*g);
     g->players = {nullptr, nullptr};
     return g;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -89,7 +90,7 @@ TEST(GameStartup, LandHashIsTheHashOfTheRawPicture) {
 }
 
 // A joining peer's view of the game connection, scripted by the test.
-class FakeConnection : public GameConnection {
+class FakeConnection : public NullConnection {
 public:
     bool is_open = true;
     std::optional<int64_t> hash;
@@ -201,7 +202,7 @@ namespace qel {
 
 namespace {
 
-class HostConnection : public GameConnection {
+class HostConnection : public NullConnection {
 public:
     nlohmann::json roster_v = nlohmann::json::array();
     nlohmann::json accounts = nlohmann::json::object();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/MatchAssembly.h"
 #include "MatchRig.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
@@ -46,10 +47,12 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
     };
     for (const Case& c : cases) {
         Game g{MatchRules{}};
+        MatchAssembly::bind_controller_only(g);
         (g.*c.set)(c.given);
         EXPECT_DOUBLE_EQ(g.*c.field, c.want) << c.name << " " << c.given;
     }
     Game fresh{MatchRules{}};
+    MatchAssembly::bind_controller_only(fresh);
     EXPECT_EQ(fresh.background_blur, 1.0);
     for (double Game::*f : {&Game::dirt_edge_expansion, &Game::grass_vertical_offset, &Game::grass_horizontal_offset,
                             &Game::edge_grass_inset})
@@ -58,6 +61,7 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
 
 TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
     Game g{MatchRules{}};
+    MatchAssembly::bind_controller_only(g);
     std::vector<std::pair<double, std::string>> told;
     g.on_background_changed = [&](const Game& game) {
         told.emplace_back(game.background_blur, game.background_texture);

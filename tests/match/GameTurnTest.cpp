@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/NullPorts.h"
 #include "core/SpellCategory.h"
 #include "match/MatchRig.h"
 #include "platform/det/DetHasher.h"
@@ -15,7 +16,7 @@ using test::MatchRig;
 namespace {
 
 // Counts the spawning calls the controller makes.
-class CountingServices : public MatchServices {
+class CountingServices : public NullMatchServices {
 public:
     int spawns = 0;
     // The shot stays in flight, so the cast stays in FIRE.
@@ -117,7 +118,7 @@ TEST(GameTurns, SpreadShotsDrawTheAngleBeforeTheJitter) {
     spell->sequential_fire_delay = 1;
     spell->spread_angle = 10.0;
     spell->sequential_speed_jitter = 0.5;
-    struct Shots : MatchServices {
+    struct Shots : NullMatchServices {
         std::vector<std::pair<Vec2, double>> shots;
         void _spawn_single_projectile(Game&, const Spell&, Vec2, Vec2 d, double p, int) override { shots.push_back({d, p}); }
     };

@@ -212,6 +212,8 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
 class IdleBot : public SeatPlayer {
 public:
     nlohmann::json sample(Game&) override { return json::array({0, 0, 0, 0, 0, json::array()}); }
+    std::vector<int64_t> book() const override { return {}; }
+    std::string display_name() const override { return {}; }
 };
 
 TEST(MapEventsMatch, BotSidesRememberWhereTheyLastSawAUnit) {

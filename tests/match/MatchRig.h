@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "match/Game.h"
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
@@ -53,7 +54,8 @@ struct MatchRig {
              const std::function<void(Game&)>& configure = {},
              const std::function<std::unique_ptr<Game>()>& make = {}) {
         reg.set_meta(MapRegistry::GAME_SETTINGS, std::move(settings));
-        std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>(std::move(rules));
+        std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>(std::move(rules);
+        MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = std::move(arena);
         g->wall_seconds = [this]() { return wall; };

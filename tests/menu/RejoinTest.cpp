@@ -4,6 +4,7 @@
 // lobby's offer at once and wins its seat back; the host keeps the seat for
 // it meanwhile and never forfeits it.
 
+#include "app/NullPorts.h"
 #include "menu/OnlineGamesFixture.h"
 
 #include <netinet/in.h>
@@ -47,7 +48,7 @@ std::set<int> sockets_to(uint16_t port) {
 }
 
 // Where a match sends this machine back to, as the match screen is told.
-struct BackToMenu : MatchServices {
+struct BackToMenu : NullMatchServices {
     std::vector<std::string> toasts;
     void leave_to_menu(Game&, const std::string&, const std::string& toast) override { toasts.push_back(toast); }
 };

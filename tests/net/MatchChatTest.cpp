@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/MatchAssembly.h"
 #include "net/LockstepRig.h"
 
 namespace qel {
@@ -106,6 +107,7 @@ TEST(MatchChat, TheHostSaysWhenAnAccountsPeerLosesItsConnection) {
 
 TEST(MatchChat, TheSandboxOfflineSendsEveryLineToTheLobby) {
     Game g{MatchRules{}};
+    MatchAssembly::bind_controller_only(g);
     g.game_settings_record = {{"sandbox", true}};
     std::vector<std::string> lobby;
     int shown = 0;

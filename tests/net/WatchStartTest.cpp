@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullPorts.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
 #include "net/MultiplayerManager.h"
@@ -15,7 +16,7 @@ using nlohmann::json;
 namespace {
 
 // A watcher's view of the host, scripted by the test.
-class WatchConnection : public GameConnection {
+class WatchConnection : public NullConnection {
 public:
     json snapshot = json::object();
     std::optional<std::vector<uint8_t>> png;

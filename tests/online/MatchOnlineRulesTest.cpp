@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullPorts.h"
+#include "app/MatchAssembly.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "match/Game.h"
@@ -17,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 // A connection with a fixed roster: peers 1..n, none spectating.
-class RosterConnection : public GameConnection {
+class RosterConnection : public NullConnection {
 public:
     explicit RosterConnection(int peers, int64_t me = 1) : _me(me) {
         for (int p = 1; p <= peers; ++p)
@@ -64,6 +66,7 @@ TEST(OnlineBotLevels, FollowTheSettingsAndTheSeatsPeopleLeave) {
     };
     for (const Case& c : cases) {
         Game g{MatchRules{}};
+        MatchAssembly::bind_controller_only(g);
         g.online = c.online;
         g.connection = std::make_shared<RosterConnection>(c.peers);
         g.game_settings_record = {{"players", 6}, {"online_bots", c.bots}};
@@ -110,6 +113,7 @@ struct RankedGame {
     Game g{MatchRules{}};
     std::shared_ptr<RecordingLobby> lobby = std::make_shared<RecordingLobby>();
     explicit RankedGame(int local_seat, int64_t me) {
+        MatchAssembly::bind_controller_only(g);
         g.online = true;
         g.connection = std::make_shared<RosterConnection>(2, me);
         g.match_lobby = lobby;
@@ -157,6 +161,7 @@ TEST(RankedReports, LeavingAfterTheVerdictIsNoLeave) {
 
 TEST(ServerMode, SwitchesOffTheDisplayPartsThatExist) {
     Game g{MatchRules{}};
+    MatchAssembly::bind_controller_only(g);
     auto* hud = g.add(std::make_unique<CanvasItem>("HUD"));
     auto* water = g.add(std::make_unique<CanvasItem>("Water"));
     auto* menu = g.add(std::make_unique<CanvasItem>(Game::PAUSE_MENU_NAME));

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/MatchAssembly.h"
 #include "match/Game.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/CanvasItem.h"
@@ -153,6 +154,7 @@ TEST_F(BackdropTest, TheMatchsBlurAndPictureTakeThePlaceOfTheArenasOwn) {
     look.background_texture = "arena.png";
     b.set_backdrop(look);
     Game game{MatchRules{}};
+    MatchAssembly::bind_controller_only(game);
     b.follow(game);
     EXPECT_FLOAT_EQ(b.background_blur(), 1.0f) << "the match's default";
     EXPECT_EQ(textures.width(b.picture()), 40);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MatchAssembly.h"
 #include "match/Game.h"
 #include "match/MatchSinks.h"
 #include "presentation/GameResults.h"
@@ -25,6 +26,7 @@ struct FakeAwards : AwardsSink {
 
 TEST(GameResults, TheStageReadsTheMatchsAwardsAndStatistics) {
     Game g{MatchRules{}};
+    MatchAssembly::bind_controller_only(g);
     auto awards = std::make_shared<FakeAwards>();
     g.awards = awards;
     g.map_event_settings.enabled = true;

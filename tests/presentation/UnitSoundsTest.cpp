@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MatchAssembly.h"
 #include "SoundTestFolder.h"
 #include "core/Spell.h"
 #include "match/Game.h"
@@ -58,6 +59,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.state);
         Game g{MatchRules{}};
+        MatchAssembly::bind_controller_only(g);
         if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Creature c;
         c.creature_type_id = k.state;
@@ -74,6 +76,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
 TEST_F(UnitSoundsTest, PlayedUnitSoundsReachTheEffectsBusAtTheirPitch) {
     SceneTree tree;
     auto owned = std::make_unique<Game>(MatchRules{});
+    MatchAssembly::bind_controller_only(*owned);
     GameFx::attach(*owned);
     Game& g = *owned;
     tree.root()->add(std::move(owned));
@@ -98,6 +101,7 @@ TEST_F(UnitSoundsTest, UnitsArcaneBurstsReachThePresentation) {
         }
     };
     Game g{MatchRules{}};
+    MatchAssembly::bind_controller_only(g);
     auto bursts = std::make_shared<Bursts>();
     g.events().attach(bursts);
     UnitMatch& units = g;  // the familiars' way in
@@ -137,6 +141,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.type));
         Game g{MatchRules{}};
+        MatchAssembly::bind_controller_only(g);
         if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Spell spell;
         spell.spell_id = 20;

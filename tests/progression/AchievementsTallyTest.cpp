@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/NullLookPorts.h"
+#include "app/NullPorts.h"
 #include "core/Loadout.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -122,7 +123,7 @@ TEST(AchievementTallyInMatch, LeavingTheTowerBreaksTheRecordForGood) {
 namespace qel {
 namespace {
 
-class NamedRoster : public GameConnection {
+class NamedRoster : public NullConnection {
 public:
     nlohmann::json roster() const override {
         return nlohmann::json::parse(R"([{"peer": 1, "name": "alice"}, {"peer": 2, "name": "bob"}])");

@@ -8,6 +8,7 @@
 #include <limits>
 #include <set>
 
+#include "app/MatchAssembly.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -42,6 +43,7 @@ struct Bench {
     double now = 0.0;
 
     Bench(const std::string& mode, int seats, std::vector<int> ids = {}, int64_t seed = 7) {
+        MatchAssembly::bind_controller_only(game);
         game.sim_seed = seed;
         draft.clock_ms = [this]() { return now; };
         if (!ids.empty()) draft.catalog_ids = [ids]() { return ids; };
@@ -365,6 +367,7 @@ TEST(DraftMatch, NoDraftInTheSandboxOrWithOneSeat) {
     };
     for (const auto& c : cases) {
         Game g{StandardRules::build()};
+        MatchAssembly::bind_controller_only(g);
         g.game_settings_record = c.settings;
         // Seats as start-up would have spawned them.
         g.players.assign(2, nullptr);

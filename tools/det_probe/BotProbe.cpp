@@ -1,5 +1,6 @@
 #include "BotProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <filesystem>
 #include <memory>
 
@@ -35,7 +36,8 @@ uint64_t probe_bots(const std::string& content_root) {
                                                             {"bot_difficulties", {1, 2}},
                                                             {"round_limit", 4}});
     double wall = 0.0;
-    auto owned = std::make_unique<Game>(probe_rules());
+    auto owned = std::make_unique<Game>(probe_rules();
+    MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 560, 77, 60, Color8{100, 130, 70, 255});

@@ -1,5 +1,6 @@
 #include "DraftProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <filesystem>
 #include <memory>
 
@@ -29,7 +30,8 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     double wall = 0.0;
-    auto owned = std::make_unique<Game>(probe_rules());
+    auto owned = std::make_unique<Game>(probe_rules();
+    MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});

@@ -1,5 +1,6 @@
 #include "MapStrikesProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <bit>
 #include <memory>
 
@@ -54,7 +55,8 @@ uint64_t probe_map_strikes(const char* content_dir) {
         reg.set_meta(MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 2}, {"sim_seed", 5151}, {"turn_time", 0}, {"map", "Grassy Hills"}});
         double wall = 0.0;
-        auto owned = std::make_unique<Game>(probe_rules());
+        auto owned = std::make_unique<Game>(probe_rules();
+        MatchAssembly::bind_controller_only(*owned);
         Game* g = owned.get();
         g->registry = &reg;
         g->arena_picture = strike_arena();

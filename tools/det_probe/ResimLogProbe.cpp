@@ -1,5 +1,6 @@
 #include "ResimLogProbe.h"
 
+#include "app/MatchAssembly.h"
 #include <fstream>
 #include <memory>
 
@@ -21,7 +22,8 @@ uint64_t probe_resim_log(const std::string& record_path) {
     SceneTree tree;
     MapRegistry reg;
     reg.set_meta(MapRegistry::INPUT_REPLAY, record);
-    auto owned = std::make_unique<Game>(probe_rules());
+    auto owned = std::make_unique<Game>(probe_rules();
+    MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;
     g->record_input = false;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MatchAssembly.h"
 #include "ProbeArena.h"
 #include "app/NullLookPorts.h"
 #include "match/Game.h"
@@ -27,7 +28,8 @@ public:
 
     ScriptedProbeMatch(const nlohmann::json& settings, int64_t arena_seed) {
         _reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
-        auto owned = std::make_unique<Game>(probe_rules());
+        auto owned = std::make_unique<Game>(probe_rules();
+        MatchAssembly::bind_controller_only(*owned);
         game = owned.get();
         game->registry = &_reg;
         game->arena_picture = rolling_probe_arena(1280, 560, arena_seed, 100, Color8{96, 120, 70, 255});
