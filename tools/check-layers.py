@@ -33,6 +33,7 @@ LAYERS = [
     ("online",),  # the lobby client, patches and the waiting room
     ("progression",),  # awards, league, wardrobe, draft and spellbook
     ("practice",),  # lessons and the sandbox
+    ("rules",),  # the standard rule set, gathered from every book and mode
     ("menu",),  # the screens around matches
     ("server",),  # the lobby server
     ("app",),  # the composition root every program assembles from
@@ -58,18 +59,14 @@ KNOWN_UPWARD = {
     ("src/spells/arcane/ImpSelfDestructBehavior.cpp", "presentation/InversionLens.h"): VIEWS,
     ("src/spells/frost/BlizzardBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
     ("src/spells/nature/VineBridgeBehavior.cpp", "ui/UiPictures.h"): DRAWS,
-    ("src/spells/overlight/SkyBeam.h", "match/HoldScenery.h"): VIEWS,
     ("src/spells/seas/DelugeBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
     ("src/spells/seas/EnglishSummerBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
     ("src/spells/seas/EnglishSummerBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
     ("src/spells/seas/SplashView.cpp", "ui/UiPictures.h"): DRAWS,
-    ("src/spells/seas/SplashView.h", "match/HoldScenery.h"): VIEWS,
     ("src/spells/stone/FissureBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
-    ("src/spells/storm/ChainBallGlow.h", "match/HoldScenery.h"): VIEWS,
     ("src/spells/storm/ConductorRodBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
     ("src/spells/storm/StormBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
     ("src/spells/storm/StormBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
-    ("src/spells/void/HookChain.h", "match/HoldScenery.h"): VIEWS,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^/">]+)/[^">]*[">]')
