@@ -130,7 +130,8 @@ TEST(InputLog, ExpansionIsBoundedInSamplesAndMemory) {
     for (int i = 0; i < 400; ++i) big.push_back(i);
     const size_t per_big = InputLog::sample_bytes(big);
     ASSERT_GT(per_big, 400u * sizeof(json));
-    const InputLog::Bounds bounds{25000, 100 * per_big};
+    const InputLog::Bounds few{25000, InputLog::MAX_DECODED_BYTES};
+    const InputLog::Bounds small_memory{25000, 100 * per_big};
     const auto repeated = [](const json& sample, size_t runs) {
         json out = json::array();
         for (size_t i = 0; i < runs; ++i) out.push_back(json::array({InputLog::MAX_RUN, sample}));
@@ -141,18 +142,19 @@ TEST(InputLog, ExpansionIsBoundedInSamplesAndMemory) {
     struct Case {
         const char* name;
         json log;
+        InputLog::Bounds bounds;
         size_t expected;
         bool stops;
     };
     const Case cases[] = {
-        {"runs within the bounds", repeated(small, 2), 20000, false},
-        {"runs past the most samples", repeated(small, 3), 25000, true},
-        {"large samples past the memory bound", repeated(big, 1), 100, true},
-        {"a plain log of large samples", plain, 100, true},
+        {"runs within the bounds", repeated(small, 2), few, 20000, false},
+        {"runs past the most samples", repeated(small, 3), few, 25000, true},
+        {"large samples past the memory bound", repeated(big, 1), small_memory, 100, true},
+        {"a plain log of large samples", plain, small_memory, 100, true},
     };
     for (const Case& c : cases) {
         LogCapture capture;
-        EXPECT_EQ(InputLog::read_log(c.log, bounds).size(), c.expected) << c.name;
+        EXPECT_EQ(InputLog::read_log(c.log, c.bounds).size(), c.expected) << c.name;
         EXPECT_EQ(capture.contains("Input log: stops after"), c.stops) << c.name;
     }
     // The defaults: about 10 million samples of runs in a few kilobytes stop
