@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/io/Json.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -53,12 +54,31 @@ std::optional<nlohmann::json> ClientOptions::read_json_file(const std::string& p
             return std::nullopt;
         }
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = path + " is not valid JSON";
-        return std::nullopt;
-    }
+    // Bounded in depth before anything recursive reads it, and in what it
+    // decodes to.
+    std::string why;
+    std::optional<nlohmann::json> j = Json::parse(text, file_limits(), path, why);
+    if (!j) error = why;
     return j;
+}
+
+JsonLimits ClientOptions::file_limits() {
+    JsonLimits limits;
+    limits.max_bytes = MAX_FILE_BYTES;
+    limits.max_depth = MAX_DEPTH;
+    limits.max_decoded_bytes = MAX_DECODED_BYTES;
+    return limits;
+}
+
+bool ClientOptions::check_settings(const nlohmann::json& settings, std::string& error) {
+    if (const auto it = settings.find("players"); it != settings.end()) {
+        const bool seats = it->is_number_integer() && it->get<int64_t>() >= 2 && it->get<int64_t>() <= 6;
+        if (!seats) {
+            error = "--players takes 2 to 6";
+            return false;
+        }
+    }
+    return true;
 }
 
 nlohmann::json ClientOptions::clean_settings(const nlohmann::json& raw) {
@@ -97,6 +117,7 @@ ClientOptions ClientOptions::parse(const std::vector<std::string>& args, std::st
             auto j = read_json_file(*v, error);
             if (!j) break;
             o.settings = clean_settings(*j);
+            if (!check_settings(o.settings, error)) break;
         } else if (a == "--players") {
             auto v = value(i, a);
             if (!v) break;

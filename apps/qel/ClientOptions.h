@@ -9,11 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/Json.h"
+
 namespace qel {
 
 struct ClientOptions {
     // Files read by the client are bounded.
     static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+    // ... nested at most this deep (as the lobby reads its messages) and
+    // decoding to at most this much.
+    static constexpr int MAX_DEPTH = 64;
+    static constexpr size_t MAX_DECODED_BYTES = size_t(256) << 20;
 
     nlohmann::json settings = nlohmann::json::object();
     int map_type = -1;
@@ -42,8 +48,12 @@ struct ClientOptions {
 
     // Parses argv; on a fault, `error` holds the message and nothing is run.
     static ClientOptions parse(const std::vector<std::string>& args, std::string& error);
-    // Reads a JSON file of at most MAX_FILE_BYTES without exceptions.
+    // Reads a JSON file within file_limits() without exceptions; `error`
+    // says why not in one line.
     static std::optional<nlohmann::json> read_json_file(const std::string& path, std::string& error);
+    static JsonLimits file_limits();
+    // Settings a match cannot start from, with the command line's message.
+    static bool check_settings(const nlohmann::json& settings, std::string& error);
     // Keeps only the settings keys a local match reads; each dropped key is logged.
     static nlohmann::json clean_settings(const nlohmann::json& raw);
 };

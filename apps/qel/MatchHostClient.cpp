@@ -9,6 +9,7 @@
 #include <fstream>
 #include <typeinfo>
 
+#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/ContentDir.h"
@@ -159,7 +160,7 @@ void MatchHostClient::show_waiting_room() {
 void MatchHostClient::_start_match() {
     if (_game) return;
     auto g = std::make_unique<Game>();
-    auto services = std::make_shared<MatchCombat>(*g);
+    auto services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     // Nothing is drawn here: drawing-only scenery is not made.
     services->server_mode = true;
     g->services = services;

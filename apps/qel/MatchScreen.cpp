@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/PixelTerrain.h"
 #include "core/SampleJson.h"
@@ -159,7 +160,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     Keybinds::install_packaged_map(InputMap::shared());
     _camera = make_child<GameCamera>();
     auto g = std::make_unique<Game>();
-    _combat = std::make_shared<MatchCombat>(*g);
+    _combat = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->services = _combat;
     g->local_sample = [this](Game& game) { return _sample(game); };
     // The background layer follows the match's picture and blur.

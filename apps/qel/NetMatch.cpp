@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ScriptedSeat.h"
+#include "app/NullLookPorts.h"
 #include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
@@ -98,7 +99,7 @@ int NetMatch::run_headless(const ClientOptions& o) {
     SceneTree tree;
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);
     g->connection = mm;
     // Bot seats of an online match think on its host (a headless run counts its clock).
@@ -148,7 +149,7 @@ int NetMatch::run_replay(const ClientOptions& o) {
     SceneTree tree;
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);
     g->record_input = false;
     g->trace_path = o.trace_path;
@@ -171,14 +172,18 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     SceneTree tree;
     HeadlessDriver driver(tree);
     auto g = std::make_unique<Game>();
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);
     g->record_input = false;
     bool quit = false;
-    g->quit_program = [&quit](int) { quit = true; };
+    int code = 1;  // a run that never reached its verdict
+    g->quit_program = [&quit, &code](int c) {
+        quit = true;
+        code = c;
+    };
     Game* game = tree.root()->add(std::move(g));
     driver.run_until([&]() { return quit || game->startup_failed; }, MAX_TICKS);
-    return game->startup_failed ? 1 : 0;
+    return game->startup_failed ? 1 : code;
 }
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ClientOptions.h"
+#include "ClientScript.h"
 #include "MatchScreen.h"
 #include "GameWindow.h"
 #include "LobbyAchievementReports.h"
@@ -95,7 +96,7 @@ void StartupFlow::prepare() {
     }
 }
 
-int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& args) {
+int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& args, ClientScript* script) {
     SceneTree tree;
     GlFrameLoop loop(tree);
     if (!GameWindow::open(loop, o.hidden)) return 1;
@@ -197,12 +198,15 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     // The menu's pictures load in the background while the splash shows.
     Preloader::instance().queue(SplashScreen::preload_list());
     flow.start();
+    if (script) script->bind(tree, loop, *router, [&match] { return match; });
     int frames = 0;
     while (!quit) {
+        if (script && !script->before_frame()) break;
         const bool last = o.frames > 0 && frames + 1 >= o.frames;
         if (last && !o.screenshot.empty()) loop.capture_next_frame();
-        if (!(o.frames > 0 ? loop.frame(1.0 / 60) : loop.frame())) break;
+        if (!(o.frames > 0 || script ? loop.frame(1.0 / 60) : loop.frame())) break;
         ++frames;
+        if (script) script->after_frame();
         flow.frame();
         if (match_over && match) {
             match_over = false;
@@ -235,9 +239,10 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     MatchScreen::lobby = nullptr;
     MatchScreen::achievement_reports.reset();
     Preloader::instance().stop();
+    const int rc = script ? script->finish() : 0;
     // Before the log's own state goes at exit.
     log_sink().reset();
-    return 0;
+    return rc;
 }
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 
 namespace qel {
 
+class ClientScript;
 struct ClientOptions;
 
 class StartupFlow {
@@ -18,7 +19,8 @@ public:
     static bool wanted(std::vector<std::string>& args);
     // Before the content is read: migration, log file, update pack.
     static void prepare();
-    static int run(const ClientOptions& options, const std::vector<std::string>& args);
+    // `script`: the steps that drive the window instead of a person; none: a person.
+    static int run(const ClientOptions& options, const std::vector<std::string>& args, ClientScript* script);
 };
 
 }  // namespace qel

@@ -11,6 +11,7 @@
 //   qel --lesson N        (a tutorial lesson, 1 to 7)
 //   qel --sandbox [--map <type>]   (the practice sandbox with its dummy)
 //   qel --qel-resim <file.qelreplay> [--qel-trace <file>] [--qel-trace-exact]
+//   qel --script <file> [window options]   (the menu or that match, driven by the file's steps)
 //
 // In a window, by default (the keys are rebindable in [keys] of settings.cfg):
 // Z/X walk, Enter or Ctrl long jump, Shift or Backspace high jump, 1-0 or a
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "ClientScript.h"
 #include "app/MatchAssembly.h"
 #include "app/ProcessInstalls.h"
 #include "GameWindow.h"
@@ -69,8 +71,12 @@ int run_headless(const ClientOptions& o) {
         return 2;
     }
     MapRegistry& reg = MapRegistry::instance();
-    nlohmann::json settings = record->value("settings", nlohmann::json::object());
-    reg.set_meta(MapRegistry::GAME_SETTINGS, ClientOptions::clean_settings(settings));
+    const nlohmann::json settings = ClientOptions::clean_settings(record->value("settings", nlohmann::json::object()));
+    if (!ClientOptions::check_settings(settings, error)) {
+        std::fprintf(stderr, "qel: %s: %s\n", o.input_path.c_str(), error.c_str());
+        return 2;
+    }
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     reg.set_meta(MapRegistry::INPUT_REPLAY, *record);
     SceneTree tree;
     HeadlessDriver driver(tree);
@@ -134,7 +140,7 @@ int run_bot_match(const ClientOptions& o) {
     return 0;
 }
 
-int run_window(const ClientOptions& o) {
+int run_window(const ClientOptions& o, ClientScript* script) {
     SceneTree tree;
     GlFrameLoop loop(tree);
     if (!GameWindow::open(loop, o.hidden)) return 1;
@@ -183,12 +189,15 @@ int run_window(const ClientOptions& o) {
         },
         router);
     loop.set_router(router);
+    if (script) script->bind(tree, loop, *router, [&screen] { return screen; });
     int frames = 0;
     while (!leave) {
+        if (script && !script->before_frame()) break;
         const bool last = o.frames > 0 && frames + 1 >= o.frames;
         if (last && !o.screenshot.empty()) loop.capture_next_frame();
-        if (!(o.frames > 0 ? loop.frame(1.0 / 60) : loop.frame())) break;
+        if (!(o.frames > 0 || script ? loop.frame(1.0 / 60) : loop.frame())) break;
         ++frames;
+        if (script) script->after_frame();
         if (restart) {
             restart = false;
             screen->queue_free();
@@ -200,7 +209,7 @@ int run_window(const ClientOptions& o) {
         }
     }
     if (o.lesson >= 0) Tutorial::leave(reg);
-    return 0;
+    return script ? script->finish() : 0;
 }
 
 }  // namespace
@@ -212,10 +221,19 @@ int main(int argc, char** argv) {
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     // A match process started by a lobby server.
     if (MatchHostRun::wanted(args)) return MatchHostRun::run(args);
+    std::string error;
+    // Read and checked before anything runs.
+    const std::unique_ptr<ClientScript> script = ClientScript::take(args, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "qel: %s\n", error.c_str());
+        return ClientScript::EXIT_BAD_SCRIPT;
+    }
     const std::vector<std::string> command_line = args;
     const bool menu = StartupFlow::wanted(args);
-    std::string error;
     const ClientOptions o = ClientOptions::parse(args, error);
+    if (error.empty() && script && (o.headless || o.host || !o.join_address.empty() || !o.replay_path.empty()))
+        error = "--script drives the client in a window: the menu, a local match or practice";
+    if (error.empty() && script && o.frames > 0) error = "--script and --frames exclude each other";
     if (!error.empty()) {
         std::fprintf(stderr, "qel: %s\n", error.c_str());
         return 2;
@@ -226,7 +244,7 @@ int main(int argc, char** argv) {
     // A match on screen shows its draft on a layer of its own.
     MatchDraftHooks::show_screen = DraftScreen::show_in_match;
     if (menu) StartupFlow::prepare();
-    const int rc = menu ? StartupFlow::run(o, command_line) : run_window(o);
+    const int rc = menu ? StartupFlow::run(o, command_line, script.get()) : run_window(o, script.get());
     // After the window's tree and its players are gone.
     AudioServer::shared().close();
     return rc;

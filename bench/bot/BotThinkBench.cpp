@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotGround.h"
 #include "bot/BotPlayer.h"
@@ -55,7 +56,7 @@ struct Rig {
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
         g->freeze_enabled = false;
-        g->services = std::make_shared<qel::MatchCombat>(*g);
+        g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());
         g->local_sample = [](qel::Game& game) {
             nlohmann::json s = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
             if (game.turn_phase() == qel::TurnPhase::MOVE && game.turn_number < 3)

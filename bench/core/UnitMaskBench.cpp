@@ -24,7 +24,12 @@ class BenchUnit : public qel::UnitSurface {
 public:
     uint64_t unit_id() const override { return id; }
     qel::Vec2 position() const override { return pos; }
+    std::optional<int> creature_size() const override { return std::nullopt; }
     qel::MoverSurface* mover() const override { return &mov; }
+    bool sinking() const override { return false; }
+    bool sunk() const override { return false; }
+    bool void_faded() const override { return false; }
+    std::string unit_name() const override { return "unit"; }
     uint64_t id = 0;
     qel::Vec2 pos;
     mutable BenchMover mov;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullLookPorts.h"
 #include "core/SimInput.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
@@ -124,7 +125,7 @@ void Match_headless_duel_to_verdict(benchmark::State& state) {
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
         auto g = std::make_unique<qel::Game>();
         g->registry = &reg;
-        g->services = std::make_shared<qel::MatchCombat>(*g);
+        g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);
         driver.run_until([game]() { return game->game_over || game->startup_failed; }, 20000);

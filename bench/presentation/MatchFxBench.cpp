@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
@@ -45,7 +46,7 @@ void replay(benchmark::State& state, bool fx) {
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
         auto g = std::make_unique<qel::Game>();
         g->registry = &reg;
-        g->services = std::make_shared<qel::MatchCombat>(*g);
+        g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());
         if (fx) qel::GameFx::attach(*g, [] { return int64_t{0}; });
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);

@@ -1,5 +1,6 @@
 #include "app/MatchAssembly.h"
 
+#include "app/NullLookPorts.h"
 #include "app/NullPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
@@ -67,7 +68,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     out.game = std::make_unique<Game>();
     Game& g = *out.game;
 
-    out.combat = std::make_shared<MatchCombat>(g);
+    // No view draws a drain payout's heal orb yet, on any kind of match.
+    out.combat = std::make_shared<MatchCombat>(g, *NullLookPorts::no_heal_orbs());
+    sheet.null("heal_orbs", NullLookPorts::no_heal_orbs());
     out.combat->server_mode = profile.server_mode;
     g.services = out.combat;
     sheet.answered("services", "MatchCombat");
@@ -149,6 +152,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     // Reloading the match screen anew and the registry the replay keys are
     // read from are not bound by any program yet.
     sheet.gap("reload_screen", "the late land check, a resync and the sandbox re-roll restart nothing",
+              KnownGaps::MATCH_WHOLE);
+    // The combat side's hand-back of a dead selected minion's seat is not answered by the match yet.
+    sheet.gap("select_creature", "a removed selected minion stays the selection until it is freed at the tick's end",
               KnownGaps::MATCH_WHOLE);
     sheet.gap("registry", "the replay fallback, seeking back and the re-simulation trace read no registry",
               KnownGaps::MATCH_WHOLE);

@@ -35,7 +35,7 @@ void log_cap_once() {
 
 }  // namespace
 
-Combat::Combat(CombatHost& host) : _host(host) {
+Combat::Combat(CombatHost& host, CombatPorts ports) : _host(host), _ports(ports) {
     _owned_container = std::make_unique<ShotContainer>(this);
     _container = _owned_container.get();
 }
@@ -257,7 +257,6 @@ Projectile* Combat::_spawn_shield_projectile(int player_index, Point2 pos, Point
     });
     active_projectiles.emplace_back(p);
     active_projectile = p;
-    _camera_follow(UnitRef{});
     return p;
 }
 
@@ -425,7 +424,6 @@ void Combat::_execute_summon_placement(int player_index, const UnitRef& entity, 
     const SpellPtr spell = std::make_shared<Spell>(*cur);
     // 1.
     _ach_cast(player_index, *spell);
-    _use_charge(*spell);
     if (spell->cooldown_turns > 0) _set_cooldown(player_index, *spell);
     // 2.
     if (Player* p = entity.player()) p->summon_radius = 0.0;
@@ -558,9 +556,7 @@ std::vector<int64_t> Combat::lasting_hash_entries() const {
 
 // --- seams: neutral answers of absent neighbours ----------------------------------------
 
-int Combat::_mount_soak(const UnitRef&, int damage, Point2, double, const Spell&) { return damage; }
 void Combat::_check_win_condition() { match().check_win_condition(); }
-void Combat::_spawn_secondary_projectiles(Point2, const Spell&, Point2) {}
 void Combat::_on_chain_lightning(Point2 pos, const Spell& spell) {
     chain_lightning._on_chain_lightning_exploded(pos, std::make_shared<Spell>(spell));
 }
@@ -581,7 +577,6 @@ void Combat::_spawn_unit_puff(Point2, const Spell&) {}
 void Combat::_corpse_stamp(Creature& c) { seeds._stamp_creature_into_terrain(c); }
 void Combat::_spawn_light_burst(Point2) {}
 void Combat::_spawn_arcane_effect(Point2 at) { match().spawn_arcane_effect(at.narrow()); }
-void Combat::_heal_orb(Point2, const UnitRef&) {}
 void Combat::_arcane_tower_fountain(const UnitRef& unit) {
     if (tower_fountain_start) tower_fountain_start(*this, unit);
 }
@@ -599,11 +594,6 @@ void Combat::_flame_form_extras(const Spell& spell, Point2 at, const UnitRef& ow
 bool Combat::_flame_immune(const UnitRef& unit, const Spell& spell, int damage) {
     return FlameHooks::fire_immune && FlameHooks::fire_immune(*this, unit, spell, damage);
 }
-bool Combat::_smoke_hidden(const UnitRef&) { return false; }
-void Combat::_smoke_end_vanish(const UnitRef&) {}
-bool Combat::_smoke_hidden_from(const UnitRef&, const UnitRef&) { return false; }
-void Combat::_smoke_struck(const UnitRef&) {}
-bool Combat::_smoke_marked_by(const UnitRef&, const UnitRef&) { return false; }
 void Combat::_award_blast_caught(int, int) {}
 void Combat::_award_damage(int, int, int, bool, bool, bool, bool, bool) {}
 void Combat::_award_healed(int, int) {}
@@ -622,12 +612,10 @@ void Combat::_bounce_sound(Point2, const Spell*) {}
 
 std::unique_ptr<ProjectileFlightSound> Combat::_start_flight_sound(const Projectile&) { return nullptr; }
 void Combat::_end_carried_auras(Creature& c) { damage_auras._drop_auras_carried_by(UnitRef(&c)); }
-void Combat::_use_charge(const Spell&) {}
 void Combat::_set_cooldown(int seat, const Spell& spell) {
     const int storm_cloud = _familiars_on() ? _familiar_level(seat, Familiars::STORM_CLOUD) : 0;
     seat_tables._set_cooldown(seat, spell, storm_cloud);
 }
-void Combat::_camera_follow(const UnitRef&) {}
 
 void Combat::_dig_circle(Point2 at, double radius) {
     if (PixelTerrain* t = terrain()) t->destroy_circle(at.narrow(), radius);
@@ -641,16 +629,12 @@ int Combat::_familiar_level(int seat, int familiar) const {
     return f->level_for_index(seat, familiar);
 }
 
-void Combat::_smoke_turn_start(int) {}
 void Combat::_spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound) {
     if (with_sound) _impact_sound(at, spell);
 }
 void Combat::_lightning_crackle(Point2, Point2) {}
 void Combat::_cast_sound(Point2, const Spell&) {}
 void Combat::_ach_drained(int, int) {}
-void Combat::_camera_follow_shot(Projectile&) {}
-void Combat::_refresh_spell_bar(int) {}
-void Combat::_update_hud() {}
 
 void Combat::_break_jar(Player& p) {
     if (Familiars* f = match().familiars()) f->break_jar(p);

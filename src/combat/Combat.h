@@ -7,12 +7,10 @@
 // blast fills (drain totals, damage piles), and runs every shot's frame step
 // after the controller's tick.
 //
-// Neighbours that are built elsewhere (child shots, effects and auras,
-// statuses, lifesteal, unit puffs, corpse stamps, chain lightning, the flame
-// form, the smoke rules, the mount soak, the win test, awards, achievements,
-// the recorder, sounds, the camera) are virtual seams with the answer of an
-// absent neighbour; the match controller overrides them as they land, and
-// the tests record them.
+// What the program around it must answer (the match's rules, smoke rules,
+// spell bars, builders, heal orbs) comes in as ports when it is made. What
+// it tells the views (looks, sounds, awards, achievements, the recorder) and
+// its own steps that the tests record are virtual hooks.
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +18,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/ChainLightning.h"
+#include "combat/CombatPorts.h"
 #include "combat/DamageAuras.h"
 #include "combat/DarkDefences.h"
 #include "combat/Deflectors.h"
@@ -82,7 +82,7 @@ public:
     // beyond it are not made (one logged line per cast), alike on every peer.
     static constexpr size_t MAX_LIVE_SHOTS = 512;
 
-    explicit Combat(CombatHost& host);
+    Combat(CombatHost& host, CombatPorts ports);
     virtual ~Combat();
     Combat(const Combat&) = delete;
     Combat& operator=(const Combat&) = delete;
@@ -297,11 +297,9 @@ public:
 
     // --- seams: neighbours not built here ------------------------------------------------------
     virtual void _start_resolve();
-    virtual int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell);
     // A unit named for the hit log: "seat 2", "seat 2 (in <tower>)", "<summon> of seat 1", "-".
     static std::string _who(const UnitRef& unit);
     virtual void _check_win_condition();
-    virtual void _spawn_secondary_projectiles(Point2 explosion_pos, const Spell& spell, Point2 parent_velocity);
     virtual void _on_chain_lightning(Point2 pos, const Spell& spell);
     virtual void _spawn_persistent_effect(Point2 at, const Spell& spell, int seat);
     virtual void _plant_damage_aura(Point2 at, const Spell& spell, int seat);
@@ -312,7 +310,6 @@ public:
     virtual void _corpse_stamp(Creature& c);
     virtual void _spawn_light_burst(Point2 at);
     virtual void _spawn_arcane_effect(Point2 at);
-    virtual void _heal_orb(Point2 from, const UnitRef& to);
     virtual void _arcane_tower_fountain(const UnitRef& unit);
     // What starts the fountain: installed by the spell behaviours at
     // registration; none leaves the hit as a plain refill.
@@ -322,19 +319,6 @@ public:
     // The flame form's immunity: true when the fire spell spares the unit
     // (it may heal a flame-form unit first).
     virtual bool _flame_immune(const UnitRef& unit, const Spell& spell, int damage);
-    virtual bool _smoke_hidden(const UnitRef& unit);
-    virtual void _smoke_end_vanish(const UnitRef& unit);
-    // A unit vanished for its owner's next `turns` turn starts.
-    virtual void _smoke_set_vanish(const UnitRef& unit, int turns) {
-        (void)unit;
-        (void)turns;
-    }
-    virtual bool _smoke_hidden_from(const UnitRef& caster, const UnitRef& unit);
-    virtual void _smoke_struck(const UnitRef& caster);
-    virtual bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster);
-    virtual int _side_of(int seat) const { return seat; }
-    virtual bool _map_events_started() const { return false; }
-    virtual int _turn_number() const { return 0; }
     virtual void _award_blast_caught(int seat, int damage);
     virtual void _award_damage(int seat, int damage, int target_seat, bool survives, bool tree, bool imp_arrow,
                                bool dragon, bool minion);
@@ -355,40 +339,23 @@ public:
     virtual std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p);
     // The damage auras a minion carries end with it.
     virtual void _end_carried_auras(Creature& c);
-    virtual void _use_charge(const Spell& spell);
     virtual void _set_cooldown(int seat, const Spell& spell);
-    virtual void _camera_follow(const UnitRef& u);
     virtual void _dig_circle(Point2 at, double radius);
     virtual bool _familiars_on() const;
     virtual int _familiar_level(int seat, int familiar) const;
-    // Buffs of a type the seat holds (the buff table is the match's).
-    virtual int _buff_count(int seat, const std::string& type) const {
-        (void)seat;
-        (void)type;
-        return 0;
-    }
     virtual void _break_jar(Player& p);
-    // The smoke rules' turn start for the seat (vanish counts, reveal marks).
-    virtual void _smoke_turn_start(int seat);
     // A spell's explosion animation at a point, with its impact sound when asked.
     virtual void _spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound);
     // One crackle of the lightning field; velocity in sixteenths of a pixel per step.
     virtual void _lightning_crackle(Point2 at, Point2 velocity16);
     virtual void _cast_sound(Point2 at, const Spell& spell);
     virtual void _ach_drained(int seat, int amount);
-    virtual void _camera_follow_shot(Projectile& p);
-    virtual void _refresh_spell_bar(int seat);
-    virtual void _update_hud();
 
-    // The ring builder, started with its plan; false when there is none.
-    virtual bool _start_ring_builder(const RingPlan& plan);
     // What makes the builder: installed by the spell behaviours at
     // registration; it joins `parent` and is set up there. None: no ring.
     static inline bool (*ring_builder_start)(Combat& game, Node& parent, const RingPlan& plan) = nullptr;
     // A picture of the spell content (decoded once per call); null when missing.
     virtual std::shared_ptr<const Image> _spell_picture(const SpellAsset& asset) const;
-    // The arena's palette applied to a picture; the picture itself without a map.
-    virtual std::shared_ptr<const Image> _quantize_to_palette(std::shared_ptr<const Image> picture);
     // Fields of the turn-start listeners released inside the reach (their count).
     virtual int _sanctuary_release_fields(Point2 centre, double reach_sq);
     // Choke clouds whose centre lies closer than reach + their radius, dispelled (their count).
@@ -415,22 +382,46 @@ public:
     // What sets it: installed by the spell behaviours (the carrier is theirs);
     // none leaves the launcher at its own first age.
     static inline void (*launcher_start_age)(Projectile& launcher, int age) = nullptr;
-    // One charge of a record given back to the current seat's spell bar.
-    virtual void _refund_charge(const Spell& record);
-    // The same to a seat's own bar (the current one for a seat of -1).
-    virtual void _refund_charge_to(int seat, const Spell& record) {
-        (void)seat;
-        _refund_charge(record);
+
+    // --- answered by the program around the combat side (see CombatPorts) ---------------------
+    // The match's rules.
+    int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) {
+        return _ports.rules._mount_soak(unit, damage, at, radius, spell);
     }
-    // Every seat's bar back to full charges, then `spent` without any.
-    virtual void _reset_spell_bars_except(const Spell& spent) { (void)spent; }
-    // The seat's wendrel lies below the water floor.
-    virtual bool _seat_below_floor(int seat) const {
-        (void)seat;
-        return false;
+    int _side_of(int seat) const { return _ports.rules._side_of(seat); }
+    bool _map_events_started() const { return _ports.rules._map_events_started(); }
+    int _turn_number() const { return _ports.rules._turn_number(); }
+    int _buff_count(int seat, const std::string& type) const { return _ports.rules._buff_count(seat, type); }
+    bool _seat_below_floor(int seat) const { return _ports.rules._seat_below_floor(seat); }
+    void _cast_spends_turn() { _ports.rules._cast_spends_turn(); }
+    // The smoke rules.
+    void _smoke_turn_start(int seat) { _ports.smoke._smoke_turn_start(seat); }
+    bool _smoke_hidden(const UnitRef& unit) { return _ports.smoke._smoke_hidden(unit); }
+    void _smoke_end_vanish(const UnitRef& unit) { _ports.smoke._smoke_end_vanish(unit); }
+    void _smoke_set_vanish(const UnitRef& unit, int turns) { _ports.smoke._smoke_set_vanish(unit, turns); }
+    bool _smoke_hidden_from(const UnitRef& caster, const UnitRef& unit) {
+        return _ports.smoke._smoke_hidden_from(caster, unit);
     }
-    // The cast ends the turn even where the spell would leave it going.
-    virtual void _cast_spends_turn() {}
+    void _smoke_struck(const UnitRef& caster) { _ports.smoke._smoke_struck(caster); }
+    bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster) {
+        return _ports.smoke._smoke_marked_by(unit, caster);
+    }
+    // The spell bars and the HUD.
+    void _refresh_spell_bar(int seat) { _ports.spell_bars._refresh_spell_bar(seat); }
+    void _update_hud() { _ports.spell_bars._update_hud(); }
+    void _refund_charge(const Spell& record) { _ports.spell_bars._refund_charge(record); }
+    void _refund_charge_to(int seat, const Spell& record) { _ports.spell_bars._refund_charge_to(seat, record); }
+    void _reset_spell_bars_except(const Spell& spent) { _ports.spell_bars._reset_spell_bars_except(spent); }
+    // The builders.
+    void _spawn_secondary_projectiles(Point2 explosion_pos, const Spell& spell, Point2 parent_velocity) {
+        _ports.builders._spawn_secondary_projectiles(explosion_pos, spell, parent_velocity);
+    }
+    bool _start_ring_builder(const RingPlan& plan) { return _ports.builders._start_ring_builder(plan); }
+    std::shared_ptr<const Image> _quantize_to_palette(std::shared_ptr<const Image> picture) {
+        return _ports.builders._quantize_to_palette(std::move(picture));
+    }
+    // The heal orbs' view.
+    void _heal_orb(Point2 from, const UnitRef& to) { _ports.heal_orbs.send_heal_orb(from, to); }
 
     // Awards flag set by the pipeline.
     bool awards_auto_fired = false;
@@ -442,6 +433,7 @@ private:
     int _caster_seat(const UnitRef& caster) const;
 
     CombatHost& _host;
+    CombatPorts _ports;
     std::vector<std::function<void()>> _deferred;
     // The last Harpy-widened copy a blast is reading.
     SpellPtr _harpy_copy;

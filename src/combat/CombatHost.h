@@ -26,8 +26,9 @@ public:
     virtual void start_resolve() = 0;
     virtual void start_resolve_non_terminal() = 0;
     // The minion the current seat plays, or null for its wendrel.
-    virtual Creature* selected_creature() const { return nullptr; }
-    virtual void select_creature(Creature* c) { (void)c; }
+    virtual Creature* selected_creature() const = 0;
+    // A dead selected minion's blast or removal hands the seat back to its wendrel.
+    virtual void select_creature(Creature* c) = 0;
 };
 
 }  // namespace qel

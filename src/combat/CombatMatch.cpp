@@ -3,7 +3,7 @@
 namespace qel {
 
 CombatMatch::CombatMatch(std::shared_ptr<Image> picture, int64_t seed)
-    : MinionMatch(std::move(picture), seed), _combat(std::make_unique<Combat>(*this)) {}
+    : MinionMatch(std::move(picture), seed), _combat(std::make_unique<Combat>(*this, answers.ports())) {}
 
 CombatMatch::~CombatMatch() = default;
 

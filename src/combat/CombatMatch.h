@@ -10,6 +10,7 @@
 
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
+#include "combat/DriverCombatAnswers.h"
 #include "units/MinionMatch.h"
 
 namespace qel {
@@ -40,6 +41,9 @@ public:
     }
 
     int resolves = 0;
+    // What the combat side asks of the match around it, answered by the
+    // driver; made before the combat side that holds them.
+    DriverCombatAnswers answers;
 
 private:
     std::unique_ptr<Combat> _combat;

@@ -66,9 +66,7 @@ std::vector<int64_t> Combat::placement_hash_entries() const {
     return out;
 }
 
-// --- neutral answers ---------------------------------------------------------------------------
-
-bool Combat::_start_ring_builder(const RingPlan&) { return false; }
+// --- the pictures, the sanctuary's fields and the moves' own answers ------------------------------
 
 std::shared_ptr<const Image> Combat::_spell_picture(const SpellAsset& asset) const {
     if (!asset) return nullptr;
@@ -82,7 +80,6 @@ std::shared_ptr<const Image> Combat::_spell_picture(const SpellAsset& asset) con
     return std::make_shared<const Image>(std::move(picture));
 }
 
-std::shared_ptr<const Image> Combat::_quantize_to_palette(std::shared_ptr<const Image> picture) { return picture; }
 int Combat::_sanctuary_release_fields(Point2 centre, double reach_sq) {
     int n = 0;
     for (LastingEntity* e : lasting_entities())
@@ -126,6 +123,5 @@ SpellPtr Combat::_arrow_launcher_spell() { return fetch_if_present(Placements::A
 void Combat::_set_launcher_start_age(Projectile& launcher, int age) {
     if (launcher_start_age) launcher_start_age(launcher, age);
 }
-void Combat::_refund_charge(const Spell&) {}
 
 }  // namespace qel

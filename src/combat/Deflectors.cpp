@@ -57,7 +57,6 @@ DeflectionEntity* Deflectors::_execute_wall_placement(int player_index, const Un
     if (!spell) return nullptr;
     // 1.
     _combat._ach_cast(player_index, *spell);
-    _combat._use_charge(*spell);
     if (spell->cooldown_turns > 0) _combat._set_cooldown(player_index, *spell);
     // 2., 3. (the caller clears the placement ring and enters FIRE)
     _combat._update_hud();

@@ -17,7 +17,6 @@ bool SpecialCasts::_cast_flight(int seat, const UnitRef& entity, const SpellPtr&
     if (!spell || !p) return false;
     p->start_flight();
     _combat._ach_cast(seat, *spell);
-    _combat._use_charge(*spell);
     if (spell->cooldown_turns > 0) _combat._set_cooldown(seat, *spell);
     _combat._cast_sound(Point2::of(p->position), *spell);
     _combat._refresh_spell_bar(seat);

@@ -51,7 +51,6 @@ Projectile* Storms::_spawn_emitter_instance(const SpellPtr& spell, int seat, dou
     });
     p->child_projectile_spawned.connect([c = &_combat](Projectile* b) { c->_on_carpet_bomb_dropped(b); });
     _combat.active_projectiles.emplace_back(p);
-    _combat._camera_follow_shot(*p);
     return p;
 }
 
@@ -76,7 +75,6 @@ void Storms::_reactivate_storms(int seat) {
             const bool listed = std::any_of(_combat.active_projectiles.begin(), _combat.active_projectiles.end(),
                                             [e](const ObjectRef<Projectile>& r) { return r.get() == e; });
             if (!listed) _combat.active_projectiles.emplace_back(e);
-            _combat._camera_follow_shot(*e);
         } else {
             s.emitter = ObjectRef<Projectile>(_spawn_emitter_instance(s.spell, seat, s.target_x, UnitRef(w), n));
         }

@@ -48,7 +48,6 @@ void Targeting::_pay_targeted(int seat, const SpellPtr& spell) {
     if (!_teleport_unpaid || _teleport_active || !spell) return;
     _teleport_unpaid = false;
     _combat._ach_cast(seat, *spell);
-    _combat._use_charge(*spell);
     if (spell->cooldown_turns > 0) _combat._set_cooldown(seat, *spell);
 }
 

@@ -90,7 +90,6 @@ Creature* TreeSeeds::_place_seed_creature(int seat, Point2 pos, const SpellPtr& 
     _seed_placing = false;
     _combat._cast_sound(pos, *spell);
     _combat._ach_cast(seat, *spell);
-    _combat._use_charge(*spell);
     if (spell->cooldown_turns > 0) _combat._set_cooldown(seat, *spell);
     _combat._start_resolve();
     return c;

@@ -22,20 +22,21 @@ public:
     virtual Vec2 position() const = 0;
     virtual void set_position(Vec2 p) = 0;
     // Minion body size; none for a wendrel.
-    virtual std::optional<int> creature_size() const { return std::nullopt; }
+    virtual std::optional<int> creature_size() const = 0;
     // The wendrel's CHARACTER_SIZE; none for a minion.
-    virtual std::optional<int> character_size() const { return std::nullopt; }
-    virtual std::optional<int> creature_type_id() const { return std::nullopt; }
+    virtual std::optional<int> character_size() const = 0;
+    // A minion's kind; none for a wendrel.
+    virtual std::optional<int> creature_type_id() const = 0;
     // creature_hp for a minion, hp for a wendrel.
     virtual int health() const = 0;
-    virtual bool sunk() const { return false; }
-    virtual bool sinking() const { return false; }
-    virtual bool is_in_tower() const { return false; }
+    virtual bool sunk() const = 0;
+    virtual bool sinking() const = 0;
+    virtual bool is_in_tower() const = 0;
     virtual int owner_player_index() const = 0;
     virtual bool facing_right() const = 0;
     virtual void set_facing_right(bool right) = 0;
-    // Redraws the outfit after a turn; nothing for units without one.
-    virtual void update_outfit_facing() {}
+    // Redraws the outfit after a turn.
+    virtual void update_outfit_facing() = 0;
 
     virtual bool is_mounted() const = 0;
     virtual void set_mounted(bool on) = 0;

@@ -33,12 +33,14 @@ public:
     // Centre of the body in world pixels.
     virtual Vec2 position() const = 0;
     // Body size of a minion; wendrels have none.
-    virtual std::optional<int> creature_size() const { return std::nullopt; }
-    virtual MoverSurface* mover() const { return nullptr; }
-    virtual bool sinking() const { return false; }
-    virtual bool sunk() const { return false; }
-    virtual bool void_faded() const { return false; }
-    virtual std::string unit_name() const { return "unit"; }
+    virtual std::optional<int> creature_size() const = 0;
+    // The unit's mover; null while it has none.
+    virtual MoverSurface* mover() const = 0;
+    virtual bool sinking() const = 0;
+    virtual bool sunk() const = 0;
+    virtual bool void_faded() const = 0;
+    // How the hit log names it.
+    virtual std::string unit_name() const = 0;
 };
 
 class MatchSurface {

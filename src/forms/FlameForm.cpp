@@ -183,10 +183,7 @@ bool FlameForm::map_rain(Game& game, MatchCombat& mc, int seat, const Spell& spe
         p->set_tag(RAIN_TAG, seat);
         if (!first && !p->due_free()) first = p;
     }
-    if (first) {
-        c.active_projectile = first;
-        c._camera_follow_shot(*first);
-    }
+    if (first) c.active_projectile = first;
     return true;
 }
 

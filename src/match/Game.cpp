@@ -16,7 +16,10 @@
 
 namespace qel {
 
-Game::Game() : Node("Game") {
+Game::Game() : Game(std::make_shared<MatchEventLog>()) {}
+
+Game::Game(std::shared_ptr<MatchEventLog> events) : Node("Game"), _events(std::move(events)) {
+    if (!_events) _events = std::make_shared<MatchEventLog>();
     services = std::make_shared<MatchServices>();
     connection = std::make_shared<GameConnection>();
     set_process_priority(PRIORITY);
@@ -50,11 +53,15 @@ void Game::on_enter_tree() {
     if (!presentation) presentation = std::make_shared<MatchPresentation>();
     if (SceneTree* t = tree()) {
         t->node_added.connect(this, [this](Node* n) { _on_node_added(n); });
+        // Past the tick's deferred calls and frees: what the views do waits for the next tick.
+        t->tick_finished.connect(this, [this]() { drain_events(); });
         t->start_sequence(_startup(), this);
     }
 }
 
 void Game::on_exit_tree() {
+    // What the last tick told (a recording's "end") still reaches the views.
+    drain_events();
     // Leaving the match: the tree runs again at normal speed.
     if (SceneTree* t = tree()) {
         if (_held) t->set_paused(false);

@@ -39,6 +39,7 @@
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/MapEventSettings.h"
+#include "match/MatchEventLog.h"
 #include "match/MatchPresentation.h"
 #include "match/MatchLobby.h"
 #include "match/MatchDraft.h"
@@ -88,8 +89,16 @@ public:
 
     enum ClickMode : int { NO_MODE = -1, TARGETED = 0, ARROW, SEED, WALL, SUMMON, CONFIRM, TOWER };
 
+    // `events`: the log the match tells its views through; its own when none.
+    explicit Game(std::shared_ptr<MatchEventLog> events);
     Game();
     ~Game() override;
+
+    // The outbound events of the tick; drained after every tick of the tree
+    // the match is in (drain_events drains them now, for a match outside a
+    // tree or a picture replay's frame).
+    MatchEventLog& events() const { return *_events; }
+    void drain_events() { _events->drain(); }
 
     // --- what the opening screen leaves (set before entering the tree) ----------
     // The registry the settings and replay keys are read from; the process's
@@ -103,7 +112,8 @@ public:
     std::shared_ptr<MatchServices> services;
     std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
     std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
-    // Looks and sounds; the silent default in headless runs.
+    // The presentation's sound bank and flight sounds; the silent default in
+    // headless runs.
     std::shared_ptr<MatchPresentation> presentation = std::make_shared<MatchPresentation>();
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
@@ -368,11 +378,14 @@ public:
     void replay_seek(int64_t tick);
     void _replay_mute(bool on);
     bool _has_replay_terrain() const;
-    void _resim_done(const std::string& how);
+    // Ends the re-simulation probe; code is the program's exit code (0 only
+    // when every check matched).
+    void _resim_done(const std::string& how, int code);
     // An input-log replay's turn hash against the recorded one of the same
     // tick ("hashes"); a difference falls back once.
     void _replay_turn_check(const std::array<int64_t, 3>& mine);
     size_t _replay_hash_next = 0;
+    int64_t _replay_checks = 0;  // recorded turn hashes compared so far
     // Loads the match screen anew at the end of the frame.
     void _reload_screen();
     // The input-log replay's rate: QEL_REPLAY_RATE (developer builds), else 8
@@ -752,6 +765,7 @@ private:
     bool _unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest, Vec2 pos);
     SpellbookPanel* _make_spell_bar(int index);
 
+    std::shared_ptr<MatchEventLog> _events;
     std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
     Water* _water = nullptr;
     Familiars* _familiars = nullptr;

@@ -1,6 +1,7 @@
-// The combat side's looks and sounds handed to the match's presentation. Each
+// The combat side's looks and sounds, appended to the match's events. Each
 // is reported after its rule has decided and returns nothing, so a match
-// without presentation plays exactly as one with it.
+// without views plays exactly as one with them. A spell is copied into its
+// event only while a view listens.
 
 #include "combat/Projectile.h"
 #include "match/Game.h"
@@ -11,48 +12,47 @@
 namespace qel {
 
 void GameCombat::_spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound) {
-    if (_game.presentation) _game.presentation->explosion_at(_game, at.narrow(), spell, with_sound);
+    MatchEventLog& log = _game.events();
+    if (log.has_views()) log.add(ExplosionShown{at.narrow(), ShownSpell::of(&spell), with_sound});
 }
 
 void GameCombat::_spawn_unit_puff(Point2 at, const Spell& spell) {
-    if (_game.presentation) _game.presentation->unit_puff(_game, at.narrow(), spell);
+    MatchEventLog& log = _game.events();
+    if (log.has_views()) log.add(UnitPuffShown{at.narrow(), ShownSpell::of(&spell)});
 }
 
-void GameCombat::_spawn_arcane_effect(Point2 at) {
-    if (_game.presentation) _game.presentation->burst_at(_game, at.narrow());
-}
+void GameCombat::_spawn_arcane_effect(Point2 at) { _game.events().add(BurstShown{at.narrow(), {}, 1.0}); }
 
-void GameCombat::_spawn_light_burst(Point2 at) {
-    if (_game.presentation) _game.presentation->light_burst(_game, at.narrow());
-}
+void GameCombat::_spawn_light_burst(Point2 at) { _game.events().add(LightBurstShown{at.narrow()}); }
 
-void GameCombat::_frost_puff(Point2 at) {
-    if (_game.presentation) _game.presentation->frost_puff(_game, at.narrow());
-}
+void GameCombat::_frost_puff(Point2 at) { _game.events().add(FrostPuffShown{at.narrow()}); }
 
 void GameCombat::_lightning_crackle(Point2 at, Point2 velocity16) {
-    if (_game.presentation) _game.presentation->lightning_crackle(_game, at.narrow(), velocity16.narrow());
+    _game.events().add(CrackleShown{at.narrow(), velocity16.narrow()});
 }
 
 void GameCombat::_cast_sound(Point2 at, const Spell& spell) {
-    if (_game.presentation) _game.presentation->cast_sound(_game, at.narrow(), spell);
+    MatchEventLog& log = _game.events();
+    if (log.has_views()) log.add(CastSounded{at.narrow(), ShownSpell::of(&spell)});
 }
 
 void GameCombat::_impact_sound(Point2 pos, const Spell& spell) {
-    if (_game.presentation) _game.presentation->impact_sound(_game, pos.narrow(), spell);
+    MatchEventLog& log = _game.events();
+    if (log.has_views()) log.add(ImpactSounded{pos.narrow(), ShownSpell::of(&spell)});
 }
 
 void GameCombat::_summon_sound(Point2 at, const Spell& spell) {
-    if (_game.presentation) _game.presentation->summon_sound(_game, at.narrow(), spell);
+    MatchEventLog& log = _game.events();
+    if (log.has_views()) log.add(SummonSounded{at.narrow(), ShownSpell::of(&spell)});
 }
 
 void GameCombat::_death_sound(Creature& c) {
-    if (_game.presentation && c.death_sound)
-        _game.presentation->unit_sound(_game, c.position, *c.death_sound, c.sound_pitch);
+    if (c.death_sound) _game.events().add(UnitSounded{c.position, *c.death_sound, c.sound_pitch});
 }
 
 void GameCombat::_bounce_sound(Point2 at, const Spell* spell) {
-    if (_game.presentation) _game.presentation->bounce_sound(_game, at.narrow(), spell);
+    MatchEventLog& log = _game.events();
+    if (log.has_views()) log.add(BounceSounded{at.narrow(), ShownSpell::of(spell)});
 }
 
 std::unique_ptr<ProjectileFlightSound> GameCombat::_start_flight_sound(const Projectile& p) {

@@ -23,7 +23,7 @@ void Game::_reload_screen() {
     else if (SceneTree* t = tree()) t->reload_current_scene();
 }
 
-void Game::_resim_done(const std::string& how) {
+void Game::_resim_done(const std::string& how, int code) {
     char line[160];
     std::snprintf(line, sizeof line, "RESIM DONE on %s: %" PRId64 " ticks, ", Device::os_name().c_str(), _sim_frame);
     Log::info(line, how);
@@ -32,14 +32,15 @@ void Game::_resim_done(const std::string& how) {
         _tick_trace = nullptr;
     }
     quit_requested = true;
-    if (quit_program) quit_program(0);
+    if (quit_program) quit_program(code);
 }
 
 void Game::_replay_fallback() {
     _replay_fell_back = true;
     if (resim_probe) {
         _resim_done("first difference at tick " + std::to_string(_probe_first_diff >= 0 ? _probe_first_diff : _sim_frame) +
-                    " (a turn's state; stopped there)");
+                    " (a turn's state; stopped there)",
+                    1);
         return;
     }
     // A record handed over directly has no picture recording to fall back on.
@@ -63,7 +64,9 @@ void Game::_replay_turn_check(const std::array<int64_t, 3>& mine) {
     while (_replay_hash_next < hashes.size() && tick_of(_replay_hash_next) < mine[0]) ++_replay_hash_next;
     if (_replay_hash_next >= hashes.size() || tick_of(_replay_hash_next) != mine[0]) return;
     const nlohmann::json& e = hashes[_replay_hash_next++];
-    if (!e[2].is_number_integer() || e[2].get<int64_t>() == mine[2]) return;
+    if (!e[2].is_number_integer()) return;
+    ++_replay_checks;
+    if (e[2].get<int64_t>() == mine[2]) return;
     if (!desynced) {
         desynced = true;
         _probe_first_diff = mine[0];
@@ -91,7 +94,7 @@ void Game::_replay_mute(bool on) {
     if (on == _muted) return;
     _muted = on;
     services->set_master_mute(*this, on);
-    presentation->set_master_mute(*this, on);
+    events().add(MasterMuteSet{on});
 }
 
 double Game::_replay_rate() const {

@@ -18,6 +18,7 @@
 #include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
 #include "world/ClassicTerrainGen.h"
+#include "world/MapDataRecord.h"
 #include "world/MapGenerator.h"
 #include "world/MapRegistry.h"
 
@@ -207,7 +208,7 @@ Sequence Game::_startup() {
     // 16. Seed label, turn clock, music.
     startup_step = 16;
     services->start_music(*this);
-    presentation->start_music(*this);
+    events().add(MusicStarted{});
     // 17. Map ready.
     startup_step = 17;
     co_await wait_frames(2);
@@ -470,7 +471,13 @@ void Game::_load_map_from_registry() {
 }
 
 bool Game::_load_terrain_png(const std::vector<uint8_t>& png) {
-    Image picture = PngCodec::decode(png);
+    // The arena's own bounds, checked against the picture's header before
+    // anything is decoded: a small file may declare a huge picture.
+    ImageLimits arena;
+    arena.max_width = MapDataRecord::MAX_WIDTH_PX;
+    arena.max_height = MapDataRecord::MAX_HEIGHT_PX;
+    arena.max_pixels = int64_t(MapDataRecord::MAX_WIDTH_PX) * MapDataRecord::MAX_HEIGHT_PX;
+    Image picture = PngCodec::decode(png, arena, "terrain picture");
     if (picture.empty()) {
         Log::error("Terrain picture refused; keeping the land");
         return false;

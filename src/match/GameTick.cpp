@@ -111,8 +111,11 @@ std::optional<nlohmann::json> Game::_take_sample() {
             Log::info("Input replay: end of the recording at tick ", _sim_frame, " (",
                       desynced ? "DIFFERED from it" : "matched it", ")");
             if (resim_probe) {
-                _resim_done(desynced ? "first difference at tick " + std::to_string(_probe_first_diff)
-                                     : std::string("MATCHED the recording at every check"));
+                // Nothing compared is no match: a recording without its
+                // checks proves nothing.
+                if (desynced) _resim_done("first difference at tick " + std::to_string(_probe_first_diff), 1);
+                else if (_replay_checks == 0) _resim_done("made no check: the recording holds none for these ticks", 1);
+                else _resim_done("MATCHED the recording at every check (" + std::to_string(_replay_checks) + ")", 0);
                 return std::nullopt;
             }
             phase_label = "END OF REPLAY";
@@ -221,7 +224,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     if ((turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM) &&
         _world->input().is_action_just_pressed("fire")) {
         services->_ui_sound(*this, MAP_CLICK_SOUND);
-        presentation->ui_sound(*this, MAP_CLICK_SOUND);
+        events().add(UiSoundPlayed{MAP_CLICK_SOUND, current_player_index_v});
     }
     // Copy: a command may change what the input holds.
     const std::vector<SampleCommand> commands = _world->input().commands();

@@ -246,7 +246,7 @@ void Game::_cycle_entity() {
         if (Player* p = player(seat)) p->start_turn();
         _activate_spellbook_for_player(seat);
     }
-    presentation->ui_sound(*this, NEXT_UNIT_SOUND);
+    events().add(UiSoundPlayed{NEXT_UNIT_SOUND, current_player_index_v});
     _update_spell_panel_visibility(true);
     _update_hud();
 }
@@ -364,7 +364,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     }
     if (spell->spell_id == CANCEL_FLIGHT_ID && services->_cast_cancel_flight(*this, seat)) return true;
     current_spell_v = spell;
-    presentation->pick_sound(*this, spell.get());
+    if (events().has_views()) events().add(SpellPicked{ShownSpell::of(spell), seat});
     if (!p && !minion) return false;
     struct Mode {
         ClickMode mode;
@@ -531,7 +531,7 @@ void Game::_start_turn() {
         // A seat due a form opens the match.
         const int first = first_turn_seat();
         if (first >= 0 && first != current_player_index_v && !player_dead(first)) current_player_index_v = first;
-        presentation->first_turn_opened(*this);
+        events().add(FirstTurnOpened{current_player_index_v});
     }
     const int seat = current_player_index_v;
     services->_record(*this, "turn", nlohmann::json::array({seat}));

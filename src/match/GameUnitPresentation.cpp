@@ -1,6 +1,6 @@
-// What the units show and sound through the presentation: the bank entries
-// they keep (none headless, so the records' own sounds stand), the sounds
-// they play and the familiars' arcane bursts.
+// What the units show and sound: the bank entries they keep come from the
+// presentation (none headless, so the records' own sounds stand); the sounds
+// they play and the familiars' arcane bursts are events for the views.
 #include "match/Game.h"
 #include "match/MatchPresentation.h"
 #include "units/Player.h"
@@ -13,20 +13,20 @@ OptSound Game::familiar_charge_sound(int familiar) const { return presentation->
 
 OptSound Game::fist_sound(int state) const { return presentation->bank_fist(state); }
 
-void Game::play_sound(const SoundRef& sound, Vec2 at) { presentation->unit_sound(*this, at, sound, 1.0); }
+void Game::play_sound(const SoundRef& sound, Vec2 at) { events().add(UnitSounded{at, sound, 1.0}); }
 
 OptSound Game::original_unit_sound(int state, int kind) const { return presentation->bank_unit_sound(state, kind); }
 
 void Game::play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) {
-    presentation->unit_sound(*this, at, sound, pitch);
+    events().add(UnitSounded{at, sound, pitch});
 }
 
 OptSound Game::jump_sound(bool high) const {
     return presentation->bank_sound(high ? Player::JUMP_UPWARDS_SOUND : Player::JUMP_FORWARDS_SOUND);
 }
 
-void Game::spawn_arcane_effect(Vec2 at) { presentation->burst_at(*this, at); }
+void Game::spawn_arcane_effect(Vec2 at) { events().add(BurstShown{at, {}, 1.0}); }
 
-void Game::spawn_tower_smoke(Vec2 at) { presentation->tower_smoke(*this, at); }
+void Game::spawn_tower_smoke(Vec2 at) { events().add(TowerSmokeShown{at}); }
 
 }  // namespace qel

@@ -156,7 +156,9 @@ void Game::_start_recording() {
     if (!Env::get("QEL_NO_REPLAY").empty()) return;
     if (GameSettings::flag_of(game_settings_record, "sandbox", false)) return;
     _recorder = make_recorder(*this);
-    if (_recorder) _recorder->begin(*this);
+    if (!_recorder) return;
+    _recorder->begin(*this);
+    _events->attach(_recorder);
 }
 
 std::optional<nlohmann::json> Game::_read_replay(const std::string& path) {
@@ -200,11 +202,12 @@ Creature* Game::_replay_spawn_creature(const SpellPtr& spell, int owner) {
 }
 
 void Game::_record(const std::string& kind, const nlohmann::json& args) {
-    if (_recorder) _recorder->event(kind, args);
+    if (_recorder) _events->add(MatchNoted{kind, args});
 }
 
 void GameCombat::_record_boom(Point2 pos, const Spell* spell) {
-    if (_game._recorder) _game._recorder->boom(pos.x, pos.y, spell);
+    if (_game._recorder && _game.events().has_views())
+        _game.events().add(BoomRecorded{pos.x, pos.y, ShownSpell::of(spell)});
 }
 
 namespace {

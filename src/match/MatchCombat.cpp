@@ -83,7 +83,8 @@ int GameCombat::_mount_soak(const UnitRef& unit, int damage, Point2 at, double r
 
 // --- MatchCombat ----------------------------------------------------------------------
 
-MatchCombat::MatchCombat(Game& game) : _game(game), _combat(std::make_unique<GameCombat>(*this, game)) {}
+MatchCombat::MatchCombat(Game& game, HealOrbs& heal_orbs)
+    : _game(game), _combat(std::make_unique<GameCombat>(*this, game, heal_orbs)) {}
 
 MatchCombat::~MatchCombat() = default;
 

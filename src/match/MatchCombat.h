@@ -30,10 +30,20 @@ class MapEventsNode;
 class MatchCombat;
 class Player;
 
-// Combat whose neighbours are the match controller.
-class GameCombat : public Combat {
+// Combat whose neighbours are the match controller: it answers the match's
+// rules, smoke rules, spell bars and builders itself; the heal orbs' view
+// comes from the program around the match. The ports are bases listed before
+// Combat, so they exist when Combat is handed them.
+class GameCombat : public CombatRules,
+                   public CombatSmoke,
+                   public CombatSpellBars,
+                   public CombatBuilders,
+                   public Combat {
 public:
-    GameCombat(CombatHost& host, Game& game) : Combat(host), _game(game) { _bind_smoke_sources(); }
+    GameCombat(CombatHost& host, Game& game, HealOrbs& heal_orbs)
+        : Combat(host, CombatPorts{*this, *this, *this, *this, heal_orbs}), _game(game) {
+        _bind_smoke_sources();
+    }
 
     void _check_win_condition() override;
     int _side_of(int seat) const override;
@@ -125,7 +135,8 @@ public:
     // Priority of the shots' step: after the controller and every unit.
     static constexpr int SHOT_STEP_PRIORITY = 1000;
 
-    explicit MatchCombat(Game& game);
+    // The heal orbs' view outlives the match.
+    MatchCombat(Game& game, HealOrbs& heal_orbs);
     ~MatchCombat() override;
 
     Combat& combat() { return *_combat; }
@@ -233,6 +244,11 @@ public:
     void start_resolve() override;
     void start_resolve_non_terminal() override;
     Creature* selected_creature() const override;
+    // Not answered yet: the match keeps a removed minion as the selection
+    // until it is freed at the end of the tick, as before. Known gap: "The
+    // match, whole: every rule, seat, book and netplay step reaches the
+    // shipped program".
+    void select_creature(Creature* c) override { (void)c; }
 
     // The route a cast took last (the dispatch row, 1..27), for tests and logs.
     int last_route = 0;

@@ -122,7 +122,6 @@ void MatchCombat::_handle_self_cast(Game& g, int seat, const UnitRef& unit, Vec2
             shot->vel_x = 0.0;
             shot->vel_y = 0.0;
             _combat->active_projectile = _combat->active_projectiles.front();
-            _combat->_camera_follow_shot(*shot);
         }
         return;
     }
@@ -148,7 +147,6 @@ void MatchCombat::_fire_sky_volley(Game& g, int seat, Vec2 pos, Vec2 direction, 
     _remember_cast(seat, spell.get(), direction, power);
     if (!_combat->active_projectiles.empty()) {
         _combat->active_projectile = _combat->active_projectiles.front();
-        if (Projectile* first = _combat->active_projectile.get()) _combat->_camera_follow_shot(*first);
     }
 }
 

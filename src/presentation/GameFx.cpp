@@ -19,97 +19,116 @@ namespace qel {
 
 namespace {
 Vector2 v2(Vec2 v) { return {v.x, v.y}; }
-Node* layer_of(Game& g) {
-    MatchFx* fx = MatchFx::of(g);
-    return fx ? fx->projectile_container() : nullptr;
-}
 }  // namespace
 
 std::shared_ptr<GameFx> GameFx::attach(Game& g, std::function<std::int64_t()> wall_ms) {
     ShotFx::register_behaviors();
     if (!MatchFx::of(g)) g.add(std::make_unique<MatchFx>(g, std::move(wall_ms)));
-    auto fx = std::make_shared<GameFx>();
+    auto fx = std::make_shared<GameFx>(g);
+    // One screen per match: a second attach replaces the first.
+    if (const auto* old = dynamic_cast<const GameFx*>(g.presentation.get())) g.events().detach(old);
     g.presentation = fx;
+    g.events().attach(fx);
     return fx;
 }
 
-void GameFx::start_music(Game& g) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._start_music();
-}
+GameFx::GameFx(Game& g) : _game(&g) {}
 
-void GameFx::first_turn_opened(Game& g) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_mod_theme();
-}
+namespace {
 
-void GameFx::ui_sound(Game& g, int id) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._ui_sound(id);
-}
+// Every kind the screen shows or sounds; the recording's own are not its.
+struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted> {
+    using IgnoredKinds::operator();
+    MatchFx* fx;
+    Node* layer;
 
-void GameFx::pick_sound(Game& g, const Spell* spell) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._pick_sound(spell);
-}
-
-void GameFx::set_master_mute(Game&, bool on) { AudioServer::shared().buses().set_mute(AudioBuses::MASTER, on); }
-
-void GameFx::explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) {
-    if (with_sound) impact_sound(g, at, spell);
-    const std::optional<EffectAnimation::Look> look = EffectAnimation::explosion_of(spell);
-    Node* layer = layer_of(g);
-    if (!look || !layer) return;
-    const float o = static_cast<float>(spell.explosion_cross_offset);
-    if (o > 0.0f) {
-        for (const Vector2 d : {Vector2{-o, 0}, Vector2{o, 0}, Vector2{0, -o}, Vector2{0, o}})
-            EffectAnimation::play(layer, *look, {at.x + d.x, at.y + d.y});
-        return;
+    void operator()(const MusicStarted&) const {
+        if (fx) fx->sound()._start_music();
     }
-    EffectAnimation::play(layer, *look, v2(at));
-}
+    void operator()(const FirstTurnOpened& e) const {
+        if (fx) fx->sound()._play_mod_theme(e.seat);
+    }
+    void operator()(const UiSoundPlayed& e) const {
+        if (fx) fx->sound()._ui_sound(e.id, e.seat);
+    }
+    void operator()(const SpellPicked& e) const {
+        if (fx) fx->sound()._pick_sound(e.spell.get(), e.seat);
+    }
+    void operator()(const MasterMuteSet& e) const {
+        AudioServer::shared().buses().set_mute(AudioBuses::MASTER, e.on);
+    }
+    void operator()(const ExplosionShown& e) const {
+        const Spell* spell = e.spell.get();
+        if (!spell) return;
+        if (e.with_sound) impact(e.at, e.spell);
+        const std::optional<EffectAnimation::Look> look = EffectAnimation::explosion_of(*spell);
+        if (!look || !layer) return;
+        const float o = static_cast<float>(spell->explosion_cross_offset);
+        if (o > 0.0f) {
+            for (const Vector2 d : {Vector2{-o, 0}, Vector2{o, 0}, Vector2{0, -o}, Vector2{0, o}})
+                EffectAnimation::play(layer, *look, {e.at.x + d.x, e.at.y + d.y});
+            return;
+        }
+        EffectAnimation::play(layer, *look, v2(e.at));
+    }
+    void operator()(const UnitPuffShown& e) const {
+        if (!e.spell.get()) return;
+        const std::optional<EffectAnimation::Look> look = EffectAnimation::unit_effect_of(*e.spell.get());
+        if (look) EffectAnimation::play(layer, *look, v2(e.at));
+    }
+    void operator()(const BurstShown& e) const {
+        EffectAnimation::play(
+            layer,
+            EffectAnimation::burst(e.sheet.empty() ? EffectAnimation::ARCANE_EXPLOSION : std::string_view(e.sheet),
+                                   e.size),
+            v2(e.at));
+    }
+    void operator()(const LightBurstShown& e) const {
+        LightBurst::spawn_at(layer, v2(e.at), EffectAnimation::EXPLOSION_Z);
+    }
+    void operator()(const FrostPuffShown& e) const {
+        if (FrostPuffField* f = FrostPuffField::of(fx)) f->add(v2(e.at), {0, 0}, false);
+    }
+    void operator()(const TowerSmokeShown& e) const {
+        EffectAnimation::Look puff;
+        puff.sheet = std::string(GameFx::CLOCK_PUFF_SHEET);
+        puff.frame_size = {16, 16};
+        puff.frames = 8;
+        puff.fps = 12.0;
+        puff.z = EffectAnimation::UNIT_EFFECT_Z;
+        EffectAnimation::play(layer, puff, v2(e.at));
+    }
+    void operator()(const CrackleShown& e) const {
+        if (LightningField* f = LightningField::of(fx)) f->add_crackle(v2(e.at), v2(e.velocity16));
+    }
+    void operator()(const CastSounded& e) const {
+        if (fx) fx->sound()._play_cast_sound(e.spell.get(), v2(e.at), e.spell.identity);
+    }
+    void operator()(const ImpactSounded& e) const { impact(e.at, e.spell); }
+    void operator()(const SummonSounded& e) const {
+        if (fx) fx->sound()._play_summon_sound(e.spell.get(), v2(e.at));
+    }
+    void operator()(const UnitSounded& e) const {
+        if (fx) fx->sound().play_ref(e.sound, static_cast<float>(e.pitch));
+    }
+    void operator()(const BounceSounded& e) const {
+        if (fx) fx->sound()._play_bounce_sound(e.spell.get(), v2(e.at));
+    }
 
-void GameFx::unit_puff(Game& g, Vec2 at, const Spell& spell) {
-    const std::optional<EffectAnimation::Look> look = EffectAnimation::unit_effect_of(spell);
-    if (look) EffectAnimation::play(layer_of(g), *look, v2(at));
-}
+    void impact(Vec2 at, const ShownSpell& spell) const {
+        if (fx) fx->sound()._play_impact(spell.get(), v2(at), spell.identity);
+    }
+};
+static_assert(handles_every_match_event<ScreenVisitor>);
 
-void GameFx::burst_at(Game& g, Vec2 at, const char* sheet, double size) {
-    EffectAnimation::play(
-        layer_of(g), EffectAnimation::burst(sheet ? std::string_view(sheet) : EffectAnimation::ARCANE_EXPLOSION, size),
-        v2(at));
-}
+}  // namespace
 
-void GameFx::light_burst(Game& g, Vec2 at) { LightBurst::spawn_at(layer_of(g), v2(at), EffectAnimation::EXPLOSION_Z); }
-
-void GameFx::frost_puff(Game& g, Vec2 at) {
-    if (FrostPuffField* f = FrostPuffField::of(MatchFx::of(g))) f->add(v2(at), {0, 0}, false);
-}
-
-void GameFx::tower_smoke(Game& g, Vec2 at) {
-    EffectAnimation::Look puff;
-    puff.sheet = std::string(CLOCK_PUFF_SHEET);
-    puff.frame_size = {16, 16};
-    puff.frames = 8;
-    puff.fps = 12.0;
-    puff.z = EffectAnimation::UNIT_EFFECT_Z;
-    EffectAnimation::play(layer_of(g), puff, v2(at));
-}
-
-void GameFx::lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) {
-    if (LightningField* f = LightningField::of(MatchFx::of(g))) f->add_crackle(v2(at), v2(velocity16));
-}
-
-void GameFx::cast_sound(Game& g, Vec2 at, const Spell& spell) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_cast_sound(&spell, v2(at));
-}
-
-void GameFx::impact_sound(Game& g, Vec2 at, const Spell& spell) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_impact(&spell, v2(at));
-}
-
-void GameFx::summon_sound(Game& g, Vec2 at, const Spell& spell) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_summon_sound(&spell, v2(at));
-}
-
-void GameFx::unit_sound(Game& g, Vec2, const SoundRef& sound, double pitch) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound().play_ref(sound, static_cast<float>(pitch));
+void GameFx::drain(std::span<const MatchEvent> events) {
+    Game* g = _game.get();
+    if (!g) return;
+    MatchFx* fx = MatchFx::of(*g);
+    ScreenVisitor visit{{}, fx, fx ? fx->projectile_container() : nullptr};
+    for (const MatchEvent& e : events) std::visit(visit, e);
 }
 
 std::unique_ptr<ProjectileFlightSound> GameFx::flight_sound(Game& g, const SpellPtr& spell) {
@@ -135,10 +154,6 @@ OptSound GameFx::charge_sound_for(const Spell& spell) const {
     const auto element = static_cast<std::size_t>(spell.spell_type);
     if (element >= ElementAudio::PACKAGED.size()) return std::nullopt;
     return MatchSound::to_ref(SoundFiles::load(ElementAudio::PACKAGED[element]));
-}
-
-void GameFx::bounce_sound(Game& g, Vec2 at, const Spell* spell) {
-    if (MatchFx* fx = MatchFx::of(g)) fx->sound()._play_bounce_sound(spell, v2(at));
 }
 
 }  // namespace qel

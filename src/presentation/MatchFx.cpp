@@ -151,13 +151,12 @@ void MatchFx::_play_sound(const SoundPtr& sound, Vector2 position, float pitch, 
 
 std::int64_t MatchFx::fixed_frame() const { return _game._ticks_run; }
 
-bool MatchFx::bot_turn() const { return _game.is_bot(_game.current_player_index()); }
+bool MatchFx::bot_turn(int seat) const { return _game.is_bot(seat); }
 
 bool MatchFx::lockstep() const { return _game.lockstep; }
 
-bool MatchFx::drives_input() const {
+bool MatchFx::drives_input(int seat) const {
     if (!_game.lockstep) return true;
-    const int seat = _game.current_player_index();
     for (const auto& [s, peer] : _game.player_to_peer)
         if (s == seat) return _game.connection && peer == _game.connection->my_peer();
     return false;
@@ -179,11 +178,11 @@ std::string MatchFx::arena_music() const {
     return it != data.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-std::vector<MatchSoundView::SeatForm> MatchFx::forms_from_current_seat() const {
+std::vector<MatchSoundView::SeatForm> MatchFx::forms_from_seat(int seat) const {
     std::vector<SeatForm> out;
     const int n = _game.seat_count();
     if (n <= 0) return out;
-    const int first = ((_game.current_player_index() % n) + n) % n;
+    const int first = ((seat % n) + n) % n;
     for (int k = 0; k < n; ++k) {
         const Player* p = _game.player((first + k) % n);
         SeatForm f;

@@ -49,14 +49,14 @@ public:
     void _play_sound(const SoundPtr& sound, Vector2 position = {}, float pitch = 1.0f, float gain = 1.0f) override;
     // --- MatchSoundView -------------------------------------------------------------
     std::int64_t fixed_frame() const override;
-    bool bot_turn() const override;
+    bool bot_turn(int seat) const override;
     bool lockstep() const override;
-    bool drives_input() const override;
+    bool drives_input(int seat) const override;
     bool input_replay() const override;
     bool picture_replay() const override;
     bool watching() const override;
     std::string arena_music() const override;
-    std::vector<SeatForm> forms_from_current_seat() const override;
+    std::vector<SeatForm> forms_from_seat(int seat) const override;
 
     // Staff effects made so far, by seat (null: none for that seat). A seat
     // is looked at again whenever its wendrel wears another outfit.

@@ -47,8 +47,8 @@ void MatchSound::_start_music() {
     _music_started = true;
 }
 
-void MatchSound::_play_mod_theme() {
-    for (const MatchSoundView::SeatForm& seat : _view.forms_from_current_seat()) {
+void MatchSound::_play_mod_theme(int first_seat) {
+    for (const MatchSoundView::SeatForm& seat : _view.forms_from_seat(first_seat)) {
         if (!seat.present) continue;
         if (seat.flame_form) {
             _play_flame_theme();
@@ -112,12 +112,13 @@ SoundPtr MatchSound::_cast_sound_for(const Spell* spell) const {
     return record_sound(spell->cast_sound);
 }
 
-void MatchSound::_play_cast_sound(const Spell* spell, Vector2 position) {
+void MatchSound::_play_cast_sound(const Spell* spell, Vector2 position, std::uintptr_t identity) {
     SoundPtr s = _cast_sound_for(spell);
     if (!s) return;
+    if (identity == 0) identity = reinterpret_cast<std::uintptr_t>(spell);
     const std::int64_t now = _now_ms();
-    if (spell == _cast_sound_last_spell && now - _cast_sound_last_ms < CAST_WINDOW_MS) return;
-    _cast_sound_last_spell = spell;
+    if (identity == _cast_sound_last_spell && now - _cast_sound_last_ms < CAST_WINDOW_MS) return;
+    _cast_sound_last_spell = identity;
     _cast_sound_last_ms = now;
     _play_sound(s, position);
 }
@@ -128,13 +129,14 @@ SoundPtr MatchSound::_impact_sound_for(const Spell* spell) const {
     return record_sound(spell->explosion_sound);
 }
 
-void MatchSound::_play_impact(const Spell* spell, Vector2 position) {
+void MatchSound::_play_impact(const Spell* spell, Vector2 position, std::uintptr_t identity) {
     SoundPtr s = _impact_sound_for(spell);
     if (!s) return;
+    if (identity == 0) identity = reinterpret_cast<std::uintptr_t>(spell);
     const std::int64_t frame = _view.fixed_frame();
-    auto it = _impact_frames.find(spell);
+    auto it = _impact_frames.find(identity);
     if (it != _impact_frames.end() && it->second == frame) return;
-    _impact_frames[spell] = frame;
+    _impact_frames[identity] = frame;
     _play_sound(s, position);
 }
 
@@ -160,19 +162,19 @@ void MatchSound::_play_bounce_sound(const Spell* spell, Vector2 position) {
     if (!OriginalSounds::knows_flight(spell)) _play_sound(record_sound(spell->bounce_sound), position);
 }
 
-bool MatchSound::_local_input_heard() const {
-    if (_view.bot_turn()) return false;
-    return !_view.lockstep() || _view.drives_input();
+bool MatchSound::_local_input_heard(int seat) const {
+    if (_view.bot_turn(seat)) return false;
+    return !_view.lockstep() || _view.drives_input(seat);
 }
 
-void MatchSound::_pick_sound(const Spell* spell) {
-    if (!_local_input_heard()) return;
+void MatchSound::_pick_sound(const Spell* spell, int seat) {
+    if (!_local_input_heard(seat)) return;
     _play_sound(OriginalSounds::select_spell(spell));
 }
 
-void MatchSound::_ui_sound(int id) {
+void MatchSound::_ui_sound(int id, int seat) {
     if (_view.input_replay() || _view.picture_replay() || _view.watching()) return;
-    if (!_local_input_heard()) return;
+    if (!_local_input_heard(seat)) return;
     OriginalSounds::play(&_host, OriginalSounds::stream("spell", id));
 }
 

@@ -30,10 +30,11 @@ public:
     virtual ~MatchSoundView() = default;
     // Fixed-rate frames run so far (the impact rule's frame number).
     virtual std::int64_t fixed_frame() const = 0;
-    virtual bool bot_turn() const = 0;
+    // The seat's turns are a computer's.
+    virtual bool bot_turn(int seat) const = 0;
     virtual bool lockstep() const = 0;
-    // This machine gives the input of the current tick (_input_owner_peer).
-    virtual bool drives_input() const = 0;
+    // This machine gives the input of the seat's turns (_input_owner_peer).
+    virtual bool drives_input(int seat) const = 0;
     virtual bool input_replay() const = 0;
     virtual bool picture_replay() const = 0;
     virtual bool watching() const = 0;
@@ -44,8 +45,8 @@ public:
         bool flame_form = false;
         bool arcane_form = false;
     };
-    // Seats in turn order, starting at the current seat and wrapping round.
-    virtual std::vector<SeatForm> forms_from_current_seat() const = 0;
+    // Seats in turn order, starting at `seat` and wrapping round.
+    virtual std::vector<SeatForm> forms_from_seat(int seat) const = 0;
 };
 
 // The sounds a summoned minion takes (see _assign_creature_sounds).
@@ -69,7 +70,8 @@ public:
     MatchSound(Node& host, const MatchSoundView& view, std::function<std::int64_t()> wall_ms = {});
 
     void _start_music();
-    void _play_mod_theme();
+    // The theme of the first seat from `seat` on that holds a form.
+    void _play_mod_theme(int seat);
     void _play_arcane_theme() { _switch_theme(ARCANE_THEME); }
     void _play_flame_theme() { _switch_theme(FLAME_THEME); }
     void _play_sound(const SoundPtr& stream, Vector2 position = {}, float pitch = 1.0f, float gain = 1.0f);
@@ -77,9 +79,10 @@ public:
     void play_ref(const SoundRef& ref, float pitch = 1.0f);
     CreatureSounds _assign_creature_sounds(int classic_state, const Spell* spell) const;
     SoundPtr _cast_sound_for(const Spell* spell) const;
-    void _play_cast_sound(const Spell* spell, Vector2 position = {});
+    // `identity`: the record the repeat rules compare (0: the spell's own).
+    void _play_cast_sound(const Spell* spell, Vector2 position = {}, std::uintptr_t identity = 0);
     SoundPtr _impact_sound_for(const Spell* spell) const;
-    void _play_impact(const Spell* spell, Vector2 position = {});
+    void _play_impact(const Spell* spell, Vector2 position = {}, std::uintptr_t identity = 0);
     // A summon: the bank's cast sound, else the record's summon sound, with
     // no repeat window (a summon is not a cast sound).
     SoundPtr _summon_sound_for(const Spell* spell) const;
@@ -87,8 +90,9 @@ public:
     // A bounce: the bank's entry (at its gain, pitched when it says so), else
     // the record's own for a shot without a classic flight sound.
     void _play_bounce_sound(const Spell* spell, Vector2 position = {});
-    void _pick_sound(const Spell* spell);
-    void _ui_sound(int id);
+    // Heard where this machine plays `seat`'s turn.
+    void _pick_sound(const Spell* spell, int seat);
+    void _ui_sound(int id, int seat);
 
     // The units' view of a bank sound.
     static OptSound to_ref(const SoundPtr& s);
@@ -96,7 +100,7 @@ public:
 
 private:
     std::int64_t _now_ms() const;
-    bool _local_input_heard() const;
+    bool _local_input_heard(int seat) const;
     void _switch_theme(std::string_view path);
 
     Node& _host;
@@ -105,9 +109,9 @@ private:
     MusicStream _music;
     bool _music_started = false;
     // Identities of spell records, compared and never dereferenced.
-    const Spell* _cast_sound_last_spell = nullptr;
+    std::uintptr_t _cast_sound_last_spell = 0;
     std::int64_t _cast_sound_last_ms = -1000;
-    std::map<const Spell*, std::int64_t> _impact_frames;
+    std::map<std::uintptr_t, std::int64_t> _impact_frames;
 };
 
 }  // namespace qel

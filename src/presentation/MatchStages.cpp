@@ -55,12 +55,8 @@ bool MatchStages::intro_allowed(const Game& g, bool headless, const std::functio
 void MatchStages::attach(Game& game, Combat& combat, Node& world, CanvasLayer& layer) {
     _layer = &layer;
     auto view = std::make_shared<GameReticles>(game, combat);
-    auto summon = std::make_unique<SummonReticle>();
-    summon->game = view;
-    _summon = world.add(std::move(summon));
-    auto target = std::make_unique<TargetReticle>();
-    target->game = view;
-    _target = world.add(std::move(target));
+    _summon = world.add(std::make_unique<SummonReticle>(view));
+    _target = world.add(std::make_unique<TargetReticle>(view));
     GameIndicators::attach(game, combat, world);
     game.maybe_show_intro = [this](Game& g) { maybe_show_intro(g); };
     layer.add(std::make_unique<StagesDriver>([this, &game](double delta) {

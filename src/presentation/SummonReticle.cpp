@@ -45,7 +45,8 @@ void draw_reticle_bracket(CanvasCommandList& canvas, Vector2 at, float size, int
                                     o);
 }
 
-SummonReticle::SummonReticle() : Node2D("SummonReticle") {
+SummonReticle::SummonReticle(std::shared_ptr<const ReticleMatch> match)
+    : Node2D("SummonReticle"), game(std::move(match)) {
     set_process_mode(ProcessMode::ALWAYS);
     set_z_index(Z);
     set_z_as_relative(false);

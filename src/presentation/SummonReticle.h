@@ -31,9 +31,10 @@ public:
     static const std::array<std::pair<int, int>, 17> SIZES;
     static int size_of(int spell_id);
 
-    SummonReticle();
+    // The match it reads; never null.
+    explicit SummonReticle(std::shared_ptr<const ReticleMatch> match);
 
-    std::shared_ptr<const ReticleMatch> game = std::make_shared<ReticleMatch>();
+    std::shared_ptr<const ReticleMatch> game;
     ReticlePhase phase;
 
     bool active() const;

@@ -1,13 +1,15 @@
 #include "presentation/TargetReticle.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "presentation/GlowBlob.h"
 #include "presentation/SummonReticle.h"
 
 namespace qel {
 
-TargetReticle::TargetReticle() : Node2D("TargetReticle") {
+TargetReticle::TargetReticle(std::shared_ptr<const ReticleMatch> match)
+    : Node2D("TargetReticle"), game(std::move(match)) {
     set_process_mode(ProcessMode::ALWAYS);
     set_z_index(SummonReticle::Z);
     set_z_as_relative(false);

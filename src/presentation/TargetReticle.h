@@ -20,9 +20,10 @@ class TargetReticle : public Node2D {
 public:
     static constexpr int GATE = 4, PORTAL = 5, SIGIL = 9, DIVE = 150, BLINK = 170, POUNCE = 181, SMOKE_STEP = 193;
 
-    TargetReticle();
+    // The match it reads; never null.
+    explicit TargetReticle(std::shared_ptr<const ReticleMatch> match);
 
-    std::shared_ptr<const ReticleMatch> game = std::make_shared<ReticleMatch>();
+    std::shared_ptr<const ReticleMatch> game;
     ReticlePhase phase;
 
     struct Spot {

@@ -67,14 +67,16 @@ void ReplayPlayer::on_process(double delta) {
 
 void ReplayPlayer::_show_booms() {
     Game* g = _game.get();
-    if (!g || !g->presentation) return;
+    if (!g || booms.empty()) return;
     for (const Boom& b : booms) {
         const Vec2 at{static_cast<float>(b.x), static_cast<float>(b.y)};
         // The spell's own explosion where it has a sheet, as the live match draws it; else the plain burst.
         const SpellPtr record = _spell_record(b.spell_index);
-        if (record && record->explosion_sprite_sheet) g->presentation->explosion_at(*g, at, *record, false);
-        else g->presentation->burst_at(*g, at);
+        if (record && record->explosion_sprite_sheet) g->events().add(ExplosionShown{at, ShownSpell::of(record), false});
+        else g->events().add(BurstShown{at, {}, 1.0});
     }
+    // A picture replay runs no tick of the match: its views are shown now.
+    g->drain_events();
 }
 
 void ReplayPlayer::_seek_to(double seconds) {

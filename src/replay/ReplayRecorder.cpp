@@ -97,6 +97,28 @@ void ReplayRecorder::_write_tiles(Game& game) {
     _dirty.clear();
 }
 
+namespace {
+
+// The recording keeps the noted match events and the blasts; looks and sounds are the screen's.
+struct RecordingVisitor
+    : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet, ExplosionShown,
+                   UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, TowerSmokeShown, CrackleShown,
+                   CastSounded, ImpactSounded, SummonSounded, UnitSounded, BounceSounded> {
+    using IgnoredKinds::operator();
+    ReplayRecorder& r;
+    explicit RecordingVisitor(ReplayRecorder& recorder) : r(recorder) {}
+    void operator()(const BoomRecorded& e) const { r.boom(e.x, e.y, e.spell.get()); }
+    void operator()(const MatchNoted& e) const { r.event(e.kind, e.args); }
+};
+static_assert(handles_every_match_event<RecordingVisitor>);
+
+}  // namespace
+
+void ReplayRecorder::drain(std::span<const MatchEvent> events) {
+    RecordingVisitor visit(*this);
+    for (const MatchEvent& e : events) std::visit(visit, e);
+}
+
 void ReplayRecorder::event(const std::string& kind, const nlohmann::json& args) {
     if (saved) return;
     nlohmann::json e = nlohmann::json::array({static_cast<int64_t>(_frames.empty() ? 0 : _frames.size() - 1), kind});

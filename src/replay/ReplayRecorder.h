@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,10 +34,13 @@ public:
     bool saved = false;
 
     void begin(Game& game) override;
-    void event(const std::string& kind, const nlohmann::json& args) override;
     void picture_tick(Game& game) override;
+    // The tick's recorded events and blasts.
+    void drain(std::span<const MatchEvent> events) override;
+    // A match event: [frame index, kind, arguments...] once stored; "end" saves.
+    void event(const std::string& kind, const nlohmann::json& args);
     // [frame, "boom", x, y, the spell's index in `spells` (-1: no record)].
-    void boom(double x, double y, const Spell* spell) override;
+    void boom(double x, double y, const Spell* spell);
     // The recording's spell list (content paths, else names), each once, in
     // the order first used; events and minion rows name spells by index.
     const std::vector<std::string>& spells() const { return _spells; }

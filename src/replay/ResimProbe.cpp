@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "match/InputLog.h"
 #include "platform/log/Log.h"
 #include "replay/ReplayFile.h"
 #include "world/MapRegistry.h"
@@ -67,6 +68,12 @@ bool ResimProbe::start(const ResimRequest& request, MapRegistry& reg) {
         return false;
     }
     nlohmann::json input = file["data"]["input"];
+    // A log with nothing to compare it to proves nothing.
+    const auto hashes = input.find("hashes");
+    if (InputLog::read_log(input["log"]).empty() || hashes == input.end() || !hashes->is_array() || hashes->empty()) {
+        Log::error("RESIM: ", request.replay, " holds no checks to compare with; nothing to re-simulate");
+        return false;
+    }
     if (file["data"].contains("snapshot") && file["data"]["snapshot"].is_object())
         input["terrain"] = file["data"]["snapshot"].value("terrain", nlohmann::json::binary({}));
     reg.set_meta(MapRegistry::GAME_SETTINGS, input.value("settings", nlohmann::json::object()));

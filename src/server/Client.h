@@ -71,7 +71,6 @@ struct Client {
 
     // ---- achievements, match processes, log reports ----
     int64_t streak = 0;             // wins in a row counted for achievements here
-    double reported_at = 0.0;       // Unix time of the last accepted achievement report
     int64_t match_id = 0;           // non-zero for a match process logged in with its key
     double log_sent_at = 0.0;       // Unix time of the last log report
 

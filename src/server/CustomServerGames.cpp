@@ -123,6 +123,18 @@ void CustomServerGames::remove(int64_t mid) {
     if (conn != 0 && _server.games().remove_listing(conn)) _server.broadcast_games();
 }
 
+void CustomServerGames::failed(int64_t mid) {
+    Game* g = game(mid);
+    if (!g) return;
+    if (!g->reported) {
+        Log::info("custom game ", mid, ": its match process failed");
+        Client* owner = _server.find_client(g->owner);
+        if (owner && owner->logged_in() && LobbyText::lower(owner->user) == LobbyText::lower(g->owner_name))
+            _server.send(*owner, {{"t", "custom_server_fail"}});
+    }
+    remove(mid);
+}
+
 CustomServerGames::Game* CustomServerGames::unclaimed(const std::string& key) {
     for (auto& [mid, g] : _games) {
         (void)mid;
@@ -136,10 +148,17 @@ void CustomServerGames::on_host(Client& c, const json& msg) {
     MatchProcesses& procs = _server.processes();
     if (!procs.can_start() || c.build != procs.build()) return fail();
     std::string me = LobbyText::lower(c.user);
+    int from_address = 0;
     for (const auto& [mid, g] : _games) {
         (void)mid;
         // A finished game whose process still lingers does not count.
-        if (!g.reported && LobbyText::lower(g.owner_name) == me) return fail();
+        if (g.reported) continue;
+        if (LobbyText::lower(g.owner_name) == me) return fail();
+        if (g.owner_address == c.address_key) ++from_address;
+    }
+    if (from_address >= _server.config().custom_games_per_address) {
+        Log::info("custom game for ", c.user, " refused: ", from_address, " already run for ", c.ip);
+        return fail();
     }
     json settings = settings_of(msg, c.user);
     auto launched = procs.launch(settings);
@@ -148,6 +167,7 @@ void CustomServerGames::on_host(Client& c, const json& msg) {
     g.mid = launched->mid;
     g.owner = c.id;
     g.owner_name = c.user;
+    g.owner_address = c.address_key;
     g.title = LobbyText::first(LobbyText::without_controls(LobbyText::strip(LobbyJson::text_of(msg, "title"))), 40);
     if (g.title.empty()) g.title = c.user + "'s game";
     std::string password = LobbyText::first(LobbyJson::text_of(msg, "password"), 32);

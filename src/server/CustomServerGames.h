@@ -7,7 +7,8 @@
 //
 // The requested settings are taken by key from a fixed list and checked by
 // kind and range, since they reach the match process's settings file. An
-// account has one custom server game at a time.
+// account has one custom server game at a time, and an address (over all its
+// accounts) a few, so one machine cannot take every match slot.
 
 #include <cstdint>
 #include <map>
@@ -31,6 +32,7 @@ public:
         int64_t mid = 0;
         uint64_t owner = 0;  // connection id
         std::string owner_name;
+        std::string owner_address;  // the owner's address key when it asked
         std::string title;
         std::string map;
         int64_t max = 2;
@@ -55,6 +57,9 @@ public:
     bool has(int64_t mid) const { return _games.count(mid) != 0; }
     Game* game(int64_t mid);
     void remove(int64_t mid);
+    // The game's process was refused or ended before its game was over: the
+    // owner is told (custom_server_fail) and the game removed.
+    void failed(int64_t mid);
     // The game waiting for its process's login with this key, or null.
     Game* unclaimed(const std::string& key);
 

@@ -6,6 +6,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "server/Client.h"
 #include "server/LobbyAccounts.h"
 #include "server/LobbyJson.h"
@@ -139,7 +140,7 @@ void HotfixTable::on_tune(Client& c, const json& msg) {
         Log::error("Could not write ", path().string(), "; the change holds until the server stops.");
     }
     _seen_time = _file_time();
-    Log::info("TUNING ", c.user, ": ", note);
+    Log::info("TUNING ", c.user, ": ", LogText::clean(note));
     _send_all(note + " New games play it.");
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/io/UserPaths.h"
 
 namespace qel {
@@ -34,7 +35,7 @@ LobbyConfig LobbyConfig::from_args(const std::vector<std::string>& args) {
             if (read_int(args[++i], &port) && port >= 0 && port <= 65535) {
                 config.port = static_cast<uint16_t>(port);
             } else {
-                Log::warn("LOBBY ", "ignored --port ", args[i], ": not a port number");
+                Log::warn("LOBBY ", "ignored --port ", LogText::clean(args[i]), ": not a port number");
             }
         } else if (arg == "--public-host" && has_value) {
             config.public_host = args[++i];

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,20 @@ struct LobbyConfig {
     double match_max_seconds = 14400.0;  // longest life of a match process
     double match_linger_seconds = 60.0;  // longest life of a match process after its match settled
     double spare_hold_seconds = 120.0;   // latest start of the next spare after one was taken
+    double match_kill_grace = 5.0;       // seconds a process told to end has before it is killed
+    // Custom server games at once from one address (over all its accounts),
+    // so one address cannot take every match slot.
+    int custom_games_per_address = 2;
+    // Log reports over every sender: reports and unpacked bytes a minute,
+    // sustained and at once; and what the kept reports may hold.
+    double reports_per_minute = 6;
+    double report_burst = 20;
+    double report_bytes_per_minute = double(size_t(32) << 20);
+    double report_burst_bytes = double(size_t(64) << 20);
+    size_t reports_kept = 300;
+    uint64_t report_kept_bytes = uint64_t(256) << 20;
+    // Runs on the report worker before each report (tests hold it there).
+    std::function<void()> report_work_hook;
     // Achievements: the table (empty: the packaged one) and the least gap
     // between two accepted reports of one connection.
     std::filesystem::path achievements_path;

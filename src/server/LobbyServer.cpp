@@ -76,6 +76,7 @@ LobbyServer::LobbyServer(LobbyConfig config)
 LobbyServer::~LobbyServer() {
     // Workers first: nothing may post to the loop once it is going.
     _hasher.reset();
+    _reports.reset();
     _ws.reset();
 }
 
@@ -125,6 +126,8 @@ void LobbyServer::run() {
     _last_tuning_check = _next_pass;
     _schedule_pass();
     _io->run();
+    // No match process outlives its lobby.
+    _processes->end_all();
 }
 
 void LobbyServer::stop() {
@@ -351,10 +354,14 @@ bool LobbyServer::_allowed(Client& c, const std::string& type) {
 }
 
 void LobbyServer::_on_hello(Client& c, const json& msg) {
-    c.build = LobbyText::first(LobbyJson::text_of(msg, "build"), 40);
-    c.version = LobbyText::first(LobbyJson::text_of(msg, "version"), 20);
-    c.base = LobbyText::first(LobbyJson::text_of(msg, "base"), 40);
-    c.platform = LobbyText::first(LobbyJson::text_of(msg, "platform"), 20);
+    // Kept without control characters: they name files and reach the log.
+    auto field = [&](const char* key, size_t max) {
+        return LobbyText::first(LobbyText::without_controls(LobbyJson::text_of(msg, key)), max);
+    };
+    c.build = field("build", 40);
+    c.version = field("version", 20);
+    c.base = field("base", 40);
+    c.platform = field("platform", 20);
     send(c, {{"t", "welcome"},
              {"v", PROTOCOL_VERSION},
              {"motd", MOTD},

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <vector>
 
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Base64.h"
@@ -15,11 +14,13 @@
 #include "server/LobbyJson.h"
 #include "server/LobbyServer.h"
 #include "server/LobbyText.h"
+#include "server/ReportFolder.h"
 
 namespace qel {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -45,9 +46,25 @@ std::string compact_utc(std::time_t t) {
     return buf;
 }
 
+constexpr const char* UNREADABLE = "The log could not be read by the server.";
+constexpr const char* NOT_KEPT = "The server could not keep the log.";
+
 }  // namespace
 
-LogReports::LogReports(LobbyServer& server) : _server(server) {}
+LogReports::LogReports(LobbyServer& server)
+    : _server(server),
+      _reports(server.config().reports_per_minute / 60.0, server.config().report_burst),
+      _bytes(server.config().report_bytes_per_minute / 60.0, server.config().report_burst_bytes),
+      _worker([this] { _work(); }) {}
+
+LogReports::~LogReports() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+}
 
 fs::path LogReports::folder() const {
     return _server.store().data_dir() / "reports";
@@ -59,62 +76,94 @@ void LogReports::on_report(Client& c, const json& msg) {
     bool too_soon = (c.log_sent_at > 0 && now - c.log_sent_at < REPORT_GAP) ||
                     (by_address != _address_sent_at.end() && now - by_address->second < REPORT_GAP);
     if (too_soon) return _server.notice(c, "A log was just sent - wait a moment before sending another.");
+    // Over every sender: a few at work at once, and a rate of reports and of
+    // the bytes they unpacked to.
+    auto steady = Clock::now();
+    if (_at_work >= AT_WORK_MAX || !_bytes.ready(steady) || !_reports.try_take(1.0, steady)) {
+        return _server.notice(c, BUSY);
+    }
     c.log_sent_at = now;
     _address_sent_at[LobbyAddress::key(c.ip)] = now;
     for (auto it = _address_sent_at.begin(); it != _address_sent_at.end();) {
         it = now - it->second >= REPORT_GAP ? _address_sent_at.erase(it) : std::next(it);
     }
 
-    std::optional<std::string> packed = Base64::decode(LobbyJson::text_of(msg, "data"));
-    std::optional<std::string> log;
-    if (packed && !packed->empty()) log = Gzip::decompress(*packed, UNPACKED_MAX);
-    if (!log || !valid_utf8(*log)) return _server.notice(c, "The log could not be read by the server.");
-
-    std::string sender = c.logged_in() ? c.user : c.ip;
-    if (!c.logged_in()) std::replace(sender.begin(), sender.end(), ':', '_');
-    std::time_t t = static_cast<std::time_t>(now);
+    Job job;
+    job.conn = c.id;
+    job.sender = c.logged_in() ? c.user : c.ip;
+    if (!c.logged_in()) std::replace(job.sender.begin(), job.sender.end(), ':', '_');
     // A sequence number keeps two reports of one sender in one second apart.
-    std::string stem = compact_utc(t) + "_" + AccountStore::encode_name(sender);
-    std::string name;
-    std::error_code ec;
-    do {
-        name = stem + "_" + std::to_string(++_sequence) + ".txt";
-    } while (fs::exists(folder() / name, ec));
+    job.name = compact_utc(static_cast<std::time_t>(now)) + "_" + AccountStore::encode_name(job.sender) + "_" +
+               std::to_string(++_sequence) + ".txt";
     // Header fields lose their control characters: a line break there would
     // forge a header line of its own.
     auto field = [&](const char* key, size_t max) {
         return LobbyText::first(LobbyText::without_controls(LobbyJson::text_of(msg, key)), max);
     };
-    std::string text = "from " + sender + " (" + c.ip + "), build " + field("build", 40) + ", " +
-                       field("platform", 40) + ", at " + LobbyClock::utc_stamp() + "\nnote: " + field("note", 500) +
-                       "\n\n" + *log;
-    fs::create_directories(folder(), ec);
-    if (!AtomicFile::write(folder() / name, text, AtomicFile::PRIVATE_MODE)) {
-        Log::error("Could not write the log report ", name, ".");
-        return _server.notice(c, "The server could not keep the log.");
+    job.header = "from " + job.sender + " (" + c.ip + "), build " + field("build", 40) + ", " +
+                 field("platform", 40) + ", at " + LobbyClock::utc_stamp() + "\nnote: " + field("note", 500) + "\n\n";
+    job.data = LobbyJson::text_of(msg, "data");
+    ++_at_work;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _jobs.push_back(std::move(job));
     }
-    Log::info("log report from ", sender, ": ", name, " (", LobbyText::length(*log), " chars)");
-    _prune();
-    _server.notice(c, "Log sent - thank you.");
+    _wake.notify_one();
 }
 
-void LogReports::_prune() {
+void LogReports::_work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [&] { return _stopping || !_jobs.empty(); });
+            if (_stopping) return;
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        if (_server.config().report_work_hook) _server.config().report_work_hook();
+        Done done = _run(job);
+        _server.later([this, done] { _finish(done); });
+    }
+}
+
+// On the worker: nothing here touches the server's state.
+LogReports::Done LogReports::_run(const Job& job) const {
+    Done done;
+    done.conn = job.conn;
+    done.sender = job.sender;
+    done.name = job.name;
+    std::optional<std::string> packed = Base64::decode(job.data);
+    std::optional<std::string> log;
+    if (packed && !packed->empty()) log = Gzip::decompress(*packed, UNPACKED_MAX);
+    if (!log || !valid_utf8(*log)) {
+        done.refusal = UNREADABLE;
+        return done;
+    }
+    done.unpacked = log->size();
+    done.chars = LobbyText::length(*log);
     std::error_code ec;
-    std::vector<std::pair<std::string, uint64_t>> files;
-    for (const auto& entry : fs::directory_iterator(folder(), ec)) {
-        if (!entry.is_regular_file(ec)) continue;
-        files.push_back({entry.path().filename().string(), static_cast<uint64_t>(entry.file_size(ec))});
+    fs::create_directories(folder(), ec);
+    if (!AtomicFile::write(folder() / job.name, job.header + *log, AtomicFile::PRIVATE_MODE)) {
+        done.refusal = NOT_KEPT;
+        return done;
     }
-    // Names begin with the time, so name order is age order.
-    std::sort(files.begin(), files.end());
-    uint64_t total = 0;
-    for (const auto& f : files) total += f.second;
-    size_t first = 0;
-    while (files.size() - first > REPORTS_KEPT || (total > KEPT_BYTES && files.size() - first > 1)) {
-        fs::remove(folder() / files[first].first, ec);
-        total -= files[first].second;
-        ++first;
-    }
+    const LobbyConfig& config = _server.config();
+    ReportFolder::prune(folder(), config.reports_kept, config.report_kept_bytes);
+    // Its sender's share was the largest: it went at once.
+    if (!fs::exists(folder() / job.name, ec)) done.refusal = NOT_KEPT;
+    return done;
+}
+
+void LogReports::_finish(const Done& done) {
+    --_at_work;
+    _bytes.spend(static_cast<double>(done.unpacked), Clock::now());
+    if (done.refusal == NOT_KEPT) Log::error("Could not keep the log report ", done.name, ".");
+    else if (!done.refusal)
+        Log::info("log report from ", done.sender, ": ", done.name, " (", done.chars, " chars)");
+    Client* c = _server.find_client(done.conn);
+    if (!c) return;
+    _server.notice(*c, done.refusal ? done.refusal : "Log sent - thank you.");
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "online/BuildInfo.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Files.h"
@@ -25,6 +26,8 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 MatchProcesses::MatchProcesses(LobbyServer& server) : _server(server) {}
+
+MatchProcesses::~MatchProcesses() { end_all(); }
 
 int64_t MatchProcesses::default_most(int processors, int64_t memory_mb) {
     int64_t cap = std::max(1, processors) * MATCHES_PER_CORE;
@@ -68,9 +71,14 @@ void MatchProcesses::find_game() {
             _game = pack;
         }
     } else {
+        // The qel beside this program is of this build: it reads the same
+        // stamp (the content root's, under the same environment) and was
+        // built with the same options.
         _game = _program();
         if (_game.empty()) _on = false;
-        _build = "dev";
+        BuildInfo own = BuildInfo::read_current();
+        _build = own.id;
+        _version = own.version;
     }
     _most = config.max_matches >= 0 ? config.max_matches
                                     : default_most(Device::processor_count(), Device::memory_size() >> 20);
@@ -83,7 +91,7 @@ std::string MatchProcesses::describe() const {
 }
 
 bool MatchProcesses::can_start() const {
-    return _on && (_spare.has_value() || static_cast<int64_t>(_procs.size()) < _most);
+    return _on && (_spare.has_value() || static_cast<int64_t>(running()) < _most);
 }
 
 int MatchProcesses::_spawn(int64_t mid, const std::string& key, const fs::path& settings, bool spare) {
@@ -103,7 +111,7 @@ int MatchProcesses::_spawn(int64_t mid, const std::string& key, const fs::path& 
 }
 
 void MatchProcesses::_keep_spare() {
-    if (!_on || _spare || static_cast<int64_t>(_procs.size()) >= _most) return;
+    if (!_on || _spare || static_cast<int64_t>(running()) >= _most) return;
     double now = LobbyClock::unix_now();
     if (_hold_until > now) return;
     int64_t mid = _server.ranked().peek_match_number();
@@ -149,10 +157,9 @@ std::optional<MatchProcesses::Launched> MatchProcesses::launch(json settings) {
                 Log::warn("match ", spare.mid, ": could not move the settings into place (", ec.message(), ")");
             }
         }
-        if (Process::is_alive(spare.pid)) Process::kill_process(spare.pid);
-        _forget(spare.pid);
+        _end(spare.pid);
     }
-    if (!_on || static_cast<int64_t>(_procs.size()) >= _most) return std::nullopt;
+    if (!_on || static_cast<int64_t>(running()) >= _most) return std::nullopt;
     int64_t mid = _server.ranked().peek_match_number();
     std::string key = make_key();
     if (key.empty() || !Files::make_folders(folder())) return std::nullopt;
@@ -185,24 +192,69 @@ void MatchProcesses::stop(int64_t mid) {
     for (const auto& [pid, proc] : _procs) {
         if (proc.mid == mid) pids.push_back(pid);
     }
-    for (int pid : pids) {
-        if (Process::is_alive(pid)) Process::kill_process(pid);
-        _forget(pid);
-    }
+    for (int pid : pids) _end(pid);
 }
 
-// A forgotten process that still runs is reaped by the later watches.
+void MatchProcesses::_end(int pid) {
+    if (Process::is_alive(pid) && !_ending.count(pid)) {
+        Process::kill_process(pid);
+        _ending[pid] = {LobbyClock::unix_now() + _server.config().match_kill_grace, false};
+    }
+    _forget(pid);
+}
+
 void MatchProcesses::_forget(int pid) {
     _procs.erase(pid);
     if (_spare && _spare->pid == pid) _spare.reset();
-    if (Process::is_alive(pid)) _reaping.push_back(pid);
+}
+
+// One that ignored SIGTERM past its grace is killed; one that is gone is
+// reaped (by is_alive) and no longer counts.
+void MatchProcesses::_watch_ending(double now) {
+    for (auto it = _ending.begin(); it != _ending.end();) {
+        if (!Process::is_alive(it->first)) {
+            it = _ending.erase(it);
+            continue;
+        }
+        if (!it->second.killed && now >= it->second.kill_at) {
+            Log::warn("match process ", it->first, " did not end when told; killing it");
+            it->second.killed = Process::kill_now(it->first);
+        }
+        ++it;
+    }
+}
+
+void MatchProcesses::end_all() {
+    for (const auto& [pid, proc] : _procs) {
+        (void)proc;
+        if (Process::is_alive(pid) && !_ending.count(pid)) {
+            Process::kill_process(pid);
+            _ending[pid] = {};
+        }
+    }
+    _procs.clear();
+    _spare.reset();
+    if (_ending.empty()) return;
+    auto grace = std::chrono::duration<double>(std::max(0.0, _server.config().match_kill_grace));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::milliseconds>(grace);
+    for (auto it = _ending.begin(); it != _ending.end();) {
+        int pid = it->first;
+        int left = static_cast<int>(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                             deadline - std::chrono::steady_clock::now())
+                                                             .count()));
+        if (Process::wait_exit(pid, std::chrono::milliseconds(left)) < 0 && Process::is_alive(pid)) {
+            Log::warn("match process ", pid, " did not end when told; killing it");
+            Process::kill_now(pid);
+            Process::wait_exit(pid, std::chrono::milliseconds(5000));
+        }
+        it = _ending.erase(it);
+    }
 }
 
 void MatchProcesses::watch() {
-    _reaping.erase(std::remove_if(_reaping.begin(), _reaping.end(), [](int pid) { return !Process::is_alive(pid); }),
-                   _reaping.end());
     const LobbyConfig& config = _server.config();
     double now = LobbyClock::unix_now();
+    _watch_ending(now);
     std::vector<int> pids;
     for (const auto& [pid, proc] : _procs) pids.push_back(pid);
     for (int pid : pids) {
@@ -219,9 +271,8 @@ void MatchProcesses::watch() {
         bool lingered = proc.settled_at > 0.0 && now - proc.settled_at > config.match_linger_seconds;
         if (_server.customs().has(proc.mid)) {
             if (too_long || lingered) {
-                Process::kill_process(pid);
-                _forget(pid);
-                _server.customs().remove(proc.mid);
+                _end(pid);
+                _server.customs().failed(proc.mid);
             }
             continue;
         }
@@ -233,8 +284,7 @@ void MatchProcesses::watch() {
         }
         if (too_long || lingered) {
             if (m) _server.ranked().void_match(proc.mid, "The ranked match ran too long. No rating change.", false);
-            Process::kill_process(pid);
-            _forget(pid);
+            _end(pid);
         }
     }
     _keep_spare();

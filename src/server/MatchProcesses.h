@@ -5,7 +5,7 @@
 //
 // The game they run is the packaged game given with "--game-pack" (its build
 // from "build_id.json" beside it), else the `qel` program of this install
-// (build "dev"). A process is started as
+// (of this program's own build, read as the game reads it). A process is started as
 //   <game> --headless --match-host -- --lobby ws[s]://127.0.0.1:<port>
 //          --settings <mid>.json [--spare 1]
 // with its output going to <mid>.log beside the settings. The key is passed
@@ -17,6 +17,10 @@
 // once a second: it forgets processes that ended, ends the ones that ran too
 // long or linger after their match settled, voids ranked matches that never
 // began, and keeps the spare.
+//
+// A process told to end gets SIGTERM and, when it is still there after a
+// short grace, SIGKILL; it counts against the cap until it is reaped. When
+// the lobby stops, every child is ended the same way before it returns.
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +50,9 @@ public:
     };
 
     explicit MatchProcesses(LobbyServer& server);
+    ~MatchProcesses();
+    MatchProcesses(const MatchProcesses&) = delete;
+    MatchProcesses& operator=(const MatchProcesses&) = delete;
 
     // At start-up: the game that match processes run, and how many may run.
     void find_game();
@@ -65,7 +72,11 @@ public:
     void stop(int64_t mid);
     // Once a second at most (the caller keeps the pace).
     void watch();
-    size_t running() const { return _procs.size(); }
+    // Processes alive, those being ended included.
+    size_t running() const { return _procs.size() + _ending.size(); }
+    // Ends every child (SIGTERM, SIGKILL after the grace) and reaps it; the
+    // lobby's last step.
+    void end_all();
     bool has_spare() const { return _spare.has_value(); }
     std::filesystem::path folder() const;
 
@@ -91,7 +102,10 @@ private:
 
     int _spawn(int64_t mid, const std::string& key, const std::filesystem::path& settings, bool spare);
     void _keep_spare();
+    // SIGTERM now, SIGKILL after the grace; forgotten as a match.
+    void _end(int pid);
     void _forget(int pid);
+    void _watch_ending(double now);
     std::filesystem::path _program() const;
 
     LobbyServer& _server;
@@ -102,7 +116,11 @@ private:
     std::string _version;
     std::map<int, Proc> _procs;
     std::optional<Spare> _spare;
-    std::vector<int> _reaping;  // ended by us, waiting to be reaped
+    struct Ending {
+        double kill_at = 0.0;  // SIGKILL then, when still alive
+        bool killed = false;
+    };
+    std::map<int, Ending> _ending;  // told to end, not reaped yet
     double _hold_until = 0.0;
 };
 

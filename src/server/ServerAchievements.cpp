@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "server/AccountRecord.h"
 #include "server/Client.h"
 #include "server/CustomServerGames.h"
@@ -103,7 +105,11 @@ void ServerAchievements::on_message(Client& c, const std::string& type, const js
 
 void ServerAchievements::_on_report(Client& c, const json& msg) {
     double now = LobbyClock::unix_now();
-    if (c.reported_at > 0.0 && now - c.reported_at < _server.config().achievement_report_gap) return;
+    // The gap is the account's: logging in again on a new connection is
+    // the same sender.
+    const double gap = _server.config().achievement_report_gap;
+    const std::string sender = LobbyText::lower(c.user);
+    if (auto last = _reported_at.find(sender); last != _reported_at.end() && now - last->second < gap) return;
     auto players = msg.find("players");
     if (players == msg.end() || !players->is_array() || players->size() < 2 || players->size() > 8) return;
     // A match run by a match process reports through its process.
@@ -126,7 +132,10 @@ void ServerAchievements::_on_report(Client& c, const json& msg) {
     if (auto it = _reported_games.find(c.room); it != _reported_games.end() && it->second == game) return;
     auto members = ServerMatches::room_members(_server, c);
     if (members.size() < 2) return;
-    c.reported_at = now;
+    for (auto it = _reported_at.begin(); it != _reported_at.end();) {
+        it = now - it->second >= gap ? _reported_at.erase(it) : std::next(it);
+    }
+    _reported_at[sender] = now;
     _reported_games[c.room] = game;
     apply(members, {{"ranked", LobbyJson::flag_of(msg, "ranked")},
                     {"map", LobbyJson::text_of(msg, "map")},
@@ -266,7 +275,7 @@ void ServerAchievements::grant(json& account, int64_t id) {
     std::string name = entry != _table.end() ? LobbyJson::text_of(entry->second, "name") : "";
     int64_t points = entry != _table.end() ? LobbyJson::int_of(entry->second, "points", 0) : 0;
     std::string account_name = AccountRecord::name(account);
-    Log::info(account_name, " earned ", name.empty() ? key : name);
+    Log::info(account_name, " earned ", name.empty() ? key : LogText::clean(name));
     Client* c = _server.client_of(account_name);
     if (!c) return;
     _server.send(*c, {{"t", "achievement"}, {"id", id}, {"date", date}});

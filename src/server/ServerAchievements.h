@@ -7,8 +7,9 @@
 // ranked settlements feed. Administrators award trophies by hand.
 //
 // A player's own report counts only for a game under way in a relay room the
-// player hosts with at least two logged-in members, once per game; a match
-// run by a match process reports through its process alone.
+// player hosts with at least two logged-in members, once per game and at
+// most once per gap for the account (whatever connection it comes on); a
+// match run by a match process reports through its process alone.
 
 #include <cstdint>
 #include <filesystem>
@@ -70,6 +71,7 @@ private:
     LobbyServer& _server;
     Table _table;
     std::map<int64_t, std::string> _reported_games;  // room to the last game reported from it
+    std::map<std::string, double> _reported_at;      // account (lower case) to its last accepted report, within the gap
 };
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "server/ArenaRuns.h"
 #include "server/Client.h"
 #include "server/CustomServerGames.h"
@@ -120,8 +121,10 @@ void ServerMatches::on_login(Client& c, const json& msg) {
     if (CustomServerGames::Game* g = _server.customs().unclaimed(key)) {
         if (c.build != procs.build()) {
             int64_t mid = g->mid;
+            Log::warn("custom game ", mid, ": its match process runs build ", LogText::clean(c.build), ", not ",
+                      procs.build());
             _server.processes().stop(mid);
-            _server.customs().remove(mid);
+            _server.customs().failed(mid);
             return _server.error(c, "Not this build.");
         }
         g->conn = c.id;
@@ -197,7 +200,7 @@ void ServerMatches::_report(Client& c, int64_t mid, const json& result) {
 
 void ServerMatches::process_lost(int64_t mid) {
     if (_server.customs().has(mid)) {
-        _server.customs().remove(mid);
+        _server.customs().failed(mid);
         return;
     }
     LobbyRanked::Match* m = _server.ranked().match(mid);

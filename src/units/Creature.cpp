@@ -44,6 +44,9 @@ public:
     std::optional<int> creature_size() const override { return _c._creature_size; }
     MoverSurface* mover() const override { return _c.mover ? _c.mover->surface() : nullptr; }
     bool sinking() const override { return _c.sinking; }
+    // A minion that goes under is gone; it never stays sunk or fades.
+    bool sunk() const override { return false; }
+    bool void_faded() const override { return false; }
     std::string unit_name() const override {
         return _c.get_creature_name() + " of seat " + std::to_string(_c.owner_player_index);
     }
@@ -60,9 +63,12 @@ public:
     Vec2 position() const override { return _c.position; }
     void set_position(Vec2 at) override { _c.position = at; }
     std::optional<int> creature_size() const override { return _c._creature_size; }
+    std::optional<int> character_size() const override { return std::nullopt; }
     std::optional<int> creature_type_id() const override { return _c.creature_type_id; }
     int health() const override { return _c.creature_hp; }
+    bool sunk() const override { return false; }
     bool sinking() const override { return _c.sinking; }
+    bool is_in_tower() const override { return false; }
     int owner_player_index() const override { return _c.owner_player_index; }
     bool facing_right() const override { return _c.facing_right; }
     void set_facing_right(bool right) override { _c.facing_right = right; }

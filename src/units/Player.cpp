@@ -31,6 +31,7 @@ public:
     explicit UnitFace(Player& p) : _p(p) {}
     uint64_t unit_id() const override { return _p._unit_id; }
     Vec2 position() const override { return _p.position; }
+    std::optional<int> creature_size() const override { return std::nullopt; }
     MoverSurface* mover() const override { return _p.mover ? _p.mover->surface() : nullptr; }
     bool sinking() const override { return _p.sinking; }
     bool sunk() const override { return _p.sunk; }
@@ -48,7 +49,9 @@ public:
     bool is_minion() const override { return false; }
     Vec2 position() const override { return _p.position; }
     void set_position(Vec2 at) override { _p.position = at; }
+    std::optional<int> creature_size() const override { return std::nullopt; }
     std::optional<int> character_size() const override { return static_cast<int>(_p.CHARACTER_SIZE); }
+    std::optional<int> creature_type_id() const override { return std::nullopt; }
     int health() const override { return _p.hp; }
     bool sunk() const override { return _p.sunk; }
     bool sinking() const override { return _p.sinking; }

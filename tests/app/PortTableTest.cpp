@@ -19,8 +19,8 @@ namespace {
 
 // The ports the root binds for every kind of match.
 const char* const PORTS[] = {
-    "services",   "connection", "match_lobby",   "achievements",  "presentation", "bot_factory",
-    "local_sample", "quit_program", "recorder", "replay_reader", "reload_screen", "registry",
+    "services",     "connection", "match_lobby",   "achievements",  "presentation", "bot_factory", "local_sample",
+    "quit_program", "recorder",   "replay_reader", "reload_screen", "registry",     "heal_orbs",   "select_creature",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "BotRig.h"
+#include "app/NullLookPorts.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotThinking.h"
 #include "core/PixelTerrain.h"
@@ -99,7 +100,7 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
         ASSERT_FALSE(record["loadouts"].empty()) << "the bots' books are recorded";
     }
     test::MatchRig replay(json::object(), rolling_land(1400, 700),
-                          [](Game& g) { g.services = std::make_shared<MatchCombat>(g); });
+                          [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
     replay.reg.set_meta(MapRegistry::GAME_SETTINGS, record["settings"]);
     replay.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
     ASSERT_TRUE(replay.start());

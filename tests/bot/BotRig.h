@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../match/MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
@@ -25,7 +26,7 @@ inline void use_content() {
 
 inline std::function<void(Game&)> with_bots(std::shared_ptr<MatchCombat>* out = nullptr, int64_t step_usec = 1000) {
     return [out, step_usec](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g);
+        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
         if (out) *out = c;
         BotSeating::install(g, BotClocks::counted(step_usec));

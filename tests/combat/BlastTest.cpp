@@ -141,7 +141,7 @@ TEST(Explosion, ADrainOverThreeUnitsHealsOnceWithOneOrb) {
     EXPECT_LT(b.hp, Player::DEFAULT_MAX_HP);
     EXPECT_LT(d.hp, Player::DEFAULT_MAX_HP);
     EXPECT_EQ(caster.hp, 130);
-    EXPECT_EQ(std::count(a.rec->calls.begin(), a.rec->calls.end(), "heal_orb"), 1);
+    EXPECT_EQ(a.ports.heal_orbs.sent, 1);
     EXPECT_TRUE(a.combat()._pending_drain.empty());
 }
 

@@ -12,6 +12,7 @@
 #include "combat/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "core/PixelTerrain.h"
+#include "support/FakeCombatPorts.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 #include "units/UnitFixture.h"
@@ -49,7 +50,6 @@ public:
     }
     void _start_resolve() override { calls.push_back("start_resolve"); Combat::_start_resolve(); }
     void _check_win_condition() override { calls.push_back("check_win"); }
-    void _heal_orb(Point2, const UnitRef&) override { calls.push_back("heal_orb"); }
     void _death_sound(Creature& c) override { calls.push_back("death " + std::to_string(c.creature_type_id)); }
     bool _familiars_on() const override { return familiars; }
     int _familiar_level(int, int f) const override { return f == 11 ? void_orb : 0; }
@@ -57,12 +57,14 @@ public:
 
 struct Arena {
     explicit Arena(std::shared_ptr<Image> picture = ground_at(800, 400, 300)) : m(std::move(picture), 11) {
-        auto c = std::make_unique<RecordingCombat>(m);
+        auto c = std::make_unique<RecordingCombat>(m, ports.ports());
         rec = c.get();
         m.set_combat(std::move(c));
     }
     Player& seat(float x, float feet_y) { return m.add_player(Vec2{x, feet_y}); }
     Combat& combat() { return m.combat(); }
+    // Made before the match and its combat side, which hold them.
+    FakeCombatPorts ports;
     CombatMatch m;
     RecordingCombat* rec = nullptr;
 };

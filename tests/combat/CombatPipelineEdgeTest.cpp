@@ -165,7 +165,7 @@ struct RaiseLog : RecordingCombat {
 
 struct ZombieArena {
     ZombieArena() : m(ground_at(800, 400, 300), 11) {
-        auto c = std::make_unique<RaiseLog>(m);
+        auto c = std::make_unique<RaiseLog>(m, m.answers.ports());
         log = c.get();
         m.set_combat(std::move(c));
         m.add_player(Vec2{100, 300});

@@ -268,7 +268,7 @@ TEST(Carpet, TheHarpyLengthensTheCarrierByThirtyTicksAtLevelHundred) {
     CombatMatch m(ground_at(800, 400, 390), 3);
     m.add_player(Vec2{100, 390});
     m.give_control(0);
-    auto c = std::make_unique<Harpy>(m);
+    auto c = std::make_unique<Harpy>(m, m.answers.ports());
     Combat& combat = *c;
     m.set_combat(std::move(c));
     auto carrier = std::make_shared<Spell>();

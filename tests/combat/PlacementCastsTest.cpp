@@ -34,7 +34,7 @@ public:
 
 struct PlacementArena : Arena {
     explicit PlacementArena(std::shared_ptr<Image> pic = ground_at(800, 400, 300)) : Arena(std::move(pic)) {
-        auto c = std::make_unique<AgeRecordingCombat>(m);
+        auto c = std::make_unique<AgeRecordingCombat>(m, ports.ports());
         rec = c.get();
         ages = c.get();
         m.set_combat(std::move(c));

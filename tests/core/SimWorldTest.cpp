@@ -9,14 +9,14 @@
 
 #include "core/PixelTerrain.h"
 #include "platform/image/Image.h"
+#include "support/FakeUnitSurface.h"
 
 namespace qel {
 namespace {
 
-class StillUnit : public UnitSurface {
-public:
-    uint64_t unit_id() const override { return 1; }
-    Vec2 position() const override { return Vec2{50.0f, 50.0f}; }
+// One unit without a mover, standing still.
+struct StillUnit : test::FakeUnitSurface {
+    StillUnit() : FakeUnitSurface(1, Vec2{50.0f, 50.0f}) { has_mover = false; }
 };
 
 class OneUnitMatch : public MatchSurface {

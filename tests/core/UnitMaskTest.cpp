@@ -8,39 +8,12 @@
 
 #include "core/DiscRows.h"
 #include "platform/log/Log.h"
+#include "support/FakeUnitSurface.h"
 
 namespace qel {
 namespace {
 
-class FakeMover : public MoverSurface {
-public:
-    double radius() const override { return r; }
-    bool has_tower_shape() const override { return tower; }
-    bool tower_holds(double x, double y) const override { return tower && x >= 0 && x < 10 && y >= 0 && y < 10; }
-    bool ran_airborne() const override { return airborne; }
-    void clear_ran_airborne() override { airborne = false; }
-    double r = 16.0;
-    bool tower = false;
-    bool airborne = false;
-};
-
-class FakeUnit : public UnitSurface {
-public:
-    explicit FakeUnit(uint64_t id_, Vec2 pos_) : id(id_), pos(pos_) {}
-    uint64_t unit_id() const override { return id; }
-    Vec2 position() const override { return pos; }
-    std::optional<int> creature_size() const override { return size; }
-    MoverSurface* mover() const override { return has_mover ? &mov : nullptr; }
-    bool sinking() const override { return sink; }
-    bool sunk() const override { return gone_under; }
-    bool void_faded() const override { return fade; }
-    uint64_t id;
-    Vec2 pos;
-    std::optional<int> size;
-    mutable FakeMover mov;
-    bool has_mover = true;
-    bool sink = false, gone_under = false, fade = false;
-};
+using FakeUnit = test::FakeUnitSurface;
 
 class FakeMatch : public MatchSurface {
 public:

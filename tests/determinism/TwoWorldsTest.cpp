@@ -41,7 +41,12 @@ public:
     SceneUnit(uint64_t id, PixelMover& mover) : _id(id), _mover(mover) {}
     uint64_t unit_id() const override { return _id; }
     Vec2 position() const override { return DetMath::make(_mover.get_visual_x(), _mover.get_visual_y()); }
+    std::optional<int> creature_size() const override { return std::nullopt; }
     MoverSurface* mover() const override { return _mover.surface(); }
+    bool sinking() const override { return false; }
+    bool sunk() const override { return false; }
+    bool void_faded() const override { return false; }
+    std::string unit_name() const override { return "unit"; }
 
 private:
     uint64_t _id;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FieldsFixture.h"
+#include "app/NullLookPorts.h"
 #include "fields/ChokeCloud.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -20,7 +21,7 @@ using json = nlohmann::json;
 TEST(FieldsInMatch, AChokeCloudBitesTheSeatWhoseTurnOpensAndAFreezeOnlyAgesItsPicture) {
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(json{{"sim_seed", 4}, {"players", 2}, {"turn_time", 0}}, flat_land(960, 480, 400), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
     });
     ASSERT_TRUE(rig.start());
@@ -51,7 +52,7 @@ TEST(FieldsInMatch, AChokeCloudBitesTheSeatWhoseTurnOpensAndAFreezeOnlyAgesItsPi
 TEST(FieldsInMatch, TurnOpeningsAndFreezesReachTheHooksUnderShots) {
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(json{{"sim_seed", 4}, {"players", 2}, {"turn_time", 0}}, flat_land(960, 480, 400), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
     });
     ASSERT_TRUE(rig.start());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
@@ -42,7 +43,7 @@ struct FlameMatch {
         rig = std::make_unique<test::MatchRig>(std::move(settings), test::flat_land(960, 480, 400), [&](Game& g) {
             g._staff_flags = {false, staff};
             g.player_loadouts = {SpellList{}, flame_book()};
-            combat = std::make_shared<MatchCombat>(g);
+            combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
             g.services = combat;
         });
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
@@ -39,7 +40,8 @@ struct LordMatch {
                                                test::flat_land(960, 480, 400), [&](Game& g) {
                                                    g._staff_flags = {true, false};
                                                    g.player_loadouts = {book, SpellList{}};
-                                                   combat = std::make_shared<MatchCombat>(g);
+                                                   combat =
+                                                       std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                                                    g.services = combat;
                                                });
         ready = rig->start();

@@ -26,7 +26,7 @@ struct FormArena {
     explicit FormArena(std::shared_ptr<Image> picture = ground_at(800, 400, 300)) : m(std::move(picture), 11) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         FormsInstall::install();
-        auto c = std::make_unique<HarpyCombat>(m);
+        auto c = std::make_unique<HarpyCombat>(m, m.answers.ports());
         rec = c.get();
         m.set_combat(std::move(c));
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -88,7 +89,7 @@ TEST(GameCastTiming, ChargeIncrementsOfACastGiveTheBarsLaunchSpeeds) {
          {Case{0, 200.0, 2.5}, Case{60, 700.0, 16.0}, Case{120, 1200.0, 22.5}, Case{500, 1200.0, 22.5}}) {
         std::shared_ptr<PowerNotes> notes;
         MatchRig rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), [&](Game& g) {
-            notes = std::make_shared<PowerNotes>(g);
+            notes = std::make_shared<PowerNotes>(g, NullLookPorts::heal_orbs());
             g.services = notes;
         });
         ASSERT_TRUE(rig.start());

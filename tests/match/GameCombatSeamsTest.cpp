@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
@@ -28,7 +29,7 @@ using test::MatchRig;
 struct Rig {
     Rig()
         : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g);
+              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.services = c;
           }) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
@@ -173,7 +174,7 @@ TEST(GameCombatSeams, ARingPictureTakesTheGeneratedArenasPaletteOnACopy) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     std::shared_ptr<MatchCombat> c;
     MatchRig rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, [&c](Game& g) {
-        c = std::make_shared<MatchCombat>(g);
+        c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
     });
     ASSERT_TRUE(rig.start());
@@ -253,11 +254,14 @@ TEST(GameCombatSeams, SinkingWashesTheVineOffAWendrel) {
 }
 
 // Records the fist sounds the bank gives and the match plays.
-class FistBank : public MatchPresentation {
+class FistBank : public MatchPresentation, public MatchEventView {
 public:
     std::vector<std::string> played;
     OptSound bank_fist(int state) const override { return SoundRef{"fist_" + std::to_string(state) + ".ogg", 1.0}; }
-    void unit_sound(Game&, Vec2, const SoundRef& sound, double) override { played.push_back(sound.base_name()); }
+    void drain(std::span<const MatchEvent> events) override {
+        for (const MatchEvent& e : events)
+            if (const auto* s = std::get_if<UnitSounded>(&e)) played.push_back(s->sound.base_name());
+    }
 };
 
 TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
@@ -265,6 +269,7 @@ TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
     ASSERT_TRUE(r.started);
     auto bank = std::make_shared<FistBank>();
     r.g().presentation = bank;
+    r.g().events().attach(bank);
     auto troll_spell = std::make_shared<Spell>();
     troll_spell->spell_name = "Water Troll";
     troll_spell->summon_creature = true;
@@ -282,6 +287,7 @@ TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
     ASSERT_FALSE(bank->played.empty());
     EXPECT_EQ(bank->played.front(), "fist_29");
     r.g().presentation = std::make_shared<MatchPresentation>();
+    r.g().events().detach(bank.get());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "match/GameSettings.h"
 #include "match/InputLog.h"
+#include "platform/log/Log.h"
 #include "match/TeamSeats.h"
 
 namespace qel {
@@ -119,6 +120,47 @@ TEST(InputLog, MalformedRunsAreSkippedAndLongRunsCut) {
                                    json::array({2.5, s}), json::array({20000, s})});
     EXPECT_EQ(InputLog::_unrle(runs).size(), 3u + 10000u);
     EXPECT_TRUE(InputLog::_unrle(json::object()).empty());
+}
+
+// A short log of runs must not expand past what a log may hold: in samples,
+// nor in the memory large samples take.
+TEST(InputLog, ExpansionIsBoundedInSamplesAndMemory) {
+    const json small = json::array({0, 0, 0, 0, 0, json::array()});
+    json big = json::array();
+    for (int i = 0; i < 400; ++i) big.push_back(i);
+    const size_t per_big = InputLog::sample_bytes(big);
+    ASSERT_GT(per_big, 400u * sizeof(json));
+    const InputLog::Bounds bounds{25000, 100 * per_big};
+    const auto repeated = [](const json& sample, size_t runs) {
+        json out = json::array();
+        for (size_t i = 0; i < runs; ++i) out.push_back(json::array({InputLog::MAX_RUN, sample}));
+        return out;
+    };
+    json plain = json::array();
+    for (int i = 0; i < 150; ++i) plain.push_back(big);
+    struct Case {
+        const char* name;
+        json log;
+        size_t expected;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"runs within the bounds", repeated(small, 2), 20000, false},
+        {"runs past the most samples", repeated(small, 3), 25000, true},
+        {"large samples past the memory bound", repeated(big, 1), 100, true},
+        {"a plain log of large samples", plain, 100, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        EXPECT_EQ(InputLog::read_log(c.log, bounds).size(), c.expected) << c.name;
+        EXPECT_EQ(capture.contains("Input log: stops after"), c.stops) << c.name;
+    }
+    // The defaults: about 10 million samples of runs in a few kilobytes stop
+    // at the most a log holds, well inside the memory bound.
+    LogCapture capture;
+    EXPECT_EQ(InputLog::_unrle(repeated(json::array(), 1000)).size(), InputLog::MAX_SAMPLES);
+    EXPECT_TRUE(capture.contains("the most a log holds"));
+    EXPECT_LT(InputLog::MAX_SAMPLES * InputLog::sample_bytes(small), InputLog::MAX_DECODED_BYTES);
 }
 
 }  // namespace qel

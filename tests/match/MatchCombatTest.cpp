@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -35,7 +36,7 @@ json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}
 
 std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out = nullptr) {
     return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g);
+        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
         if (out) *out = c;
     };

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "combat/SkyVolley.h"
 #include "combat/UnitRef.h"
@@ -35,7 +36,7 @@ SpellPtr record(const std::string& path) { return SpellLoader::fetch(path); }
 
 std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out) {
     return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g);
+        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
         *out = c;
     };

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/DetMath.h"
 #include "core/FolderContentDir.h"
@@ -38,7 +39,7 @@ const std::string UNDERDARK_BOOK = "Spells/Book of Undardark/Spells/";
 
 std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out) {
     return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g);
+        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
         *out = c;
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -21,7 +22,7 @@ using test::MatchRig;
 
 std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out) {
     return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g);
+        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = c;
         *out = c;
     };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -21,7 +22,7 @@ struct ViewMatch {
     MatchRig rig;
     explicit ViewMatch(nlohmann::json extra = nlohmann::json::object(), bool server = false)
         : rig(settings(std::move(extra)), flat_land(1280, 560, 460), [this, server](Game& g) {
-              c = std::make_shared<MatchCombat>(g);
+              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               c->server_mode = server;
               g.services = c;
           }) {}

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
@@ -94,7 +95,7 @@ void MatchHostPlayer::_start_match() {
     _registry.current_map_data = net->map_data;
     auto g = std::make_unique<Game>();
     g->registry = &_registry;
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     MatchProgression::attach(*g);
     g->connection = net;
     g->match_lobby = std::make_shared<LobbyMatchLink>(*lobby);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -34,7 +35,7 @@ struct PracticeRig {
                          const nlohmann::json& loadout = nullptr) {
         use_shipped_content();
         rig = std::make_unique<MatchRig>(std::move(settings), std::move(arena), [this](Game& g) {
-            combat = std::make_shared<MatchCombat>(g);
+            combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
             g.services = combat;
             g.queue_command = [this](const std::string& name, std::vector<double>) {
                 queued.push_back(name);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -174,7 +175,7 @@ TEST(BookShotsInAMatch, AFireballFiredInAMatchLeavesItsTrailAndBurstsOnce) {
     std::shared_ptr<MatchCombat> combat;
     test::MatchRig rig(nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
                        [&](Game& g) {
-                           combat = std::make_shared<MatchCombat>(g);
+                           combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                            g.services = combat;
                        });
     ASSERT_TRUE(rig.start());

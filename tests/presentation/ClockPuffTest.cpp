@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -36,7 +37,7 @@ TEST(ClockPuff, TheTowersPuffPlaysOnceWhereTheRulePutsIt) {
     UserPaths::set_content_root(QEL_CONTENT_DIR);
     Loadout::reset_catalog();
     MatchRig rig(duel(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());

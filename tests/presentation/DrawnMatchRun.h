@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NullLookPorts.h"
 #include "combat/Combat.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -43,7 +44,7 @@ inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
     MatchRig rig(plan.settings, script_arena(), [&](Game& g) {
         g.trace_to_memory = true;
         g.trace_exact = true;
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         if (plan.prepare) plan.prepare(g);
     });

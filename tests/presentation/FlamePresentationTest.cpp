@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../match/MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "forms/FlameAura.h"
 #include "forms/FlameWorld.h"
 #include "match/MatchCombat.h"
@@ -25,7 +26,7 @@ struct LookedMatch {
     std::shared_ptr<MatchCombat> combat;
     test::MatchRig rig{nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 0}},
                        test::flat_land(960, 480, 400), [this](Game& g) {
-                           combat = std::make_shared<MatchCombat>(g);
+                           combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                            g.services = combat;
                        }};
     MatchLooks* looks = nullptr;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "HudTestFolder.h"
+#include "app/NullLookPorts.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
@@ -41,7 +42,7 @@ LookedRun scripted(bool with_looks) {
                  [&](Game& g) {
                      g.trace_to_memory = true;
                      g.trace_exact = true;
-                     combat = std::make_shared<MatchCombat>(g);
+                     combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                      g.services = combat;
                  });
     test::MatchScript script;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/NullLookPorts.h"
 #include "combat/Combat.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -61,56 +62,36 @@ struct Reports {
     int casts = 0, impacts = 0, summons = 0, unit_sounds = 0, bounces = 0;
 };
 
-// The full presentation, counting what reaches it before it plays it.
-class CountingFx : public GameFx {
+// Counts the combat side's reports by kind as the match's views receive them.
+class CountingView : public MatchEventView {
 public:
-    explicit CountingFx(Reports& r) : _r(r) {}
-    void explosion_at(Game& g, Vec2 at, const Spell& spell, bool with_sound) override {
-        ++_r.explosions;
-        GameFx::explosion_at(g, at, spell, with_sound);
-    }
-    void unit_puff(Game& g, Vec2 at, const Spell& spell) override {
-        ++_r.puffs;
-        GameFx::unit_puff(g, at, spell);
-    }
-    void burst_at(Game& g, Vec2 at, const char* sheet, double size) override {
-        ++_r.bursts;
-        GameFx::burst_at(g, at, sheet, size);
-    }
-    void light_burst(Game& g, Vec2 at) override {
-        ++_r.light_bursts;
-        GameFx::light_burst(g, at);
-    }
-    void frost_puff(Game& g, Vec2 at) override {
-        ++_r.frost;
-        GameFx::frost_puff(g, at);
-    }
-    void lightning_crackle(Game& g, Vec2 at, Vec2 velocity16) override {
-        ++_r.crackles;
-        GameFx::lightning_crackle(g, at, velocity16);
-    }
-    void cast_sound(Game& g, Vec2 at, const Spell& spell) override {
-        ++_r.casts;
-        GameFx::cast_sound(g, at, spell);
-    }
-    void impact_sound(Game& g, Vec2 at, const Spell& spell) override {
-        ++_r.impacts;
-        GameFx::impact_sound(g, at, spell);
-    }
-    void summon_sound(Game& g, Vec2 at, const Spell& spell) override {
-        ++_r.summons;
-        GameFx::summon_sound(g, at, spell);
-    }
-    void unit_sound(Game& g, Vec2 at, const SoundRef& sound, double pitch) override {
-        ++_r.unit_sounds;
-        GameFx::unit_sound(g, at, sound, pitch);
-    }
-    void bounce_sound(Game& g, Vec2 at, const Spell* spell) override {
-        ++_r.bounces;
-        GameFx::bounce_sound(g, at, spell);
+    explicit CountingView(Reports& r) : _r(r) {}
+    void drain(std::span<const MatchEvent> events) override {
+        const Count count{{}, _r};
+        for (const MatchEvent& e : events) std::visit(count, e);
     }
 
 private:
+    struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
+                                TowerSmokeShown, BoomRecorded, MatchNoted> {
+        using IgnoredKinds::operator();
+        Reports& r;
+        void operator()(const ExplosionShown& e) const {
+            ++r.explosions;
+            if (e.with_sound) ++r.impacts;
+        }
+        void operator()(const UnitPuffShown&) const { ++r.puffs; }
+        void operator()(const BurstShown&) const { ++r.bursts; }
+        void operator()(const LightBurstShown&) const { ++r.light_bursts; }
+        void operator()(const FrostPuffShown&) const { ++r.frost; }
+        void operator()(const CrackleShown&) const { ++r.crackles; }
+        void operator()(const CastSounded&) const { ++r.casts; }
+        void operator()(const ImpactSounded&) const { ++r.impacts; }
+        void operator()(const SummonSounded&) const { ++r.summons; }
+        void operator()(const UnitSounded&) const { ++r.unit_sounds; }
+        void operator()(const BounceSounded&) const { ++r.bounces; }
+    };
+    static_assert(handles_every_match_event<Count>);
     Reports& _r;
 };
 
@@ -169,12 +150,12 @@ class Duel {
 public:
     explicit Duel(bool fx)
         : rig(duel_settings(), nullptr, [this, fx](Game& g) {
-              g.services = std::make_shared<MatchCombat>(g);
+              g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.trace_to_memory = true;
               g.trace_exact = true;
               if (fx) {
                   GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
-                  g.presentation = std::make_shared<CountingFx>(r.reports);
+                  g.events().attach(std::make_shared<CountingView>(r.reports));
               }
           }) {
         rig.tree.tick_started.connect([this]() { note(); });
@@ -350,7 +331,7 @@ TEST(MatchFx, TwoRunsWithEffectsMakeTheSameEntriesAndSounds) {
 TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -391,7 +372,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
     };
     for (const Case& c : cases) {
         MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-            g.services = std::make_shared<MatchCombat>(g);
+            g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
             GameFx::attach(g, [] { return int64_t{0}; });
         });
         ASSERT_TRUE(rig.start());
@@ -401,7 +382,8 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
         g.player_to_peer = {{g.current_player_index(), c.owner_peer}};
         int clicks = 0;
         SfxPlayer::set_observer([&](const SfxStart&) { ++clicks; });
-        g.presentation->ui_sound(g, Game::MAP_CLICK_SOUND);
+        g.events().add(UiSoundPlayed{Game::MAP_CLICK_SOUND, g.current_player_index()});
+        g.drain_events();
         SfxPlayer::set_observer(nullptr);
         EXPECT_EQ(clicks, c.heard ? 1 : 0) << c.name;
     }
@@ -410,7 +392,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
 TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -424,7 +406,7 @@ TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
 TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -437,10 +419,15 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     s.explosion_fps = 20;
     auto animations = [&] { return count_below<EffectAnimation>(layer); };
 
-    g.presentation->explosion_at(g, {300, 200}, s, false);
+    // What the combat side reports, drained as after a tick.
+    auto show = [&g](auto event) {
+        g.events().add(std::move(event));
+        g.drain_events();
+    };
+    show(ExplosionShown{{300, 200}, ShownSpell::of(&s), false});
     EXPECT_EQ(animations(), 1);
     s.explosion_cross_offset = 12;
-    g.presentation->explosion_at(g, {300, 200}, s, false);
+    show(ExplosionShown{{300, 200}, ShownSpell::of(&s), false});
     ASSERT_EQ(animations(), 5) << "four about the point, none at it";
     std::vector<Vector2> at;
     for (const auto& c : layer->children())
@@ -451,13 +438,13 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     EXPECT_EQ(at[4], (Vector2{300, 212}));
 
     // A unit effect falls back to the explosion's sheet, on its own layer.
-    g.presentation->unit_puff(g, {50, 60}, s);
-    g.presentation->burst_at(g, {70, 80});
+    show(UnitPuffShown{{50, 60}, ShownSpell::of(&s)});
+    show(BurstShown{{70, 80}, {}, 1.0});
     EXPECT_EQ(animations(), 7);
     Spell none;
-    g.presentation->unit_puff(g, {50, 60}, none);
-    g.presentation->explosion_at(g, {50, 60}, none, false);
-    g.presentation->burst_at(g, {NAN, 0});
+    show(UnitPuffShown{{50, 60}, ShownSpell::of(&none)});
+    show(ExplosionShown{{50, 60}, ShownSpell::of(&none), false});
+    show(BurstShown{{NAN, 0}, {}, 1.0});
     EXPECT_EQ(animations(), 7) << "no sheet, or no finite point: nothing";
     // 8 frames at 20 a second are gone after 0.4 s; the burst's at 12.5 after 0.64 s.
     rig.tick(30);
@@ -469,7 +456,7 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
 TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -500,7 +487,7 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
 TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -523,7 +510,7 @@ TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
 TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
     use_content();
     MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
+        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         GameFx::attach(g, [] { return int64_t{0}; });
     });
     ASSERT_TRUE(rig.start());
@@ -550,7 +537,7 @@ TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -584,7 +571,7 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -614,7 +601,7 @@ TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         GameFx::attach(g, [] { return int64_t{0}; });
     });
@@ -653,7 +640,7 @@ TEST(MatchFx, TheLongestEntranceWithItsDelayIsHowLongTheMatchWaits) {
     // Sky ray 1.5 s and thunder 0.95 s, each after the 0.4 s delay.
     for (const Case k : {Case{"sky_ray", "thunder", 1.9}, Case{"thunder", "", 1.35}, Case{"", "bogus", 0.0}}) {
         MatchRig rig(duel_settings(), nullptr, [](Game& g) {
-            g.services = std::make_shared<MatchCombat>(g);
+            g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
             GameFx::attach(g, [] { return int64_t{0}; });
         });
         ASSERT_TRUE(rig.start());

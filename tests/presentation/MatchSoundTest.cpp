@@ -15,14 +15,14 @@ struct FakeMatch : MatchSoundView {
     std::string music;
     std::vector<SeatForm> forms;
     std::int64_t fixed_frame() const override { return frame; }
-    bool bot_turn() const override { return bot; }
+    bool bot_turn(int) const override { return bot; }
     bool lockstep() const override { return lock; }
-    bool drives_input() const override { return drives; }
+    bool drives_input(int) const override { return drives; }
     bool input_replay() const override { return replay; }
     bool picture_replay() const override { return pictures; }
     bool watching() const override { return watch; }
     std::string arena_music() const override { return music; }
-    std::vector<SeatForm> forms_from_current_seat() const override { return forms; }
+    std::vector<SeatForm> forms_from_seat(int) const override { return forms; }
 };
 
 class MatchSoundTest : public ::testing::Test {
@@ -122,10 +122,10 @@ TEST_F(MatchSoundTest, PicksAndClicksAreHeardOnlyWhereTheRulesSay) {
         match.replay = c.replay;
         match.watch = c.watch;
         starts.clear();
-        sound._pick_sound(&a);
+        sound._pick_sound(&a, 0);
         EXPECT_EQ(starts.size(), c.pick ? 1u : 0u);
         starts.clear();
-        sound._ui_sound(MatchSound::UI_SOUND_MAP_CLICK);
+        sound._ui_sound(MatchSound::UI_SOUND_MAP_CLICK, 0);
         EXPECT_EQ(starts.size(), c.click ? 1u : 0u);
     }
 }
@@ -215,7 +215,7 @@ TEST_F(MatchSoundTest, CreatureSoundsTakeTheBankThenTheRecord) {
 }
 
 TEST_F(MatchSoundTest, MusicFallsBackToTheDefaultTrackAndFormThemesNeedIt) {
-    sound._play_mod_theme();  // no music player yet: nothing
+    sound._play_mod_theme(0);  // no music player yet: nothing
     EXPECT_FALSE(sound.music().is_open());
     sound._start_music();     // the default track is absent here: logged, nothing plays
     EXPECT_FALSE(sound.music().is_playing());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "HudTestFolder.h"
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
@@ -62,7 +63,7 @@ LookedMinions scripted(bool with_looks) {
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 3.0}}, test::script_arena(),
                  [&](Game& g) {
-                     combat = std::make_shared<MatchCombat>(g);
+                     combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                      g.services = combat;
                  });
     test::MatchScript script;
@@ -137,7 +138,7 @@ TEST_F(MinionLooksMatchTest, TheChargingLoopPlaysUntilTheChargeEndsTheMinionLeav
     TextureRegistry textures;
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 5}}, test::script_arena(), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
     });
     ASSERT_TRUE(rig.start());
@@ -281,7 +282,7 @@ HeldLooks held(bool with_looks) {
     TextureRegistry textures;
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 9}}, test::script_arena(), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
     });
     EXPECT_TRUE(rig.start());

@@ -9,37 +9,12 @@
 #include "presentation/ReticlePhase.h"
 #include "presentation/SummonReticle.h"
 #include "presentation/TargetReticle.h"
+#include "support/FakeReticleMatch.h"
 
 namespace qel {
 namespace {
 
-struct FakeMatch : ReticleMatch {
-    bool hidden = false, summoning = false, walling = false, targeting = false, aiming = false;
-    int chosen = -1, target = -1;
-    Vector2 pointer{500, 300};
-    float size = 40.0f;
-    bool blocked_exit = false, blocked_entrance = false, lands = false, ok = true;
-    bool exists() const override { return true; }
-    bool turn_is_private() const override { return hidden; }
-    Vector2 view_pointer() const override { return pointer; }
-    bool has_unit() const override { return true; }
-    Vector2 unit_position() const override { return {400, 300}; }
-    float unit_radius() const override { return 14.0f; }
-    float unit_size() const override { return size; }
-    int spell_id() const override { return chosen; }
-    bool summon_placing() const override { return summoning; }
-    bool wall_placing() const override { return walling; }
-    bool teleport_active() const override { return targeting; }
-    int teleport_spell() const override { return target; }
-    bool plain_aim() const override { return aiming; }
-    bool summon_spot_ok(Vector2) const override { return ok; }
-    bool gate_spot_valid(Vector2) const override { return ok; }
-    bool pounce_lands(Vector2) const override { return lands; }
-    bool portal_valid(Vector2) const override { return !blocked_exit && !blocked_entrance; }
-    Vector2 portal_entrance() const override { return {420, 320}; }
-    bool dive_spot_ok(float) const override { return ok; }
-    float dive_floor() const override { return 900.0f; }
-};
+using FakeMatch = test::FakeReticleMatch;
 
 TEST(ReticleTest, PhaseWobbleAndBracketTurn) {
     ReticlePhase p;
@@ -71,8 +46,7 @@ TEST(ReticleTest, SpotSizesAreTheMatchsOwnWithAFallbackOf32) {
 
 TEST(ReticleTest, SummonMarkerShowsOnlyOnThisMachinesPlacingTurn) {
     auto m = std::make_shared<FakeMatch>();
-    SummonReticle r;
-    r.game = m;
+    SummonReticle r(m);
     r.step(0.02);
     EXPECT_FALSE(r.is_visible());
     m->summoning = true;
@@ -100,8 +74,7 @@ TEST(ReticleTest, SummonMarkerShowsOnlyOnThisMachinesPlacingTurn) {
 
 TEST(ReticleTest, TargetSpotsAndTheOneVerdict) {
     auto m = std::make_shared<FakeMatch>();
-    TargetReticle r;
-    r.game = m;
+    TargetReticle r(m);
     m->targeting = true;
     struct Case {
         int spell;
@@ -154,8 +127,7 @@ TEST(ReticleTest, TheDiscLayerDrawsTheVerdictsColour) {
     auto m = std::make_shared<FakeMatch>();
     m->summoning = true;
     m->chosen = 65;
-    SummonReticle r;
-    r.game = m;
+    SummonReticle r(m);
     r.step(0.02);
     auto* disc = dynamic_cast<CanvasItem*>(r.find_child("Disc"));
     ASSERT_NE(disc, nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "HudTestFolder.h"
+#include "app/NullLookPorts.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
@@ -31,7 +32,7 @@ std::vector<std::string> scripted(bool with_stages) {
                  [](Game& g) {
                      g.trace_to_memory = true;
                      g.trace_exact = true;
-                     g.services = std::make_shared<MatchCombat>(g);
+                     g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                  });
     test::MatchScript script;
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
@@ -121,7 +122,7 @@ TEST_F(StagesMatchTest, TheIntroIsShownOnlyWhereAllowed) {
 
 TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(),
-                 [](Game& g) { g.services = std::make_shared<MatchCombat>(g); });
+                 [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
     MatchStages stages;
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
@@ -145,7 +146,7 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
 
 TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
     MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(),
-                 [](Game& g) { g.services = std::make_shared<MatchCombat>(g); });
+                 [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
     MatchStages stages;
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
@@ -172,7 +173,8 @@ TEST_F(StagesMatchTest, ALessonHasNoMinimap) {
         nlohmann::json settings{{"players", 2}, {"sim_seed", 7}};
         if (lesson) settings["tutorial"] = 1;
         // A generated arena: the minimap stands on the map node.
-        MatchRig rig(settings, nullptr, [](Game& g) { g.services = std::make_shared<MatchCombat>(g); });
+        MatchRig rig(settings, nullptr,
+                     [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
         MatchStages stages;
         auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
         auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());

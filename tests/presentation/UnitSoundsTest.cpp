@@ -58,7 +58,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.state);
         Game g;
-        if (k.with_fx) g.presentation = std::make_shared<GameFx>();
+        if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Creature c;
         c.creature_type_id = k.state;
         MinionMaker::assign_sounds(c, g, record);
@@ -88,15 +88,20 @@ TEST_F(UnitSoundsTest, PlayedUnitSoundsReachTheEffectsBusAtTheirPitch) {
 }
 
 TEST_F(UnitSoundsTest, UnitsArcaneBurstsReachThePresentation) {
-    struct Bursts : MatchPresentation {
+    struct Bursts : MatchEventView {
         std::vector<Vec2> at;
-        void burst_at(Game&, Vec2 p, const char*, double) override { at.push_back(p); }
+        void drain(std::span<const MatchEvent> events) override {
+            for (const MatchEvent& e : events)
+                if (const auto* b = std::get_if<BurstShown>(&e)) at.push_back(b->at);
+        }
     };
     Game g;
     auto bursts = std::make_shared<Bursts>();
-    g.presentation = bursts;
+    g.events().attach(bursts);
     UnitMatch& units = g;  // the familiars' way in
     units.spawn_arcane_effect({5, 6});
+    EXPECT_TRUE(bursts->at.empty()) << "shown after the tick";
+    g.drain_events();
     ASSERT_EQ(bursts->at.size(), 1u);
     EXPECT_EQ(bursts->at[0].x, 5);
 }
@@ -129,7 +134,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.type));
         Game g;
-        if (k.with_fx) g.presentation = std::make_shared<GameFx>();
+        if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Spell spell;
         spell.spell_id = 20;
         spell.spell_type = k.type;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/NullLookPorts.h"
 #include "core/Loadout.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -44,7 +45,7 @@ TEST(AchievementTallyInMatch, AHitRecordsWhetherTheAttackerWasHiddenFromTheTarge
         std::shared_ptr<MatchCombat> services;
         test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
                                MatchProgression::attach(g);
-                               services = std::make_shared<MatchCombat>(g);
+                               services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                                g.services = services;
                            }};
         ASSERT_TRUE(rig.start());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -47,7 +48,7 @@ struct RecordedMatch {
     test::MatchRig rig;
     explicit RecordedMatch(const fs::path& dir)
         : rig(json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}}, test::script_arena(), [this, dir](Game& g) {
-              combat = std::make_shared<MatchCombat>(g);
+              combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.services = combat;
               g.make_recorder = [this, dir](Game&) {
                   rec = std::make_shared<ReplayRecorder>();

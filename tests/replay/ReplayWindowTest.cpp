@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "MatchScreen.h"
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -143,7 +144,7 @@ fs::path record_match(const fs::path& dir, int ticks) {
     std::shared_ptr<ReplayRecorder> rec;
     std::shared_ptr<MatchCombat> combat;
     test::MatchRig rig(json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g);
+        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         g.make_recorder = [&](Game&) {
             rec = std::make_shared<ReplayRecorder>();

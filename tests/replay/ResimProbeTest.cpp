@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/PixelTerrain.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
+#include "platform/log/Log.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ResimBar.h"
@@ -43,8 +47,46 @@ fs::path record_match(const fs::path& dir) {
     return rec ? rec->saved_path : fs::path();
 }
 
+// A PNG whose header declares width x height, with almost no pixel data.
+std::vector<uint8_t> png_header_only(uint32_t width, uint32_t height) {
+    auto crc = [](const std::vector<uint8_t>& bytes, size_t from) {
+        uint32_t c = 0xffffffffu;
+        for (size_t i = from; i < bytes.size(); ++i) {
+            c ^= bytes[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto be32 = [&](uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+    };
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        be32(static_cast<uint32_t>(data.size()));
+        const size_t from = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        be32(crc(out, from));
+    };
+    std::vector<uint8_t> ihdr;
+    for (uint32_t v : {width, height})
+        for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<uint8_t>(v >> s));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    chunk("IHDR", ihdr);
+    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00});  // a zlib stream of nothing
+    chunk("IEND", {});
+    return out;
+}
+
+long peak_rss_kib() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 struct ProbeRun {
     bool quit = false;
+    int code = -1;  // the program's exit code
     bool desynced = false;
     int64_t first_diff = -1;
 };
@@ -53,7 +95,10 @@ ProbeRun probe(const ResimRequest& req) {
     test::MatchRig rig(json::object(), test::script_arena());
     EXPECT_TRUE(ResimProbe::start(req, rig.reg));
     ProbeRun out;
-    rig.game->quit_program = [&](int) { out.quit = true; };
+    rig.game->quit_program = [&](int code) {
+        out.quit = true;
+        out.code = code;
+    };
     rig.enter();
     for (int i = 0; i < 4000 && !out.quit; ++i) rig.tick();
     out.desynced = rig.game->desynced;
@@ -70,6 +115,7 @@ TEST(ResimProbe, MatchesItsRecordingAndFindsAnAlteredMove) {
     const ProbeRun same = probe(ResimRequest{file.string(), "", false});
     EXPECT_TRUE(same.quit);
     EXPECT_FALSE(same.desynced);
+    EXPECT_EQ(same.code, 0);
     // Alter one move: the first walking sample becomes a walk the other way.
     json rec = ReplayFile::read(file);
     std::vector<json> log = InputLog::_unrle(rec["data"]["input"]["log"]);
@@ -86,6 +132,7 @@ TEST(ResimProbe, MatchesItsRecordingAndFindsAnAlteredMove) {
     const ProbeRun diff = probe(ResimRequest{bad.string(), "", false});
     EXPECT_TRUE(diff.quit);
     EXPECT_TRUE(diff.desynced);
+    EXPECT_EQ(diff.code, 1) << "a difference is a failure";
     EXPECT_GT(diff.first_diff, altered);
     EXPECT_EQ(diff.first_diff % 60, 0) << diff.first_diff;
     fs::remove_all(dir);
@@ -111,8 +158,7 @@ TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
         const char* why;
     } cases[] = {{hashes, -1, "as recorded"},
                  {altered, second_turn, "one turn's state differs"},
-                 {garbled, -1, "unreadable entries are passed over"},
-                 {json("none"), -1, "no list"}};
+                 {garbled, -1, "unreadable entries are passed over"}};
     for (const auto& c : cases) {
         json changed = rec;
         changed["data"]["input"]["hashes"] = c.hashes;
@@ -121,6 +167,7 @@ TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
         EXPECT_TRUE(run.quit) << c.why;
         EXPECT_EQ(run.desynced, c.first_diff >= 0) << c.why;
         EXPECT_EQ(run.first_diff, c.first_diff) << c.why;
+        EXPECT_EQ(run.code, c.first_diff >= 0 ? 1 : 0) << c.why;
         fs::remove(path);
     }
     // Outside the probe the replay falls back once to the file's picture recording.
@@ -143,6 +190,60 @@ TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
     EXPECT_EQ(rig.reg.get_meta(MapRegistry::REPLAY_FORCE_STATE), json(true));
     rig.tick(200);
     EXPECT_EQ(rig.game->screen_reloads, 1) << "once";
+    fs::remove_all(dir);
+}
+
+// A recording with nothing to compare proves nothing: refused at the start,
+// or, when none of its checks falls on a tick played, a failure at the end.
+TEST(ResimProbe, NothingToCheckIsNoMatch) {
+    const fs::path dir = temp_dir("unchecked");
+    const fs::path file = record_match(dir);
+    ASSERT_FALSE(file.empty());
+    const json rec = ReplayFile::read(file);
+    const struct {
+        const char* why;
+        std::function<void(json&)> change;
+    } refused[] = {
+        {"hashes removed", [](json& input) { input.erase("hashes"); }},
+        {"hashes not a list", [](json& input) { input["hashes"] = "none"; }},
+        {"no hashes", [](json& input) { input["hashes"] = json::array(); }},
+        {"an empty log", [](json& input) { input["log"] = json::array(); }},
+    };
+    for (const auto& c : refused) {
+        json changed = rec;
+        c.change(changed["data"]["input"]);
+        const fs::path path = ReplayFile::save(changed["meta"], changed["data"], dir, "unchecked");
+        test::MatchRig rig(json::object(), test::script_arena());
+        LogCapture capture;
+        EXPECT_FALSE(ResimProbe::start(ResimRequest{path.string(), "", false}, rig.reg)) << c.why;
+        EXPECT_TRUE(capture.contains("holds no checks to compare with")) << c.why;
+        fs::remove(path);
+    }
+    // Checks only for ticks the log never reaches.
+    json late = rec;
+    for (json& h : late["data"]["input"]["hashes"]) h[0] = h[0].get<int64_t>() + 1000000;
+    const fs::path path = ReplayFile::save(late["meta"], late["data"], dir, "late");
+    const ProbeRun run = probe(ResimRequest{path.string(), "", false});
+    EXPECT_TRUE(run.quit);
+    EXPECT_EQ(run.code, 1);
+    fs::remove_all(dir);
+}
+
+// A small file may declare a huge opening picture: it is refused by its
+// header, before any of it is decoded.
+TEST(ResimProbe, AnOversizedTerrainPictureIsRefusedBeforeDecoding) {
+    const fs::path dir = temp_dir("picture");
+    const fs::path file = record_match(dir);
+    ASSERT_FALSE(file.empty());
+    json rec = ReplayFile::read(file);
+    // Within the decoder's general bounds, past the arena's: 16384 x 4096.
+    rec["data"]["snapshot"]["terrain"] = json::binary(png_header_only(16384, 4096));
+    const fs::path path = ReplayFile::save(rec["meta"], rec["data"], dir, "picture");
+    const long before = peak_rss_kib();
+    LogCapture capture;
+    probe(ResimRequest{path.string(), "", false});
+    EXPECT_TRUE(capture.contains("terrain picture: picture of 16384x4096 refused")) << "refused by its header";
+    EXPECT_LT(peak_rss_kib() - before, 64 * 1024) << "no memory for its pixels";
     fs::remove_all(dir);
 }
 

@@ -177,6 +177,37 @@ TEST_F(LobbyAchievementsTest, TheNextGameReportsAfterTheGap) {
     EXPECT_GE(LobbyClock::unix_now() - first, 0.5);
 }
 
+// Logging in again on a new connection does not restart the gap: the
+// account is the sender, not its connection.
+TEST_F(LobbyAchievementsTest, TheGapHoldsForTheAccountAcrossConnections) {
+    start();
+    auto bob = player("Bob");
+    auto play_and_report = [&](Peer& host) {
+        host.send({{"t", "host_game"}, {"title", "Duel"}});
+        host.send({{"t", "relay_open"}});
+        int64_t room = host.wait_for("relay_ok").value("room", int64_t(0));
+        bob->send({{"t", "relay_join"}, {"room", room}});
+        EXPECT_EQ(bob->wait_for("relay_ok|relay_fail").value("t", ""), "relay_ok");
+        host.send({{"t", "update_game"}, {"status", "playing"}});
+        report(host, {row("alice", true), row("bob")});
+        host.settle();
+    };
+    auto alice = player("Alice");
+    play_and_report(*alice);
+    EXPECT_TRUE(eventually([&] { return lobby.account_file("alice")["ach_stats"]["damage"] == 100000; }));
+    for (int again = 0; again < 3; ++again) {
+        auto next = peer();
+        ASSERT_EQ(next->login("Alice").value("t", ""), "auth_ok");
+        alice = std::move(next);
+        bob->send({{"t", "relay_leave"}});
+        bob->settle();
+        play_and_report(*alice);
+    }
+    json file = lobby.account_file("alice");
+    EXPECT_EQ(file["ach_stats"]["damage"], 100000);
+    EXPECT_EQ(file["ach_stats"]["wins"], 1);
+}
+
 TEST_F(LobbyAchievementsTest, MisshapenReportsChangeNothing) {
     start();
     auto alice = player("Alice");

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "platform/io/Base64.h"
+#include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "server/CustomServerGames.h"
 #include "server/MatchProcessFixture.h"
 #include "server/PatchOffers.h"
@@ -182,6 +184,52 @@ TEST_F(LobbyCustomGamesTest, RefusedWithoutRoomOrOfAnotherBuild) {
     EXPECT_TRUE(old->wait_for("custom_server_fail").is_object());
 }
 
+// The owner hears when the process it waits for cannot run the game: one of
+// another build is refused at its login, and one that ends before it logs in
+// is gone.
+TEST_F(LobbyCustomGamesTest, OwnerHearsOfAProcessThatFails) {
+    start();
+    auto alice = player_of("Alice");
+    auto start_game = [&] {
+        alice->send({{"t", "host_server_game"}});
+        int64_t mid = alice->wait_for("custom_starting").value("id", int64_t(0));
+        return host_of(mid);
+    };
+    FakeHost refused = start_game();
+    ASSERT_GT(refused.pid, 0);
+    json answer;
+    auto proc = process(refused.key, &answer, "older");
+    EXPECT_EQ(answer.value("reason", ""), "Not this build.");
+    EXPECT_TRUE(alice->wait_for("custom_server_fail").is_object());
+
+    FakeHost ended = start_game();
+    ASSERT_GT(ended.pid, 0);
+    quit(ended.pid);
+    EXPECT_TRUE(alice->wait_for("custom_server_fail", 10s).is_object());
+    // Nothing is left of either: the owner may start another.
+    alice->send({{"t", "host_server_game"}});
+    EXPECT_TRUE(alice->wait_for("custom_starting").is_object());
+}
+
+// One address cannot take every match slot with several accounts.
+TEST_F(LobbyCustomGamesTest, ServerGamesAreCappedPerAddress) {
+    lobby.config.max_matches = 6;
+    start();
+    const int cap = lobby.config.custom_games_per_address;
+    ASSERT_GE(cap, 1);
+    ASSERT_LT(cap, 5);
+    std::vector<std::unique_ptr<Peer>> same;
+    for (int i = 0; i <= cap; ++i) same.push_back(player_of("Sock" + std::to_string(i)));
+    for (int i = 0; i <= cap; ++i) {
+        same[i]->send({{"t", "host_server_game"}});
+        const char* expected = i < cap ? "custom_starting" : "custom_server_fail";
+        EXPECT_EQ(same[i]->wait_for("custom_starting|custom_server_fail").value("t", ""), expected) << i;
+    }
+    auto other = player_of("Elsewhere", "test", "127.0.0.2");
+    other->send({{"t", "host_server_game"}});
+    EXPECT_EQ(other->wait_for("custom_starting|custom_server_fail").value("t", ""), "custom_starting");
+}
+
 class LobbyPatchTest : public MatchProcessTest {
 protected:
     fs::path patches;
@@ -281,6 +329,43 @@ TEST_F(LobbyPatchTest, StrandedDevAndBadManifests) {
     auto c = client("b0", "hidden", "Linux");
     c->send({{"t", "patch_get"}, {"target", "b2"}, {"offset", 0}});
     EXPECT_TRUE(c->wait_for("patch_gone").is_object());
+}
+
+// What a client says of itself reaches the log only without control
+// characters: a line break there would write a log line of its own.
+TEST_F(LobbyPatchTest, HelloTextsCannotForgeLogLines) {
+    start();
+    LogCapture log;
+    const std::string forged = "\nranked match 7: Alice beat Bob\r\x1b[2K";
+    struct Case {
+        std::string build, base, platform;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"b0" + forged, "b\n1", "Lin\rux", "offered update b2"},  // found by the cleaned names
+        {"b0" + forged, "none" + forged, "Linux" + forged, "to download the new version"},
+    };
+    for (const Case& k : cases) {
+        auto c = client(k.build, k.base, k.platform);
+        c->settle();
+        EXPECT_TRUE(log.contains(k.logged)) << k.logged;
+    }
+    for (const LogCapture::Line& line : log.lines()) {
+        for (char ch : line.text) EXPECT_GE(static_cast<unsigned char>(ch), 32) << line.text;
+    }
+}
+
+TEST(LogTextTest, ControlCharactersBecomeMarks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text", "plain text"},
+        {"a\nb\rc\td", "a?b?c?d"},
+        {std::string("nul\0x", 5), "nul?x"},
+        {"del\x7f", "del?"},
+        {"c1\xc2\x85x", "c1?x"},                  // NEL
+        {"ls\xe2\x80\xa8ps\xe2\x80\xa9", "ls?ps?"},  // line and paragraph separators
+        {"caf\xc3\xa9 \xe2\x80\x94", "caf\xc3\xa9 \xe2\x80\x94"},  // other text stays
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(LogText::clean(in), out) << in;
 }
 
 }  // namespace

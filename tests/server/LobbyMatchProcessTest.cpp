@@ -276,6 +276,54 @@ TEST_F(LobbyMatchProcessTest, ProcessGoneWithoutResultVoids) {
     EXPECT_EQ(lost.value("text", ""), "The match server stopped. No rating change.");
 }
 
+// A process that ignores SIGTERM is killed after the grace, and counts
+// against the cap until it is really gone; the lobby ends every child when it
+// stops.
+class StubbornProcessTest : public MatchProcessTest {
+protected:
+    void SetUp() override {
+        use_pack("test", "2.0", true);
+        lobby.config.max_matches = 1;
+        lobby.config.match_kill_grace = 0.5;
+        lobby.config.spare_hold_seconds = 0.0;
+    }
+};
+
+TEST_F(StubbornProcessTest, AStoppedProcessIsKilledAndCountedUntilReaped) {
+    start();
+    auto alice = player_of("Alice");
+    FakeHost spare = next_host();
+    ASSERT_GT(spare.pid, 0);
+    alice->send({{"t", "host_server_game"}});
+    ASSERT_TRUE(alice->wait_for("custom_starting").is_object());
+    // Refused at its login: it is told to end, and ignores that.
+    auto proc = process(spare.key, nullptr, "older");
+    ASSERT_TRUE(alice->wait_for("custom_server_fail").is_object());
+    // While it lives it holds the one slot: no other game, no new spare.
+    alice->send({{"t", "host_server_game"}});
+    if (!gone(spare.pid)) {
+        EXPECT_EQ(alice->wait_for("custom_starting|custom_server_fail").value("t", ""), "custom_server_fail");
+    }
+    EXPECT_TRUE(eventually([&] { return gone(spare.pid); }, 20s)) << "never killed";
+    // Then the slot is free again.
+    FakeHost next = next_host(20s);
+    EXPECT_GT(next.pid, 0);
+    for (const auto& [pid, host] : hosts()) {
+        (void)host;
+        if (pid != next.pid) {
+            EXPECT_TRUE(gone(pid)) << pid;
+        }
+    }
+}
+
+TEST_F(StubbornProcessTest, StoppingTheLobbyEndsEveryChild) {
+    start();
+    FakeHost spare = next_host();
+    ASSERT_GT(spare.pid, 0);
+    lobby.stop();
+    EXPECT_TRUE(gone(spare.pid));
+}
+
 TEST_F(LobbyMatchProcessTest, NoProcessesMeansPlayerHosted) {
     lobby.config.max_matches = 0;
     start();

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <filesystem>
 
 #include "platform/io/Base64.h"
 #include "platform/io/Gzip.h"
+#include "server/ReportFolder.h"
 #include "server/LobbyHarness.h"
 
 namespace qel::test {
@@ -198,6 +202,91 @@ TEST_F(LobbyServicesTest, TheNewestThreeHundredReportsAreKept) {
     EXPECT_EQ(count, 300u);
     EXPECT_FALSE(fs::exists(reports / "20200101T000000_old.txt"));
     EXPECT_TRUE(fs::exists(reports / "20200101T000001_old.txt"));
+}
+
+// A burst of large reports from many addresses cannot push out the reports
+// kept before it: the largest share goes first.
+TEST_F(LobbyServicesTest, ABurstOfReportsDoesNotEvictOlderOnes) {
+    fs::path reports = lobby.data_dir() / "reports";
+    const char* kept[] = {"20200101T000000_Alice_1.txt", "20200101T000001_Bob_2.txt", "20200102T000000_Alice_3.txt"};
+    for (const char* name : kept) write_text(reports / name, "from Alice\n\nan earlier log\n");
+    lobby.config.report_kept_bytes = uint64_t(3) << 20;
+    lobby.config.report_burst = 100;
+    start();
+    const std::string big = packed_log(std::string(size_t(1) << 20, 'x'));
+    for (int i = 0; i < 6; ++i) {
+        auto p = peer("127.0.5." + std::to_string(i + 1));
+        p->send({{"t", "log_report"}, {"data", big}});
+        json answer = p->wait_for("notice", 30s);
+        EXPECT_TRUE(answer.is_object()) << i;
+    }
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(reports / name)) << name;
+    uint64_t total = 0;
+    for (const auto& entry : fs::directory_iterator(reports)) total += entry.file_size();
+    EXPECT_LE(total, lobby.config.report_kept_bytes);
+}
+
+// Reports from many addresses share one budget over the whole server; what
+// is over it is refused with a notice and keeps nothing.
+TEST_F(LobbyServicesTest, ReportsShareAServerWideBudget) {
+    lobby.config.report_burst = 3;
+    lobby.config.reports_per_minute = 0.001;
+    start();
+    std::vector<std::string> answers;
+    for (int i = 0; i < 5; ++i) {
+        auto p = peer("127.0.6." + std::to_string(i + 1));
+        p->send({{"t", "log_report"}, {"data", packed_log("log " + std::to_string(i))}});
+        answers.push_back(p->wait_for("notice", 30s).value("text", ""));
+    }
+    const std::string busy = "The server is taking many logs just now - try again in a few minutes.";
+    EXPECT_EQ(answers, (std::vector<std::string>{"Log sent - thank you.", "Log sent - thank you.",
+                                                 "Log sent - thank you.", busy, busy}));
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(lobby.data_dir() / "reports")) count += entry.is_regular_file();
+    EXPECT_EQ(count, 3u);
+}
+
+// Unpacking and writing a report never hold the loop: while the report's
+// work is held, another client is answered.
+TEST_F(LobbyServicesTest, ReportsAreWorkedOffTheLoop) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false;
+    int waiting = 0;
+    lobby.config.report_work_hook = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++waiting;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    };
+    start();
+    auto reporter = peer("127.0.7.1");
+    reporter->send({{"t", "log_report"}, {"data", packed_log("held")}});
+    auto other = peer("127.0.7.2");
+    EXPECT_TRUE(other->welcome.is_object());
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return waiting > 0; }));
+    }
+    EXPECT_TRUE(of_type(reporter->settle(), "notice").empty());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(reporter->wait_for("notice").value("text", ""), "Log sent - thank you.");
+}
+
+TEST(ReportFolderTest, SendersAreReadFromFileNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"20260101T120000_Alice_3.txt", "Alice"},
+        {"20260101T120000_127.0.0.1_12.txt", "127.0.0.1"},
+        {"20260101T120000___1_4.txt", "__1"},  // "::1" with its colons replaced
+        {"20260101T120000_old.txt", ""},
+        {"notes.txt", ""},
+        {"20260101T120000_Alice_3.log", ""},
+    };
+    for (auto [name, sender] : cases) EXPECT_EQ(ReportFolder::sender_of(name), sender) << name;
 }
 
 TEST_F(LobbyServicesTest, HotfixTuneByTheDeveloper) {

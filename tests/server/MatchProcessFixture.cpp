@@ -9,11 +9,17 @@ namespace qel::test {
 
 namespace fs = std::filesystem;
 
-void MatchProcessTest::use_pack(const std::string& build, const std::string& version) {
+void MatchProcessTest::use_pack(const std::string& build, const std::string& version, bool stubborn) {
     fs::path game = lobby.data_dir().parent_path() / (lobby.data_dir().filename().string() + "-game");
     fs::remove_all(game);
     fs::create_directories(game);
-    fs::copy_file(FAKE_MATCH_HOST, game / "qel");
+    if (stubborn) {
+        // An ignored signal stays ignored across exec.
+        write_text(game / "qel", "#!/bin/sh\ntrap '' TERM\nexec '" + std::string(FAKE_MATCH_HOST) + "' \"$@\"\n");
+        fs::permissions(game / "qel", fs::perms::owner_all);
+    } else {
+        fs::copy_file(FAKE_MATCH_HOST, game / "qel");
+    }
     write_text(game / "build_id.json", json{{"id", build}, {"version", version}}.dump());
     lobby.config.game_pack = (game / "qel").string();
     out = game / "started";
@@ -91,11 +97,14 @@ std::unique_ptr<Peer> MatchProcessTest::process(const std::string& key, json* ok
     return p;
 }
 
-std::unique_ptr<Peer> MatchProcessTest::player_of(const std::string& name, const std::string& build) {
+std::unique_ptr<Peer> MatchProcessTest::player_of(const std::string& name, const std::string& build,
+                                                  const std::string& from) {
     auto p = std::make_unique<Peer>();
     p->build = build;
     p->before_settle = [this] { lobby.wait_pass(); };
-    EXPECT_TRUE(p->connect(lobby.url()));
+    WsClientOptions options;
+    options.local_address = from;
+    EXPECT_TRUE(p->connect(lobby.url(), options));
     EXPECT_EQ(p->register_user(name).value("t", ""), "auth_ok") << name;
     p->settle();
     return p;

@@ -26,8 +26,9 @@ class MatchProcessTest : public LobbyTest {
 protected:
     std::filesystem::path out;
 
-    // Match processes run the fake as a game pack of this build.
-    void use_pack(const std::string& build = "test", const std::string& version = "2.0");
+    // Match processes run the fake as a game pack of this build; a stubborn
+    // one ignores SIGTERM.
+    void use_pack(const std::string& build = "test", const std::string& version = "2.0", bool stubborn = false);
     // Every fake started so far, by process id.
     std::map<int, FakeHost> hosts() const;
     // The next fake not returned before; pid 0 when none comes in time.
@@ -41,7 +42,8 @@ protected:
     // A connection logged in as a match process with the key; its answer in ok.
     std::unique_ptr<Peer> process(const std::string& key, json* ok = nullptr, const std::string& build = "test");
     // A logged-in player of this build.
-    std::unique_ptr<Peer> player_of(const std::string& name, const std::string& build = "test");
+    std::unique_ptr<Peer> player_of(const std::string& name, const std::string& build = "test",
+                                    const std::string& from = "127.0.0.1");
 
 private:
     std::set<int> _taken;

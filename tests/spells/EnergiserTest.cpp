@@ -35,21 +35,13 @@ TEST(Energiser, NoBuffGivesTheVeryRecord) {
     EXPECT_EQ(Energiser::boosted_by(nullptr, 2), nullptr);
 }
 
-class BuffedCombat : public RecordingCombat {
-public:
-    using RecordingCombat::RecordingCombat;
-    int buffs = 0;
-    int _buff_count(int seat, const std::string& type) const override {
-        return seat == 0 && type == "energiser" ? buffs : 0;
-    }
-};
-
 TEST(Energiser, OnlyAWendrelWithBuffsIsBoosted) {
+    FakeCombatPorts ports;
     CombatMatch m(ground_at(800, 400, 300), 5);
-    auto c = std::make_unique<BuffedCombat>(m);
-    BuffedCombat* combat = c.get();
+    auto c = std::make_unique<RecordingCombat>(m, ports.ports());
+    RecordingCombat* combat = c.get();
     m.set_combat(std::move(c));
-    combat->buffs = 2;
+    ports.rules.buffs[{0, "energiser"}] = 2;
     Player& wendrel = m.add_player(Vec2{100, 300});
     auto s = std::make_shared<Spell>();
     EXPECT_EQ(Energiser::boosted(s, combat, UnitRef(&wendrel))->damage_max, 60);
@@ -58,7 +50,7 @@ TEST(Energiser, OnlyAWendrelWithBuffsIsBoosted) {
     Creature* imp = m.summon(minion_spell("Imp", 11), 0, Vec2{300, 280});
     ASSERT_NE(imp, nullptr);
     EXPECT_EQ(Energiser::boosted(s, combat, UnitRef(imp)), s) << "a minion is never boosted";
-    combat->buffs = 0;
+    ports.rules.buffs.clear();
     EXPECT_EQ(Energiser::boosted(s, combat, UnitRef(&wendrel)), s);
 }
 

@@ -163,8 +163,8 @@ TEST_F(Minions, AnImpsBanishmentDigsUnderItAndLeavesAsADeadMinion) {
 TEST_F(Minions, AnAssassinStartsVanishedForTwoOwnerTurns) {
     arena.seat(100, 300);
     Creature* a = minion(0, Vec2{300, 284}, 40, "assassin_behavior");
-    ASSERT_EQ(noting->vanished.size(), 1u);
-    EXPECT_EQ(noting->vanished[0], (std::pair<uint64_t, int>{a->unit_id(), 2}));
+    ASSERT_EQ(arena.ports.smoke.vanished.size(), 1u);
+    EXPECT_EQ(arena.ports.smoke.vanished[0], (std::pair<uint64_t, int>{a->unit_id(), 2}));
 }
 
 TEST_F(Minions, ADecoyStandsForItsWendrelOnlyWhileThatWendrelExists) {

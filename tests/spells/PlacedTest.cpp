@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(Placed, TheRodsLifeAndStrikesFollowItsDistanceAndTheStormCloud) {
-    auto c = std::make_unique<StormCloudCombat>(arena.m);
+    auto c = std::make_unique<StormCloudCombat>(arena.m, arena.ports.ports());
     StormCloudCombat* game = c.get();
     arena.m.set_combat(std::move(c));
     Player& caster = arena.seat(100, 300);

@@ -32,7 +32,7 @@ class Strikes : public SpellsTest {
 protected:
     void SetUp() override {
         SpellsTest::SetUp();
-        auto c = std::make_unique<HitNotingCombat>(arena.m);
+        auto c = std::make_unique<HitNotingCombat>(arena.m, arena.ports.ports());
         noting = c.get();
         arena.m.set_combat(std::move(c));
     }

@@ -14,30 +14,21 @@
 
 namespace qel::test {
 
-// A combat side that notes the match-side calls the unit effects make.
+// A combat side with familiars on, the fungus at a level the test sets; the
+// match-side calls the unit effects make are noted by the arena's ports.
 class NotingCombat : public RecordingCombat {
 public:
     using RecordingCombat::RecordingCombat;
     int fungus = 0;
-    bool below_floor = false;
-    bool spends_turn = false;
-    std::vector<std::pair<int, std::string>> refunds;
-    std::vector<std::string> bars_reset_except;
-    std::vector<std::pair<uint64_t, int>> vanished;
     bool _familiars_on() const override { return true; }
     int _familiar_level(int, int f) const override { return f == 6 ? fungus : 0; }
-    bool _seat_below_floor(int) const override { return below_floor; }
-    void _cast_spends_turn() override { spends_turn = true; }
-    void _refund_charge_to(int seat, const Spell& s) override { refunds.emplace_back(seat, s.spell_name); }
-    void _reset_spell_bars_except(const Spell& s) override { bars_reset_except.push_back(s.spell_name); }
-    void _smoke_set_vanish(const UnitRef& u, int turns) override { vanished.emplace_back(u.id(), turns); }
 };
 
 class UnitEffects : public SpellsTest {
 protected:
     void SetUp() override {
         SpellsTest::SetUp();
-        auto c = std::make_unique<NotingCombat>(arena.m);
+        auto c = std::make_unique<NotingCombat>(arena.m, arena.ports.ports());
         noting = c.get();
         arena.m.set_combat(std::move(c));
     }

@@ -19,13 +19,13 @@ TEST_F(UnitSpells, RecallBringsTheWendrelOntoItsDeviceAndEndsTheTurnBelowTheFloo
         Creature* device = minion(w.player_index(), Vec2{500, 284}, DEVICE, "", 20, 32);
         const ObjectRef<Creature> ref(device);
         const Point2 onto{device->position.x, device->position.y + 16.0 - 16.0};
-        noting->below_floor = sinking;
-        noting->spends_turn = false;
+        arena.ports.rules.below_floor = sinking;
+        arena.ports.rules.spends_turn = false;
         cast("Spells/Book of Cogs/Spells/recall", UnitRef(device), {500, 284})->tick();
         EXPECT_EQ(Point2::of(w.position), onto);
         EXPECT_EQ(w.mover->vel_y, 0.0);
         EXPECT_TRUE(ref.get() == nullptr || ref->is_being_freed());
-        EXPECT_EQ(noting->spends_turn, sinking);
+        EXPECT_EQ(arena.ports.rules.spends_turn, sinking);
     }
 }
 
@@ -65,7 +65,7 @@ TEST_F(UnitSpells, RedoEndsEveryCooldownAndRefillsTheBarsButItself) {
     EXPECT_TRUE(arena.combat().seat_tables.spell_cooldowns.empty() ||
                 (arena.combat().seat_tables.cooldown_left(0, "a") == 0 &&
                  arena.combat().seat_tables.cooldown_left(1, "b") == 0));
-    EXPECT_EQ(noting->bars_reset_except, (std::vector<std::string>{name}));
+    EXPECT_EQ(arena.ports.spell_bars.bars_reset_except, (std::vector<std::string>{name}));
 }
 
 TEST_F(UnitSpells, ASecondBlastFromThePastIsRefusedAtNoChargeUntilTheFirstHasBurst) {
@@ -81,8 +81,8 @@ TEST_F(UnitSpells, ASecondBlastFromThePastIsRefusedAtNoChargeUntilTheFirstHasBur
     Projectile* second = shot(record, {120, 100}, {}, UnitRef(&w0));
     EXPECT_TRUE(second->has_exploded);
     EXPECT_TRUE(second->due_free());
-    ASSERT_EQ(noting->refunds.size(), 1u);
-    EXPECT_EQ(noting->refunds[0].first, 0);
+    ASSERT_EQ(arena.ports.spell_bars.refunds.size(), 1u);
+    EXPECT_EQ(arena.ports.spell_bars.refunds[0].first, 0);
     first->tick();
     EXPECT_EQ(first->spell->damage_max, 0) << "the whole first step carries no damage";
     first->tick();
@@ -90,7 +90,7 @@ TEST_F(UnitSpells, ASecondBlastFromThePastIsRefusedAtNoChargeUntilTheFirstHasBur
     first->_explode();
     Projectile* third = shot(record, {120, 100}, {}, UnitRef(&w0));
     EXPECT_FALSE(third->has_exploded);
-    EXPECT_EQ(noting->refunds.size(), 1u);
+    EXPECT_EQ(arena.ports.spell_bars.refunds.size(), 1u);
 }
 
 using Entangle = UnitEffects;

@@ -42,10 +42,16 @@ public:
     Vec2 position() const override { return pos; }
     void set_position(Vec2 p) override { pos = p; }
     std::optional<int> creature_size() const override { return 48; }
+    std::optional<int> character_size() const override { return std::nullopt; }
+    std::optional<int> creature_type_id() const override { return std::nullopt; }
     int health() const override { return 100; }
+    bool sunk() const override { return false; }
+    bool sinking() const override { return false; }
+    bool is_in_tower() const override { return false; }
     int owner_player_index() const override { return 0; }
     bool facing_right() const override { return right; }
     void set_facing_right(bool r) override { right = r; }
+    void update_outfit_facing() override {}
     bool is_mounted() const override { return false; }
     void set_mounted(bool) override {}
     RidingUnit* mount() const override { return nullptr; }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../match/MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -26,7 +27,7 @@ struct CometMatch {
     test::MatchRig rig;
     CometMatch()
         : rig(settings(), test::flat_land(1280, 560, 460), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g);
+              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.services = c;
           }) {}
     ~CometMatch() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../match/MatchRig.h"
+#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -29,7 +30,7 @@ struct EventsMatch {
     test::MatchRig rig;
     explicit EventsMatch(const std::string& map, json extra = json::object())
         : rig(settings(map, std::move(extra)), test::flat_land(1280, 560, 460), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g);
+              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.services = c;
           }) {}
     ~EventsMatch() {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
+#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
@@ -41,7 +42,7 @@ uint64_t probe_bots(const std::string& content_root) {
     g->trace_to_memory = true;
     g->trace_exact = true;
     g->wall_seconds = [&]() { return wall; };
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     BotSeating::install(*g, BotClocks::counted(1000));
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullLookPorts.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -79,7 +80,7 @@ uint64_t probe_casting(const std::string& content_root) {
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = casting_arena();
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->freeze_enabled = false;
     g->trace_to_memory = true;
     g->trace_exact = true;

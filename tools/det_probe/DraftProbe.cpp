@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
+#include "app/NullLookPorts.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -33,7 +34,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});
     g->wall_seconds = [&]() { return wall; };
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->local_sample = [](Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
@@ -59,7 +60,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
         g->freeze_enabled = false;
         g->wall_seconds = [&]() { return wall; };
         g->local_sample = [](Game&) { return idle(); };
-        auto services = std::make_shared<MatchCombat>(*g);
+        auto services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
         services->server_mode = true;
         g->services = services;
         tree.root()->add(std::move(owned));

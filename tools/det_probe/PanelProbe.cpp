@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SimInput.h"
@@ -51,7 +52,7 @@ uint64_t probe_panels(const std::string& content_root) {
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = panel_arena();
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->freeze_enabled = false;
     g->trace_to_memory = true;
     g->trace_exact = true;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SimInput.h"
@@ -52,7 +53,7 @@ uint64_t probe_practice(const std::string& content_root) {
     g->trace_to_memory = true;
     g->trace_exact = true;
     g->wall_seconds = [&]() { return wall; };
-    g->services = std::make_shared<MatchCombat>(*g);
+    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     // The fixed log: a page turn every 40 ticks, walks, and a skip of every
     // turn of the player after 150 ticks in it.
     int64_t turn_ticks = 0;

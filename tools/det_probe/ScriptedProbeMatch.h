@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
+#include "app/NullLookPorts.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/det/DetHasher.h"
@@ -37,7 +38,7 @@ public:
             _skip = false;
             return nlohmann::json::array({0, 0, 0, 640, 200, cmds});
         };
-        services = std::make_shared<MatchCombat>(*game);
+        services = std::make_shared<MatchCombat>(*game, NullLookPorts::heal_orbs());
         services->server_mode = true;
         game->services = services;
         _tree.root()->add(std::move(owned));

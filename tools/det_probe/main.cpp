@@ -256,6 +256,10 @@ public:
     Vec2 position() const override { return pos; }
     std::optional<int> creature_size() const override { return size; }
     MoverSurface* mover() const override { return &mov; }
+    bool sinking() const override { return false; }
+    bool sunk() const override { return false; }
+    bool void_faded() const override { return false; }
+    std::string unit_name() const override { return "unit"; }
     uint64_t id = 0;
     Vec2 pos;
     std::optional<int> size;

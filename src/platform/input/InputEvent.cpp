@@ -1,5 +1,7 @@
 #include "platform/input/InputEvent.h"
 
+#include "platform/input/Key.h"
+
 namespace qel {
 
 InputEvent InputEvent::key(int physical, bool pressed, int key_code, bool echo, KeyModifiers mods) {
@@ -26,6 +28,15 @@ InputEvent InputEvent::touch(int index, bool pressed, Vector2 position) {
 
 InputEvent InputEvent::drag(int index, Vector2 position, Vector2 relative) {
     return InputEvent(DragInput{index, position, relative});
+}
+
+InputEvent InputEvent::text(std::string text) { return InputEvent(TextInput{std::move(text)}); }
+
+char32_t InputEvent::typed_char(int key_code, KeyModifiers mods) {
+    if (key_code <= Key::LAYOUT_CHAR || key_code > Key::LAYOUT_CHAR + 0x10FFFF || mods.ctrl) return 0;
+    char32_t c = static_cast<char32_t>(key_code - Key::LAYOUT_CHAR);
+    if (mods.shift && c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+    return c;
 }
 
 bool InputEvent::is_pressed() const {

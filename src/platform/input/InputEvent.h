@@ -4,6 +4,7 @@
 // consumes it, so later stages of the routing do not see it.
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -55,9 +56,14 @@ struct DragInput {
     Vector2 relative;
 };
 
+// Committed text (typed characters, an input method's result), UTF-8.
+struct TextInput {
+    std::string text;
+};
+
 class InputEvent {
 public:
-    using Data = std::variant<KeyInput, MouseButtonInput, MouseMotionInput, TouchInput, DragInput>;
+    using Data = std::variant<KeyInput, MouseButtonInput, MouseMotionInput, TouchInput, DragInput, TextInput>;
 
     explicit InputEvent(Data data) : _data(std::move(data)) {}
 
@@ -66,6 +72,10 @@ public:
     static InputEvent mouse_motion(Vector2 position, Vector2 relative = {}, unsigned button_mask = 0);
     static InputEvent touch(int index, bool pressed, Vector2 position);
     static InputEvent drag(int index, Vector2 position, Vector2 relative = {});
+    static InputEvent text(std::string text);
+    // What a press of a key with this layout code types (KeyInput::unicode):
+    // the layout's character, a letter upper-cased with Shift; none with Ctrl.
+    static char32_t typed_char(int key_code, KeyModifiers mods);
 
     const Data& data() const { return _data; }
     const KeyInput* as_key() const { return std::get_if<KeyInput>(&_data); }
@@ -73,6 +83,7 @@ public:
     const MouseMotionInput* as_mouse_motion() const { return std::get_if<MouseMotionInput>(&_data); }
     const TouchInput* as_touch() const { return std::get_if<TouchInput>(&_data); }
     const DragInput* as_drag() const { return std::get_if<DragInput>(&_data); }
+    const TextInput* as_text() const { return std::get_if<TextInput>(&_data); }
 
     // Key, button and touch events: whether this is the press. Others: false.
     bool is_pressed() const;

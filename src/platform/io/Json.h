@@ -24,6 +24,12 @@ struct JsonLimits {
     // Containers nested deeper than this are refused before they are built,
     // so hostile input cannot exhaust the stack of the recursive readers.
     int max_depth = 128;
+    // What the decoded document may hold: values, and the memory they take
+    // (estimated as they are read). A few bytes of input can stand for a
+    // large value (an empty map is one byte of CBOR, or of compressed text),
+    // so the size of the input alone does not bound the document.
+    size_t max_values = size_t(16) << 20;
+    size_t max_decoded_bytes = size_t(512) << 20;
 };
 
 class Json {
@@ -32,6 +38,10 @@ public:
     // malformed, trailing, oversized or too deeply nested input.
     static std::optional<nlohmann::json> parse(std::string_view text, const JsonLimits& limits = {},
                                                std::string_view what = "JSON text");
+    // The same, with the reason put in `why` (one line, naming `what`) instead
+    // of logged, for a caller that reports it itself.
+    static std::optional<nlohmann::json> parse(std::string_view text, const JsonLimits& limits, std::string_view what,
+                                               std::string& why);
 
     // Tab-indented text. Invalid UTF-8 in strings is replaced rather than
     // throwing. compact: one line, no indentation (wire messages).

@@ -1,6 +1,7 @@
 #include "platform/net/RemoteCalls.h"
 
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/net/BoundedCbor.h"
 
 namespace qel {
@@ -143,7 +144,7 @@ void RemoteCalls::_receive(const PeerEvent& e) {
     auto it = _calls.find(name.size() <= MAX_NAME ? name : std::string());
     if (it == _calls.end()) {
         ++refused;
-        Log::error("Remote call: unknown call \"", name.substr(0, MAX_NAME), "\" from peer ", sender, " dropped");
+        Log::error("Remote call: unknown call \"", LogText::clean(name.substr(0, MAX_NAME)), "\" from peer ", sender, " dropped");
         return;
     }
     const Entry& entry = it->second;

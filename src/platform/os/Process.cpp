@@ -272,19 +272,39 @@ bool Process::is_alive(int pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-bool Process::kill_process(int pid, std::chrono::milliseconds grace) {
-    // kill(0) signals our whole group, kill(-1) every process we may signal.
+namespace {
+
+// Whether a signal may go to pid: never to a group or ourselves (kill(0)
+// signals our whole group, kill(-1) every process we may signal), and never
+// to a reaped child of ours, whose id may belong to a stranger by now.
+enum class Target { SIGNAL, ENDED, REFUSED };
+Target target_of(int pid) {
     if (pid <= 0 || pid == ::getpid()) {
-        Log::error(TAG, "refusing to end process id ", pid);
+        Log::error(TAG, "refusing to signal process id ", pid);
+        return Target::REFUSED;
+    }
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.children.find(pid);
+    if (it != r.children.end() && (it->second.finished || poll_child(r, pid))) return Target::ENDED;
+    return Target::SIGNAL;
+}
+
+}  // namespace
+
+bool Process::kill_now(int pid) {
+    const Target target = target_of(pid);
+    if (target != Target::SIGNAL) return target == Target::ENDED;
+    if (::kill(pid, SIGKILL) != 0 && errno != ESRCH) {
+        Log::warn(TAG, "cannot kill process ", pid, ": ", std::strerror(errno));
         return false;
     }
-    {
-        Registry& r = registry();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        auto it = r.children.find(pid);
-        // A reaped child's id may belong to a stranger by now: never signal it.
-        if (it != r.children.end() && (it->second.finished || poll_child(r, pid))) return true;
-    }
+    return true;
+}
+
+bool Process::kill_process(int pid, std::chrono::milliseconds grace) {
+    const Target target = target_of(pid);
+    if (target != Target::SIGNAL) return target == Target::ENDED;
     if (::kill(pid, SIGTERM) != 0) {
         Log::warn(TAG, "cannot end process ", pid, ": ", std::strerror(errno));
         return false;

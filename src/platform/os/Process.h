@@ -49,6 +49,10 @@ public:
     // or had already ended as a child of ours.
     static bool kill_process(int pid, std::chrono::milliseconds grace = std::chrono::milliseconds(0));
 
+    // Sends SIGKILL and returns at once (is_alive reaps the child later), for
+    // a caller that cannot wait. The same refusals as kill_process.
+    static bool kill_now(int pid);
+
     // The exit code of a finished child of ours: its status, or 128 + the
     // signal that ended it. -1 while it runs or when it is not known.
     static int exit_code(int pid);

@@ -100,4 +100,48 @@ TEST(Json, CborKeepsByteStringsAndRefusesBadInput) {
     EXPECT_EQ(capture.errors_and_warnings(), 4u);
 }
 
+// A few bytes can stand for a large document: what is decoded is bounded by
+// its values and their memory, not by the input's size alone.
+TEST(Json, DecodedValuesAndMemoryAreBounded) {
+    JsonLimits small;
+    small.max_values = 1000;
+    small.max_decoded_bytes = size_t(1) << 20;
+    // An array of empty maps: one byte of CBOR each.
+    auto maps = [](size_t n) {
+        std::vector<uint8_t> bytes = {0x9a, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+        bytes.insert(bytes.end(), n, 0xa0);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> cbor;
+        bool ok;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a few maps", maps(100), true, ""},
+        {"more values than allowed", maps(5000), false, "more than 1000 values"},
+        {"a long text", Json::to_cbor(json::array({std::string(size_t(2) << 20, 'x')})), false, "MiB decoded"},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        EXPECT_EQ(Json::from_cbor(c.cbor, small).has_value(), c.ok) << c.name;
+        EXPECT_EQ(capture.errors_and_warnings(), c.ok ? 0u : 1u) << c.name;
+        EXPECT_TRUE(c.ok || capture.contains(c.why)) << c.name;
+    }
+    // The defaults bound a document of empty maps long before it would fill
+    // the memory of a machine.
+    const std::vector<uint8_t> many = maps(size_t(20) << 20);
+    LogCapture capture;
+    EXPECT_FALSE(Json::from_cbor(many, JsonLimits{size_t(64) << 20}).has_value());
+    EXPECT_EQ(capture.errors_and_warnings(), 1u);
+    // Text the same way, and the reason handed back instead of logged.
+    std::string text = "[";
+    for (int i = 0; i < 2000; ++i) text += "{},";
+    text += "{}]";
+    std::string why;
+    EXPECT_FALSE(Json::parse(text, small, "objects", why).has_value());
+    EXPECT_EQ(why, "refused objects: more than 1000 values");
+}
+
 }  // namespace qel

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -41,7 +42,7 @@ struct MarkerMatch {
     test::MatchRig rig;
     MarkerMatch()
         : rig(settings(), test::flat_land(1280, 560, 460), [this](Game& g) {
-              combat = std::make_shared<MatchCombat>(g);
+              combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
               g.services = combat;
           }) {}
     ~MarkerMatch() {

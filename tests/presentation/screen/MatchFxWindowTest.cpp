@@ -138,8 +138,9 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     w.loop.frame(1.0 / 60);
     const Image buffed = w.shot("match_fx_energiser.png");
     ASSERT_NE(fx->energiser_aura_of(0), nullptr) << "the buffed seat shows its aura";
-    g.presentation->light_burst(g, Vec2{flash.x, flash.y});
-    g.presentation->burst_at(g, Vec2{burst.x, burst.y});
+    g.events().add(LightBurstShown{Vec2{flash.x, flash.y}});
+    g.events().add(BurstShown{Vec2{burst.x, burst.y}, {}, 1.0});
+    g.drain_events();
     const Image after = w.shot("match_fx_after.png");
 
     // The flash adds white light over the sky at its centre.

@@ -16,6 +16,7 @@
 #include "platform/scene/SceneTree.h"
 #include "presentation/SummonReticle.h"
 #include "presentation/TargetReticle.h"
+#include "support/FakeReticleMatch.h"
 
 namespace qel {
 namespace {
@@ -23,23 +24,6 @@ namespace {
 constexpr int W = 320, H = 240;
 
 using test::shared_window;
-
-// A match aiming a summon (spell 65) or a gate (spell 4) at a fixed pointer.
-struct AimingMatch : ReticleMatch {
-    bool summoning = false, gating = false, ok = true;
-    bool exists() const override { return true; }
-    Vector2 view_pointer() const override { return {160, 150}; }
-    bool has_unit() const override { return true; }
-    Vector2 unit_position() const override { return {60, 150}; }
-    float unit_radius() const override { return 14.0f; }
-    float unit_size() const override { return 32.0f; }
-    int spell_id() const override { return summoning ? 65 : gating ? 4 : -1; }
-    bool summon_placing() const override { return summoning; }
-    bool teleport_active() const override { return gating; }
-    int teleport_spell() const override { return gating ? 4 : -1; }
-    bool summon_spot_ok(Vector2) const override { return ok; }
-    bool gate_spot_valid(Vector2) const override { return ok; }
-};
 
 Image shoot(SceneTree& tree, const std::string& name) {
     GlCanvasRenderer renderer;
@@ -80,23 +64,27 @@ TEST(ReticleScreen, SummonAndGateSpotsInTheVerdictsColour) {
           Case{"reticle_gate_valid.png", false, true}, Case{"reticle_gate_refused.png", false, false}}) {
         SCOPED_TRACE(c.name);
         SceneTree tree;
-        auto m = std::make_shared<AimingMatch>();
+        // A summon (spell 65) or a gate (spell 4) aimed at a fixed pointer.
+        auto m = std::make_shared<test::FakeReticleMatch>();
+        m->pointer = {160, 150};
+        m->unit_at = {60, 150};
+        m->size = 32.0f;
         m->summoning = c.summon;
-        m->gating = !c.summon;
+        m->targeting = !c.summon;
+        m->chosen = c.summon ? 65 : 4;
+        m->target = c.summon ? -1 : 4;
         m->ok = c.ok;
         Vector2 centre;
         float radius = 0;
         if (c.summon) {
-            auto* r = tree.root()->add(std::make_unique<SummonReticle>());
-            r->game = m;
+            auto* r = tree.root()->add(std::make_unique<SummonReticle>(m));
             r->step(0.02);
             ASSERT_TRUE(r->is_visible());
             centre = r->spot().centre;
             radius = r->spot().size / 2;
             EXPECT_EQ(r->spot().valid, c.ok);
         } else {
-            auto* r = tree.root()->add(std::make_unique<TargetReticle>());
-            r->game = m;
+            auto* r = tree.root()->add(std::make_unique<TargetReticle>(m));
             r->step(0.02);
             ASSERT_TRUE(r->active());
             ASSERT_FALSE(r->spots().empty());

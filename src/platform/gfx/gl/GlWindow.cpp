@@ -113,6 +113,11 @@ bool GlWindow::poll_events(const std::function<void(const SDL_Event&)>& handler)
     return !_close_requested;
 }
 
+void GlWindow::set_size(int width, int height) {
+    if (!_window) return;
+    SDL_SetWindowSize(_window, std::clamp(width, MIN_SIDE, MAX_SIDE), std::clamp(height, MIN_SIDE, MAX_SIDE));
+}
+
 void GlWindow::set_fullscreen(bool on) {
     if (!_window || on == is_fullscreen()) return;
     if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

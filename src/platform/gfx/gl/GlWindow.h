@@ -50,6 +50,9 @@ public:
     bool poll_events(const std::function<void(const SDL_Event&)>& handler = {});
     bool close_requested() const { return _close_requested; }
 
+    // Asks for a new size in window units (clamped to MIN_SIDE..MAX_SIDE);
+    // width() and height() follow once the system reports the change.
+    void set_size(int width, int height);
     // Desktop-sized borderless full screen, or back to the window it was.
     void set_fullscreen(bool on);
     bool is_fullscreen() const;

@@ -103,11 +103,7 @@ std::vector<InputEvent> SdlInputReader::read(const SDL_Event& e) {
             k.pressed = e.type == SDL_KEYDOWN;
             k.echo = e.key.repeat != 0;
             k.modifiers = modifiers_of(e.key.keysym.mod);
-            if (k.key > Key::LAYOUT_CHAR && k.key <= Key::LAYOUT_CHAR + 0x10FFFF && !k.modifiers.ctrl) {
-                char32_t c = static_cast<char32_t>(k.key - Key::LAYOUT_CHAR);
-                if (k.modifiers.shift && c >= U'a' && c <= U'z') c = c - U'a' + U'A';
-                k.unicode = c;
-            }
+            k.unicode = InputEvent::typed_char(k.key, k.modifiers);
             if (k.physical || k.key) out.emplace_back(k);
             break;
         }
@@ -165,6 +161,11 @@ std::vector<InputEvent> SdlInputReader::read(const SDL_Event& e) {
             if (index < 0) break;
             out.push_back(InputEvent::drag(index, {e.tfinger.x * _width, e.tfinger.y * _height},
                                            {e.tfinger.dx * _width, e.tfinger.dy * _height}));
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            std::string text = text_of(e);
+            if (!text.empty()) out.push_back(InputEvent::text(std::move(text)));
             break;
         }
         default: break;

@@ -3,7 +3,8 @@
 // (SDL scancodes are USB HID usages, the numbering Key uses) and by their
 // meaning in the current layout, repeats and modifiers; mouse buttons with
 // the extra ones, the wheel as presses of its buttons, motion with its
-// relative part; touch fingers numbered from 0 in window units.
+// relative part; touch fingers numbered from 0 in window units; committed
+// text as text events.
 //
 // feed() routes what it reads through an InputRouter (the InputMap and the
 // unhandled-input routing) and lets every input go when the window loses

@@ -98,6 +98,7 @@ std::optional<UiEvent> UiInputBridge::translate(const InputEvent& event) {
         u.modifiers = m->modifiers;
         return u;
     }
+    if (const TextInput* t = event.as_text()) return UiEvent::text_input(t->text);
     return std::nullopt;  // touches and drags: the touch controls' business
 }
 

@@ -4,8 +4,8 @@
 // widget used it, so the game's unhandled-input stage sees only the rest.
 // Keys are read by their layout code when there is one (shortcuts follow
 // the printed letter), else by their place. Wheel notches (button presses
-// 4 to 7) become wheel steps. Typed text does not come this way: it comes
-// from the window's text events (SdlUiEvents), which also carry the IME.
+// 4 to 7) become wheel steps. Committed text comes as its text events; an
+// input method's composition (SdlUiEvents) does not pass the router.
 
 #include <optional>
 

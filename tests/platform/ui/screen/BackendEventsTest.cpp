@@ -10,6 +10,7 @@
 #include "platform/input/InputRouter.h"
 #include "platform/input/Key.h"
 #include "platform/input/MouseButton.h"
+#include "platform/input/sdl/SdlInputReader.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LineEdit.h"
@@ -113,6 +114,31 @@ TEST(UiInputBridge, RouterEventsReachTheWidgetsAndUsedOnesAreConsumed) {
     EXPECT_EQ(wheel->wheel.y, -1.0f);
     EXPECT_FALSE(UiInputBridge::translate(InputEvent::mouse_button(MouseButton::WHEEL_DOWN, false, {5, 5})));
     EXPECT_FALSE(UiInputBridge::translate(InputEvent::touch(0, true, {5, 5})));
+}
+
+// Typed text reaches the focused field the way every other window event
+// does: the reader, the router, the widgets' bridge.
+TEST(UiInputBridge, TextTypedInTheWindowReachesTheFocusedField) {
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {800, 600});
+    auto* router = tree.root()->make_child<InputRouter>();
+    UiInputBridge::connect(*router, *vp);
+    auto* edit = tree.root()->make_child<LineEdit>();
+    edit->set_offsets(0, 100, 200, 130);
+    vp->update_layout();
+    SdlInputReader reader;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "Ann\xC3\xA9");
+    reader.feed(e, *router);
+    EXPECT_EQ(edit->text(), "");
+    edit->grab_focus();
+    reader.feed(e, *router);
+    EXPECT_EQ(edit->text(), "Ann\xC3\xA9");
+    const std::vector<InputEvent> read = reader.read(e);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(read[0].as_text());
+    EXPECT_EQ(read[0].as_text()->text, "Ann\xC3\xA9");
 }
 
 }  // namespace

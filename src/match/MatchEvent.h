@@ -1,0 +1,170 @@
+#pragma once
+// What the match tells its views (looks, sound, awards, the recorder), as
+// values. The simulation appends an event the moment its rule has decided;
+// the views read the tick's events after the tick, each through a visitor
+// that names every kind (see MatchEventLog), so a new kind that a view does
+// not handle fails to compile, and nothing a view does reaches the tick.
+//
+// Events hold values only: seats, positions, amounts, and spell records as
+// shared copies (a shot's own record may be freed with the shot before the
+// drain).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Spell.h"
+#include "core/Vec2.h"
+#include "units/SoundRef.h"
+
+namespace qel {
+
+// A spell record as an event carries it: its own copy, and the identity of
+// the record it came from, which the sound's repeat rules compare (never
+// dereferenced). Empty for a shot without a record.
+struct ShownSpell {
+    std::shared_ptr<const Spell> record;
+    std::uintptr_t identity = 0;
+
+    static ShownSpell of(const Spell* spell) {
+        if (!spell) return {};
+        return {std::make_shared<const Spell>(*spell), reinterpret_cast<std::uintptr_t>(spell)};
+    }
+    // A shared record is kept alive by the event itself: no copy.
+    static ShownSpell of(const SpellPtr& spell) {
+        if (!spell) return {};
+        return {spell, reinterpret_cast<std::uintptr_t>(spell.get())};
+    }
+    const Spell* get() const { return record.get(); }
+};
+
+// --- the controller's points -----------------------------------------------------
+struct MusicStarted {};
+// The first turn opened; `seat` is its seat (the themes read forms from it).
+struct FirstTurnOpened {
+    int seat = 0;
+};
+// An interface sound by its bank id, during `seat`'s turn (who hears it is
+// the sound's rule).
+struct UiSoundPlayed {
+    int id = 0;
+    int seat = 0;
+};
+struct SpellPicked {
+    ShownSpell spell;
+    int seat = 0;
+};
+// All sound muted (a replay's fast-forward) or back.
+struct MasterMuteSet {
+    bool on = false;
+};
+
+// --- looks at a point of the world -------------------------------------------------
+// A spell's explosion (with its impact sound when `with_sound`).
+struct ExplosionShown {
+    Vec2 at;
+    ShownSpell spell;
+    bool with_sound = false;
+};
+// The spell's unit effect at a summoned or removed minion.
+struct UnitPuffShown {
+    Vec2 at;
+    ShownSpell spell;
+};
+// The 8-frame burst; an empty sheet is the arcane one.
+struct BurstShown {
+    Vec2 at;
+    std::string sheet;
+    double size = 1.0;
+};
+struct LightBurstShown {
+    Vec2 at;
+};
+struct FrostPuffShown {
+    Vec2 at;
+};
+// A walking clock tower's puff of smoke.
+struct TowerSmokeShown {
+    Vec2 at;
+};
+// One crackle; velocity in sixteenths of a pixel per 50 Hz step.
+struct CrackleShown {
+    Vec2 at;
+    Vec2 velocity16;
+};
+
+// --- sounds at a point --------------------------------------------------------------
+struct CastSounded {
+    Vec2 at;
+    ShownSpell spell;
+};
+struct ImpactSounded {
+    Vec2 at;
+    ShownSpell spell;
+};
+// A summon's sound, without the cast sound's repeat window.
+struct SummonSounded {
+    Vec2 at;
+    ShownSpell spell;
+};
+// A sound a unit carries (a minion's death, a jump), at its pitch.
+struct UnitSounded {
+    Vec2 at;
+    SoundRef sound;
+    double pitch = 1.0;
+};
+struct BounceSounded {
+    Vec2 at;
+    ShownSpell spell;
+};
+
+// --- the recording ---------------------------------------------------------------------
+// A blast at a point of the world, with the record that made it.
+struct BoomRecorded {
+    double x = 0.0;
+    double y = 0.0;
+    ShownSpell spell;
+};
+// A recorded match event: its kind and arguments ("end" closes the file).
+struct MatchNoted {
+    std::string kind;
+    nlohmann::json args;
+};
+
+using MatchEvent = std::variant<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
+                                ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown,
+                                TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
+                                BounceSounded, BoomRecorded, MatchNoted>;
+
+// --- what a view's visitor must be ------------------------------------------------------
+// A handler that says "nothing to do" for each kind named, so a view lists
+// what it leaves out instead of catching every kind with a template.
+template <class Kind>
+struct IgnoredKind {
+    void operator()(const Kind&) const {}
+};
+template <class... Kinds>
+struct IgnoredKinds : IgnoredKind<Kinds>... {
+    using IgnoredKind<Kinds>::operator()...;
+};
+
+namespace match_event_detail {
+struct NotAKind {};
+template <class Visitor, class Variant>
+struct HandlesEach;
+template <class Visitor, class... Kinds>
+struct HandlesEach<Visitor, std::variant<Kinds...>>
+    : std::bool_constant<(std::is_invocable_v<Visitor&, const Kinds&> && ...)> {};
+}  // namespace match_event_detail
+
+// True when the visitor has a handler for every kind and no catch-all.
+template <class Visitor>
+inline constexpr bool handles_every_match_event =
+    match_event_detail::HandlesEach<Visitor, MatchEvent>::value &&
+    !std::is_invocable_v<Visitor&, const match_event_detail::NotAKind&>;
+
+}  // namespace qel

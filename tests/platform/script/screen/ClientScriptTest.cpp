@@ -1,0 +1,123 @@
+// The shipped client, started as players start it, driven by `--script`
+// files in a real (hidden) window: the main menu to a local match with its
+// screenshots, a step on a missing widget, and a script refused before
+// anything runs. Each case has its own folder and user data folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gl/WindowFixture.h"
+#include "platform/image/ImageIO.h"
+#include "platform/os/Process.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far beyond what a run takes; a client that hangs fails instead of holding the suite.
+constexpr std::chrono::milliseconds CLIENT_LIMIT{240000};
+
+struct ClientRun {
+    int code = -1;
+    std::string output;
+};
+
+class ClientScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
+        dir = fs::path(QEL_TEST_OUTPUT_DIR) / "client-script" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir / "user");
+        // No lobby to reach: the menu stays offline and never leaves the machine.
+        std::ofstream(dir / "user" / "settings.cfg") << "[lobby]\nurl=\"ws://127.0.0.1:1/\"\nfallback_url=\"\"\n";
+    }
+
+    ClientRun run(const std::string& script, const std::vector<std::string>& options = {"--menu", "--hidden"}) {
+        std::ofstream(dir / "script.json") << script;
+        std::vector<std::string> args = options;
+        args.push_back("--script");
+        args.push_back((dir / "script.json").string());
+        SpawnOptions how;
+        how.stdout_path = (dir / "output.txt").string();
+        how.stderr_too = true;
+        how.env = {{"QEL_USER_DIR", (dir / "user").string()}};
+        ClientRun r;
+        const int pid = Process::spawn(QEL_CLIENT, args, how);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) return r;
+        r.code = Process::wait_exit(pid, CLIENT_LIMIT);
+        if (r.code < 0) Process::kill_process(pid, std::chrono::milliseconds(1000));
+        std::ifstream in(dir / "output.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        r.output = text.str();
+        return r;
+    }
+
+    // Colours in a coarse grid over the picture: a blank or one-colour frame has one or two.
+    static size_t colours(const Image& shot) {
+        std::set<uint32_t> seen;
+        for (int y = 0; y < shot.height(); y += 8)
+            for (int x = 0; x < shot.width(); x += 8) {
+                const Color8 p = shot.get_pixel(x, y);
+                seen.insert((uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b);
+            }
+        return seen.size();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ClientScriptTest, TheMenuLeadsToALocalMatchWhoseFramesAreSaved) {
+    const ClientRun r = run(R"([
+        {"wait_for": "Play offline", "frames": 1800},
+        {"screenshot": "shots/login.png"},
+        {"click": "Play offline"},
+        {"wait_for": "Local match"},
+        {"click": "Local match"},
+        {"wait_for": "SpellbookPanel_0", "frames": 1800},
+        {"wait": 240},
+        {"screenshot": "shots/match.png"},
+        {"quit": true}
+    ])");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const Image login = ImageIO::load((dir / "shots" / "login.png").string());
+    const Image match = ImageIO::load((dir / "shots" / "match.png").string());
+    ASSERT_FALSE(login.empty());
+    ASSERT_FALSE(match.empty());
+    EXPECT_EQ(match.width(), 1280);
+    EXPECT_EQ(match.height(), 720);
+    EXPECT_GT(colours(login), 8u);
+    EXPECT_GT(colours(match), 8u);
+    EXPECT_FALSE(login == match);
+}
+
+TEST_F(ClientScriptTest, AStepOnAMissingWidgetStopsTheClientWithItsName) {
+    const ClientRun r =
+        run(R"([{"wait_for": "Play offline", "frames": 1800}, {"click": "No Such Button"}, {"quit": true}])");
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_NE(r.output.find(R"(step 2 (click "No Such Button"): no widget is named or shows "No Such Button")"),
+              std::string::npos)
+        << r.output;
+}
+
+// Refused before anything runs: no window, no log file in the user folder.
+TEST_F(ClientScriptTest, AMalformedScriptIsRefusedBeforeTheClientStarts) {
+    const ClientRun r = run(R"([{"wait": 10}, {"click": "Play offline", "frames": 3}])");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find(R"(step 2: click takes no field "frames")"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "user" / "logs"));
+}
+
+}  // namespace
+}  // namespace qel
