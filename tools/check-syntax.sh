@@ -17,7 +17,7 @@
 # not configured); $QEL_SYNTAX_JOBS limits the parallel compiles (6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
+root=$(pwd -P)  # as CMake writes the paths
 
 all=false
 if [[ ${1:-} == --all ]]; then all=true; shift; fi
