@@ -10,7 +10,6 @@
 #include <typeinfo>
 
 #include "app/MatchAssembly.h"
-#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/ContentDir.h"
@@ -23,7 +22,6 @@
 #include "online/WaitingRoom.h"
 #include "platform/log/Log.h"
 #include "progression/MatchProgression.h"
-#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 
 namespace qel {

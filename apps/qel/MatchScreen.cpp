@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "app/MatchAssembly.h"
-#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/PixelTerrain.h"
 #include "core/SampleJson.h"
@@ -56,7 +55,6 @@
 #include "presentation/TouchControls.h"
 #include "practice/PracticeOverlay.h"
 #include "practice/Tutorial.h"
-#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 #include "menu/SocialDock.h"
 #include "online/LobbyClient.h"

@@ -7,7 +7,6 @@
 
 #include "ScriptedSeat.h"
 #include "app/MatchAssembly.h"
-#include "app/NullLookPorts.h"
 #include "bot/BotSeating.h"
 #include "match/Game.h"
 #include "net/MultiplayerManager.h"
@@ -20,7 +19,6 @@
 #include "replay/ReplayFile.h"
 #include "replay/ResimProbe.h"
 #include "platform/io/UserPaths.h"
-#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -169,8 +167,12 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     SceneTree tree;
     HeadlessDriver driver(tree);
     bool quit = false;
+    int code = 1;  // a run that never reached its verdict
     MatchNeeds needs;
-    needs.quit_program = [&quit](int) { quit = true; };
+    needs.quit_program = [&quit, &code](int c) {
+        quit = true;
+        code = c;
+    };
     auto g = MatchAssembly::build(MatchKind::RESIM_PROBE, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
     driver.run_until([&]() { return quit || game->startup_failed; }, MAX_TICKS);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
+#include "rules/StandardRules.h"
 #include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotGround.h"
@@ -53,7 +54,7 @@ struct Rig {
                                                                      {"turn_time", 0},
                                                                      {"spell_rounds", false},
                                                                      {"arena_books", {{"nobody", {12}}}}});
-        auto g = std::make_unique<qel::Game>();
+        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
         qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);

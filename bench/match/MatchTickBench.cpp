@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
+#include "rules/StandardRules.h"
 #include "app/NullLookPorts.h"
 #include "core/SimInput.h"
 #include "core/FolderContentDir.h"
@@ -61,7 +62,7 @@ struct Rig {
 
     explicit Rig(bool freeze) {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
-        auto g = std::make_unique<qel::Game>();
+        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
         qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = freeze ? flat_arena() : arena();
@@ -125,7 +126,7 @@ void Match_headless_duel_to_verdict(benchmark::State& state) {
         qel::SceneTree tree;
         qel::MapRegistry reg;
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
-        auto g = std::make_unique<qel::Game>();
+        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
         qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());

@@ -21,6 +21,7 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "replay/ReplayFile.h"
+#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct Side {
     Side(std::shared_ptr<qel::GameConnection> conn) {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 2}, {"sim_seed", 3}, {"turn_time", 0}});
-        auto g = std::make_unique<qel::Game>();
+        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
         qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = arena();

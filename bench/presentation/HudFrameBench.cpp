@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
+#include "rules/StandardRules.h"
 #include "common/BenchArena.h"
 #include "match/Game.h"
 #include "platform/gfx/FontRegistry.h"
@@ -37,7 +38,7 @@ struct Rig {
     Rig() {
         qel::UserPaths::set_content_root(QEL_CONTENT_DIR);
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"seed", 9}, {"turn_time", 30}});
-        auto g = std::make_unique<qel::Game>();
+        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
         qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);

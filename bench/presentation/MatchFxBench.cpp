@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
+#include "rules/StandardRules.h"
 #include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
@@ -45,7 +46,7 @@ void replay(benchmark::State& state, bool fx) {
         qel::SceneTree tree;
         qel::MapRegistry reg;
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
-        auto g = std::make_unique<qel::Game>();
+        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
         qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
+#include "rules/StandardRules.h"
 #include "common/BenchArena.h"
 #include "common/RatioReporter.h"
 #include "core/SimInput.h"
@@ -34,7 +35,7 @@ struct Rig {
     explicit Rig(bool tallied) {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
-        auto g = std::make_unique<qel::Game>();
+        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
         qel::MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);

@@ -54,7 +54,7 @@ struct MatchRig {
              const std::function<void(Game&)>& configure = {},
              const std::function<std::unique_ptr<Game>()>& make = {}) {
         reg.set_meta(MapRegistry::GAME_SETTINGS, std::move(settings));
-        std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>(std::move(rules);
+        std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>(std::move(rules));
         MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = std::move(arena);

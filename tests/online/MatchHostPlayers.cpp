@@ -95,7 +95,7 @@ void MatchHostPlayer::_start_match() {
     const nlohmann::json settings = _registry.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
     _registry.current_map_name = settings.value("map", std::string());
     _registry.current_map_data = net->map_data;
-    auto g = std::make_unique<Game>(StandardRules::build();
+    auto g = std::make_unique<Game>(StandardRules::build());
     MatchAssembly::bind_controller_only(*g);
     g->registry = &_registry;
     g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());

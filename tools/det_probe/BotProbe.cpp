@@ -36,7 +36,7 @@ uint64_t probe_bots(const std::string& content_root) {
                                                             {"bot_difficulties", {1, 2}},
                                                             {"round_limit", 4}});
     double wall = 0.0;
-    auto owned = std::make_unique<Game>(probe_rules();
+    auto owned = std::make_unique<Game>(probe_rules());
     MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;

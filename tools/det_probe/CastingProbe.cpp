@@ -78,7 +78,7 @@ uint64_t probe_casting(const std::string& content_root) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2}, {"sim_seed", 2718}, {"turn_time", 0}});
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>(probe_rules();
+    auto owned = std::make_unique<Game>(probe_rules());
     MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;

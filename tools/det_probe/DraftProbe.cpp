@@ -30,7 +30,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     double wall = 0.0;
-    auto owned = std::make_unique<Game>(probe_rules();
+    auto owned = std::make_unique<Game>(probe_rules());
     MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;

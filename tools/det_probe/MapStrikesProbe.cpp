@@ -55,7 +55,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
         reg.set_meta(MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 2}, {"sim_seed", 5151}, {"turn_time", 0}, {"map", "Grassy Hills"}});
         double wall = 0.0;
-        auto owned = std::make_unique<Game>(probe_rules();
+        auto owned = std::make_unique<Game>(probe_rules());
         MatchAssembly::bind_controller_only(*owned);
         Game* g = owned.get();
         g->registry = &reg;

@@ -42,7 +42,7 @@ uint64_t probe_match() {
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 3}, {"sim_seed", 31337}, {"turn_time", 3.0}});
     double wall = 0.0;
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>(probe_rules();
+    auto owned = std::make_unique<Game>(probe_rules());
     MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;

@@ -48,7 +48,7 @@ uint64_t probe_practice(const std::string& content_root) {
     reg.set_meta(Game::PLAYER_LOADOUT, Tutorial::loadout_paths(6));
     double wall = 0.0;
     int64_t tick = 0;
-    auto owned = std::make_unique<Game>(probe_rules();
+    auto owned = std::make_unique<Game>(probe_rules());
     MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;

@@ -22,7 +22,7 @@ uint64_t probe_resim_log(const std::string& record_path) {
     SceneTree tree;
     MapRegistry reg;
     reg.set_meta(MapRegistry::INPUT_REPLAY, record);
-    auto owned = std::make_unique<Game>(probe_rules();
+    auto owned = std::make_unique<Game>(probe_rules());
     MatchAssembly::bind_controller_only(*owned);
     Game* g = owned.get();
     g->registry = &reg;

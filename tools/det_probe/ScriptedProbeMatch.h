@@ -28,7 +28,7 @@ public:
 
     ScriptedProbeMatch(const nlohmann::json& settings, int64_t arena_seed) {
         _reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
-        auto owned = std::make_unique<Game>(probe_rules();
+        auto owned = std::make_unique<Game>(probe_rules());
         MatchAssembly::bind_controller_only(*owned);
         game = owned.get();
         game->registry = &_reg;
