@@ -14,7 +14,8 @@ PORTS = [
     "src/match/MatchPresentation.h", "src/match/MatchLobby.h", "src/match/MatchRecorder.h",
     "src/units/UnitMatch.h", "src/units/MinionHost.h", "src/units/CreatureLook.h", "src/units/PlayerLook.h",
     "src/combat/CombatHost.h", "src/presentation/ReticleMatch.h", "src/core/RidingUnit.h",
-    "src/core/UnitSurface.h",
+    "src/core/UnitSurface.h", "src/combat/CombatRules.h", "src/combat/CombatSmoke.h",
+    "src/combat/CombatSpellBars.h", "src/combat/CombatBuilders.h", "src/combat/HealOrbs.h",
 ]
 
 

@@ -44,6 +44,8 @@ TEST(ClockPuff, TheTowersPuffPlaysOnceWhereTheRulePutsIt) {
     Game& g = *rig.game;
     Node* layer = MatchFx::of(g)->projectile_container();
     g.spawn_tower_smoke(DetMath::make(120.5, 80.25));
+    EXPECT_TRUE(puffs(layer).empty()) << "made once the tick is over";
+    g.drain_events();
     auto made = puffs(layer);
     ASSERT_EQ(made.size(), 1u);
     const EffectAnimation::Look& look = made[0]->look();

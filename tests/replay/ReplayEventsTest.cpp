@@ -81,6 +81,8 @@ TEST(ReplayEvents, BlastsAreRecordedWithTheirSpellAndShownWhenReached) {
     c._apply_explosion(Point2{300.4, 200.6}, 30.0, spell.get(), UnitRef());
     c._apply_explosion(Point2{500.0, 210.0}, 30.0, spell.get(), UnitRef());
     c._apply_explosion(Point2{-20.5, 100.0}, 10.0, nullptr, UnitRef());
+    // The recorder hears of the blasts once the tick is over.
+    m.rig.game->drain_events();
     ASSERT_TRUE(m.rec->save());
 
     const json file = ReplayFile::read(m.rec->saved_path);
