@@ -3,7 +3,9 @@
 namespace qel {
 
 CombatMatch::CombatMatch(std::shared_ptr<Image> picture, int64_t seed, MatchRules rules)
-    : MinionMatch(std::move(picture), seed), _rules(std::move(rules)), _combat(std::make_unique<Combat>(*this, answers.ports())) {}
+    : MinionMatch(std::move(picture), seed),
+      _rules(std::move(rules)),
+      _combat(std::make_unique<Combat>(*this, answers.ports())) {}
 
 CombatMatch::~CombatMatch() = default;
 

@@ -38,8 +38,9 @@ void Game::_resim_done(const std::string& how, int code) {
 void Game::_replay_fallback() {
     _replay_fell_back = true;
     if (resim_probe) {
-        _resim_done("first difference at tick " + std::to_string(_probe_first_diff >= 0 ? _probe_first_diff : _sim_frame) +
-                    " (a turn's state; stopped there)",
+        _resim_done("first difference at tick " +
+                        std::to_string(_probe_first_diff >= 0 ? _probe_first_diff : _sim_frame) +
+                        " (a turn's state; stopped there)",
                     1);
         return;
     }

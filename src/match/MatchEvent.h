@@ -155,9 +155,9 @@ struct MatchNoted {
 };
 
 using MatchEvent = std::variant<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
-                                ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown,
-                                PuffShown, BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded,
-                                SummonSounded, UnitSounded, BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted>;
+                                ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown,
+                                BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded,
+                                UnitSounded, BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted>;
 
 // --- what a view's visitor must be ------------------------------------------------------
 // A handler that says "nothing to do" for each kind named, so a view lists
@@ -182,8 +182,7 @@ struct HandlesEach<Visitor, std::variant<Kinds...>>
 
 // True when the visitor has a handler for every kind and no catch-all.
 template <class Visitor>
-inline constexpr bool handles_every_match_event =
-    match_event_detail::HandlesEach<Visitor, MatchEvent>::value &&
-    !std::is_invocable_v<Visitor&, const match_event_detail::NotAKind&>;
+inline constexpr bool handles_every_match_event = match_event_detail::HandlesEach<Visitor, MatchEvent>::value &&
+                                                  !std::is_invocable_v<Visitor&, const match_event_detail::NotAKind&>;
 
 }  // namespace qel

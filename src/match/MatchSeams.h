@@ -115,7 +115,8 @@ public:
 
     // --- spawning (a cast's shots) -----------------------------------------
     virtual void _spawn_projectile(Game& g, Vec2 start, Vec2 direction, double power, int seat) = 0;
-    virtual void _spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power, int seat) = 0;
+    virtual void _spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power,
+                                          int seat) = 0;
     // Projectiles of the current cast still in the world.
     virtual size_t live_projectiles(const Game& g) const = 0;
     // Each live projectile's hash entry [spell id, x bits, y bits, vx bits, vy bits, age].

@@ -55,9 +55,7 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted> {
     void operator()(const SpellPicked& e) const {
         if (fx) fx->sound()._pick_sound(e.spell.get(), e.seat);
     }
-    void operator()(const MasterMuteSet& e) const {
-        AudioServer::shared().buses().set_mute(AudioBuses::MASTER, e.on);
-    }
+    void operator()(const MasterMuteSet& e) const { AudioServer::shared().buses().set_mute(AudioBuses::MASTER, e.on); }
     void operator()(const ExplosionShown& e) const {
         const Spell* spell = e.spell.get();
         if (!spell) return;

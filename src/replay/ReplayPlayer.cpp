@@ -72,7 +72,8 @@ void ReplayPlayer::_show_booms() {
         const Vec2 at{static_cast<float>(b.x), static_cast<float>(b.y)};
         // The spell's own explosion where it has a sheet, as the live match draws it; else the plain burst.
         const SpellPtr record = _spell_record(b.spell_index);
-        if (record && record->explosion_sprite_sheet) g->events().add(ExplosionShown{at, ShownSpell::of(record), false});
+        if (record && record->explosion_sprite_sheet)
+            g->events().add(ExplosionShown{at, ShownSpell::of(record), false});
         else g->events().add(BurstShown{at, {}, 1.0});
     }
     // A picture replay runs no tick of the match: its views are shown now.

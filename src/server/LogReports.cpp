@@ -100,8 +100,8 @@ void LogReports::on_report(Client& c, const json& msg) {
     auto field = [&](const char* key, size_t max) {
         return LobbyText::first(LobbyText::without_controls(LobbyJson::text_of(msg, key)), max);
     };
-    job.header = "from " + job.sender + " (" + c.ip + "), build " + field("build", 40) + ", " +
-                 field("platform", 40) + ", at " + LobbyClock::utc_stamp() + "\nnote: " + field("note", 500) + "\n\n";
+    job.header = "from " + job.sender + " (" + c.ip + "), build " + field("build", 40) + ", " + field("platform", 40) +
+                 ", at " + LobbyClock::utc_stamp() + "\nnote: " + field("note", 500) + "\n\n";
     job.data = LobbyJson::text_of(msg, "data");
     ++_at_work;
     {
@@ -159,8 +159,7 @@ void LogReports::_finish(const Done& done) {
     --_at_work;
     _bytes.spend(static_cast<double>(done.unpacked), Clock::now());
     if (done.refusal == NOT_KEPT) Log::error("Could not keep the log report ", done.name, ".");
-    else if (!done.refusal)
-        Log::info("log report from ", done.sender, ": ", done.name, " (", done.chars, " chars)");
+    else if (!done.refusal) Log::info("log report from ", done.sender, ": ", done.name, " (", done.chars, " chars)");
     Client* c = _server.find_client(done.conn);
     if (!c) return;
     _server.notice(*c, done.refusal ? done.refusal : "Log sent - thank you.");

@@ -239,9 +239,9 @@ void MatchProcesses::end_all() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::milliseconds>(grace);
     for (auto it = _ending.begin(); it != _ending.end();) {
         int pid = it->first;
-        int left = static_cast<int>(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                             deadline - std::chrono::steady_clock::now())
-                                                             .count()));
+        int left = static_cast<int>(std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                   .count()));
         if (Process::wait_exit(pid, std::chrono::milliseconds(left)) < 0 && Process::is_alive(pid)) {
             Log::warn("match process ", pid, " did not end when told; killing it");
             Process::kill_now(pid);

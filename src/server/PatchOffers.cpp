@@ -54,15 +54,15 @@ void PatchOffers::offer(Client& c) {
                     (!manifest.is_object() || target != procs.build());
     if (stranded) {
         _server.error(c, TOO_OLD);
-        Log::info("told a ", LogText::clean(c.platform), " game of ", LogText::clean(c.base), " (it runs ", LogText::clean(c.build),
-                  ") to download the new version");
+        Log::info("told a ", LogText::clean(c.platform), " game of ", LogText::clean(c.base), " (it runs ",
+                  LogText::clean(c.build), ") to download the new version");
         return;
     }
     if (!manifest.is_object() || target == c.build) return;
     manifest["t"] = "patch_offer";
     _server.send(c, manifest);
-    Log::info("offered update ", LogText::clean(target), " to a ", LogText::clean(c.platform), " game of ", LogText::clean(c.base),
-              " (it runs ", LogText::clean(c.build), ")");
+    Log::info("offered update ", LogText::clean(target), " to a ", LogText::clean(c.platform), " game of ",
+              LogText::clean(c.base), " (it runs ", LogText::clean(c.build), ")");
 }
 
 void PatchOffers::on_get(Client& c, const json& msg) {

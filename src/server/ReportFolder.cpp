@@ -63,7 +63,8 @@ void ReportFolder::prune(const fs::path& folder, size_t kept_files, uint64_t kep
             uint64_t mine = by_bytes ? share.bytes : share.count();
             uint64_t theirs = by_bytes ? largest->bytes : largest->count();
             // Ties: the share whose oldest report is older.
-            if (mine > theirs || (mine == theirs && share.files[share.next].first < largest->files[largest->next].first))
+            if (mine > theirs ||
+                (mine == theirs && share.files[share.next].first < largest->files[largest->next].first))
                 largest = &share;
         }
         if (!largest) break;

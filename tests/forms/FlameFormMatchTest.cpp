@@ -41,13 +41,13 @@ struct FlameMatch {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         Loadout::reset_catalog();
         FormsInstall::install();
-        rig = std::make_unique<test::MatchRig>(StandardRules::build(), std::move(settings),
-                                               test::flat_land(960, 480, 400), [&](Game& g) {
-                                                   g._staff_flags = {false, staff};
-                                                   g.player_loadouts = {SpellList{}, flame_book()};
-                                                   combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                                                   g.services = combat;
-                                               });
+        rig = std::make_unique<test::MatchRig>(
+            StandardRules::build(), std::move(settings), test::flat_land(960, 480, 400), [&](Game& g) {
+                g._staff_flags = {false, staff};
+                g.player_loadouts = {SpellList{}, flame_book()};
+                combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
+                g.services = combat;
+            });
     }
     Game& g() { return *rig->game; }
     FlameCrown* crown() {

@@ -37,15 +37,14 @@ struct LordMatch {
         for (int id = 12; id <= 23; ++id)
             if (SpellPtr s = Loadout::by_id(id)) book.push_back(s);
         if (book.size() != 12) return;
-        rig = std::make_unique<test::MatchRig>(StandardRules::build(),
-                                               json{{"players", 2}, {"seed", 9}, {"turn_time", 0}},
-                                               test::flat_land(960, 480, 400), [&](Game& g) {
-                                                   g._staff_flags = {true, false};
-                                                   g.player_loadouts = {book, SpellList{}};
-                                                   combat =
-                                                       std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                                                   g.services = combat;
-                                               });
+        rig = std::make_unique<test::MatchRig>(
+            StandardRules::build(), json{{"players", 2}, {"seed", 9}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
+            [&](Game& g) {
+                g._staff_flags = {true, false};
+                g.player_loadouts = {book, SpellList{}};
+                combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
+                g.services = combat;
+            });
         ready = rig->start();
     }
     Game& g() { return *rig->game; }

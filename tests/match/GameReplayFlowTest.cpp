@@ -24,7 +24,9 @@ public:
         reads.push_back(path);
         return file ? json{{"meta", json::object()}, {"data", *file}} : json::object();
     }
-    void leave_to_menu(Game&, const std::string& tab, const std::string& toast) override { menu.emplace_back(tab, toast); }
+    void leave_to_menu(Game&, const std::string& tab, const std::string& toast) override {
+        menu.emplace_back(tab, toast);
+    }
     void apply_flame_forms(Game&) override { ++flame_forms; }
     void create_map_events(Game&, const MapEventSettings& s) override { events = s; }
 };

@@ -42,9 +42,9 @@ static_assert(handles_every_match_event<KindNames>);
 
 // A visitor that forgets a kind, or catches every kind with a template, is refused.
 struct ForgetsOne : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
-                                 ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown,
-                                 PuffShown, BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded,
-                                 SummonSounded, UnitSounded, BounceSounded, SpellSoundPlayed, BoomRecorded> {};
+                                 ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown,
+                                 BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded,
+                                 UnitSounded, BounceSounded, SpellSoundPlayed, BoomRecorded> {};
 static_assert(!handles_every_match_event<ForgetsOne>);
 struct CatchesAll {
     template <class K>

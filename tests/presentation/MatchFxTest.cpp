@@ -83,8 +83,8 @@ public:
     }
 
 private:
-    struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
-                                PuffShown, BoltShown, TowerSmokeShown, SpellSoundPlayed, BoomRecorded, MatchNoted> {
+    struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet, PuffShown,
+                                BoltShown, TowerSmokeShown, SpellSoundPlayed, BoomRecorded, MatchNoted> {
         using IgnoredKinds::operator();
         Reports& r;
         void operator()(const ExplosionShown& e) const {

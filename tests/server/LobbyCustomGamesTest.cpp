@@ -361,8 +361,8 @@ TEST(LogTextTest, ControlCharactersBecomeMarks) {
         {"a\nb\rc\td", "a?b?c?d"},
         {std::string("nul\0x", 5), "nul?x"},
         {"del\x7f", "del?"},
-        {"c1\xc2\x85x", "c1?x"},                  // NEL
-        {"ls\xe2\x80\xa8ps\xe2\x80\xa9", "ls?ps?"},  // line and paragraph separators
+        {"c1\xc2\x85x", "c1?x"},                                   // NEL
+        {"ls\xe2\x80\xa8ps\xe2\x80\xa9", "ls?ps?"},                // line and paragraph separators
         {"caf\xc3\xa9 \xe2\x80\x94", "caf\xc3\xa9 \xe2\x80\x94"},  // other text stays
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(LogText::clean(in), out) << in;

@@ -279,11 +279,9 @@ TEST_F(LobbyServicesTest, ReportsAreWorkedOffTheLoop) {
 
 TEST(ReportFolderTest, SendersAreReadFromFileNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"20260101T120000_Alice_3.txt", "Alice"},
-        {"20260101T120000_127.0.0.1_12.txt", "127.0.0.1"},
+        {"20260101T120000_Alice_3.txt", "Alice"}, {"20260101T120000_127.0.0.1_12.txt", "127.0.0.1"},
         {"20260101T120000___1_4.txt", "__1"},  // "::1" with its colons replaced
-        {"20260101T120000_old.txt", ""},
-        {"notes.txt", ""},
+        {"20260101T120000_old.txt", ""},          {"notes.txt", ""},
         {"20260101T120000_Alice_3.log", ""},
     };
     for (auto [name, sender] : cases) EXPECT_EQ(ReportFolder::sender_of(name), sender) << name;

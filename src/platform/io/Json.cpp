@@ -124,11 +124,10 @@ std::optional<json> parse_bounded(Iterator first, Iterator last, nlohmann::json:
             why = Log::join("refused ", what, ": more than ", limits.max_values, " values");
             return std::nullopt;
         case BoundedSax::Over::BYTES:
-            why = Log::join("refused ", what, ": would take more than ", limits.max_decoded_bytes >> 20,
-                            " MiB decoded");
+            why =
+                Log::join("refused ", what, ": would take more than ", limits.max_decoded_bytes >> 20, " MiB decoded");
             return std::nullopt;
-        case BoundedSax::Over::NONE:
-            break;
+        case BoundedSax::Over::NONE: break;
     }
     if (!ok || result.is_discarded()) {
         why = Log::join("refused ", what, ": ", sax.error().empty() ? "malformed" : sax.error());

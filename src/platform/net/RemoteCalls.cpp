@@ -144,7 +144,8 @@ void RemoteCalls::_receive(const PeerEvent& e) {
     auto it = _calls.find(name.size() <= MAX_NAME ? name : std::string());
     if (it == _calls.end()) {
         ++refused;
-        Log::error("Remote call: unknown call \"", LogText::clean(name.substr(0, MAX_NAME)), "\" from peer ", sender, " dropped");
+        Log::error("Remote call: unknown call \"", LogText::clean(name.substr(0, MAX_NAME)), "\" from peer ", sender,
+                   " dropped");
         return;
     }
     const Entry& entry = it->second;
