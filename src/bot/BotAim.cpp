@@ -111,9 +111,9 @@ void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
 }
 
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
+    // Row by row: the same answer as asking each pixel, at a fraction of the work.
     for (int y = cy * OCC_CELL; y < (cy + 1) * OCC_CELL; ++y)
-        for (int x = cx * OCC_CELL; x < (cx + 1) * OCC_CELL; ++x)
-            if (terrain.is_solid(x, y)) return true;
+        if (terrain.any_solid_in_row(y, cx * OCC_CELL, (cx + 1) * OCC_CELL)) return true;
     return false;
 }
 
@@ -142,15 +142,18 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     // its plain, unturned disc first meets rock or another unit's body, so it
     // is tested with every pixel of that disc.
     const bool short_stop = spell && spell->spell_id == SHORT_STOP_ID;
-    Silhouette::Points rim = !spell       ? Silhouette::Points{}
-                             : short_stop ? Silhouette::default_disc()
-                                          : Silhouette::rim_of_spell(spell);
-    Silhouette::TablePtr turns;
+    // The rim is read in place from the turn table (its entry 0 is the
+    // unturned rim): a flight copies no points.
+    static const Silhouette::Points no_rim;
+    Silhouette::TablePtr turns = spell && !short_stop ? Silhouette::rim_turns(spell) : nullptr;
+    const Silhouette::Points& rim = !spell       ? no_rim
+                                    : short_stop ? Silhouette::default_disc()
+                                    : turns      ? Silhouette::turn_of(*turns, 0)
+                                                 : no_rim;
     double reach = 0.0;
     int ri = 0;
     Occ local;
     if (!rim.empty()) {
-        if (!short_stop) turns = Silhouette::rim_turns(spell);
         reach = Silhouette::reach(rim);
         ri = static_cast<int>(std::ceil(reach)) + 1;
         if (!occ) occ = &local;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "bot/BotAim.h"
 #include "bot/BotSpecial.h"
@@ -37,6 +38,27 @@ struct Contact {
     Point2 at;
 };
 
+// The cheap ring of probes round a boulder of radius r, in probing order:
+// 16 points on the rim, with one halfway in after every other. The same
+// products as working them out at each contact, made once per radius.
+std::vector<Point2> ring_of(int r) {
+    std::vector<Point2> out;
+    for (int k = 0; k < 16; ++k) {
+        const double a = DetMath::TAU * k / 16.0;
+        out.push_back({DetMath::cos(a) * r, DetMath::sin(a) * r});
+        if (k % 2 == 0) out.push_back({DetMath::cos(a) * (r / 2), DetMath::sin(a) * (r / 2)});
+    }
+    return out;
+}
+
+// Main thread only, as the bot.
+const std::vector<Point2>& ring(int r) {
+    static std::map<int, std::vector<Point2>> rings;
+    auto it = rings.find(r);
+    if (it == rings.end()) it = rings.emplace(r, ring_of(r)).first;
+    return it->second;
+}
+
 class BoulderWorld {
 public:
     BoulderWorld(const PixelTerrain& t, const std::vector<BotUnit>& units, const Node* me, bool exact)
@@ -62,11 +84,7 @@ public:
             for (int rr : {r, r / 2})
                 for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
         } else {
-            for (int k = 0; k < 16; ++k) {
-                const double a = DetMath::TAU * k / 16.0;
-                probe(p.x + DetMath::cos(a) * r, p.y + DetMath::sin(a) * r);
-                if (k % 2 == 0) probe(p.x + DetMath::cos(a) * (r / 2), p.y + DetMath::sin(a) * (r / 2));
-            }
+            for (const Point2& o : ring(r)) probe(p.x + o.x, p.y + o.y);
         }
         probe(p.x, p.y);
         if (n > 0) {

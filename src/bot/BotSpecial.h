@@ -7,6 +7,7 @@
 // logged, so a started job always ends.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,32 @@ struct BotBoulderFlight {
     int ticks = 0;
     Point2 rest;
     std::vector<Point2> trace;
+};
+
+// The bomb flights of one thinking pass, kept so that jobs asking for the
+// same throw (the same spell, start, angle and speed against the same
+// bodies) share one forecast; forgotten as soon as the rock changes.
+class BombFlights {
+public:
+    const BotFlight* find(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle, double speed,
+                          const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner);
+    void keep(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle, double speed,
+              const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner, const BotFlight& flight);
+
+private:
+    struct Entry {
+        const Spell* spell;
+        Point2 from;
+        double angle;
+        double speed;
+        const UnitMask::Bodies* discs;
+        const UnitMask::Bodies* discs_no_owner;
+        BotFlight flight;
+    };
+    void _follow(const PixelTerrain& terrain);
+    const PixelTerrain* _terrain = nullptr;
+    uint64_t _revision = 0;
+    std::vector<Entry> _entries;
 };
 
 class BotSpecial {
@@ -112,7 +139,8 @@ public:
                               BotAim::Occ* occ = nullptr);
     static BotPlan bomb_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
-                               const std::vector<BotUnit>& units, int part, BotAim::Occ* occ = nullptr);
+                               const std::vector<BotUnit>& units, int part, BotAim::Occ* occ = nullptr,
+                               BombFlights* shared = nullptr);
     struct Column {
         Point2 at;
         std::string hit;

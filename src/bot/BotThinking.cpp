@@ -388,7 +388,7 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
                                          job.part);
         else if (job.kind == "bomb")
             p = BotSpecial::bomb_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.discs_no_owner,
-                                        ctx.units, job.part, &ctx.occ);
+                                        ctx.units, job.part, &ctx.occ, &ctx.bomb_flights);
         else if (job.kind == "fan")
             p = BotSpecial::fan_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
                                        job.part);

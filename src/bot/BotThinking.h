@@ -73,6 +73,7 @@ public:
         std::vector<BotUnit> units;
         BotShooter shooter;
         BotAim::Occ occ;
+        BombFlights bomb_flights;
     };
     struct Job {
         int slot = -1;

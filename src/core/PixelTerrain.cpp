@@ -58,6 +58,7 @@ void PixelTerrain::init_from_image(std::shared_ptr<Image> image, const InitOptio
         return;
     }
     terrain_image = std::move(image);
+    ++_revision;
     width = terrain_image->width();
     height = terrain_image->height();
     damage_cutout_image = options.cutout;
@@ -279,6 +280,7 @@ void PixelTerrain::_mark_edit(Vec2 center, double radius, RectI written) {
 }
 
 void PixelTerrain::_flush_dirty_chunks() {
+    ++_revision;
     if (_dirty.empty()) return;
     // Taken out first: keys that a listener adds wait for the next flush.
     const std::vector<Vec2i> keys = std::move(_dirty);
