@@ -103,11 +103,28 @@ std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double sp
 }
 
 void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
-    if (occ.terrain == &terrain && !occ.grid.empty()) return;
+    if (occ.terrain == &terrain && occ.cells && !occ.cells->empty()) return;
     occ.terrain = &terrain;
     occ.cols = (std::max(0, terrain.width) + OCC_CELL - 1) / OCC_CELL;
     occ.rows = (std::max(0, terrain.height) + OCC_CELL - 1) / OCC_CELL;
-    occ.grid.assign(static_cast<size_t>(occ.cols) * static_cast<size_t>(occ.rows), 0);
+    const size_t n = static_cast<size_t>(occ.cols) * static_cast<size_t>(occ.rows);
+    // The cells of the latest rock a grid was made for. Revisions are never
+    // shared between terrains, and an edit gives a new one, so a match of
+    // both means the same pixels.
+    struct Latest {
+        const PixelTerrain* terrain = nullptr;
+        uint64_t revision = 0;
+        int cols = 0;
+        std::shared_ptr<std::vector<uint8_t>> cells;
+    };
+    thread_local Latest latest;
+    if (latest.terrain == &terrain && latest.revision == terrain.revision() && latest.cols == occ.cols &&
+        latest.cells && latest.cells->size() == n) {
+        occ.cells = latest.cells;
+        return;
+    }
+    occ.cells = std::make_shared<std::vector<uint8_t>>(n, uint8_t{0});
+    latest = {&terrain, terrain.revision(), occ.cols, occ.cells};
 }
 
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
@@ -124,7 +141,7 @@ bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, i
     if (x1 < 0 || y1 < 0 || x0 >= occ.cols * OCC_CELL || y0 >= occ.rows * OCC_CELL) return false;
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-            uint8_t& cell = occ.grid[static_cast<size_t>(r) * static_cast<size_t>(occ.cols) + static_cast<size_t>(c)];
+            uint8_t& cell = occ.cell(c, r);
             if (cell == 0) cell = _cell_has_rock(terrain, c, r) ? 2 : 1;
             if (cell == 2) return true;
         }

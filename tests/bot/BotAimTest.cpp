@@ -208,7 +208,7 @@ TEST(BotAim, GridNeverClearsACellWithASolidPixel) {
     BotAim::_grid(t, occ);
     EXPECT_TRUE(BotAim::_rock_near(t, occ, 8, 16, 15, 23));
     EXPECT_FALSE(BotAim::_rock_near(t, occ, 24, 24, 40, 40));
-    EXPECT_EQ(occ.grid[static_cast<size_t>(2 * occ.cols + 1)], 2);
+    EXPECT_EQ(occ.cell(1, 2), 2);
 }
 
 // A forecast and the match's own shot of each verified spell, with the
