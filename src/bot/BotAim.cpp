@@ -1,7 +1,9 @@
 #include "bot/BotAim.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "combat/Silhouette.h"
 #include "core/DetMath.h"
@@ -127,10 +129,45 @@ void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
     latest = {&terrain, terrain.revision(), occ.cols, occ.cells};
 }
 
+namespace {
+
+// Whether either of the two RGBA pixels of a word is solid (alpha neither 0
+// nor the hollow mark): both alphas sit in 32-bit lanes, and adding
+// 0x7FFFFFFF sets a lane's top bit exactly when the lane is not 0.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
+bool pair_solid(uint64_t w) {
+    constexpr uint64_t LANES = 0x000000FF000000FFull, TOP = 0x8000000080000000ull, ONE_LESS = 0x7FFFFFFF7FFFFFFFull;
+    constexpr uint64_t HOLLOW = uint64_t{PixelTerrain::HOLLOW_ALPHA} * 0x0000000100000001ull;
+    const uint64_t a = (w >> 24) & LANES;
+    return (((a + ONE_LESS) & ((a ^ HOLLOW) + ONE_LESS)) & TOP) != 0;
+}
+
+}  // namespace
+
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
-    // Row by row: the same answer as asking each pixel, at a fraction of the work.
-    for (int y = cy * OCC_CELL; y < (cy + 1) * OCC_CELL; ++y)
-        if (terrain.any_solid_in_row(y, cx * OCC_CELL, (cx + 1) * OCC_CELL)) return true;
+    const int x0 = cx * OCC_CELL, y0 = cy * OCC_CELL;
+    const Image* img = terrain.terrain_image.get();
+    const bool inside = img && x0 >= 0 && y0 >= 0 && x0 + OCC_CELL <= terrain.width &&
+                        y0 + OCC_CELL <= terrain.height && img->width() == terrain.width &&
+                        img->height() == terrain.height;
+    if (!inside) {
+        // Cells on the edge, row by row.
+        for (int y = y0; y < y0 + OCC_CELL; ++y)
+            if (terrain.any_solid_in_row(y, x0, x0 + OCC_CELL)) return true;
+        return false;
+    }
+    // A whole cell, two pixels a word: the same answer as asking each pixel.
+    const uint8_t* base = img->data() + (static_cast<size_t>(y0) * static_cast<size_t>(terrain.width) +
+                                         static_cast<size_t>(x0)) * 4;
+    for (int y = 0; y < OCC_CELL; ++y) {
+        const uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(terrain.width) * 4;
+        uint64_t w[OCC_CELL / 2];
+        std::memcpy(w, row, sizeof w);
+        bool any = false;
+        for (uint64_t v : w) any |= pair_solid(v);
+        if (any) return true;
+    }
     return false;
 }
 
@@ -139,11 +176,12 @@ bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, i
     const int c0 = std::clamp(x0 / OCC_CELL, 0, occ.cols - 1), c1 = std::clamp(x1 / OCC_CELL, 0, occ.cols - 1);
     const int r0 = std::clamp(y0 / OCC_CELL, 0, occ.rows - 1), r1 = std::clamp(y1 / OCC_CELL, 0, occ.rows - 1);
     if (x1 < 0 || y1 < 0 || x0 >= occ.cols * OCC_CELL || y0 >= occ.rows * OCC_CELL) return false;
+    uint8_t* cells = occ.cells->data();
     for (int r = r0; r <= r1; ++r) {
+        uint8_t* row = cells + static_cast<size_t>(r) * static_cast<size_t>(occ.cols);
         for (int c = c0; c <= c1; ++c) {
-            uint8_t& cell = occ.cell(c, r);
-            if (cell == 0) cell = _cell_has_rock(terrain, c, r) ? 2 : 1;
-            if (cell == 2) return true;
+            if (row[c] == 0) row[c] = _cell_has_rock(terrain, c, r) ? 2 : 1;
+            if (row[c] == 2) return true;
         }
     }
     return false;

@@ -62,7 +62,9 @@ const std::vector<Point2>& ring(int r) {
 class BoulderWorld {
 public:
     BoulderWorld(const PixelTerrain& t, const std::vector<BotUnit>& units, const Node* me, bool exact)
-        : _t(t), _units(units), _me(me), _exact(exact) {}
+        : _t(t), _units(units), _me(me), _exact(exact) {
+        BotAim::_grid(t, _occ);
+    }
 
     bool solid(double x, double y) const {
         for (const Crater& c : craters)
@@ -80,7 +82,9 @@ public:
             sy += y;
             ++n;
         };
-        if (_exact) {
+        if (!_rock_round(p, r)) {
+            // No probe can meet rock: craters only take rock away.
+        } else if (_exact) {
             for (int rr : {r, r / 2})
                 for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
         } else {
@@ -107,6 +111,15 @@ public:
     std::vector<Crater> craters;
 
 private:
+    // Whether the grid shows rock in the square of pixels any probe of radius
+    // r round p can read (a probe's pixel is its coordinates truncated).
+    bool _rock_round(Point2 p, int r) const {
+        if (!(std::fabs(p.x) < 1e9) || !(std::fabs(p.y) < 1e9)) return true;
+        const int fx = static_cast<int>(std::floor(p.x)), fy = static_cast<int>(std::floor(p.y));
+        return BotAim::_rock_near(_t, _occ, fx - r - 1, fy - r - 1, fx + r + 1, fy + r + 1);
+    }
+
+    mutable BotAim::Occ _occ;
     const PixelTerrain& _t;
     const std::vector<BotUnit>& _units;
     const Node* _me;

@@ -445,11 +445,14 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         // Whether the bomb touched before it moved: asked only once it bounces.
         int pre = -1;
         bool bounced = false;
+        // The last test, made where the step ends when the bomb did not bounce.
+        bool touch_here = false;
         for (int k = 0;;) {
             y += vy + g;
             x += vx;
             const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
-            if (!near_rock_or_body(x, y) || !touches(px, py)) break;
+            touch_here = near_rock_or_body(x, y) && touches(px, py);
+            if (!touch_here) break;
             double cx = 0.0, cy = 0.0;
             int n = 0;
             for (const Point2& o : points(true)) {
@@ -490,7 +493,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
             if (pre < 0) pre = touches_at(sx0, sy0) ? 1 : 0;
             if (pre == 1 || k >= BOMB_MAX_ITERS) break;
         }
-        if (!bounced && touches_at(x, y)) {
+        if (!bounced && touch_here) {
             vx = vy = 0.0;
             stuck = true;
         }

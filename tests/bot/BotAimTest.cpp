@@ -211,6 +211,34 @@ TEST(BotAim, GridNeverClearsACellWithASolidPixel) {
     EXPECT_EQ(occ.cell(1, 2), 2);
 }
 
+// A cell read a word at a time answers as asking each of its pixels: one
+// pixel of each alpha at every place of an inner cell and of a cell cut by
+// the terrain's edge.
+TEST(BotAim, CellTestAgreesWithEveryPixel) {
+    auto tp = flat_terrain(37, 29, 29);
+    PixelTerrain& t = *tp;
+    struct Cell {
+        int cx, cy;
+    };
+    for (const Cell cell : {Cell{1, 1}, Cell{4, 3}}) {
+        for (const int alpha : {0, 1, 127, 253, int{PixelTerrain::HOLLOW_ALPHA}, 255}) {
+            for (int i = 0; i < BotAim::OCC_CELL * BotAim::OCC_CELL; ++i) {
+                const int x = cell.cx * BotAim::OCC_CELL + i % BotAim::OCC_CELL;
+                const int y = cell.cy * BotAim::OCC_CELL + i / BotAim::OCC_CELL;
+                if (x >= t.width || y >= t.height) continue;
+                t.terrain_image->set_pixel(x, y, Color8{9, 9, 9, static_cast<uint8_t>(alpha)});
+                bool any = false;
+                for (int py = cell.cy * BotAim::OCC_CELL; py < (cell.cy + 1) * BotAim::OCC_CELL; ++py)
+                    for (int px = cell.cx * BotAim::OCC_CELL; px < (cell.cx + 1) * BotAim::OCC_CELL; ++px)
+                        any = any || t.is_solid(px, py);
+                EXPECT_EQ(BotAim::_cell_has_rock(t, cell.cx, cell.cy), any)
+                    << "cell " << cell.cx << "," << cell.cy << " pixel " << x << "," << y << " alpha " << alpha;
+                t.terrain_image->set_pixel(x, y, Color8{0, 0, 0, 0});
+            }
+        }
+    }
+}
+
 // A forecast and the match's own shot of each verified spell, with the
 // spells' behaviours in play, end on the same pixel at the same step: a
 // blast, the conductor rod's planted spot, or the thorn ball's mine.
