@@ -4,10 +4,17 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <span>
+#include <string>
 
 #include "combat/Silhouette.h"
+#include "core/ContentDir.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "platform/image/ImageIO.h"
+#include "platform/log/Log.h"
 
 namespace qel {
 
@@ -16,6 +23,27 @@ namespace {
 bool contains(const auto& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
 double dist(Point2 a, Point2 b) { return DetMath::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
+// The larger side of a spell picture, read once per path (0 when it cannot
+// be read). Pictures are bounded as the footprints' own reader bounds them.
+constexpr size_t MAX_PICTURE_BYTES = size_t{16} << 20;
+
+int picture_side(const std::string& path) {
+    thread_local std::map<std::string, int> sides;
+    if (const auto it = sides.find(path); it != sides.end()) return it->second;
+    int side = 0;
+    if (const ContentDir* content = SpellLoader::content()) {
+        if (const auto bytes = content->read(path, MAX_PICTURE_BYTES)) {
+            const Image picture = ImageIO::decode(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                ImageLimits{});
+            if (!picture.empty()) side = std::max(picture.width(), picture.height());
+        }
+    }
+    if (side == 0) Log::warn("BOT cannot read the picture ", path, "; its contact radius stays ", BotAim::PROBE);
+    sides.emplace(path, side);
+    return side;
+}
 
 }  // namespace
 
@@ -52,15 +80,8 @@ double BotAim::contact_radius(const Spell* spell) {
     if (spell->hitbox_radius > 0.0 && std::isfinite(spell->hitbox_radius)) {
         r = spell->hitbox_radius;
     } else if (!spell->projectile_texture.empty()) {
-        // The picture's larger side, as the footprint spans it.
-        const Silhouette::Points fp = Silhouette::of_spell(spell);
-        if (!fp.empty()) {
-            double x0 = fp[0].x, x1 = fp[0].x, y0 = fp[0].y, y1 = fp[0].y;
-            for (const Point2& p : fp) {
-                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-            }
-            r = std::max(x1 - x0 + 1.0, y1 - y0 + 1.0) / 2.0;
-        }
+        // Half the picture's larger side, however much of it is opaque.
+        if (const int side = picture_side(spell->projectile_texture.path); side > 0) r = side / 2.0;
     }
     const double scale = std::isfinite(spell->hitbox_scale) ? spell->hitbox_scale : 1.0;
     return r * scale;
@@ -92,7 +113,7 @@ std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double sp
     // No speed reaches nothing; without gravity the line itself is the path.
     if (!(speed > 0.0)) return {};
     if (g == 0.0) return {DetMath::atan2(dy, dx)};
-    const double k = g * dx * dx / (2.0 * speed * speed);
+    const double k = g * (dx * dx) / (2.0 * (speed * speed));
     const double disc = dx * dx - 4.0 * k * (k - dy);
     if (disc < 0.0) return {};
     std::vector<double> out;
