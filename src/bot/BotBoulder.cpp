@@ -278,35 +278,42 @@ double BotSpecial::boulder_value(const Game& game, int me, const Spell& spell, c
 BotPlan BotSpecial::boulder_search(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
                                    const std::vector<BotUnit>& units, const Node* me_node, int part) {
     BotPlan best;
-    const PixelTerrain* t = game.pixel_terrain();
-    if (!t || part < 0 || part >= BOULDER_PARTS) return best;
-    const std::vector<std::pair<int, double>>& table = BotAim::speeds();
-    double best_rank = -std::numeric_limits<double>::infinity();
-    for (size_t i = static_cast<size_t>(part); i < table.size(); i += BOULDER_PARTS) {
-        const auto [bar, speed] = table[i];
-        for (const double angle : BotAim::angles_through(from, foe_pos, speed, BOULDER_GRAVITY)) {
-            const BotBoulderFlight f = boulder_fly(*t, from, angle, speed, units, me_node, false);
-            const BotBoulderFlight::Blast* blow = first_blow(f);
-            if (!blow) continue;
-            const double value = boulder_value(game, me, spell, f, units);
-            const double rank = value - 0.01 * (1.2 * bar + f.ticks);
-            if (rank <= best_rank) continue;
-            best_rank = rank;
-            best.ok = true;
-            best.angle = angle;
-            best.speed = speed;
-            best.bar = bar;
-            best.value = value;
-            best.rank = rank;
-            best.land = blow->at;
-            best.miss = DetMath::sqrt((blow->at.x - foe_pos.x) * (blow->at.x - foe_pos.x) +
-                                      (blow->at.y - foe_pos.y) * (blow->at.y - foe_pos.y));
-            best.hit = "rock";
-            best.ticks = f.ticks;
-            best.blasts = static_cast<int>(f.blasts.size());
-        }
+    for (int k = 0; boulder_step(game, me, spell, from, foe_pos, units, me_node, part, k, best); ++k) {
     }
     return best;
+}
+
+bool BotSpecial::boulder_step(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                              const std::vector<BotUnit>& units, const Node* me_node, int part, int k,
+                              BotPlan& best) {
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t || part < 0 || part >= BOULDER_PARTS || k < 0) return false;
+    const std::vector<std::pair<int, double>>& table = BotAim::speeds();
+    const size_t i = static_cast<size_t>(part) + static_cast<size_t>(k) * BOULDER_PARTS;
+    if (i >= table.size()) return false;
+    const auto [bar, speed] = table[i];
+    for (const double angle : BotAim::angles_through(from, foe_pos, speed, BOULDER_GRAVITY)) {
+        const BotBoulderFlight f = boulder_fly(*t, from, angle, speed, units, me_node, false);
+        const BotBoulderFlight::Blast* blow = first_blow(f);
+        if (!blow) continue;
+        const double value = boulder_value(game, me, spell, f, units);
+        const double rank = value - 0.01 * (1.2 * bar + f.ticks);
+        const double best_rank = best.ok ? best.rank : -std::numeric_limits<double>::infinity();
+        if (rank <= best_rank) continue;
+        best.ok = true;
+        best.angle = angle;
+        best.speed = speed;
+        best.bar = bar;
+        best.value = value;
+        best.rank = rank;
+        best.land = blow->at;
+        best.miss = DetMath::sqrt((blow->at.x - foe_pos.x) * (blow->at.x - foe_pos.x) +
+                                  (blow->at.y - foe_pos.y) * (blow->at.y - foe_pos.y));
+        best.hit = "rock";
+        best.ticks = f.ticks;
+        best.blasts = static_cast<int>(f.blasts.size());
+    }
+    return i + BOULDER_PARTS < table.size();
 }
 
 BotPlan BotSpecial::boulder_refine(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,

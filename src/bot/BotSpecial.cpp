@@ -33,30 +33,34 @@ BotPlan BotSpecial::arrow_search(const Game& game, int me, const Spell& spell, P
                                  const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                  int part) {
     BotPlan best;
+    BotAim::Occ occ;
+    for (int i = 0; i < ARROW_ANGLES; ++i) arrow_step(game, me, spell, from, foe, discs, shooter, units, part, i, occ, best);
+    return best;
+}
+
+void BotSpecial::arrow_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                            const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                            int part, int i, BotAim::Occ& occ, BotPlan& best) {
     const PixelTerrain* terrain = game.pixel_terrain();
-    if (!terrain) return best;
+    if (!terrain) return;
     const double speed = BotAim::speed_for_bar(ARROW_BARS[static_cast<size_t>(std::clamp(part, 0, 3))]);
     const int reach = arrow_reach(spell);
-    BotAim::Occ occ;
-    for (int i = 0; i < ARROW_ANGLES; ++i) {
-        const double a = -DetMath::PI_D + DetMath::TAU * i / ARROW_ANGLES;
-        const BotFlight f = BotAim::fly(*terrain, from, a, speed, discs, shooter, BotAim::contact_radius(&spell),
-                                        BotAim::GRAVITY, &spell, &occ, foe.pos);
-        if (f.hit != "unit" || dist(f.land, foe.pos) > BotAim::DIRECT_HIT + foe.size / 2.0 || f.ticks > reach) continue;
-        const double v = BotEval::value(game, me, spell, f.land, f.hit, units);
-        if (v <= 0.0) continue;
-        if (best.ok && (f.ticks > best.ticks || (f.ticks == best.ticks && v <= best.value))) continue;
-        best.ok = true;
-        best.angle = a;
-        best.speed = speed;
-        best.value = v;
-        best.land = f.land;
-        best.miss = dist(f.land, foe.pos);
-        best.ticks = f.ticks;
-        best.hit = f.hit;
-        best.arrow_target = rounded(foe.pos);
-    }
-    return best;
+    const double a = -DetMath::PI_D + DetMath::TAU * i / ARROW_ANGLES;
+    const BotFlight f = BotAim::fly(*terrain, from, a, speed, discs, shooter, BotAim::contact_radius(&spell),
+                                    BotAim::GRAVITY, &spell, &occ, foe.pos);
+    if (f.hit != "unit" || dist(f.land, foe.pos) > BotAim::DIRECT_HIT + foe.size / 2.0 || f.ticks > reach) return;
+    const double v = BotEval::value(game, me, spell, f.land, f.hit, units);
+    if (v <= 0.0) return;
+    if (best.ok && (f.ticks > best.ticks || (f.ticks == best.ticks && v <= best.value))) return;
+    best.ok = true;
+    best.angle = a;
+    best.speed = speed;
+    best.value = v;
+    best.land = f.land;
+    best.miss = dist(f.land, foe.pos);
+    best.ticks = f.ticks;
+    best.hit = f.hit;
+    best.arrow_target = rounded(foe.pos);
 }
 
 BotPlan BotSpecial::pebble_plan(const Game& game, int me, Point2 from, const BotUnit& foe,

@@ -107,6 +107,11 @@ public:
     static BotPlan arrow_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                 const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                 int part);
+    // One angle (0 .. ARROW_ANGLES - 1) of that search, folded into `best`:
+    // the search in steps that can wait between samples.
+    static void arrow_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                           const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                           int part, int i, BotAim::Occ& occ, BotPlan& best);
     static constexpr double PEBBLE_SPEED = 12.0;
     static constexpr double PEBBLES_HIT = 8.0;
     static constexpr const char* PEBBLE_PATH = "Spells/Book of Stone/Spells/pebble";
@@ -170,6 +175,10 @@ public:
                                 const std::vector<BotUnit>& units);
     static BotPlan boulder_search(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
                                   const std::vector<BotUnit>& units, const Node* me_node, int part);
+    // Step k of a part's search (its k-th speed), folded into `best`; true
+    // while a later step is left.
+    static bool boulder_step(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                             const std::vector<BotUnit>& units, const Node* me_node, int part, int k, BotPlan& best);
     static BotPlan boulder_refine(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
                                   const std::vector<BotUnit>& units, const Node* me_node, const BotPlan& best);
 
