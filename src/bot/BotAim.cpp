@@ -179,8 +179,8 @@ bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
         return false;
     }
     // A whole cell, two pixels a word: the same answer as asking each pixel.
-    const uint8_t* base = img->data() + (static_cast<size_t>(y0) * static_cast<size_t>(terrain.width) +
-                                         static_cast<size_t>(x0)) * 4;
+    const uint8_t* base =
+        img->data() + (static_cast<size_t>(y0) * static_cast<size_t>(terrain.width) + static_cast<size_t>(x0)) * 4;
     for (int y = 0; y < OCC_CELL; ++y) {
         const uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(terrain.width) * 4;
         uint64_t w[OCC_CELL / 2];

@@ -284,8 +284,7 @@ BotPlan BotSpecial::boulder_search(const Game& game, int me, const Spell& spell,
 }
 
 bool BotSpecial::boulder_step(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
-                              const std::vector<BotUnit>& units, const Node* me_node, int part, int k,
-                              BotPlan& best) {
+                              const std::vector<BotUnit>& units, const Node* me_node, int part, int k, BotPlan& best) {
     const PixelTerrain* t = game.pixel_terrain();
     if (!t || part < 0 || part >= BOULDER_PARTS || k < 0) return false;
     const std::vector<std::pair<int, double>>& table = BotAim::speeds();

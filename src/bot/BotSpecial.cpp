@@ -34,7 +34,8 @@ BotPlan BotSpecial::arrow_search(const Game& game, int me, const Spell& spell, P
                                  int part) {
     BotPlan best;
     BotAim::Occ occ;
-    for (int i = 0; i < ARROW_ANGLES; ++i) arrow_step(game, me, spell, from, foe, discs, shooter, units, part, i, occ, best);
+    for (int i = 0; i < ARROW_ANGLES; ++i)
+        arrow_step(game, me, spell, from, foe, discs, shooter, units, part, i, occ, best);
     return best;
 }
 
@@ -535,16 +536,14 @@ const BotFlight* BombFlights::find(const PixelTerrain& terrain, const Spell* spe
 }
 
 void BombFlights::keep(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle, double speed,
-                       const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner,
-                       const BotFlight& flight) {
+                       const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner, const BotFlight& flight) {
     _follow(terrain);
     _entries.push_back({spell, from, angle, speed, discs, discs_no_owner, flight});
 }
 
 BotPlan BotSpecial::bomb_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                 const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
-                                const std::vector<BotUnit>& units, int part, BotAim::Occ* occ,
-                                BombFlights* shared) {
+                                const std::vector<BotUnit>& units, int part, BotAim::Occ* occ, BombFlights* shared) {
     BotPlan out;
     const PixelTerrain* t = game.pixel_terrain();
     if (!t) return out;
