@@ -1,5 +1,6 @@
 // Frames shrunk and compared as the gallery does: a thin line survives the
-// shrinking, and only changes inside the spell's area and above the noise count.
+// shrinking, and only changes inside the spell's area, outside the caster's
+// body and above the noise count.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ TEST(FrameDiff, CountsChangesInsideTheAreaAboveTheNoise) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FrameDiff::changed(drawn, base, c.area), c.changed);
     }
+    // The caster's own body is left out of the count.
+    EXPECT_EQ(FrameDiff::changed(drawn, base, {0, 0, 20, 20}, {2, 2, 2, 4}), 8);
     EXPECT_EQ(FrameDiff::changed(drawn, Image(10, 10), {0, 0, 10, 10}), -1) << "pictures of other sizes";
 }
 

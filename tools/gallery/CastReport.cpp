@@ -11,8 +11,11 @@ namespace qel {
 
 namespace {
 
-// Moments after the release: those a spell draws in.
-constexpr size_t FIRST_DRAWN_MOMENT = 1;
+// The moments a spell's own drawing is told by: in flight and at the burst.
+// At the release the caster's pose differs anyway, and a second after the
+// burst the next turn's marks may be up.
+constexpr size_t FIRST_DRAWN_MOMENT = 2;
+constexpr size_t LAST_DRAWN_MOMENT = 3;
 
 std::multiset<std::string> heard_from(const CastRun& run, int from) {
     std::multiset<std::string> out;
@@ -64,9 +67,9 @@ CastReport CastReport::of(const GallerySpell& spell, const CastRun& cast, const 
         const auto mine = cast.frames.find(frame);
         const auto theirs = without.frames.find(frame);
         if (mine != cast.frames.end() && theirs != without.frames.end() && !cast.area.empty()) {
-            const int changed = FrameDiff::changed(mine->second, theirs->second, cast.area);
-            e["changed"] = changed;
-            if (m >= FIRST_DRAWN_MOMENT) most = std::max(most, changed);
+            const int changed = FrameDiff::changed(mine->second, theirs->second, cast.area, cast.caster);
+            e["changed"] = changed * SpellCast::SHRINK * SpellCast::SHRINK;
+            if (m >= FIRST_DRAWN_MOMENT && m <= LAST_DRAWN_MOMENT) most = std::max(most, changed);
         }
         moments[ContactSheet::MOMENT_NAMES[m]] = e;
     }

@@ -27,7 +27,7 @@ Image FrameDiff::shrunk(const Image& frame, int factor) {
     return out;
 }
 
-int FrameDiff::changed(const Image& a, const Image& b, RectI area) {
+int FrameDiff::changed(const Image& a, const Image& b, RectI area, RectI except) {
     if (a.width() != b.width() || a.height() != b.height()) return -1;
     const int x0 = std::max(0, area.x);
     const int y0 = std::max(0, area.y);
@@ -36,6 +36,7 @@ int FrameDiff::changed(const Image& a, const Image& b, RectI area) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
+            if (except.contains(x, y)) continue;
             const Color8 p = a.get_pixel(x, y);
             const Color8 q = b.get_pixel(x, y);
             if (std::abs(p.r - q.r) > CHANNEL_STEP || std::abs(p.g - q.g) > CHANNEL_STEP ||

@@ -16,9 +16,10 @@ public:
 
     // The frame shrunk `factor` times each way, each pixel the mean of its box.
     static Image shrunk(const Image& frame, int factor);
-    // Pixels inside `area` (clipped to both pictures) whose colour differs by
-    // more than CHANNEL_STEP in a channel; -1 when the pictures' sizes differ.
-    static int changed(const Image& a, const Image& b, RectI area);
+    // Pixels inside `area` and outside `except` (clipped to both pictures)
+    // whose colour differs by more than CHANNEL_STEP in a channel; -1 when
+    // the pictures' sizes differ.
+    static int changed(const Image& a, const Image& b, RectI area, RectI except = {});
 };
 
 }  // namespace qel

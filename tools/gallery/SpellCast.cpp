@@ -49,7 +49,13 @@ constexpr float AIM_ABOVE = 40.0f;
 constexpr int MAX_ACTS = 3;
 // Window units around the points the spell acted at.
 constexpr float AREA_PAD = 48.0f;
+// The caster's body around its position, in window units.
+constexpr float BODY_HALF_WIDTH = 18.0f;
+constexpr float BODY_HALF_HEIGHT = 30.0f;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+// A cast is drawn on every second frame from the pick; the frames between
+// tick without a picture.
+constexpr int DRAWN_EVERY = 2;
 
 ScriptStep move_to(Vector2 arena_point) {
     ScriptStep s;
@@ -162,6 +168,7 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     bool left_aim = false;
     int ended = -1;  // the turn passed on, or came back (from the pick)
     Vector2 hold_at;
+    Vector2 caster_at;
     std::vector<Vector2> acted;  // arena points the spell acted at
 
     const auto rel = [&]() { return pick < 0 ? -1 : frame - pick; };
@@ -179,11 +186,14 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
         if (runner && runner->state() == ScriptRunner::State::RUNNING) runner->before_frame();
         // Only the frames kept are drawn: the others tick the tree without a
         // picture, as a headless run does, which changes nothing but the time taken.
-        const bool capture = pick >= 0 && (casts || keep.count(rel()));
+        const bool capture = pick >= 0 && (casts ? rel() % DRAWN_EVERY == 0 : keep.count(rel()) > 0);
         watch->set_frame(rel());
         if (capture) {
             _loop.capture_next_frame();
-            if (!_loop.frame(FRAME_SECONDS)) break;
+            if (!_loop.frame(FRAME_SECONDS)) {
+                run.window_closed = true;
+                break;
+            }
         } else {
             unseen.run_ticks(1);
         }
@@ -213,6 +223,7 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                 screen->camera()->set_zoom_clamped(GameCamera::ZOOM_MIN);
                 screen->camera()->take_manual(hold_at);
                 acted.push_back(a);
+                caster_at = a;
                 turn = g.turn_number;
                 const int slot = slot_of(g, spell.id);
                 if (slot < 0) {
@@ -310,10 +321,12 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
         const int blast = watch->first_blast(run.release);
         int burst = ended >= 0 ? ended : last;
         if (blast >= 0) burst = std::min(burst, blast);
-        burst = std::max(burst, run.release + 2);
-        const int cast_at = std::min(run.release, last);
-        run.moments = {std::max(0, run.release - HELD_FRAMES), cast_at, (cast_at + burst) / 2, std::min(burst, last),
-                       std::min(burst + AFTER_FRAMES, last)};
+        // Each moment on the drawn frame at or after it (the one before it for "before").
+        const auto drawn = [last](int f) { return std::min(last, (f + DRAWN_EVERY - 1) / DRAWN_EVERY * DRAWN_EVERY); };
+        const int cast_at = drawn(run.release);
+        burst = std::max(drawn(burst), drawn(cast_at + 2));
+        run.moments = {std::max(0, run.release - HELD_FRAMES) / DRAWN_EVERY * DRAWN_EVERY, cast_at,
+                       drawn((cast_at + burst) / 2), burst, drawn(burst + AFTER_FRAMES)};
         // Only those frames are kept.
         for (auto it = run.frames.begin(); it != run.frames.end();)
             it = std::find(run.moments.begin(), run.moments.end(), it->first) == run.moments.end()
@@ -323,26 +336,23 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     // Where it acted, through the camera as it was held.
     for (const ShownPoint& p : watch->points())
         if (p.frame >= run.release && run.release >= 0) acted.push_back(shown(p.at));
-    if (!acted.empty() && screen->camera()) {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const Vector2 a : acted) {
-            const std::optional<Vector2> w = arena.window_point(a);
-            if (!w) continue;
+    const float scale = static_cast<float>(viewport.x > 0 ? 1.0 / SHRINK : 0.0);
+    const auto shrunk_box = [&](float x0, float y0, float x1, float y1) {
+        return RectI{static_cast<int>(std::floor(x0 * scale)), static_cast<int>(std::floor(y0 * scale)),
+                     static_cast<int>(std::ceil((x1 - x0) * scale)), static_cast<int>(std::ceil((y1 - y0) * scale))};
+    };
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vector2 a : acted)
+        if (const std::optional<Vector2> w = arena.window_point(a)) {
             x0 = std::min(x0, w->x);
             y0 = std::min(y0, w->y);
             x1 = std::max(x1, w->x);
             y1 = std::max(y1, w->y);
         }
-        if (x0 <= x1) {
-            const Image* any = run.frames.empty() ? nullptr : &run.frames.begin()->second;
-            const float scale = any && viewport.x > 0 ? static_cast<float>(any->width()) / viewport.x
-                                                      : 1.0f / static_cast<float>(SHRINK);
-            run.area = {static_cast<int>(std::floor((x0 - AREA_PAD) * scale)),
-                        static_cast<int>(std::floor((y0 - AREA_PAD) * scale)),
-                        static_cast<int>(std::ceil((x1 - x0 + 2 * AREA_PAD) * scale)),
-                        static_cast<int>(std::ceil((y1 - y0 + 2 * AREA_PAD) * scale))};
-        }
-    }
+    if (x0 <= x1) run.area = shrunk_box(x0 - AREA_PAD, y0 - AREA_PAD, x1 + AREA_PAD, y1 + AREA_PAD);
+    if (const std::optional<Vector2> c = pick >= 0 ? arena.window_point(caster_at) : std::nullopt)
+        run.caster = shrunk_box(c->x - BODY_HALF_WIDTH, c->y - BODY_HALF_HEIGHT, c->x + BODY_HALF_WIDTH,
+                                c->y + BODY_HALF_HEIGHT);
     run.sounds = watch->sounds();
     run.errors = watch->errors();
     run.null_calls = tally.calls();

@@ -39,13 +39,18 @@ struct CastRun {
     std::vector<int> moments;
     // Shrunk frames by their frame from the pick.
     std::map<int, Image> frames;
-    // Where the spell acted, in the shrunk frames' pixels (empty: nowhere known).
+    // Where the spell acted, in the shrunk frames' pixels (empty: nowhere
+    // known), and the caster's own body in it: its pose differs from the
+    // match without the cast whatever the spell draws.
     RectI area;
+    RectI caster;
     // Sounds started and lines logged; sound frames count from the pick.
     std::vector<HeardSound> sounds;
     std::vector<std::string> errors;
     // Calls that reached each null-answered port from the release on.
     std::map<std::string, int> null_calls;
+    // The window was asked to close (the program is told to end): no match follows.
+    bool window_closed = false;
 
     bool resolved() const { return outcome == CastOutcome::TURN_ENDED || outcome == CastOutcome::TURN_WENT_ON; }
 };

@@ -8,7 +8,9 @@
 // neutral: H"; H counts the ports a null object answered during the casts
 // that the window profile does not list. Exit 0 once the run is written
 // (a spell that fails is a line of the list, not a failure of the run), 2 on
-// a command line or output folder it refuses, 1 without a window.
+// a command line or output folder it refuses, 1 without a window, when the
+// window is closed before the end (what was cast is written) or a file of
+// the folder cannot be written.
 
 #include <cstdio>
 #include <set>
@@ -140,15 +142,22 @@ int main(int argc, char** argv) {
     int resolved = 0, drew = 0, sounded = 0;
     std::set<std::string> neutral;
     bool written = true;
-    for (size_t i = 0; i < spells.size();) {
+    bool closed = false;
+    size_t cast_count = 0;
+    for (size_t i = 0; i < spells.size() && !closed;) {
         const int book = spells[i].book;
         ContactSheet sheet("Book of " + spells[i].book_name, thumb_w, thumb_h);
         const std::string name = sheet_name(spells[i]);
         for (; i < spells.size() && spells[i].book == book; ++i) {
             const GallerySpell& s = spells[i];
             const CastRun cast = caster.cast(s);
-            const CastRun without = caster.without_cast(s, cast.moments);
+            const CastRun without = cast.window_closed ? CastRun{} : caster.without_cast(s, cast.moments);
+            if (cast.window_closed || without.window_closed) {
+                closed = true;
+                break;
+            }
             const CastReport r = CastReport::of(s, cast, without, nulls);
+            ++cast_count;
             resolved += r.resolved;
             drew += r.drew;
             sounded += r.sounded;
@@ -164,13 +173,14 @@ int main(int argc, char** argv) {
             sheet.add(std::move(row));
             std::fflush(stdout);
         }
-        written = write_sheet(*out, name, sheet) && written;
+        if (!sheet.empty()) written = write_sheet(*out, name, sheet) && written;
     }
+    if (closed) std::fprintf(stderr, "qel-gallery: the window was closed; the run stops with what it cast\n");
     if (!written) std::fprintf(stderr, "qel-gallery: %s\n", error.c_str());
     std::printf("spells: %zu cast, %d resolved, %d drew, %d sounded, hooks left neutral: %zu\n", spells.size(),
                 resolved, drew, sounded, neutral.size());
     Log::set_console(true);
     tree.root()->remove_child(router);
     AudioServer::shared().close();
-    return written ? 0 : 1;
+    return written && !closed ? 0 : 1;
 }
