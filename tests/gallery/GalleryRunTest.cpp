@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@
 
 #include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
-#include "platform/os/Process.h"
+#include "platform/os/ProgramRun.h"
 
 namespace qel {
 namespace {
@@ -27,11 +26,6 @@ namespace fs = std::filesystem;
 
 // Far beyond what a run takes; a gallery that hangs fails instead of holding the suite.
 constexpr std::chrono::milliseconds GALLERY_LIMIT{900000};
-
-struct GalleryRun {
-    int code = -1;
-    std::string output;
-};
 
 class GalleryRunTest : public ::testing::Test {
 protected:
@@ -42,33 +36,20 @@ protected:
         fs::create_directories(dir / "user");
     }
 
-    GalleryRun run(const std::vector<std::string>& args) {
-        SpawnOptions how;
-        how.stdout_path = (dir / "output.txt").string();
-        how.stderr_too = true;
-        how.env = {{"QEL_USER_DIR", (dir / "user").string()}};
-        GalleryRun r;
-        const int pid = Process::spawn(QEL_GALLERY, args, how);
-        EXPECT_GT(pid, 0);
-        if (pid <= 0) return r;
-        r.code = Process::wait_exit(pid, GALLERY_LIMIT);
-        if (r.code < 0) Process::kill_process(pid, std::chrono::milliseconds(1000));
-        std::ifstream in(dir / "output.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        r.output = text.str();
-        return r;
+    test::ProgramRun run(const std::vector<std::string>& args) {
+        return test::run_program(QEL_GALLERY, args, dir / "output.txt", {{"QEL_USER_DIR", (dir / "user").string()}},
+                                 GALLERY_LIMIT);
     }
 
     fs::path dir;
 };
 
 // Spells of every book that resolve, draw and sound in the shipped client today.
-const char* const WORKING_SPELLS = "0,12";
+const char* const WORKING_SPELLS = "0,1,12,24,33,37,48,53,63,74,84,96,100,108,169,192";
 
 TEST_F(GalleryRunTest, EveryChosenSpellResolvesDrawsAndSounds) {
     if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
-    const GalleryRun r = run({(dir / "out").string(), "--spells", WORKING_SPELLS});
+    const test::ProgramRun r = run({(dir / "out").string(), "--spells", WORKING_SPELLS});
     ASSERT_EQ(r.code, 0) << r.output;
 
     std::ifstream lines(dir / "out" / "gallery.jsonl");
@@ -125,7 +106,7 @@ TEST_F(GalleryRunTest, ARefusedFolderOrSpellStopsTheRunBeforeItCasts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        const GalleryRun r = run(c.args);
+        const test::ProgramRun r = run(c.args);
         EXPECT_EQ(r.code, 2) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }

@@ -46,7 +46,8 @@ constexpr int AFTER_FRAMES = 60;
 // The aim: this far above the other seat's wendrel, and the presses a cast
 // may take (a click mode's point, then the charge).
 constexpr float AIM_ABOVE = 40.0f;
-constexpr int MAX_ACTS = 3;
+constexpr float NEAR_CASTER = 60.0f;
+constexpr int MAX_ACTS = 5;
 // Window units around the points the spell acted at.
 constexpr float AREA_PAD = 48.0f;
 // The caster's body around its position, in window units.
@@ -86,14 +87,20 @@ ScriptStep wait(int frames) {
 
 Vector2 shown(Vec2 v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
 
-// Where the `act`th press aims: above the other wendrel, then at it, then
-// a little short of it, on the caster's side.
+// Where the `act`th press aims: above the other wendrel, at it, then within
+// a summon's reach of the caster (on its ground line and above it), then a
+// little short of the other wendrel.
 Vector2 aim_point(const Player& me, const Player& other, int act) {
     const Vector2 at = shown(other.position);
-    if (act == 0) return {at.x, at.y - AIM_ABOVE};
-    if (act == 1) return at;
-    const float toward = me.position.x < other.position.x ? -1.0f : 1.0f;
-    return {at.x + toward * 3 * AIM_ABOVE, at.y};
+    const Vector2 from = shown(me.position);
+    const float toward = from.x < at.x ? 1.0f : -1.0f;
+    switch (act) {
+        case 0: return {at.x, at.y - AIM_ABOVE};
+        case 1: return at;
+        case 2: return {from.x + toward * NEAR_CASTER, from.y - AIM_ABOVE / 4};
+        case 3: return {from.x + toward * NEAR_CASTER, from.y - AIM_ABOVE * 1.5f};
+        default: return {at.x - toward * 3 * AIM_ABOVE, at.y};
+    }
 }
 
 int slot_of(const Game& g, int id) {
@@ -258,7 +265,8 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                     run.detail = "the input could not be sent: " + runner->failure();
                     stage = Stage::DONE;
                 } else if (runner->state() == ScriptRunner::State::DONE) {
-                    act_done = rel();
+                    // The last step (the release) was sent before the frame just run.
+                    act_done = rel() - 1;
                     staged = frame;
                     stage = Stage::ACTED;
                 }
