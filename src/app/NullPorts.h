@@ -134,11 +134,14 @@ public:
 class EmptySlot : public NullPortMarker {
 public:
     EmptySlot(std::string_view name, std::string_view reason, std::string_view known_gap = {})
-        : _note{name, reason, known_gap} {}
-    NullPortNote null_port() const override { return _note; }
+        : _name(name), _reason(reason), _known_gap(known_gap) {}
+    // The note views the slot's own copies: a name made for the call dies with the call.
+    NullPortNote null_port() const override { return {_name, _reason, _known_gap}; }
 
 private:
-    NullPortNote _note;
+    std::string _name;
+    std::string _reason;
+    std::string _known_gap;
 };
 
 // Titles of the work that binds a port answered by a stand-in today.
