@@ -41,7 +41,6 @@
 #include "platform/ui/backend/UiInputBridge.h"
 #include "presentation/AudioManager.h"
 #include "presentation/FpsDisplay.h"
-#include "presentation/MenuScaler.h"
 #include "progression/AchievementBanner.h"
 #include "replay/ResimProbe.h"
 #include "ui/UiKit.h"
@@ -116,7 +115,6 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     auto* menu = tree.root()->make_child<Control>("Menu");
     menu->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     menu->set_theme(UiThemeBuilder::menu_theme());
-    tree.root()->make_child<MenuScaler>();
     UiKit::background(menu);
 
     LobbyClient& lobby = LobbyClient::instance();
