@@ -53,9 +53,9 @@ TEST_F(HudRulesTest, ASeatThatLeftOrResignedIsReportedAndLosesItsCard) {
         const char* gone;
         const char* line;
     };
-    for (const Case& c : {Case{false, false, "", nullptr}, Case{true, false, "resigned", " has resigned."},
-                          Case{false, true, "left", " has left."},
-                          Case{true, true, "resigned_left", " has resigned and left."}}) {
+    for (const Case& c :
+         {Case{false, false, "", nullptr}, Case{true, false, "resigned", " has resigned."},
+          Case{false, true, "left", " has left."}, Case{true, true, "resigned_left", " has resigned and left."}}) {
         SCOPED_TRACE(c.gone);
         g.resigned.assign(static_cast<size_t>(g.seat_count()), false);
         g.resigned[1] = c.resigned;

@@ -44,7 +44,8 @@ class MatchScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
-        dir = fs::path(QEL_TEST_OUTPUT_DIR) / "scripts" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir =
+            fs::path(QEL_TEST_OUTPUT_DIR) / "scripts" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir / "user");
         // No lobby to reach: the menu stays offline and never leaves the machine.
@@ -62,8 +63,8 @@ protected:
         how.stdout_path = (dir / "output.txt").string();
         how.stderr_too = true;
         how.env = {{"QEL_USER_DIR", (dir / "user").string()}};
-        const int pid = Process::spawn(QEL_CLIENT, {"--menu", "--hidden", "--script", (dir / "script.json").string()},
-                                       how);
+        const int pid =
+            Process::spawn(QEL_CLIENT, {"--menu", "--hidden", "--script", (dir / "script.json").string()}, how);
         ASSERT_GT(pid, 0);
         const int code = Process::wait_exit(pid, CLIENT_LIMIT);
         if (code < 0) Process::kill_process(pid, std::chrono::milliseconds(1000));
