@@ -40,6 +40,9 @@ bool near(Color8 a, Color8 b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// The bar's scale for a window height: by quarters from 1 at 720 px to 2.
+float bar_scale(int height) { return std::clamp(std::round(height / 720.0f * 4.0f) / 4.0f, 1.0f, 2.0f); }
+
 class MatchScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,33 +102,17 @@ protected:
         return opaque ? double(found) / opaque : 0.0;
     }
 
-    fs::path dir;
-};
-
-// The bar's scale for a window height: by quarters from 1 at 720 px to 2.
-float bar_scale(int height) { return std::clamp(std::round(height / 720.0f * 4.0f) / 4.0f, 1.0f, 2.0f); }
-
-TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTheMouse) {
-    for (const auto& size : {std::pair{1280, 720}, {1920, 1080}}) {
-        const int w = size.first, h = size.second;
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        run("local_match_cast.json", w == 1280 ? 0 : w, h);
-        if (HasFatalFailure()) return;
-        const Image bar = shot("bar.png"), picked = shot("picked.png"), next = shot("next_turn.png");
-        ASSERT_EQ(picked.width(), w);
-        ASSERT_EQ(picked.height(), h);
-        // The frame hugs the whole window, not a scaled part of it.
-        EXPECT_GT(corners_found(picked), 0.85);
-        EXPECT_GT(corners_found(next), 0.85);
-        const float bs = bar_scale(h), bottom = static_cast<float>(h) / bs;
+    // The bar's buttons: the spells' discs (arcane purple) stand at the
+    // slots' centres at the bar's scale for the window's height (slot 2 may
+    // be hovered and grown over its neighbours).
+    static void expect_bar_buttons(const Image& shot) {
+        const float bs = bar_scale(shot.height()), bottom = static_cast<float>(shot.height()) / bs;
         auto px = [bs](float bar_units) { return static_cast<int>(std::lround(bar_units * bs)); };
-        // The bar's buttons: the spells' discs (arcane purple) stand at the
-        // slots' centres (slot 2 is hovered and grown over its neighbours).
         auto purple_share = [&](float x0, float x1, float y0, float y1) {
             int n = 0, all = 0;
             for (int y = px(y0); y < px(y1); ++y)
                 for (int x = px(x0); x < px(x1); ++x, ++all)
-                    if (near(picked.get_pixel(x, y), Color8{217, 91, 240, 255}, 30)) ++n;
+                    if (near(shot.get_pixel(x, y), Color8{217, 91, 240, 255}, 30)) ++n;
             return all ? double(n) / all : 0.0;
         };
         const float half = ICON_R * 0.6f;
@@ -135,25 +122,65 @@ TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTh
             const float cy = bottom - (slot % 2 == 0 ? 22.0f : 30.0f);
             EXPECT_GT(purple_share(cx - half, slot == 0 ? cx : cx + half, cy - half, cy + half), 0.3);
         }
-        // The click on the second slot picked its spell: its picture shows above the bar.
-        int changed = 0, all = 0;
-        for (int y = px(bottom - PICKED_UP) + 2; y < px(bottom - PICKED_UP + PICKED_SIDE) - 2; ++y)
-            for (int x = px(PICKED_X) + 2; x < px(PICKED_X + PICKED_SIDE) - 2; ++x, ++all)
-                if (!near(bar.get_pixel(x, y), picked.get_pixel(x, y), 24)) ++changed;
-        EXPECT_GT(changed, all / 3) << changed << " of " << all;
-        // Cast: the turn went on to the second seat, whose colour (green) the turn clock takes.
-        auto greens = [w](const Image& img) {
-            int n = 0;
-            for (int y = 4; y < 44; ++y)
-                for (int x = w / 2 - 40; x < w / 2 + 40; ++x) {
-                    const Color8 p = img.get_pixel(x, y);
-                    if (p.g > 150 && p.r < 100) ++n;
-                }
-            return n;
-        };
-        EXPECT_EQ(greens(picked), 0);
-        EXPECT_GT(greens(next), 20);
     }
+
+    // Menu, "Play offline", "Local match", a pick on the bar, aim, charge and cast, checked.
+    void cast_with_the_mouse(int w, int h);
+
+    fs::path dir;
+};
+
+// The client opens at 1280 x 720; another size is asked for first.
+void MatchScriptsTest::cast_with_the_mouse(int w, int h) {
+    run("local_match_cast.json", w == 1280 && h == 720 ? 0 : w, h);
+    if (HasFatalFailure()) return;
+    const Image bar = shot("bar.png"), picked = shot("picked.png"), next = shot("next_turn.png");
+    ASSERT_EQ(picked.width(), w);
+    ASSERT_EQ(picked.height(), h);
+    // The frame hugs the whole window, not a scaled part of it.
+    EXPECT_GT(corners_found(picked), 0.85);
+    EXPECT_GT(corners_found(next), 0.85);
+    const float bs = bar_scale(h), bottom = static_cast<float>(h) / bs;
+    auto px = [bs](float bar_units) { return static_cast<int>(std::lround(bar_units * bs)); };
+    expect_bar_buttons(picked);
+    // The click on the second slot picked its spell: its picture shows above the bar.
+    int changed = 0, all = 0;
+    for (int y = px(bottom - PICKED_UP) + 2; y < px(bottom - PICKED_UP + PICKED_SIDE) - 2; ++y)
+        for (int x = px(PICKED_X) + 2; x < px(PICKED_X + PICKED_SIDE) - 2; ++x, ++all)
+            if (!near(bar.get_pixel(x, y), picked.get_pixel(x, y), 24)) ++changed;
+    EXPECT_GT(changed, all / 3) << changed << " of " << all;
+    // Cast: the turn went on to the second seat, whose colour (green) the
+    // bar takes as it rises for it; the first seat's was red.
+    auto greens = [&](const Image& img) {
+        int n = 0;
+        for (int y = h - 14; y < h - 7; ++y)
+            for (int x = px(150); x < px(350); ++x) {
+                const Color8 p = img.get_pixel(x, y);
+                if (p.g > 150 && p.r < 100) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(greens(picked), 0);
+    EXPECT_GT(greens(next), 100);
+}
+
+TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTheMouseAt1280x720) {
+    cast_with_the_mouse(1280, 720);
+}
+
+TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTheMouseAt1920x1080) {
+    cast_with_the_mouse(1920, 1080);
+}
+
+// A window resized during the match: the HUD follows it at once, as a match opened at that size.
+TEST_F(MatchScriptsTest, AMatchFromTheMenuKeepsItsLayoutAfterAResize) {
+    run("local_match_resized.json");
+    if (HasFatalFailure()) return;
+    const Image resized = shot("resized.png");
+    ASSERT_EQ(resized.width(), 1600);
+    ASSERT_EQ(resized.height(), 900);
+    EXPECT_GT(corners_found(resized), 0.85);
+    expect_bar_buttons(resized);
 }
 
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {
