@@ -114,7 +114,7 @@ public:
 };
 
 // The rule answers still to be built: a minion casts nothing, its aim and
-// death do nothing, zombie monkeys never hop, no turn is private, no Gate is
+// death do nothing, zombie monkeys never hop, no Gate is
 // offered by itself and early watchers get no snapshot (as every match played
 // before the root named them).
 class NullMatchRuleHooks : public MatchRuleHooks, public NullPortMarker {
@@ -123,7 +123,6 @@ public:
     void minion_aim_cancelled(Game& g, Creature& c) override;
     void minion_exploded(Game& g, Vec2 at, int hp, Creature& c) override;
     bool zombie_monkeys(const Game& g) const override;
-    bool turn_is_private(const Game& g) const override;
     void auto_select_gate(Game& g) override;
     void send_snapshots(Game& g) override;
     NullPortNote null_port() const override;
