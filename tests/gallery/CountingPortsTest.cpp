@@ -13,7 +13,7 @@ namespace {
 
 class AnsweringHooks : public NullMatchRuleHooks {
 public:
-    bool turn_is_private(const Game&) const override { return true; }
+    bool zombie_monkeys(const Game&) const override { return true; }
 };
 
 TEST(CountingPorts, ForwardsTheAnswerAndCountsTheCall) {
@@ -22,8 +22,8 @@ TEST(CountingPorts, ForwardsTheAnswerAndCountsTheCall) {
     CountingRuleHooks hooks(inner, tally);
     const AssembledMatch m = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
     const Game& g = *m.game;
-    EXPECT_TRUE(hooks.turn_is_private(g)) << "the wrapped answer, unchanged";
-    EXPECT_TRUE(hooks.turn_is_private(g));
+    EXPECT_TRUE(hooks.zombie_monkeys(g)) << "the wrapped answer, unchanged";
+    EXPECT_TRUE(hooks.zombie_monkeys(g));
     CountingConnection connection(std::make_shared<NullConnection>(), tally);
     EXPECT_TRUE(connection.is_server());
     EXPECT_EQ(connection.my_peer(), 1);
