@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -75,12 +76,14 @@ TEST_F(GalleryRunTest, EveryChosenSpellResolvesDrawsAndSounds) {
     // One sheet per book cast, as wide as five moments of the window.
     for (const auto& [book, n] : per_book) {
         SCOPED_TRACE(book);
+        std::string lower = book;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         bool found = false;
         for (const auto& f : fs::directory_iterator(dir / "out")) {
             const std::string name = f.path().filename().string();
-            if (f.path().extension() != ".png" || name.find(book.substr(0, 4)) == std::string::npos) continue;
+            if (f.path().extension() != ".png" || name.find("-" + lower + ".png") == std::string::npos) continue;
             const Image sheet = ImageIO::load(f.path().string());
-            found = !sheet.empty() && sheet.width() > 5 * 160;
+            found = found || (!sheet.empty() && sheet.width() > 5 * 160);
         }
         EXPECT_TRUE(found);
     }

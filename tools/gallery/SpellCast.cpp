@@ -35,9 +35,7 @@ constexpr int SETTLE_FRAMES = 20;
 constexpr int PICK_FRAMES = 10;
 // The button held this long: a middling charge.
 constexpr int CHARGE_FRAMES = 36;
-// After the release: frames until a cast that changed nothing counts as refused,
-// and until one still resolving counts as timed out.
-constexpr int TAKEN_FRAMES = 40;
+// After the release: frames until a cast still resolving counts as timed out.
 constexpr int RESOLVE_FRAMES = 900;
 // "Before the cast": this many frames before the release, the button still held.
 constexpr int HELD_FRAMES = 3;
