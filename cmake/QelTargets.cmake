@@ -23,6 +23,8 @@ function(qel_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  # The headless drivers of the unit and combat tables (tests/support).
+  target_link_libraries(${name} PRIVATE qel_test_drivers)
   target_compile_definitions(${name} PRIVATE
     QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QEL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
@@ -50,7 +52,7 @@ function(qel_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} qel_test_drivers benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY QEL_BENCHMARKS ${name})
 endfunction()
 

@@ -13,6 +13,7 @@ PORTS = [
     "src/match/MatchSeams.h", "src/match/MatchRuleHooks.h", "src/match/MatchSinks.h",
     "src/match/MatchPresentation.h", "src/match/MatchLobby.h", "src/match/MatchRecorder.h",
     "src/units/UnitMatch.h", "src/units/MinionHost.h", "src/units/CreatureLook.h", "src/units/PlayerLook.h",
+    "src/units/UnitLooks.h",
     "src/combat/CombatHost.h", "src/presentation/ReticleMatch.h", "src/core/RidingUnit.h",
     "src/core/UnitSurface.h", "src/combat/CombatRules.h", "src/combat/CombatSmoke.h",
     "src/combat/CombatSpellBars.h", "src/combat/CombatBuilders.h", "src/combat/HealOrbs.h",

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"
 #include "core/PixelTerrain.h"

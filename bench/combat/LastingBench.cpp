@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "platform/image/Image.h"
 #include "units/Creature.h"
 #include "units/Player.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/DeflectionShield.h"
 #include "combat/Projectile.h"
 #include "core/FolderContentDir.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "fields/BlackHoleField.h"
 #include "fields/ChokeCloud.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "forms/FlameShieldEntity.h"
 #include "forms/FlameWallEntity.h"

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
+#include "app/NullLookPorts.h"
 #include "rules/StandardRules.h"
 #include "common/BenchArena.h"
 #include "match/Game.h"
@@ -56,7 +57,7 @@ struct Rig {
         }
         if (game->spell_panel) game->spell_panel->setup(spells);
         for (int i = 0; i < 24; ++i) {
-            auto c = std::make_unique<qel::Creature>();
+            auto c = std::make_unique<qel::Creature>("Creature", qel::NullLookPorts::creature_look());
             c->owner_player_index = i % 6;
             c->creature_hp = 60;
             c->position = {static_cast<float>(100 + i * 70), 300.0f};

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/Water.h"
 #include "platform/gfx/CanvasCommandList.h"
@@ -51,7 +52,7 @@ struct Scene {
         items.push_back(sea->front_plane());
         items.push_back(tree.root()->add(std::make_unique<WaterBorder>()));
         for (int s = 0; s < 6; ++s) {
-            auto* p = tree.root()->make_child<Player>();
+            auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
             p->set_player_index(s);
             Outfit o = Outfit::from_dict(Outfit::new_player_dict());
             o.original["hat"] = s;
@@ -62,7 +63,7 @@ struct Scene {
             wendrels.push_back(look);
         }
         for (int i = 0; i < 12; ++i) {
-            auto* m = tree.root()->make_child<Creature>();
+            auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
             m->owner_player_index = i % 6;
             m->position = Vec2(50.0f * i, 350.0f);
             minions.push_back(tree.root()->add(std::make_unique<MinionLook>(*m, textures)));

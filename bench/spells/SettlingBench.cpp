@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "../common/RatioReporter.h"
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/image/Image.h"

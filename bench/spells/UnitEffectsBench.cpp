@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "spells/arcane/ArcaneGlyph.h"

@@ -22,7 +22,7 @@
 #include "core/TowerShape.h"
 #include "core/WaterRules.h"
 #include "platform/image/Image.h"
-#include "units/MinionMatch.h"
+#include "support/MinionMatch.h"
 
 #include "common/BenchArena.h"
 #include "common/RatioReporter.h"

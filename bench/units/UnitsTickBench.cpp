@@ -17,7 +17,7 @@
 #include "core/SimInput.h"
 #include "core/SimWorld.h"
 #include "platform/image/Image.h"
-#include "units/HeadlessMatch.h"
+#include "support/HeadlessMatch.h"
 
 #include "common/BenchArena.h"
 #include "common/RatioReporter.h"

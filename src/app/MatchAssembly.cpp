@@ -75,6 +75,7 @@ const PortBinding* AssembledMatch::binding(const std::string& port) const {
 }
 
 void MatchAssembly::bind_controller_only(Game& g) {
+    g.unit_looks = NullLookPorts::no_unit_looks();
     g.rule_hooks = std::make_shared<NullMatchRuleHooks>();
     g.services = std::make_shared<NullMatchServices>();
     g.connection = std::make_shared<NullConnection>();
@@ -100,6 +101,21 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     auto rules = std::make_shared<NullMatchRuleHooks>();
     g.rule_hooks = rules;
     sheet.null("rule_hooks", rules);
+    // What the units ask of the match (seats, world, sinks, minions) the
+    // controller answers itself, passing on to the ports bound here.
+    sheet.answered("unit_match", "Game");
+    sheet.answered("minion_host", "Game");
+    // A removed minion leaves the seat's pick through the combat side.
+    sheet.answered("select_creature", "MatchCombat, to Game");
+    // The minions' casts and the private turn are rule answers still to be built.
+    sheet.gap("minion_fired", "a minion's cast makes no shot", KnownGaps::MATCH_WHOLE);
+    sheet.gap("minion_aim_cancelled", "a minion's cancelled aim hands nothing back", KnownGaps::MATCH_WHOLE);
+    sheet.gap("minion_exploded", "a minion's exploding death shows no burst", KnownGaps::MATCH_WHOLE);
+    sheet.gap("turn_is_private", "every turn's aim and pick show on every machine", KnownGaps::MATCH_WHOLE);
+
+    // Units start undrawn; on screen the match's looks dress each one.
+    g.unit_looks = NullLookPorts::no_unit_looks();
+    sheet.null("unit_looks", NullLookPorts::no_unit_looks());
 
     // A site's own peers and lobby, else the null objects (the test checks the profile names them).
     bind_or_null<NullConnection>(g.connection, std::move(needs.connection), "connection", sheet);
@@ -112,8 +128,12 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     if (profile.draws) {
         GameFx::attach(g);
         sheet.answered("presentation", "GameFx");
+        sheet.answered("player_look", "WendrelTickLook (the match's looks dress each wendrel)");
+        sheet.answered("creature_look", "MinionLookHooks (the match's looks dress each minion)");
     } else {
         sheet.answered("presentation", "the silent presentation (nothing is drawn)");
+        sheet.null("player_look", std::make_shared<NullPlayerLook>());
+        sheet.null("creature_look", std::make_shared<NullCreatureLook>());
     }
 
     if (!needs.thinks_for_bots) {

@@ -11,12 +11,15 @@ const NullChoice NO_RECORDER{"recorder", "this kind leaves no replay file"};
 const NullChoice NO_BOTS{"bot_factory", "its seats re-play recorded samples: no computer player thinks"};
 const NullChoice NO_LOCAL_SEAT{"local_sample", "no person plays on this machine: idle samples stand in"};
 const NullChoice NO_QUIT{"quit_program", "the run ends when its loop sees the match over, not on request"};
+const NullChoice UNDRAWN_START{"unit_looks", "a new unit starts undrawn: the match's looks dress the ones they draw"};
+const NullChoice NO_WENDREL_LOOK{"player_look", "nothing is drawn: a wendrel's drawing steps have nothing to do"};
+const NullChoice NO_MINION_LOOK{"creature_look", "nothing is drawn: a minion's drawing steps have nothing to do"};
 
 std::vector<MatchProfile> make_table() {
     using K = MatchKind;
     using C = BotClockKind;
     // clang-format off
-    return {
+    std::vector<MatchProfile> table = {
         // kind             name                   draws  sound  replay log    server bot clock   dedic. nulls
         {K::WINDOW,         "window",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
         {K::ONLINE,         "online",              true,  true,  true,  true,  false, C::WALL,    false, {}},
@@ -31,6 +34,14 @@ std::vector<MatchProfile> make_table() {
         {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
     };
     // clang-format on
+    // Every kind starts its units undrawn; a kind that draws nothing keeps them so.
+    for (MatchProfile& p : table) {
+        p.nulls.push_back(UNDRAWN_START);
+        if (p.draws) continue;
+        p.nulls.push_back(NO_WENDREL_LOOK);
+        p.nulls.push_back(NO_MINION_LOOK);
+    }
+    return table;
 }
 
 }  // namespace

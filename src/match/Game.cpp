@@ -46,8 +46,8 @@ double Game::wall_now() const {
 
 void Game::on_enter_tree() {
     // A match the root did not assemble whole does not start.
-    if (!rule_hooks || !services || !connection) {
-        Log::error("The match lacks its rule hooks, combat side or connection: it does not start");
+    if (!rule_hooks || !services || !connection || !unit_looks) {
+        Log::error("The match lacks its rule hooks, combat side, connection or unit looks: it does not start");
         startup_failed = true;
         return;
     }
@@ -181,6 +181,9 @@ Creature* Game::add_creature(std::unique_ptr<Creature> c) {
     creatures.push_back(raw);
     return raw;
 }
+
+SpellPtr Game::zombie_breath() const { return SpellLoader::fetch(Creature::ZOMBIE_BREATH); }
+const ContentDir* Game::content() const { return SpellLoader::content(); }
 
 void Game::on_creature_sunk(Creature& c) {
     Creature* target = &c;

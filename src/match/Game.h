@@ -57,6 +57,7 @@
 #include "units/Familiars.h"
 #include "units/MinionHost.h"
 #include "units/Player.h"
+#include "units/UnitLooks.h"
 #include "units/UnitMatch.h"
 
 namespace qel {
@@ -117,6 +118,8 @@ public:
     std::shared_ptr<MatchServices> services;
     // The match's rule answers to its units and start-up (bound by the root).
     std::shared_ptr<MatchRuleHooks> rule_hooks;
+    // The drawing steps its new units start with (bound by the root).
+    std::shared_ptr<UnitLooks> unit_looks;
     std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
     std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
     // The presentation's sound bank and flight sounds; the silent default in
@@ -709,7 +712,7 @@ public:
     void ach_jar_destroyed(int owner_seat, int by_seat) override { ach_log->jar_destroyed(owner_seat, by_seat); }
     int shield_kinds(const Player& wendrel) const override {
         const int kinds = ach_log->protection_kinds(wendrel);
-        return kinds >= 0 ? kinds : UnitMatch::shield_kinds(wendrel);
+        return kinds >= 0 ? kinds : UnitMatch::own_shield_kinds(wendrel);
     }
     SpellList loadout_of(int seat) const override;
     double turn_time_limit() const override { return turn_time_limit_s; }
@@ -723,6 +726,7 @@ public:
     void spawn_arcane_effect(Vec2 at) override;
     void spawn_tower_smoke(Vec2 at) override;
     nlohmann::json game_settings() const override { return game_settings_record; }
+    TowerShapePtr tower_shape_for(const Spell& spell) const override { return packaged_tower_shape(spell); }
     SimWorld& world() const override { return *_world; }
     Water* water() const override { return _water; }
     void on_unit_sunk(Player& wendrel) override;
@@ -730,6 +734,7 @@ public:
 
     // --- MinionHost -------------------------------------------------------------------------------
     Creature* add_creature(std::unique_ptr<Creature> c) override;
+    std::unique_ptr<CreatureLook> creature_look() override { return unit_looks->creature_look(); }
     void on_creature_sunk(Creature& c) override;
     OptSound original_unit_sound(int state, int kind) const override;
     void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
@@ -752,6 +757,9 @@ public:
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
         if (services) services->attach_creature_behavior(*this, c, spell);
     }
+    // The spell records' own, from the loaded content.
+    SpellPtr zombie_breath() const override;
+    const ContentDir* content() const override;
 
     Node* units_node() const { return _units; }
     MatchServices& svc() const { return *services; }

@@ -136,7 +136,7 @@ void Game::_spawn_players() {
     if (terrain) feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, sim_seed, player_teams);
     const int width_px = terrain ? terrain->width : 60 * TILE;
     for (int i = 0; i < seats; ++i) {
-        auto owned = std::make_unique<Player>("Player" + std::to_string(i));
+        auto owned = std::make_unique<Player>("Player" + std::to_string(i), unit_looks->player_look());
         Player* p = _units->add(std::move(owned));
         p->attach(this);
         p->set_player_index(i);

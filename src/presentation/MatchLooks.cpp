@@ -1,7 +1,6 @@
 #include "presentation/MatchLooks.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "combat/Projectile.h"
 #include "match/Game.h"
@@ -93,10 +92,7 @@ void MatchLooks::sync(double dt) {
 }
 
 void MatchLooks::_hook_tick_look(Player& p, WendrelLook& look) {
-    // Only over the neutral steps: a look someone else gave the unit stays.
-    if (!p.look) return;
-    const PlayerLook& current = *p.look;
-    if (typeid(current) != typeid(PlayerLook)) return;
+    // From its first sight on the wendrel's tick steps are this figure's.
     auto hooks = std::make_unique<WendrelTickLook>(&look, this);
     hooks->unseen = [this](const Player& w) { return SmokeView::unseen_in(_game, w); };
     p.look = std::move(hooks);

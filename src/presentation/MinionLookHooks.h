@@ -30,6 +30,14 @@ public:
     void refresh_facing(Creature&) override;
     void start_charge_sound(Creature&) override;
     void stop_charge_sound(Creature&) override;
+    // The look draws these from the minion's state on its own sync.
+    void redraw(Creature&) override {}
+    void refresh_tower_preview(Creature&) override {}
+    void stun_birds(Creature&, bool) override {}
+    void shield_glow(Creature&) override {}
+    void bubble(Creature&) override {}
+    void silhouette_set(Creature&) override {}
+    void hitbox_resized(Creature&) override {}
 
     MinionLook* look() const { return _look.get(); }
 

@@ -44,6 +44,16 @@ public:
     void start_charge_sound(Player& p) override;
     void stop_charge_sound(Player& p) override;
     OneShotPlayer* charge_player() const { return _charge.get(); }
+    // The figure draws these from the wendrel's state on its own sync.
+    void rebuild(Player&) override {}
+    void refresh_facing(Player&) override {}
+    void refresh_tower_preview(Player&) override {}
+    void step_limbs(Player&, double) override {}
+    void show_stun_birds(Player&, bool, double) override {}
+    void tower_entered(Player&) override {}
+    void tower_left(Player&) override {}
+    void transform_visual_set(Player&) override {}
+    void flame_aura(Player&) override {}
 
     // One footstep step of `step` seconds (the tick passes 1/60).
     void _update_walk_sound(Player& p, double step);

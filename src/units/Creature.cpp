@@ -115,8 +115,9 @@ Creature* Creature::of(const RidingUnit* face) {
     return f ? &f->creature() : nullptr;
 }
 
-Creature::Creature(std::string name)
+Creature::Creature(std::string name, std::unique_ptr<CreatureLook> look)
     : Node(std::move(name)),
+      look(std::move(look)),
       _unit_id(next_unit_id()),
       _unit_face(std::make_unique<UnitFace>(*this)),
       _riding_face(std::make_unique<RidingFace>(*this)),
@@ -352,10 +353,5 @@ bool Creature::shown_facing_right() const {
     if (phase == Phase::AIM && ui_aim_on) return ui_facing;
     return facing_right;
 }
-
-// --- the host's defaults ---------------------------------------------------------------------------
-
-SpellPtr MinionHost::zombie_breath() const { return SpellLoader::fetch(Creature::ZOMBIE_BREATH); }
-const ContentDir* MinionHost::content() const { return SpellLoader::content(); }
 
 }  // namespace qel

@@ -88,14 +88,15 @@ public:
     static constexpr double TICK_DELTA = 1.0 / 60.0;
     static constexpr const char* DROWNED_TAG = "drowned";
 
-    explicit Creature(std::string name = "Creature");
+    // `look`: the drawing steps it starts with (never null).
+    Creature(std::string name, std::unique_ptr<CreatureLook> look);
     ~Creature() override;
 
     // --- the match -------------------------------------------------------------
     void attach(UnitMatch* match, MinionHost* host = nullptr);
     UnitMatch* match() const { return _match; }
     MinionHost* host() const { return _host; }
-    std::unique_ptr<CreatureLook> look = std::make_unique<CreatureLook>();
+    std::unique_ptr<CreatureLook> look;
 
     // --- state -------------------------------------------------------------------
     int owner_player_index = -1;

@@ -4,10 +4,8 @@
 // minion joins, the handlers its three events are connected to, and the
 // neighbours that act on a minion while it is made or dies (the flame form,
 // minion behaviours, the map events' zombie monkeys, the removal of a
-// drowned minion). The match controller implements it; so does the headless
-// minion driver. The container, the three connections and the zombie
-// monkeys' option must be answered; the other neighbours keep a neutral
-// answer until their own work binds them.
+// drowned minion). The match controller answers every one (passing on to
+// the neighbours the composition root bound); the test drivers do too.
 
 #include <memory>
 
@@ -19,6 +17,7 @@ namespace qel {
 
 class ContentDir;
 class Creature;
+class CreatureLook;
 
 class MinionHost {
 public:
@@ -27,6 +26,9 @@ public:
     // The unit container and `creatures`: takes the minion and answers it,
     // or null when it is refused (then it is freed).
     virtual Creature* add_creature(std::unique_ptr<Creature> creature) = 0;
+    // The drawing steps a freshly made minion starts with; the match's looks
+    // replace them once a view draws the minion.
+    virtual std::unique_ptr<CreatureLook> creature_look() = 0;
 
     // --- the three connections ------------------------------------------------
     virtual void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) = 0;
@@ -35,41 +37,23 @@ public:
 
     // --- neighbours -------------------------------------------------------------
     // The flame form adjusts a freshly configured summon (its flame dragon).
-    virtual void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) {
-        (void)c;
-        (void)spell;
-        (void)seat;
-    }
+    virtual void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) = 0;
     // Attaches the summon spell's minion behaviour.
-    virtual void attach_creature_behavior(Creature& c, const Spell& spell) {
-        (void)c;
-        (void)spell;
-    }
+    virtual void attach_creature_behavior(Creature& c, const Spell& spell) = 0;
     // The map events' zombie monkeys option.
     virtual bool zombie_monkeys() const = 0;
     // A drowned minion: the match schedules its removal for the end of the step.
-    virtual void on_creature_sunk(Creature& c) { (void)c; }
+    virtual void on_creature_sunk(Creature& c) = 0;
     // The zombie breath record that a raised dragon casts; null when missing.
-    virtual SpellPtr zombie_breath() const;
-    // Packaged content for the look decision; the spell loader's by default.
-    virtual const ContentDir* content() const;
+    virtual SpellPtr zombie_breath() const = 0;
+    // Packaged content for the look decision; null without any.
+    virtual const ContentDir* content() const = 0;
     // Sound bank entries of a classic unit state: 0 select, 1 death, 2 hit.
-    virtual OptSound original_unit_sound(int state, int kind) const {
-        (void)state;
-        (void)kind;
-        return std::nullopt;
-    }
+    virtual OptSound original_unit_sound(int state, int kind) const = 0;
     // Plays a one-shot sound at a pitch (presentation); nothing headless.
-    virtual void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) {
-        (void)sound;
-        (void)at;
-        (void)pitch;
-    }
+    virtual void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) = 0;
     // The bank's jump sounds (upward, forward).
-    virtual OptSound jump_sound(bool high) const {
-        (void)high;
-        return std::nullopt;
-    }
+    virtual OptSound jump_sound(bool high) const = 0;
 };
 
 }  // namespace qel

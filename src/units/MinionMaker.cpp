@@ -142,7 +142,7 @@ Creature* MinionMaker::summon(UnitMatch& match, MinionHost& host, const SpellPtr
         Log::warn(TAG, "summon without a spell record; nothing made");
         return nullptr;
     }
-    auto owned = std::make_unique<Creature>("Creature");
+    auto owned = std::make_unique<Creature>("Creature", host.creature_look());
     owned->summon_spell = spell;
     configure(*owned, match, host, *spell, seat, position);
     Creature* c = _enter(host, std::move(owned));
@@ -159,7 +159,7 @@ Creature* MinionMaker::plant_seed(UnitMatch& match, MinionHost& host, const Spel
         Log::warn(TAG, "seed without a spell record; nothing planted");
         return nullptr;
     }
-    auto owned = std::make_unique<Creature>("Creature");
+    auto owned = std::make_unique<Creature>("Creature", host.creature_look());
     Creature& t = *owned;
     t.attach(&match, &host);
     t.owner_player_index = seat;
@@ -185,7 +185,7 @@ Creature* MinionMaker::plant_seed(UnitMatch& match, MinionHost& host, const Spel
 }
 
 Creature* MinionMaker::replay(UnitMatch& match, MinionHost& host, const ReplayFields& f) {
-    auto owned = std::make_unique<Creature>("Creature");
+    auto owned = std::make_unique<Creature>("Creature", host.creature_look());
     Creature& c = *owned;
     c.attach(&match, &host);
     c.owner_player_index = f.owner_player_index;

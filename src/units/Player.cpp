@@ -85,8 +85,9 @@ const nlohmann::json& Player::ARCANE_FORM_LOOK() {
     return v;
 }
 
-Player::Player(std::string name)
+Player::Player(std::string name, std::unique_ptr<PlayerLook> look)
     : Node(std::move(name)),
+      look(std::move(look)),
       _unit_id(next_unit_id()),
       _unit_face(std::make_unique<UnitFace>(*this)),
       _riding_face(std::make_unique<RidingFace>(*this)) {

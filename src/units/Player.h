@@ -89,7 +89,8 @@ public:
 
     static const nlohmann::json& ARCANE_FORM_LOOK();
 
-    explicit Player(std::string name = "Player");
+    // `look`: the drawing steps it starts with (never null).
+    Player(std::string name, std::unique_ptr<PlayerLook> look);
     ~Player() override;
 
     // --- entering the match ------------------------------------------------
@@ -99,7 +100,7 @@ public:
     void init_mover();
     // Leaving the match: the mover leaves the set of colliding bodies.
     void release_mover();
-    std::unique_ptr<PlayerLook> look = std::make_unique<PlayerLook>();
+    std::unique_ptr<PlayerLook> look;
 
     // --- seat ---------------------------------------------------------------
     int player_index() const { return _player_index; }

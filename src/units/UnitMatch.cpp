@@ -8,7 +8,6 @@
 #include "core/SpellLoader.h"
 #include "units/MinionSurface.h"
 #include "units/Player.h"
-#include "world/MapRegistry.h"
 
 namespace qel {
 
@@ -87,18 +86,11 @@ Vec2 UnitMatch::aim_clamp(const Spell* spell, Vec2 v) const {
     return Vec2{v.x > 0.0f ? 64.0f : -64.0f, v.y < 0.0f ? -64.0f : 64.0f};
 }
 
-nlohmann::json UnitMatch::game_settings() const {
-    nlohmann::json s = MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
-    return s.is_object() ? s : nlohmann::json::object();
-}
-
-TowerShapePtr UnitMatch::tower_shape_for(const Spell& spell) const {
+TowerShapePtr UnitMatch::packaged_tower_shape(const Spell& spell) {
     const ContentDir* content = SpellLoader::content();
     return content ? TowerShape::for_spell(&spell, *content) : nullptr;
 }
 
-int UnitMatch::shield_kinds(const Player& w) const { return (w.shield_hp > 0 || w.shield_absorbs_all) ? 1 : 0; }
-
-void UnitMatch::play_sound(const SoundRef&, Vec2) {}
+int UnitMatch::own_shield_kinds(const Player& w) { return (w.shield_hp > 0 || w.shield_absorbs_all) ? 1 : 0; }
 
 }  // namespace qel

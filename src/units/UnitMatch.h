@@ -6,10 +6,11 @@
 // random sequence, the tick's input sample) and the water only through here,
 // never through process-wide state.
 //
-// Neighbours that are built elsewhere (the flame form, the sound bank, the
-// achievement log and awards, the element icons, effects drawn in the world)
-// are virtual hooks with neutral defaults: a match without them plays as one
-// where they have nothing to add.
+// Every hook is answered by the match controller, which passes what is not
+// its own on to the neighbours the composition root bound (the flame form,
+// the sound bank, the achievement log and awards, effects drawn in the
+// world); none has a neutral answer here, so a match that leaves one out
+// does not compile.
 
 #include <cstdint>
 #include <optional>
@@ -50,25 +51,27 @@ public:
     // The wendrel of a seat (fallen ones stay), null outside the seats.
     virtual Player* player(int seat) const = 0;
     virtual bool player_dead(int seat) const = 0;
-    virtual size_t creature_count() const { return 0; }
-    virtual MinionSurface* creature(size_t) const { return nullptr; }
+    virtual size_t creature_count() const = 0;
+    // Null past the end.
+    virtual MinionSurface* creature(size_t i) const = 0;
     virtual int current_player_index() const = 0;
     virtual TurnPhase turn_phase() const = 0;
     // The spell being picked or cast; null outside a cast.
     virtual const Spell* current_spell() const = 0;
     virtual int64_t sim_frame() const = 0;
-    virtual bool is_staff(int /*seat*/) const { return false; }
+    virtual bool is_staff(int seat) const = 0;
     virtual SpellList loadout_of(int seat) const = 0;
     // Seconds; 0 or less means no limit.
-    virtual double turn_time_limit() const { return 0.0; }
-    virtual void add_turn_time(double /*seconds*/) {}
+    virtual double turn_time_limit() const = 0;
+    virtual void add_turn_time(double seconds) = 0;
     // The turn's seat is played elsewhere: its aim and pick stay hidden here.
     virtual bool turn_is_private() const = 0;
     // Steeper than 45 degrees becomes 45 for a few spells.
-    virtual Vec2 aim_clamp(const Spell* spell, Vec2 v) const;
-    virtual Familiars* familiars() const { return nullptr; }
+    Vec2 aim_clamp(const Spell* spell, Vec2 v) const;
+    // Null until the match has made its familiars.
+    virtual Familiars* familiars() const = 0;
     // The game settings record the opening screen left; an empty object when none.
-    virtual nlohmann::json game_settings() const;
+    virtual nlohmann::json game_settings() const = 0;
 
     // --- the world -----------------------------------------------------------
     // The match's simulation state; everything below reads it.
@@ -79,7 +82,10 @@ public:
     // bodies) with that radius.
     void init_mover(PixelMover& mover, int radius);
     void release_mover(PixelMover& mover);
-    virtual TowerShapePtr tower_shape_for(const Spell& spell) const;
+    // The tower a spell raises; null when it raises none.
+    virtual TowerShapePtr tower_shape_for(const Spell& spell) const = 0;
+    // The tower shape from the packaged content; null without content.
+    static TowerShapePtr packaged_tower_shape(const Spell& spell);
 
     // The four draws of the shared sequence, each named by what it takes:
     // one 32-bit output; one real in [0, 1); a whole number in [a, b] (one
@@ -100,31 +106,34 @@ public:
     // --- match rules the units call --------------------------------------------
     virtual void on_unit_sunk(Player& wendrel) = 0;
     virtual void check_win_condition() = 0;
-    virtual void spawn_arcane_effect(Vec2 /*at*/) {}
+    virtual void spawn_arcane_effect(Vec2 at) = 0;
 
-    // --- sinks and neighbour hooks (neutral defaults) ---------------------------
-    virtual void award_jumped(int /*seat*/) {}
-    virtual void award_stepped(int /*seat*/, int /*steps*/) {}
-    virtual void award_sunk(int /*seat*/) {}
-    virtual void ach_sank(int /*seat*/, int /*kinds*/) {}
-    virtual void ach_jar_destroyed(int /*owner_seat*/, int /*by_seat*/) {}
+    // --- sinks and neighbours, passed on by the match -------------------------------
+    virtual void award_jumped(int seat) = 0;
+    virtual void award_stepped(int seat, int steps) = 0;
+    virtual void award_sunk(int seat) = 0;
+    virtual void ach_sank(int seat, int kinds) = 0;
+    virtual void ach_jar_destroyed(int owner_seat, int by_seat) = 0;
     // Kinds of protection a unit holds when it sinks (shields, deflectors, ...).
-    virtual int shield_kinds(const Player& wendrel) const;
+    virtual int shield_kinds(const Player& wendrel) const = 0;
+    // The kinds a wendrel's own shield makes (one or none), for a match that
+    // knows no others.
+    static int own_shield_kinds(const Player& wendrel);
     // The flame form's dragon link: the part of `amount` the wendrel keeps.
-    virtual int flame_split(int /*seat*/, int amount) { return amount; }
+    virtual int flame_split(int seat, int amount) = 0;
     // The flame form's outfit record; none keeps the wendrel's own.
-    virtual std::optional<nlohmann::json> flame_form_look() const { return std::nullopt; }
-    // Sound bank entries; none by default.
-    virtual OptSound unit_sound(int /*id*/) const { return std::nullopt; }
-    virtual OptSound familiar_charge_sound(int /*familiar*/) const { return std::nullopt; }
+    virtual std::optional<nlohmann::json> flame_form_look() const = 0;
+    // Sound bank entries; none where the bank has no such entry.
+    virtual OptSound unit_sound(int id) const = 0;
+    virtual OptSound familiar_charge_sound(int familiar) const = 0;
     // The water troll's fist by the troll's minion type.
-    virtual OptSound fist_sound(int /*state*/) const { return std::nullopt; }
+    virtual OptSound fist_sound(int state) const = 0;
     // Plays a one-shot sound (presentation); the sound log is kept here.
-    virtual void play_sound(const SoundRef& sound, Vec2 at);
+    virtual void play_sound(const SoundRef& sound, Vec2 at) = 0;
     bool sound_log_on = false;
     std::vector<std::string> sound_log;
     // Clock-tower smoke and other world effects that a look draws; nothing headless.
-    virtual void spawn_tower_smoke(Vec2 /*at*/) {}
+    virtual void spawn_tower_smoke(Vec2 at) = 0;
 
     // --- views for the core's unit rules ------------------------------------
     MatchSurface& match_surface() { return *_surface; }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MatchAssembly.h"
+#include "app/NullLookPorts.h"
 #include "match/Game.h"
 #include "match/MatchEventLog.h"
 #include "match/MatchRig.h"
@@ -15,6 +16,7 @@
 #include "presentation/GameFx.h"
 #include "presentation/MatchFx.h"
 #include "replay/ReplayRecorder.h"
+#include "units/MinionMaker.h"
 
 namespace qel {
 namespace {
@@ -77,6 +79,34 @@ TEST(MatchViews, ATicksEventsReachTheViewsTheRootGivesItsKind) {
             EXPECT_EQ(booms_at(*recorder, 321), 1);
         }
         EXPECT_TRUE(m.events->pending().empty()) << "drained, or never kept";
+    }
+}
+
+// Every kind starts its units undrawn: the root's null looks, never a
+// base class's steps; only a view that draws a unit dresses it.
+TEST(MatchViews, UnitsStartUndrawnInEveryKind) {
+    auto record = std::make_shared<Spell>();
+    record->spell_id = 1001;
+    record->spell_name = "fixture minion";
+    record->summon_creature = true;
+    record->creature_type_id = 1;
+    record->creature_size = 32;
+    for (const MatchKind kind : {MatchKind::WINDOW, MatchKind::HEADLESS_BOTS}) {
+        SCOPED_TRACE(std::string(MatchProfile::of(kind).name));
+        MatchNeeds needs;
+        needs.local_sample = [](Game&) { return test::idle_sample(); };
+        needs.quit_program = [](int) {};
+        AssembledMatch m = MatchAssembly::build(kind, std::move(needs));
+        test::MatchRig rig(nlohmann::json{{"players", 2}, {"seed", 5}, {"turn_time", 0}},
+                           test::flat_land(960, 480, 400), {}, [&m] { return std::move(m.game); });
+        ASSERT_TRUE(rig.start());
+        Game& g = *rig.game;
+        Creature* minion = MinionMaker::summon(g, g, record, 0, Vec2{300, 250});
+        ASSERT_NE(minion, nullptr);
+        rig.tick(2);
+        for (int seat = 0; seat < g.seat_count(); ++seat)
+            EXPECT_NE(dynamic_cast<const NullPlayerLook*>(g.player(seat)->look.get()), nullptr) << "seat " << seat;
+        EXPECT_NE(dynamic_cast<const NullCreatureLook*>(minion->look.get()), nullptr);
     }
 }
 

@@ -12,20 +12,26 @@
 #include <gtest/gtest.h>
 
 #include "app/MatchAssembly.h"
+#include "app/NullLookPorts.h"
 #include "app/NullPortMarker.h"
 #include "app/NullPorts.h"
 #include "bot/BotPlayer.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "net/MultiplayerManager.h"
+#include "presentation/MinionLook.h"
+#include "presentation/MinionLookHooks.h"
+#include "presentation/WendrelTickLook.h"
 
 namespace qel {
 namespace {
 
 // The ports the root binds for every kind of match.
 const char* const PORTS[] = {
-    "services",     "rule_hooks",   "connection", "match_lobby",   "achievements",  "presentation", "bot_factory",
-    "local_sample", "quit_program", "recorder",   "replay_reader", "reload_screen", "registry",     "heal_orbs",
+    "services",        "rule_hooks",   "connection",   "match_lobby",   "achievements",         "presentation",
+    "bot_factory",     "local_sample", "quit_program", "recorder",      "replay_reader",        "reload_screen",
+    "registry",        "heal_orbs",    "unit_match",   "minion_host",   "select_creature",      "minion_fired",
+    "minion_exploded", "unit_looks",   "player_look",  "creature_look", "minion_aim_cancelled", "turn_is_private",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -220,7 +226,6 @@ const Hook HOOKS[] = {
     HOOK(UnitMatch, Game, turn_time_limit),
     HOOK(UnitMatch, Game, add_turn_time),
     HOOK(UnitMatch, Game, turn_is_private),
-    HOOK(UnitMatch, Game, aim_clamp),
     HOOK(UnitMatch, Game, familiars),
     HOOK(UnitMatch, Game, game_settings),
     HOOK(UnitMatch, Game, world),
@@ -244,6 +249,7 @@ const Hook HOOKS[] = {
     HOOK(UnitMatch, Game, spawn_tower_smoke),
     // MinionHost, answered by Game
     HOOK(MinionHost, Game, add_creature),
+    HOOK(MinionHost, Game, creature_look),
     HOOK(MinionHost, Game, on_creature_fired),
     HOOK(MinionHost, Game, on_creature_aim_cancelled),
     HOOK(MinionHost, Game, on_creature_exploded),
@@ -265,6 +271,46 @@ const Hook HOOKS[] = {
     HOOK(CombatHost, MatchCombat, start_resolve_non_terminal),
     HOOK(CombatHost, MatchCombat, selected_creature),
     HOOK(CombatHost, MatchCombat, select_creature),
+    // UnitLooks, answered by NullUnitLooks (units start undrawn)
+    HOOK(UnitLooks, NullUnitLooks, player_look),
+    HOOK(UnitLooks, NullUnitLooks, creature_look),
+    // PlayerLook, answered by WendrelTickLook on screen
+    HOOK(PlayerLook, WendrelTickLook, rebuild),
+    HOOK(PlayerLook, WendrelTickLook, refresh_facing),
+    HOOK(PlayerLook, WendrelTickLook, refresh_tower_preview),
+    HOOK(PlayerLook, WendrelTickLook, step_footsteps),
+    HOOK(PlayerLook, WendrelTickLook, step_limbs),
+    HOOK(PlayerLook, WendrelTickLook, test_landing_sound),
+    HOOK(PlayerLook, WendrelTickLook, show_stun_birds),
+    HOOK(PlayerLook, WendrelTickLook, emit_flight_puff),
+    HOOK(PlayerLook, WendrelTickLook, tower_entered),
+    HOOK(PlayerLook, WendrelTickLook, tower_left),
+    HOOK(PlayerLook, WendrelTickLook, transform_visual_set),
+    HOOK(PlayerLook, WendrelTickLook, start_charge_sound),
+    HOOK(PlayerLook, WendrelTickLook, stop_charge_sound),
+    HOOK(PlayerLook, WendrelTickLook, flame_aura),
+    // CreatureLook, answered by MinionLookHooks on screen
+    HOOK(CreatureLook, MinionLookHooks, rebuild),
+    HOOK(CreatureLook, MinionLookHooks, refresh),
+    HOOK(CreatureLook, MinionLookHooks, redraw),
+    HOOK(CreatureLook, MinionLookHooks, refresh_facing),
+    HOOK(CreatureLook, MinionLookHooks, refresh_tower_preview),
+    HOOK(CreatureLook, MinionLookHooks, upkeep),
+    HOOK(CreatureLook, MinionLookHooks, step_walk),
+    HOOK(CreatureLook, MinionLookHooks, step_anim_speed),
+    HOOK(CreatureLook, MinionLookHooks, play_attack),
+    HOOK(CreatureLook, MinionLookHooks, swing),
+    HOOK(CreatureLook, MinionLookHooks, stun_birds),
+    HOOK(CreatureLook, MinionLookHooks, fist_armed),
+    HOOK(CreatureLook, MinionLookHooks, shield_glow),
+    HOOK(CreatureLook, MinionLookHooks, bubble),
+    HOOK(CreatureLook, MinionLookHooks, silhouette_set),
+    HOOK(CreatureLook, MinionLookHooks, hitbox_resized),
+    HOOK(CreatureLook, MinionLookHooks, start_charge_sound),
+    HOOK(CreatureLook, MinionLookHooks, stop_charge_sound),
+    HOOK(CreatureLook, MinionLookHooks, puff_body),
+    HOOK(CreatureLook, MinionLookHooks, swim_bob),
+    HOOK(CreatureLook, MinionLookHooks, tree_sparkle),
     // MatchRuleHooks, answered by NullMatchRuleHooks
     HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_fired),
     HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_aim_cancelled),
@@ -276,19 +322,10 @@ const Hook HOOKS[] = {
 
 #undef HOOK
 
-// Rules written once in the interface itself that every implementer shares.
-const std::set<std::string_view> SHARED_BODIES = {
-    "UnitMatch.aim_clamp",        // the 45-degree clamp of a few spells
-    "UnitMatch.tower_shape_for",  // the tower's shape from its record
-    "MinionHost.zombie_breath",   // the breath record a raised dragon casts
-    "MinionHost.content",         // the packaged content the looks read
-};
-
 TEST(PortTable, EveryHookOfTheMatchPortsIsAnswered) {
     std::set<std::string> unanswered;
     for (const Hook& h : HOOKS)
-        if (!h.answered && !SHARED_BODIES.count(h.name))
-            unanswered.insert(std::string(h.name) + " (" + std::string(h.implementer) + ")");
+        if (!h.answered) unanswered.insert(std::string(h.name) + " (" + std::string(h.implementer) + ")");
     for (const std::string& u : unanswered) ADD_FAILURE() << "nothing answers " << u;
     // The stand-ins are named, with the work that replaces them.
     const NullPortNote rules = NullMatchRuleHooks().null_port();

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/Combat.h"
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "core/PixelTerrain.h"
 #include "support/FakeCombatPorts.h"

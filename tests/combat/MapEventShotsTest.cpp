@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/MapEventShots.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"

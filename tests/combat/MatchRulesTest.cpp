@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/MatchRules.h"
 #include "platform/image/Image.h"
 

@@ -131,7 +131,7 @@ TEST(SoulLink, TheSummonedDragonIsLinkedAndFlaresWhenItShares) {
     LordMatch m;
     if (!m.ready) GTEST_SKIP() << "no spell catalogue in this run";
     Game& g = m.g();
-    Creature* dragon = g.add_creature(std::make_unique<Creature>("Dragon"));
+    Creature* dragon = g.add_creature(std::make_unique<Creature>("Dragon", NullLookPorts::creature_look()));
     ASSERT_NE(dragon, nullptr);
     dragon->owner_player_index = 0;
     dragon->position = Vec2{g.player(0)->position.x + 100.0f, g.player(0)->position.y};

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "match/MatchRig.h"
-#include "units/HeadlessMatch.h"
+#include "support/HeadlessMatch.h"
 #include "units/UnitFixture.h"
 
 namespace qel::test {

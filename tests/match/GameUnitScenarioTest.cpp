@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "match/GameUnitRig.h"
-#include "units/MinionMatch.h"
+#include "support/MinionMatch.h"
 #include "units/MoveScenarioTable.h"
 #include "units/UnitScenarioTable.h"
 

@@ -91,7 +91,7 @@ TEST(MapEventsGame, TwoPictureLoadsLeaveOneDebrisLayer) {
 
 #include <filesystem>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"

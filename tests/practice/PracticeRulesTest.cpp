@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "core/PixelTerrain.h"
 #include "core/SharedRandom.h"
 #include "platform/io/ConfigFile.h"
@@ -115,7 +116,8 @@ private:
 };
 
 TEST(CyclopsTurn, PickFromInjectedDraws) {
-    Creature a, b, c;
+    Creature a("Creature", NullLookPorts::creature_look()), b("Creature", NullLookPorts::creature_look()),
+        c("Creature", NullLookPorts::creature_look());
     struct Row {
         std::vector<double> draws;
         Creature* want;
@@ -182,7 +184,7 @@ TEST(PracticeTarget, MaskPixels) {
 
 TEST(PracticeTarget, NoBodyBeforeAMover) {
     SceneTree tree;
-    auto* c = tree.root()->add(std::make_unique<Creature>());
+    auto* c = tree.root()->add(std::make_unique<Creature>("Creature", NullLookPorts::creature_look()));
     auto* b = c->add(std::make_unique<PracticeTarget>());
     b->creature = ObjectRef<Creature>(c);
     HeadlessDriver driver(tree);

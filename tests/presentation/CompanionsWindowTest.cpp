@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/NullLookPorts.h"
 #include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -25,7 +26,7 @@ namespace qel {
 namespace {
 
 Player* wendrel(SceneTree& tree, int seat, Vec2 at, bool right) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_player_index(seat);
     Outfit o = Outfit::from_dict(Outfit::new_player_dict());
     o.original["hat"] = 3 * seat;
@@ -77,7 +78,7 @@ TEST(CompanionsWindow, TowersWingsAndFamiliarsDrawTheirPixels) {
                            Familiars::FROST_SPRITE, Familiars::VOID_ORB, Familiars::RAVEN};
     std::vector<Player*> owners;
     for (int k = 0; k < 11; ++k) {
-        auto* o = tree.root()->make_child<Player>();
+        auto* o = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
         o->set_player_index(k % 6);
         o->position = Vec2(80.0f + 105.0f * k, 560.0f);
         owners.push_back(o);

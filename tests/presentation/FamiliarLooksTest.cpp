@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/NullLookPorts.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/io/UserPaths.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         UserPaths::set_content_root(QEL_CONTENT_DIR);
         fam = tree.root()->make_child<Familiars>();
-        owner = tree.root()->make_child<Player>();
+        owner = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
         owner->set_player_index(0);
         looks = tree.root()->add(std::make_unique<FamiliarLooks>(textures));
         looks->familiars = [this] { return fam; };

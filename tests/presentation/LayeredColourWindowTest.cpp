@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/NullLookPorts.h"
 #include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -72,7 +73,7 @@ TEST(LayeredColourWindow, LayeredPiecesShowTheOutfitsColoursAndTheMouthItsOwn) {
     }
     const Color8 primary{200, 40, 90, 255}, secondary{10, 180, 90, 255}, hair{120, 70, 20, 255},
         skin{230, 180, 150, 255};
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     Outfit o;
     o.pictures = {{"body", "Layered/body.png"}, {"face", "Layered/face.png"}};
     o.mouths = {"Layered/mouth.png"};

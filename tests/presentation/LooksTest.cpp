@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/NullLookPorts.h"
 #include "core/Water.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/image/ImageIO.h"
@@ -182,7 +183,7 @@ TEST_F(WendrelLookTest, SizeSetsOffsetsScaleAndHalving) {
         bool halve;
     };
     for (const Case c : {Case{32, 8, 0.5f, true}, Case{64, 16, 1.0f, false}}) {
-        auto* p = tree.root()->make_child<Player>();
+        auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
         p->set_outfit(outfit());
         p->CHARACTER_SIZE = c.size;
         auto* look = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
@@ -214,7 +215,7 @@ TEST_F(WendrelLookTest, SizeSetsOffsetsScaleAndHalving) {
 TEST_F(WendrelLookTest, SeatsShowTheirMouthsUnlessABeardMasksIt) {
     for (int seat = 0; seat < 6; ++seat)
         for (int beard : {-1, 55}) {
-            auto* p = tree.root()->make_child<Player>();
+            auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
             p->set_player_index(seat);
             p->set_outfit(outfit(beard));
             WendrelLook look(*p, textures);
@@ -236,7 +237,7 @@ TEST_F(WendrelLookTest, SeatsShowTheirMouthsUnlessABeardMasksIt) {
 }
 
 TEST_F(WendrelLookTest, ALichShowsOnlyTheLichHead) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     p->is_lich = true;
     WendrelLook look(*p, textures);
@@ -252,7 +253,7 @@ TEST_F(WendrelLookTest, ALichShowsOnlyTheLichHead) {
 }
 
 TEST_F(WendrelLookTest, APrivateAimHoldsTheFacingFromItsStart) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     p->is_active = true;
     bool hidden = true;
@@ -588,7 +589,7 @@ TEST(SheetAnimationTest, StripsAreClippedAndAOnceAnimationFinishes) {
 TEST(MinionLookTest, TheBubbleTakesTheOwnersColourOrKeepsItsOwn) {
     TextureRegistry textures;
     SceneTree tree;
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     MinionLook look(*m, textures);
     const Color red(1, 0, 0);
     look.seat_colour = [&](int seat) -> const Color* { return seat == 0 ? &red : nullptr; };
@@ -616,7 +617,7 @@ TEST_F(WendrelLookTest, AnimatedPiecesStepTogetherEightTimesASecond) {
     put(o + "staff/0_f2.png", {0, 50, 0, 255});
     put(o + "head/0_f1.png", {100, 100, 100, 255}, 64, 8);
     OutfitPictures::reset_caches();
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     auto* look = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
     look->sync();
@@ -640,7 +641,7 @@ TEST_F(WendrelLookTest, AnOrdinaryTowersWindowShowsTheHeadLookingLeft) {
     put("Spells/tower.png", {90, 90, 90, 255}, 32, 96);
     auto spell = std::make_shared<Spell>();
     spell->tower_sprite.path = "Spells/tower.png";
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     auto* look = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
     look->sync();
@@ -687,7 +688,7 @@ TEST(WendrelLimbs, PosesUseWholeNumbersAndArithmeticShifts) {
 }
 
 TEST_F(WendrelLookTest, TheRollingStaffTurnsFiveRadiansInASecondOfWalking) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     Outfit o = outfit();
     o.original["staff"] = WendrelLook::ROLLING_STAFF;
     p->set_outfit(o);
@@ -707,12 +708,12 @@ TEST_F(WendrelLookTest, TheRollingStaffTurnsFiveRadiansInASecondOfWalking) {
 // every piece the figure shows, where it shows it, its own bubble and picture
 // hidden; the copy turns with the decoy and walks its copied limbs.
 TEST_F(WendrelLookTest, ADecoyCopiesTheFigureOnceAndMirrorsItWhenItTurns) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     p->facing_right = false;
     auto* figure = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
     figure->sync();
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     MinionLook own(*m, textures);
     EXPECT_EQ(DecoyLook::dress(own, *m, figure, p), nullptr) << "no tag, no copy";
     EXPECT_FALSE(own.own_look_hidden);
@@ -760,12 +761,12 @@ TEST_F(WendrelLookTest, ADecoyCopiesTheFigureOnceAndMirrorsItWhenItTurns) {
 }
 
 TEST_F(WendrelLookTest, ADecoyWithNoFigureOnScreenKeepsItsOwnLook) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     auto* figure = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
     figure->sync();
     figure->hide();
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     m->set_tag(DecoyLook::TAG, 0);
     MinionLook own(*m, textures);
     for (const WendrelLook* f : {figure, static_cast<WendrelLook*>(nullptr)}) {
@@ -781,11 +782,11 @@ TEST_F(WendrelLookTest, ADecoyWithNoFigureOnScreenKeepsItsOwnLook) {
 // while the decoy moves on the ground, the rest pose standing, and in the
 // air hands and feet held apart by its vertical speed, at most 4 px.
 TEST_F(WendrelLookTest, ADecoysCopiedLimbsWalkStandAndSpreadInTheAir) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     auto* figure = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
     figure->sync();
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     m->set_tag(DecoyLook::TAG, 0);
     MinionLook own(*m, textures);
     DecoyLook* copy = DecoyLook::dress(own, *m, figure, p);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/NullLookPorts.h"
 #include "core/Water.h"
 #include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
@@ -49,7 +50,7 @@ TEST(LooksWindow, FiguresSeaAndBorderDrawTheirPixels) {
     const Color primaries[6] = {{0.9f, 0.1f, 0.1f}, {0.1f, 0.3f, 0.9f}, {0.2f, 0.8f, 0.2f},
                                 {0.9f, 0.8f, 0.1f}, {0.6f, 0.2f, 0.8f}, {0.1f, 0.8f, 0.8f}};
     for (int s = 0; s < 6; ++s) {
-        auto* p = tree.root()->make_child<Player>();
+        auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
         p->set_player_index(s);
         Outfit o = Outfit::from_dict(Outfit::new_player_dict());
         o.original = {{"robe", 3 * s}, {"head", s},    {"staff", 5 * s},

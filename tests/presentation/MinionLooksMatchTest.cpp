@@ -204,7 +204,7 @@ TEST_F(MinionLooksMatchTest, TheChargingLoopPlaysUntilTheChargeEndsTheMinionLeav
 }
 
 // A minion's held-tick steps and a wendrel's flight puffs, counted.
-struct HeldSteps : CreatureLook {
+struct HeldSteps : NullCreatureLook {
     std::vector<double>* puffs;
     int* bobs;
     int* sparkles;
@@ -214,7 +214,7 @@ struct HeldSteps : CreatureLook {
     void tree_sparkle(Creature&, double) override { ++*sparkles; }
 };
 
-struct FlightPuffs : PlayerLook {
+struct FlightPuffs : NullPlayerLook {
     int* emitted;
     explicit FlightPuffs(int* e) : emitted(e) {}
     void emit_flight_puff(Player&, Vec2, bool) override { ++*emitted; }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/SpriteNode.h"
@@ -63,7 +64,7 @@ class OriginalMinionTest : public ::testing::Test {
 protected:
     TextureRegistry textures;
     SceneTree tree;
-    Creature* minion = tree.root()->make_child<Creature>();
+    Creature* minion = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
 
     OriginalMinion& made(int state, std::string_view kind, const Image& picture) {
         auto* look = tree.root()->add(std::make_unique<OriginalMinion>(*minion, textures));
@@ -290,7 +291,7 @@ protected:
 };
 
 TEST_F(MinionLookTest2, ShieldGlowBirdsAndMarkersFollowTheMinion) {
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     m->creature_type_id = 9;
     auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
     m->shield_hp = 10;
@@ -416,7 +417,7 @@ TEST(MinionPartsRecord, BrokenRecordsAreRefusedWholeAndLayersComeBackToFront) {
 }
 
 TEST_F(LimbFolder, LimbPartsSwingArmsAgainstTheFeetAndMirrorWithTheFacing) {
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     auto* parts = tree.root()->add(
         std::make_unique<MinionPartsLook>(*m, textures, *MinionParts::parse(limbs_record(), "fixture")));
     const float w = 1.5f, k = 2.0f;
@@ -460,7 +461,7 @@ TEST_F(LimbFolder, LimbPartsSwingArmsAgainstTheFeetAndMirrorWithTheFacing) {
 }
 
 TEST_F(LimbFolder, FrameSetsPlayTheirLoopsFromTheSharedStartFrameAndRefuseBadSets) {
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     const nlohmann::json set = {{"sheet", "limbs/strip.png"},
                                 {"frame_width", 16},
                                 {"frame_height", 16},
@@ -496,7 +497,7 @@ std::vector<const T*> drawn(CanvasItem& item) {
 }
 
 TEST_F(MinionLookTest2, ChargeDotsShowWhileAimingExceptInAPrivateTurnAndNoMarkerForAPracticeTarget) {
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     m->mover = std::make_unique<PixelMover>();
     auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
     bool hidden_turn = false;
@@ -523,7 +524,7 @@ TEST_F(MinionLookTest2, ChargeDotsShowWhileAimingExceptInAPrivateTurnAndNoMarker
 }
 
 TEST_F(MinionLookTest2, FootstepsEveryNineteenWalkingTicksAndALandingAfterFourInTheAir) {
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     m->mover = std::make_unique<PixelMover>();
     auto* look = tree.root()->add(std::make_unique<MinionLook>(*m, textures));
     std::vector<int> played;
@@ -563,7 +564,7 @@ TEST_F(MinionLookTest2, TheTowerPreviewBakesTheWendrelsPicturesAndLaysBothOverTh
     Image tower(20, 40, {90, 90, 90, 255});
     ASSERT_TRUE(ImageIO::save_png((dir / "Spells/tower.png").string(), tower));
     UserPaths::set_content_root(dir);
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     m->is_active = true;
     m->tower_preview_width = 20;
     m->tower_preview_height = 40;
@@ -600,7 +601,7 @@ TEST_F(MinionLookTest2, TheTowerPreviewBakesTheWendrelsPicturesAndLaysBothOverTh
 
 TEST_F(MinionLookTest2, AFloatingSwimmerBobsItsPicturesByTheWallClockAndOthersDoNot) {
     UserPaths::set_content_root(QEL_CONTENT_DIR);
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     m->creature_type_id = 28;
     m->mover = std::make_unique<PixelMover>();
     m->look_choice.source = CreatureLookChoice::Source::CLASSIC_SHEET;
@@ -633,7 +634,7 @@ TEST_F(MinionLookTest2, AFloatingSwimmerBobsItsPicturesByTheWallClockAndOthersDo
 
 TEST_F(MinionLookTest2, AGrowingTrollGetsANewClassicLookAndARefreshKeepsTheOld) {
     UserPaths::set_content_root(QEL_CONTENT_DIR);
-    auto* m = tree.root()->make_child<Creature>();
+    auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     auto classic = [&](int state, std::string_view sheet) {
         m->look_choice = CreatureLookChoice{};
         m->look_choice.source = CreatureLookChoice::Source::CLASSIC_SHEET;
@@ -663,8 +664,8 @@ TEST_F(LimbFolder, TheDeveloperPanelFindsALimbMinionFillsItsFieldsAndEditsItLive
     const std::filesystem::path dir = root / "animations/creatures/dwarf";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "dwarf_parts.json") << limbs_record().dump();
-    auto* idle = tree.root()->make_child<Creature>();
-    auto* active = tree.root()->make_child<Creature>();
+    auto* idle = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
+    auto* active = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     active->is_active = true;
     std::vector<MinionLook*> looks;
     for (Creature* m : {idle, active}) {

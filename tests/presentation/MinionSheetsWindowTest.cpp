@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/NullLookPorts.h"
 #include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/SpriteNode.h"
 #include "platform/gfx/TextureRegistry.h"
@@ -46,7 +47,7 @@ TEST(MinionSheetsWindow, EverySheetDrawsItsMinionInItsOwnersColours) {
     for (const int state : SHEET_STATES) {
         const CreatureLookSource::Sheet* sheet = CreatureLookSource::sheet_for(state);
         ASSERT_TRUE(sheet) << state;
-        auto* m = tree.root()->make_child<Creature>();
+        auto* m = tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
         m->facing_right = i % 2 == 0;
         m->is_undead = state == 7 && i % 3 == 0;
         // Drawn at twice their size, six to a row, so the picture shows every pixel.

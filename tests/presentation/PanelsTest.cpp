@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "HudTestFolder.h"
 #include "platform/input/InputMap.h"
 #include "platform/input/Key.h"
@@ -82,7 +83,7 @@ TEST_F(KeybindPanelTest, EscapeLeftRightAndTheWheelNeverBind) {
 
 TEST(HealthBars, RowsFollowTheHealthEvents) {
     SceneTree tree;
-    Player a, b;
+    Player a("Player", NullLookPorts::player_look()), b("Player", NullLookPorts::player_look());
     a.MAX_HP = 250;
     a.hp = 200;
     auto* bars = tree.root()->add(std::make_unique<HealthBars>());

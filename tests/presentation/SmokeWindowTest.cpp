@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "app/NullLookPorts.h"
 #include "platform/gl/FrameLoopDriving.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
@@ -32,7 +33,7 @@ TEST(SmokeWindow, AHiddenFigureLeavesTheBackgroundAFaintOneBlends) {
     // The same figure three times, 200 px apart, at the view's three opacities.
     const float opacity[3] = {1.0f, static_cast<float>(SmokeRules::SEEN_HIDDEN), 0.0f};
     for (int i = 0; i < 3; ++i) {
-        auto* p = tree.root()->make_child<Player>();
+        auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
         p->set_player_index(0);  // one seat colour, so the three differ only by opacity
         Outfit o = Outfit::from_dict(Outfit::new_player_dict());
         o.primary_color = Color{0.9f, 0.2f, 0.1f};

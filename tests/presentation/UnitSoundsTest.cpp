@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "app/MatchAssembly.h"
 #include "SoundTestFolder.h"
 #include "core/Spell.h"
@@ -61,7 +62,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
         Game g{MatchRules{}};
         MatchAssembly::bind_controller_only(g);
         if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
-        Creature c;
+        Creature c("Creature", NullLookPorts::creature_look());
         c.creature_type_id = k.state;
         MinionMaker::assign_sounds(c, g, record);
         EXPECT_EQ(name_of(c.select_sound), k.select);
@@ -146,7 +147,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
         Spell spell;
         spell.spell_id = 20;
         spell.spell_type = k.type;
-        Player p;
+        Player p("Player", NullLookPorts::player_look());
         p.charge_sound = SoundRef{"Audio/Units/own_death.wav", 1.0};
         g._set_charge_sound(p, spell);
         EXPECT_EQ(name_of(p.charge_sound), k.loop);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/NullLookPorts.h"
 #include "core/DetMath.h"
 #include "core/PixelMover.h"
 #include "platform/audio/OneShotPlayer.h"
@@ -31,7 +32,7 @@
 #include "presentation/WendrelLook.h"
 #include "presentation/WendrelTickLook.h"
 #include "presentation/WendrelTower.h"
-#include "units/HeadlessMatch.h"
+#include "support/HeadlessMatch.h"
 
 namespace qel {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(FigureFolder, EachSeatShowsItsMouthUnlessABeardMasksIt) {
                  {64, -1, true},  {-1, 2, false},  {55, 2, true}};
     for (const Case& c : cases)
         for (int seat = 0; seat < 6; ++seat) {
-            auto* p = tree.root()->make_child<Player>();
+            auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
             p->set_player_index(seat);
             p->CHARACTER_SIZE = 64;
             p->set_outfit(outfit(c.beard, c.chosen));
@@ -120,7 +121,7 @@ TEST_F(FigureFolder, ThePortraitHoldsTheCroppedHeadAtHalfSize) {
     EXPECT_EQ(head->width(), 32);
     EXPECT_EQ(head->height(), 30);
     EXPECT_EQ(head->get_pixel(30, 14), mouth_colour(3));
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_player_index(3);
     p->set_outfit(outfit());
     WendrelLook look(*p, textures);
@@ -207,7 +208,7 @@ TEST(WendrelSounds, TheChargingSoundPlaysFromTheChargeToItsRelease) {
     SfxPlayer::set_observer([&](const SfxStart& s) { started.push_back(s); });
     TextureRegistry textures;
     SceneTree tree;
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     auto* look = tree.root()->add(std::make_unique<WendrelLook>(*p, textures));
     WendrelTickLook hooks(look, nullptr);
     hooks.start_charge_sound(*p);
@@ -270,7 +271,7 @@ TEST_F(FigureFolder, ATowerStandsOnTheFeetWithItsOutlineBehind) {
     auto spell = std::make_shared<Spell>();
     spell->spell_id = 70;
     spell->tower_sprite.path = "Spells/tower.png";
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_player_index(1);
     p->player_color = Color::from_rgba8(200, 100, 255);
     p->set_outfit(outfit());
@@ -300,7 +301,7 @@ TEST_F(FigureFolder, ATowerStandsOnTheFeetWithItsOutlineBehind) {
 TEST_F(FigureFolder, ATowerWithoutAPictureIsAPlainRectangle) {
     auto spell = std::make_shared<Spell>();
     spell->tower_width = 20;
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     p->tower_preview_color = Color(0.5f, 0.0f, 1.0f, 0.4f);
     WendrelLook look(*p, textures);
@@ -320,7 +321,7 @@ TEST_F(FigureFolder, ATowerWithoutAPictureIsAPlainRectangle) {
 }
 
 TEST_F(FigureFolder, TheWendrelsOwnDrawingUnderItsPieces) {
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->player_color = Color(1, 0, 0);
     WendrelLook look(*p, textures);
     look.sync();
@@ -383,7 +384,7 @@ TEST(TowerPreviewPictures, TheGlowIsTheAlphaMeanAndThePictureIsMixedHalfWay) {
 
 TEST_F(FigureFolder, ThePreviewPictureStandsOnTheFeetUnlessTheTurnIsPrivate) {
     put("Spells/tower.png", Image(20, 40, {90, 90, 90, 255}));
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     bool hidden = false;
     WendrelLook look(*p, textures);
@@ -415,7 +416,7 @@ TEST_F(FigureFolder, WithoutClassicPartsTheLayeredLookTurnsItsHandsAndSwingsItsL
     Outfit o;
     o.pictures = {{"body", "Layered/body.png"}, {"left_hand", "Layered/hand.png"}, {"right_hand", "Layered/hand.png"}};
     o.mouths = {"Layered/mouth_a.png"};
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(o);
     WendrelLook look(*p, textures);
     look.sync();
@@ -511,7 +512,7 @@ TEST(TransformFrames, TheWingPictureFollowsThePhase) {
 TEST_F(FigureFolder, ATransformedClassicWendrelShowsItsWingsInFront) {
     for (int f = 0; f < 4; ++f)
         put("Character Sprites/Original/wings/" + std::to_string(f) + ".png", Image(96, 64 + f));
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_outfit(outfit());
     p->set_transform_visual("Spells/none.png", 4, 8.0, Vec2{});
     WendrelLook look(*p, textures);
@@ -536,7 +537,7 @@ TEST_F(FigureFolder, AnotherTransformationPlaysItsSheetBehindTheFigure) {
     Image sheet(64, 20);
     for (int k = 0; k < 4; ++k) sheet.fill_rect({k * 16 + 4, 0, 8, 20}, {10, 200, 10, 255});
     put("Spells/form.png", sheet);
-    auto* p = tree.root()->make_child<Player>();
+    auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
     p->set_transform_visual("Spells/form.png", 4, 8.0, Vec2{3, -5});
     WendrelLook look(*p, textures);
     look.sync();
@@ -581,7 +582,7 @@ TEST_F(FigureFolder, LayeredPiecesButTheMouthTakeTheOutfitsColoursOrDrawPlainWit
                                        dir / LookShaders::LAYERED_COLOUR);
         }
         LookShaders::reset();
-        auto* p = tree.root()->make_child<Player>();
+        auto* p = tree.root()->make_child<Player>("Player", NullLookPorts::player_look());
         p->set_outfit(o);
         WendrelLook look(*p, textures);
         look.sync();

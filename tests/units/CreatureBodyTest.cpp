@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "core/TowerShape.h"
 #include "units/CreatureFixture.h"
 #include "units/CreatureLookSource.h"
@@ -94,7 +95,7 @@ TEST(CreatureBody, SilhouetteStandsOnTheFeetAndSwitchesTheCirclesOffAtTheEndOfTh
 }
 
 TEST(CreatureBody, DisplayNames) {
-    Creature c;
+    Creature c("Creature", NullLookPorts::creature_look());
     c.creature_type = "man-trap";
     EXPECT_EQ(c.get_creature_name(), "Man-trap");
     c.creature_type = "rock golem";

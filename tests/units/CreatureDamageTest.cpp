@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "units/CreatureFixture.h"
 
 namespace qel {
@@ -24,7 +25,7 @@ TEST(CreatureDamage, HalvingKeepsTheLargerHalf) {
         int taken;
     };
     for (const Case& k : {Case{5, 3}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{7, 4}, Case{0, 0}}) {
-        Creature c;
+        Creature c("Creature", NullLookPorts::creature_look());
         c.creature_hp = 10;
         c.creature_max_hp = 10;
         c.halves_damage = true;
@@ -37,7 +38,7 @@ TEST(CreatureDamage, HalvingKeepsTheLargerHalf) {
 }
 
 TEST(CreatureDamage, ShieldsTakeNewestFirstAndAFullyAbsorbedHitNeitherStunsNorHurts) {
-    Creature c;
+    Creature c("Creature", NullLookPorts::creature_look());
     c.shield_stack.push(ShieldRecord{20, 5, 0.0, false});
     c.shield_stack.push(ShieldRecord{10, 0, 0.0, false});
     c._recompute_shield_hp();
@@ -56,7 +57,7 @@ TEST(CreatureDamage, ShieldsTakeNewestFirstAndAFullyAbsorbedHitNeitherStunsNorHu
 }
 
 TEST(CreatureDamage, ABypassingHitOnAShieldedHalvingMountTakesItAllAndStuns) {
-    Creature c;
+    Creature c("Creature", NullLookPorts::creature_look());
     c.halves_damage = true;
     c.add_shield(50);
     c.take_damage(30, true);
@@ -66,7 +67,7 @@ TEST(CreatureDamage, ABypassingHitOnAShieldedHalvingMountTakesItAllAndStuns) {
 }
 
 TEST(CreatureDamage, ClampsHealsAndIgnoresNonPositiveAmounts) {
-    Creature c;
+    Creature c("Creature", NullLookPorts::creature_look());
     c.take_damage(500);
     EXPECT_EQ(c.creature_hp, 0);
     c.heal(30);
@@ -84,7 +85,7 @@ TEST(CreatureDamage, ClampsHealsAndIgnoresNonPositiveAmounts) {
 }
 
 TEST(CreatureDamage, UndeadRotNeverKills) {
-    Creature c;
+    Creature c("Creature", NullLookPorts::creature_look());
     c.is_undead = true;
     c.creature_hp = 3;
     c.tick_undead_rot();
@@ -93,7 +94,7 @@ TEST(CreatureDamage, UndeadRotNeverKills) {
     c.tick_undead_rot();
     EXPECT_EQ(c.creature_hp, 1);
     EXPECT_TRUE(h.events.empty());
-    Creature living;
+    Creature living("Creature", NullLookPorts::creature_look());
     living.creature_hp = 50;
     living.tick_undead_rot();
     EXPECT_EQ(living.creature_hp, 50);
@@ -107,7 +108,7 @@ TEST(CreatureDamage, ZombieHitPointsAndKinds) {
         int new_type;
     };
     for (const Case& k : {Case{1, 7, 1, 1}, Case{1, 2, 1, 1}, Case{1, 100, 25, 1}, Case{9, 40, 10, 7}}) {
-        Creature c;
+        Creature c("Creature", NullLookPorts::creature_look());
         c.creature_type_id = k.type;
         c.creature_hp = k.hp;
         ASSERT_TRUE(c.can_raise_as_zombie());
@@ -120,7 +121,7 @@ TEST(CreatureDamage, ZombieHitPointsAndKinds) {
         EXPECT_FALSE(c.can_raise_as_zombie());
     }
     for (int never : {2, 6, 11, 12, 25, 32, 39}) {
-        Creature c;
+        Creature c("Creature", NullLookPorts::creature_look());
         c.creature_type_id = never;
         EXPECT_FALSE(c.can_raise_as_zombie()) << never;
     }
@@ -172,7 +173,7 @@ TEST(CreatureDamage, KnockbackUnseatsAndLaunches) {
     EXPECT_TRUE(c->is_jumping);
     EXPECT_NEAR(c->mover->vel_x, 6.0, 1e-5);
     EXPECT_NEAR(c->mover->vel_y, -8.0, 1e-5);
-    Creature bare;
+    Creature bare("Creature", NullLookPorts::creature_look());
     bare.apply_knockback(Vec2{1.0f, 0.0f}, 5.0);
     EXPECT_FALSE(bare.is_jumping);
 }

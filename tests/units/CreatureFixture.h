@@ -9,7 +9,7 @@
 
 #include "core/ContentDir.h"
 #include "core/WaterRules.h"
-#include "units/MinionMatch.h"
+#include "support/MinionMatch.h"
 #include "units/UnitFixture.h"
 
 namespace qel::test {

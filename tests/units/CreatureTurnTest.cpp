@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "core/SimProfile.h"
 #include "units/CreatureFixture.h"
 
@@ -25,7 +26,7 @@ struct Turn : MinionWorld {
 }  // namespace
 
 TEST(CreatureTurn, ChargeIsRepeatedAdditionClampedAtEveryStep) {
-    Creature c;
+    Creature c("Creature", NullLookPorts::creature_look());
     struct Case {
         int64_t n;
         double power;

@@ -89,29 +89,17 @@ TEST(Familiars, ArcaneOnlyForStaffAndNoneInRatedOrDraftedMatches) {
     EXPECT_EQ(log.errors_and_warnings(), 2u);
 }
 
-TEST(Familiars, SettingsComeFromTheMapRegistryByDefault) {
-    // A driver that leaves the settings to the facade's default.
-    struct RegistryMatch : HeadlessMatch {
-        RegistryMatch() : HeadlessMatch(nullptr, 1) {}
-        json game_settings() const override { return UnitMatch::game_settings(); }
-    };
+TEST(Familiars, SettingsComeFromTheMatchNotTheProcessRegistry) {
+    // The process's registry says rated; the match answers its own record.
     MapRegistry::instance().set_meta(MapRegistry::GAME_SETTINGS, json{{"rated", true}});
-    {
-        RegistryMatch m;
+    for (const bool rated : {false, true}) {
+        HeadlessMatch m(nullptr, 1);
+        m.settings = json{{"rated", rated}};
         m.add_player(Vec2{}, book(2));
-        EXPECT_FALSE(m.make_familiars().enabled);
-    }
-    MapRegistry::instance().set_meta(MapRegistry::GAME_SETTINGS, json("not a record"));
-    {
-        RegistryMatch m;
-        m.add_player(Vec2{}, book(2));
-        EXPECT_TRUE(m.make_familiars().enabled);
+        EXPECT_EQ(m.make_familiars().enabled, !rated);
+        EXPECT_EQ(m.familiars()->_fielded_for(0), rated ? Familiars::NONE : Familiars::PET_ROCK);
     }
     MapRegistry::instance().remove_meta(MapRegistry::GAME_SETTINGS);
-    RegistryMatch m;
-    m.add_player(Vec2{}, book(2));
-    EXPECT_TRUE(m.make_familiars().enabled);
-    EXPECT_EQ(m.familiars()->_fielded_for(0), Familiars::PET_ROCK);
 }
 
 TEST(Familiars, ChargingCostsTwentyUpToOneHundred) {

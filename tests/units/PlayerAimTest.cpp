@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "units/UnitFixture.h"
 
 namespace qel {
@@ -7,7 +8,7 @@ namespace qel {
 using test::Sample;
 
 TEST(PlayerAim, ChargePowerIsRepeatedClampedAddition) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     EXPECT_EQ(p.charge_power(0), 200.0);
     EXPECT_EQ(p.charge_power(-3), 200.0);
     EXPECT_EQ(p.charge_power(1), 208.33333333333334);
@@ -20,7 +21,7 @@ TEST(PlayerAim, ChargePowerIsRepeatedClampedAddition) {
     EXPECT_EQ(p.charge_power(40), 1200.0);
     p.debug_lock_min_power = true;
     EXPECT_EQ(p.charge_power(40), 200.0);
-    EXPECT_EQ(Player().get_power_normalized(), 0.0);
+    EXPECT_EQ(Player("Player", NullLookPorts::player_look()).get_power_normalized(), 0.0);
 }
 
 namespace {

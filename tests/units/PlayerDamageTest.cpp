@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "platform/log/Log.h"
 #include "units/UnitFixture.h"
 
@@ -29,7 +30,7 @@ TEST(PlayerDamage, ShieldsTakeDamageNewestFirst) {
     } cases[] = {{25, 250, 25, 1, false}, {60, 240, 0, 0, true}, {50, 250, 0, 0, false}, {0, 250, 50, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
-        Player p;
+        Player p("Player", NullLookPorts::player_look());
         p.add_shield(30);
         p.add_shield(20);
         Events e(p);
@@ -43,7 +44,7 @@ TEST(PlayerDamage, ShieldsTakeDamageNewestFirst) {
 }
 
 TEST(PlayerDamage, AllAbsorbingShieldTakesEverythingSilently) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     p.add_shield(30);
     p.shield_absorbs_all = true;
     Events e(p);
@@ -55,7 +56,7 @@ TEST(PlayerDamage, AllAbsorbingShieldTakesEverythingSilently) {
 }
 
 TEST(PlayerDamage, TowerTakesTheCeilingOfTheScaledDamage) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     p.is_in_tower = true;
     p.tower_hp = 40;
     p.tower_max_hp = 60;
@@ -78,7 +79,7 @@ TEST(PlayerDamage, HotfixedMultipliersCannotOverflow) {
     LogCapture log;
     for (double mult :
          {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        Player p;
+        Player p("Player", NullLookPorts::player_look());
         p.is_in_tower = true;
         p.tower_hp = 40;
         p.tower_max_hp = 60;
@@ -87,7 +88,7 @@ TEST(PlayerDamage, HotfixedMultipliersCannotOverflow) {
         EXPECT_GE(p.tower_hp, 0);
         EXPECT_LE(p.tower_hp, 60);
     }
-    Player nan_tower;
+    Player nan_tower("Player", NullLookPorts::player_look());
     nan_tower.is_in_tower = true;
     nan_tower.tower_hp = 40;
     nan_tower.tower_max_hp = 60;
@@ -98,10 +99,10 @@ TEST(PlayerDamage, HotfixedMultipliersCannotOverflow) {
 }
 
 TEST(PlayerDamage, HitPointsClampAndNegativeDamageHeals) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     p.take_damage(300);
     EXPECT_EQ(p.hp, 0);
-    Player q;
+    Player q("Player", NullLookPorts::player_look());
     q.hp = 100;
     q.take_damage(-20);
     EXPECT_EQ(q.hp, 120);
@@ -114,14 +115,14 @@ TEST(PlayerDamage, HitPointsClampAndNegativeDamageHeals) {
 }
 
 TEST(PlayerDamage, HealAndUndeadRot) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     p.hp = 100;
     p.heal(0);
     p.heal(-5);
     EXPECT_EQ(p.hp, 100);
     p.heal(500);
     EXPECT_EQ(p.hp, 250);
-    Player u;
+    Player u("Player", NullLookPorts::player_look());
     u.is_undead = true;
     u.hp = 3;
     u.tick_undead_rot();
@@ -155,7 +156,7 @@ TEST(PlayerDamage, FlameFormPassesTheDragonShare) {
 }
 
 TEST(PlayerDamage, StunBirdsShowOnlyWithoutProtection) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     p.is_in_tower = true;
     p.tower_hp = 10;
     p.tower_max_hp = 10;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "units/UnitFixture.h"
 
 namespace qel {
@@ -121,7 +122,7 @@ TEST(PlayerFlight, EndFlightRestoresGravity) {
 }
 
 TEST(PlayerFlight, TransformVisualStoresItsValues) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     p.set_transform_visual("", 4, 8.0, Vec2{});
     EXPECT_FALSE(p.transform_visual.has_value());
     p.set_transform_visual("Spells/x.png", 0, 8.0, Vec2{});

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "units/UnitFixture.h"
 
 namespace qel {
 
 TEST(PlayerState, SeatIndexSetsTheSeatColour) {
-    Player p;
+    Player p("Player", NullLookPorts::player_look());
     p.set_player_index(5);
     EXPECT_EQ(p.player_color, (Color{0, 1, 1}));
     p.set_player_index(6);
@@ -27,7 +28,7 @@ TEST(PlayerState, FormsRescaleHitPointsOnce) {
         int expected;
     } cases[] = {{250, 500}, {101, 202}, {1, 2}, {0, 0}};
     for (const Case& c : cases) {
-        Player a;
+        Player a("Player", NullLookPorts::player_look());
         a.hp = c.hp;
         a.enter_arcane_form();
         EXPECT_EQ(a.hp, c.expected);
@@ -35,13 +36,13 @@ TEST(PlayerState, FormsRescaleHitPointsOnce) {
         a.enter_arcane_form();
         a.enter_flame_form();
         EXPECT_EQ(a.hp, c.expected);
-        Player f;
+        Player f("Player", NullLookPorts::player_look());
         f.hp = c.hp;
         f.enter_flame_form();
         f.enter_flame_form();
         EXPECT_EQ(f.hp, c.expected);
     }
-    Player a;
+    Player a("Player", NullLookPorts::player_look());
     a.enter_arcane_form();
     EXPECT_EQ(a.CHARACTER_SIZE, 64.0);
     EXPECT_EQ(a.player_color, Player::ARCANE_FORM_COLOUR);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NullLookPorts.h"
 #include "core/MountRules.h"
 #include "units/UnitFixture.h"
 
@@ -72,7 +73,7 @@ TEST(PlayerTower, HitPointsFallBackToTheMinionRecord) {
         int tower_hp, creature_hp, tower_max_hp, hp, max;
     } cases[] = {{0, 80, 0, 80, 80}, {0, 80, 120, 80, 120}, {40, 80, 60, 40, 60}, {0, -5, 0, 0, 0}};
     for (const Case& c : cases) {
-        Player p;
+        Player p("Player", NullLookPorts::player_look());
         auto s = std::make_shared<Spell>();
         s->tower_hp = c.tower_hp;
         s->creature_hp = c.creature_hp;

@@ -9,7 +9,7 @@
 
 #include "core/SimInput.h"
 #include "platform/image/Image.h"
-#include "units/HeadlessMatch.h"
+#include "support/HeadlessMatch.h"
 
 namespace qel::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "units/MinionMatch.h"
+#include "support/MinionMatch.h"
 #include "units/UnitScenarioTable.h"
 
 namespace qel {

@@ -7,9 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
-#include "app/NullLookPorts.h"
-#include "bot/BotClock.h"
-#include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -19,7 +16,6 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -36,8 +32,8 @@ uint64_t probe_bots(const std::string& content_root) {
                                                             {"bot_difficulties", {1, 2}},
                                                             {"round_limit", 4}});
     double wall = 0.0;
-    auto owned = std::make_unique<Game>(probe_rules());
-    MatchAssembly::bind_controller_only(*owned);
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+    std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 560, 77, 60, Color8{100, 130, 70, 255});
@@ -45,8 +41,6 @@ uint64_t probe_bots(const std::string& content_root) {
     g->trace_to_memory = true;
     g->trace_exact = true;
     g->wall_seconds = [&]() { return wall; };
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-    BotSeating::install(*g, BotClocks::counted(1000));
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/NullLookPorts.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -20,7 +19,6 @@
 #include "platform/scene/SceneTree.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -78,12 +76,11 @@ uint64_t probe_casting(const std::string& content_root) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2}, {"sim_seed", 2718}, {"turn_time", 0}});
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>(probe_rules());
-    MatchAssembly::bind_controller_only(*owned);
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+    std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = casting_arena();
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->freeze_enabled = false;
     g->trace_to_memory = true;
     g->trace_exact = true;

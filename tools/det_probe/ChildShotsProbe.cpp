@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ProbeArena.h"
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "core/ScatterPattern.h"
 #include "platform/det/DetHasher.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"
 #include "core/ClassicRNG.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ProbeArena.h"
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/MapEventShots.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"

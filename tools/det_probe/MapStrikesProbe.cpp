@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
@@ -21,7 +20,6 @@
 #include "platform/scene/SceneTree.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -55,17 +53,15 @@ uint64_t probe_map_strikes(const char* content_dir) {
         reg.set_meta(MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 2}, {"sim_seed", 5151}, {"turn_time", 0}, {"map", "Grassy Hills"}});
         double wall = 0.0;
-        auto owned = std::make_unique<Game>(probe_rules());
-        MatchAssembly::bind_controller_only(*owned);
+        AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+        std::unique_ptr<Game> owned = std::move(assembled.game);
         Game* g = owned.get();
         g->registry = &reg;
         g->arena_picture = strike_arena();
         g->freeze_enabled = false;
         g->wall_seconds = [&]() { return wall; };
         g->local_sample = [](Game&) { return idle(); };
-        auto services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-        services->server_mode = true;
-        g->services = services;
+        std::shared_ptr<MatchCombat> services = assembled.combat;
         tree.root()->add(std::move(owned));
         HeadlessDriver driver(tree);
         driver.run_until([&]() { return g->game_started; }, 200);

@@ -16,7 +16,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
 #include "platform/image/Image.h"
-#include "units/MinionMatch.h"
+#include "support/MinionMatch.h"
 
 namespace qel {
 

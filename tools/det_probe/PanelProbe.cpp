@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SimInput.h"
@@ -18,7 +17,6 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -50,12 +48,11 @@ uint64_t probe_panels(const std::string& content_root) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2}, {"sim_seed", 4242}, {"turn_time", 0}});
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>(probe_rules());
-    MatchAssembly::bind_controller_only(*owned);
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+    std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = panel_arena();
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->freeze_enabled = false;
     g->trace_to_memory = true;
     g->trace_exact = true;

@@ -3,7 +3,7 @@
 #include <bit>
 #include <memory>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/DeflectionShield.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"

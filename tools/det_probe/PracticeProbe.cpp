@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SimInput.h"
@@ -21,7 +20,6 @@
 #include "practice/Tutorial.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -48,15 +46,14 @@ uint64_t probe_practice(const std::string& content_root) {
     reg.set_meta(Game::PLAYER_LOADOUT, Tutorial::loadout_paths(6));
     double wall = 0.0;
     int64_t tick = 0;
-    auto owned = std::make_unique<Game>(probe_rules());
-    MatchAssembly::bind_controller_only(*owned);
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+    std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1920, 960, 606, 120, Color8{100, 130, 70, 255});
     g->trace_to_memory = true;
     g->trace_exact = true;
     g->wall_seconds = [&]() { return wall; };
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     // The fixed log: a page turn every 40 ticks, walks, and a skip of every
     // turn of the player after 150 ticks in it.
     int64_t turn_ticks = 0;

@@ -10,14 +10,12 @@
 
 #include "app/MatchAssembly.h"
 #include "ProbeArena.h"
-#include "app/NullLookPorts.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "platform/det/DetHasher.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -28,8 +26,10 @@ public:
 
     ScriptedProbeMatch(const nlohmann::json& settings, int64_t arena_seed) {
         _reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
-        auto owned = std::make_unique<Game>(probe_rules());
-        MatchAssembly::bind_controller_only(*owned);
+        // A match of computer seats without a window, as the root assembles it.
+        AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+        std::unique_ptr<Game> owned = std::move(assembled.game);
+        services = assembled.combat;
         game = owned.get();
         game->registry = &_reg;
         game->arena_picture = rolling_probe_arena(1280, 560, arena_seed, 100, Color8{96, 120, 70, 255});
@@ -41,9 +41,6 @@ public:
             _skip = false;
             return nlohmann::json::array({0, 0, 0, 640, 200, cmds});
         };
-        services = std::make_shared<MatchCombat>(*game, NullLookPorts::heal_orbs());
-        services->server_mode = true;
-        game->services = services;
         _tree.root()->add(std::move(owned));
         _driver = std::make_unique<HeadlessDriver>(_tree);
         _driver->run_until([this]() { return game->game_started || game->startup_failed; }, 300);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/Projectile.h"
 #include "combat/Silhouette.h"
 #include "core/BehaviorRegistry.h"

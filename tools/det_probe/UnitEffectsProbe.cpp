@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ProbeArena.h"
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 #include "combat/MinionBehavior.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"

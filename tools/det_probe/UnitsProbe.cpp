@@ -11,7 +11,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/det/Pcg32.h"
 #include "platform/image/Image.h"
-#include "units/HeadlessMatch.h"
+#include "support/HeadlessMatch.h"
 #include "core/ClassicRNG.h"
 
 namespace qel {

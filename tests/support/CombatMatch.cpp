@@ -1,4 +1,4 @@
-#include "combat/CombatMatch.h"
+#include "support/CombatMatch.h"
 
 namespace qel {
 

@@ -3,16 +3,16 @@
 // combat side (shots, blasts, the damage pipeline). A tick runs the
 // controller's tick, then every shot's frame step, then the damage piles'
 // ageing. The combat tests, the determinism probe and the benchmarks run on
-// it until the match controller takes its place.
+// it.
 
 #include <memory>
 #include <vector>
 
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
-#include "combat/DriverCombatAnswers.h"
+#include "support/DriverCombatAnswers.h"
 #include "combat/MatchRules.h"
-#include "units/MinionMatch.h"
+#include "support/MinionMatch.h"
 
 namespace qel {
 

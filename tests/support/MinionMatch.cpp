@@ -1,10 +1,12 @@
-#include "units/MinionMatch.h"
+#include "support/MinionMatch.h"
 
 #include <algorithm>
 
+#include "app/NullLookPorts.h"
 #include "core/SimInput.h"
 #include "core/SimWorld.h"
 #include "core/SpellCategory.h"
+#include "core/SpellLoader.h"
 #include "platform/log/Log.h"
 #include "units/MinionMaker.h"
 
@@ -129,7 +131,11 @@ void MinionMatch::on_creature_exploded(Vec2 at, int hp, Creature& c) {
 void MinionMatch::on_creature_sunk(Creature& c) { drowned.push_back(c.get_creature_name()); }
 
 SpellPtr MinionMatch::zombie_breath() const {
-    return zombie_breath_record ? zombie_breath_record : MinionHost::zombie_breath();
+    return zombie_breath_record ? zombie_breath_record : SpellLoader::fetch(Creature::ZOMBIE_BREATH);
 }
+
+const ContentDir* MinionMatch::content() const { return content_dir ? content_dir : SpellLoader::content(); }
+
+std::unique_ptr<CreatureLook> MinionMatch::creature_look() { return NullLookPorts::creature_look(); }
 
 }  // namespace qel

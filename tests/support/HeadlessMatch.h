@@ -10,6 +10,7 @@
 //
 // The unit tests, the determinism probe and the benchmark run on it; the
 // match controller implements the same facade and passes the same tests.
+// Its units carry the null looks: nothing here is drawn.
 
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,21 @@ public:
     void award_stepped(int seat, int steps) override;
     void award_sunk(int seat) override;
     void ach_jar_destroyed(int owner_seat, int by_seat) override;
+    // No minions, flame form, sound bank or world effects here: a test that
+    // needs one overrides it.
+    size_t creature_count() const override { return 0; }
+    MinionSurface* creature(size_t) const override { return nullptr; }
+    void spawn_arcane_effect(Vec2) override {}
+    void ach_sank(int, int) override {}
+    int shield_kinds(const Player& wendrel) const override { return own_shield_kinds(wendrel); }
+    int flame_split(int, int amount) override { return amount; }
+    std::optional<nlohmann::json> flame_form_look() const override { return std::nullopt; }
+    OptSound unit_sound(int) const override { return std::nullopt; }
+    OptSound familiar_charge_sound(int) const override { return std::nullopt; }
+    OptSound fist_sound(int) const override { return std::nullopt; }
+    void play_sound(const SoundRef&, Vec2) override {}
+    void spawn_tower_smoke(Vec2) override {}
+    TowerShapePtr tower_shape_for(const Spell& spell) const override { return packaged_tower_shape(spell); }
 
     // --- state the tests and the probe read ------------------------------------
     TurnPhase phase = TurnPhase::MOVE;

@@ -1,4 +1,4 @@
-#include "combat/DriverCombatAnswers.h"
+#include "support/DriverCombatAnswers.h"
 
 namespace qel {
 

@@ -1,7 +1,8 @@
-#include "units/HeadlessMatch.h"
+#include "support/HeadlessMatch.h"
 
 #include <algorithm>
 
+#include "app/NullLookPorts.h"
 #include "core/SampleJson.h"
 #include "core/SimInput.h"
 #include "core/SpellCategory.h"
@@ -32,7 +33,7 @@ HeadlessMatch::~HeadlessMatch() {
 
 Player& HeadlessMatch::add_player(Vec2 feet, SpellList loadout) {
     const int seat = static_cast<int>(_players.size());
-    auto owned = std::make_unique<Player>("Player" + std::to_string(seat));
+    auto owned = std::make_unique<Player>("Player" + std::to_string(seat), NullLookPorts::player_look());
     Player* p = _players_node->add(std::move(owned));
     p->attach(this);
     p->set_player_index(seat);

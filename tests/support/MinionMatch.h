@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "units/Creature.h"
-#include "units/HeadlessMatch.h"
+#include "support/HeadlessMatch.h"
 #include "units/MinionHost.h"
 
 namespace qel {
@@ -48,13 +48,20 @@ public:
 
     // --- MinionHost ------------------------------------------------------------
     Creature* add_creature(std::unique_ptr<Creature> c) override;
+    std::unique_ptr<CreatureLook> creature_look() override;
     void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) override;
     void on_creature_aim_cancelled(Creature& c) override;
     void on_creature_exploded(Vec2 at, int hp, Creature& c) override;
     bool zombie_monkeys() const override { return zombie_monkeys_on; }
     void on_creature_sunk(Creature& c) override;
     SpellPtr zombie_breath() const override;
-    const ContentDir* content() const override { return content_dir ? content_dir : MinionHost::content(); }
+    const ContentDir* content() const override;
+    // No flame form, behaviours or sound bank here: a test that needs one overrides it.
+    void flame_form_on_summoned(Creature&, const Spell&, int) override {}
+    void attach_creature_behavior(Creature&, const Spell&) override {}
+    OptSound original_unit_sound(int, int) const override { return std::nullopt; }
+    void play_creature_sound(const SoundRef&, Vec2, double) override {}
+    OptSound jump_sound(bool) const override { return std::nullopt; }
 
     // --- state the tests and the probe read -----------------------------------------
     bool zombie_monkeys_on = false;
