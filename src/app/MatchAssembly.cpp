@@ -107,11 +107,11 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     sheet.answered("minion_host", "Game");
     // A removed minion leaves the seat's pick through the combat side.
     sheet.answered("select_creature", "MatchCombat, to Game");
-    // The minions' casts and the private turn are rule answers still to be built.
+    // The private turn is the match's own rule; the minions' casts are rule answers still to be built.
+    sheet.answered("turn_is_private", "Game");
     sheet.gap("minion_fired", "a minion's cast makes no shot", KnownGaps::MATCH_WHOLE);
     sheet.gap("minion_aim_cancelled", "a minion's cancelled aim hands nothing back", KnownGaps::MATCH_WHOLE);
     sheet.gap("minion_exploded", "a minion's exploding death shows no burst", KnownGaps::MATCH_WHOLE);
-    sheet.gap("turn_is_private", "every turn's aim and pick show on every machine", KnownGaps::MATCH_WHOLE);
 
     // Units start undrawn; on screen the match's looks dress each one.
     g.unit_looks = NullLookPorts::no_unit_looks();
