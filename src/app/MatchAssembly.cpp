@@ -113,7 +113,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         GameFx::attach(g);
         sheet.answered("presentation", "GameFx");
     } else {
-        sheet.answered("presentation", "the silent presentation (nothing is drawn)");
+        auto silent = std::make_shared<SilentPresentation>();
+        g.presentation = silent;
+        sheet.null("presentation", silent);
     }
 
     if (!needs.thinks_for_bots) {

@@ -34,7 +34,7 @@ MatchNeeds needs_of(const MatchProfile& p) {
     const bool peers =
         p.kind == MatchKind::ONLINE || p.kind == MatchKind::LOCKSTEP_PEER || p.kind == MatchKind::MATCH_HOST;
     if (peers) n.connection = std::make_shared<NullConnection>();
-    if (p.kind == MatchKind::ONLINE || p.kind == MatchKind::MATCH_HOST) n.lobby = std::make_shared<MatchLobby>();
+    if (p.kind == MatchKind::ONLINE || p.kind == MatchKind::MATCH_HOST) n.lobby = std::make_shared<NullMatchLobby>();
     if (!p.null_at("local_sample")) n.local_sample = [](Game&) { return nlohmann::json::array(); };
     if (!p.null_at("quit_program")) n.quit_program = [](int) {};
     return n;
@@ -80,6 +80,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(g.services.get(), static_cast<MatchServices*>(m.combat.get()));
         EXPECT_TRUE(g.connection);
         EXPECT_TRUE(g.match_lobby);
+        EXPECT_TRUE(g.presentation);
         EXPECT_EQ(m.combat->server_mode, profile.server_mode);
         EXPECT_EQ(g.record_input, profile.record_input);
         const auto empty = [&](const char* port) { return m.binding(port)->null && profile.null_at(port); };
