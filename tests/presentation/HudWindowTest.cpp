@@ -166,6 +166,9 @@ TEST_F(HudWindowTest, TwoSeatsWithTheTimerATooltipAndDamageNumbers) {
     Game& g = *m.screen->game();
     ClassicHud& hud = *m.screen->hud();
     ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 900));
+    // The turn clock runs on the wall: under a loaded machine the frames below
+    // take longer than their 2 s of play, and the clock may show it.
+    const double turn_began = g.wall_now();
     m.frames(120);  // the bar slides up, the cards grow, the bubble drops in
     ASSERT_EQ(hud.bar_q(), 0);
     ASSERT_FALSE(hud._row().empty());
@@ -178,7 +181,9 @@ TEST_F(HudWindowTest, TwoSeatsWithTheTimerATooltipAndDamageNumbers) {
     const Image img = m.shot("two_seats_1280.png");
     ASSERT_FALSE(img.empty());
     EXPECT_TRUE(hud.timer_shown());
-    EXPECT_GT(g._turn_timer, 60.0) << "the turn has just begun";
+    const double elapsed = g.wall_now() - turn_began;
+    EXPECT_GT(g._turn_timer, 75.0 - elapsed - 1.0) << "the turn has just begun";
+    EXPECT_LT(g._turn_timer, 75.0);
     check_cards(img, hud);
     check_frame_corner(img, hud);
     // The timer's second ring, left of its backdrop.
