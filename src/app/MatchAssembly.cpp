@@ -8,6 +8,7 @@
 #include "match/MatchCombat.h"
 #include "match/MatchLobby.h"
 #include "presentation/GameFx.h"
+#include "progression/DraftScreen.h"
 #include "progression/MatchProgression.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
@@ -112,10 +113,14 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     if (profile.draws) {
         GameFx::attach(g);
         sheet.answered("presentation", "GameFx");
+        // A drawn match shows its draft on a layer of its own.
+        g.show_draft_screen = DraftScreen::show_in_match;
+        sheet.answered("draft_screen", "DraftScreen");
     } else {
         auto silent = std::make_shared<SilentPresentation>();
         g.presentation = silent;
         sheet.null("presentation", silent);
+        sheet.empty("draft_screen");
     }
 
     if (!needs.thinks_for_bots) {

@@ -384,6 +384,9 @@ public:
     // stage at the intro step of start-up, the results stage at the match's end.
     std::function<void(Game&)> maybe_show_intro;
     std::function<void(Game&, int winner)> show_win_screen;
+    // Shows the draft screen on its own layer; bound by the root where the
+    // match is drawn (none: the draft plays without its screen).
+    std::function<void(Game&, MatchDraft&)> show_draft_screen;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,

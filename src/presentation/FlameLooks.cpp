@@ -5,6 +5,7 @@
 #include "forms/FlameAura.h"
 #include "match/Game.h"
 #include "platform/gfx/ShaderMaterial.h"
+#include "presentation/MatchLooks.h"
 #include "presentation/Minimap.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/WendrelLook.h"
@@ -27,6 +28,7 @@ void FlameLooks::install(std::function<ShaderHandle()> aura_shader) {
     FlameWorld::read_sea = &FlameLooks::read_sea;
     FlameWorld::write_sea = &FlameLooks::write_sea;
     FlameWorld::rebuild_sky = &FlameLooks::rebuild_sky;
+    MatchLooks::dress_wendrel = &FlameLooks::dress;
 }
 
 bool FlameLooks::read_sea(Game& game, FlameWorld::SeaColours& out) {

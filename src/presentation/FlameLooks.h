@@ -1,9 +1,8 @@
 #pragma once
 // The flame form's looks where this machine draws them: the sea's five
 // colours turning to lava, the minimap's sky built again as the world heats,
-// and the fire behind a flame-form wendrel's figure (the match's looks dress
-// every figure; without the client's aura shader none is drawn). Installed
-// by the client; headless, the world's sea hooks stay unset and nothing is
+// and the fire behind a flame-form wendrel's figure. Installed by the client;
+// headless, the world's and the looks' hooks stay unset and nothing is
 // drawn. Nothing here is read by a rule.
 
 #include <functional>

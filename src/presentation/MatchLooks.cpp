@@ -8,7 +8,6 @@
 #include "match/SmokeView.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/DecoyLook.h"
-#include "presentation/FlameLooks.h"
 #include "presentation/MatchBackdrop.h"
 #include "presentation/MinionChargeLoop.h"
 #include "presentation/FamiliarLooks.h"
@@ -85,7 +84,7 @@ void MatchLooks::sync(double dt) {
         look->set_visible(p && !_game.player_dead(s));
         look->sync();
         faded(*look, _smoke && p ? _smoke->opacity_of(p) : 1.0);
-        if (p) FlameLooks::dress(*look, *p);
+        if (dress_wendrel && p) dress_wendrel(*look, *p);
     }
     _sync_minions(dt);
     _seat_riders();

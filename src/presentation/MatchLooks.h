@@ -38,6 +38,8 @@ public:
     std::function<float()> visible_world_width;
     // The view's size in screen pixels, for the background layer.
     std::function<Vector2()> viewport_size;
+    // Dresses a wendrel's figure after each sync (the flame form's aura); unset: nothing.
+    static inline void (*dress_wendrel)(WendrelLook& look, const Player& wendrel) = nullptr;
     // The live shots of the match.
     std::function<std::vector<Projectile*>()> shots;
     ArenaTheme::ArenaColours arena_colours;

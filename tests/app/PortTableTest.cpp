@@ -24,8 +24,9 @@ namespace {
 
 // The ports the root binds for every kind of match.
 const char* const PORTS[] = {
-    "services",     "rule_hooks",   "connection", "match_lobby",   "achievements",  "presentation", "bot_factory",
-    "local_sample", "quit_program", "recorder",   "replay_reader", "reload_screen", "registry",     "heal_orbs",
+    "services",      "rule_hooks",    "connection",   "match_lobby",  "achievements",
+    "presentation",  "bot_factory",   "local_sample", "quit_program", "recorder",
+    "replay_reader", "reload_screen", "registry",     "heal_orbs",    "draft_screen",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -88,6 +89,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
         EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
+        EXPECT_EQ(static_cast<bool>(g.show_draft_screen), !empty("draft_screen"));
         EXPECT_TRUE(g.replay_reader);
     }
 }
