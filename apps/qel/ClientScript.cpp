@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MatchArenaView.h"
+#include "match/Game.h"
 #include "platform/script/ScriptParser.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/gl/FrameLoopScriptHost.h"
@@ -49,7 +50,12 @@ void ClientScript::bind(SceneTree& tree, GlFrameLoop& loop, InputRouter& router,
 bool ClientScript::before_frame() { return _runner && _runner->before_frame() == ScriptRunner::State::RUNNING; }
 
 void ClientScript::after_frame() {
+    ++_frames;
     if (_runner) _runner->after_frame();
+}
+
+void ClientScript::drive_clock(Game& game) {
+    game.wall_seconds = [this] { return static_cast<double>(_frames) / FRAMES_PER_SECOND; };
 }
 
 int ClientScript::finish() {

@@ -6,6 +6,7 @@
 // a step that cannot be done stops it with the step's number and what was
 // wrong (exit 3). The steps done, it ends with 0.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 namespace qel {
 
 class ArenaView;
+class Game;
 class GlFrameLoop;
 class InputRouter;
 class MatchScreen;
@@ -28,6 +30,8 @@ class ClientScript {
 public:
     static constexpr const char* OPTION = "--script";
     static constexpr int EXIT_BAD_SCRIPT = 2;
+    // The fixed step of time a frame of a run takes.
+    static constexpr double FRAMES_PER_SECOND = 60.0;
 
     ~ClientScript();
 
@@ -37,6 +41,9 @@ public:
 
     // The window, its tree and router, and the match on screen (null while none is).
     void bind(SceneTree& tree, GlFrameLoop& loop, InputRouter& router, std::function<MatchScreen*()> match);
+    // The match's wall clock (its turn clock) runs on the script's frames, so
+    // a run plays alike however long its frames take on the machine.
+    void drive_clock(Game& game);
     // Before each frame: false once the run is to end.
     bool before_frame();
     void after_frame();
@@ -52,6 +59,7 @@ private:
     std::unique_ptr<ScriptHost> _host;
     std::unique_ptr<ArenaView> _arena;
     std::unique_ptr<ScriptRunner> _runner;
+    int64_t _frames = 0;
 };
 
 }  // namespace qel

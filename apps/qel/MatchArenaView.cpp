@@ -2,7 +2,10 @@
 
 #include "MatchScreen.h"
 #include "match/Game.h"
+#include "presentation/ClassicHud.h"
 #include "presentation/GameCamera.h"
+
+#include <charconv>
 
 namespace qel {
 
@@ -10,6 +13,37 @@ std::optional<Vector2> MatchArenaView::window_point(Vector2 arena) const {
     MatchScreen* screen = _screen ? _screen() : nullptr;
     if (!screen || !screen->camera() || !screen->game() || !screen->game()->pixel_terrain()) return std::nullopt;
     return screen->camera()->world_to_screen(arena);
+}
+
+std::optional<Vector2> MatchArenaView::spot(std::string_view name, std::string& problem) const {
+    constexpr std::string_view SPELL = "spell ";
+    int n = 0;
+    const bool spell = name.substr(0, SPELL.size()) == SPELL;
+    const std::string_view digits = spell ? name.substr(SPELL.size()) : std::string_view();
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (!spell || ec != std::errc() || end != digits.data() + digits.size() || n < 1) {
+        problem = "the HUD has no spot \"" + std::string(name) + "\" (spots: \"spell N\", N from 1)";
+        return std::nullopt;
+    }
+    MatchScreen* screen = _screen ? _screen() : nullptr;
+    const ClassicHud* hud = screen ? screen->hud() : nullptr;
+    if (!hud || !hud->game) {
+        problem = "no match HUD is on screen";
+        return std::nullopt;
+    }
+    const size_t slots = hud->_row().size();
+    if (static_cast<size_t>(n) > slots) {
+        problem = "the spell bar has " + std::to_string(slots) + " slots";
+        return std::nullopt;
+    }
+    // A slot takes a pick only once the bar is open and has slid in.
+    if (!hud->bar_open_for_picks() || hud->bar_q() >= ClassicHud::BAR_PICKS_BELOW) {
+        problem = "the spell bar takes no picks now";
+        return std::nullopt;
+    }
+    const Vector2 at = hud->slot_centre(n - 1);
+    const float bs = static_cast<float>(hud->_bs());
+    return Vector2{at.x * bs, at.y * bs};
 }
 
 }  // namespace qel

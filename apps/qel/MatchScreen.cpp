@@ -33,6 +33,8 @@
 #include "platform/os/Device.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/ui/DefaultTheme.h"
+#include "platform/ui/LineEdit.h"
+#include "platform/ui/UiViewport.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ClassicHud.h"
 #include "presentation/FlameLooks.h"
@@ -48,6 +50,7 @@
 #include "presentation/WendrelLook.h"
 #include "presentation/MinionPartsPanel.h"
 #include "presentation/MatchStage.h"
+#include "presentation/Minimap.h"
 #include "presentation/Keybinds.h"
 #include "presentation/SpellbookPanelView.h"
 #include "presentation/SpellbookPanelWidget.h"
@@ -216,7 +219,8 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _camera->set_process_mode(ProcessMode::ALWAYS);
     _device.camera = _camera;
     _camera->make_current();
-    _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open; };
+    // The view holds still while typed keys belong elsewhere: the chat line, a text field, the pause menu.
+    _camera->keys_blocked = [this]() { return _local.keys_blocked || _menu_open || _text_field_focused(); };
     _camera->unseen = [this](const Node& unit) { return SmokeView::unseen_in(*_game, unit); };
     _director.shots = [this]() { return _combat->combat().shots(); };
     _looks = make_child<MatchLooks>(*_game, TextureRegistry::shared());
@@ -268,9 +272,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         MatchFx* fx = MatchFx::of(*_game);
         return fx ? fx->play_entrances() : 0.0;
     };
-    _stages.return_to_hub = [this]() {
-        if (on_leave) on_leave();
-    };
+    _stages.return_to_hub = [this]() { _leave_match(); };
     _stages.attach(*_game, _combat->combat(), *this, *_hud_layer);
 }
 
@@ -301,9 +303,17 @@ void MatchScreen::_build_hud() {
     hud->seams.touch = [this]() { return _touch != nullptr; };
     hud->seams.unseen = [this](const Node& unit) { return SmokeView::unseen_in(*_game, unit); };
     // A lesson's page hides the spell bar: it stays closed for picks while the page waits.
+    // Another machine's or a computer's turn takes no picks here either.
     hud->seams.local_input = [this]() {
         if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice); t && t->bar_hidden) return false;
-        return !_game->is_bot(_game->current_player_index());
+        return _game->_local_input() && !_game->is_bot(_game->current_player_index());
+    };
+    hud->seams.turn_is_private = [this]() { return _game->turn_is_private(); };
+    // The HUD rings the minimap it shows (the minimap's own border is off under this HUD).
+    hud->seams.minimap_rect = [this]() -> std::optional<Rect2> {
+        const Minimap* m = _stages.minimap();
+        if (!m || !m->is_visible_in_tree()) return std::nullopt;
+        return m->global_rect();
     };
     hud->seams.strikes = [this]() { return _hud_setup.strikes(_map_events(), *_game); };
     // The cards' portraits from the wendrels' figures.
@@ -342,9 +352,7 @@ void MatchScreen::_build_hud() {
         Tutorial::start(MapRegistry::instance(), n);
         if (on_restart) on_restart();
     };
-    _practice->to_menu = [this]() {
-        if (on_leave) on_leave();
-    };
+    _practice->to_menu = [this]() { _leave_match(); };
     _practice->jump_camera = [this](Node* unit) { _camera->jump_to(unit); };
 }
 
@@ -391,6 +399,12 @@ void MatchScreen::fit(Vector2 viewport) {
     _sized = true;
 }
 
+bool MatchScreen::_text_field_focused() const {
+    const SceneTree* t = tree();
+    const UiViewport* vp = t ? UiViewport::of(*t) : nullptr;
+    return vp && dynamic_cast<const LineEdit*>(vp->focus_owner()) != nullptr;
+}
+
 void MatchScreen::focus_lost() { InputMap::shared().release_all(); }
 
 void MatchScreen::_build_pause_menu() {
@@ -404,9 +418,7 @@ void MatchScreen::_build_pause_menu() {
         _menu_open = false;
         _game->net_resign_request(_resign_seat(), 0);
     };
-    _pause->on_leave = [this]() {
-        if (on_leave) on_leave();
-    };
+    _pause->on_leave = [this]() { _leave_match(); };
     _pause->volume = [this]() {
         const auto* audio = tree() ? tree()->singleton_as<AudioManager>("AudioManager") : nullptr;
         return audio ? audio->get_volume() : AudioManager::DEFAULT_VOLUME;
@@ -602,7 +614,8 @@ void MatchScreen::handle(InputEvent& e) {
         }
     if (SpellbookPanel* panel = _game->spell_panel) {
         // The current panel takes its keys while the match shows it and this machine plays its seat.
-        const bool visible = panel->shown && !_game->is_bot(_game->current_player_index()) && !_game->game_over;
+        const bool visible =
+            panel->shown && _game->_local_input() && !_game->is_bot(_game->current_player_index()) && !_game->game_over;
         if (SpellbookPanelView::handle_key(*panel, visible, e)) return;
     }
     if (_camera->handle_input(e)) return;
@@ -734,6 +747,16 @@ void MatchScreen::_leave_to_menu(const std::string& tab, const std::string& toas
         return;
     }
     _return(tab, toast, false);
+}
+
+void MatchScreen::_leave_match() {
+    // A lesson takes its spells and arena size with it, and the menu opens on its lessons.
+    if (GameSettings::has(_game->game_settings_record, "tutorial")) {
+        Tutorial::leave(MapRegistry::instance());
+        _return(LESSONS_TAB, "", false);
+        return;
+    }
+    if (on_leave) on_leave();
 }
 
 void MatchScreen::_return(const std::string& tab, const std::string& toast, bool rejoin) {

@@ -69,6 +69,8 @@ public:
     static constexpr const char* HOST_LOST_TEXT = "Host disconnected. Returning to lobby.";
     static constexpr const char* RECONNECTING_TOAST = "Connection lost - reconnecting to your game...";
     static constexpr double HOST_LOST_SECONDS = 3.0;
+    // The menu's tab a lesson hands back to.
+    static constexpr const char* LESSONS_TAB = "Learn";
 
     // The pause menu's Leave Match (there is no main menu yet: the program closes).
     std::function<void()> on_leave;
@@ -127,8 +129,12 @@ private:
     void _hard_camera_choices();
     const MapEvents* _map_events() const;
     void _ensure_chat();
+    // A text field of the window has the keyboard.
+    bool _text_field_focused() const;
     void _leave_to_menu(const std::string& tab, const std::string& toast);
     void _return(const std::string& tab, const std::string& toast, bool rejoin);
+    // This machine leaves the match for the menu (the pause menu, an end panel or stage).
+    void _leave_match();
     bool _replay_key(const InputEvent& e);
 
     Game* _game = nullptr;

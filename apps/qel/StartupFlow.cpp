@@ -41,7 +41,6 @@
 #include "platform/ui/backend/UiInputBridge.h"
 #include "presentation/AudioManager.h"
 #include "presentation/FpsDisplay.h"
-#include "presentation/MenuScaler.h"
 #include "progression/AchievementBanner.h"
 #include "replay/ResimProbe.h"
 #include "ui/UiKit.h"
@@ -116,7 +115,6 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     auto* menu = tree.root()->make_child<Control>("Menu");
     menu->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     menu->set_theme(UiThemeBuilder::menu_theme());
-    tree.root()->make_child<MenuScaler>();
     UiKit::background(menu);
 
     LobbyClient& lobby = LobbyClient::instance();
@@ -139,6 +137,8 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     MatchScreen* match = nullptr;
     MatchScreen::lobby = &lobby;
     bool match_over = false;
+    // A lesson's end panel asked for a lesson: its settings are on the registry.
+    bool next_lesson = false;
     bool quit = false;
     // How the match hands back: a networked one leaves its game; a tab, a toast and a rejoin.
     bool online_match = false;
@@ -153,6 +153,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         back_rejoin = false;
         match = tree.root()->add(std::make_unique<MatchScreen>(settings, o.map_type, std::move(connection)));
         match->on_leave = [&match_over] { match_over = true; };
+        match->on_restart = [&next_lesson] { next_lesson = true; };
         match->on_return = [&](const std::string& tab, const std::string& toast, bool rejoin) {
             back_tab = tab;
             back_toast = toast;
@@ -160,6 +161,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
             match_over = true;
         };
         match->game()->quit_program = [&match_over](int) { match_over = true; };
+        if (script) script->drive_clock(*match->game());
         match->stages().intro_on = true;
         match->fit({float(window.width()), float(window.height())});
         match->set_router(router);
@@ -208,6 +210,13 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         ++frames;
         if (script) script->after_frame();
         flow.frame();
+        if (next_lesson && match && !match_over) {
+            next_lesson = false;
+            match->free_now();
+            match = nullptr;
+            open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()), nullptr);
+        }
+        next_lesson = false;
         if (match_over && match) {
             match_over = false;
             const bool watching = match->game() && match->game()->watching;

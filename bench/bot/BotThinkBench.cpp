@@ -1,18 +1,25 @@
 // One turn's whole thinking pass of a level-2 bot with book 2 against two
-// foes on a 1920 x 960 arena, read as a ratio to one tick of that match in
-// the same run; and the longest single sample of a bot thinking under the
-// 8000 µs budget on the wall clock, read against that budget.
+// foes on a 1920 x 960 arena, and the movement's picture of the ground for
+// that turn, each read as a ratio to one tick of that match in the same run;
+// the longest single sample of a bot thinking under the 8000 µs budget on the
+// wall clock, read against that budget; and whole headless matches of two
+// computer players on map types 0, 3 and 4, read as match ticks per second
+// against real time (60 ticks a second). The process runs on one thread, so
+// pinning it to a core (taskset) gives the one-core figure.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
+#include "app/MatchProfile.h"
+#include "app/ProcessInstalls.h"
 #include "rules/StandardRules.h"
 #include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
@@ -32,6 +39,12 @@
 #include "world/MapRegistry.h"
 
 namespace {
+
+// Ticks of each map type's whole match, by map type.
+std::map<int, int64_t>& match_ticks() {
+    static std::map<int, int64_t> m;
+    return m;
+}
 
 double& longest_sample_us() {
     static double v = 0.0;
@@ -140,14 +153,73 @@ void Bot_samples_under_8000us_budget(benchmark::State& state) {
 }
 BENCHMARK(Bot_samples_under_8000us_budget)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A whole headless match of two computer players on one classic map type,
+// assembled as the client's headless bot match (counted thinking clock);
+// only the match's ticks are timed, not its start.
+constexpr int64_t MATCH_TICK_CAP = 60 * 60 * 30;
+
+void Bot_match_two_bots_map(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    const qel::ProcessInstalls installs(std::make_shared<qel::FolderContentDir>(QEL_CONTENT_ROOT));
+    qel::MapRegistry& reg = qel::MapRegistry::instance();
+    std::string map;
+    for (const qel::MapRegistry::MapEntry& e : reg.maps())
+        if (e.classic_type == type && map.empty()) map = e.name;
+    if (map.empty()) {
+        state.SkipWithError("no classic map of this type");
+        return;
+    }
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reg.select_map(map);
+        reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
+                     nlohmann::json{{"players", 2}, {"bots", {0, 1}}, {"seed", 5}, {"map", map}});
+        auto tree = std::make_unique<qel::SceneTree>();
+        qel::HeadlessDriver driver(*tree);
+        qel::Game* game =
+            tree->root()->add(qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS, qel::MatchNeeds{}).game);
+        driver.run_until([&]() { return game->startup_failed || game->game_started; }, 2000);
+        if (game->startup_failed) {
+            state.SkipWithError("the match did not start");
+            break;
+        }
+        const int64_t first = game->_sim_frame;
+        state.ResumeTiming();
+        driver.run_until([&]() { return game->game_over; }, MATCH_TICK_CAP);
+        state.PauseTiming();
+        ticks = game->_sim_frame - first;
+        tree->root()->remove_child(game);
+        tree.reset();
+        state.ResumeTiming();
+    }
+    match_ticks()[type] = ticks;
+    state.counters["ticks"] = static_cast<double>(ticks);
+}
+BENCHMARK(Bot_match_two_bots_map)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
         r.print_relative_to("Match_tick_bot_turn", 1);
+        const double tick = r.time_of("Match_tick_bot_turn");
+        std::printf("\nRatios of this run:\n");
+        if (tick > 0.0) {
+            if (const double pass = r.time_of("Bot_thinking_pass_level2_book2_two_foes"); pass > 0.0)
+                std::printf("  whole thinking pass / one match tick   %10.1fx\n", pass / tick);
+            if (const double ground = r.time_of("Bot_ground_forecasts_and_spots"); ground > 0.0)
+                std::printf("  ground picture / one match tick        %10.1fx\n", ground / tick);
+        }
         if (longest_sample_us() > 0.0)
-            std::printf("\nLongest sample: %.0f us, %.2f of the %lld us budget\n", longest_sample_us(),
+            std::printf("  longest sample / budget                %10.2fx  (%.0f of %lld us)\n",
                         longest_sample_us() / static_cast<double>(qel::BotPlayer::THINK_BUDGET_USEC),
-                        static_cast<long long>(qel::BotPlayer::THINK_BUDGET_USEC));
+                        longest_sample_us(), static_cast<long long>(qel::BotPlayer::THINK_BUDGET_USEC));
+        for (const auto& [type, ticks] : match_ticks()) {
+            const double secs = r.time_of("Bot_match_two_bots_map/" + std::to_string(type) + "/iterations:1");
+            if (secs > 0.0 && ticks > 0)
+                std::printf("  two-bot match, map type %d / real time %10.1fx  (%lld ticks)\n", type,
+                            static_cast<double>(ticks) / secs / qel::Game::TICK_RATE, static_cast<long long>(ticks));
+        }
     });
 }

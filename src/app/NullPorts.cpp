@@ -22,13 +22,12 @@ void NullMatchRuleHooks::minion_fired(Game&, Creature&, Vec2, Vec2, double) {}
 void NullMatchRuleHooks::minion_aim_cancelled(Game&, Creature&) {}
 void NullMatchRuleHooks::minion_exploded(Game&, Vec2, int, Creature&) {}
 bool NullMatchRuleHooks::zombie_monkeys(const Game&) const { return false; }
-bool NullMatchRuleHooks::turn_is_private(const Game&) const { return false; }
 void NullMatchRuleHooks::auto_select_gate(Game&) {}
 void NullMatchRuleHooks::send_snapshots(Game&) {}
 
 NullPortNote NullMatchRuleHooks::null_port() const {
     return {"NullMatchRuleHooks",
-            "minions cast nothing, zombie monkeys never hop, no turn is private, no Gate offered by itself, "
+            "minions cast nothing, zombie monkeys never hop, no Gate offered by itself, "
             "early watchers get no snapshot",
             KnownGaps::MATCH_WHOLE};
 }

@@ -131,7 +131,7 @@ public:
 };
 
 // The rule answers still to be built: a minion casts nothing, its aim and
-// death do nothing, zombie monkeys never hop, no turn is private, no Gate is
+// death do nothing, zombie monkeys never hop, no Gate is
 // offered by itself and early watchers get no snapshot (as every match played
 // before the root named them).
 class NullMatchRuleHooks : public MatchRuleHooks, public NullPortMarker {
@@ -140,7 +140,6 @@ public:
     void minion_aim_cancelled(Game& g, Creature& c) override;
     void minion_exploded(Game& g, Vec2 at, int hp, Creature& c) override;
     bool zombie_monkeys(const Game& g) const override;
-    bool turn_is_private(const Game& g) const override;
     void auto_select_gate(Game& g) override;
     void send_snapshots(Game& g) override;
     NullPortNote null_port() const override;
@@ -151,11 +150,14 @@ public:
 class EmptySlot : public NullPortMarker {
 public:
     EmptySlot(std::string_view name, std::string_view reason, std::string_view known_gap = {})
-        : _note{name, reason, known_gap} {}
-    NullPortNote null_port() const override { return _note; }
+        : _name(name), _reason(reason), _known_gap(known_gap) {}
+    // The note views the slot's own copies: a name made for the call dies with the call.
+    NullPortNote null_port() const override { return {_name, _reason, _known_gap}; }
 
 private:
-    NullPortNote _note;
+    std::string _name;
+    std::string _reason;
+    std::string _known_gap;
 };
 
 // Titles of the work that binds a port answered by a stand-in today.

@@ -1,11 +1,20 @@
 #include "bot/BotAim.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <span>
+#include <string>
 
 #include "combat/Silhouette.h"
+#include "core/ContentDir.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "platform/image/ImageIO.h"
+#include "platform/log/Log.h"
 
 namespace qel {
 
@@ -14,6 +23,27 @@ namespace {
 bool contains(const auto& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
 double dist(Point2 a, Point2 b) { return DetMath::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
+// The larger side of a spell picture, read once per path (0 when it cannot
+// be read). Pictures are bounded as the footprints' own reader bounds them.
+constexpr size_t MAX_PICTURE_BYTES = size_t{16} << 20;
+
+int picture_side(const std::string& path) {
+    thread_local std::map<std::string, int> sides;
+    if (const auto it = sides.find(path); it != sides.end()) return it->second;
+    int side = 0;
+    if (const ContentDir* content = SpellLoader::content()) {
+        if (const auto bytes = content->read(path, MAX_PICTURE_BYTES)) {
+            const Image picture = ImageIO::decode(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                ImageLimits{});
+            if (!picture.empty()) side = std::max(picture.width(), picture.height());
+        }
+    }
+    if (side == 0) Log::warn("BOT cannot read the picture ", path, "; its contact radius stays ", BotAim::PROBE);
+    sides.emplace(path, side);
+    return side;
+}
 
 }  // namespace
 
@@ -50,15 +80,8 @@ double BotAim::contact_radius(const Spell* spell) {
     if (spell->hitbox_radius > 0.0 && std::isfinite(spell->hitbox_radius)) {
         r = spell->hitbox_radius;
     } else if (!spell->projectile_texture.empty()) {
-        // The picture's larger side, as the footprint spans it.
-        const Silhouette::Points fp = Silhouette::of_spell(spell);
-        if (!fp.empty()) {
-            double x0 = fp[0].x, x1 = fp[0].x, y0 = fp[0].y, y1 = fp[0].y;
-            for (const Point2& p : fp) {
-                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-            }
-            r = std::max(x1 - x0 + 1.0, y1 - y0 + 1.0) / 2.0;
-        }
+        // Half the picture's larger side, however much of it is opaque.
+        if (const int side = picture_side(spell->projectile_texture.path); side > 0) r = side / 2.0;
     }
     const double scale = std::isfinite(spell->hitbox_scale) ? spell->hitbox_scale : 1.0;
     return r * scale;
@@ -90,7 +113,7 @@ std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double sp
     // No speed reaches nothing; without gravity the line itself is the path.
     if (!(speed > 0.0)) return {};
     if (g == 0.0) return {DetMath::atan2(dy, dx)};
-    const double k = g * dx * dx / (2.0 * speed * speed);
+    const double k = g * (dx * dx) / (2.0 * (speed * speed));
     const double disc = dx * dx - 4.0 * k * (k - dy);
     if (disc < 0.0) return {};
     std::vector<double> out;
@@ -103,17 +126,69 @@ std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double sp
 }
 
 void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
-    if (occ.terrain == &terrain && !occ.grid.empty()) return;
+    if (occ.terrain == &terrain && occ.cells && !occ.cells->empty()) return;
     occ.terrain = &terrain;
     occ.cols = (std::max(0, terrain.width) + OCC_CELL - 1) / OCC_CELL;
     occ.rows = (std::max(0, terrain.height) + OCC_CELL - 1) / OCC_CELL;
-    occ.grid.assign(static_cast<size_t>(occ.cols) * static_cast<size_t>(occ.rows), 0);
+    const size_t n = static_cast<size_t>(occ.cols) * static_cast<size_t>(occ.rows);
+    // The cells of the latest rock a grid was made for. Revisions are never
+    // shared between terrains, and an edit gives a new one, so a match of
+    // both means the same pixels.
+    struct Latest {
+        const PixelTerrain* terrain = nullptr;
+        uint64_t revision = 0;
+        int cols = 0;
+        std::shared_ptr<std::vector<uint8_t>> cells;
+    };
+    thread_local Latest latest;
+    if (latest.terrain == &terrain && latest.revision == terrain.revision() && latest.cols == occ.cols &&
+        latest.cells && latest.cells->size() == n) {
+        occ.cells = latest.cells;
+        return;
+    }
+    occ.cells = std::make_shared<std::vector<uint8_t>>(n, uint8_t{0});
+    latest = {&terrain, terrain.revision(), occ.cols, occ.cells};
 }
 
+namespace {
+
+// Whether either of the two RGBA pixels of a word is solid (alpha neither 0
+// nor the hollow mark): both alphas sit in 32-bit lanes, and adding
+// 0x7FFFFFFF sets a lane's top bit exactly when the lane is not 0.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
+bool pair_solid(uint64_t w) {
+    constexpr uint64_t LANES = 0x000000FF000000FFull, TOP = 0x8000000080000000ull, ONE_LESS = 0x7FFFFFFF7FFFFFFFull;
+    constexpr uint64_t HOLLOW = uint64_t{PixelTerrain::HOLLOW_ALPHA} * 0x0000000100000001ull;
+    const uint64_t a = (w >> 24) & LANES;
+    return (((a + ONE_LESS) & ((a ^ HOLLOW) + ONE_LESS)) & TOP) != 0;
+}
+
+}  // namespace
+
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
-    for (int y = cy * OCC_CELL; y < (cy + 1) * OCC_CELL; ++y)
-        for (int x = cx * OCC_CELL; x < (cx + 1) * OCC_CELL; ++x)
-            if (terrain.is_solid(x, y)) return true;
+    const int x0 = cx * OCC_CELL, y0 = cy * OCC_CELL;
+    const Image* img = terrain.terrain_image.get();
+    const bool inside = img && x0 >= 0 && y0 >= 0 && x0 + OCC_CELL <= terrain.width &&
+                        y0 + OCC_CELL <= terrain.height && img->width() == terrain.width &&
+                        img->height() == terrain.height;
+    if (!inside) {
+        // Cells on the edge, row by row.
+        for (int y = y0; y < y0 + OCC_CELL; ++y)
+            if (terrain.any_solid_in_row(y, x0, x0 + OCC_CELL)) return true;
+        return false;
+    }
+    // A whole cell, two pixels a word: the same answer as asking each pixel.
+    const uint8_t* base =
+        img->data() + (static_cast<size_t>(y0) * static_cast<size_t>(terrain.width) + static_cast<size_t>(x0)) * 4;
+    for (int y = 0; y < OCC_CELL; ++y) {
+        const uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(terrain.width) * 4;
+        uint64_t w[OCC_CELL / 2];
+        std::memcpy(w, row, sizeof w);
+        bool any = false;
+        for (uint64_t v : w) any |= pair_solid(v);
+        if (any) return true;
+    }
     return false;
 }
 
@@ -122,11 +197,12 @@ bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, i
     const int c0 = std::clamp(x0 / OCC_CELL, 0, occ.cols - 1), c1 = std::clamp(x1 / OCC_CELL, 0, occ.cols - 1);
     const int r0 = std::clamp(y0 / OCC_CELL, 0, occ.rows - 1), r1 = std::clamp(y1 / OCC_CELL, 0, occ.rows - 1);
     if (x1 < 0 || y1 < 0 || x0 >= occ.cols * OCC_CELL || y0 >= occ.rows * OCC_CELL) return false;
+    uint8_t* cells = occ.cells->data();
     for (int r = r0; r <= r1; ++r) {
+        uint8_t* row = cells + static_cast<size_t>(r) * static_cast<size_t>(occ.cols);
         for (int c = c0; c <= c1; ++c) {
-            uint8_t& cell = occ.grid[static_cast<size_t>(r) * static_cast<size_t>(occ.cols) + static_cast<size_t>(c)];
-            if (cell == 0) cell = _cell_has_rock(terrain, c, r) ? 2 : 1;
-            if (cell == 2) return true;
+            if (row[c] == 0) row[c] = _cell_has_rock(terrain, c, r) ? 2 : 1;
+            if (row[c] == 2) return true;
         }
     }
     return false;
@@ -142,15 +218,18 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     // its plain, unturned disc first meets rock or another unit's body, so it
     // is tested with every pixel of that disc.
     const bool short_stop = spell && spell->spell_id == SHORT_STOP_ID;
-    Silhouette::Points rim = !spell       ? Silhouette::Points{}
-                             : short_stop ? Silhouette::default_disc()
-                                          : Silhouette::rim_of_spell(spell);
-    Silhouette::TablePtr turns;
+    // The rim is read in place from the turn table (its entry 0 is the
+    // unturned rim): a flight copies no points.
+    static const Silhouette::Points no_rim;
+    Silhouette::TablePtr turns = spell && !short_stop ? Silhouette::rim_turns(spell) : nullptr;
+    const Silhouette::Points& rim = !spell       ? no_rim
+                                    : short_stop ? Silhouette::default_disc()
+                                    : turns      ? Silhouette::turn_of(*turns, 0)
+                                                 : no_rim;
     double reach = 0.0;
     int ri = 0;
     Occ local;
     if (!rim.empty()) {
-        if (!short_stop) turns = Silhouette::rim_turns(spell);
         reach = Silhouette::reach(rim);
         ri = static_cast<int>(std::ceil(reach)) + 1;
         if (!occ) occ = &local;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,12 +68,17 @@ public:
 
     // The occupancy grid of one search or thinking pass: 0 unknown, 1 clear,
     // 2 rock per 8 x 8 cell. Cells are settled on first look, pixel by pixel,
-    // so a cell that holds a solid pixel is never counted clear.
+    // so a cell that holds a solid pixel is never counted clear. Grids made
+    // while the rock keeps one revision share their cells: a cell is settled
+    // once for all the searches of a pass, with the answer each would find.
     struct Occ {
-        std::vector<uint8_t> grid;
+        std::shared_ptr<std::vector<uint8_t>> cells;
         int cols = 0;
         int rows = 0;
         const PixelTerrain* terrain = nullptr;
+        uint8_t& cell(int c, int r) {
+            return (*cells)[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+        }
     };
 
     static double muzzle(const Spell* spell);

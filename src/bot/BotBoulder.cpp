@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "bot/BotAim.h"
 #include "bot/BotSpecial.h"
@@ -37,10 +38,33 @@ struct Contact {
     Point2 at;
 };
 
+// The cheap ring of probes round a boulder of radius r, in probing order:
+// 16 points on the rim, with one halfway in after every other. The same
+// products as working them out at each contact, made once per radius.
+std::vector<Point2> ring_of(int r) {
+    std::vector<Point2> out;
+    for (int k = 0; k < 16; ++k) {
+        const double a = DetMath::TAU * k / 16.0;
+        out.push_back({DetMath::cos(a) * r, DetMath::sin(a) * r});
+        if (k % 2 == 0) out.push_back({DetMath::cos(a) * (r / 2), DetMath::sin(a) * (r / 2)});
+    }
+    return out;
+}
+
+// Main thread only, as the bot.
+const std::vector<Point2>& ring(int r) {
+    static std::map<int, std::vector<Point2>> rings;
+    auto it = rings.find(r);
+    if (it == rings.end()) it = rings.emplace(r, ring_of(r)).first;
+    return it->second;
+}
+
 class BoulderWorld {
 public:
     BoulderWorld(const PixelTerrain& t, const std::vector<BotUnit>& units, const Node* me, bool exact)
-        : _t(t), _units(units), _me(me), _exact(exact) {}
+        : _t(t), _units(units), _me(me), _exact(exact) {
+        BotAim::_grid(t, _occ);
+    }
 
     bool solid(double x, double y) const {
         for (const Crater& c : craters)
@@ -58,15 +82,13 @@ public:
             sy += y;
             ++n;
         };
-        if (_exact) {
+        if (!_rock_round(p, r)) {
+            // No probe can meet rock: craters only take rock away.
+        } else if (_exact) {
             for (int rr : {r, r / 2})
                 for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
         } else {
-            for (int k = 0; k < 16; ++k) {
-                const double a = DetMath::TAU * k / 16.0;
-                probe(p.x + DetMath::cos(a) * r, p.y + DetMath::sin(a) * r);
-                if (k % 2 == 0) probe(p.x + DetMath::cos(a) * (r / 2), p.y + DetMath::sin(a) * (r / 2));
-            }
+            for (const Point2& o : ring(r)) probe(p.x + o.x, p.y + o.y);
         }
         probe(p.x, p.y);
         if (n > 0) {
@@ -89,6 +111,15 @@ public:
     std::vector<Crater> craters;
 
 private:
+    // Whether the grid shows rock in the square of pixels any probe of radius
+    // r round p can read (a probe's pixel is its coordinates truncated).
+    bool _rock_round(Point2 p, int r) const {
+        if (!(std::fabs(p.x) < 1e9) || !(std::fabs(p.y) < 1e9)) return true;
+        const int fx = static_cast<int>(std::floor(p.x)), fy = static_cast<int>(std::floor(p.y));
+        return BotAim::_rock_near(_t, _occ, fx - r - 1, fy - r - 1, fx + r + 1, fy + r + 1);
+    }
+
+    mutable BotAim::Occ _occ;
     const PixelTerrain& _t;
     const std::vector<BotUnit>& _units;
     const Node* _me;
@@ -247,35 +278,41 @@ double BotSpecial::boulder_value(const Game& game, int me, const Spell& spell, c
 BotPlan BotSpecial::boulder_search(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
                                    const std::vector<BotUnit>& units, const Node* me_node, int part) {
     BotPlan best;
-    const PixelTerrain* t = game.pixel_terrain();
-    if (!t || part < 0 || part >= BOULDER_PARTS) return best;
-    const std::vector<std::pair<int, double>>& table = BotAim::speeds();
-    double best_rank = -std::numeric_limits<double>::infinity();
-    for (size_t i = static_cast<size_t>(part); i < table.size(); i += BOULDER_PARTS) {
-        const auto [bar, speed] = table[i];
-        for (const double angle : BotAim::angles_through(from, foe_pos, speed, BOULDER_GRAVITY)) {
-            const BotBoulderFlight f = boulder_fly(*t, from, angle, speed, units, me_node, false);
-            const BotBoulderFlight::Blast* blow = first_blow(f);
-            if (!blow) continue;
-            const double value = boulder_value(game, me, spell, f, units);
-            const double rank = value - 0.01 * (1.2 * bar + f.ticks);
-            if (rank <= best_rank) continue;
-            best_rank = rank;
-            best.ok = true;
-            best.angle = angle;
-            best.speed = speed;
-            best.bar = bar;
-            best.value = value;
-            best.rank = rank;
-            best.land = blow->at;
-            best.miss = DetMath::sqrt((blow->at.x - foe_pos.x) * (blow->at.x - foe_pos.x) +
-                                      (blow->at.y - foe_pos.y) * (blow->at.y - foe_pos.y));
-            best.hit = "rock";
-            best.ticks = f.ticks;
-            best.blasts = static_cast<int>(f.blasts.size());
-        }
+    for (int k = 0; boulder_step(game, me, spell, from, foe_pos, units, me_node, part, k, best); ++k) {
     }
     return best;
+}
+
+bool BotSpecial::boulder_step(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                              const std::vector<BotUnit>& units, const Node* me_node, int part, int k, BotPlan& best) {
+    const PixelTerrain* t = game.pixel_terrain();
+    if (!t || part < 0 || part >= BOULDER_PARTS || k < 0) return false;
+    const std::vector<std::pair<int, double>>& table = BotAim::speeds();
+    const size_t i = static_cast<size_t>(part) + static_cast<size_t>(k) * BOULDER_PARTS;
+    if (i >= table.size()) return false;
+    const auto [bar, speed] = table[i];
+    for (const double angle : BotAim::angles_through(from, foe_pos, speed, BOULDER_GRAVITY)) {
+        const BotBoulderFlight f = boulder_fly(*t, from, angle, speed, units, me_node, false);
+        const BotBoulderFlight::Blast* blow = first_blow(f);
+        if (!blow) continue;
+        const double value = boulder_value(game, me, spell, f, units);
+        const double rank = value - 0.01 * (1.2 * bar + f.ticks);
+        const double best_rank = best.ok ? best.rank : -std::numeric_limits<double>::infinity();
+        if (rank <= best_rank) continue;
+        best.ok = true;
+        best.angle = angle;
+        best.speed = speed;
+        best.bar = bar;
+        best.value = value;
+        best.rank = rank;
+        best.land = blow->at;
+        best.miss = DetMath::sqrt((blow->at.x - foe_pos.x) * (blow->at.x - foe_pos.x) +
+                                  (blow->at.y - foe_pos.y) * (blow->at.y - foe_pos.y));
+        best.hit = "rock";
+        best.ticks = f.ticks;
+        best.blasts = static_cast<int>(f.blasts.size());
+    }
+    return i + BOULDER_PARTS < table.size();
 }
 
 BotPlan BotSpecial::boulder_refine(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,

@@ -33,30 +33,35 @@ BotPlan BotSpecial::arrow_search(const Game& game, int me, const Spell& spell, P
                                  const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                  int part) {
     BotPlan best;
+    BotAim::Occ occ;
+    for (int i = 0; i < ARROW_ANGLES; ++i)
+        arrow_step(game, me, spell, from, foe, discs, shooter, units, part, i, occ, best);
+    return best;
+}
+
+void BotSpecial::arrow_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                            const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                            int part, int i, BotAim::Occ& occ, BotPlan& best) {
     const PixelTerrain* terrain = game.pixel_terrain();
-    if (!terrain) return best;
+    if (!terrain) return;
     const double speed = BotAim::speed_for_bar(ARROW_BARS[static_cast<size_t>(std::clamp(part, 0, 3))]);
     const int reach = arrow_reach(spell);
-    BotAim::Occ occ;
-    for (int i = 0; i < ARROW_ANGLES; ++i) {
-        const double a = -DetMath::PI_D + DetMath::TAU * i / ARROW_ANGLES;
-        const BotFlight f = BotAim::fly(*terrain, from, a, speed, discs, shooter, BotAim::contact_radius(&spell),
-                                        BotAim::GRAVITY, &spell, &occ, foe.pos);
-        if (f.hit != "unit" || dist(f.land, foe.pos) > BotAim::DIRECT_HIT + foe.size / 2.0 || f.ticks > reach) continue;
-        const double v = BotEval::value(game, me, spell, f.land, f.hit, units);
-        if (v <= 0.0) continue;
-        if (best.ok && (f.ticks > best.ticks || (f.ticks == best.ticks && v <= best.value))) continue;
-        best.ok = true;
-        best.angle = a;
-        best.speed = speed;
-        best.value = v;
-        best.land = f.land;
-        best.miss = dist(f.land, foe.pos);
-        best.ticks = f.ticks;
-        best.hit = f.hit;
-        best.arrow_target = rounded(foe.pos);
-    }
-    return best;
+    const double a = -DetMath::PI_D + DetMath::TAU * i / ARROW_ANGLES;
+    const BotFlight f = BotAim::fly(*terrain, from, a, speed, discs, shooter, BotAim::contact_radius(&spell),
+                                    BotAim::GRAVITY, &spell, &occ, foe.pos);
+    if (f.hit != "unit" || dist(f.land, foe.pos) > BotAim::DIRECT_HIT + foe.size / 2.0 || f.ticks > reach) return;
+    const double v = BotEval::value(game, me, spell, f.land, f.hit, units);
+    if (v <= 0.0) return;
+    if (best.ok && (f.ticks > best.ticks || (f.ticks == best.ticks && v <= best.value))) return;
+    best.ok = true;
+    best.angle = a;
+    best.speed = speed;
+    best.value = v;
+    best.land = f.land;
+    best.miss = dist(f.land, foe.pos);
+    best.ticks = f.ticks;
+    best.hit = f.hit;
+    best.arrow_target = rounded(foe.pos);
 }
 
 BotPlan BotSpecial::pebble_plan(const Game& game, int me, Point2 from, const BotUnit& foe,
@@ -405,6 +410,12 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         const int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
         return BotAim::_rock_near(terrain, *occ, ix - ri, iy - ri, ix + ri, iy + ri);
     };
+    // Every rim point lies within ri of the bomb's pixel, so where nothing is
+    // near the rim touches nothing: the grid answers most steps without a
+    // pixel test.
+    auto touches_at = [&](double px, double py) {
+        return near_rock_or_body(px, py) && touches(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+    };
     for (int t = 0; t <= fuse; ++t) {
         out.ticks = t;
         if (t + 1 >= fuse) {
@@ -427,7 +438,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         }
         heading = Silhouette::heading_step(&spell, vx, vy, heading);
         if (stuck) {
-            if (touches(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) {
+            if (touches_at(x, y)) {
                 out.land = {x, y};
                 out.hit = "rest";
                 return out;
@@ -436,13 +447,17 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         }
         vy += g;
         const double sx0 = x, sy0 = y;
-        const bool pre = touches(static_cast<int>(std::floor(sx0)), static_cast<int>(std::floor(sy0)));
+        // Whether the bomb touched before it moved: asked only once it bounces.
+        int pre = -1;
         bool bounced = false;
+        // The last test, made where the step ends when the bomb did not bounce.
+        bool touch_here = false;
         for (int k = 0;;) {
             y += vy + g;
             x += vx;
             const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
-            if (!near_rock_or_body(x, y) || !touches(px, py)) break;
+            touch_here = near_rock_or_body(x, y) && touches(px, py);
+            if (!touch_here) break;
             double cx = 0.0, cy = 0.0;
             int n = 0;
             for (const Point2& o : points(true)) {
@@ -480,9 +495,10 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
             vy = (ny * vn - nx * vt) / d;
             bounced = true;
             ++k;
-            if (pre || k >= BOMB_MAX_ITERS) break;
+            if (pre < 0) pre = touches_at(sx0, sy0) ? 1 : 0;
+            if (pre == 1 || k >= BOMB_MAX_ITERS) break;
         }
-        if (!bounced && touches(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) {
+        if (!bounced && touch_here) {
             vx = vy = 0.0;
             stuck = true;
         }
@@ -501,9 +517,33 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     return out;
 }
 
+void BombFlights::_follow(const PixelTerrain& terrain) {
+    if (_terrain == &terrain && _revision == terrain.revision()) return;
+    _terrain = &terrain;
+    _revision = terrain.revision();
+    _entries.clear();
+}
+
+const BotFlight* BombFlights::find(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle,
+                                   double speed, const UnitMask::Bodies* discs,
+                                   const UnitMask::Bodies* discs_no_owner) {
+    _follow(terrain);
+    for (const Entry& e : _entries)
+        if (e.spell == spell && e.from.x == from.x && e.from.y == from.y && e.angle == angle && e.speed == speed &&
+            e.discs == discs && e.discs_no_owner == discs_no_owner)
+            return &e.flight;
+    return nullptr;
+}
+
+void BombFlights::keep(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle, double speed,
+                       const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner, const BotFlight& flight) {
+    _follow(terrain);
+    _entries.push_back({spell, from, angle, speed, discs, discs_no_owner, flight});
+}
+
 BotPlan BotSpecial::bomb_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                 const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
-                                const std::vector<BotUnit>& units, int part, BotAim::Occ* occ) {
+                                const std::vector<BotUnit>& units, int part, BotAim::Occ* occ, BombFlights* shared) {
     BotPlan out;
     const PixelTerrain* t = game.pixel_terrain();
     if (!t) return out;
@@ -511,7 +551,10 @@ BotPlan BotSpecial::bomb_search(const Game& game, int me, const Spell& spell, Po
     const double speed = BotAim::speed_for_bar(BOMB_BARS[static_cast<size_t>(bar)]);
     const double elevation = DetMath::PIO2 * (1.0 - i / 12.0);
     const double angle = foe.pos.x >= from.x ? -elevation : elevation - DetMath::PI_D;
-    const BotFlight f = bomb_fly(*t, from, angle, speed, spell, discs, discs_no_owner, occ);
+    // Both foes on one side ask for the same throws.
+    const BotFlight* known = shared ? shared->find(*t, &spell, from, angle, speed, &discs, &discs_no_owner) : nullptr;
+    const BotFlight f = known ? *known : bomb_fly(*t, from, angle, speed, spell, discs, discs_no_owner, occ);
+    if (shared && !known) shared->keep(*t, &spell, from, angle, speed, &discs, &discs_no_owner, f);
     if (f.hit.empty()) return out;
     const double v = BotEval::value(game, me, spell, f.land, "", units);
     if (v <= 0.0) return out;

@@ -7,6 +7,7 @@
 // logged, so a started job always ends.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,32 @@ struct BotBoulderFlight {
     std::vector<Point2> trace;
 };
 
+// The bomb flights of one thinking pass, kept so that jobs asking for the
+// same throw (the same spell, start, angle and speed against the same
+// bodies) share one forecast; forgotten as soon as the rock changes.
+class BombFlights {
+public:
+    const BotFlight* find(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle, double speed,
+                          const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner);
+    void keep(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle, double speed,
+              const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner, const BotFlight& flight);
+
+private:
+    struct Entry {
+        const Spell* spell;
+        Point2 from;
+        double angle;
+        double speed;
+        const UnitMask::Bodies* discs;
+        const UnitMask::Bodies* discs_no_owner;
+        BotFlight flight;
+    };
+    void _follow(const PixelTerrain& terrain);
+    const PixelTerrain* _terrain = nullptr;
+    uint64_t _revision = 0;
+    std::vector<Entry> _entries;
+};
+
 class BotSpecial {
 public:
     static constexpr std::array<int, 5> VOLLEYS = {20, 21, 58, 61, 73};
@@ -80,6 +107,11 @@ public:
     static BotPlan arrow_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                 const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                 int part);
+    // One angle (0 .. ARROW_ANGLES - 1) of that search, folded into `best`:
+    // the search in steps that can wait between samples.
+    static void arrow_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                           const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                           int part, int i, BotAim::Occ& occ, BotPlan& best);
     static constexpr double PEBBLE_SPEED = 12.0;
     static constexpr double PEBBLES_HIT = 8.0;
     static constexpr const char* PEBBLE_PATH = "Spells/Book of Stone/Spells/pebble";
@@ -112,7 +144,8 @@ public:
                               BotAim::Occ* occ = nullptr);
     static BotPlan bomb_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                const UnitMask::Bodies& discs, const UnitMask::Bodies& discs_no_owner,
-                               const std::vector<BotUnit>& units, int part, BotAim::Occ* occ = nullptr);
+                               const std::vector<BotUnit>& units, int part, BotAim::Occ* occ = nullptr,
+                               BombFlights* shared = nullptr);
     struct Column {
         Point2 at;
         std::string hit;
@@ -142,6 +175,10 @@ public:
                                 const std::vector<BotUnit>& units);
     static BotPlan boulder_search(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
                                   const std::vector<BotUnit>& units, const Node* me_node, int part);
+    // Step k of a part's search (its k-th speed), folded into `best`; true
+    // while a later step is left.
+    static bool boulder_step(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
+                             const std::vector<BotUnit>& units, const Node* me_node, int part, int k, BotPlan& best);
     static BotPlan boulder_refine(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
                                   const std::vector<BotUnit>& units, const Node* me_node, const BotPlan& best);
 

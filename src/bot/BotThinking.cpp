@@ -56,6 +56,7 @@ void BotThinking::clear() {
     ctx = Ctx{};
     jobs.clear();
     solver.reset();
+    resume.reset();
     best.reset();
     safe.reset();
     jobs_done = 0;
@@ -67,6 +68,7 @@ void BotThinking::clear() {
 void BotThinking::drop_work() {
     jobs.clear();
     solver.reset();
+    resume.reset();
 }
 
 Player* BotThinking::_wendrel(const Game& game) const {
@@ -289,6 +291,10 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         _finish_throw(game, budget_usec);
         return;
     }
+    if (resume) {
+        _run_steps(game, budget_usec);
+        return;
+    }
     if (jobs.empty()) return;
     const Job job = jobs.front();
     jobs.pop_front();
@@ -333,11 +339,8 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         auto mine =
             std::find_if(boulder_bests.begin(), boulder_bests.end(), [&](const auto& e) { return e.first == job.foe; });
         if (job.kind == "boulder") {
-            const BotPlan p =
-                BotSpecial::boulder_search(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, job.part);
-            if (!p.ok) return;
-            if (mine == boulder_bests.end()) boulder_bests.emplace_back(job.foe, p);
-            else if (p.rank > mine->second.rank) mine->second = p;
+            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}};
+            _run_steps(game, budget_usec);
             return;
         }
         if (mine == boulder_bests.end()) return;
@@ -383,12 +386,13 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         if (it == ctx.units.end()) return;
         const BotUnit& fu = *it;
         BotPlan p;
-        if (job.kind == "arrow")
-            p = BotSpecial::arrow_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
-                                         job.part);
-        else if (job.kind == "bomb")
+        if (job.kind == "arrow") {
+            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}};
+            _run_steps(game, budget_usec);
+            return;
+        } else if (job.kind == "bomb")
             p = BotSpecial::bomb_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.discs_no_owner,
-                                        ctx.units, job.part, &ctx.occ);
+                                        ctx.units, job.part, &ctx.occ, &ctx.bomb_flights);
         else if (job.kind == "fan")
             p = BotSpecial::fan_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
                                        job.part);
@@ -410,22 +414,7 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         else if (job.kind == "deluge") p = BotSpecial::deluge_plan(game, _bot.index, fu, ctx.units);
         else if (job.kind == "maelstrom") p = BotSpecial::maelstrom_plan(game, _bot.index, fu, ctx.units);
         else p = BotSpecial::shock_plan(game, _bot.index, ctx.from, fu, ctx.discs_no_owner, ctx.units);
-        if (!p.ok) return;
-        BotOption o;
-        o.kind = (job.kind == "arrow" || job.kind == "bomb") ? "throw" : "click";
-        o.point = p.point;
-        o.value = p.value;
-        o.land = p.land;
-        o.miss = p.miss;
-        o.angle = p.angle;
-        o.speed = p.speed;
-        o.ticks = p.ticks;
-        o.hit = p.hit;
-        o.arrow_target = p.arrow_target;
-        double rank = p.value;
-        if (job.kind == "arrow")
-            rank += 3.0 * (1.0 - static_cast<double>(p.ticks) / BotSpecial::arrow_reach(*job.spell));
-        _keep(o, job, rank);
+        _keep_plan(p, job);
         return;
     }
     if (job.kind == "ball") {
@@ -444,6 +433,76 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         solver_job = job;
         _finish_throw(game, budget_usec);
     }
+}
+
+void BotThinking::_keep_plan(const BotPlan& p, const Job& job) {
+    if (!p.ok) return;
+    BotOption o;
+    o.kind = (job.kind == "arrow" || job.kind == "bomb") ? "throw" : "click";
+    o.point = p.point;
+    o.value = p.value;
+    o.land = p.land;
+    o.miss = p.miss;
+    o.angle = p.angle;
+    o.speed = p.speed;
+    o.ticks = p.ticks;
+    o.hit = p.hit;
+    o.arrow_target = p.arrow_target;
+    double rank = p.value;
+    if (job.kind == "arrow") rank += 3.0 * (1.0 - static_cast<double>(p.ticks) / BotSpecial::arrow_reach(*job.spell));
+    _keep(o, job, rank);
+}
+
+void BotThinking::_run_steps(Game& game, int64_t budget_usec) {
+    if (!resume) return;
+    Resume& r = *resume;
+    const Job& job = r.job;
+    // The foe and the seat's wendrel may have gone while the job waited.
+    const Player* foe = game.player(job.foe);
+    Player* w = _wendrel(game);
+    if (!foe || foe->is_being_freed() || !w || !job.spell) {
+        resume.reset();
+        return;
+    }
+    const auto fu =
+        std::find_if(ctx.units.begin(), ctx.units.end(), [&](const BotUnit& u) { return u.node.get() == foe; });
+    if (job.kind == "arrow" && fu == ctx.units.end()) {
+        resume.reset();
+        return;
+    }
+    const Point2 at = BotPlayer::centre(game, *foe);
+    const int64_t start = _bot.clock.peek();
+    for (bool first = true;; first = false) {
+        // Steps never wait on a counted clock: its peek stands still.
+        if (!first && _bot.clock && _bot.clock.peek() - start >= budget_usec) return;
+        bool more = false;
+        if (job.kind == "arrow") {
+            BotSpecial::arrow_step(game, _bot.index, *job.spell, ctx.from, *fu, ctx.discs, ctx.shooter, ctx.units,
+                                   job.part, r.step, r.occ, r.plan);
+            more = r.step + 1 < BotSpecial::ARROW_ANGLES;
+        } else {
+            more = BotSpecial::boulder_step(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, job.part, r.step,
+                                            r.plan);
+        }
+        ++r.step;
+        if (!more) break;
+    }
+    const Resume done = std::move(r);
+    resume.reset();
+    _end_steps(game, done);
+}
+
+void BotThinking::_end_steps(Game&, const Resume& r) {
+    const BotPlan& p = r.plan;
+    if (r.job.kind == "arrow") {
+        _keep_plan(p, r.job);
+        return;
+    }
+    if (!p.ok) return;
+    auto mine =
+        std::find_if(boulder_bests.begin(), boulder_bests.end(), [&](const auto& e) { return e.first == r.job.foe; });
+    if (mine == boulder_bests.end()) boulder_bests.emplace_back(r.job.foe, p);
+    else if (p.rank > mine->second.rank) mine->second = p;
 }
 
 void BotThinking::_finish_throw(Game& game, int64_t budget_usec) {

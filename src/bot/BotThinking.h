@@ -73,6 +73,7 @@ public:
         std::vector<BotUnit> units;
         BotShooter shooter;
         BotAim::Occ occ;
+        BombFlights bomb_flights;
     };
     struct Job {
         int slot = -1;
@@ -82,15 +83,31 @@ public:
         int part = 0;
     };
 
+    // A job of many flights (an arrow or boulder search) runs in steps; on
+    // the wall clock it waits between two of them for the next sample once
+    // the budget is spent. The steps fold into the same result in one go or
+    // in many.
+    struct Resume {
+        Job job;
+        int step = 0;
+        BotPlan plan;
+        BotAim::Occ occ;
+    };
+
     explicit BotThinking(BotPlayer& bot) : _bot(bot) {}
 
     void clear();
-    bool has_work() const { return !jobs.empty() || solver != nullptr; }
+    bool has_work() const { return !jobs.empty() || solver != nullptr || resume.has_value(); }
     void drop_work();
 
     void _begin_thinking(Game& game);
     void _think_one(Game& game, int64_t budget_usec);
     void _finish_throw(Game& game, int64_t budget_usec);
+    // Runs steps of the job in `resume` until it ends or the budget is spent.
+    void _run_steps(Game& game, int64_t budget_usec);
+    void _end_steps(Game& game, const Resume& r);
+    // Keeps a planner's plan for a job as an option.
+    void _keep_plan(const BotPlan& p, const Job& job);
     void _keep(BotOption option, const Job& job, double rank);
     void _conclude(Game& game);
     std::optional<BotOption> _gate_to_fight(Game& game);
@@ -133,6 +150,7 @@ public:
     std::deque<Job> jobs;
     std::unique_ptr<BotAim::Solver> solver;
     Job solver_job;
+    std::optional<Resume> resume;
     std::optional<BotOption> best;
     std::optional<BotOption> safe;
     int jobs_done = 0;

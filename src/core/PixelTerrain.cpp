@@ -1,6 +1,7 @@
 #include "core/PixelTerrain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "core/DetMath.h"
@@ -14,6 +15,13 @@
 namespace qel {
 
 namespace {
+
+// Revisions count for the whole process, so no two terrains share one (a
+// terrain made where a freed one lived starts past it).
+uint64_t next_revision() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 // Keeps coordinates far from the integer limits before they are truncated;
 // nothing beyond this can touch a picture.
@@ -58,6 +66,7 @@ void PixelTerrain::init_from_image(std::shared_ptr<Image> image, const InitOptio
         return;
     }
     terrain_image = std::move(image);
+    _revision = next_revision();
     width = terrain_image->width();
     height = terrain_image->height();
     damage_cutout_image = options.cutout;
@@ -279,6 +288,7 @@ void PixelTerrain::_mark_edit(Vec2 center, double radius, RectI written) {
 }
 
 void PixelTerrain::_flush_dirty_chunks() {
+    _revision = next_revision();
     if (_dirty.empty()) return;
     // Taken out first: keys that a listener adds wait for the next flush.
     const std::vector<Vec2i> keys = std::move(_dirty);

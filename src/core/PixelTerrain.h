@@ -28,6 +28,8 @@
 // picture touch or read only its inside; edit sizes past MAX_EDIT_SIZE refuse
 // the edit (one log line) and a dig radius past MAX_EDIT_RADIUS is clamped.
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -118,6 +120,21 @@ public:
         if (!terrain_image || x < 0 || y < 0 || x >= width || y >= height) return false;
         return _px(x, y)[3] != 0;
     }
+    // Whether any pixel of row y in [x0, x1) is solid (the span is clipped):
+    // one pass over the row's alpha bytes for callers that test whole areas.
+    bool any_solid_in_row(int y, int x0, int x1) const {
+        if (!terrain_image || y < 0 || y >= height) return false;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        if (x0 >= x1) return false;
+        const uint8_t* a = _px(x0, y) + 3;
+        bool any = false;
+        for (int i = 0; i < x1 - x0; ++i) any |= (a[4 * i] != 0) & (a[4 * i] != HOLLOW_ALPHA);
+        return any;
+    }
+    // Grows with every flush of edits and every new picture, so a reader that
+    // kept it knows whether the rock may have changed since.
+    uint64_t revision() const { return _revision; }
     // The outline cache is the only state a query touches.
     const std::vector<Vec2i>& get_circle_outline(int radius) const;
     bool is_solid_circle(int cx, int cy, int radius) const;
@@ -194,6 +211,7 @@ private:
     int64_t _wx0 = 1, _wy0 = 1, _wx1 = 0, _wy1 = 0;
     mutable std::map<int, std::vector<Vec2i>> _outlines;
     PaletteEffect _effect = PaletteEffect::NONE;
+    uint64_t _revision = 0;
 };
 
 }  // namespace qel

@@ -352,6 +352,9 @@ public:
     nlohmann::json _local_charge(nlohmann::json sample);
     // Local charging: the pointer last seen, and a charge being held.
     Vec2 view_pointer{};
+    // A homing target the touch controls hold but no cast has carried yet;
+    // the homing mark shows it over the committed one. Looks only.
+    std::optional<Vec2> arrow_target_view;
     bool _charging = false;
     int64_t _charge_ticks = 0;
     // Developer probes: the slow tick limit (µs, 0 off; read once per process
@@ -767,7 +770,10 @@ public:
     void on_creature_aim_cancelled(Creature& c) override { rule_hooks->minion_aim_cancelled(*this, c); }
     void on_creature_exploded(Vec2 at, int hp, Creature& c) override { rule_hooks->minion_exploded(*this, at, hp, c); }
     bool zombie_monkeys() const override { return rule_hooks->zombie_monkeys(*this); }
-    bool turn_is_private() const override { return rule_hooks->turn_is_private(*this); }
+    // This machine must not show the turn's picks and aim: a computer seat's,
+    // or online another machine's. Only looks read it, so it may differ
+    // between peers.
+    bool turn_is_private() const override;
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
         if (services) services->attach_creature_behavior(*this, c, spell);
     }

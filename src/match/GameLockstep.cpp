@@ -86,6 +86,12 @@ bool Game::_local_input() const {
     return current_player_index_v == local_player_id && _input_owner_peer() == _my_peer();
 }
 
+bool Game::turn_is_private() const {
+    if (watching || replaying || input_replay_active) return false;
+    if (is_bot(current_player_index_v)) return true;
+    return online && current_player_index_v != local_player_id;
+}
+
 void Game::_remember_seats() {
     _seat_peer0.clear();
     for (const auto& [seat, peer] : player_to_peer) {

@@ -51,13 +51,6 @@ private:
     Combat& _combat;
 };
 
-bool turn_is_private(const Game& g) {
-    if (g.watching || g.replaying || g.input_replay_active) return false;
-    const int seat = g.current_player_index();
-    if (g.is_bot(seat)) return true;
-    return g.online && seat != g.local_player_id;
-}
-
 }  // namespace
 
 // --- GameCombat's seams ---------------------------------------------------------------------
@@ -224,7 +217,7 @@ void MatchCombat::_update_seed_preview(Game& g) {
     // Placing lasts as long as the planting mode is open.
     TreeSeeds& seeds = _combat->seeds;
     seeds._seed_placing = g.click_mode == Game::SEED && g.turn_phase() == TurnPhase::AIM;
-    seed_preview = seeds.preview_at(g.current_spell(), Point2::of(g.view_pointer), turn_is_private(g));
+    seed_preview = seeds.preview_at(g.current_spell(), Point2::of(g.view_pointer), g.turn_is_private());
 }
 
 bool MatchCombat::is_cooling_down(const Game& g, int seat, const Spell& spell) const {

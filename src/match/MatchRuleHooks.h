@@ -1,9 +1,8 @@
 #pragma once
 // Rules of the match that its units, minions and start-up ask for and that
 // the match's own rule code answers: a minion's cast, its cancelled aim and
-// its exploding death, whether zombie monkeys hop, whether the turn is
-// private to its machine, the Gate offered to a sunk wendrel, and the
-// snapshots for watchers known at start-up. The composition root binds the
+// its exploding death, whether zombie monkeys hop, the Gate offered to a sunk
+// wendrel, and the snapshots for watchers known at start-up. The composition root binds the
 // answer; every peer asks them at the same points of the tick.
 
 #include "core/Vec2.h"
@@ -20,9 +19,6 @@ public:
     virtual void minion_aim_cancelled(Game& g, Creature& c) = 0;
     virtual void minion_exploded(Game& g, Vec2 at, int hp, Creature& c) = 0;
     virtual bool zombie_monkeys(const Game& g) const = 0;
-    // The turn's seat is played elsewhere (another machine, a computer player):
-    // its aim and pick stay hidden here.
-    virtual bool turn_is_private(const Game& g) const = 0;
     // The Gate offered by itself once a tick's work is done (a sunk wendrel).
     virtual void auto_select_gate(Game& g) = 0;
     // Start-up: the watchers that asked before the match began get their snapshot.

@@ -11,8 +11,21 @@
 #include "online/LobbyClient.h"
 #include "online/Preloader.h"
 #include "platform/scene/Node.h"
+#include "presentation/MenuScaler.h"
 
 namespace qel {
+
+namespace {
+
+// A full-screen menu carries its scaler: the window's content scale follows it
+// in and back to 1 when it goes, so a match never runs at the menu's scale.
+template <class Screen>
+Screen* scaled(Screen* screen) {
+    screen->add(std::make_unique<MenuScaler>());
+    return screen;
+}
+
+}  // namespace
 
 MenuFlow::MenuFlow(LobbyClient& lobby, Node& root, Preloader& preloader)
     : _lobby(lobby),
@@ -95,7 +108,7 @@ void MenuFlow::_clear() {
 void MenuFlow::_show_login() {
     _clear();
     _screen = Screen::LOGIN;
-    _login = _root.add(std::make_unique<LoginScreen>(_lobby));
+    _login = scaled(_root.add(std::make_unique<LoginScreen>(_lobby)));
     _login->done = [this](bool online) { _later([this, online] { go_to_hub(online); }); };
 }
 
@@ -107,7 +120,7 @@ void MenuFlow::go_to_hub(bool online) {
 void MenuFlow::_show_hub() {
     _clear();
     _screen = Screen::HUB;
-    _hub = _root.add(std::make_unique<Hub>(_lobby, fps));
+    _hub = scaled(_root.add(std::make_unique<Hub>(_lobby, fps)));
     _hub->start_local_match = [this](const nlohmann::json& settings) {
         if (!open_match) return;
         _later([this, settings] {
@@ -152,7 +165,7 @@ void MenuFlow::_show_room() {
     if (!room) return;
     _clear();
     _screen = Screen::ROOM;
-    _room = _root.add(std::make_unique<RoomScreen>(*room));
+    _room = scaled(_root.add(std::make_unique<RoomScreen>(*room)));
     _room->leave = [this] {
         _later([this] {
             Hub::start_tab = _online->leave(_online->watching());

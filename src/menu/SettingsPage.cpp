@@ -121,8 +121,7 @@ void SettingsPage::step_chat_size(int direction) {
 void SettingsPage::step_menu_size(int direction) {
     MenuScaler::set_menu_size(stepped(MenuScaler::menu_size(), direction * MenuScaler::STEP, MenuScaler::MENU_SIZE_MIN,
                                       MenuScaler::MENU_SIZE_MAX));
-    if (SceneTree* t = tree())
-        if (auto* scaler = dynamic_cast<MenuScaler*>(t->root()->find_child("MenuScaler"))) scaler->apply();
+    if (SceneTree* t = tree()) MenuScaler::apply_all(*t);
     _build();
 }
 

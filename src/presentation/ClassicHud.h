@@ -68,6 +68,8 @@ public:
 
     // --- spell bar -------------------------------------------------------------------------
     static constexpr int BAR_HIDDEN = 200;
+    // The bar's slots take picks once its slide is below this.
+    static constexpr int BAR_PICKS_BELOW = 60;
     static constexpr int ICON_X0 = 90, ICON_STEP = 26;
     static constexpr float ICON_R = 13.0f, HOVER_R = 24.0f;
     static constexpr float LOCK_X = 19.0f, LOCK_UP = 103.0f, LOCK_K = 1.35f;

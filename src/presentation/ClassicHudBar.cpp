@@ -186,7 +186,7 @@ int ClassicHud::_hit(Vector2 p) const {
     const Vector2 q{p.x / bs, p.y / bs};
     const float b = _bottom();
     if (dist(q, {LOCK_X, b - LOCK_UP}) <= 9.6f * LOCK_K) return HOVER_LOCK;
-    if (bar_open_for_picks() && _bar_q < 60) {
+    if (bar_open_for_picks() && _bar_q < BAR_PICKS_BELOW) {
         const int fam = _familiar_index();
         if (fam >= 0 && dist(q, {FAMILIAR_X, b - FAMILIAR_UP - 24}) < FAMILIAR_HIT) return fam;
         const std::vector<int> row = _row();

@@ -7,6 +7,7 @@
 #include "match/Game.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/ClassicHud.h"
+#include "presentation/DecoyLook.h"
 #include "ui/UiPictures.h"
 #include "units/Creature.h"
 #include "units/Familiars.h"
@@ -63,6 +64,12 @@ std::string ClassicHud::_unit_name(const Node* unit) const {
 }
 
 std::pair<int64_t, int64_t> ClassicHud::_unit_health(const Node* unit) const {
+    // A decoy shows its seat's wendrel's health: its own would give it away.
+    if (const Creature* c = as_minion(unit); c && game && c->has_tag(DecoyLook::TAG)) {
+        const nlohmann::json& seat = c->get_tag(DecoyLook::TAG);
+        if (seat.is_number_integer() && seat.get<int64_t>() >= 0 && seat.get<int64_t>() < game->seat_count())
+            if (const Player* owner = game->player(seat.get<int>())) return _unit_health(owner);
+    }
     if (const Creature* c = as_minion(unit)) return {c->display_hp(), std::max<int64_t>(1, c->display_max_hp())};
     if (const Player* p = as_player(unit)) {
         int64_t hp = p->hp, max = p->MAX_HP;
@@ -79,7 +86,11 @@ std::string ClassicHud::_gone(int seat) const {
     if (!game || seat < 0) return "";
     const bool resigned =
         static_cast<size_t>(seat) < game->resigned.size() && game->resigned[static_cast<size_t>(seat)];
-    return resigned ? "resigned" : "";
+    const auto left_at = game->left_game.find(seat);
+    const bool left = left_at != game->left_game.end() && left_at->second;
+    if (resigned && left) return "resigned_left";
+    if (resigned) return "resigned";
+    return left ? "left" : "";
 }
 
 bool ClassicHud::_is_out(int seat) const { return !game || game->player_dead(seat) || !_gone(seat).empty(); }

@@ -54,6 +54,8 @@ AimView GameIndicators::aim_view(const Game& g, const Combat& c) {
         v.aim = {aim.x, aim.y};
     }
     if (!c._arrow_target_pos.is_none()) v.homing_point = vec(c._arrow_target_pos);
+    // The touch controls' target, while a finger holds one, shows where the shot will home.
+    if (g.arrow_target_view) v.homing_point = Vector2{g.arrow_target_view->x, g.arrow_target_view->y};
     v.far = spell && spell->spell_id == 10 && g.action_held("far_flash");
     return v;
 }

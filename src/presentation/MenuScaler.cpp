@@ -54,6 +54,11 @@ void MenuScaler::apply() {
     set_factor(vp, factor_for(size.y, size.x));
 }
 
+void MenuScaler::apply_all(SceneTree& tree) {
+    for (Node* n : tree.nodes_in_group(GROUP))
+        if (auto* scaler = dynamic_cast<MenuScaler*>(n)) scaler->apply();
+}
+
 void MenuScaler::on_enter_tree() {
     Node::on_enter_tree();
     UiViewport* vp = tree() ? UiViewport::of(*tree()) : nullptr;

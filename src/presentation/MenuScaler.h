@@ -9,6 +9,10 @@
 #include "platform/scene/Signal.h"
 
 namespace qel {
+class SceneTree;
+}
+
+namespace qel {
 
 class MenuScaler : public Node {
 public:
@@ -21,9 +25,14 @@ public:
     static constexpr double MENU_SIZE_MAX = 1.25;
     static constexpr double STEP = 0.05;
 
-    MenuScaler() : Node("MenuScaler") {}
+    // The group every scaler in the tree joins (one per menu screen on show).
+    static constexpr const char* GROUP = "menu_scalers";
+
+    MenuScaler() : Node("MenuScaler") { add_to_group(GROUP); }
 
     void apply();
+    // Every scaler of the tree refits (the menu size changed); none: nothing.
+    static void apply_all(SceneTree& tree);
     static double factor_for(double window_h, double window_w);
     // The same with the touch answer given (tests).
     static double factor_for(double window_h, double window_w, double menu_size, bool touch);

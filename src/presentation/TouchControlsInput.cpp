@@ -461,6 +461,8 @@ void TouchControls::frame() {
     // Where the homing mark is drawn: the finger's target while the slider
     // shows for an arrow; none otherwise (the mark then shows the pending point).
     _arrow_target_view = slider && arrow_spell() ? _homing : std::nullopt;
+    game->arrow_target_view.reset();
+    if (_arrow_target_view) game->arrow_target_view = Vec2{_arrow_target_view->x, _arrow_target_view->y};
     // The charge preview of the unit the slider aims.
     const Node* unit = nullptr;
     std::function<double(int64_t)> power;

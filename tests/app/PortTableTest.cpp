@@ -273,7 +273,6 @@ const Hook HOOKS[] = {
     HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_aim_cancelled),
     HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_exploded),
     HOOK(MatchRuleHooks, NullMatchRuleHooks, zombie_monkeys),
-    HOOK(MatchRuleHooks, NullMatchRuleHooks, turn_is_private),
     HOOK(MatchRuleHooks, NullMatchRuleHooks, auto_select_gate),
     HOOK(MatchRuleHooks, NullMatchRuleHooks, send_snapshots),
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 
 #include "BotRig.h"
 #include "bot/BotAim.h"
@@ -13,6 +14,9 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "platform/image/ImageIO.h"
+#include "core/SpellLoader.h"
+#include "core/Loadout.h"
 #include "platform/scene/ObjectRef.h"
 #include "spells/SpellBehaviours.h"
 #include "spells/storm/ConductorRodBehavior.h"
@@ -76,6 +80,50 @@ TEST(BotAim, LaunchAngles) {
     EXPECT_NEAR(line[0], -DetMath::PI_D / 4.0, 1e-12);
     EXPECT_TRUE(BotAim::angles_through({0, 0}, {100, -100}, 0.0, 0.25).empty());
     EXPECT_TRUE(BotAim::angles_through({0, 0}, {100, -100}, NAN, 0.25).empty());
+}
+
+// k = g * dx^2 / (2 * speed^2) with the squares taken first: where gravity
+// is no power of two the grouping decides the last bits of the angles.
+TEST(BotAim, LaunchAnglesSquareBeforeScaling) {
+    struct Case {
+        double g, dx, dy, speed;
+    };
+    int differs = 0;
+    for (const Case c : {Case{0.42, 109.4, 57.3, 7.0}, Case{0.45, 223.8, 16.9, 16.5}, Case{0.31, 316.4, -22.8, 16.5},
+                         Case{0.37, -236.0, 73.9, 19.5}}) {
+        const double k = c.g * (c.dx * c.dx) / (2.0 * (c.speed * c.speed));
+        const double k_old = c.g * c.dx * c.dx / (2.0 * c.speed * c.speed);
+        differs += k != k_old;
+        const double disc = c.dx * c.dx - 4.0 * k * (k - c.dy);
+        ASSERT_GE(disc, 0.0);
+        std::vector<double> want;
+        for (const double sign : {1.0, -1.0}) {
+            const double a = DetMath::atan((-std::fabs(c.dx) + sign * DetMath::sqrt(disc)) / (2.0 * k));
+            want.push_back(c.dx > 0.0 ? a : DetMath::PI_D - a);
+        }
+        EXPECT_EQ(BotAim::angles_through({0, 0}, {c.dx, c.dy}, c.speed, c.g), want) << c.g << " " << c.dx;
+    }
+    EXPECT_GT(differs, 0) << "no case tells the groupings apart";
+}
+
+// A picture's contact radius is half its larger side whatever its opaque
+// part, times the hitbox scale; a picture that cannot be read keeps 8.
+TEST(BotAim, ContactRadiusOfAPicture) {
+    test::use_content();
+    const SpellPtr ball = Loadout::by_id(12);
+    if (!ball || ball->projectile_texture.empty() || !SpellLoader::content()) GTEST_SKIP() << "no spell catalogue";
+    const auto bytes = SpellLoader::content()->read(ball->projectile_texture.path, size_t{16} << 20);
+    ASSERT_TRUE(bytes);
+    const Image picture =
+        ImageIO::decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    ASSERT_FALSE(picture.empty());
+    Spell s;
+    s.projectile_texture = ball->projectile_texture;
+    s.hitbox_radius = 0.0;
+    s.hitbox_scale = 1.5;
+    EXPECT_EQ(BotAim::contact_radius(&s), std::max(picture.width(), picture.height()) / 2.0 * 1.5);
+    s.projectile_texture.path = "Spells/no such picture.png";
+    EXPECT_EQ(BotAim::contact_radius(&s), 8.0 * 1.5);
 }
 
 TEST(BotAim, GravityMuzzleAndContactRadius) {
@@ -208,7 +256,35 @@ TEST(BotAim, GridNeverClearsACellWithASolidPixel) {
     BotAim::_grid(t, occ);
     EXPECT_TRUE(BotAim::_rock_near(t, occ, 8, 16, 15, 23));
     EXPECT_FALSE(BotAim::_rock_near(t, occ, 24, 24, 40, 40));
-    EXPECT_EQ(occ.grid[static_cast<size_t>(2 * occ.cols + 1)], 2);
+    EXPECT_EQ(occ.cell(1, 2), 2);
+}
+
+// A cell read a word at a time answers as asking each of its pixels: one
+// pixel of each alpha at every place of an inner cell and of a cell cut by
+// the terrain's edge.
+TEST(BotAim, CellTestAgreesWithEveryPixel) {
+    auto tp = flat_terrain(37, 29, 29);
+    PixelTerrain& t = *tp;
+    struct Cell {
+        int cx, cy;
+    };
+    for (const Cell cell : {Cell{1, 1}, Cell{4, 3}}) {
+        for (const int alpha : {0, 1, 127, 253, int{PixelTerrain::HOLLOW_ALPHA}, 255}) {
+            for (int i = 0; i < BotAim::OCC_CELL * BotAim::OCC_CELL; ++i) {
+                const int x = cell.cx * BotAim::OCC_CELL + i % BotAim::OCC_CELL;
+                const int y = cell.cy * BotAim::OCC_CELL + i / BotAim::OCC_CELL;
+                if (x >= t.width || y >= t.height) continue;
+                t.terrain_image->set_pixel(x, y, Color8{9, 9, 9, static_cast<uint8_t>(alpha)});
+                bool any = false;
+                for (int py = cell.cy * BotAim::OCC_CELL; py < (cell.cy + 1) * BotAim::OCC_CELL; ++py)
+                    for (int px = cell.cx * BotAim::OCC_CELL; px < (cell.cx + 1) * BotAim::OCC_CELL; ++px)
+                        any = any || t.is_solid(px, py);
+                EXPECT_EQ(BotAim::_cell_has_rock(t, cell.cx, cell.cy), any)
+                    << "cell " << cell.cx << "," << cell.cy << " pixel " << x << "," << y << " alpha " << alpha;
+                t.terrain_image->set_pixel(x, y, Color8{0, 0, 0, 0});
+            }
+        }
+    }
 }
 
 // A forecast and the match's own shot of each verified spell, with the

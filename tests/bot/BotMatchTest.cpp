@@ -11,6 +11,7 @@
 #include "BotRig.h"
 #include "app/NullLookPorts.h"
 #include "bot/BotPlayer.h"
+#include "bot/BotProfiles.h"
 #include "bot/BotThinking.h"
 #include "core/PixelTerrain.h"
 #include "core/PixelMover.h"
@@ -154,6 +155,62 @@ TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
         g.pixel_terrain()->terrain_image->data(),
         g.pixel_terrain()->terrain_image->data() + g.pixel_terrain()->width * g.pixel_terrain()->height * 4);
     EXPECT_EQ(after, bytes);
+}
+
+// A thinking pass whose long searches wait after every step (a clock whose
+// peek always shows the budget spent) ends with the choice of a pass that
+// runs each search in one go, after more calls.
+TEST(BotMatch, ASearchInStepsChoosesAsOneInAGo) {
+    test::use_content();
+    test::MatchRig rig(StandardRules::build(),
+                       json{{"players", 3},
+                            {"seed", 9},
+                            {"turn_time", 0},
+                            {"spell_rounds", false},
+                            {"arena_books", {{"nobody", {12}}}}},
+                       rolling_land(1400, 700), test::with_bots());
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    std::vector<int64_t> book;
+    for (int id : BotProfiles::book(2)) book.push_back(id);
+    g._set_player_loadouts({book, book, book});
+    while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();
+    rig.tick(20);
+    struct Pass {
+        std::optional<BotOption> plan;
+        int calls = 0;
+        int jobs = 0;
+    };
+    auto think = [&](BotClock clock) {
+        BotPlayer bot(0, 2);
+        bot.clock = std::move(clock);
+        BotThinking& t = bot.thinker();
+        t._begin_thinking(g);
+        Pass out;
+        while (t.has_work() && out.calls < 200000) {
+            t._think_one(g, 1000);
+            ++out.calls;
+        }
+        t._conclude(g);
+        out.plan = bot.plan;
+        out.jobs = t.jobs_done;
+        return out;
+    };
+    const Pass whole = think(BotClocks::counted(1));
+    auto reads = std::make_shared<int64_t>(0);
+    auto peeks = std::make_shared<int64_t>(0);
+    const Pass stepped = think(BotClock([reads]() { return ++*reads; }, [peeks]() { return *peeks += 1000000; }));
+    ASSERT_TRUE(whole.plan.has_value());
+    ASSERT_TRUE(stepped.plan.has_value());
+    EXPECT_GT(stepped.calls, whole.calls) << "the searches waited between their steps";
+    EXPECT_EQ(stepped.jobs, whole.jobs);
+    EXPECT_EQ(stepped.plan->kind, whole.plan->kind);
+    EXPECT_EQ(stepped.plan->spell, whole.plan->spell);
+    EXPECT_EQ(stepped.plan->angle, whole.plan->angle);
+    EXPECT_EQ(stepped.plan->speed, whole.plan->speed);
+    EXPECT_EQ(stepped.plan->value, whole.plan->value);
+    EXPECT_EQ(stepped.plan->rank, whole.plan->rank);
+    EXPECT_EQ(stepped.plan->land, whole.plan->land);
 }
 
 }  // namespace

@@ -137,10 +137,14 @@ TEST(TouchMatch, TheArrowTargetViewIsTheHomingTargetOnlyWhileTheSliderShowsForAn
     EXPECT_FALSE(r.tc->arrow_target_view()) << "renewed by the frame";
     r.tc->frame();
     EXPECT_EQ(r.tc->arrow_target_view(), r.tc->homing_target());
+    // The match holds it for the homing mark, until a cast carries it.
+    ASSERT_TRUE(g.arrow_target_view);
+    EXPECT_EQ((Vector2{g.arrow_target_view->x, g.arrow_target_view->y}), *r.tc->homing_target());
     // Not an arrow: none, though the toggle's target is kept.
     g.current_spell_v = std::make_shared<Spell>();
     r.tc->frame();
     EXPECT_FALSE(r.tc->arrow_target_view());
+    EXPECT_FALSE(g.arrow_target_view);
     // The slider gone (the unit no longer aims): none.
     g.current_spell_v = arrow;
     g.turn_phase_v = TurnPhase::MOVE;

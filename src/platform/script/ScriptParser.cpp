@@ -21,22 +21,22 @@ struct Action {
     const char* verb;
     Kind kind;
     // The options the action takes beside its own field.
-    std::array<const char*, 1> options;
+    std::array<const char*, 2> options;
 };
 
 constexpr std::array<Action, 12> ACTIONS = {{
-    {"wait", Kind::WAIT, {nullptr}},
-    {"wait_for", Kind::WAIT_FOR, {"frames"}},
-    {"click", Kind::CLICK, {"button"}},
-    {"hover", Kind::HOVER, {nullptr}},
-    {"press", Kind::PRESS, {nullptr}},
-    {"hold", Kind::HOLD, {nullptr}},
-    {"release", Kind::RELEASE, {nullptr}},
-    {"move", Kind::MOVE, {"in"}},
-    {"type", Kind::TYPE, {nullptr}},
-    {"resize", Kind::RESIZE, {nullptr}},
-    {"screenshot", Kind::SCREENSHOT, {nullptr}},
-    {"quit", Kind::QUIT, {nullptr}},
+    {"wait", Kind::WAIT, {nullptr, nullptr}},
+    {"wait_for", Kind::WAIT_FOR, {"frames", "in"}},
+    {"click", Kind::CLICK, {"button", "in"}},
+    {"hover", Kind::HOVER, {"in", nullptr}},
+    {"press", Kind::PRESS, {nullptr, nullptr}},
+    {"hold", Kind::HOLD, {nullptr, nullptr}},
+    {"release", Kind::RELEASE, {nullptr, nullptr}},
+    {"move", Kind::MOVE, {"in", nullptr}},
+    {"type", Kind::TYPE, {nullptr, nullptr}},
+    {"resize", Kind::RESIZE, {nullptr, nullptr}},
+    {"screenshot", Kind::SCREENSHOT, {nullptr, nullptr}},
+    {"quit", Kind::QUIT, {nullptr, nullptr}},
 }};
 
 struct NamedButton {
@@ -206,6 +206,14 @@ std::optional<ScriptStep> ScriptParser::parse_step(const json& j, std::string& w
         case Kind::HOVER:
             if (!text_field(v, MAX_TEXT_BYTES, s.target, why, (s.verb + " (a widget's name or text)").c_str()))
                 return std::nullopt;
+            if (j.contains("in")) {
+                std::string in;
+                if (!(j["in"].is_string() && ((in = j["in"].get<std::string>()) == "window" || in == "hud"))) {
+                    why = "in takes \"window\" or \"hud\"";
+                    return std::nullopt;
+                }
+                s.hud = in == "hud";
+            }
             if (s.kind == Kind::WAIT_FOR) {
                 s.frames = DEFAULT_WAIT_FOR_FRAMES;
                 if (j.contains("frames") && !whole(j["frames"], 1, MAX_STEP_FRAMES, s.frames)) {

@@ -139,23 +139,34 @@ void ScriptRunner::_save_screenshot(const ScriptStep& step) {
     if (!error.empty()) _fail(error);
 }
 
+ScriptRunner::Target ScriptRunner::_target(const ScriptStep& s, bool enabled) const {
+    Target t;
+    if (s.hud) {
+        t.at = _arena.spot(s.target, t.problem);
+        return t;
+    }
+    const WidgetLookup::Found w = WidgetLookup::find(*_tree.root(), UiViewport::of(_tree), s.target, enabled);
+    if (w.control) t.at = w.centre;
+    else t.problem = w.problem;
+    return t;
+}
+
 ScriptRunner::Next ScriptRunner::_play(const ScriptStep& s) {
     const int p = _phase;
     switch (s.kind) {
         case Kind::WAIT: return p < s.frames ? Next::FRAME : Next::DONE_STEP;
         case Kind::WAIT_FOR: {
-            const WidgetLookup::Found w = WidgetLookup::find(*_tree.root(), UiViewport::of(_tree), s.target, false);
-            if (w.control) return Next::DONE_STEP;
-            if (p >= s.frames) return _fail(w.problem + " after " + std::to_string(s.frames) + " frames");
+            const Target t = _target(s, false);
+            if (t.at) return Next::DONE_STEP;
+            if (p >= s.frames) return _fail(t.problem + " after " + std::to_string(s.frames) + " frames");
             return Next::FRAME;
         }
         case Kind::CLICK:
         case Kind::HOVER: {
             if (p == 0) {
-                const WidgetLookup::Found w =
-                    WidgetLookup::find(*_tree.root(), UiViewport::of(_tree), s.target, s.kind == Kind::CLICK);
-                if (!w.control) return _fail(w.problem);
-                _pointer_to(w.centre);
+                const Target t = _target(s, s.kind == Kind::CLICK);
+                if (!t.at) return _fail(t.problem);
+                _pointer_to(*t.at);
                 if (s.kind == Kind::CLICK) _button(s.code, true);
                 return Next::FRAME;
             }

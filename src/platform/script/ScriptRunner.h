@@ -10,6 +10,8 @@
 //   wait N        N frames;
 //   wait_for W    frames until widget W can be used (at most the step's frames);
 //   click W       the pointer to W's centre and the button down, a frame, up, a frame;
+//                 (wait_for, click and hover "in" the HUD name a spot the game's
+//                 interface draws, found through the ArenaView);
 //   hover W       the pointer to W's centre, a frame;
 //   press K       key or button K down, a frame, up, a frame (a wheel notch in one frame);
 //   hold/release  K down (or up), a frame;
@@ -27,6 +29,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +77,12 @@ public:
 
 private:
     enum class Next { FRAME, DONE_STEP, STOP };
+    // Where a step's widget or spot is, or why it cannot be used.
+    struct Target {
+        std::optional<Vector2> at;
+        std::string problem;
+    };
+    Target _target(const ScriptStep& s, bool enabled) const;
     Next _play(const ScriptStep& step);
     Next _fail(std::string why);
     void _pointer_to(Vector2 at);

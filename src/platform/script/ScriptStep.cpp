@@ -10,7 +10,7 @@ std::string ScriptStep::describe() const {
                    (arena ? " in the arena" : "");
         case Kind::RESIZE: return verb + " [" + std::to_string(width) + ", " + std::to_string(height) + "]";
         case Kind::QUIT: return verb;
-        default: return verb + " \"" + target + "\"";
+        default: return verb + " \"" + target + "\"" + (hud ? " in the HUD" : "");
     }
 }
 

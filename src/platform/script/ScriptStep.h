@@ -17,7 +17,8 @@ struct ScriptStep {
     Kind kind = Kind::WAIT;
     // The action's word in the file ("click"), for messages.
     std::string verb;
-    // A widget's name or text (wait_for, click, hover), the key or button
+    // A widget's name or text (wait_for, click, hover; a spot of the match's
+    // interface, such as "spell 2", when `hud`), the key or button
     // as written (press, hold, release), the text to type, or the
     // screenshot's path relative to the script's folder.
     std::string target;
@@ -30,6 +31,8 @@ struct ScriptStep {
     // move: the point; in the arena's units when `arena`, else window units.
     Vector2 point;
     bool arena = false;
+    // wait_for, click, hover: the target names a spot the match's interface draws.
+    bool hud = false;
     // resize: the window's new size in window units.
     int width = 0;
     int height = 0;

@@ -27,12 +27,15 @@ TEST(ScriptParser, ReadsEveryActionWithItsOptions) {
         {"type": "Ann"},
         {"resize": [1024, 600]},
         {"screenshot": "shots/match-1.png"},
+        {"wait_for": "spell 2", "in": "hud", "frames": 60},
+        {"click": "spell 2", "in": "hud"},
+        {"hover": "Quick play", "in": "window"},
         {"quit": true}
     ])";
     std::string error;
     const auto steps = ScriptParser::parse(text, error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 17u);
+    ASSERT_EQ(steps->size(), 20u);
     const auto& s = *steps;
     EXPECT_EQ(s[0].kind, Kind::WAIT);
     EXPECT_EQ(s[0].frames, 30);
@@ -62,7 +65,16 @@ TEST(ScriptParser, ReadsEveryActionWithItsOptions) {
     EXPECT_EQ(s[14].width, 1024);
     EXPECT_EQ(s[14].height, 600);
     EXPECT_EQ(s[15].target, "shots/match-1.png");
-    EXPECT_EQ(s[16].kind, Kind::QUIT);
+    for (size_t i : {16u, 17u}) {
+        EXPECT_TRUE(s[i].hud);
+        EXPECT_EQ(s[i].target, "spell 2");
+    }
+    EXPECT_EQ(s[16].frames, 60);
+    EXPECT_EQ(s[17].code, MouseButton::LEFT);
+    EXPECT_EQ(s[17].describe(), R"(click "spell 2" in the HUD)");
+    EXPECT_FALSE(s[18].hud);
+    EXPECT_FALSE(s[3].hud);
+    EXPECT_EQ(s[19].kind, Kind::QUIT);
 }
 
 TEST(ScriptParser, KeysAndButtonsByTheirNames) {
@@ -96,7 +108,9 @@ TEST(ScriptParser, RefusesAMalformedStepWithItsNumberAndTheReason) {
         {R"({"jump": 3})", "names no action"},
         {R"({"wait": 3, "click": "Go"})", "names two actions"},
         {R"({"wait": 3, "frames": 3})", "wait takes no field \"frames\""},
-        {R"({"click": "Go", "in": "arena"})", "click takes no field \"in\""},
+        {R"({"click": "Go", "in": "arena"})", "in takes \"window\" or \"hud\""},
+        {R"({"hover": "Go", "in": 3})", "in takes \"window\" or \"hud\""},
+        {R"({"hover": "Go", "button": "left"})", "hover takes no field \"button\""},
         {R"({"wait": 0})", "wait takes a whole number of frames, 1 to 36000"},
         {R"({"wait": 36001})", "wait takes a whole number of frames"},
         {R"({"wait": 2.5})", "wait takes a whole number of frames"},

@@ -53,10 +53,18 @@ private:
     Image _shot;
 };
 
-// The arena's origin shows 100 right and 50 down of the window's.
+// The arena's origin shows 100 right and 50 down of the window's; its one
+// spot "spell 1" lies at (300, 400) once it is open.
 class ShiftedArena final : public ArenaView {
 public:
     std::optional<Vector2> window_point(Vector2 arena) const override { return arena + Vector2{100, 50}; }
+    std::optional<Vector2> spot(std::string_view name, std::string& problem) const override {
+        if (name != "spell 1") problem = "no spot " + std::string(name);
+        else if (!open) problem = "the spell bar takes no picks now";
+        else return Vector2{300, 400};
+        return std::nullopt;
+    }
+    bool open = false;
 };
 
 class ScriptRunnerTest : public test::UiFixture {
@@ -235,6 +243,42 @@ TEST_F(ScriptRunnerTest, WaitsCountFramesAndWaitForEndsWhenTheWidgetShows) {
               ScriptRunner::State::DONE);
     // The widget shown after frame 7 is laid out by then and clicked at once.
     EXPECT_EQ(frames, 9);
+}
+
+// Spots the game draws itself, found through its view: waited for, clicked at their centre.
+TEST_F(ScriptRunnerTest, StepsInTheHudPointAtTheGamesOwnSpots) {
+    ShiftedArena arena;
+    on_frame = [&](int frame) { arena.open = frame >= 3; };
+    ASSERT_EQ(play(R"([{"wait_for": "spell 1", "in": "hud", "frames": 10}, {"click": "spell 1", "in": "hud"}])", arena),
+              ScriptRunner::State::DONE);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].as_mouse_motion()->position, Vector2(300, 400));
+    const MouseButtonInput* down = seen[1].as_mouse_button();
+    ASSERT_TRUE(down && down->pressed);
+    EXPECT_EQ(down->position, Vector2(300, 400));
+    EXPECT_TRUE(seen[2].as_mouse_button() && !seen[2].as_mouse_button()->pressed);
+    // A widget of the same text is no spot; a spot closed or unknown stops the run with the view's reason.
+    struct Case {
+        const char* steps;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{R"([{"click": "spell 1", "in": "hud"}])",
+                  R"(step 1 (click "spell 1" in the HUD): the spell bar takes no picks now)"},
+             Case{R"([{"wait_for": "spell 1", "in": "hud", "frames": 2}])",
+                  R"(step 1 (wait_for "spell 1" in the HUD): the spell bar takes no picks now after 2 frames)"},
+             Case{R"([{"hover": "Go", "in": "hud"}])", R"(step 1 (hover "Go" in the HUD): no spot Go)"},
+         }) {
+        SCOPED_TRACE(c.steps);
+        on_frame = nullptr;
+        arena.open = false;
+        EXPECT_EQ(play(c.steps, arena), ScriptRunner::State::FAILED);
+        EXPECT_EQ(runner->failure(), c.says);
+    }
+    EXPECT_EQ(go_presses, 0);
+    // Without a game on screen.
+    EXPECT_EQ(play(R"([{"click": "spell 1", "in": "hud"}])"), ScriptRunner::State::FAILED);
+    EXPECT_EQ(runner->failure(), R"(step 1 (click "spell 1" in the HUD): no game interface is on screen)");
 }
 
 TEST_F(ScriptRunnerTest, AResizeWaitsForTheWindowAndFailsWhenItNeverTakesTheSize) {

@@ -9,13 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
-#include "platform/os/Process.h"
+#include "platform/os/ProgramRun.h"
 
 namespace qel {
 namespace {
@@ -24,11 +23,6 @@ namespace fs = std::filesystem;
 
 // Far beyond what a run takes; a client that hangs fails instead of holding the suite.
 constexpr std::chrono::milliseconds CLIENT_LIMIT{240000};
-
-struct ClientRun {
-    int code = -1;
-    std::string output;
-};
 
 class ClientScriptTest : public ::testing::Test {
 protected:
@@ -42,26 +36,13 @@ protected:
         std::ofstream(dir / "user" / "settings.cfg") << "[lobby]\nurl=\"ws://127.0.0.1:1/\"\nfallback_url=\"\"\n";
     }
 
-    ClientRun run(const std::string& script, const std::vector<std::string>& options = {"--menu", "--hidden"}) {
+    test::ProgramRun run(const std::string& script, const std::vector<std::string>& options = {"--menu", "--hidden"}) {
         std::ofstream(dir / "script.json") << script;
         std::vector<std::string> args = options;
         args.push_back("--script");
         args.push_back((dir / "script.json").string());
-        SpawnOptions how;
-        how.stdout_path = (dir / "output.txt").string();
-        how.stderr_too = true;
-        how.env = {{"QEL_USER_DIR", (dir / "user").string()}};
-        ClientRun r;
-        const int pid = Process::spawn(QEL_CLIENT, args, how);
-        EXPECT_GT(pid, 0);
-        if (pid <= 0) return r;
-        r.code = Process::wait_exit(pid, CLIENT_LIMIT);
-        if (r.code < 0) Process::kill_process(pid, std::chrono::milliseconds(1000));
-        std::ifstream in(dir / "output.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        r.output = text.str();
-        return r;
+        return test::run_program(QEL_CLIENT, args, dir / "output.txt", {{"QEL_USER_DIR", (dir / "user").string()}},
+                                 CLIENT_LIMIT);
     }
 
     // Colours in a coarse grid over the picture: a blank or one-colour frame has one or two.
@@ -79,7 +60,7 @@ protected:
 };
 
 TEST_F(ClientScriptTest, TheMenuLeadsToALocalMatchWhoseFramesAreSaved) {
-    const ClientRun r = run(R"([
+    const test::ProgramRun r = run(R"([
         {"wait_for": "Play offline", "frames": 1800},
         {"screenshot": "shots/login.png"},
         {"click": "Play offline"},
@@ -103,7 +84,7 @@ TEST_F(ClientScriptTest, TheMenuLeadsToALocalMatchWhoseFramesAreSaved) {
 }
 
 TEST_F(ClientScriptTest, AStepOnAMissingWidgetStopsTheClientWithItsName) {
-    const ClientRun r =
+    const test::ProgramRun r =
         run(R"([{"wait_for": "Play offline", "frames": 1800}, {"click": "No Such Button"}, {"quit": true}])");
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_NE(r.output.find(R"(step 2 (click "No Such Button"): no widget is named or shows "No Such Button")"),
@@ -113,7 +94,7 @@ TEST_F(ClientScriptTest, AStepOnAMissingWidgetStopsTheClientWithItsName) {
 
 // Refused before anything runs: no window, no log file in the user folder.
 TEST_F(ClientScriptTest, AMalformedScriptIsRefusedBeforeTheClientStarts) {
-    const ClientRun r = run(R"([{"wait": 10}, {"click": "Play offline", "frames": 3}])");
+    const test::ProgramRun r = run(R"([{"wait": 10}, {"click": "Play offline", "frames": 3}])");
     EXPECT_EQ(r.code, 2) << r.output;
     EXPECT_NE(r.output.find(R"(step 2: click takes no field "frames")"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "user" / "logs"));

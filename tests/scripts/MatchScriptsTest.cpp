@@ -1,0 +1,196 @@
+// The shipped client driven by the scripts of this folder in a real (hidden)
+// window, as a new player goes: the menu, "Play offline", a local match
+// whose spell is picked on the bar with the mouse, aimed, charged and cast,
+// at two window sizes; and a lesson left through the pause menu. The frames
+// it saves are checked where the HUD must lie: the frame's corners at the
+// window's corners, the bar's buttons and the picked spell at the bar's
+// scale for the window's height. Each case has its own folder and user data
+// under test-output/scripts/.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/gl/WindowFixture.h"
+#include "platform/image/ImageIO.h"
+#include "platform/os/Process.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far beyond what a run takes; a client that hangs fails instead of holding the suite.
+constexpr std::chrono::milliseconds CLIENT_LIMIT{300000};
+
+// The HUD's geometry the pictures are checked against, in bar units: the
+// slots' centres and disc radius, and the picked spell's picture.
+constexpr float ICON_X0 = 90, ICON_STEP = 26, ICON_R = 13;
+constexpr float PICKED_X = 22, PICKED_UP = 93, PICKED_SIDE = 40;
+
+bool near(Color8 a, Color8 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// The bar's scale for a window height: by quarters from 1 at 720 px to 2.
+float bar_scale(int height) { return std::clamp(std::round(height / 720.0f * 4.0f) / 4.0f, 1.0f, 2.0f); }
+
+class MatchScriptsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
+        dir =
+            fs::path(QEL_TEST_OUTPUT_DIR) / "scripts" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir / "user");
+        // No lobby to reach: the menu stays offline and never leaves the machine.
+        std::ofstream(dir / "user" / "settings.cfg") << "[lobby]\nurl=\"ws://127.0.0.1:1/\"\nfallback_url=\"\"\n";
+    }
+
+    // Runs a script of this folder, first resizing the window when a size is given.
+    void run(const std::string& script, int width = 0, int height = 0) {
+        std::ifstream in(fs::path(QEL_SOURCE_DIR) / "tests" / "scripts" / script);
+        nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(steps.is_array()) << script;
+        if (width > 0) steps.insert(steps.begin(), nlohmann::json{{"resize", {width, height}}});
+        std::ofstream(dir / "script.json") << steps.dump(1);
+        SpawnOptions how;
+        how.stdout_path = (dir / "output.txt").string();
+        how.stderr_too = true;
+        how.env = {{"QEL_USER_DIR", (dir / "user").string()}};
+        const int pid =
+            Process::spawn(QEL_CLIENT, {"--menu", "--hidden", "--script", (dir / "script.json").string()}, how);
+        ASSERT_GT(pid, 0);
+        const int code = Process::wait_exit(pid, CLIENT_LIMIT);
+        if (code < 0) Process::kill_process(pid, std::chrono::milliseconds(1000));
+        std::ifstream out(dir / "output.txt");
+        std::stringstream text;
+        text << out.rdbuf();
+        ASSERT_EQ(code, 0) << text.str();
+    }
+
+    Image shot(const std::string& name) {
+        Image img = ImageIO::load((dir / "shots" / name).string());
+        EXPECT_FALSE(img.empty()) << name;
+        return img;
+    }
+
+    // The frame's corner picture at each corner of the window, mirrored as
+    // the HUD draws it: the share of its opaque pixels found in the shot.
+    static double corners_found(const Image& shot) {
+        const Image corner = ImageIO::load(std::string(QEL_CONTENT_DIR) + "/UI/Classic HUD/frame_corner.png");
+        if (corner.empty() || shot.empty()) return 0.0;
+        int opaque = 0, found = 0;
+        for (int y = 0; y < corner.height(); ++y)
+            for (int x = 0; x < corner.width(); ++x) {
+                const Color8 c = corner.get_pixel(x, y);
+                if (c.a < 255) continue;
+                const int right = shot.width() - 1 - x, bottom = shot.height() - 1 - y;
+                for (const auto& [sx, sy] : {std::pair{x, y}, {right, y}, {x, bottom}, {right, bottom}}) {
+                    ++opaque;
+                    if (near(shot.get_pixel(sx, sy), c, 10)) ++found;
+                }
+            }
+        return opaque ? double(found) / opaque : 0.0;
+    }
+
+    // The bar's buttons: the spells' discs (arcane purple) stand at the
+    // slots' centres at the bar's scale for the window's height (slot 2 may
+    // be hovered and grown over its neighbours).
+    static void expect_bar_buttons(const Image& shot) {
+        const float bs = bar_scale(shot.height()), bottom = static_cast<float>(shot.height()) / bs;
+        auto px = [bs](float bar_units) { return static_cast<int>(std::lround(bar_units * bs)); };
+        auto purple_share = [&](float x0, float x1, float y0, float y1) {
+            int n = 0, all = 0;
+            for (int y = px(y0); y < px(y1); ++y)
+                for (int x = px(x0); x < px(x1); ++x, ++all)
+                    if (near(shot.get_pixel(x, y), Color8{217, 91, 240, 255}, 30)) ++n;
+            return all ? double(n) / all : 0.0;
+        };
+        const float half = ICON_R * 0.6f;
+        for (int slot : {0, 3, 4}) {
+            SCOPED_TRACE("slot " + std::to_string(slot + 1));
+            const float cx = ICON_X0 + ICON_STEP * static_cast<float>(slot);
+            const float cy = bottom - (slot % 2 == 0 ? 22.0f : 30.0f);
+            EXPECT_GT(purple_share(cx - half, slot == 0 ? cx : cx + half, cy - half, cy + half), 0.3);
+        }
+    }
+
+    // Menu, "Play offline", "Local match", a pick on the bar, aim, charge and cast, checked.
+    void cast_with_the_mouse(int w, int h);
+
+    fs::path dir;
+};
+
+// The client opens at 1280 x 720; another size is asked for first.
+void MatchScriptsTest::cast_with_the_mouse(int w, int h) {
+    run("local_match_cast.json", w == 1280 && h == 720 ? 0 : w, h);
+    if (HasFatalFailure()) return;
+    const Image bar = shot("bar.png"), picked = shot("picked.png"), next = shot("next_turn.png");
+    ASSERT_EQ(picked.width(), w);
+    ASSERT_EQ(picked.height(), h);
+    // The frame hugs the whole window, not a scaled part of it.
+    EXPECT_GT(corners_found(picked), 0.85);
+    EXPECT_GT(corners_found(next), 0.85);
+    const float bs = bar_scale(h), bottom = static_cast<float>(h) / bs;
+    auto px = [bs](float bar_units) { return static_cast<int>(std::lround(bar_units * bs)); };
+    expect_bar_buttons(picked);
+    // The click on the second slot picked its spell: its picture shows above the bar.
+    int changed = 0, all = 0;
+    for (int y = px(bottom - PICKED_UP) + 2; y < px(bottom - PICKED_UP + PICKED_SIDE) - 2; ++y)
+        for (int x = px(PICKED_X) + 2; x < px(PICKED_X + PICKED_SIDE) - 2; ++x, ++all)
+            if (!near(bar.get_pixel(x, y), picked.get_pixel(x, y), 24)) ++changed;
+    EXPECT_GT(changed, all / 3) << changed << " of " << all;
+    // Cast: the turn went on to the second seat, whose colour (green) the
+    // bar takes as it rises for it; the first seat's was red.
+    auto greens = [&](const Image& img) {
+        int n = 0;
+        for (int y = h - 14; y < h - 7; ++y)
+            for (int x = px(150); x < px(350); ++x) {
+                const Color8 p = img.get_pixel(x, y);
+                if (p.g > 150 && p.r < 100) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(greens(picked), 0);
+    EXPECT_GT(greens(next), 100);
+}
+
+TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTheMouseAt1280x720) {
+    cast_with_the_mouse(1280, 720);
+}
+
+TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTheMouseAt1920x1080) {
+    cast_with_the_mouse(1920, 1080);
+}
+
+// A window resized during the match: the HUD follows it at once, as a match opened at that size.
+TEST_F(MatchScriptsTest, AMatchFromTheMenuKeepsItsLayoutAfterAResize) {
+    run("local_match_resized.json");
+    if (HasFatalFailure()) return;
+    const Image resized = shot("resized.png");
+    ASSERT_EQ(resized.width(), 1600);
+    ASSERT_EQ(resized.height(), 900);
+    EXPECT_GT(corners_found(resized), 0.85);
+    expect_bar_buttons(resized);
+}
+
+TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {
+    run("lesson_left_to_learn.json");
+    if (HasFatalFailure()) return;
+    const Image learn = shot("learn.png");
+    ASSERT_EQ(learn.width(), 1280);
+    // The menu again, not the match: no HUD frame in the corners.
+    EXPECT_LT(corners_found(learn), 0.5);
+}
+
+}  // namespace
+}  // namespace qel
