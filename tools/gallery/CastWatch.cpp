@@ -30,10 +30,9 @@ private:
     void shown(Vec2 at, bool blast) { points.push_back({frame, at, blast}); }
 
     // Every kind with a place in the world adds its point; the rest say nothing.
-    struct Visitor
-        : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed, MasterMuteSet,
-                       SpellSoundPlayed, MatchNoted, TallyNoted, CastSounded, ImpactSounded, SummonSounded,
-                       UnitSounded, BounceSounded> {
+    struct Visitor : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed,
+                                  MasterMuteSet, SpellSoundPlayed, MatchNoted, TallyNoted, CastSounded, ImpactSounded,
+                                  SummonSounded, UnitSounded, BounceSounded> {
         using IgnoredKinds::operator();
         View* view;
         explicit Visitor(View* v) : view(v) {}
