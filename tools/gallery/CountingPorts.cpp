@@ -27,10 +27,6 @@ bool CountingRuleHooks::zombie_monkeys(const Game& g) const {
     _note();
     return _inner->zombie_monkeys(g);
 }
-bool CountingRuleHooks::turn_is_private(const Game& g) const {
-    _note();
-    return _inner->turn_is_private(g);
-}
 void CountingRuleHooks::auto_select_gate(Game& g) {
     _note();
     _inner->auto_select_gate(g);

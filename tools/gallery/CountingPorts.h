@@ -47,7 +47,6 @@ public:
     void minion_aim_cancelled(Game& g, Creature& c) override;
     void minion_exploded(Game& g, Vec2 at, int hp, Creature& c) override;
     bool zombie_monkeys(const Game& g) const override;
-    bool turn_is_private(const Game& g) const override;
     void auto_select_gate(Game& g) override;
     void send_snapshots(Game& g) override;
 
