@@ -46,9 +46,6 @@ VIEWS = "a behaviour makes its own effect node or sound: it becomes an event tha
 DRAWS = "a behaviour's own drawing reads the kit's pictures: it leaves with the views"
 INSTALLS = "the behaviours' install also installs the forms' rules: the root's install object takes it over"
 KNOWN_UPWARD = {
-    ("src/spells/EffectFields.h", "presentation/FrostPuffField.h"): VIEWS,
-    ("src/spells/EffectFields.h", "presentation/LightningField.h"): VIEWS,
-    ("src/spells/EffectFields.h", "presentation/PuffField.h"): VIEWS,
     ("src/spells/SpellBehaviours.cpp", "forms/FormsInstall.h"): INSTALLS,
     ("src/spells/arcane/ArcaneBombBehavior.cpp", "presentation/InversionLens.h"): VIEWS,
     ("src/spells/arcane/ArcaneFlashBehavior.cpp", "presentation/InversionLens.h"): VIEWS,
@@ -59,14 +56,9 @@ KNOWN_UPWARD = {
     ("src/spells/arcane/ImpSelfDestructBehavior.cpp", "presentation/InversionLens.h"): VIEWS,
     ("src/spells/frost/BlizzardBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
     ("src/spells/nature/VineBridgeBehavior.cpp", "ui/UiPictures.h"): DRAWS,
-    ("src/spells/seas/DelugeBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
     ("src/spells/seas/EnglishSummerBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
-    ("src/spells/seas/EnglishSummerBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
     ("src/spells/seas/SplashView.cpp", "ui/UiPictures.h"): DRAWS,
-    ("src/spells/stone/FissureBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
-    ("src/spells/storm/ConductorRodBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
     ("src/spells/storm/StormBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
-    ("src/spells/storm/StormBehavior.cpp", "presentation/OriginalSounds.h"): VIEWS,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^/">]+)/[^">]*[">]')

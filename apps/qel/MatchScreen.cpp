@@ -14,7 +14,6 @@
 #include "bot/BotSeating.h"
 #include "forms/FlameAura.h"
 #include "forms/FlameSheetView.h"
-#include "forms/FlameSinks.h"
 #include "forms/StaffMode.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
@@ -240,10 +239,6 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         }();
         return aura;
     });
-    // The flame form's theme plays as the match's own music.
-    FlameSinks::play_theme = [](Game& game, const std::string&) {
-        if (MatchFx* fx = MatchFx::of(game)) fx->sound()._play_flame_theme();
-    };
     _looks->viewport_size = [this]() { return _viewport; };
     _looks->visible_world_width = [this]() {
         const float z = _camera->zoom().x;

@@ -23,8 +23,8 @@ nlohmann::json PracticePages::lesson_settings(int n) {
     return written_settings();
 }
 
-nlohmann::json PracticePages::sandbox_settings(int arena) {
-    Sandbox::start(MapRegistry::instance(), arena);
+nlohmann::json PracticePages::sandbox_settings(int) {
+    Sandbox::start(MapRegistry::instance());
     return written_settings();
 }
 

@@ -43,7 +43,6 @@
 #include "MatchHostRun.h"
 #include "NetMatch.h"
 #include "match/Game.h"
-#include "progression/DraftScreen.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -153,7 +152,7 @@ int run_window(const ClientOptions& o, ClientScript* script) {
     MapRegistry& reg = MapRegistry::instance();
     if (o.lesson >= 0 || o.sandbox) {
         if (o.lesson >= 0) Tutorial::start(reg, o.lesson);
-        else Sandbox::start(reg, o.map_type);
+        else Sandbox::start(reg);
         settings = reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
     }
     bool leave = false;
@@ -242,8 +241,6 @@ int main(int argc, char** argv) {
     if (!o.replay_path.empty()) return NetMatch::run_replay(o);
     if (o.host || !o.join_address.empty()) return NetMatch::run_headless(o);
     if (o.headless) return o.input_path.empty() ? run_bot_match(o) : run_headless(o);
-    // A match on screen shows its draft on a layer of its own.
-    MatchDraftHooks::show_screen = DraftScreen::show_in_match;
     if (menu) StartupFlow::prepare();
     const int rc = menu ? StartupFlow::run(o, command_line, script.get()) : run_window(o, script.get());
     // After the window's tree and its players are gone.

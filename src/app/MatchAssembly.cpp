@@ -8,6 +8,7 @@
 #include "match/MatchCombat.h"
 #include "match/MatchLobby.h"
 #include "presentation/GameFx.h"
+#include "progression/DraftScreen.h"
 #include "progression/MatchProgression.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
@@ -130,10 +131,16 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.answered("presentation", "GameFx");
         sheet.answered("player_look", "WendrelTickLook (the match's looks dress each wendrel)");
         sheet.answered("creature_look", "MinionLookHooks (the match's looks dress each minion)");
+        // A drawn match shows its draft on a layer of its own.
+        g.show_draft_screen = DraftScreen::show_in_match;
+        sheet.answered("draft_screen", "DraftScreen");
     } else {
-        sheet.answered("presentation", "the silent presentation (nothing is drawn)");
+        auto silent = std::make_shared<SilentPresentation>();
+        g.presentation = silent;
+        sheet.null("presentation", silent);
         sheet.null("player_look", std::make_shared<NullPlayerLook>());
         sheet.null("creature_look", std::make_shared<NullCreatureLook>());
+        sheet.empty("draft_screen");
     }
 
     if (!needs.thinks_for_bots) {

@@ -10,6 +10,8 @@ const NullChoice NO_LOBBY{"match_lobby", "no lobby holds this match: there is no
 const NullChoice NO_RECORDER{"recorder", "this kind leaves no replay file"};
 const NullChoice NO_BOTS{"bot_factory", "its seats re-play recorded samples: no computer player thinks"};
 const NullChoice NO_LOCAL_SEAT{"local_sample", "no person plays on this machine: idle samples stand in"};
+const NullChoice NO_SCREEN{"presentation", "nothing is drawn or heard: the bank gives no unit sound"};
+const NullChoice NO_DRAFT_SCREEN{"draft_screen", "nothing is drawn: the draft plays without its screen"};
 const NullChoice NO_QUIT{"quit_program", "the run ends when its loop sees the match over, not on request"};
 const NullChoice UNDRAWN_START{"unit_looks", "a new unit starts undrawn: the match's looks dress the ones they draw"};
 const NullChoice NO_WENDREL_LOOK{"player_look", "nothing is drawn: a wendrel's drawing steps have nothing to do"};
@@ -27,11 +29,11 @@ std::vector<MatchProfile> make_table() {
         {K::SANDBOX,        "sandbox",             true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
         // A replay's bot seats keep the names their profiles give them.
         {K::PICTURE_REPLAY, "picture replay",      true,  true,  false, false, false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER}},
-        {K::HEADLESS_BOTS,  "headless bots",       false, false, false, true,  true,  C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
-        {K::INPUT_REPLAY,   "input replay",        false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
-        {K::LOCKSTEP_PEER,  "lockstep peer",       false, false, true,  true,  true,  C::COUNTED, false, {NO_LOBBY, NO_QUIT}},
-        {K::MATCH_HOST,     "match host",          false, false, false, false, true,  C::WALL,    true,  {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT}},
-        {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT}},
+        {K::HEADLESS_BOTS,  "headless bots",       false, false, false, true,  true,  C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
+        {K::INPUT_REPLAY,   "input replay",        false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN}},
+        {K::LOCKSTEP_PEER,  "lockstep peer",       false, false, true,  true,  true,  C::COUNTED, false, {NO_LOBBY, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
+        {K::MATCH_HOST,     "match host",          false, false, false, false, true,  C::WALL,    true,  {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
+        {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN}},
     };
     // clang-format on
     // Every kind starts its units undrawn; a kind that draws nothing keeps them so.

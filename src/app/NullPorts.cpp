@@ -14,6 +14,10 @@ NullPortNote NullMatchLobby::null_port() const {
     return {"NullMatchLobby", "no lobby holds the match: no ranked verdict to report or leave", ""};
 }
 
+NullPortNote SilentPresentation::null_port() const {
+    return {"SilentPresentation", "nothing is drawn or heard: no flight sound and no bank sound", ""};
+}
+
 void NullMatchRuleHooks::minion_fired(Game&, Creature&, Vec2, Vec2, double) {}
 void NullMatchRuleHooks::minion_aim_cancelled(Game&, Creature&) {}
 void NullMatchRuleHooks::minion_exploded(Game&, Vec2, int, Creature&) {}

@@ -13,6 +13,7 @@
 
 #include "app/NullPortMarker.h"
 #include "match/MatchLobby.h"
+#include "match/MatchPresentation.h"
 #include "match/MatchRuleHooks.h"
 #include "match/MatchSeams.h"
 
@@ -110,6 +111,22 @@ public:
 // No lobby holds the match: nothing ranked to report or leave.
 class NullMatchLobby : public MatchLobby, public NullPortMarker {
 public:
+    bool is_ranked() const override { return false; }
+    void report_result(const std::string&) override {}
+    void match_leave() override {}
+    NullPortNote null_port() const override;
+};
+
+// A match nobody sees or hears: no flight sound, no bank entry, so the
+// records' own sounds stand (they are never played).
+class SilentPresentation : public MatchPresentation, public NullPortMarker {
+public:
+    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&) override { return nullptr; }
+    OptSound bank_unit_sound(int, int) const override { return std::nullopt; }
+    OptSound bank_sound(int) const override { return std::nullopt; }
+    OptSound bank_familiar_charge(int) const override { return std::nullopt; }
+    OptSound charge_sound_for(const Spell&) const override { return std::nullopt; }
+    OptSound bank_fist(int) const override { return std::nullopt; }
     NullPortNote null_port() const override;
 };
 

@@ -20,7 +20,6 @@ ProcessInstalls::ProcessInstalls(std::shared_ptr<const ContentDir> content) {
 }
 
 ProcessInstalls::~ProcessInstalls() {
-    MatchDraftHooks::show_screen = nullptr;
     BehaviorRegistry::clear();
     SpellLoader::clear_cache();
 }

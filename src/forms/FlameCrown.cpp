@@ -6,7 +6,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "forms/FlameForm.h"
-#include "forms/FlameSinks.h"
+#include "match/Game.h"
 #include "platform/log/Log.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -71,6 +71,8 @@ void FlameCrown::tick_turn() {
 
 void FlameCrown::_burn(int amount) {
     UnitMatch& m = game_ref->match();
+    // The puffs are the match's looks: shown by its views after the tick.
+    Game* game = dynamic_cast<Game*>(&m);
     std::vector<UnitRef> targets;
     for (int s = 0; s < m.seat_count(); ++s) {
         if (s == _owner_index || m.player_dead(s)) continue;
@@ -84,11 +86,11 @@ void FlameCrown::_burn(int amount) {
         // Each unit's own rules: shields, halving and the dragon's share; no immunity.
         if (Player* p = u.player()) p->take_damage(amount);
         else if (Creature* c = u.creature()) c->take_damage(amount);
-        if (FlameSinks::fire_puff && u.alive()) {
+        if (game && u.alive()) {
             const Point2 at = u.position();
-            const double top = std::floor(at.y - u.size() / 2.0);
-            for (double dx : {-8.0, 0.0, 8.0})
-                FlameSinks::fire_puff(*game_ref, Point2{std::floor(at.x) + dx, top}, Point2{0.0, -1.0});
+            const float top = static_cast<float>(std::floor(at.y - u.size() / 2.0));
+            for (float dx : {-8.0f, 0.0f, 8.0f})
+                game->events().add(FirePuffShown{{static_cast<float>(std::floor(at.x)) + dx, top}, {0.0f, -1.0f}});
         }
     }
 }

@@ -11,7 +11,6 @@
 #include "core/SpellLoader.h"
 #include "forms/FirewalkTrail.h"
 #include "forms/FlameCrown.h"
-#include "forms/FlameSinks.h"
 #include "forms/FlameWorld.h"
 #include "forms/SoulLink.h"
 #include "match/Game.h"
@@ -233,9 +232,7 @@ bool FlameForm::turn_one_summon(const Spell* spell, const UnitRef& unit) {
     return p && p->flame_form;
 }
 
-void FlameForm::_play_theme(Game& game) {
-    if (FlameSinks::play_theme) FlameSinks::play_theme(game, THEME);
-}
+void FlameForm::_play_theme(Game& game) { game.events().add(FlameThemePlayed{}); }
 
 std::vector<int64_t> FlameForm::state_entries(const Game& game) {
     std::vector<int64_t> out;

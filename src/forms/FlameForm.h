@@ -33,7 +33,6 @@ public:
     static constexpr int MAGMA_GLOBS = 8;
     static constexpr int NAPALM_TYPE = 16;
     static constexpr double QUIET_DB = -20.0;
-    static constexpr const char* THEME = "Audio/Temple Desecrated.mp3";
     static constexpr const char* NAPALM_GLOB = "Spells/Book of Flame/Spells/napalm_drop";
     static constexpr const char* LINKED_TAG = "flame_linked";
     static constexpr const char* LINK_NODE_TAG = "soul_link_node";

@@ -51,7 +51,6 @@ void Game::on_enter_tree() {
         startup_failed = true;
         return;
     }
-    if (!presentation) presentation = std::make_shared<MatchPresentation>();
     if (SceneTree* t = tree()) {
         t->node_added.connect(this, [this](Node* n) { _on_node_added(n); });
         // Past the tick's deferred calls and frees: what the views do waits for the next tick.

@@ -103,7 +103,24 @@ public:
     // the match is in (drain_events drains them now, for a match outside a
     // tree or a picture replay's frame).
     MatchEventLog& events() const { return *_events; }
-    void drain_events() { _events->drain(); }
+    // The results show after the drain, so they read the awards of the
+    // verdict's own tick.
+    void drain_events() {
+        _events->drain();
+        if (!_win_screen_due) return;
+        const int winner = *_win_screen_due;
+        _win_screen_due.reset();
+        if (show_win_screen) show_win_screen(*this, winner);
+    }
+    std::optional<int> _win_screen_due;
+    // A tally event; the moments are empty while no view listens.
+    template <class Kind>
+    void _tally(Kind kind) {
+        if (_events->has_views()) _events->add(TallyNoted{std::move(kind)});
+    }
+    UnitsMoment _units_moment() const;
+    // The active unit, the minions, the familiars and every seat as a paid cast finds them.
+    CastMoment _cast_moment() const;
 
     // --- what the opening screen leaves (set before entering the tree) ----------
     // The registry the settings and replay keys are read from; the process's
@@ -120,11 +137,13 @@ public:
     std::shared_ptr<MatchRuleHooks> rule_hooks;
     // The drawing steps its new units start with (bound by the root).
     std::shared_ptr<UnitLooks> unit_looks;
-    std::shared_ptr<AchievementLog> ach_log = std::make_shared<AchievementLog>();
-    std::shared_ptr<AwardsSink> awards = std::make_shared<AwardsSink>();
-    // The presentation's sound bank and flight sounds; the silent default in
-    // headless runs.
-    std::shared_ptr<MatchPresentation> presentation = std::make_shared<MatchPresentation>();
+    // The tally's read side, bound with the tally (none: no rows, shields alone);
+    // the tally itself is a view of the events.
+    std::shared_ptr<AchievementLog> ach_log;
+    std::shared_ptr<AwardsTable> awards;
+    // The presentation's sound bank and flight sounds, bound by the root (a
+    // match built without one sounds nothing of the bank).
+    std::shared_ptr<MatchPresentation> presentation;
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
     // This machine's seat sample when no computer plays it.
@@ -371,6 +390,9 @@ public:
     // stage at the intro step of start-up, the results stage at the match's end.
     std::function<void(Game&)> maybe_show_intro;
     std::function<void(Game&, int winner)> show_win_screen;
+    // Shows the draft screen on its own layer; bound by the root where the
+    // match is drawn (none: the draft plays without its screen).
+    std::function<void(Game&, MatchDraft&)> show_draft_screen;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,
@@ -464,8 +486,9 @@ public:
     std::string _chat_sender_name(int64_t sender) const;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const;
-    // The lobby the ranked verdict goes to; the neutral one reports nothing.
-    std::shared_ptr<MatchLobby> match_lobby = std::make_shared<MatchLobby>();
+    // The lobby the ranked verdict goes to (bound by the root; none: nothing
+    // is reported).
+    std::shared_ptr<MatchLobby> match_lobby;
     // At the verdict, on every seated player's machine of a ranked match.
     void _report_ranked_result(int winner);
     // Leaving to the menu: the ranked match is left only before its verdict.
@@ -705,13 +728,13 @@ public:
     // Online: the seat's peer has a staff account the lobby vouched for, and wants the staff form.
     bool _vouched_staff(int seat) const;
     // The units' feeders of the awards and the achievement log.
-    void award_jumped(int seat) override { awards->jumped(seat); }
-    void award_stepped(int seat, int steps) override { awards->stepped(seat, steps); }
-    void award_sunk(int seat) override { awards->sunk(seat); }
-    void ach_sank(int seat, int kinds) override { ach_log->sank(seat, kinds); }
-    void ach_jar_destroyed(int owner_seat, int by_seat) override { ach_log->jar_destroyed(owner_seat, by_seat); }
+    void award_jumped(int seat) override { _tally(TallyJumped{seat}); }
+    void award_stepped(int seat, int steps) override { _tally(TallyStepped{seat, steps}); }
+    void award_sunk(int seat) override { _tally(TallySunk{seat}); }
+    void ach_sank(int seat, int kinds) override { _tally(TallySank{seat, kinds}); }
+    void ach_jar_destroyed(int owner_seat, int by_seat) override { _tally(TallyJarDestroyed{owner_seat, by_seat}); }
     int shield_kinds(const Player& wendrel) const override {
-        const int kinds = ach_log->protection_kinds(wendrel);
+        const int kinds = ach_log ? ach_log->protection_kinds(wendrel) : -1;
         return kinds >= 0 ? kinds : UnitMatch::own_shield_kinds(wendrel);
     }
     SpellList loadout_of(int seat) const override;
@@ -722,6 +745,8 @@ public:
     OptSound unit_sound(int id) const override;
     OptSound familiar_charge_sound(int familiar) const override;
     OptSound fist_sound(int state) const override;
+    // The loop a pick of the spell charges with (none without a presentation).
+    OptSound _charge_sound_for(const Spell& spell) const;
     void play_sound(const SoundRef& sound, Vec2 at) override;
     void spawn_arcane_effect(Vec2 at) override;
     void spawn_tower_smoke(Vec2 at) override;

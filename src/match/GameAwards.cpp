@@ -6,6 +6,7 @@
 namespace qel {
 
 std::vector<AwardRow> Game::award_results() const {
+    if (!awards) return {};
     return awards->rows(map_event_settings.enabled && map_event_settings.zombie_monkeys);
 }
 

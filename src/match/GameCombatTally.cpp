@@ -1,48 +1,97 @@
-// Combat's statistics and achievement hooks, handed to the match's awards
-// and achievement log. They only record: nothing here changes the match.
+// Combat's statistics and achievement hooks, and the moments the tally
+// judges, as tally events. They only record: nothing here changes the match.
 
+#include "combat/HitDetails.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "units/Creature.h"
+#include "units/Familiars.h"
 #include "units/Player.h"
 
 namespace qel {
 
+UnitsMoment Game::_units_moment() const {
+    UnitsMoment now;
+    if (!_events->has_views()) return now;
+    for (int s = 0; s < seat_count(); ++s) {
+        Player* p = player(s);
+        now.in_tower.push_back(p && p->is_in_tower);
+        if (p && !player_dead(s)) now.units.push_back({ObjectRef<Node>(p), p->hp, s, s});
+    }
+    for (Creature* c : creatures)
+        if (c) now.units.push_back({ObjectRef<Node>(c), c->hp(), c->owner_player_index, -1});
+    return now;
+}
+
+CastMoment Game::_cast_moment() const {
+    CastMoment at;
+    if (!_events->has_views()) return at;
+    if (const Player* unit = _get_active_entity()) {
+        at.has_caster = true;
+        at.caster_off_ground = unit->flight_active || unit->is_in_tower;
+        at.caster_at = unit->position;
+    }
+    for (const Creature* c : creatures)
+        if (c && c->hp() > 0) at.living_minion_kinds.push_back(c->creature_type_id);
+    if (_familiars)
+        for (const Familiars::SeatState& st : _familiars->states())
+            at.familiars.push_back({st.key, st.book, st.charge});
+    for (int s = 0; s < seat_count(); ++s) {
+        const Player* p = player(s);
+        SeatStanding seat{s, p && !player_dead(s), {}, 0};
+        if (p) {
+            seat.at = p->position;
+            seat.protection = ach_log ? ach_log->protection_total(*p) : 0;
+        }
+        at.seats.push_back(seat);
+    }
+    return at;
+}
+
 void GameCombat::_award_blast_caught(int seat, int damage) {
-    _game.awards->set_auto_fired(awards_auto_fired);
-    _game.awards->blast_caught(seat, damage);
+    _game._tally(TallyBlastCaught{seat, damage, awards_auto_fired});
 }
 
 void GameCombat::_award_damage(int seat, int damage, int target_seat, bool survives, bool tree, bool imp_arrow,
                                bool dragon, bool by_minion) {
-    _game.awards->set_auto_fired(awards_auto_fired);
-    _game.awards->damage(seat, damage, target_seat, survives, tree, imp_arrow, dragon, by_minion);
+    _game._tally(
+        TallyDamage{seat, damage, target_seat, survives, tree, imp_arrow, dragon, by_minion, awards_auto_fired});
 }
 
-void GameCombat::_award_healed(int seat, int amount) { _game.awards->healed(seat, amount); }
+void GameCombat::_award_healed(int seat, int amount) { _game._tally(TallyHealed{seat, amount}); }
 
-void GameCombat::_award_summoned(int seat, int count) { _game.awards->summoned(seat, count); }
+void GameCombat::_award_summoned(int seat, int count) { _game._tally(TallySummoned{seat, count}); }
 
-void GameCombat::_award_monkey_died(int seat) { _game.awards->monkey_died(seat); }
+void GameCombat::_award_monkey_died(int seat) { _game._tally(TallyMonkeyDied{seat}); }
 
 void GameCombat::_ach_hit(int target_seat, int caster_seat, const Spell& spell, double x, bool by_minion, int damage) {
-    // The log reads the details from the shot the match names (ach_projectile);
-    // the damage step's visibility answer for this pair is laid over them.
+    // What the shot the match names tells, with the damage step's visibility
+    // answer for this pair laid over it.
     const bool seen = _seen_hit.viewer == target_seat && _seen_hit.attacker == caster_seat;
-    const nlohmann::json hidden = {{"hidden", seen && _seen_hit.hidden}};
+    const bool hidden = seen && _seen_hit.hidden;
     _seen_hit = {};
-    _game.ach_log->hit(target_seat, caster_seat, &spell, x, by_minion, awards_auto_fired, damage, hidden);
+    if (!events().has_views()) return;
+    nlohmann::json details = HitDetails::of_shot(ach_projectile.get());
+    details["hidden"] = hidden;
+    _game._tally(TallyHit{target_seat, caster_seat, ShownSpell::of(&spell), x, by_minion, awards_auto_fired, damage,
+                          std::move(details)});
 }
 
 void GameCombat::_ach_hurt_minion(int owner_seat, int damage) {
     _seen_hit = {};
-    _game.ach_log->hurt_minion(owner_seat, damage);
+    _game._tally(TallyMinionHurt{owner_seat, damage});
 }
 
-void GameCombat::_ach_cast(int seat, const Spell& spell) { _game.ach_log->cast(seat, spell); }
+void GameCombat::_ach_cast(int seat, const Spell& spell) {
+    _game._tally(TallySpellCast{seat, ShownSpell::of(&spell), _game._cast_moment()});
+}
 
-void GameCombat::_ach_raised(int seat, Creature& c) { _game.ach_log->raised(seat, c); }
+void GameCombat::_ach_raised(int seat, Creature& c) {
+    bool other_rider = false;
+    if (RidingUnit* r = c.rider(); r && r->is_valid() && !r->is_minion()) other_rider = r->owner_player_index() != seat;
+    _game._tally(TallyRaised{seat, c.creature_type_id, other_rider});
+}
 
-void GameCombat::_ach_drained(int seat, int amount) { _game.ach_log->drained(seat, amount); }
+void GameCombat::_ach_drained(int seat, int amount) { _game._tally(TallyDrained{seat, amount}); }
 
 }  // namespace qel

@@ -29,7 +29,7 @@ void Game::_begin_draft() {
     }
     add_child(std::move(node));
     draft_node = draft;
-    if (MatchDraftHooks::show_screen) MatchDraftHooks::show_screen(*this, *draft);
+    if (show_draft_screen) show_draft_screen(*this, *draft);
     if (!online) {
         _draft_started = true;
         draft->start();

@@ -39,7 +39,7 @@ nlohmann::json Game::result_report() const {
     }
     // The judged rows when the match has a judge (the same rows the
     // achievement report carries), else the plain ones above.
-    const nlohmann::json judged = ach_log->report_rows(game_over ? game_winner : -1);
+    const nlohmann::json judged = ach_log ? ach_log->report_rows(game_over ? game_winner : -1) : nlohmann::json();
     out["players"] = judged.is_array() ? judged : rows;
     return out;
 }

@@ -59,7 +59,6 @@ Sequence Game::_startup() {
     startup_step = 1;
     if (reg.has_meta(MapRegistry::RESIM_PROBE)) resim_probe = true;
     _world->unit_mask().set_game(&match_surface());
-    ach_log->bind(this);
     // 2. Targeting reticles (presentation).
     startup_step = 2;
     services->create_reticles(*this);

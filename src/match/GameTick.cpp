@@ -214,7 +214,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
         }
     _world->unit_mask().restamp_moved();
     for (size_t s = 0; s < players.size(); ++s)
-        if (players[s]) ach_log->height(static_cast<int>(s), players[s]->position.y);
+        if (players[s]) _tally(TallyHeight{static_cast<int>(s), players[s]->position.y});
     if (record_input) input_log.push_back(sample);
     SampleJson::apply(_world->input(), sample);
     // The map click sounds only where a person drives this tick (the sound decides).

@@ -151,7 +151,7 @@ void Game::_spawn_players() {
         if (terrain) p->init_mover();
         players.push_back(p);
     }
-    awards->setup(seats);
+    _tally(TallySeated{seats});
     _seat_bots();
     while (static_cast<int>(seat_charges.size()) < seats) seat_charges.push_back(std::make_shared<ChargeBook>());
     for (int i = 0; i < seats; ++i) _activate_spellbook_for_player(i);
@@ -318,9 +318,7 @@ bool Game::_casts_on_click(const Spell& s) {
            (s.is_self_cast && (s.fuse_frames > 0 || s.behavior_script)) || (s.is_terrain_ring && s.is_self_cast);
 }
 
-void Game::_set_charge_sound(Player& unit, const Spell& spell) {
-    unit.charge_sound = presentation->charge_sound_for(spell);
-}
+void Game::_set_charge_sound(Player& unit, const Spell& spell) { unit.charge_sound = _charge_sound_for(spell); }
 
 bool Game::_on_spell_selected(const SpellPtr& spell) {
     // The pick goes to the active unit: the selected minion, else the wendrel.
@@ -402,7 +400,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     bool aiming = false;
     if (minion) {
         minion->fixed_strength = fixed;
-        minion->charge_sound = presentation->charge_sound_for(*spell);
+        minion->charge_sound = _charge_sound_for(*spell);
         aiming = minion->enter_aim_mode();
     } else {
         p->fixed_strength = fixed;
@@ -503,7 +501,7 @@ void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
         _seq_fire_caster_hp = caster ? caster->hp : -1;
         _seq_shot_tick = _ticks_run;
     }
-    awards->cast_applied();
+    _tally(TallyCastApplied{});
     services->_spawn_projectile(*this, start, direction, power, seat);
 }
 
@@ -517,9 +515,9 @@ void Game::_start_turn() {
         game_over = true;
         game_winner = -1;
         Log::info("Round ", round_limit, " is over and nobody has won: a draw");
-        ach_log->match_ended(-1);
+        _tally(TallyMatchEnded{-1, _units_moment()});
         _report_ranked_result(-1);
-        if (show_win_screen) show_win_screen(*this, -1);
+        _win_screen_due = -1;
         _record("end", nlohmann::json::array({""}));
         return;
     }
@@ -536,8 +534,7 @@ void Game::_start_turn() {
     _record("turn", nlohmann::json::array({seat}));
     std::vector<int> healths;
     for (int s = 0; s < seat_count(); ++s) healths.push_back(player_dead(s) ? 0 : player(s)->hp);
-    awards->start_turn(healths);
-    ach_log->turn_start(seat, turn_number);
+    _tally(TallyTurnOpened{seat, turn_number, std::move(healths), _units_moment()});
     if (player_dead(seat)) {
         if (this->practice && this->practice->fallen_turn(*this, seat)) return;
         _next_turn();
@@ -736,8 +733,7 @@ void Game::_next_turn() {
     else if (Player* p = _get_active_entity()) p->end_turn();
     _selected_creature = nullptr;
     _turn_timer_active = false;
-    awards->end_turn(s);
-    ach_log->turn_end();
+    _tally(TallyTurnClosed{s, _units_moment()});
     services->_tick_buffs(*this, s);
     _tick_sunk(s);
     services->_tick_cooldowns(*this, s);
@@ -801,9 +797,8 @@ void Game::_check_win_condition(bool forced) {
         if (_familiars && !resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
         player_dead_v[static_cast<size_t>(s)] = true;
         if (OptSound death = unit_sound(WENDREL_DEATH_SOUND)) play_sound(*death, p->position);
-        awards->wendrel_died(s, current_player_index_v);
         const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
-        ach_log->died(s, current_player_index_v, turn_number, p->position.x, wet);
+        _tally(TallyWendrelFell{s, current_player_index_v, turn_number, p->position.x, wet});
         p->is_active = false;
         p->release_mover();
         services->_on_seat_fallen(*this, s);
@@ -836,9 +831,9 @@ void Game::_check_win_condition(bool forced) {
     game_over = true;
     game_winner = winner;
     // The achievement report notes the ranked match before the verdict's report forgets it.
-    ach_log->match_ended(winner);
+    _tally(TallyMatchEnded{winner, _units_moment()});
     _report_ranked_result(winner);
-    if (show_win_screen) show_win_screen(*this, winner);
+    _win_screen_due = winner;
     _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));
 }
 

@@ -7,22 +7,44 @@
 
 namespace qel {
 
-OptSound Game::unit_sound(int id) const { return presentation->bank_sound(id); }
+namespace {
 
-OptSound Game::familiar_charge_sound(int familiar) const { return presentation->bank_familiar_charge(familiar); }
+// The bank's answer, none when the match has no presentation.
+template <class Ask>
+OptSound from_bank(const std::shared_ptr<MatchPresentation>& bank, Ask ask) {
+    return bank ? ask(*bank) : std::nullopt;
+}
 
-OptSound Game::fist_sound(int state) const { return presentation->bank_fist(state); }
+}  // namespace
+
+OptSound Game::unit_sound(int id) const {
+    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_sound(id); });
+}
+
+OptSound Game::familiar_charge_sound(int familiar) const {
+    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_familiar_charge(familiar); });
+}
+
+OptSound Game::fist_sound(int state) const {
+    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_fist(state); });
+}
+
+OptSound Game::_charge_sound_for(const Spell& spell) const {
+    return from_bank(presentation, [&](const MatchPresentation& p) { return p.charge_sound_for(spell); });
+}
 
 void Game::play_sound(const SoundRef& sound, Vec2 at) { events().add(UnitSounded{at, sound, 1.0}); }
 
-OptSound Game::original_unit_sound(int state, int kind) const { return presentation->bank_unit_sound(state, kind); }
+OptSound Game::original_unit_sound(int state, int kind) const {
+    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_unit_sound(state, kind); });
+}
 
 void Game::play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) {
     events().add(UnitSounded{at, sound, pitch});
 }
 
 OptSound Game::jump_sound(bool high) const {
-    return presentation->bank_sound(high ? Player::JUMP_UPWARDS_SOUND : Player::JUMP_FORWARDS_SOUND);
+    return unit_sound(high ? Player::JUMP_UPWARDS_SOUND : Player::JUMP_FORWARDS_SOUND);
 }
 
 void Game::spawn_arcane_effect(Vec2 at) { events().add(BurstShown{at, {}, 1.0}); }

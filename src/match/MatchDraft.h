@@ -26,9 +26,4 @@ public:
     virtual void receive(const std::string& call, int64_t sender, const nlohmann::json& args) = 0;
 };
 
-struct MatchDraftHooks {
-    // Shows the draft screen on its own layer (not on a display-less host).
-    static inline std::function<void(Game&, MatchDraft&)> show_screen;
-};
-
 }  // namespace qel

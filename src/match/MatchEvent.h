@@ -19,28 +19,11 @@
 
 #include "core/Spell.h"
 #include "core/Vec2.h"
+#include "match/ShownSpell.h"
+#include "match/TallyEvent.h"
 #include "units/SoundRef.h"
 
 namespace qel {
-
-// A spell record as an event carries it: its own copy, and the identity of
-// the record it came from, which the sound's repeat rules compare (never
-// dereferenced). Empty for a shot without a record.
-struct ShownSpell {
-    std::shared_ptr<const Spell> record;
-    std::uintptr_t identity = 0;
-
-    static ShownSpell of(const Spell* spell) {
-        if (!spell) return {};
-        return {std::make_shared<const Spell>(*spell), reinterpret_cast<std::uintptr_t>(spell)};
-    }
-    // A shared record is kept alive by the event itself: no copy.
-    static ShownSpell of(const SpellPtr& spell) {
-        if (!spell) return {};
-        return {spell, reinterpret_cast<std::uintptr_t>(spell.get())};
-    }
-    const Spell* get() const { return record.get(); }
-};
 
 // --- the controller's points -----------------------------------------------------
 struct MusicStarted {};
@@ -58,6 +41,8 @@ struct SpellPicked {
     ShownSpell spell;
     int seat = 0;
 };
+// The flame form's theme takes over the match's music.
+struct FlameThemePlayed {};
 // All sound muted (a replay's fast-forward) or back.
 struct MasterMuteSet {
     bool on = false;
@@ -93,6 +78,11 @@ struct FrostPuffShown {
 // A drifting puff of the puff sheet's row for `kind` (fire, smoke, stone, ...).
 struct PuffShown {
     int kind = 0;
+    Vec2 at;
+    Vec2 velocity;
+};
+// A flame crown's fire puff, drifting with the velocity (pixels per step).
+struct FirePuffShown {
     Vec2 at;
     Vec2 velocity;
 };
@@ -154,10 +144,17 @@ struct MatchNoted {
     nlohmann::json args;
 };
 
-using MatchEvent = std::variant<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
-                                ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown,
-                                BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded,
-                                UnitSounded, BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted>;
+// --- the tally ------------------------------------------------------------------------------
+// One of the awards' and the achievements' kinds (TallyEvent).
+struct TallyNoted {
+    TallyEvent what;
+};
+
+using MatchEvent =
+    std::variant<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed, MasterMuteSet,
+                 ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown, FirePuffShown,
+                 BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
+                 BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted, TallyNoted>;
 
 // --- what a view's visitor must be ------------------------------------------------------
 // A handler that says "nothing to do" for each kind named, so a view lists
@@ -183,6 +180,10 @@ struct HandlesEach<Visitor, std::variant<Kinds...>>
 // True when the visitor has a handler for every kind and no catch-all.
 template <class Visitor>
 inline constexpr bool handles_every_match_event = match_event_detail::HandlesEach<Visitor, MatchEvent>::value &&
+                                                  !std::is_invocable_v<Visitor&, const match_event_detail::NotAKind&>;
+// The same for the tally's kinds.
+template <class Visitor>
+inline constexpr bool handles_every_tally_event = match_event_detail::HandlesEach<Visitor, TallyEvent>::value &&
                                                   !std::is_invocable_v<Visitor&, const match_event_detail::NotAKind&>;
 
 }  // namespace qel

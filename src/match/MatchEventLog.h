@@ -36,6 +36,7 @@ public:
     void detach(const MatchEventView* view);
     bool has_views() const { return !_views.empty(); }
     std::size_t view_count() const { return _views.size(); }
+    const std::vector<std::shared_ptr<MatchEventView>>& views() const { return _views; }
 
     // Kept only while a view listens.
     void add(MatchEvent event);

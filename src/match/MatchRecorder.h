@@ -16,7 +16,7 @@ public:
     ~MatchRecorder() override = default;
     virtual void begin(Game& game) = 0;
     // Every controller callback (1/60 s of the picture clock), held or not.
-    virtual void picture_tick(Game& game) { (void)game; }
+    virtual void picture_tick(Game& game) = 0;
 };
 
 }  // namespace qel

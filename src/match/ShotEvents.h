@@ -4,6 +4,8 @@
 // its effect nodes themselves. None outside a match (a combat side driven
 // alone), where nothing is shown.
 
+#include "match/MatchEvent.h"
+
 namespace qel {
 
 class MatchEventLog;
@@ -11,6 +13,8 @@ class Projectile;
 
 struct ShotEvents {
     static MatchEventLog* of(const Projectile& shot);
+    // Appended to the shot's match, if it flies in one.
+    static void add(const Projectile& shot, MatchEvent event);
 };
 
 }  // namespace qel

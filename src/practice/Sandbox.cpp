@@ -35,10 +35,9 @@ nlohmann::json Sandbox::settings_for() {
             {"local", true},       {"game_name", "Sandbox"},          {"sandbox", true}};
 }
 
-void Sandbox::start(MapRegistry& reg, int arena) {
+void Sandbox::start(MapRegistry& reg) {
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings_for());
     reg.set_meta(RELOADS_KEY, 0);
-    if (open_match_screen) open_match_screen(arena);
 }
 
 Sandbox::Sandbox() : Node("Sandbox") {}

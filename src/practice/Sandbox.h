@@ -38,9 +38,9 @@ public:
 
     // The game settings record of a sandbox match.
     static nlohmann::json settings_for();
-    // Writes the settings for a sandbox on a classic arena and opens the match screen (seam).
-    static void start(MapRegistry& reg, int arena);
-    static inline std::function<void(int arena)> open_match_screen;
+    // Writes the settings for a sandbox; the caller opens the match screen
+    // with them on the arena it picked.
+    static void start(MapRegistry& reg);
 
     Sandbox();
     void setup(Game& g);

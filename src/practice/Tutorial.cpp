@@ -78,11 +78,9 @@ nlohmann::json Tutorial::loadout_paths(int n) {
 
 void Tutorial::start(MapRegistry& reg, int n) {
     n = TutorialLessons::clamp(n);
-    if (disconnect_game) disconnect_game();
     reg.select_map(TutorialLessons::MAP);
     reg.set_meta(Game::PLAYER_LOADOUT, loadout_paths(n));
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings_for(n));
-    if (open_match_screen) open_match_screen();
 }
 
 std::pair<int, int> Tutorial::arena_size(int n) {

@@ -64,8 +64,8 @@ public:
     static nlohmann::json settings_for(int n);
     // The record paths of the lesson's spells (ids missing from the catalogue dropped).
     static nlohmann::json loadout_paths(int n);
-    // Writes the settings and spells on the registry, selects the lesson's map,
-    // closes any game connection and opens the match screen (the seams below).
+    // Writes the settings and spells on the registry and selects the lesson's
+    // map; the caller opens the match screen with them.
     static void start(MapRegistry& reg, int n);
     static std::pair<int, int> arena_size(int n);
     // The arena size a settings record asks for ((0, 0) for no lesson).
@@ -79,9 +79,6 @@ public:
         std::string tip;
     };
     static std::vector<MenuRow> menu_rows(int unlocked_now);
-    // Seams of the client: closing the game connection and opening the match screen.
-    static inline std::function<void()> disconnect_game;
-    static inline std::function<void()> open_match_screen;
 
     // --- the match's side ------------------------------------------------------------------
     Tutorial();

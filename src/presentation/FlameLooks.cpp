@@ -2,13 +2,9 @@
 
 #include <memory>
 
-#include "combat/Combat.h"
 #include "forms/FlameAura.h"
-#include "forms/FlameSinks.h"
 #include "match/Game.h"
 #include "platform/gfx/ShaderMaterial.h"
-#include "presentation/DriftingPuff.h"
-#include "presentation/MatchFx.h"
 #include "presentation/MatchLooks.h"
 #include "presentation/Minimap.h"
 #include "presentation/SeaLayers.h"
@@ -32,7 +28,6 @@ void FlameLooks::install(std::function<ShaderHandle()> aura_shader) {
     FlameWorld::read_sea = &FlameLooks::read_sea;
     FlameWorld::write_sea = &FlameLooks::write_sea;
     FlameWorld::rebuild_sky = &FlameLooks::rebuild_sky;
-    FlameSinks::fire_puff = &FlameLooks::fire_puff;
     MatchLooks::dress_wendrel = &FlameLooks::dress;
 }
 
@@ -57,14 +52,6 @@ void FlameLooks::write_sea(Game& game, const FlameWorld::SeaColours& colours) {
 void FlameLooks::rebuild_sky(Game& game, Node& minimap) {
     (void)game;
     if (auto* m = dynamic_cast<Minimap*>(&minimap)) m->_build_sky_gradient();
-}
-
-void FlameLooks::fire_puff(Combat& combat, Point2 at, Point2 velocity) {
-    auto* game = dynamic_cast<Game*>(&combat.match());
-    MatchFx* fx = game ? MatchFx::of(*game) : nullptr;
-    if (!fx) return;
-    FirePuff::emit(fx->projectile_container(), Vector2{static_cast<float>(at.x), static_cast<float>(at.y)},
-                   Vector2{static_cast<float>(velocity.x), static_cast<float>(velocity.y)});
 }
 
 void FlameLooks::dress(WendrelLook& look, const Player& wendrel) {

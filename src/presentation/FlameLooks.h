@@ -1,19 +1,17 @@
 #pragma once
-// The flame form's looks where this machine draws them: fire puffs in the
-// match's effects, the sea's five colours turning to lava, the minimap's sky
-// built again as the world heats, and the fire behind a flame-form wendrel's
-// figure. Installed by the client; headless, the form's sinks stay unset and
-// nothing is drawn. Nothing here is read by a rule.
+// The flame form's looks where this machine draws them: the sea's five
+// colours turning to lava, the minimap's sky built again as the world heats,
+// and the fire behind a flame-form wendrel's figure. Installed by the client;
+// headless, the world's and the looks' hooks stay unset and nothing is
+// drawn. Nothing here is read by a rule.
 
 #include <functional>
 
-#include "combat/Point2.h"
 #include "forms/FlameWorld.h"
 #include "platform/gfx/GfxHandles.h"
 
 namespace qel {
 
-class Combat;
 class Game;
 class Node;
 class Player;
@@ -29,8 +27,6 @@ public:
     static void write_sea(Game& game, const FlameWorld::SeaColours& colours);
     // Builds the minimap's sky gradient again (a node that is no minimap is left alone).
     static void rebuild_sky(Game& game, Node& minimap);
-    // One fire puff in the match's effects layer.
-    static void fire_puff(Combat& combat, Point2 at, Point2 velocity);
     // Puts the fire behind a flame-form wendrel's figure, once.
     static void dress(WendrelLook& look, const Player& wendrel);
 

@@ -3,6 +3,7 @@
 #include "match/Game.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioServer.h"
+#include "presentation/DriftingPuff.h"
 #include "presentation/FrostPuffField.h"
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
@@ -38,7 +39,7 @@ GameFx::GameFx(Game& g) : _game(&g) {}
 namespace {
 
 // Every kind the screen shows or sounds; the recording's own are not its.
-struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted> {
+struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted, TallyNoted> {
     using IgnoredKinds::operator();
     MatchFx* fx;
     Node* layer;
@@ -54,6 +55,9 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted> {
     }
     void operator()(const SpellPicked& e) const {
         if (fx) fx->sound()._pick_sound(e.spell.get(), e.seat);
+    }
+    void operator()(const FlameThemePlayed&) const {
+        if (fx) fx->sound()._play_flame_theme();
     }
     void operator()(const MasterMuteSet& e) const { AudioServer::shared().buses().set_mute(AudioBuses::MASTER, e.on); }
     void operator()(const ExplosionShown& e) const {
@@ -90,6 +94,9 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted> {
     }
     void operator()(const PuffShown& e) const {
         if (PuffField* f = PuffField::of(fx)) f->add(e.kind, v2(e.at), v2(e.velocity));
+    }
+    void operator()(const FirePuffShown& e) const {
+        if (layer) FirePuff::emit(layer, v2(e.at), v2(e.velocity));
     }
     void operator()(const BoltShown& e) const {
         if (LightningField* f = LightningField::of(fx)) f->add_bolt(v2(e.from), v2(e.to), e.life_ticks);

@@ -9,7 +9,7 @@
 
 namespace qel {
 
-class AwardsSink;
+class AwardsTable;
 class Game;
 
 class GameResults : public ResultsSource {
@@ -21,7 +21,7 @@ public:
 
 private:
     std::vector<AwardRow> _rows;
-    std::shared_ptr<const AwardsSink> _awards;
+    std::shared_ptr<const AwardsTable> _awards;
 };
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "combat/DeflectionEntity.h"
+#include "combat/HitDetails.h"
 #include "combat/Projectile.h"
 #include "fields/StaticField.h"
 #include "match/Game.h"
@@ -277,24 +278,7 @@ nlohmann::json Achievements::progress(const nlohmann::json& entry, const nlohman
 }
 
 nlohmann::json Achievements::hit_details(const Node* attacker, const Projectile* projectile) {
-    nlohmann::json d = nlohmann::json::object();
-    const RidingUnit* mount = nullptr;
-    if (const auto* c = dynamic_cast<const Creature*>(attacker)) {
-        d["state"] = c->creature_type_id;
-        mount = c->mount();
-    } else if (const auto* p = dynamic_cast<const Player*>(attacker)) {
-        mount = p->mount();
-    }
-    if (mount && mount->creature_type_id()) d["mount_state"] = *mount->creature_type_id();
-    if (projectile) {
-        if (projectile->has_tag("through_portal")) d["portal"] = true;
-        if (projectile->has_tag("skimmed")) d["skimmed"] = true;
-        if (!std::isnan(projectile->ach_start_y) && std::isfinite(projectile->ach_peak_y)) {
-            d["rise"] = static_cast<int64_t>(std::lround(projectile->ach_start_y - projectile->ach_peak_y));
-            d["drop"] = static_cast<int64_t>(std::lround(projectile->position.y - projectile->ach_peak_y));
-        }
-    }
-    return d;
+    return HitDetails::of(attacker, projectile);
 }
 
 nlohmann::json Achievements::shield_kinds(const Game& game, const Player& unit) {

@@ -79,38 +79,25 @@ void Achievements::Log::height(int seat, double y) {
     if (it == highest.end() || y < it->second) highest[seat] = y;
 }
 
-void Achievements::Log::cast(int seat, const Spell& spell) {
+void Achievements::Log::cast(int seat, const Spell& spell, const CastMoment& at) {
     if (!seat_ok(seat)) return;
     ++casts[seat][spell.spell_id];
     cast_names.emplace(spell.spell_id, spell.spell_name);
     if (seat == turn_player && _turn_open) turn_casts.insert(spell.spell_id);
-    if (!game) return;
-    Player* unit = game->_get_active_entity();
-    if (!unit) return;
-    if (spell.spell_name.find("Bomb") != std::string::npos && (unit->flight_active || unit->is_in_tower))
-        turn_bomb_not_grounded = true;
+    if (!at.has_caster) return;
+    if (spell.spell_name.find("Bomb") != std::string::npos && at.caster_off_ground) turn_bomb_not_grounded = true;
     if (spell.spell_id == FLURRY) {
-        int elves = 0;
-        for (Creature* c : game->creatures)
-            if (c && c->creature_type_id == ELF && c->hp() > 0) ++elves;
-        Familiars* fam = game->familiars();
-        bool charged = false;
-        if (fam) {
-            // Read only: a seat's key is its index, and `book` holds the
-            // fielded kind (asking for the key would make an entry).
-            for (const Familiars::SeatState& st : fam->states())
-                if (st.key == seat && st.book == Familiars::FUNGUS && st.charge >= FUNGUS_CHARGE) charged = true;
-        }
+        const auto elves = std::count(at.living_minion_kinds.begin(), at.living_minion_kinds.end(), ELF);
+        const bool charged = std::any_of(at.familiars.begin(), at.familiars.end(), [&](const FamiliarCharge& f) {
+            return f.seat == seat && f.book == Familiars::FUNGUS && f.charge >= FUNGUS_CHARGE;
+        });
         if (elves >= 4 && charged) flag(seat, "flurry");
     }
     if (spell.spell_id == SANCTUARY) {
-        for (int s = 0; s < game->seat_count(); ++s) {
-            if (s == seat || game->player_dead(s)) continue;
-            const Player* other = game->player(s);
-            if (!other) continue;
-            const double dx = other->position.x - unit->position.x, dy = other->position.y - unit->position.y;
-            if (dx * dx + dy * dy <= SANCTUARY_REACH * SANCTUARY_REACH &&
-                Achievements::shield_total(*game, *other) >= SANCTUARY_SHIELDS) {
+        for (const SeatStanding& other : at.seats) {
+            if (other.seat == seat || !other.standing) continue;
+            const double dx = other.at.x - at.caster_at.x, dy = other.at.y - at.caster_at.y;
+            if (dx * dx + dy * dy <= SANCTUARY_REACH * SANCTUARY_REACH && other.protection >= SANCTUARY_SHIELDS) {
                 flag(seat, "sanctify");
                 break;
             }
@@ -121,10 +108,7 @@ void Achievements::Log::cast(int seat, const Spell& spell) {
 void Achievements::Log::hit(int target, int by, const Spell* spell, double attacker_x, bool by_minion, bool automatic,
                             int amount, const nlohmann::json& details) {
     if (!seat_ok(target)) return;
-    // What the shot the match names tells, then the caller's own details over it.
-    nlohmann::json h = game ? _details_now() : nlohmann::json::object();
-    if (details.is_object())
-        for (const auto& [key, value] : details.items()) h[key] = value;
+    nlohmann::json h = details.is_object() ? details : nlohmann::json::object();
     int spell_id = -1;
     if (spell) {
         const auto tag = spell->tags.find("ach_spell");
@@ -144,15 +128,6 @@ void Achievements::Log::hit(int target, int by, const Spell* spell, double attac
         turn_dagger_hits.insert(target);
 }
 
-nlohmann::json Achievements::Log::_details_now() const {
-    auto* mc = dynamic_cast<MatchCombat*>(game->services.get());
-    const Projectile* shot = mc ? mc->combat().ach_projectile.get() : nullptr;
-    if (!shot) return nlohmann::json::object();
-    const Node* attacker = shot->owner_player.creature();
-    if (!attacker) attacker = shot->owner_player.player();
-    return Achievements::hit_details(attacker, shot);
-}
-
 void Achievements::Log::hurt_minion(int owner, int amount) {
     if (seat_ok(owner) && amount > 0) minion_hurt[owner] += amount;
 }
@@ -169,13 +144,6 @@ void Achievements::Log::raised_kind(int caster, int minion_type, bool carries_ot
         if (got.count(PALADIN) && got.count(PEGASUS)) flag(caster, "subversion");
     }
     if (carries_other_rider) flag(caster, "come_with_me");
-}
-
-void Achievements::Log::raised(int caster, Creature& unit) {
-    bool other_rider = false;
-    if (RidingUnit* r = unit.rider(); r && r->is_valid() && !r->is_minion())
-        other_rider = r->owner_player_index() != caster;
-    raised_kind(caster, unit.creature_type_id, other_rider);
 }
 
 void Achievements::Log::jar_destroyed(int owner, int by) {
@@ -209,38 +177,24 @@ void Achievements::Log::died(int victim, int killer, int turn_number, double x, 
     }
 }
 
-void Achievements::Log::_snapshot() {
-    hp_start.clear();
-    if (!game) return;
-    for (int s = 0; s < game->seat_count(); ++s) {
-        Player* p = game->player(s);
-        if (p && !game->player_dead(s)) hp_start.push_back({ObjectRef<Node>(p), p->hp, s, s});
-    }
-    for (Creature* c : game->creatures)
-        if (c) hp_start.push_back({ObjectRef<Node>(c), c->hp(), c->owner_player_index, -1});
+namespace {
+
+// A unit's health in the moment; 0 when it is gone or fallen.
+int health_in(const UnitsMoment& now, const UnitHealth& unit) {
+    for (const UnitHealth& u : now.units)
+        if (u.unit == unit.unit) return u.hp;
+    return 0;
 }
 
-int Achievements::Log::_health_now(const Snapshot& s) const {
-    Node* n = s.unit.get();
-    if (!n || !game) return 0;
-    if (s.wendrel_seat >= 0) {
-        if (game->player_dead(s.wendrel_seat)) return 0;
-        const auto* p = dynamic_cast<const Player*>(n);
-        return p ? p->hp : 0;
-    }
-    const auto* c = dynamic_cast<const Creature*>(n);
-    if (!c || std::find(game->creatures.begin(), game->creatures.end(), c) == game->creatures.end()) return 0;
-    return c->hp();
+bool in_tower(const UnitsMoment& now, int seat) {
+    return seat >= 0 && static_cast<size_t>(seat) < now.in_tower.size() && now.in_tower[static_cast<size_t>(seat)];
 }
 
-bool Achievements::Log::_tower_now(int seat) const {
-    if (!game) return false;
-    const Player* p = game->player(seat);
-    return p && p->is_in_tower;
-}
+}  // namespace
 
-void Achievements::Log::turn_start(int seat, int turn_number) {
-    turn_end();
+void Achievements::Log::turn_start(int seat, int turn_number, const UnitsMoment& now) {
+    turn_end(now);
+    if (lobby && lobby->is_ranked()) _ranked_seen = true;
     turn_player = seat;
     turn = turn_number;
     turn_casts.clear();
@@ -248,11 +202,11 @@ void Achievements::Log::turn_start(int seat, int turn_number) {
     turn_sank.clear();
     turn_deaths.clear();
     turn_dagger_hits.clear();
-    _snapshot();
+    hp_start = now.units;
     _turn_open = true;
 }
 
-void Achievements::Log::turn_end() {
+void Achievements::Log::turn_end(const UnitsMoment& now) {
     if (!_turn_open) return;
     _turn_open = false;
     const int p = turn_player;
@@ -260,8 +214,8 @@ void Achievements::Log::turn_end() {
     // 1. losses since the turn opened
     int64_t all = 0, enemy = 0;
     std::map<int, int64_t> wendrel_loss;
-    for (const Snapshot& s : hp_start) {
-        const int64_t loss = std::max(0, s.hp - _health_now(s));
+    for (const UnitHealth& s : hp_start) {
+        const int64_t loss = std::max(0, s.hp - health_in(now, s));
         all += loss;
         if (enemies(p, s.seat)) enemy += loss;
         if (s.wendrel_seat >= 0) wendrel_loss[s.wendrel_seat] += loss;
@@ -296,7 +250,7 @@ void Achievements::Log::turn_end() {
     if (!turn_bomb_not_grounded) best(p, "throwing_arm", bomb_kills);
     // 8.
     Tower& t = tower[p];
-    if (_tower_now(p)) ++t.turns;
+    if (in_tower(now, p)) ++t.turns;
     else if (t.turns > 0) t.broken = true;
 }
 
@@ -305,16 +259,21 @@ int Achievements::Log::protection_kinds(const Player& wendrel) const {
     return static_cast<int>(Achievements::shield_kinds(*game, wendrel).size());
 }
 
+int Achievements::Log::protection_total(const Player& wendrel) const {
+    return game ? Achievements::shield_total(*game, wendrel) : 0;
+}
+
 nlohmann::json Achievements::Log::report_rows(int winner) const {
     if (!game) return nullptr;
     return Achievements::evaluate(*game, *this, winner);
 }
 
-void Achievements::Log::match_ended(int winner) {
+void Achievements::Log::match_ended(int winner, const UnitsMoment& now) {
     if (!game || !lobby || !Achievements::counts(*game, *lobby)) return;
-    // Noted before anything reports: reporting the ranked result clears it.
-    const bool ranked = lobby->is_ranked();
-    turn_end();
+    // The verdict's report has cleared the lobby's ranked match by now: what
+    // it held while the match ran counts.
+    const bool ranked = _ranked_seen || lobby->is_ranked();
+    turn_end(now);
     const MatchFacts facts = Achievements::facts_of(*game);
     const auto* awards = dynamic_cast<const Awards*>(game->awards.get());
     static const Awards no_awards;

@@ -1,9 +1,10 @@
 #pragma once
 // The match tally: what a match did that achievements ask about (paid
 // casts, hits, deaths, sinkings, raised minions, heights and the best values
-// of single turns). The match feeds it on every machine, but it only reads
-// the match: it never changes match state, never draws the shared random
-// sequence and is in no hash. Events for seats outside the match are ignored.
+// of single turns). The match's tally events feed it on every machine, after
+// the tick; what it judges of the match's moment comes with the event. It
+// never changes match state, never draws the shared random sequence and is
+// in no hash. Events for seats outside the match are ignored.
 
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "match/MatchSinks.h"
+#include "match/TallyEvent.h"
 #include "platform/scene/ObjectRef.h"
 #include "progression/Achievements.h"
 
@@ -33,12 +35,6 @@ public:
     struct Sank {
         int victim = -1;
         int kinds = 0;
-    };
-    struct Snapshot {
-        ObjectRef<Node> unit;
-        int hp = 0;
-        int seat = -1;
-        int wendrel_seat = -1;  // -1 for a minion
     };
 
     Game* game = nullptr;
@@ -66,29 +62,38 @@ public:
     std::vector<Sank> turn_sank;
     std::vector<nlohmann::json> turn_deaths;
     std::set<int> turn_dagger_hits;
-    std::vector<Snapshot> hp_start;
+    std::vector<UnitHealth> hp_start;
     std::map<int, std::set<int>> raised_types;
 
     // The lobby client the report goes to; not logged in by default.
     std::shared_ptr<AchievementReportSink> lobby = std::make_shared<AchievementReportSink>();
 
-    // --- the sink the match feeds --------------------------------------------------
-    void bind(Game* g) override { game = g; }
-    void height(int seat, double y) override;
-    void cast(int seat, const Spell& spell) override;
+    // --- what the tally events feed ----------------------------------------------
+    // The match the log reads its seats and its end from; bound once at start-up.
+    void bind(Game* g) { game = g; }
+    void height(int seat, double y);
+    // `at`: the match around the cast (none in a log without a match).
+    void cast(int seat, const Spell& spell, const CastMoment& at = {});
+    // details: the hit's detail fields (an object; null for none).
     void hit(int target, int by, const Spell* spell, double attacker_x, bool by_minion, bool automatic, int amount,
-             const nlohmann::json& details) override;
-    void hurt_minion(int owner, int amount) override;
-    void drained(int seat, int amount) override;
-    void raised(int caster, Creature& unit) override;
-    void jar_destroyed(int owner, int by) override;
-    void sank(int victim, int kinds) override;
-    void died(int victim, int killer, int turn_number, double x, bool wet) override;
-    void turn_start(int seat, int turn_number) override;
-    void turn_end() override;
+             const nlohmann::json& details);
+    void hurt_minion(int owner, int amount);
+    void drained(int seat, int amount);
+    void jar_destroyed(int owner, int by);
+    void sank(int victim, int kinds);
+    void died(int victim, int killer, int turn_number, double x, bool wet);
+    // `now`: the units' health at the turn's edge.
+    void turn_start(int seat, int turn_number, const UnitsMoment& now = {});
+    void turn_end(const UnitsMoment& now = {});
+    // At the end of the match: judges and sends the achievement report when
+    // this machine reports them.
+    void match_ended(int winner, const UnitsMoment& now = {});
+
+    // --- what the match reads back -------------------------------------------------
     nlohmann::json report_rows(int winner) const override;
-    void match_ended(int winner) override;
+    // Below 0 without a match (the match then counts its shields alone).
     int protection_kinds(const Player& wendrel) const override;
+    int protection_total(const Player& wendrel) const override;
 
     // --- also used directly -------------------------------------------------------
     void flag(int seat, const std::string& name);
@@ -104,10 +109,9 @@ public:
 
 private:
     bool _turn_open = false;
-    void _snapshot();
-    int _health_now(const Snapshot& s) const;
-    bool _tower_now(int seat) const;
-    nlohmann::json _details_now() const;
+    // The lobby held a ranked match while this one ran (its verdict's report
+    // forgets it before the end is judged).
+    bool _ranked_seen = false;
 };
 
 }  // namespace qel

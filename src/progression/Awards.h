@@ -1,7 +1,8 @@
 #pragma once
 // The per-seat statistics of one match and the seventeen end-of-match awards
-// picked from them. The match feeds it; the results roll, the breakdown card
-// and the achievement judging read it. It never changes the match.
+// picked from them. The match's tally feeds it; the results roll, the
+// breakdown card and the achievement judging read it. It never changes the
+// match.
 
 #include <array>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace qel {
 
-class Awards : public AwardsSink {
+class Awards : public AwardsTable {
 public:
     static constexpr int COUNT = 17;
     static constexpr std::array<int, 5> DRAGON_STATES = {13, 14, 15, 26, 39};
@@ -34,24 +35,24 @@ public:
     int healthiest = -1;
     bool auto_fired = false;
 
-    void setup(int seats) override;
-    void start_turn(const std::vector<int>& health) override;
-    void cast_applied() override { turn_damage = 0; }
-    void end_turn(int seat) override;
-    void set_auto_fired(bool on) override { auto_fired = on; }
-    void blast_caught(int attacker, int dealt) override;
+    void setup(int seats);
+    void start_turn(const std::vector<int>& health);
+    void cast_applied() { turn_damage = 0; }
+    void end_turn(int seat);
+    void set_auto_fired(bool on) { auto_fired = on; }
+    void blast_caught(int attacker, int dealt);
     void damage(int attacker, int amount, int target_wendrel, bool target_survives, bool target_is_tree,
-                bool by_imp_arrow, bool by_dragon, bool by_minion) override;
-    void healed(int seat, int amount) override;
-    void wendrel_died(int victim, int killer) override;
-    void monkey_died(int killer) override;
-    void sunk(int seat) override;
-    void jumped(int seat) override;
-    void stepped(int seat, int steps) override;
-    void summoned(int seat, int how_many) override;
+                bool by_imp_arrow, bool by_dragon, bool by_minion);
+    void healed(int seat, int amount);
+    void wendrel_died(int victim, int killer);
+    void monkey_died(int killer);
+    void sunk(int seat);
+    void jumped(int seat);
+    void stepped(int seat, int steps);
+    void summoned(int seat, int how_many);
 
-    std::vector<int> winners(bool zombie_monkeys) const override;
-    int stat_for(int award, int seat) const override;
+    std::vector<int> winners(bool zombie_monkeys) const;
+    int stat_for(int award, int seat) const;
     std::vector<AwardRow> rows(bool zombie_monkeys) const override;
     std::vector<int> stat(const std::string& key) const override;
 

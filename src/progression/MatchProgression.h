@@ -1,7 +1,7 @@
 #pragma once
-// Puts the achievement tally and the end-of-match awards into a match in
-// place of its neutral sinks, and names the lobby client the achievement
-// report goes to. Every machine does it, so the tally is fed everywhere.
+// Puts the achievement tally and the end-of-match awards into a match, as a
+// view of its events, and names the lobby client the achievement report
+// goes to. Every machine does it, so the tally is fed everywhere.
 
 #include <memory>
 

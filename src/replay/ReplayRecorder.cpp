@@ -100,10 +100,11 @@ void ReplayRecorder::_write_tiles(Game& game) {
 namespace {
 
 // The recording keeps the noted match events and the blasts; looks and sounds are the screen's.
-struct RecordingVisitor : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet,
-                                       ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown,
-                                       PuffShown, BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded,
-                                       SummonSounded, UnitSounded, BounceSounded, SpellSoundPlayed> {
+struct RecordingVisitor
+    : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed, MasterMuteSet,
+                   FirePuffShown, ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown,
+                   BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
+                   BounceSounded, SpellSoundPlayed, TallyNoted> {
     using IgnoredKinds::operator();
     ReplayRecorder& r;
     explicit RecordingVisitor(ReplayRecorder& recorder) : r(recorder) {}

@@ -8,8 +8,8 @@
 #include "combat/UnitRef.h"
 #include "core/DetMath.h"
 #include "core/PixelMover.h"
+#include "match/ShotEvents.h"
 #include "spells/DrawingRandom.h"
-#include "spells/EffectFields.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
@@ -100,12 +100,10 @@ void DiggingCharge::_move(Projectile& p, const UnitRef& charger) {
     p.position = blast;
     // Stone dust ahead of the move (drawing only).
     const double r1 = _dust.next_real(), r2 = _dust.next_real();
-    if (p.game_ref)
-        if (PuffField* puffs = EffectFields::puffs(p))
-            puffs->add(PUFF_KIND,
-                       Vector2{static_cast<float>(std::floor(blast.x + 16.0 * r1 - 8.0)),
-                               static_cast<float>(std::floor(blast.y + 16.0 * r2 - 8.0))},
-                       Vector2{0.0f, 0.0f});
+    ShotEvents::add(p, PuffShown{PUFF_KIND,
+                                 Vec2{static_cast<float>(std::floor(blast.x + 16.0 * r1 - 8.0)),
+                                      static_cast<float>(std::floor(blast.y + 16.0 * r2 - 8.0))},
+                                 Vec2{0.0f, 0.0f}});
     Combat* game = p.game_ref;
     if (!game || !p.spell) return;
     const double radius = p.spell->explosion_radius;

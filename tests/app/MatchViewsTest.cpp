@@ -1,6 +1,6 @@
 // What a match tells after a tick reaches the views the root gives its kind:
-// the screen of a match that draws, the recorder of one that leaves a replay.
-// A kind with neither keeps nothing, so it pays nothing for the events.
+// the tally of every match, the screen of a match that draws, the recorder
+// of one that leaves a replay.
 
 #include <memory>
 #include <string>
@@ -63,7 +63,8 @@ TEST(MatchViews, ATicksEventsReachTheViewsTheRootGivesItsKind) {
         Game& g = *rig.game;
         auto* recorder = dynamic_cast<ReplayRecorder*>(g._recorder.get());
         EXPECT_EQ(recorder != nullptr, c.recorder);
-        EXPECT_EQ(m.events->view_count(), static_cast<std::size_t>(c.screen) + static_cast<std::size_t>(c.recorder));
+        EXPECT_EQ(m.events->view_count(),
+                  1 + static_cast<std::size_t>(c.screen) + static_cast<std::size_t>(c.recorder));
 
         // What the simulation tells during a tick, through its own way in and straight onto the log.
         UnitMatch& units = g;

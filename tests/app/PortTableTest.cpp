@@ -32,6 +32,7 @@ const char* const PORTS[] = {
     "bot_factory",     "local_sample", "quit_program", "recorder",      "replay_reader",        "reload_screen",
     "registry",        "heal_orbs",    "unit_match",   "minion_host",   "select_creature",      "minion_fired",
     "minion_exploded", "unit_looks",   "player_look",  "creature_look", "minion_aim_cancelled", "turn_is_private",
+    "draft_screen",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -40,7 +41,7 @@ MatchNeeds needs_of(const MatchProfile& p) {
     const bool peers =
         p.kind == MatchKind::ONLINE || p.kind == MatchKind::LOCKSTEP_PEER || p.kind == MatchKind::MATCH_HOST;
     if (peers) n.connection = std::make_shared<NullConnection>();
-    if (p.kind == MatchKind::ONLINE || p.kind == MatchKind::MATCH_HOST) n.lobby = std::make_shared<MatchLobby>();
+    if (p.kind == MatchKind::ONLINE || p.kind == MatchKind::MATCH_HOST) n.lobby = std::make_shared<NullMatchLobby>();
     if (!p.null_at("local_sample")) n.local_sample = [](Game&) { return nlohmann::json::array(); };
     if (!p.null_at("quit_program")) n.quit_program = [](int) {};
     return n;
@@ -86,6 +87,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(g.services.get(), static_cast<MatchServices*>(m.combat.get()));
         EXPECT_TRUE(g.connection);
         EXPECT_TRUE(g.match_lobby);
+        EXPECT_TRUE(g.presentation);
         EXPECT_EQ(m.combat->server_mode, profile.server_mode);
         EXPECT_EQ(g.record_input, profile.record_input);
         const auto empty = [&](const char* port) { return m.binding(port)->null && profile.null_at(port); };
@@ -93,6 +95,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
         EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
+        EXPECT_EQ(static_cast<bool>(g.show_draft_screen), !empty("draft_screen"));
         EXPECT_TRUE(g.replay_reader);
     }
 }

@@ -1,6 +1,8 @@
 // What the form only draws: the heated world on wall-clock time, the soul
 // link between the lord and its dragon, and the aura's rectangle.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "app/NullLookPorts.h"
@@ -15,6 +17,7 @@
 #include "forms/FormsInstall.h"
 #include "forms/SoulLink.h"
 #include "match/MatchCombat.h"
+#include "match/MatchEventLog.h"
 #include "match/MatchRig.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -125,6 +128,46 @@ TEST(FlameWorld, FollowsTheHotterOfTwoCrowns) {
     EXPECT_DOUBLE_EQ(m.world()->target(), 0.6);
     hot->expire();
     EXPECT_DOUBLE_EQ(m.world()->target(), 0.2);
+}
+
+// The puffs and the theme the form shows and plays, as the match's events.
+struct FlameShown : MatchEventView {
+    std::vector<FirePuffShown> puffs;
+    int themes = 0;
+    void drain(std::span<const MatchEvent> events) override {
+        for (const MatchEvent& e : events) {
+            if (const auto* p = std::get_if<FirePuffShown>(&e)) puffs.push_back(*p);
+            if (std::holds_alternative<FlameThemePlayed>(e)) ++themes;
+        }
+    }
+};
+
+TEST(FlameCrown, ABurnShowsThreeRisingPuffsAboveEachBurnedUnit) {
+    LordMatch m;
+    if (!m.ready) GTEST_SKIP() << "no spell catalogue in this run";
+    auto shown = std::make_shared<FlameShown>();
+    m.g().events().attach(shown);
+    m.g().drain_events();
+    shown->puffs.clear();
+    FlameCrown* crown = m.crown();
+    ASSERT_NE(crown, nullptr);
+    const Player& burned = *m.g().player(1);
+    const int hp = burned.hp;
+    crown->tick_turn();
+    ASSERT_LT(burned.hp, hp);
+    EXPECT_TRUE(shown->puffs.empty()) << "shown after the tick";
+    m.g().drain_events();
+    ASSERT_EQ(shown->puffs.size(), 3u);
+    const float x = std::floor(burned.position.x);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(shown->puffs[i].at.x, x - 8.0f + 8.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(shown->puffs[i].velocity.x, 0.0f);
+        EXPECT_FLOAT_EQ(shown->puffs[i].velocity.y, -1.0f);
+    }
+    FlameForm::_play_theme(m.g());
+    m.g().drain_events();
+    EXPECT_EQ(shown->themes, 1);
+    m.g().events().detach(shown.get());
 }
 
 TEST(SoulLink, TheSummonedDragonIsLinkedAndFlaresWhenItShares) {

@@ -260,6 +260,11 @@ class FistBank : public MatchPresentation, public MatchEventView {
 public:
     std::vector<std::string> played;
     OptSound bank_fist(int state) const override { return SoundRef{"fist_" + std::to_string(state) + ".ogg", 1.0}; }
+    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&) override { return nullptr; }
+    OptSound bank_unit_sound(int, int) const override { return std::nullopt; }
+    OptSound bank_sound(int) const override { return std::nullopt; }
+    OptSound bank_familiar_charge(int) const override { return std::nullopt; }
+    OptSound charge_sound_for(const Spell&) const override { return std::nullopt; }
     void drain(std::span<const MatchEvent> events) override {
         for (const MatchEvent& e : events)
             if (const auto* s = std::get_if<UnitSounded>(&e)) played.push_back(s->sound.base_name());
@@ -288,7 +293,7 @@ TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
     r.rig.tick(3);
     ASSERT_FALSE(bank->played.empty());
     EXPECT_EQ(bank->played.front(), "fist_29");
-    r.g().presentation = std::make_shared<MatchPresentation>();
+    r.g().presentation.reset();
     r.g().events().detach(bank.get());
 }
 

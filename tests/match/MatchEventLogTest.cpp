@@ -19,7 +19,9 @@ struct KindNames : IgnoredKinds<> {
     void operator()(const FirstTurnOpened&) const { out.push_back("first turn"); }
     void operator()(const UiSoundPlayed& e) const { out.push_back("ui " + std::to_string(e.id)); }
     void operator()(const SpellPicked&) const { out.push_back("pick"); }
+    void operator()(const FlameThemePlayed&) const { out.push_back("flame theme"); }
     void operator()(const MasterMuteSet&) const { out.push_back("mute"); }
+    void operator()(const FirePuffShown&) const { out.push_back("fire puff"); }
     void operator()(const ExplosionShown&) const { out.push_back("explosion"); }
     void operator()(const UnitPuffShown&) const { out.push_back("puff"); }
     void operator()(const BurstShown& e) const { out.push_back("burst " + std::to_string(static_cast<int>(e.at.x))); }
@@ -37,6 +39,7 @@ struct KindNames : IgnoredKinds<> {
     void operator()(const BounceSounded&) const { out.push_back("bounce"); }
     void operator()(const BoomRecorded&) const { out.push_back("boom"); }
     void operator()(const MatchNoted& e) const { out.push_back("noted " + e.kind); }
+    void operator()(const TallyNoted&) const { out.push_back("tally"); }
 };
 static_assert(handles_every_match_event<KindNames>);
 
@@ -51,6 +54,18 @@ struct CatchesAll {
     void operator()(const K&) const {}
 };
 static_assert(!handles_every_match_event<CatchesAll>);
+// The tally's kinds are checked the same way, apart from the screen's.
+struct TallyForgetsOne : IgnoredKinds<TallySeated, TallyTurnOpened, TallyTurnClosed, TallyCastApplied, TallyWendrelFell,
+                                      TallyMatchEnded, TallyHeight, TallyBlastCaught, TallyDamage, TallyHealed,
+                                      TallySummoned, TallyMonkeyDied, TallyHit, TallyMinionHurt, TallyDrained,
+                                      TallySpellCast, TallyRaised, TallySunk, TallySank, TallyJumped, TallyStepped> {};
+static_assert(!handles_every_tally_event<TallyForgetsOne>);
+struct TallyNamesAll : TallyForgetsOne, IgnoredKind<TallyJarDestroyed> {
+    using TallyForgetsOne::operator();
+    using IgnoredKind<TallyJarDestroyed>::operator();
+};
+static_assert(handles_every_tally_event<TallyNamesAll>);
+static_assert(!handles_every_tally_event<CatchesAll>);
 
 struct Names : MatchEventView {
     std::vector<std::string> seen;

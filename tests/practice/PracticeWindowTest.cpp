@@ -143,7 +143,7 @@ TEST_F(PracticeWindowTest, APageWithItsHintThenTheEndPanel) {
 }
 
 TEST_F(PracticeWindowTest, TheSandboxPanelAndTheReticle) {
-    Sandbox::start(MapRegistry::instance(), 0);
+    Sandbox::start(MapRegistry::instance());
     PracticeWindow w;
     if (!w.open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS))) GTEST_SKIP() << "no display";
     Game& g = *w.screen->game();

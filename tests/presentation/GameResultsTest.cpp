@@ -12,7 +12,7 @@
 namespace qel {
 namespace {
 
-struct FakeAwards : AwardsSink {
+struct FakeAwards : AwardsTable {
     mutable bool asked_monkeys = false;
     std::vector<AwardRow> rows(bool zombie_monkeys) const override {
         asked_monkeys = zombie_monkeys;

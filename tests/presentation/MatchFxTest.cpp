@@ -83,8 +83,9 @@ public:
     }
 
 private:
-    struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet, PuffShown,
-                                BoltShown, TowerSmokeShown, SpellSoundPlayed, BoomRecorded, MatchNoted> {
+    struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed,
+                                MasterMuteSet, PuffShown, FirePuffShown, BoltShown, TowerSmokeShown, SpellSoundPlayed,
+                                BoomRecorded, MatchNoted, TallyNoted> {
         using IgnoredKinds::operator();
         Reports& r;
         void operator()(const ExplosionShown& e) const {

@@ -9,6 +9,7 @@
 #include "app/NullPorts.h"
 #include "core/Loadout.h"
 #include "match/MatchCombat.h"
+#include "match/MatchLobby.h"
 #include "match/MatchRig.h"
 #include "progression/AchievementsLog.h"
 #include "progression/Awards.h"
@@ -36,6 +37,37 @@ TEST(AchievementTallyInMatch, AttachedAndFedByTheMatch) {
     EXPECT_EQ(m.log().turn_player, 0);
     m.rig.tick(5);
     EXPECT_EQ(m.log().highest.size(), 2u);  // heights of both wendrels
+}
+
+// A second attach replaces the tally: one view, and the new log is the one fed.
+TEST(AchievementTallyInMatch, AttachingAgainReplacesTheTally) {
+    TalliedMatch m;
+    ASSERT_TRUE(m.rig.start());
+    Game& g = *m.rig.game;
+    const size_t views = g.events().view_count();
+    MatchProgression::attach(g);
+    EXPECT_EQ(g.events().view_count(), views);
+    m.rig.tick(2);
+    EXPECT_EQ(m.log().highest.size(), 2u);
+}
+
+// The results show after the verdict's tick is tallied: they read the
+// damage of the killing tick itself.
+TEST(AchievementTallyInMatch, TheResultsReadTheAwardsOfTheVerdictsTick) {
+    TalliedMatch m;
+    ASSERT_TRUE(m.rig.start());
+    Game& g = *m.rig.game;
+    int shown_damage = -1;
+    g.show_win_screen = [&](Game& game, int) {
+        shown_damage = std::dynamic_pointer_cast<Awards>(game.awards)->damage_dealt[0];
+    };
+    g._tally(TallyDamage{0, 120, 1, false, false, false, false, false, false});
+    g.players[1]->hp = 0;
+    g._check_win_condition(true);
+    ASSERT_TRUE(g.game_over);
+    EXPECT_EQ(shown_damage, -1) << "not before the tick is drained";
+    g.drain_events();
+    EXPECT_EQ(shown_damage, 120);
 }
 
 // The damage step's visibility answer reaches the hit record: a caster that
@@ -68,6 +100,7 @@ TEST(AchievementTallyInMatch, AHitRecordsWhetherTheAttackerWasHiddenFromTheTarge
         combat->_apply_damage_to_entity(UnitRef(&target), Point2::of(target.position), 40.0, blast, {},
                                         UnitRef(&caster));
         ASSERT_LT(target.hp, before);
+        g.drain_events();
         const json& h = log.last_hit[1];
         ASSERT_TRUE(h.contains("hidden")) << h.dump();
         EXPECT_EQ(h["hidden"], vanished);
@@ -83,13 +116,13 @@ TEST(AchievementTallyInMatch, AWendrelThatDiedLosesItsWholeStartHealth) {
     Spell nature;
     nature.spell_id = 86;  // a Nature spell: its turn best is the loss of every unit
     g.players[1]->hp = 180;
-    log.turn_start(0, 10);
+    log.turn_start(0, 10, g._units_moment());
     log.cast(0, nature);
     // Hurt for 30, then declared dead with its body still standing.
     g.players[1]->hp = 150;
     g.player_dead_v[1] = true;
     g.players[0]->hp -= 5;
-    log.turn_end();
+    log.turn_end(g._units_moment());
     EXPECT_EQ(log.best_of(0, "nature_damage"), 180 + 5);
 }
 
@@ -100,11 +133,11 @@ TEST(AchievementTallyInMatch, LeavingTheTowerBreaksTheRecordForGood) {
     Achievements::Log& log = m.log();
     const auto turn = [&](bool in_tower) {
         g.players[0]->is_in_tower = in_tower;
-        log.turn_start(0, log.turn + 1);
-        log.turn_end();
+        log.turn_start(0, log.turn + 1, g._units_moment());
+        log.turn_end(g._units_moment());
     };
     g.players[0]->is_in_tower = false;
-    log.turn_end();  // the match's own first turn
+    log.turn_end(g._units_moment());  // the match's own first turn
     turn(true);
     EXPECT_EQ(log.tower[0].turns, 1);
     EXPECT_FALSE(log.tower[0].broken);
@@ -152,13 +185,17 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
          {{"id", 2}, {"name", "Hit"}, {"points", 5}, {"by", "game"}, {"rule", "critical"}, {"goal", 100}},
          {{"id", 3}, {"name", "Jar"}, {"points", 5}, {"by", "game"}, {"rule", "jar"}},
          {{"id", 4}, {"name", "Wins"}, {"points", 5}, {"by", "profile"}, {"rule", "wins"}, {"goal", 1}}});
-    g.awards->cast_applied();
-    g.awards->damage(0, 120, 1, true, false, false, false, false);
-    g.awards->end_turn(0);
+    g.drain_events();
+    Awards& awards = *std::dynamic_pointer_cast<Awards>(g.awards);
+    awards.cast_applied();
+    awards.damage(0, 120, 1, true, false, false, false, false);
+    awards.end_turn(0);
     g.ach_jar_destroyed(1, 0);  // the units' feeder
     g.players[1]->hp = 0;
     g._check_win_condition(true);
     ASSERT_TRUE(g.game_over);
+    EXPECT_TRUE(lobby->sent.empty()) << "judged after the tick";
+    g.drain_events();
     ASSERT_EQ(lobby->sent.size(), 1u);
     const auto book = [&](int seat) {
         std::vector<int> ids;
@@ -188,6 +225,49 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
     Achievements::set_catalogue({});
 }
 
+// The verdict's report to the lobby forgets its ranked match before the
+// tally judges the end: the report still says the match was ranked.
+class RankedLobby : public LoggedInLobby {
+public:
+    explicit RankedLobby(std::shared_ptr<bool> ranked) : _ranked(std::move(ranked)) {}
+    bool is_ranked() const override { return *_ranked; }
+
+private:
+    std::shared_ptr<bool> _ranked;
+};
+
+class ForgettingMatchLobby : public MatchLobby {
+public:
+    explicit ForgettingMatchLobby(std::shared_ptr<bool> ranked) : _ranked(std::move(ranked)) {}
+    bool is_ranked() const override { return *_ranked; }
+    void report_result(const std::string&) override { *_ranked = false; }
+    void match_leave() override {}
+
+private:
+    std::shared_ptr<bool> _ranked;
+};
+
+TEST(AchievementReport, ARankedMatchStaysRankedAfterTheVerdictIsReported) {
+    auto ranked = std::make_shared<bool>(true);
+    auto lobby = std::make_shared<RankedLobby>(ranked);
+    test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
+                           MatchProgression::attach(g, lobby);
+                           g.connection = std::make_shared<NamedRoster>();
+                           g.match_lobby = std::make_shared<ForgettingMatchLobby>(ranked);
+                       }};
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    g.online = true;
+    g.player_to_peer = {{0, 1}, {1, 2}};
+    g.players[1]->hp = 0;
+    g._check_win_condition(true);
+    ASSERT_TRUE(g.game_over);
+    EXPECT_FALSE(*ranked) << "the verdict was reported";
+    g.drain_events();
+    ASSERT_EQ(lobby->sent.size(), 1u);
+    EXPECT_EQ(lobby->sent[0]["ranked"], true);
+}
+
 TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
     for (bool online : {false, true}) {
         auto lobby = std::make_shared<LoggedInLobby>();
@@ -202,6 +282,7 @@ TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
         g.players[1]->hp = 0;
         g._check_win_condition(true);
         ASSERT_TRUE(g.game_over);
+        g.drain_events();
         EXPECT_TRUE(lobby->sent.empty()) << online;
     }
 }

@@ -30,9 +30,9 @@ private:
     void shown(Vec2 at, bool blast) { points.push_back({frame, at, blast}); }
 
     // Every kind with a place in the world adds its point; the rest say nothing.
-    struct Visitor
-        : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, MasterMuteSet, SpellSoundPlayed,
-                       MatchNoted, CastSounded, ImpactSounded, SummonSounded, UnitSounded, BounceSounded> {
+    struct Visitor : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed,
+                                  MasterMuteSet, SpellSoundPlayed, MatchNoted, TallyNoted, CastSounded, ImpactSounded,
+                                  SummonSounded, UnitSounded, BounceSounded> {
         using IgnoredKinds::operator();
         View* view;
         explicit Visitor(View* v) : view(v) {}
@@ -47,6 +47,7 @@ private:
         void operator()(const UnitPuffShown& e) const { view->shown(e.at, false); }
         void operator()(const FrostPuffShown& e) const { view->shown(e.at, false); }
         void operator()(const PuffShown& e) const { view->shown(e.at, false); }
+        void operator()(const FirePuffShown& e) const { view->shown(e.at, false); }
         void operator()(const TowerSmokeShown& e) const { view->shown(e.at, false); }
         void operator()(const CrackleShown& e) const { view->shown(e.at, false); }
     };

@@ -38,7 +38,6 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneTree.h"
 #include "presentation/AudioManager.h"
-#include "progression/DraftScreen.h"
 
 using namespace qel;
 
@@ -117,7 +116,6 @@ int main(int argc, char** argv) {
     }
 
     // The window and sound as the client opens them for a match on screen.
-    MatchDraftHooks::show_screen = DraftScreen::show_in_match;
     SceneTree tree;
     GlFrameLoop loop(tree);
     if (!GameWindow::open(loop, true)) return 1;

@@ -6,9 +6,9 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "match/ShotEvents.h"
 #include "presentation/CloudBank.h"
 #include "spells/DrawingRandom.h"
-#include "spells/EffectFields.h"
 #include "spells/SpellAngles.h"
 #include "units/UnitMatch.h"
 
@@ -53,11 +53,11 @@ void BlizzardBehavior::tick(Projectile& p, double delta) {
         const int dx = static_cast<int>(_frost.bounded(256)) - 128;
         const int dy = static_cast<int>(_frost.bounded(16));
         const double a = static_cast<int>(_frost.bounded(256)) * 3.14159265358979323846 / 128.0;
-        if (FrostPuffField* frost = EffectFields::frost_puffs(p))
-            frost->add(Vector2{static_cast<float>(p.position.x + dx), static_cast<float>(p.position.y + 48 + dy)},
-                       Vector2{static_cast<float>(static_cast<int>(std::sin(a) * 32.0)),
-                               static_cast<float>(static_cast<int>(32.0 + std::cos(a) * 32.0))},
-                       true);
+        ShotEvents::add(
+            p, FrostPuffShown{Vec2{static_cast<float>(p.position.x + dx), static_cast<float>(p.position.y + 48 + dy)},
+                              Vec2{static_cast<float>(static_cast<int>(std::sin(a) * 32.0)),
+                                   static_cast<float>(static_cast<int>(32.0 + std::cos(a) * 32.0))},
+                              true});
         if (p.game_ref) gust(*p.game_ref, p);
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
-#include "presentation/OriginalSounds.h"
+#include "match/ShotEvents.h"
 #include "spells/ChildLaunch.h"
 #include "units/UnitMatch.h"
 
@@ -19,7 +19,7 @@ void DelugeBehavior::tick(Projectile& p, double delta) {
     (void)delta;
     if (p.has_exploded) return;
     const int64_t count = p.tick_count;
-    if (count % SOUND_EVERY == 4) OriginalSounds::play_id(&p, SOUND);
+    if (count % SOUND_EVERY == 4) ShotEvents::add(p, SpellSoundPlayed{SOUND});
     const UnitRef caster = p.owner_player;
     if (caster.alive() && caster.hp() > 0) {
         if (_baseline < 0) _baseline = caster.hp();

@@ -5,8 +5,8 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "match/ShotEvents.h"
 #include "presentation/CloudBank.h"
-#include "presentation/OriginalSounds.h"
 #include "spells/SpellAngles.h"
 #include "spells/seas/RainView.h"
 #include "units/UnitMatch.h"
@@ -22,7 +22,7 @@ int EnglishSummerBehavior::interval(int burst) {
 void EnglishSummerBehavior::setup(Projectile& p) {
     hang(p, p.spell ? p.spell->secondary_spell : nullptr);
     _shot = ObjectRef<Projectile>(&p);
-    OriginalSounds::play_id(&p, RAIN_SOUND);
+    ShotEvents::add(p, SpellSoundPlayed{RAIN_SOUND});
     _burst = 1;
     p.position.y = START_Y;
     auto cloud = std::make_unique<CloudBank>();
@@ -47,7 +47,7 @@ void EnglishSummerBehavior::begin_burst(int burst) {
     _drops = 0;
     _released = false;
     _set_raining(false);
-    if (Projectile* p = _shot.get()) OriginalSounds::play_id(p, RAIN_SOUND);
+    if (Projectile* p = _shot.get()) ShotEvents::add(*p, SpellSoundPlayed{RAIN_SOUND});
 }
 
 void EnglishSummerBehavior::tick(Projectile& p, double delta) {

@@ -7,7 +7,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
-#include "presentation/OriginalSounds.h"
+#include "match/ShotEvents.h"
 #include "spells/ChildLaunch.h"
 #include "spells/GroupHooks.h"
 #include "spells/SpellAngles.h"
@@ -74,7 +74,7 @@ void FissureBehavior::on_turn_start(int seat) {
 void FissureBehavior::_rock(Projectile& p) {
     Combat* game = p.game_ref;
     if (!game) return;
-    OriginalSounds::play_id(&p, ROCK_SOUND);
+    ShotEvents::add(p, SpellSoundPlayed{ROCK_SOUND});
     const double a = game->match().shared_randf() * SpellAngles::TWO_PI;
     ChildLaunch::Child c;
     c.record = ChildLaunch::record("Spells/Book of Stone/Spells/scatter_rock");

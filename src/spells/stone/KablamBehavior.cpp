@@ -4,11 +4,11 @@
 
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "match/ShotEvents.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/Node2D.h"
 #include "platform/image/Image.h"
 #include "spells/DrawingRandom.h"
-#include "spells/EffectFields.h"
 #include "units/Creature.h"
 
 namespace qel {
@@ -74,9 +74,8 @@ void KablamBehavior::tick(Projectile& p, double delta) {
     }
     // One fire puff drifting up (drawing only).
     const int g = static_cast<int>(_sparks.bounded(15));
-    if (PuffField* puffs = EffectFields::puffs(p))
-        puffs->add(PUFF_KIND, Vector2{static_cast<float>(p.position.x), static_cast<float>(p.position.y)},
-                   Vector2{(g - 8) / 16.0f, -1.0f});
+    ShotEvents::add(p, PuffShown{PUFF_KIND, Vec2{static_cast<float>(p.position.x), static_cast<float>(p.position.y)},
+                                 Vec2{(g - 8) / 16.0f, -1.0f}});
     ++_counter;
     if (_counter <= FUSE) return;
     if (minion) minion->set_move_intent(0.0);

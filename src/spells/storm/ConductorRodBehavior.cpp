@@ -9,7 +9,7 @@
 #include "combat/Silhouette.h"
 #include "core/PixelTerrain.h"
 #include "core/SimWorld.h"
-#include "presentation/OriginalSounds.h"
+#include "match/ShotEvents.h"
 #include "spells/DrawingRandom.h"
 #include "spells/storm/RodVisual.h"
 #include "units/Familiars.h"
@@ -116,7 +116,7 @@ void ConductorRodBehavior::_plant(Projectile& p) {
 void ConductorRodBehavior::_strike(Projectile& p, double x) {
     Combat* game = p.game_ref;
     if (!_strike_record || !game) return;
-    OriginalSounds::play_id(&p, STRIKE_SOUND);
+    ShotEvents::add(p, SpellSoundPlayed{STRIKE_SOUND});
     Projectile* s = game->_make_projectile({x, SKY_Y});
     if (!s) return;
     s->set_tag("sky_strike", true);

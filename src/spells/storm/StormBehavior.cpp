@@ -1,5 +1,6 @@
 #include "spells/storm/StormBehavior.h"
 
+#include "match/ShotEvents.h"
 #include "spells/storm/ChainLightningBehavior.h"
 
 #include <memory>
@@ -11,9 +12,7 @@
 #include "core/UnitMask.h"
 #include "spells/ChildLaunch.h"
 #include "spells/DrawingRandom.h"
-#include "spells/EffectFields.h"
 #include "presentation/CloudBank.h"
-#include "presentation/OriginalSounds.h"
 #include "spells/GroupHooks.h"
 #include "spells/storm/ChainLightningBehavior.h"
 #include "units/UnitMatch.h"
@@ -92,13 +91,12 @@ double StormBehavior::ground_below(Combat& game, double x) {
 void StormBehavior::_strike(Projectile& p) {
     Combat* game = p.game_ref;
     if (!game) return;
-    OriginalSounds::play_id(&p, STRIKE_SOUND);
+    ShotEvents::add(p, SpellSoundPlayed{STRIKE_SOUND});
     const uint32_t d = game->match().shared_u32();
     const double x = p.position.x + (static_cast<int64_t>(d % SPREAD) - SPREAD / 2);
     const double y = ground_below(*game, x);
-    if (LightningField* bolts = EffectFields::lightning(p))
-        bolts->add_bolt(Vector2{static_cast<float>(x), static_cast<float>(BOLT_TOP)},
-                        Vector2{static_cast<float>(x), static_cast<float>(y)}, BOLT_STEPS);
+    ShotEvents::add(p, BoltShown{Vec2{static_cast<float>(x), static_cast<float>(BOLT_TOP)},
+                                 Vec2{static_cast<float>(x), static_cast<float>(y)}, BOLT_STEPS});
     if (!_child) return;
     throw_child(p, _child, {x, y}, {}, false, false);
     if (SpellPtr ball = ChildLaunch::record("Spells/Book of Storm/Spells/chain_lightning")) {
