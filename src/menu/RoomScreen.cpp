@@ -8,7 +8,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextureRect.h"
 #include "platform/ui/LineEdit.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 
 namespace qel {
@@ -92,6 +94,10 @@ void RoomScreen::_build_options() {
                        (rounds > 0 ? std::to_string(rounds) : std::string("no limit")) +
                        (_draft["teams"].get<bool>() ? "   Teams" : "") +
                        (_draft["map_events"].get<bool>() ? "   Map events" : "");
+    auto* arena = _options->add(std::make_unique<HBoxContainer>());
+    arena->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    arena->add(MenuKit::map_icon(_room.map_shown(), 48.0f));
+    arena->add(UiKit::label(HubLists::plain(_room.map_shown(), 40), 16))->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     _choices = _options->add(UiKit::label(line, 16));
     auto* row = _options->add(std::make_unique<HBoxContainer>());
     row->add(UiKit::button("Seats -", 14))->pressed.connect(this, [this] {

@@ -5,63 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
-#include "platform/os/Process.h"
+#include "platform/script/screen/ScriptedClient.h"
 
 namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Far beyond what a run takes; a client that hangs fails instead of holding the suite.
-constexpr std::chrono::milliseconds CLIENT_LIMIT{240000};
-
-struct ClientRun {
-    int code = -1;
-    std::string output;
-};
+using test::ClientRun;
 
 class ClientScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
-        dir = fs::path(QEL_TEST_OUTPUT_DIR) / "client-script" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir / "user");
-        // No lobby to reach: the menu stays offline and never leaves the machine.
-        std::ofstream(dir / "user" / "settings.cfg") << "[lobby]\nurl=\"ws://127.0.0.1:1/\"\nfallback_url=\"\"\n";
+        client = std::make_unique<test::ScriptedClient>(
+            fs::path("client-script") / ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = client->dir;
     }
 
     ClientRun run(const std::string& script, const std::vector<std::string>& options = {"--menu", "--hidden"}) {
-        std::ofstream(dir / "script.json") << script;
-        std::vector<std::string> args = options;
-        args.push_back("--script");
-        args.push_back((dir / "script.json").string());
-        SpawnOptions how;
-        how.stdout_path = (dir / "output.txt").string();
-        how.stderr_too = true;
-        how.env = {{"QEL_USER_DIR", (dir / "user").string()}};
-        ClientRun r;
-        const int pid = Process::spawn(QEL_CLIENT, args, how);
-        EXPECT_GT(pid, 0);
-        if (pid <= 0) return r;
-        r.code = Process::wait_exit(pid, CLIENT_LIMIT);
-        if (r.code < 0) Process::kill_process(pid, std::chrono::milliseconds(1000));
-        std::ifstream in(dir / "output.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        r.output = text.str();
-        return r;
+        return client->run(script, options);
     }
 
     // Colours in a coarse grid over the picture: a blank or one-colour frame has one or two.
@@ -75,6 +46,7 @@ protected:
         return seen.size();
     }
 
+    std::unique_ptr<test::ScriptedClient> client;
     fs::path dir;
 };
 
