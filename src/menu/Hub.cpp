@@ -84,21 +84,15 @@ void Hub::_build_frame() {
     top->set_name("TopBar");
     top->add_theme_constant_override("separation", MenuKit::ROW_GAP);
     for (const std::string& tab : tabs()) {
-        auto* b = top->add(UiKit::button(tab, 14));
+        // In the kit's bold face the eight tabs fit one row from a 1280-unit-wide window up.
+        auto* b = top->add(UiKit::button(tab, TAB_TEXT));
+        b->add_theme_font_override("font", UiKit::bold_font());
+        b->add_theme_font_size_override("font_size", UiKit::fs(TAB_TEXT));
         b->set_name("Tab" + tab);
         b->set_toggle_mode(true);
         b->pressed.connect(this, [this, tab] { open_tab(tab); });
         _tab_buttons.push_back(b);
     }
-    auto* profile = top->add(UiKit::link("Profile", 15));
-    profile->set_name("OwnProfile");
-    profile->pressed.connect(this, [this] { show_profile(_lobby.user.empty() ? OFFLINE_NAME : _lobby.user); });
-    auto* version = top->add(UiKit::label(UiKit::version_text(), 12, UiKit::MUTED));
-    version->set_name("Version");
-    version->set_h_size_flags(SizeFlags::EXPAND_FILL);
-    version->set_horizontal_alignment(HAlign::RIGHT);
-    version->set_vertical_alignment(VAlign::CENTER);
-    version->set_v_size_flags(SizeFlags::FILL);
 
     auto* body = _main->add(std::make_unique<HBoxContainer>());
     body->set_name("Body");
@@ -114,6 +108,11 @@ void Hub::_build_frame() {
     _title->set_name("PageTitle");
     _title->set_h_size_flags(SizeFlags::EXPAND_FILL);
     _title->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    // The own profile opens from beside the standing wendrel.
+    auto* profile = header->add(UiKit::link("Profile", 15));
+    profile->set_name("OwnProfile");
+    profile->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    profile->pressed.connect(this, [this] { show_profile(_lobby.user.empty() ? OFFLINE_NAME : _lobby.user); });
     _wendrel_spot = header->add(std::make_unique<HBoxContainer>());
     _wendrel_spot->set_name("StandingWendrel");
     _rebuild_wendrel();
@@ -129,6 +128,9 @@ void Hub::_build_frame() {
     static_cast<Control*>(side->parent()->parent())->set_custom_minimum_size({DOCK_WIDTH, 0});
     _dock = side->add(std::make_unique<SocialDock>(_lobby));
     _dock->set_v_size_flags(SizeFlags::EXPAND_FILL);
+    auto* version = side->add(UiKit::label(UiKit::version_text(), 12, UiKit::MUTED));
+    version->set_name("Version");
+    version->set_autowrap(AutowrapMode::WORD);
 
     // The profile card stands over the dimmed hub, in the middle, when it opens.
     _card_shade = add(std::make_unique<ColorRect>(Color{0.0f, 0.0f, 0.0f, 0.55f}, "CardShade"));

@@ -50,6 +50,7 @@ public:
     static constexpr const char* OFFLINE_NAME = "You";
     static constexpr int ARENA_LAYER = 20;
     static constexpr float DOCK_WIDTH = 340.0f;
+    static constexpr int TAB_TEXT = 17;
     static constexpr double STANDING_ZOOM = 1.0;
     // Rows of the games list built at once; the rest are counted.
     static constexpr size_t GAMES_SHOWN = 100;

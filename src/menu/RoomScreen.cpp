@@ -94,11 +94,12 @@ void RoomScreen::_build_options() {
                        (rounds > 0 ? std::to_string(rounds) : std::string("no limit")) +
                        (_draft["teams"].get<bool>() ? "   Teams" : "") +
                        (_draft["map_events"].get<bool>() ? "   Map events" : "");
-    auto* arena = _options->add(std::make_unique<HBoxContainer>());
-    arena->add_theme_constant_override("separation", MenuKit::ROW_GAP);
-    arena->add(MenuKit::map_icon(_room.map_shown(), 48.0f));
-    arena->add(UiKit::label(HubLists::plain(_room.map_shown(), 40), 16))->set_v_size_flags(SizeFlags::SHRINK_CENTER);
-    _choices = _options->add(UiKit::label(line, 16));
+    // The arena's icon leads the line of choices (its name is the icon's tooltip).
+    auto* choices = _options->add(std::make_unique<HBoxContainer>());
+    choices->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    choices->add(MenuKit::map_icon(_room.map_shown(), 24.0f));
+    _choices = choices->add(UiKit::label(line, 16));
+    _choices->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     auto* row = _options->add(std::make_unique<HBoxContainer>());
     row->add(UiKit::button("Seats -", 14))->pressed.connect(this, [this] {
         set_seats(_draft["players"].get<int>() - 1);

@@ -123,7 +123,8 @@ void SocialDock::send_line(const std::string& line) {
 
 void SocialDock::_add_line(const std::string& text) {
     _lines.push_back(text);
-    _log->add(UiKit::label(text, 14));
+    // Long lines wrap inside the dock instead of widening it.
+    _log->add(UiKit::label(text, 14))->set_autowrap(AutowrapMode::WORD);
     while (_lines.size() > LINES_SHOWN) {
         _lines.erase(_lines.begin());
         if (!_log->children().empty()) _log->children().front()->free_now();
@@ -156,7 +157,10 @@ void SocialDock::refresh_people() {
         _people.push_back(line);
         auto* row = _people_box->add(std::make_unique<HBoxContainer>());
         row->add(MenuPortraits::portrait(r.outfit, r.rating, r.games));
-        row->add(UiKit::label(line, 14));
+        auto* name = row->add(UiKit::label(line, 14));
+        name->set_h_size_flags(SizeFlags::EXPAND_FILL);
+        name->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+        name->set_overrun(OverrunBehavior::ELLIPSIS);
     }
 }
 

@@ -26,7 +26,7 @@ void WaitingRoomView::refresh() {
     _figures.clear();
     auto* head = add(std::make_unique<HBoxContainer>());
     head->add_theme_constant_override("separation", MenuKit::ROW_GAP);
-    head->add(MenuKit::map_icon(_room.map_shown(), 48.0f));
+    head->add(MenuKit::map_icon(_room.map_shown(), 28.0f));
     head->add(UiKit::label("Waiting room  -  " + HubLists::plain(_room.map_shown(), 40), 22, UiKit::TEXT, true))
         ->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     for (const WaitingRoom::Seat& seat : _room.seats()) {

@@ -1,7 +1,5 @@
 #include "presentation/KeybindPanel.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "platform/input/InputRouter.h"
@@ -70,8 +68,9 @@ std::string KeybindPanel::button_text(const std::string& action, int slot) const
 }
 
 void KeybindPanel::_build() {
-    const TextFont bold{UiKit::bold_font(), 14};
-    const float key_width = std::max(128.0f, std::ceil(bold.width(WAITING)) + 16.0f);
+    // Key buttons share the row's spare room with the label, so the waiting
+    // text fits where the page is wide enough.
+    constexpr float key_width = 128.0f;
     for (const Keybinds::Action& a : Keybinds::ACTIONS) {
         const std::string action(a.name);
         auto* row = _rows->make_child<HBoxContainer>(action);
@@ -83,8 +82,8 @@ void KeybindPanel::_build() {
         std::vector<Button*> buttons;
         for (int slot = 0; slot < Keybinds::SLOTS; ++slot) {
             auto b = std::make_unique<Button>();
-            // Wide enough for the waiting text where the page has room.
             b->set_custom_minimum_size({key_width, 34});
+            b->set_h_size_flags(SizeFlags::EXPAND_FILL);
             b->set_focus_mode(FocusMode::NONE);
             b->set_cursor_shape(CursorShape::POINTING_HAND);
             b->set_text_overrun(OverrunBehavior::CLIP);
@@ -109,6 +108,8 @@ void KeybindPanel::_build() {
         row->add(std::move(label));
         auto b = std::make_unique<Button>(text);
         b->set_custom_minimum_size({128 * 3 + 16, 34});
+        b->set_h_size_flags(SizeFlags::EXPAND_FILL);
+        b->set_stretch_ratio(3.0f);
         b->set_disabled(true);
         b->add_theme_stylebox_override("disabled", key_box(false, false));
         b->add_theme_color_override("font_disabled_color", UiKit::MUTED);

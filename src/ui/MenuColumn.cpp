@@ -7,7 +7,8 @@
 
 namespace qel {
 
-MenuColumn::MenuColumn(float max_width, std::string name) : Container(std::move(name)), _max_width(max_width), _margin(float(MenuKit::MARGIN)) {}
+MenuColumn::MenuColumn(float max_width, std::string name)
+    : Container(std::move(name)), _max_width(max_width), _margin(float(MenuKit::MARGIN)) {}
 
 void MenuColumn::set_margin(float margin) {
     _margin = margin;
@@ -22,7 +23,10 @@ void MenuColumn::set_max_width(float width) {
 Rect2 MenuColumn::band() const {
     const float m = _margin;
     const float room = std::max(0.0f, size().x - 2.0f * m);
-    const float w = std::min(room, _max_width);
+    // Never narrower than what it holds needs.
+    float need = 0.0f;
+    for (const Control* c : _layout_children_list()) need = std::max(need, c->combined_minimum_size().x);
+    const float w = std::max(std::min(room, _max_width), need);
     return {{std::floor((size().x - w) * 0.5f), m}, {w, std::max(0.0f, size().y - 2.0f * m)}};
 }
 

@@ -35,7 +35,6 @@ int z_of(const Control& c) {
     return z;
 }
 
-
 std::string text_of(const Control& c) {
     if (const auto* b = dynamic_cast<const Button*>(&c)) return b->text();
     if (const auto* l = dynamic_cast<const LinkButton*>(&c)) return l->text();
@@ -51,15 +50,14 @@ bool looked_at(const Control& c) {
 }
 
 std::string who(const Control& c) {
-    const char* kind = dynamic_cast<const LineEdit*>(&c)    ? "field"
-                       : dynamic_cast<const Label*>(&c)     ? "label"
+    const char* kind = dynamic_cast<const LineEdit*>(&c)     ? "field"
+                       : dynamic_cast<const Label*>(&c)      ? "label"
                        : dynamic_cast<const BaseButton*>(&c) ? "button"
                                                              : "widget";
     std::string text = text_of(c);
     if (text.size() > 40) text = text.substr(0, 40) + "...";
     return std::string("the ") + kind + " \"" + (text.empty() ? c.name() : text) + "\"";
 }
-
 
 std::string where(const Rect2& r) {
     return "(" + std::to_string(int(r.position.x)) + ", " + std::to_string(int(r.position.y)) + ", " +
@@ -138,7 +136,8 @@ std::vector<std::string> LayoutCheck::faults(const Node& root, const UiViewport&
         if (!rect.has_area()) return;
         // Under a page or dialog laid over it: the player does not see it.
         if (window.contains(rect.center()))
-            if (const Control* top = vp.control_at(rect.center()); top && !WidgetLookup::related(top, &c) && !looked_at(*top))
+            if (const Control* top = vp.control_at(rect.center());
+                top && !WidgetLookup::related(top, &c) && !looked_at(*top))
                 return;
         shown.push_back({&c, rect, c.canvas_layer(), z_of(c)});
     });

@@ -18,11 +18,9 @@ namespace {
 
 std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-
 bool interactive(const Control& c) {
     return dynamic_cast<const BaseButton*>(&c) != nullptr || dynamic_cast<const LineEdit*>(&c) != nullptr;
 }
-
 
 // Why a step cannot use this widget; empty when it can.
 std::string problem_of(const Control& c, const UiViewport* vp, bool enabled, const std::string& ref) {

@@ -54,7 +54,9 @@ TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheWidget) {
     };
     const std::vector<Case> cases = {
         {"past the right edge",
-         [this] { place(add<Button>("Save"), {760, 10, 100, 30}); },
+         [this] {
+             place(add<Button>("Save"), {760, 10, 100, 30});
+         },
          "the button \"Save\" at (760, 10, 100 x 30) lies outside the window"},
         {"two buttons on each other",
          [this] {

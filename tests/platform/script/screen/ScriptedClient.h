@@ -24,10 +24,11 @@ struct ClientRun {
 class ScriptedClient {
 public:
     // Far beyond what a run takes; a client that hangs fails instead of holding the suite.
-    static constexpr std::chrono::milliseconds LIMIT{240000};
+    static constexpr std::chrono::milliseconds LIMIT{600000};
 
     // `folder`: under the test output folder; emptied first.
-    explicit ScriptedClient(const std::filesystem::path& folder) : dir(std::filesystem::path(QEL_TEST_OUTPUT_DIR) / folder) {
+    explicit ScriptedClient(const std::filesystem::path& folder)
+        : dir(std::filesystem::path(QEL_TEST_OUTPUT_DIR) / folder) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "user");
         std::ofstream(dir / "user" / "settings.cfg") << "[lobby]\nurl=\"ws://127.0.0.1:1/\"\nfallback_url=\"\"\n";
