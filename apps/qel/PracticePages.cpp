@@ -4,9 +4,11 @@
 
 #include "menu/HubPages.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/VBoxContainer.h"
 #include "practice/Sandbox.h"
 #include "practice/Tutorial.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 #include "world/MapRegistry.h"
 
@@ -29,6 +31,20 @@ nlohmann::json PracticePages::sandbox_settings(int) {
 }
 
 void PracticePages::install(OpenMatch open) {
+    HubPages::install("practice", [open](const nlohmann::json&) -> std::unique_ptr<Control> {
+        auto page = std::make_unique<VBoxContainer>();
+        page->set_name("PracticePage");
+        page->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+        page->add(UiKit::label("A match against a dummy that always stands up again: try spells, walks and jumps "
+                               "at your own pace, with every charge filled again.",
+                               15))
+            ->set_autowrap(AutowrapMode::WORD);
+        Button* start = page->add(UiKit::button("Start practice", 16, true));
+        start->pressed.connect(page.get(), [open] {
+            if (open) open(sandbox_settings(-1));
+        });
+        return page;
+    });
     HubPages::install("learn", [open](const nlohmann::json&) -> std::unique_ptr<Control> {
         auto page = std::make_unique<VBoxContainer>();
         const std::vector<Tutorial::MenuRow> rows = Tutorial::menu_rows(Tutorial::unlocked());

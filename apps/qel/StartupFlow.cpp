@@ -115,7 +115,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     auto* menu = tree.root()->make_child<Control>("Menu");
     menu->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     menu->set_theme(UiThemeBuilder::menu_theme());
-    UiKit::background(menu);
+    Control* stars = UiKit::background(menu);
 
     LobbyClient& lobby = LobbyClient::instance();
     lobby.set_endpoint(endpoint_from_settings());
@@ -134,6 +134,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     auto* banner = banner_layer->add(std::make_unique<AchievementBanner>());
     lobby.achievement_unlocked.connect(banner, [banner](int id, const std::string&) { banner->show_achievement(id); });
     flow.fps = fps;
+    flow.router = router;
     MatchScreen* match = nullptr;
     MatchScreen::lobby = &lobby;
     bool match_over = false;
@@ -163,6 +164,9 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         match->game()->quit_program = [&match_over](int) { match_over = true; };
         if (script) script->drive_clock(*match->game());
         match->stages().intro_on = true;
+        // The results offer "Send logs" while the lobby is logged in.
+        match->stages().lobby_online = [&lobby] { return lobby.is_logged_in(); };
+        match->stages().send_logs = [&lobby](const std::string& note) { return lobby.send_logs(note); };
         match->fit({float(window.width()), float(window.height())});
         match->set_router(router);
         router->add_pre_widget_hook(
@@ -209,6 +213,8 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         if (!(o.frames > 0 || script ? loop.frame(1.0 / 60) : loop.frame())) break;
         ++frames;
         if (script) script->after_frame();
+        // The menu's stars drift while the menu shows.
+        if (stars && !match) UiKit::drift(stars, 1.0 / 60);
         flow.frame();
         if (next_lesson && match && !match_over) {
             next_lesson = false;

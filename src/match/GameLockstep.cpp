@@ -20,6 +20,9 @@
 
 namespace qel {
 
+// Told to everyone when the host rebuilds a machine that differed (after the seat's name).
+constexpr const char* OUT_OF_STEP = "'s game fell out of step - it is catching up.";
+
 namespace {
 
 // Longest batch accepted from a peer, in ticks (an owner sends at most six).
@@ -481,7 +484,11 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     } else if (call == "net_desync") {
         // A peer that finds itself out of step is rebuilt; others only hear of it.
         if (host && !from_host && i(1) == sender) _resync_peer(sender, i(0));
-        else if (from_host) Log::warn("Lockstep: peer ", i(1), " is out of step from tick ", i(0));
+        else if (from_host && i(1) != _my_peer()) {
+            Log::warn("Lockstep: peer ", i(1), " is out of step from tick ", i(0));
+            for (const auto& [seat, peer] : player_to_peer)
+                if (peer == i(1)) _chat_system_line(player_name(seat) + OUT_OF_STEP);
+        }
     } else if (call == "net_resync") {
         if (from_host && !watching) {
             desynced = true;
@@ -591,6 +598,7 @@ void Game::_resync_peer(int64_t peer, int64_t tick) {
               seat);
     connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
     connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
+    _chat_system_line(player_name(seat) + OUT_OF_STEP);
     const int64_t from = _last_tick_from.count(peer) ? _last_tick_from[peer] + 1 : 0;
     net_takeover(seat, std::max<int64_t>(from, 0));
 }

@@ -12,16 +12,21 @@
 #include "platform/io/UserPaths.h"
 #include "platform/os/Env.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/FlowContainer.h"
+#include "platform/ui/ColorRect.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextureRect.h"
 #include "platform/ui/LineEdit.h"
+#include "platform/ui/MarginContainer.h"
+#include "platform/ui/ScrollContainer.h"
 #include "platform/ui/VBoxContainer.h"
 #include "presentation/FpsDisplay.h"
 #include "presentation/KeybindPanel.h"
 #include "presentation/OriginalFigure.h"
 #include "progression/WendrelPortrait.h"
 #include "replay/ReplayFile.h"
+#include "ui/MenuColumn.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 
 namespace qel {
@@ -41,32 +46,13 @@ const std::vector<std::string>& Hub::tabs() {
     return names;
 }
 
-Hub::Hub(LobbyClient& lobby, FpsDisplay* fps) : _lobby(lobby), _fps(fps) {
+Hub::Hub(LobbyClient& lobby, FpsDisplay* fps, InputRouter* router) : _lobby(lobby), _fps(fps), _router(router) {
     set_name("Hub");
-    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT, 12);
-    _main = add(std::make_unique<VBoxContainer>());
-    _main->set_h_size_flags(SizeFlags::EXPAND_FILL);
-    // The tabs wrap onto a second row on narrow windows.
-    auto* bar = _main->add(std::make_unique<FlowContainer>());
-    for (const std::string& tab : tabs()) {
-        auto* b = bar->add(UiKit::button(tab, 14));
-        b->pressed.connect(this, [this, tab] { open_tab(tab); });
-    }
-    auto* header = _main->add(std::make_unique<HBoxContainer>());
-    auto* version = header->add(UiKit::label(UiKit::version_text(), 12));
-    version->set_name("Version");
-    version->set_h_size_flags(SizeFlags::EXPAND_FILL);
-    _wendrel_spot = header->add(std::make_unique<HBoxContainer>());
-    _wendrel_spot->set_name("StandingWendrel");
-    _rebuild_wendrel();
+    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    _build_frame();
     HubPages::saved().connect(this, [this](const std::string& page) {
         if (page == "wendrel") editor_saved();
     });
-    _page = _main->add(std::make_unique<VBoxContainer>());
-    _dock = add(std::make_unique<SocialDock>(_lobby));
-    _dock->set_custom_minimum_size({DOCK_WIDTH, 0});
-    _card = add(std::make_unique<ProfileCard>(_lobby));
-    _card->hide();
     _lobby.rejoin_offered.connect(this, &Hub::_on_rejoin_offer);
     _lobby.games_changed.connect(this, [this] {
         if (_tab == "Custom") refresh();
@@ -87,6 +73,76 @@ Hub::Hub(LobbyClient& lobby, FpsDisplay* fps) : _lobby(lobby), _fps(fps) {
 
 Hub::~Hub() = default;
 
+void Hub::_build_frame() {
+    auto* frame = add(std::make_unique<MarginContainer>());
+    frame->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    frame->set_margins(MenuKit::MARGIN, MenuKit::MARGIN, MenuKit::MARGIN, MenuKit::MARGIN);
+    _main = frame->add(std::make_unique<VBoxContainer>());
+    _main->add_theme_constant_override("separation", MenuKit::GAP);
+    // One row of tabs; the version stands at its far end.
+    auto* top = _main->add(std::make_unique<HBoxContainer>());
+    top->set_name("TopBar");
+    top->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    for (const std::string& tab : tabs()) {
+        // In the kit's bold face the eight tabs fit one row from a 1280-unit-wide window up.
+        auto* b = top->add(UiKit::button(tab, TAB_TEXT));
+        b->add_theme_font_override("font", UiKit::bold_font());
+        b->add_theme_font_size_override("font_size", UiKit::fs(TAB_TEXT));
+        b->set_name("Tab" + tab);
+        b->set_toggle_mode(true);
+        b->pressed.connect(this, [this, tab] { open_tab(tab); });
+        _tab_buttons.push_back(b);
+    }
+
+    auto* body = _main->add(std::make_unique<HBoxContainer>());
+    body->set_name("Body");
+    body->set_v_size_flags(SizeFlags::EXPAND_FILL);
+    body->add_theme_constant_override("separation", MenuKit::GAP);
+    auto* column = body->add(std::make_unique<MenuColumn>(MenuKit::PAGE_WIDTH, "PageColumn"));
+    column->set_margin(0.0f);
+    column->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    _page_card = MenuKit::card(column, "PageCard");
+    auto* header = _page_card->add(std::make_unique<HBoxContainer>());
+    header->set_name("PageHeader");
+    _title = header->add(UiKit::label("", 26, UiKit::TEXT, true));
+    _title->set_name("PageTitle");
+    _title->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    _title->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    // The own profile opens from beside the standing wendrel.
+    auto* profile = header->add(UiKit::link("Profile", 15));
+    profile->set_name("OwnProfile");
+    profile->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    profile->pressed.connect(this, [this] { show_profile(_lobby.user.empty() ? OFFLINE_NAME : _lobby.user); });
+    _wendrel_spot = header->add(std::make_unique<HBoxContainer>());
+    _wendrel_spot->set_name("StandingWendrel");
+    _rebuild_wendrel();
+    _scroll = _page_card->add(std::make_unique<ScrollContainer>());
+    _scroll->set_name("PageScroll");
+    _scroll->set_v_size_flags(SizeFlags::EXPAND_FILL);
+    _page = _scroll->add(std::make_unique<VBoxContainer>());
+    _page->set_name("Page");
+    _page->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    _page->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+
+    VBoxContainer* side = MenuKit::card(body, "DockCard", UiKit::INK);
+    static_cast<Control*>(side->parent()->parent())->set_custom_minimum_size({DOCK_WIDTH, 0});
+    _dock = side->add(std::make_unique<SocialDock>(_lobby));
+    _dock->set_v_size_flags(SizeFlags::EXPAND_FILL);
+    auto* version = side->add(UiKit::label(UiKit::version_text(), 12, UiKit::MUTED));
+    version->set_name("Version");
+    version->set_autowrap(AutowrapMode::WORD);
+
+    // The profile card stands over the dimmed hub, in the middle, when it opens.
+    _card_shade = add(std::make_unique<ColorRect>(Color{0.0f, 0.0f, 0.0f, 0.55f}, "CardShade"));
+    _card_shade->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    _card_shade->set_z_index(ARENA_LAYER - 1);
+    _card_shade->hide();
+    _card = add(std::make_unique<ProfileCard>(_lobby));
+    _card->set_z_index(ARENA_LAYER - 1);
+    _card->on_close = [this] { _card_shade->hide(); };
+    _card->hide();
+}
+
 Button* Hub::_action(const std::string& text, std::function<void()> act, bool primary) {
     auto* b = _page->add(UiKit::button(text, 16, primary));
     b->pressed.connect(this, std::move(act));
@@ -95,7 +151,17 @@ Button* Hub::_action(const std::string& text, std::function<void()> act, bool pr
 
 void Hub::open_tab(const std::string& tab) {
     _tab = tab;
+    _subpage.clear();
+    for (Button* b : _tab_buttons) b->set_pressed_no_signal(b->text() == tab);
     _build_page();
+    if (_scroll) _scroll->set_scroll_vertical(0.0f);
+}
+
+void Hub::open_page(const std::string& page, const std::string& title) {
+    _subpage = page;
+    _subpage_title = title;
+    _build_page();
+    if (_scroll) _scroll->set_scroll_vertical(0.0f);
 }
 
 void Hub::refresh() { _build_page(); }
@@ -103,8 +169,13 @@ void Hub::refresh() { _build_page(); }
 void Hub::_build_page() {
     _password_fields.clear();
     while (!_page->children().empty()) _page->children().back()->free_now();
-    _page->add(UiKit::label(_tab, 26, UiKit::TEXT, true));
-    if (!_toast.empty()) _page->add(UiKit::label(_toast, 15));
+    _title->set_text(_subpage.empty() ? _tab : _subpage_title);
+    if (!_toast.empty()) _page->add(UiKit::label(_toast, 15))->set_autowrap(AutowrapMode::WORD);
+    if (!_subpage.empty()) {
+        _action("Back", [this] { open_tab(_tab); });
+        _page->add(HubPages::make(_subpage, {{"name", _lobby.user}}));
+        return;
+    }
     if (!_offer.empty()) {
         _page->add(UiKit::label("Your match is still running.", 15));
         _action(
@@ -136,14 +207,11 @@ void Hub::_page_home() {
         true);
     auto* quick = _action("Quick play", [this] { quick_play(); });
     quick->set_disabled(!_lobby.is_logged_in());
-    _action("Practice", [this] {
-        if (start_practice) start_practice(-1);
-    });
+    _action("Practice", [this] { open_page("practice", "Practice"); });
     _action("Achievements", [this] {
-        _card->show();
+        _show_card();
         _card->show_achievements({{"name", _lobby.user}});
     });
-    _page->add(HubPages::make("practice"));
     if (log_out) _action(_lobby.is_logged_in() ? "Log out" : "Log in", [this] { log_out(); });
 }
 
@@ -195,6 +263,8 @@ void Hub::_page_custom() {
         }
         auto* line = _page->add(std::make_unique<HBoxContainer>());
         line->set_name("Game" + std::to_string(g.id));
+        line->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+        line->add(MenuKit::map_icon(g.map));
         line->add(MenuPortraits::portrait_of(HubLists::presence_of(_lobby.online, g.host)));
         line->add(UiKit::label(g.title + "  " + g.map + "  " + g.seats + (g.playing ? "  playing" : ""), 15));
         if (!g.refusal.empty()) {
@@ -243,6 +313,7 @@ void Hub::_page_settings() {
     _page->add(UiKit::label("Controls", 18, UiKit::TEXT, true));
     auto* keys = _page->add(std::make_unique<KeybindPanel>());
     keys->set_v_size_flags(SizeFlags::EXPAND_FILL);
+    if (_router) keys->attach(*_router);
 }
 
 void Hub::set_show_fps(bool on) {
@@ -259,13 +330,17 @@ void Hub::host_ranked(const std::string& map) { _lobby.match_hosting(DIRECT_PORT
 
 void Hub::open_arena_draft() {
     if (_arena) return;
-    auto layer = std::make_unique<VBoxContainer>();
-    layer->set_name("ArenaDraft");
+    // Over the whole hub; "Later" waits at its top right.
+    auto layer = std::make_unique<Control>("ArenaDraft");
     layer->set_z_index(ARENA_LAYER);
-    layer->add(HubPages::make("arena_draft", _lobby.arena_run));
+    layer->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    auto* page = layer->add(HubPages::make("arena_draft", _lobby.arena_run));
+    page->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     auto* later = layer->add(UiKit::button("Later", 16));
+    later->set_anchors_and_offsets_preset(LayoutPreset::TOP_RIGHT, float(MenuKit::MARGIN));
+    later->set_grow_horizontal(GrowDirection::BEGIN);
     later->pressed.connect(this, [this] { close_arena_draft(); });
-    _arena = _main->add(std::move(layer));
+    _arena = add(std::move(layer));
     _lobby.arena_draft();
 }
 
@@ -316,8 +391,13 @@ void Hub::_rebuild_wendrel() {
     _wendrel = _wendrel_spot->add(MenuPortraits::standing(MenuPortraits::own_outfit(), STANDING_ZOOM));
 }
 
-void Hub::show_profile(const std::string& name) {
+void Hub::_show_card() {
+    _card_shade->show();
     _card->show();
+}
+
+void Hub::show_profile(const std::string& name) {
+    _show_card();
     _card->show_name(name);
 }
 

@@ -6,7 +6,10 @@
 // games show the version refusal; host, private join, ask to join, watch,
 // a server game), Wendrel and Spellbook (the embedded editors), Replays
 // (newest first), Learn, and Settings ("Show FPS", the key bindings at page
-// height). The social dock sits beside the tabs.
+// height). The tabs make one row over a centred page card of bounded width
+// that scrolls what does not fit; the social dock stands beside the page.
+// Home's practice opens the practice page in the card (with "Back"); its
+// achievements open the browser over the whole hub.
 //
 // A match hands back through the statics: the tab to open, a toast to show
 // once, and whether to rejoin at once when the lobby offers it.
@@ -19,38 +22,49 @@
 #include <nlohmann/json.hpp>
 
 #include "menu/HubLists.h"
-#include "platform/ui/HBoxContainer.h"
+#include "platform/ui/Control.h"
 
 namespace qel {
 
 class Button;
 class FpsDisplay;
+class HBoxContainer;
+class InputRouter;
 class Label;
 class LineEdit;
 class LobbyClient;
 class OriginalFigure;
 class ProfileCard;
+class ScrollContainer;
 class SocialDock;
 class VBoxContainer;
 
-class Hub : public HBoxContainer {
+class Hub : public Control {
 public:
     static inline std::string start_tab = "Home";
     static inline std::string pending_toast;
     static inline bool pending_rejoin = false;
 
     static constexpr int DIRECT_PORT = 7777;
+    // The own profile's name while offline.
+    static constexpr const char* OFFLINE_NAME = "You";
     static constexpr int ARENA_LAYER = 20;
     static constexpr float DOCK_WIDTH = 340.0f;
+    static constexpr int TAB_TEXT = 17;
     static constexpr double STANDING_ZOOM = 1.0;
     // Rows of the games list built at once; the rest are counted.
     static constexpr size_t GAMES_SHOWN = 100;
     static const std::vector<std::string>& tabs();
 
-    Hub(LobbyClient& lobby, FpsDisplay* fps = nullptr);
+    // `router`: where the key binding panel looks at keys before the widgets
+    // (none: the panel shows the bindings but cannot capture).
+    Hub(LobbyClient& lobby, FpsDisplay* fps = nullptr, InputRouter* router = nullptr);
     ~Hub() override;
 
     void open_tab(const std::string& tab);
+    // A page of HubPages in the card, under its title, with "Back" to the tab.
+    void open_page(const std::string& page, const std::string& title);
+    const std::string& current_page() const { return _subpage; }
     const std::string& current_tab() const { return _tab; }
     const std::string& toast() const { return _toast; }
     // Rebuilds what the current tab lists from the lobby's state.
@@ -111,18 +125,28 @@ private:
     void _maybe_show_notes();
     void _rebuild_wendrel();
     Button* _action(const std::string& text, std::function<void()> act, bool primary = false);
+    void _build_frame();
+    void _show_card();
 
     LobbyClient& _lobby;
     FpsDisplay* _fps;
+    InputRouter* _router;
     std::string _tab;
+    std::string _subpage;
+    std::string _subpage_title;
+    std::vector<Button*> _tab_buttons;
+    Label* _title = nullptr;
+    ScrollContainer* _scroll = nullptr;
     std::string _toast;
     VBoxContainer* _main = nullptr;
     VBoxContainer* _page = nullptr;
+    VBoxContainer* _page_card = nullptr;
     Control* _arena = nullptr;
     SocialDock* _dock = nullptr;
     HBoxContainer* _wendrel_spot = nullptr;
     OriginalFigure* _wendrel = nullptr;
     ProfileCard* _card = nullptr;
+    Control* _card_shade = nullptr;
     nlohmann::json _offer = nlohmann::json::object();
     std::vector<GameRow> _games;
     std::vector<std::pair<int64_t, LineEdit*>> _password_fields;

@@ -5,23 +5,29 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
+#include "platform/ui/VBoxContainer.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 
 namespace qel {
 
-LoginScreen::LoginScreen(LobbyClient& lobby) : _lobby(lobby) {
-    set_name("LoginScreen");
-    add(UiKit::label("Qel", 48, UiKit::TEXT, true));
-    _name = add(UiKit::field("Account name"));
-    _password = add(UiKit::field("Password", true));
-    _remember = add(UiKit::button("Remember me on this computer", 15));
+LoginScreen::LoginScreen(LobbyClient& lobby) : MenuColumn(MenuKit::COLUMN_WIDTH, "LoginScreen"), _lobby(lobby) {
+    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    VBoxContainer* form = MenuKit::card(this, "LoginCard", UiKit::INK);
+    static_cast<Control*>(form->parent()->parent())->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    auto* title = form->add(UiKit::label("Qel", 48, UiKit::TEXT, true));
+    title->set_horizontal_alignment(HAlign::CENTER);
+    _name = form->add(UiKit::field("Account name"));
+    _password = form->add(UiKit::field("Password", true));
+    _remember = form->add(UiKit::button("Remember me on this computer", 15));
     _remember->set_toggle_mode(true);
     _remember->set_pressed_no_signal(true);
-    add(UiKit::button("Log in", 18, true))->pressed.connect(this, [this] { submit_login(); });
-    add(UiKit::button("Create account", 16))->pressed.connect(this, [this] { submit_register(); });
-    add(UiKit::button(OFFLINE, 16))->pressed.connect(this, [this] { play_offline(); });
-    _error_label = add(UiKit::label("", 15, UiKit::TEXT));
-    add(UiKit::label(UiKit::version_text(), 12));
+    form->add(UiKit::button("Log in", 18, true))->pressed.connect(this, [this] { submit_login(); });
+    form->add(UiKit::button("Create account", 16))->pressed.connect(this, [this] { submit_register(); });
+    form->add(UiKit::button(OFFLINE, 16))->pressed.connect(this, [this] { play_offline(); });
+    _error_label = form->add(UiKit::label("", 15, UiKit::TEXT));
+    _error_label->set_autowrap(AutowrapMode::WORD);
+    form->add(UiKit::label(UiKit::version_text(), 12, UiKit::MUTED))->set_horizontal_alignment(HAlign::CENTER);
     _password->text_submitted.connect(this, [this](const std::string&) { submit_login(); });
     _lobby.logged_in.connect(this, [this] {
         _busy = false;

@@ -2,11 +2,12 @@
 // The first screen after the splash: log in, create an account, remember
 // this machine, or play offline. The lobby's refusals show under the
 // fields; the password field is cleared after every try and never logged.
+// The form is one card in the middle of the window.
 
 #include <functional>
 #include <string>
 
-#include "platform/ui/VBoxContainer.h"
+#include "ui/MenuColumn.h"
 
 namespace qel {
 
@@ -15,7 +16,7 @@ class Label;
 class LineEdit;
 class LobbyClient;
 
-class LoginScreen : public VBoxContainer {
+class LoginScreen : public MenuColumn {
 public:
     static constexpr const char* OFFLINE = "Play offline";
 

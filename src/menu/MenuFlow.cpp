@@ -120,7 +120,7 @@ void MenuFlow::go_to_hub(bool online) {
 void MenuFlow::_show_hub() {
     _clear();
     _screen = Screen::HUB;
-    _hub = scaled(_root.add(std::make_unique<Hub>(_lobby, fps)));
+    _hub = scaled(_root.add(std::make_unique<Hub>(_lobby, fps, router)));
     _hub->start_local_match = [this](const nlohmann::json& settings) {
         if (!open_match) return;
         _later([this, settings] {
@@ -158,6 +158,8 @@ void MenuFlow::_show_hub() {
             _show_login();
         });
     };
+    // The page was built before the flow's actions were in place.
+    _hub->refresh();
 }
 
 void MenuFlow::_show_room() {

@@ -16,6 +16,7 @@ namespace qel {
 
 class FpsDisplay;
 class Hub;
+class InputRouter;
 class LobbyClient;
 class LoginScreen;
 class MultiplayerManager;
@@ -44,6 +45,8 @@ public:
     std::function<nlohmann::json(int arena)> practice_settings;
     // The flow asks for a new build of the hub (a text scale or theme change).
     FpsDisplay* fps = nullptr;
+    // The window's router: the hub's key binding panel captures keys through it.
+    InputRouter* router = nullptr;
 
     void start();
     // Once a frame: the lobby, the splash's progress, the remembered login.

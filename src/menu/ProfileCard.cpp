@@ -8,9 +8,14 @@
 #include "menu/MenuPortraits.h"
 #include "online/LobbyClient.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MarginContainer.h"
+#include "platform/ui/VBoxContainer.h"
+#include "progression/AchievementsView.h"
 #include "progression/League.h"
 #include "progression/WendrelPortrait.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 #include "units/Outfit.h"
 
@@ -32,16 +37,33 @@ int64_t number(const nlohmann::json& p, const char* key) {
 
 ProfileCard::ProfileCard(LobbyClient& lobby) : _lobby(lobby) {
     set_name("ProfileCard");
-    _portrait = add(MenuPortraits::portrait(nlohmann::json::object(), 0, 0, PORTRAIT));
-    _title = add(UiKit::label("", 22, UiKit::TEXT, true));
-    _record = add(UiKit::label("", 15));
-    auto* view_all = add(UiKit::link(VIEW_ALL));
-    view_all->pressed.connect(this, [this] { show_for(_profile); });
+    set_anchors_and_offsets_preset(LayoutPreset::CENTER);
+    set_grow_horizontal(GrowDirection::BOTH);
+    set_grow_vertical(GrowDirection::BOTH);
+    set_custom_minimum_size({WIDTH, 0.0f});
+    add_theme_stylebox_override("panel", UiKit::card_style(UiKit::ink()));
+    auto* inside = add(std::make_unique<MarginContainer>());
+    inside->set_margins(MenuKit::GAP, MenuKit::GAP, MenuKit::GAP, MenuKit::GAP);
+    _box = inside->add(std::make_unique<VBoxContainer>());
+    _box->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    auto* head = _box->add(std::make_unique<HBoxContainer>());
+    head->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    _portrait = head->add(MenuPortraits::portrait(nlohmann::json::object(), 0, 0, PORTRAIT));
+    _title = head->add(UiKit::label("", 22, UiKit::TEXT, true));
+    _title->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    _title->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    head->add(UiKit::button("Close", 14))->pressed.connect(this, [this] { close(); });
+    _record = _box->add(UiKit::label("", 15));
+    auto* tabs = _box->add(std::make_unique<HBoxContainer>());
+    tabs->add_theme_constant_override("separation", MenuKit::ROW_GAP);
     for (const char* tab : {"Achievements", "Progression"}) {
-        auto* b = add(UiKit::button(tab, 15));
+        auto* b = tabs->add(UiKit::button(tab, 15));
+        b->set_h_size_flags(SizeFlags::EXPAND_FILL);
         std::string name = tab;
         b->pressed.connect(this, [this, name] { open_tab(name); });
     }
+    auto* view_all = tabs->add(UiKit::link(VIEW_ALL));
+    view_all->pressed.connect(this, [this] { show_for(_profile); });
     _slot = _lobby.profile_received.connect(this, &ProfileCard::_on_profile);
     open_tab(_tab);
 }
@@ -83,23 +105,43 @@ std::string ProfileCard::summary() const {
 void ProfileCard::open_tab(const std::string& tab) {
     _tab = tab == "Progression" ? "Progression" : "Achievements";
     if (_page) _page->free_now();
-    _page = add(HubPages::make(_tab == "Progression" ? "profile_progression" : "profile_achievements", _profile));
+    _page = _box->add(HubPages::make(_tab == "Progression" ? "profile_progression" : "profile_achievements", _profile));
 }
 
 void ProfileCard::show_for(const nlohmann::json& profile) {
-    if (_page) _page->free_now();
-    _page = add(HubPages::make("achievements", profile));
+    if (_view) _view->free_now();
+    // The browser covers the whole screen, above the card.
+    _view = add(HubPages::make("achievements", profile));
+    _view->set_top_level(true);
+    _view->set_z_index(1);
+    _view->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    if (auto* browser = dynamic_cast<AchievementsView*>(_view)) {
+        browser->closed.connect(this, [this] {
+            if (_view) _view->free_now();
+            _view = nullptr;
+            if (_alone) close();
+        });
+    }
 }
 
 void ProfileCard::show_achievements(const nlohmann::json& profile) {
     _alone = true;
-    _portrait->hide();
-    _title->hide();
-    _record->hide();
+    // Alone, the browser is all that shows: the card's own panel stays out of sight.
+    set_self_modulate({1.0f, 1.0f, 1.0f, 0.0f});
+    _inside_hidden(true);
     show_for(profile);
 }
 
+void ProfileCard::_inside_hidden(bool on) { _box->set_visible(!on); }
+
 void ProfileCard::close() {
+    if (_view) _view->free_now();
+    _view = nullptr;
+    if (_alone) {
+        _alone = false;
+        set_self_modulate({1.0f, 1.0f, 1.0f, 1.0f});
+        _inside_hidden(false);
+    }
     hide();
     if (on_close) on_close();
 }

@@ -3,26 +3,29 @@
 // progression (pages from HubPages, empty until installed). It asks the
 // lobby for the profile and updates itself when the lobby's answer for the
 // same name arrives. "View all  ›" opens the achievements view for the
-// shown profile; show_achievements() opens the view alone and closes the
-// card when the view closes.
+// shown profile over the whole screen; show_achievements() opens the view
+// alone and closes the card when the view closes. The card stands in the
+// middle of what holds it, on a panel of its own.
 
 #include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/VBoxContainer.h"
+#include "platform/ui/PanelContainer.h"
 
 namespace qel {
 
 class Label;
+class VBoxContainer;
 class WendrelPortrait;
 class LobbyClient;
 
-class ProfileCard : public VBoxContainer {
+class ProfileCard : public PanelContainer {
 public:
     static constexpr const char* VIEW_ALL = "View all  \u203a";
     static constexpr float PORTRAIT = 64.0f;
+    static constexpr float WIDTH = 460.0f;
 
     explicit ProfileCard(LobbyClient& lobby);
     ~ProfileCard() override;
@@ -41,17 +44,22 @@ public:
     const std::string& tab() const { return _tab; }
     bool alone() const { return _alone; }
     WendrelPortrait* portrait() const { return _portrait; }
+    // The achievements view while one is open.
+    Control* view() const { return _view; }
     std::string summary() const;
     std::function<void()> on_close;
 
 private:
     void _on_profile(const nlohmann::json& profile);
+    void _inside_hidden(bool on);
 
     LobbyClient& _lobby;
     WendrelPortrait* _portrait = nullptr;
     Label* _title = nullptr;
     Label* _record = nullptr;
+    VBoxContainer* _box = nullptr;
     Control* _page = nullptr;
+    Control* _view = nullptr;
     std::string _name;
     std::string _tab = "Achievements";
     nlohmann::json _profile = nlohmann::json::object();

@@ -8,7 +8,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextureRect.h"
 #include "platform/ui/LineEdit.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 
 namespace qel {
@@ -92,7 +94,12 @@ void RoomScreen::_build_options() {
                        (rounds > 0 ? std::to_string(rounds) : std::string("no limit")) +
                        (_draft["teams"].get<bool>() ? "   Teams" : "") +
                        (_draft["map_events"].get<bool>() ? "   Map events" : "");
-    _choices = _options->add(UiKit::label(line, 16));
+    // The arena's icon leads the line of choices (its name is the icon's tooltip).
+    auto* choices = _options->add(std::make_unique<HBoxContainer>());
+    choices->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    choices->add(MenuKit::map_icon(_room.map_shown(), 24.0f));
+    _choices = choices->add(UiKit::label(line, 16));
+    _choices->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     auto* row = _options->add(std::make_unique<HBoxContainer>());
     row->add(UiKit::button("Seats -", 14))->pressed.connect(this, [this] {
         set_seats(_draft["players"].get<int>() - 1);

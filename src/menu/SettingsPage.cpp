@@ -8,8 +8,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OptionButton.h"
 #include "presentation/AudioManager.h"
 #include "presentation/MenuScaler.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 #include "ui/UiLookTables.h"
 
@@ -68,11 +70,40 @@ void SettingsPage::on_enter_tree() {
 
 void SettingsPage::_row(const std::string& text, std::function<void(int)> step) {
     auto* row = add(std::make_unique<HBoxContainer>());
+    row->add_theme_constant_override("separation", MenuKit::ROW_GAP);
     auto* less = row->add(UiKit::button("-", 15));
     less->pressed.connect(this, [step] { step(-1); });
     auto* more = row->add(UiKit::button("+", 15));
     more->pressed.connect(this, [step] { step(1); });
-    row->add(UiKit::label(text, 15));
+    row->add(UiKit::label(text, 15))->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+}
+
+std::string SettingsPage::size_row_text(size_t row) {
+    if (row >= UiKit::TEXT_SIZES.size()) return {};
+    const TextSizeRow& r = UiKit::TEXT_SIZES[row];
+    return std::string(r.label) + " (" + percent(r.factor) + ")";
+}
+
+size_t SettingsPage::size_row_of(double scale) {
+    size_t best = 0;
+    for (size_t i = 1; i < UiKit::TEXT_SIZES.size(); ++i)
+        if (std::abs(UiKit::TEXT_SIZES[i].factor - scale) < std::abs(UiKit::TEXT_SIZES[best].factor - scale)) best = i;
+    return best;
+}
+
+void SettingsPage::_size_choice(const std::string& text, double scale, std::function<void(size_t)> choose) {
+    auto* row = add(std::make_unique<HBoxContainer>());
+    row->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    auto* name = row->add(UiKit::label(text, 15));
+    name->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    name->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    std::vector<std::string> items;
+    for (size_t i = 0; i < UiKit::TEXT_SIZES.size(); ++i) items.push_back(size_row_text(i));
+    auto* pick = row->add(UiKit::option(items, static_cast<int>(size_row_of(scale))));
+    pick->set_name(text);
+    pick->item_selected.connect(this, [choose](int i) {
+        if (i >= 0) choose(static_cast<size_t>(i));
+    });
 }
 
 void SettingsPage::_build() {
@@ -82,8 +113,8 @@ void SettingsPage::_build() {
         cycle_theme();
     });
     add(UiKit::button("Backdrop: " + UiKit::backdrop(), 15))->pressed.connect(this, [this] { cycle_backdrop(); });
-    _row("Text size " + percent(UiKit::text_scale()), [this](int d) { step_text_size(d); });
-    _row("Chat text size " + percent(UiKit::chat_scale()), [this](int d) { step_chat_size(d); });
+    _size_choice("Text size", UiKit::text_scale(), [this](size_t row) { choose_text_size(row); });
+    _size_choice("Chat text size", UiKit::chat_scale(), [this](size_t row) { choose_chat_size(row); });
     _row("Menu size " + percent(MenuScaler::menu_size()), [this](int d) { step_menu_size(d); });
     AudioManager* sound = audio();
     if (!sound) return;
@@ -107,15 +138,18 @@ void SettingsPage::cycle_backdrop() {
     else _build();
 }
 
-void SettingsPage::step_text_size(int direction) {
-    UiKit::set_text_scale(stepped(UiKit::text_scale(), direction * SIZE_STEP, UiKit::SCALE_MIN, UiKit::SCALE_MAX));
+void SettingsPage::choose_text_size(size_t row) {
+    if (row >= UiKit::TEXT_SIZES.size()) return;
+    UiKit::set_text_scale(UiKit::TEXT_SIZES[row].factor);
     if (reload) reload();
-    else _build();
+    else if (SceneTree* t = tree()) t->call_deferred(this, [this] { _build(); });
 }
 
-void SettingsPage::step_chat_size(int direction) {
-    UiKit::set_chat_scale(stepped(UiKit::chat_scale(), direction * SIZE_STEP, UiKit::SCALE_MIN, UiKit::SCALE_MAX));
-    _build();
+void SettingsPage::choose_chat_size(size_t row) {
+    if (row >= UiKit::TEXT_SIZES.size()) return;
+    UiKit::set_chat_scale(UiKit::TEXT_SIZES[row].factor);
+    // Built again after the choice's own signal is done with the list.
+    if (SceneTree* t = tree()) t->call_deferred(this, [this] { _build(); });
 }
 
 void SettingsPage::step_menu_size(int direction) {

@@ -2,9 +2,9 @@
 // The look, size and sound choices of the settings tab: the interface
 // colour (one of the themes, or "match" to follow the backdrop), the menu
 // backdrop (a sky or an arena picture), the text size of the menus and of
-// the chat, the menu size, and the music and effects volumes. Each choice is
-// stored at once; a change of text size or of the colour in force builds the
-// screen again (reload), since widgets take their look when they are made.
+// the chat (one of the kit's five TEXT_SIZES rows each), the menu size, and the music and effects volumes. Each choice
+// is stored at once; a change of text size or of the colour in force builds the screen again (reload), since widgets
+// take their look when they are made.
 
 #include <functional>
 #include <string>
@@ -18,7 +18,6 @@ class Label;
 
 class SettingsPage : public VBoxContainer {
 public:
-    static constexpr double SIZE_STEP = 0.05;
     static constexpr double VOLUME_STEP = 0.1;
 
     SettingsPage();
@@ -32,11 +31,16 @@ public:
     static std::string next_backdrop(const std::string& current);
     // `value` moved by `delta`, kept in lo..hi and on whole steps of 1/100.
     static double stepped(double value, double delta, double lo, double hi);
+    // "Large (115%)": a TEXT_SIZES row as the choice shows it.
+    static std::string size_row_text(size_t row);
+    // The row whose factor is nearest the scale.
+    static size_t size_row_of(double scale);
 
     void cycle_theme();
     void cycle_backdrop();
-    void step_text_size(int direction);
-    void step_chat_size(int direction);
+    // A row of TEXT_SIZES (out of range: nothing).
+    void choose_text_size(size_t row);
+    void choose_chat_size(size_t row);
     void step_menu_size(int direction);
     void step_music(int direction);
     void step_effects(int direction);
@@ -47,6 +51,7 @@ protected:
 private:
     void _build();
     void _row(const std::string& text, std::function<void(int)> step);
+    void _size_choice(const std::string& text, double scale, std::function<void(size_t)> choose);
 };
 
 }  // namespace qel

@@ -10,10 +10,13 @@
 #include "platform/io/ConfigFile.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
 #include "progression/WendrelPortrait.h"
+#include "ui/Chevron.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 
 namespace qel {
@@ -76,12 +79,13 @@ void SocialDock::forget_cache() { cache().reset(); }
 
 SocialDock::SocialDock(LobbyClient& lobby) : _lobby(lobby) {
     set_name("SocialDock");
-    add(UiKit::label("Chat", 18, UiKit::TEXT, true));
-    _log = add(std::make_unique<VBoxContainer>());
-    _input = add(UiKit::field("Say something, or /w name message"));
+    add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    VBoxContainer* chat = _section("Chat");
+    _log = chat->add(std::make_unique<VBoxContainer>());
+    _input = chat->add(UiKit::field(PLACEHOLDER));
+    _input->set_tooltip_text("Say something to everyone, or /w name message to whisper");
     _input->text_submitted.connect(this, [this](const std::string& line) { send_line(line); });
-    add(UiKit::label("Online", 18, UiKit::TEXT, true));
-    _people_box = add(std::make_unique<VBoxContainer>());
+    _people_box = _section("Online");
     for (const json& entry : _lobby.chat) _on_chat(entry);
     _chat_slot = _lobby.chat_received.connect(this, &SocialDock::_on_chat);
     _notice_slot = _lobby.notice.connect(this, &SocialDock::_on_notice);
@@ -92,6 +96,25 @@ SocialDock::SocialDock(LobbyClient& lobby) : _lobby(lobby) {
 
 SocialDock::~SocialDock() = default;
 
+VBoxContainer* SocialDock::_section(const std::string& title) {
+    auto* head = add(std::make_unique<HBoxContainer>());
+    head->set_name(title + "Section");
+    head->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    auto* chevron = head->add(std::make_unique<Chevron>(true, 10));
+    auto* toggle = head->add(UiKit::button(title, 15));
+    toggle->set_flat(true);
+    toggle->set_text_alignment(HAlign::LEFT);
+    toggle->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    auto* body = add(std::make_unique<VBoxContainer>());
+    body->set_name(title);
+    body->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    toggle->pressed.connect(this, [chevron, body] {
+        body->set_visible(!body->is_visible());
+        chevron->set_open(body->is_visible());
+    });
+    return body;
+}
+
 void SocialDock::send_line(const std::string& line) {
     if (line.empty()) return;
     _lobby.send_chat(line);
@@ -100,7 +123,8 @@ void SocialDock::send_line(const std::string& line) {
 
 void SocialDock::_add_line(const std::string& text) {
     _lines.push_back(text);
-    _log->add(UiKit::label(text, 14));
+    // Long lines wrap inside the dock instead of widening it.
+    _log->add(UiKit::label(text, 14))->set_autowrap(AutowrapMode::WORD);
     while (_lines.size() > LINES_SHOWN) {
         _lines.erase(_lines.begin());
         if (!_log->children().empty()) _log->children().front()->free_now();
@@ -133,7 +157,10 @@ void SocialDock::refresh_people() {
         _people.push_back(line);
         auto* row = _people_box->add(std::make_unique<HBoxContainer>());
         row->add(MenuPortraits::portrait(r.outfit, r.rating, r.games));
-        row->add(UiKit::label(line, 14));
+        auto* name = row->add(UiKit::label(line, 14));
+        name->set_h_size_flags(SizeFlags::EXPAND_FILL);
+        name->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+        name->set_overrun(OverrunBehavior::ELLIPSIS);
     }
 }
 

@@ -3,7 +3,8 @@
 // lobby client's chat commands), the people online with their status,
 // friends and friend requests, and the player's ignore list. Chat from an
 // ignored name is not shown. Names and lines from the network are plain
-// text (labels never read markup).
+// text (labels never read markup). Chat and the people online are foldable
+// sections: a press on a heading folds or opens it, its chevron shows which.
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class SocialDock : public VBoxContainer {
 public:
     static constexpr size_t LINES_SHOWN = 100;
     static constexpr size_t PEOPLE_SHOWN = 200;
+    static constexpr const char* PLACEHOLDER = "Say something";
 
     explicit SocialDock(LobbyClient& lobby);
     ~SocialDock() override;
@@ -44,6 +46,8 @@ private:
     void _on_chat(const nlohmann::json& entry);
     void _on_notice(const std::string& text);
     void _add_line(const std::string& text);
+    // A heading with its chevron, and the column it folds.
+    VBoxContainer* _section(const std::string& title);
 
     LobbyClient& _lobby;
     VBoxContainer* _log = nullptr;

@@ -7,8 +7,10 @@
 #include "platform/ui/ColorRect.h"
 #include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextureRect.h"
 #include "presentation/OriginalFigure.h"
 #include "progression/WendrelPortrait.h"
+#include "ui/MenuKit.h"
 #include "ui/UiKit.h"
 
 namespace qel {
@@ -22,7 +24,11 @@ void WaitingRoomView::refresh() {
     while (!children().empty()) children().back()->free_now();
     _swatches.clear();
     _figures.clear();
-    add(UiKit::label("Waiting room  -  " + HubLists::plain(_room.map_shown(), 40), 22, UiKit::TEXT, true));
+    auto* head = add(std::make_unique<HBoxContainer>());
+    head->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+    head->add(MenuKit::map_icon(_room.map_shown(), 28.0f));
+    head->add(UiKit::label("Waiting room  -  " + HubLists::plain(_room.map_shown(), 40), 22, UiKit::TEXT, true))
+        ->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     for (const WaitingRoom::Seat& seat : _room.seats()) {
         auto* row = add(std::make_unique<HBoxContainer>());
         auto* swatch = row->add(std::make_unique<ColorRect>(seat.colour, "Seat" + std::to_string(seat.index)));

@@ -16,6 +16,10 @@
 
 namespace qel {
 
+// Shown when the lobby refuses to host a custom game on its own machines.
+constexpr const char* CUSTOM_SERVER_FAIL =
+    "The server could not host the game right now. Try again later, or host it yourself.";
+
 namespace {
 
 using json = nlohmann::json;
@@ -546,6 +550,9 @@ void LobbyClient::_handle(const std::string& type, const json& msg) {
         notice.emit(last_error);
     } else if (type == "notice") {
         notice.emit(Check::text(msg, "text"));
+    } else if (type == "custom_server_fail") {
+        Log::info("LOBBY ", "the lobby could not host the custom game");
+        notice.emit(CUSTOM_SERVER_FAIL);
     } else if (type == "online") {
         _on_online(msg, false);
     } else if (type == "online_delta") {

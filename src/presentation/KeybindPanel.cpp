@@ -68,17 +68,22 @@ std::string KeybindPanel::button_text(const std::string& action, int slot) const
 }
 
 void KeybindPanel::_build() {
+    // Key buttons share the row's spare room with the label, so the waiting
+    // text fits where the page is wide enough.
+    constexpr float key_width = 128.0f;
     for (const Keybinds::Action& a : Keybinds::ACTIONS) {
         const std::string action(a.name);
         auto* row = _rows->make_child<HBoxContainer>(action);
         row->add_theme_constant_override("separation", 8);
         auto label = UiKit::label(std::string(a.label), 16);
         label->set_h_size_flags(SizeFlags::EXPAND_FILL);
+        label->set_v_size_flags(SizeFlags::SHRINK_CENTER);
         row->add(std::move(label));
         std::vector<Button*> buttons;
         for (int slot = 0; slot < Keybinds::SLOTS; ++slot) {
             auto b = std::make_unique<Button>();
-            b->set_custom_minimum_size({128, 34});
+            b->set_custom_minimum_size({key_width, 34});
+            b->set_h_size_flags(SizeFlags::EXPAND_FILL);
             b->set_focus_mode(FocusMode::NONE);
             b->set_cursor_shape(CursorShape::POINTING_HAND);
             b->set_text_overrun(OverrunBehavior::CLIP);
@@ -86,6 +91,8 @@ void KeybindPanel::_build() {
             b->add_theme_font_size_override("font_size", 14);
             b->add_theme_color_override("font_hover_color", UiKit::GOLD);
             b->add_theme_color_override("font_disabled_color", UiKit::MUTED);
+            // Named for scripts and tests: "move_left 0".
+            b->set_name(action + " " + std::to_string(slot));
             Button* raw = row->add(std::move(b));
             raw->pressed.connect(this, [this, action, slot]() { start_capture(action, slot); });
             buttons.push_back(raw);
@@ -97,9 +104,12 @@ void KeybindPanel::_build() {
         row->add_theme_constant_override("separation", 8);
         auto label = UiKit::label(name, 16, UiKit::MUTED);
         label->set_h_size_flags(SizeFlags::EXPAND_FILL);
+        label->set_v_size_flags(SizeFlags::SHRINK_CENTER);
         row->add(std::move(label));
         auto b = std::make_unique<Button>(text);
         b->set_custom_minimum_size({128 * 3 + 16, 34});
+        b->set_h_size_flags(SizeFlags::EXPAND_FILL);
+        b->set_stretch_ratio(3.0f);
         b->set_disabled(true);
         b->add_theme_stylebox_override("disabled", key_box(false, false));
         b->add_theme_color_override("font_disabled_color", UiKit::MUTED);

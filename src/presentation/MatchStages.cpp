@@ -87,6 +87,8 @@ void MatchStages::show_win_screen(Game& game, int winner) {
     _results_shown = true;
     StageSource src = StageSource::of(game);
     src.return_to_hub = return_to_hub;
+    src.lobby_online = lobby_online;
+    src.send_logs = send_logs;
     src.results = std::make_shared<GameResults>(game);
     std::unique_ptr<MatchStage> stage = MatchStage::show_results(std::move(src), winner);
     if (stage) _results = _layer->add(std::move(stage));

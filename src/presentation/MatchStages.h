@@ -44,6 +44,10 @@ public:
     std::function<double()> play_entrances;
     // Leaves the match for the menu (the results' way out).
     std::function<void()> return_to_hub;
+    // The lobby behind the results' "Send logs": whether it is logged in, and
+    // the sending; none: the results offer no log report.
+    std::function<bool()> lobby_online;
+    std::function<bool(const std::string& note)> send_logs;
     // The classic HUD's scale (the minimap goes to the bottom right); none: the plain top-right anchor.
     std::function<double()> hud_scale;
     bool headless = false;

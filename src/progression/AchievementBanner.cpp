@@ -5,6 +5,7 @@
 
 #include "platform/image/Image.h"
 #include "progression/Achievements.h"
+#include "ui/UiKit.h"
 #include "ui/UiPictures.h"
 
 namespace qel {
@@ -100,7 +101,8 @@ void AchievementBanner::_draw(CanvasCommandList& canvas) {
     gold.outline_color = Color(0.1f, 0.05f, 0.0f, 1.0f);
     const float tx = x + icon + static_cast<float>(10 * s);
     canvas.draw_text(font, Vector2(tx, y + static_cast<float>(6 * s) + small), "Achievement unlocked", muted);
-    canvas.draw_text(font, Vector2(tx, y + static_cast<float>(10 * s) + small + big), name, gold);
+    // The name in the kit's bold face, gold with its dark outline.
+    canvas.draw_text(UiKit::bold_font(), Vector2(tx, y + static_cast<float>(10 * s) + small + big), name, gold);
 }
 
 }  // namespace qel

@@ -352,10 +352,9 @@ bool WendrelEditor::save() {
 void WendrelEditor::_use_saved(const std::string& name) {
     for (const nlohmann::json& w : SavedWendrels::saved_characters()) {
         if (Loadout::natural_compare(w["name"].get<std::string>(), name) != 0) continue;
-        nlohmann::json outfit = w["outfit"];
-        if (outfit.contains("original") && outfit["original"].is_object())
-            outfit["original"] = OutfitUnlocks::local_clean(outfit["original"]);
-        _wardrobe.apply_outfit(outfit);
+        // Not cleaned first: applying keeps the current piece of a part whose
+        // saved piece is locked, where cleaning would put on the default.
+        _wardrobe.apply_outfit(w["outfit"]);
         _name->set_text(first_characters(w["name"].get<std::string>(), SavedWendrels::NAME_CHARACTERS));
         _fill_pieces();
         _refresh_swatches();

@@ -34,6 +34,16 @@ TEST(SettingsSteps, StepsStayInRangeOnWholeHundredths) {
         EXPECT_DOUBLE_EQ(SettingsPage::stepped(c.value, c.delta, c.lo, c.hi), c.want) << c.value;
 }
 
+TEST(SettingsSteps, TextSizesAreTheKitsFiveRows) {
+    const std::vector<std::pair<size_t, std::string>> rows = {{0, "Small (90%)"},    {1, "Normal (100%)"},
+                                                              {2, "Large (115%)"},   {3, "Larger (130%)"},
+                                                              {4, "Largest (150%)"}, {5, ""}};
+    for (const auto& [row, text] : rows) EXPECT_EQ(SettingsPage::size_row_text(row), text) << row;
+    // A stored scale between rows shows the nearest one; beyond them the end rows.
+    const std::vector<std::pair<double, size_t>> nearest = {{1.0, 1}, {1.2, 2}, {0.75, 0}, {2.0, 4}, {1.27, 3}};
+    for (const auto& [scale, row] : nearest) EXPECT_EQ(SettingsPage::size_row_of(scale), row) << scale;
+}
+
 TEST(SettingsSteps, TheChoicesGoRoundInOrder) {
     EXPECT_EQ(SettingsPage::next_theme("match"), std::string(UiLookTables::UI_THEMES.front().key));
     EXPECT_EQ(SettingsPage::next_theme(std::string(UiLookTables::UI_THEMES.back().key)), "match");
@@ -51,12 +61,15 @@ TEST_F(SettingsPageTest, EachChoiceIsStoredAndATextSizeChangeRebuildsTheScreen) 
     int reloads = 0;
     page->reload = [&] { ++reloads; };
     ASSERT_EQ(page->audio(), audio);
-    page->step_text_size(1);
+    page->choose_text_size(2);
     EXPECT_EQ(reloads, 1);
-    EXPECT_DOUBLE_EQ(UiKit::text_scale(), 1.05);
-    EXPECT_EQ(std::stod(stored("ui", "text_size")), 1.05);
-    page->step_chat_size(-1);
-    EXPECT_DOUBLE_EQ(UiKit::chat_scale(), 0.95);
+    EXPECT_DOUBLE_EQ(UiKit::text_scale(), 1.15);
+    EXPECT_EQ(std::stod(stored("ui", "text_size")), 1.15);
+    page->choose_text_size(UiKit::TEXT_SIZES.size());
+    EXPECT_EQ(reloads, 1);
+    page->choose_chat_size(0);
+    EXPECT_DOUBLE_EQ(UiKit::chat_scale(), 0.9);
+    EXPECT_EQ(std::stod(stored("ui", "chat_text_size")), 0.9);
     page->step_menu_size(1);
     EXPECT_DOUBLE_EQ(MenuScaler::menu_size(), 1.05);
     page->step_music(1);

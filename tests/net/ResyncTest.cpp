@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/LockstepRig.h"
 
 namespace qel {
@@ -40,6 +42,8 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     net.make_matches(json{{"players", 2}, {"sim_seed", 12}, {"turn_time", 3.0}});
     Rebuild rebuild{net, 1};
     rebuild.arm();
+    std::vector<std::string> host_lines;
+    net.game(0).chat_system = [&host_lines](const std::string& line) { host_lines.push_back(line); };
     net.frame(300);
     ASSERT_TRUE(net.game(0)._go);
     // This peer's copy drifts (what LOCKSTEP_LATE_TURN does in developer builds).
@@ -63,6 +67,11 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     Game& host = net.game(0);
     Game& peer = net.game(1);
     EXPECT_EQ(host.resyncs_sent, 1);
+    // The host tells its table which machine is being rebuilt, once.
+    EXPECT_EQ(std::count(host_lines.begin(), host_lines.end(),
+                         host.player_name(1) + "'s game fell out of step - it is catching up."),
+              1)
+        << ::testing::PrintToString(host_lines);
     EXPECT_EQ(peer.local_player_id, 1);
     EXPECT_FALSE(peer.desynced);
     EXPECT_TRUE(host._takeover.empty());

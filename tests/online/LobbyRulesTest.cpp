@@ -209,6 +209,14 @@ TEST_F(ScriptedLobby, RankedMatchIsSetAndEmptiedByItsMessages) {
     EXPECT_TRUE(c.ranked_match.empty());
 }
 
+TEST_F(ScriptedLobby, ARefusedServerGameIsToldToThePlayer) {
+    std::vector<std::string> shown;
+    c.notice.connect([&](const std::string& t) { shown.push_back(t); });
+    feed({{"t", "custom_server_fail"}});
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "The server could not host the game right now. Try again later, or host it yourself."});
+}
+
 TEST_F(ScriptedLobby, PresenceDeltasDropGoneAndReplaceSetEntries) {
     feed({{"t", "online"}, {"users", {{{"name", "cat"}}, {{"name", "Ann"}}, {{"name", "bob"}, {"status", "idle"}}}}});
     feed({{"t", "online_delta"},

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "MatchScreen.h"
 #include "core/FolderContentDir.h"
@@ -19,6 +21,7 @@
 #include "platform/input/InputRouter.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
+#include "platform/ui/Button.h"
 #include "presentation/GameChat.h"
 #include "presentation/MatchStage.h"
 #include "presentation/Minimap.h"
@@ -134,6 +137,7 @@ TEST_F(StagesWindowTest, TwoSeatsFromGetReadyToResults) {
 
     st.show_win_screen(g, 1);
     w.frames(60);
+    EXPECT_EQ(st.results()->logs_button(), nullptr) << "no lobby, no log report";
     const Image won = w.shot("results_winner.png");
     check_oval_centre(won, st.results()->oval_colour());
     EXPECT_EQ(st.results()->roll_lines().front().first, "WINNER - " + g.player_name(1));
@@ -162,8 +166,21 @@ TEST_F(StagesWindowTest, SixSeatsAndADraw) {
     check_ring_and_plaque(ready, 4);
     st.stage()->pointer_pressed();
     ASSERT_TRUE(w.until([&] { return !g._intro_hold; }, 600));
+    // Logged in, the results offer the log report and say it went.
+    std::vector<std::string> notes;
+    st.lobby_online = [] { return true; };
+    st.send_logs = [&notes](const std::string& note) {
+        notes.push_back(note);
+        return true;
+    };
     st.show_win_screen(g, -1);
     w.frames(60);
+    ASSERT_NE(st.results()->logs_button(), nullptr);
+    EXPECT_TRUE(st.results()->logs_button()->is_visible_in_tree());
+    st.results()->press_logs();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("end of game: ", 0), 0u) << notes[0];
+    EXPECT_EQ(st.results()->logs_button()->text(), MatchStage::LOGS_SENT);
     const Image draw = w.shot("results_draw.png");
     check_oval_centre(draw, MatchStage::DRAW_OVAL);
     EXPECT_EQ(st.results()->roll_lines().front().first, "DRAW GAME");

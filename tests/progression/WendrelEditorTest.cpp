@@ -157,6 +157,24 @@ TEST_F(EditorPage, TheSavedDialogUsesAndDeletes) {
     EXPECT_TRUE(fs::exists(_dir / "characters" / "al.json"));
 }
 
+// "Use" keeps the current piece of a part whose saved piece is locked (robe
+// 12 needs an achievement), where loading the saved wendrel at start puts on
+// the default; the open parts are taken.
+TEST_F(EditorPage, UseKeepsTheCurrentPieceWhereTheSavedOneIsLocked) {
+    write_character("a.json", {{"name", "Al"}, {"outfit", {{"original", {{"robe", 7}, {"hat", 2}}}}}});
+    write_character("b.json", {{"name", "Bo"}, {"outfit", {{"original", {{"robe", 12}, {"hat", 3}}}}}});
+    SceneTree tree;
+    auto* page = tree.root()->make_child<WendrelEditor>();
+    PresetsDialog* dialog = page->open_saved_dialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->use_fn("Al");
+    ASSERT_EQ(page->outfit()["original"]["robe"], 7);
+    dialog->use_fn("Bo");
+    EXPECT_EQ(page->outfit()["original"]["robe"], 7) << "the locked robe leaves the current one on";
+    EXPECT_EQ(page->outfit()["original"]["hat"], 3);
+    EXPECT_EQ(page->name_field()->text(), "Bo");
+}
+
 TEST_F(EditorPage, OwnScreenReturnsToTheHubAfterASave) {
     WendrelEditor page(false);
     int back = 0;

@@ -24,7 +24,7 @@ struct Action {
     std::array<const char*, 2> options;
 };
 
-constexpr std::array<Action, 12> ACTIONS = {{
+constexpr std::array<Action, 13> ACTIONS = {{
     {"wait", Kind::WAIT, {nullptr, nullptr}},
     {"wait_for", Kind::WAIT_FOR, {"frames", "in"}},
     {"click", Kind::CLICK, {"button", "in"}},
@@ -36,6 +36,7 @@ constexpr std::array<Action, 12> ACTIONS = {{
     {"type", Kind::TYPE, {nullptr, nullptr}},
     {"resize", Kind::RESIZE, {nullptr, nullptr}},
     {"screenshot", Kind::SCREENSHOT, {nullptr, nullptr}},
+    {"check_layout", Kind::CHECK_LAYOUT, {nullptr, nullptr}},
     {"quit", Kind::QUIT, {nullptr, nullptr}},
 }};
 
@@ -177,7 +178,7 @@ std::optional<ScriptStep> ScriptParser::parse_step(const json& j, std::string& w
     if (!action) {
         why =
             "names no action (wait, wait_for, click, hover, press, hold, release, move, type, resize, "
-            "screenshot or quit)";
+            "screenshot, check_layout or quit)";
         return std::nullopt;
     }
     for (const auto& item : j.items()) {
@@ -292,9 +293,10 @@ std::optional<ScriptStep> ScriptParser::parse_step(const json& j, std::string& w
             if (!text_field(v, MAX_PATH_BYTES, s.target, why, "screenshot (a path)") || !screenshot_path(s.target, why))
                 return std::nullopt;
             break;
+        case Kind::CHECK_LAYOUT:
         case Kind::QUIT:
             if (!v.is_boolean() || !v.get<bool>()) {
-                why = "quit takes true";
+                why = s.verb + " takes true";
                 return std::nullopt;
             }
             break;

@@ -10,6 +10,7 @@
 #include "platform/io/ContainedFile.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/script/ArenaView.h"
+#include "platform/script/LayoutCheck.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/script/WidgetLookup.h"
 #include "platform/ui/UiViewport.h"
@@ -230,6 +231,16 @@ ScriptRunner::Next ScriptRunner::_play(const ScriptStep& s) {
             if (p > 0) return Next::DONE_STEP;
             _host.capture_next_frame();
             return Next::FRAME;
+        case Kind::CHECK_LAYOUT: {
+            const UiViewport* vp = UiViewport::of(_tree);
+            if (!vp) return _fail("no window is laid out");
+            const std::vector<std::string> faults = LayoutCheck::faults(*_tree.root(), *vp);
+            if (faults.empty()) return Next::DONE_STEP;
+            std::string why = "at " + std::to_string(int(vp->logical_size().x)) + " x " +
+                              std::to_string(int(vp->logical_size().y)) + ": ";
+            for (size_t i = 0; i < faults.size(); ++i) why += (i ? "; " : "") + faults[i];
+            return _fail(why);
+        }
         case Kind::QUIT: _state = State::DONE; return Next::STOP;
     }
     return Next::DONE_STEP;

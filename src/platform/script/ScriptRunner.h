@@ -20,6 +20,7 @@
 //   type T        T as committed text, a frame;
 //   resize [w,h]  the window asked for the size, frames until it has it;
 //   screenshot P  the next frame written as a PNG at P inside the shots folder;
+//   check_layout  fails naming what LayoutCheck finds on screen (no frame);
 //   quit          the run ends.
 // A step that cannot be done (no such widget, one hidden or disabled, no
 // arena on screen, a screenshot that cannot be written) ends the run FAILED

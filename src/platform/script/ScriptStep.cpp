@@ -9,6 +9,7 @@ std::string ScriptStep::describe() const {
             return verb + " [" + std::to_string(int(point.x)) + ", " + std::to_string(int(point.y)) + "]" +
                    (arena ? " in the arena" : "");
         case Kind::RESIZE: return verb + " [" + std::to_string(width) + ", " + std::to_string(height) + "]";
+        case Kind::CHECK_LAYOUT:
         case Kind::QUIT: return verb;
         default: return verb + " \"" + target + "\"" + (hud ? " in the HUD" : "");
     }

@@ -10,7 +10,21 @@
 namespace qel {
 
 struct ScriptStep {
-    enum class Kind { WAIT, WAIT_FOR, CLICK, HOVER, PRESS, HOLD, RELEASE, MOVE, TYPE, RESIZE, SCREENSHOT, QUIT };
+    enum class Kind {
+        WAIT,
+        WAIT_FOR,
+        CLICK,
+        HOVER,
+        PRESS,
+        HOLD,
+        RELEASE,
+        MOVE,
+        TYPE,
+        RESIZE,
+        SCREENSHOT,
+        CHECK_LAYOUT,
+        QUIT
+    };
     // What a press, hold or release works: a key or a mouse button.
     enum class Input { KEY, MOUSE_BUTTON };
 

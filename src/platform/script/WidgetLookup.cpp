@@ -18,23 +18,8 @@ namespace {
 
 std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-void collect(const Node& node, const std::function<void(Control&)>& visit) {
-    for (const auto& child : node.children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) visit(*c);
-        collect(*child, visit);
-    }
-}
-
 bool interactive(const Control& c) {
     return dynamic_cast<const BaseButton*>(&c) != nullptr || dynamic_cast<const LineEdit*>(&c) != nullptr;
-}
-
-bool related(const Node* a, const Node* b) {
-    for (const Node* n = a; n; n = n->parent())
-        if (n == b) return true;
-    for (const Node* n = b; n; n = n->parent())
-        if (n == a) return true;
-    return false;
 }
 
 // Why a step cannot use this widget; empty when it can.
@@ -50,13 +35,28 @@ std::string problem_of(const Control& c, const UiViewport* vp, bool enabled, con
         const Vector2 at = WidgetLookup::logical_centre(c);
         if (!Rect2{{}, vp->logical_size()}.contains(at)) return who + " lies outside the window";
         // What takes the pointer there: the widget, a part of it, or what holds it.
-        if (const Control* top = vp->control_at(at); top && !related(top, &c))
+        if (const Control* top = vp->control_at(at); top && !WidgetLookup::related(top, &c))
             return who + " is covered by " + in_quotes(top->name());
     }
     return {};
 }
 
 }  // namespace
+
+void WidgetLookup::each_control(const Node& node, const std::function<void(Control&)>& visit) {
+    for (const auto& child : node.children()) {
+        if (auto* c = dynamic_cast<Control*>(child.get())) visit(*c);
+        each_control(*child, visit);
+    }
+}
+
+bool WidgetLookup::related(const Node* a, const Node* b) {
+    for (const Node* n = a; n; n = n->parent())
+        if (n == b) return true;
+    for (const Node* n = b; n; n = n->parent())
+        if (n == a) return true;
+    return false;
+}
 
 Vector2 WidgetLookup::logical_centre(const Control& c) {
     Vector2 p = c.global_transform().xform(c.size() * 0.5f);
@@ -76,7 +76,7 @@ WidgetLookup::Found WidgetLookup::find(const Node& root, const UiViewport* vp, s
                                        bool enabled) {
     const std::string ref(reference);
     std::vector<Control*> by_name, by_text_active, by_text_plain;
-    collect(root, [&](Control& c) {
+    each_control(root, [&](Control& c) {
         if (c.name() == ref) by_name.push_back(&c);
         else if (const std::optional<std::string> text = shown_text(c); text && *text == ref)
             (interactive(c) ? by_text_active : by_text_plain).push_back(&c);

@@ -7,6 +7,7 @@
 // one cannot (hidden, of no size, outside the window, covered by another
 // widget, disabled).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ public:
     static std::optional<std::string> shown_text(const Control& control);
     // A widget's centre in the viewport's logical units.
     static Vector2 logical_centre(const Control& control);
+    // Every control under the root, in tree order.
+    static void each_control(const Node& root, const std::function<void(Control&)>& visit);
+    // One holds the other (or they are the same).
+    static bool related(const Node* a, const Node* b);
 };
 
 }  // namespace qel

@@ -52,6 +52,15 @@ bool near(Color8 p, Color want, int tolerance = 6) {
            std::abs(p.b - c(want.b)) <= tolerance;
 }
 
+// A button anywhere under `root` with this text.
+const Button* button_named(const Node* root, const std::string& text) {
+    for (const auto& child : root->children()) {
+        if (auto* b = dynamic_cast<const Button*>(child.get()); b && b->text() == text) return b;
+        if (const Button* b = button_named(child.get(), text)) return b;
+    }
+    return nullptr;
+}
+
 class MenuScreen : public UiKitFixture {
 protected:
     void SetUp() override {
@@ -110,13 +119,11 @@ TEST_F(MenuScreen, TheLoginScreen) {
     LobbyClient lobby;
     auto* login = menu_root(tree)->add(std::make_unique<LoginScreen>(lobby));
     Image shot = shoot(tree, vp, "login");
-    const Button* offline = nullptr;
-    for (const auto& child : login->children()) {
-        auto* b = dynamic_cast<const Button*>(child.get());
-        if (b && b->text() == LoginScreen::OFFLINE) offline = b;
-    }
+    const Button* offline = button_named(login, LoginScreen::OFFLINE);
     ASSERT_TRUE(offline);
     EXPECT_TRUE(drawn(shot, vp, offline));
+    // The form stands in the middle of the window.
+    EXPECT_NEAR(offline->global_rect().center().x, 640.0f, 1.0f);
 }
 
 // The splash picture fills the window under the text: spots of the picture
@@ -208,15 +215,6 @@ TEST_F(MenuScreen, TheWaitingRoomInTeamColours) {
     // The three players' seats stand their wendrels; the bot's none.
     ASSERT_EQ(view->figures().size(), 3u);
     for (const OriginalFigure* f : view->figures()) EXPECT_TRUE(drawn(shot, vp, f));
-}
-
-// A button anywhere under `root` with this text.
-const Button* button_named(const Node* root, const std::string& text) {
-    for (const auto& child : root->children()) {
-        if (auto* b = dynamic_cast<const Button*>(child.get()); b && b->text() == text) return b;
-        if (const Button* b = button_named(child.get(), text)) return b;
-    }
-    return nullptr;
 }
 
 TEST_F(MenuScreen, TheRoomWithItsGameOptionsAndAJoinRequest) {
