@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HudTestFolder.h"
+#include "app/NullLookPorts.h"
 #include "core/LocalInput.h"
 #include "match/MatchRig.h"
 #include "platform/input/MouseButton.h"
@@ -82,7 +83,7 @@ TEST_F(HudRulesTest, ADecoyShowsItsSeatsWendrelsHealth) {
     ASSERT_TRUE(start());
     Game& g = game();
     g.player(1)->hp = 173;
-    auto* decoy = rig->tree.root()->make_child<Creature>();
+    auto* decoy = rig->tree.root()->make_child<Creature>("Creature", NullLookPorts::creature_look());
     const auto own = hud->_unit_health(decoy);
     decoy->set_tag(DecoyLook::TAG, 1);
     EXPECT_EQ(hud->_unit_health(decoy), hud->_unit_health(g.player(1)));
