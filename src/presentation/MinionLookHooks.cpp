@@ -5,6 +5,8 @@
 
 namespace qel {
 
+MinionLookHooks::MinionLookHooks(MinionLook& look) : _look(&look) {}
+
 void MinionLookHooks::rebuild(Creature&, const CreatureLookChoice&) {
     if (MinionLook* l = _look.get()) l->rebuild();
 }

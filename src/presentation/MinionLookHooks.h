@@ -14,7 +14,7 @@ class MinionLook;
 
 class MinionLookHooks : public CreatureLook {
 public:
-    explicit MinionLookHooks(MinionLook& look) : _look(&look) {}
+    explicit MinionLookHooks(MinionLook& look);
 
     void rebuild(Creature&, const CreatureLookChoice&) override;
     void refresh(Creature&) override;
