@@ -85,7 +85,13 @@ TEST_F(LobbyServerTest, TextSizeRules) {
     auto answers = a->settle();
     EXPECT_TRUE(of_type(answers, "chat").empty());
     // Only the tight report is read (and answered, as an unreadable log).
+    // Reports are read off the loop, so the answer may come after the probe's.
     auto notices = of_type(answers, "notice");
+    if (notices.empty()) {
+        const json late = a->wait_for("notice");
+        if (!late.is_discarded()) notices.push_back(late);
+        for (const json& more : of_type(a->settle(), "notice")) notices.push_back(more);
+    }
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0]["text"], "The log could not be read by the server.");
 }
