@@ -19,6 +19,18 @@ double dist(Point2 a, Point2 b) { return DetMath::sqrt((a.x - b.x) * (a.x - b.x)
 
 Point2 rounded(Point2 p) { return {std::round(p.x), std::round(p.y)}; }
 
+// The throw at (angle, speed) becomes the plan, worth `value`, judged by where it lands.
+void take_flight(BotPlan& plan, double angle, double speed, double value, const BotFlight& f, Point2 foe) {
+    plan.ok = true;
+    plan.angle = angle;
+    plan.speed = speed;
+    plan.value = value;
+    plan.land = f.land;
+    plan.miss = dist(f.land, foe);
+    plan.ticks = f.ticks;
+    plan.hit = f.hit;
+}
+
 }  // namespace
 
 double BotSpecial::side_weight(const Game& game, int me, const BotUnit& u) {
@@ -53,14 +65,7 @@ void BotSpecial::arrow_step(const Game& game, int me, const Spell& spell, Point2
     const double v = BotEval::value(game, me, spell, f.land, f.hit, units);
     if (v <= 0.0) return;
     if (best.ok && (f.ticks > best.ticks || (f.ticks == best.ticks && v <= best.value))) return;
-    best.ok = true;
-    best.angle = a;
-    best.speed = speed;
-    best.value = v;
-    best.land = f.land;
-    best.miss = dist(f.land, foe.pos);
-    best.ticks = f.ticks;
-    best.hit = f.hit;
+    take_flight(best, a, speed, v, f, foe.pos);
     best.arrow_target = rounded(foe.pos);
 }
 
@@ -558,14 +563,7 @@ BotPlan BotSpecial::bomb_search(const Game& game, int me, const Spell& spell, Po
     if (f.hit.empty()) return out;
     const double v = BotEval::value(game, me, spell, f.land, "", units);
     if (v <= 0.0) return out;
-    out.ok = true;
-    out.angle = angle;
-    out.speed = speed;
-    out.value = v;
-    out.land = f.land;
-    out.miss = dist(f.land, foe.pos);
-    out.ticks = f.ticks;
-    out.hit = f.hit;
+    take_flight(out, angle, speed, v, f, foe.pos);
     return out;
 }
 
