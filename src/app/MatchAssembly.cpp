@@ -132,7 +132,7 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.answered("player_look", "WendrelTickLook (the match's looks dress each wendrel)");
         sheet.answered("creature_look", "MinionLookHooks (the match's looks dress each minion)");
         // A drawn match shows its draft on a layer of its own.
-        g.show_draft_screen = DraftScreen::show_in_match;
+        g.draft().set_screen(DraftScreen::show_in_match);
         sheet.answered("draft_screen", "DraftScreen");
     } else {
         auto silent = std::make_shared<SilentPresentation>();
@@ -179,8 +179,8 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     g.replay_reader = [](const std::string& path) { return ReplayFile::read(path); };
     sheet.answered("replay_reader", "ReplayFile");
 
-    g.trace_path = needs.trace_path;
-    g.trace_exact = needs.trace_exact;
+    g.trace().set_path(needs.trace_path);
+    g.trace().set_exact(needs.trace_exact);
 
     // Reloading the match screen anew and the registry the replay keys are
     // read from are not bound by any program yet.

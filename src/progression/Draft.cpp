@@ -622,7 +622,7 @@ void Draft::_end(const std::vector<std::vector<int64_t>>& lists) {
     offers.assign(static_cast<size_t>(seats), {});
     kinds.assign(static_cast<size_t>(seats), "");
     emit_changed();
-    if (_game) _game->_draft_finished(lists);
+    if (_game) _game->draft().finished(lists);
 }
 
 }  // namespace qel

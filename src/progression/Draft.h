@@ -9,7 +9,7 @@
 // decides with a generator of its own seeded from the simulation seed; it is
 // no part of the lockstep, and neither are the wall-clock deadlines and bot
 // delays. Other peers see a state masked for their seat and send picks by
-// remote call. The result enters the match only through _draft_finished.
+// remote call. The result enters the match only through the match's draft phase.
 
 #include <cstdint>
 #include <functional>

@@ -95,7 +95,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
         EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
-        EXPECT_EQ(static_cast<bool>(g.show_draft_screen), !empty("draft_screen"));
+        EXPECT_EQ(g.draft().has_screen(), !empty("draft_screen"));
         EXPECT_TRUE(g.replay_reader);
     }
 }
