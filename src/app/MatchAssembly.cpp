@@ -12,6 +12,7 @@
 #include "progression/MatchProgression.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "rules/StandardRuleHooks.h"
 #include "rules/StandardRules.h"
 
 namespace qel {
@@ -98,21 +99,21 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     g.services = out.combat;
     sheet.answered("services", "MatchCombat");
 
-    // The match's own rule answers; the rules still to be built stand in as a known gap.
-    auto rules = std::make_shared<NullMatchRuleHooks>();
-    g.rule_hooks = rules;
-    sheet.null("rule_hooks", rules);
+    // The match's own rule answers, over the same match's combat side.
+    g.rule_hooks = std::make_shared<StandardRuleHooks>(*out.combat);
+    sheet.answered("rule_hooks", "StandardRuleHooks");
     // What the units ask of the match (seats, world, sinks, minions) the
     // controller answers itself, passing on to the ports bound here.
     sheet.answered("unit_match", "Game");
     sheet.answered("minion_host", "Game");
     // A removed minion leaves the seat's pick through the combat side.
     sheet.answered("select_creature", "MatchCombat, to Game");
-    // The private turn is the match's own rule; the minions' casts are rule answers still to be built.
+    // The private turn is the match's own rule; a minion's cast, cancel and
+    // exploding death are the rule hooks' (the cast dispatch, the hand-back, the imp blast).
     sheet.answered("turn_is_private", "Game");
-    sheet.gap("minion_fired", "a minion's cast makes no shot", KnownGaps::MATCH_WHOLE);
-    sheet.gap("minion_aim_cancelled", "a minion's cancelled aim hands nothing back", KnownGaps::MATCH_WHOLE);
-    sheet.gap("minion_exploded", "a minion's exploding death shows no burst", KnownGaps::MATCH_WHOLE);
+    sheet.answered("minion_fired", "StandardRuleHooks, to the cast dispatch");
+    sheet.answered("minion_aim_cancelled", "StandardRuleHooks, to the aim cancel");
+    sheet.answered("minion_exploded", "StandardRuleHooks, to MinionBehaviors");
 
     // Units start undrawn; on screen the match's looks dress each one.
     g.unit_looks = NullLookPorts::no_unit_looks();

@@ -476,10 +476,13 @@ void Game::_tick_held_pick() {
 
 void Game::_on_aim_cancelled() {
     current_spell_v.reset();
+    click_mode = NO_MODE;
     turn_phase_v = TurnPhase::MOVE;
     if (spell_panel) spell_panel->deselect();
-    if (Creature* m = _selected_creature.get()) clear_aim(*m);
-    else if (Player* p = _get_active_entity()) clear_aim(*p);
+    // The unit that aimed, wendrel or minion, loses its pick's previews too.
+    if (Creature* m = _selected_creature.get()) clear_pick(*m);
+    else if (Player* p = _get_active_entity()) clear_pick(*p);
+    _update_hud();
     _update_spell_panel_visibility(true);
 }
 

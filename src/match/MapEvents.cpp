@@ -304,6 +304,13 @@ void MapEvents::hold_tick(double delta) {
 
 int MapEvents::throws_pending() const { return _throws.pending() + _flock_pending; }
 
+std::vector<EventPoint> MapEvents::standing_volcanoes() const {
+    std::vector<EventPoint> out;
+    for (const auto& l : _volcanos)
+        if (!l->v.expired) out.push_back(l->v.position);
+    return out;
+}
+
 bool MapEvents::volcano_erupting() const {
     return std::any_of(_volcanos.begin(), _volcanos.end(),
                        [](const std::unique_ptr<LiveVolcano>& l) { return !l->v.expired && l->v._erupting; });
