@@ -45,6 +45,15 @@ private:
 
 void GameCombat::_check_win_condition() { _game._check_win_condition(false); }
 
+void GameCombat::_spawn_smoke_burst(Point2 at) { _game.events().add(BurstShown{at.narrow(), SMOKE_BURST_SHEET, 1.0}); }
+
+void GameCombat::_show_volcano_puffs() {
+    volcanoes.puffed.connect([this](Point2 at, Point2 velocity, bool fire, int start_age) {
+        _game.events().add(
+            PuffShown{fire ? PuffShown::FIRE : PuffShown::SMOKE, at.narrow(), velocity.narrow(), start_age, fire});
+    });
+}
+
 int GameCombat::_side_of(int seat) const {
     if (_game.team_mode && seat >= 0 && seat < static_cast<int>(_game.player_teams.size()))
         return _game.player_teams[static_cast<size_t>(seat)];

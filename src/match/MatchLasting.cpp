@@ -34,6 +34,8 @@ public:
 
     void hold_tick(double delta) override {
         for (PersistentEffect& e : _combat.persistent.persistent_effects) e.shown_time += delta;
+        // The volcanoes' smoke goes on; its draws are reseeded before the next tick.
+        _combat.volcanoes.hold_tick(delta);
         _services._update_seed_preview(_game);
     }
 

@@ -17,6 +17,7 @@
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
 
@@ -56,6 +57,7 @@ uint64_t probe_casting(const std::string& content_root) {
     Loadout::reset_catalog();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     const SpellPtr bomb = Loadout::by_id(1);
     // The fan, the sequence and the volley take the places of three starters.
     recast(7, bomb);

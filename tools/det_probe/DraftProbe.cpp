@@ -17,6 +17,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
 #include "ProbeRules.h"
@@ -68,6 +69,7 @@ uint64_t probe_drafts(const std::string& content_root) {
     Loadout::reset_catalog();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     DetHasher h;
     h.begin_list();
     probe_one(nlohmann::json{{"players", 2}, {"draft", "clash"}, {"bots", {0, 1}}, {"seed", 4242}}, h);

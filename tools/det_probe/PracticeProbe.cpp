@@ -18,6 +18,7 @@
 #include "platform/scene/SceneTree.h"
 #include "practice/PracticeInstall.h"
 #include "practice/Tutorial.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
 
@@ -37,6 +38,7 @@ uint64_t probe_practice(const std::string& content_root) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(content_root)));
     Loadout::reset_catalog();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     PracticeInstall::install();
     // Progress never reaches the user's folder from the probe.
     Tutorial::progress_dir = std::filesystem::temp_directory_path() / "qel-det-probe-practice";
