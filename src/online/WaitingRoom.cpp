@@ -368,6 +368,13 @@ void WaitingRoom::choose_side(int side) {
     _net.calls().call(1, "room_side", json::array({side}));
 }
 
+bool WaitingRoom::own_seat_ready() const {
+    const int64_t me = _net.my_peer();
+    for (const Seat& seat : seats())
+        if (seat.peer == me) return seat.ready;
+    return false;
+}
+
 void WaitingRoom::set_ready(bool ready) {
     if (!shows_controls()) return;
     _net.set_ready(ready);

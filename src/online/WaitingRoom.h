@@ -53,6 +53,8 @@ public:
     // ---- what the room shows ------------------------------------------------
     bool is_host() const;
     std::vector<Seat> seats() const;
+    // Whether this machine's own seat is marked ready.
+    bool own_seat_ready() const;
     std::vector<std::string> spectators() const;
     // Start, ready and spectate controls: none while a dedicated host runs a ranked match.
     bool shows_controls() const;
