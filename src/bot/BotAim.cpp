@@ -160,11 +160,17 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
             for (int y = r * CELL; y < (r + 1) * CELL; ++y) {
                 const uint8_t* px = img->data() + static_cast<size_t>(y) * static_cast<size_t>(terrain.width) * 4;
                 for (int c = 0; c < inner_cols; ++c) {
+                    // A cell known to be rock needs no more rows; eight pixels
+                    // that are all zero (air) hold nothing solid.
+                    if (acc[static_cast<size_t>(c)] != 0) continue;
                     uint64_t w[CELL / 2];
                     std::memcpy(w, px + static_cast<size_t>(c) * CELL * 4, sizeof w);
+                    uint64_t bytes = 0;
+                    for (uint64_t v : w) bytes |= v;
+                    if (bytes == 0) continue;
                     uint64_t any = 0;
                     for (uint64_t v : w) any |= solid_lanes(v);
-                    acc[static_cast<size_t>(c)] |= any;
+                    acc[static_cast<size_t>(c)] = any;
                 }
             }
             for (int c = 0; c < inner_cols; ++c) row_cells[c] = acc[static_cast<size_t>(c)] != 0 ? 2 : 1;
@@ -200,14 +206,16 @@ void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
         int rows = 0;
         std::shared_ptr<const Cells> cells;
     };
+    // Revision 0 is a picture never set up through the terrain: not shared.
     thread_local Latest latest;
-    if (latest.terrain == &terrain && latest.revision == terrain.revision() && latest.cols == occ.cols &&
+    const bool shared = terrain.revision() != 0;
+    if (shared && latest.terrain == &terrain && latest.revision == terrain.revision() && latest.cols == occ.cols &&
         latest.rows == occ.rows && latest.cells) {
         occ.cells = latest.cells;
         return;
     }
     occ.cells = cells_of(terrain, occ.cols, occ.rows);
-    latest = {&terrain, terrain.revision(), occ.cols, occ.rows, occ.cells};
+    if (shared) latest = {&terrain, terrain.revision(), occ.cols, occ.rows, occ.cells};
 }
 
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
