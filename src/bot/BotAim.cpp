@@ -245,7 +245,7 @@ bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
 }
 
 bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
-    _grid(terrain, occ);
+    if (occ.terrain != &terrain || occ.revision != terrain.revision() || !occ.cells) _grid(terrain, occ);
     if (occ.cols <= 0 || occ.rows <= 0) return false;
     const int c0 = std::clamp(x0 / OCC_CELL, 0, occ.cols - 1), c1 = std::clamp(x1 / OCC_CELL, 0, occ.cols - 1);
     const int r0 = std::clamp(y0 / OCC_CELL, 0, occ.rows - 1), r1 = std::clamp(y1 / OCC_CELL, 0, occ.rows - 1);
