@@ -362,12 +362,12 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             // each point of its disc from its exact position.
             auto at_x = [&](const Point2& o) { return short_stop ? std::floor(x + o.x) : px + std::floor(o.x); };
             auto at_y = [&](const Point2& o) { return short_stop ? std::floor(y + o.y) : py + std::floor(o.y); };
+            // The same pixels from the footprint's whole-pixel offsets.
+            const BotFootprint::Pixels* offsets = turns ? &BotFootprint::of(turns, heading) : nullptr;
             std::string hit;
-            if (rock && turns) {
-                // The same pixels from the footprint's whole-pixel offsets.
-                const BotFootprint::Pixels& rim_px = BotFootprint::of(turns, heading);
-                const bool on = BotFootprint::on_picture(terrain, rim_px, px, py);
-                for (const BotFootprint::Offset& o : rim_px.at)
+            if (rock && offsets) {
+                const bool on = BotFootprint::on_picture(terrain, *offsets, px, py);
+                for (const BotFootprint::Offset& o : offsets->at)
                     if (on ? BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)
                            : terrain.is_solid(px + o.x, py + o.y)) {
                         hit = "rock";
@@ -381,13 +381,25 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                     }
             }
             if (hit.empty() && unit) {
-                for (const Point2& o : pts) {
-                    const double qx = at_x(o), qy = at_y(o);
+                for (size_t i = 0; i < pts.size() && !towers.empty(); ++i) {
+                    const double qx = at_x(pts[i]), qy = at_y(pts[i]);
                     for (const UnitMask::Body* b : towers)
                         if (b->tower->tower_holds(qx, qy)) hit = "unit";
                     if (!hit.empty()) break;
                 }
-                if (hit.empty()) {
+                if (hit.empty() && offsets) {
+                    for (const BotFootprint::Offset& o : offsets->at) {
+                        const double qx = px + o.x, qy = py + o.y;
+                        for (const UnitMask::Body* b : rounds) {
+                            if (skip_shooter && is_shooter(*b)) continue;
+                            if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) {
+                                hit = "unit";
+                                break;
+                            }
+                        }
+                        if (!hit.empty()) break;
+                    }
+                } else if (hit.empty()) {
                     for (const Point2& o : pts) {
                         const double qx = at_x(o), qy = at_y(o);
                         for (const UnitMask::Body* b : rounds) {
