@@ -392,15 +392,18 @@ bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 c
         const double bx = b.cx - c.x, by = b.cy - c.y;
         if (bx * bx + by * by < (r + b.r) * (r + b.r)) return false;
     }
-    // 7.
+    // 7. (the towers picked out once: every sample asks each of them)
+    std::vector<const MoverSurface*> towers;
+    for (const UnitMask::Body& b : bodies)
+        if (b.tower) towers.push_back(b.tower);
     const int ri = static_cast<int>(r);
     const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
     for (int v = -ri; v <= ri; v += 2) {
         const int half = static_cast<int>(DetMath::sqrt(static_cast<double>(ri * ri - v * v)));
         for (int h = -half; h <= half; h += 2) {
             if (t->is_solid(cx + h, cy + v)) return false;
-            for (const UnitMask::Body& b : bodies)
-                if (b.tower && b.tower->tower_holds(cx + h, cy + v)) return false;
+            for (const MoverSurface* tower : towers)
+                if (tower->tower_holds(cx + h, cy + v)) return false;
         }
     }
     return true;
