@@ -13,6 +13,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
 #include "rules/StandardRules.h"
+#include "world/MapRegistry.h"
 
 namespace qel {
 
@@ -97,6 +98,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     out.combat->server_mode = profile.server_mode;
     g.services = out.combat;
     sheet.answered("services", "MatchCombat");
+    // The combat side's looks, sounds, recording and tally become events of the match's log.
+    sheet.answered("combat_views", "GameCombat (events of the match's log)");
+    sheet.answered("combat_tally", "GameCombat (tally events of the match's log)");
 
     // The match's own rule answers; the rules still to be built stand in as a known gap.
     auto rules = std::make_shared<NullMatchRuleHooks>();
@@ -182,11 +186,17 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     g.trace_path = needs.trace_path;
     g.trace_exact = needs.trace_exact;
 
-    // Reloading the match screen anew and the registry the replay keys are
-    // read from are not bound by any program yet.
+    // Every path of the match reads one registry: the replay fallback, seeking
+    // back and the re-simulation trace read the same keys start-up does.
+    if (needs.registry) {
+        g.registry = needs.registry;
+        sheet.answered("registry", "the site's own");
+    } else {
+        g.registry = &MapRegistry::instance();
+        sheet.answered("registry", "MapRegistry (the process's)");
+    }
+    // Reloading the match screen anew is not bound by any program yet.
     sheet.gap("reload_screen", "the late land check, a resync and the sandbox re-roll restart nothing",
-              KnownGaps::MATCH_WHOLE);
-    sheet.gap("registry", "the replay fallback, seeking back and the re-simulation trace read no registry",
               KnownGaps::MATCH_WHOLE);
     out.ports = sheet.take();
     return out;

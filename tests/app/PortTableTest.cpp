@@ -22,6 +22,7 @@
 #include "presentation/MinionLook.h"
 #include "presentation/MinionLookHooks.h"
 #include "presentation/WendrelTickLook.h"
+#include "world/MapRegistry.h"
 
 namespace qel {
 namespace {
@@ -32,7 +33,7 @@ const char* const PORTS[] = {
     "bot_factory",     "local_sample", "quit_program", "recorder",      "replay_reader",        "reload_screen",
     "registry",        "heal_orbs",    "unit_match",   "minion_host",   "select_creature",      "minion_fired",
     "minion_exploded", "unit_looks",   "player_look",  "creature_look", "minion_aim_cancelled", "turn_is_private",
-    "draft_screen",
+    "draft_screen",    "combat_views", "combat_tally",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -97,7 +98,13 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
         EXPECT_EQ(static_cast<bool>(g.show_draft_screen), !empty("draft_screen"));
         EXPECT_TRUE(g.replay_reader);
+        EXPECT_EQ(g.registry, &MapRegistry::instance()) << "every path reads the process's registry";
     }
+    // A site's own registry wins.
+    MapRegistry mine;
+    MatchNeeds n;
+    n.registry = &mine;
+    EXPECT_EQ(MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(n)).game->registry, &mine);
 }
 
 // A site that brings its own connection gets it, never the profile's null.
@@ -314,6 +321,31 @@ const Hook HOOKS[] = {
     HOOK(CreatureLook, MinionLookHooks, puff_body),
     HOOK(CreatureLook, MinionLookHooks, swim_bob),
     HOOK(CreatureLook, MinionLookHooks, tree_sparkle),
+    // CombatViews, answered by GameCombat
+    HOOK(CombatViews, GameCombat, _spawn_explosion_at),
+    HOOK(CombatViews, GameCombat, _spawn_unit_puff),
+    HOOK(CombatViews, GameCombat, _spawn_arcane_effect),
+    HOOK(CombatViews, GameCombat, _spawn_light_burst),
+    HOOK(CombatViews, GameCombat, _frost_puff),
+    HOOK(CombatViews, GameCombat, _lightning_crackle),
+    HOOK(CombatViews, GameCombat, _cast_sound),
+    HOOK(CombatViews, GameCombat, _impact_sound),
+    HOOK(CombatViews, GameCombat, _summon_sound),
+    HOOK(CombatViews, GameCombat, _death_sound),
+    HOOK(CombatViews, GameCombat, _bounce_sound),
+    HOOK(CombatViews, GameCombat, _start_flight_sound),
+    HOOK(CombatViews, GameCombat, _record_boom),
+    // CombatTally, answered by GameCombat
+    HOOK(CombatTally, GameCombat, _award_blast_caught),
+    HOOK(CombatTally, GameCombat, _award_damage),
+    HOOK(CombatTally, GameCombat, _award_healed),
+    HOOK(CombatTally, GameCombat, _award_summoned),
+    HOOK(CombatTally, GameCombat, _award_monkey_died),
+    HOOK(CombatTally, GameCombat, _ach_hit),
+    HOOK(CombatTally, GameCombat, _ach_hurt_minion),
+    HOOK(CombatTally, GameCombat, _ach_cast),
+    HOOK(CombatTally, GameCombat, _ach_raised),
+    HOOK(CombatTally, GameCombat, _ach_drained),
     // MatchRuleHooks, answered by NullMatchRuleHooks
     HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_fired),
     HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_aim_cancelled),
@@ -330,13 +362,10 @@ TEST(PortTable, EveryHookOfTheMatchPortsIsAnswered) {
     for (const Hook& h : HOOKS)
         if (!h.answered) unanswered.insert(std::string(h.name) + " (" + std::string(h.implementer) + ")");
     for (const std::string& u : unanswered) ADD_FAILURE() << "nothing answers " << u;
-    // The stand-ins are named, with the work that replaces them.
-    const NullPortNote rules = NullMatchRuleHooks().null_port();
-    EXPECT_FALSE(rules.known_gap.empty());
-    std::printf("known gap: %s: %s\n", std::string(rules.name).c_str(), std::string(rules.known_gap).c_str());
-    // The combat side's own seams (the drain's heal orb, ...) are bound with the per-unit ports.
-    std::printf("known gap: Combat._heal_orb (the drain's heal orb is never made): %s\n",
-                std::string(KnownGaps::LOOKS_WHOLE).c_str());
+    // The stand-ins are named with the work that replaces them (the profile
+    // test lists them, once each).
+    EXPECT_FALSE(NullMatchRuleHooks().null_port().known_gap.empty());
+    EXPECT_FALSE(NullHealOrbs().null_port().known_gap.empty());
 }
 
 }  // namespace
