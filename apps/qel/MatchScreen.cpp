@@ -225,13 +225,16 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     LastingPiecesView::load_pictures();
     make_child<LastingPiecesView>(_combat->combat());
     // The flame form's puffs, sea, minimap sky and aura; the aura's shader is read once.
-    FlameLooks::install([]() {
+    auto flame = std::make_shared<FlameLooks>();
+    flame->aura_shader = []() {
         static const ShaderHandle aura = [] {
             const auto file = UserPaths::resolve(std::string(FlameAura::SHADER) + ".glsl");
             return file.empty() ? ShaderHandle{} : ShaderFile::load(file.string(), ShaderRegistry::shared());
         }();
         return aura;
-    });
+    };
+    _looks->flame_world = flame;
+    _looks->dress_wendrel = [flame](WendrelLook& look, const Player& wendrel) { flame->dress(look, wendrel); };
     _looks->viewport_size = [this]() { return _viewport; };
     _looks->visible_world_width = [this]() {
         const float z = _camera->zoom().x;

@@ -20,8 +20,6 @@
 #include "app/MatchAssembly.h"
 #include "app/MatchProfile.h"
 #include "app/ProcessInstalls.h"
-#include "rules/StandardRules.h"
-#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotGround.h"
 #include "bot/BotPlayer.h"
@@ -33,7 +31,6 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
@@ -67,12 +64,11 @@ struct Rig {
                                                                      {"turn_time", 0},
                                                                      {"spell_rounds", false},
                                                                      {"arena_books", {{"nobody", {12}}}}});
-        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-        qel::MatchAssembly::bind_controller_only(*g);
+        qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
+        std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
         g->freeze_enabled = false;
-        g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());
         g->local_sample = [](qel::Game& game) {
             nlohmann::json s = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
             if (game.turn_phase() == qel::TurnPhase::MOVE && game.turn_number < 3)

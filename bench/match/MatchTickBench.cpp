@@ -18,13 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
-#include "rules/StandardRules.h"
-#include "app/NullLookPorts.h"
 #include "core/SimInput.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
 #include "match/InputLog.h"
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
@@ -62,8 +59,8 @@ struct Rig {
 
     explicit Rig(bool freeze) {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
-        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-        qel::MatchAssembly::bind_controller_only(*g);
+        qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
+        std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = freeze ? flat_arena() : arena();
         g->freeze_enabled = freeze;
@@ -126,10 +123,9 @@ void Match_headless_duel_to_verdict(benchmark::State& state) {
         qel::SceneTree tree;
         qel::MapRegistry reg;
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
-        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-        qel::MatchAssembly::bind_controller_only(*g);
+        qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::INPUT_REPLAY);
+        std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
-        g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);
         driver.run_until([game]() { return game->game_over || game->startup_failed; }, 20000);

@@ -21,7 +21,6 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "replay/ReplayFile.h"
-#include "rules/StandardRules.h"
 #include "world/MapRegistry.h"
 
 namespace {
@@ -42,12 +41,13 @@ struct Side {
     Side(std::shared_ptr<qel::GameConnection> conn) {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 2}, {"sim_seed", 3}, {"turn_time", 0}});
-        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-        qel::MatchAssembly::bind_controller_only(*g);
+        qel::MatchNeeds needs;
+        needs.connection = std::move(conn);
+        qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::LOCKSTEP_PEER, std::move(needs));
+        std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = arena();
         g->freeze_enabled = false;
-        if (conn) g->connection = std::move(conn);
         g->wall_seconds = [this]() { return wall; };
         g->local_sample = [this](qel::Game&) {
             const int64_t held = qel::SimInput::_bit((n / 120) % 2 == 0 ? "move_right" : "move_left");

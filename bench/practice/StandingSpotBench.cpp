@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
-#include "rules/StandardRules.h"
 #include "common/RatioReporter.h"
 #include "core/PixelTerrain.h"
 #include "core/SimInput.h"
@@ -42,8 +41,8 @@ void Match_tick_two_seats_1920x960(benchmark::State& state) {
     qel::SceneTree tree;
     qel::MapRegistry reg;
     reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}});
-    auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-    qel::MatchAssembly::bind_controller_only(*g);
+    qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
+    std::unique_ptr<qel::Game> g = std::move(assembled.game);
     g->registry = &reg;
     auto img = std::make_shared<qel::Image>(W, H);
     img->fill_rect({0, H - 260, W, 260}, qel::Color8{120, 140, 70, 255});

@@ -13,7 +13,6 @@
 
 #include "app/MatchAssembly.h"
 #include "app/NullLookPorts.h"
-#include "rules/StandardRules.h"
 #include "common/BenchArena.h"
 #include "match/Game.h"
 #include "platform/gfx/FontRegistry.h"
@@ -39,8 +38,8 @@ struct Rig {
     Rig() {
         qel::UserPaths::set_content_root(QEL_CONTENT_DIR);
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"seed", 9}, {"turn_time", 30}});
-        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-        qel::MatchAssembly::bind_controller_only(*g);
+        qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
+        std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
         g->local_sample = [](qel::Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };

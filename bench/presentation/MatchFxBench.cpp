@@ -12,12 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
-#include "rules/StandardRules.h"
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
@@ -46,10 +43,9 @@ void replay(benchmark::State& state, bool fx) {
         qel::SceneTree tree;
         qel::MapRegistry reg;
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
-        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-        qel::MatchAssembly::bind_controller_only(*g);
+        qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::INPUT_REPLAY);
+        std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
-        g->services = std::make_shared<qel::MatchCombat>(*g, qel::NullLookPorts::heal_orbs());
         if (fx) qel::GameFx::attach(*g, [] { return int64_t{0}; });
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchAssembly.h"
-#include "rules/StandardRules.h"
 #include "common/BenchArena.h"
 #include "common/RatioReporter.h"
 #include "core/SimInput.h"
 #include "match/Game.h"
+#include "match/MatchEventLog.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
@@ -35,11 +35,15 @@ struct Rig {
     explicit Rig(bool tallied) {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS,
                      nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
-        auto g = std::make_unique<qel::Game>(qel::StandardRules::build());
-        qel::MatchAssembly::bind_controller_only(*g);
+        qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
+        std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
-        if (tallied) qel::MatchProgression::attach(*g);
+        // The baseline leaves the tally out on purpose: no view reads the match's events.
+        if (!tallied) {
+            const auto views = g->events().views();
+            for (const auto& view : views) g->events().detach(view.get());
+        }
         g->local_sample = [this](qel::Game&) {
             const int64_t held = idle ? 0 : qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
             return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});

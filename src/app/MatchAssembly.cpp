@@ -14,6 +14,7 @@
 #include "replay/ReplayRecorder.h"
 #include "rules/StandardRuleHooks.h"
 #include "rules/StandardRules.h"
+#include "world/MapRegistry.h"
 
 namespace qel {
 
@@ -98,6 +99,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     out.combat->server_mode = profile.server_mode;
     g.services = out.combat;
     sheet.answered("services", "MatchCombat");
+    // The combat side's looks, sounds, recording and tally become events of the match's log.
+    sheet.answered("combat_views", "GameCombat (events of the match's log)");
+    sheet.answered("combat_tally", "GameCombat (tally events of the match's log)");
 
     // The match's own rule answers, over the same match's combat side.
     g.rule_hooks = std::make_shared<StandardRuleHooks>(*out.combat);
@@ -183,11 +187,17 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     g.trace().set_path(needs.trace_path);
     g.trace().set_exact(needs.trace_exact);
 
-    // Reloading the match screen anew and the registry the replay keys are
-    // read from are not bound by any program yet.
+    // Every path of the match reads one registry: the replay fallback, seeking
+    // back and the re-simulation trace read the same keys start-up does.
+    if (needs.registry) {
+        g.registry = needs.registry;
+        sheet.answered("registry", "the site's own");
+    } else {
+        g.registry = &MapRegistry::instance();
+        sheet.answered("registry", "MapRegistry (the process's)");
+    }
+    // Reloading the match screen anew is not bound by any program yet.
     sheet.gap("reload_screen", "the late land check, a resync and the sandbox re-roll restart nothing",
-              KnownGaps::MATCH_WHOLE);
-    sheet.gap("registry", "the replay fallback, seeking back and the re-simulation trace read no registry",
               KnownGaps::MATCH_WHOLE);
     out.ports = sheet.take();
     return out;

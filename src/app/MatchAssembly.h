@@ -23,6 +23,7 @@ class GameConnection;
 class MatchCombat;
 class MatchEventLog;
 class MatchLobby;
+class MapRegistry;
 class NullPortMarker;
 
 struct MatchNeeds {
@@ -36,6 +37,9 @@ struct MatchNeeds {
     std::function<nlohmann::json(Game&)> local_sample;
     // Ends the program (the re-simulation probe asks for it).
     std::function<void(int code)> quit_program;
+    // The registry the settings, replay keys and re-simulation trace are read
+    // from (a probe's or test's own); none: the process's.
+    MapRegistry* registry = nullptr;
     std::string trace_path;
     bool trace_exact = false;
     // A computer seat thinks with the dedicated host's budget (the lobby's

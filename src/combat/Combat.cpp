@@ -581,7 +581,7 @@ std::vector<int64_t> Combat::lasting_hash_entries() const {
     return out;
 }
 
-// --- seams: neutral answers of absent neighbours ----------------------------------------
+// --- seams: the steps a test's driver may replace ----------------------------------------
 
 void Combat::_check_win_condition() { match().check_win_condition(); }
 void Combat::_on_chain_lightning(Point2 pos, const Spell& spell) {
@@ -600,10 +600,7 @@ void Combat::_apply_status_effect(int seat, const Spell& spell) { seat_tables._a
 void Combat::_lich_lifesteal(const UnitRef& unit, int damage, const UnitRef& caster) {
     damage_auras._apply_lich_lifesteal(unit, damage, caster);
 }
-void Combat::_spawn_unit_puff(Point2, const Spell&) {}
 void Combat::_corpse_stamp(Creature& c) { seeds._stamp_creature_into_terrain(c); }
-void Combat::_spawn_light_burst(Point2) {}
-void Combat::_spawn_arcane_effect(Point2 at) { match().spawn_arcane_effect(at.narrow()); }
 void Combat::_arcane_tower_fountain(const UnitRef& unit) {
     if (auto start = rules().tower_fountain_start) start(*this, unit);
 }
@@ -623,23 +620,6 @@ bool Combat::_flame_immune(const UnitRef& unit, const Spell& spell, int damage) 
     const auto immune = rules().fire_immune;
     return immune && immune(*this, unit, spell, damage);
 }
-void Combat::_award_blast_caught(int, int) {}
-void Combat::_award_damage(int, int, int, bool, bool, bool, bool, bool) {}
-void Combat::_award_healed(int, int) {}
-void Combat::_award_summoned(int, int) {}
-void Combat::_award_monkey_died(int) {}
-void Combat::_ach_hit(int, int, const Spell&, double, bool, int) {}
-void Combat::_ach_hurt_minion(int, int) {}
-void Combat::_ach_cast(int, const Spell&) {}
-void Combat::_ach_raised(int, Creature&) {}
-void Combat::_record_boom(Point2, const Spell*) {}
-void Combat::_impact_sound(Point2, const Spell&) {}
-void Combat::_summon_sound(Point2, const Spell&) {}
-void Combat::_death_sound(Creature&) {}
-void Combat::_frost_puff(Point2) {}
-void Combat::_bounce_sound(Point2, const Spell*) {}
-
-std::unique_ptr<ProjectileFlightSound> Combat::_start_flight_sound(const Projectile&) { return nullptr; }
 void Combat::_end_carried_auras(Creature& c) { damage_auras._drop_auras_carried_by(UnitRef(&c)); }
 void Combat::_set_cooldown(int seat, const Spell& spell) {
     const int storm_cloud = _familiars_on() ? _familiar_level(seat, Familiars::STORM_CLOUD) : 0;
@@ -657,13 +637,6 @@ int Combat::_familiar_level(int seat, int familiar) const {
     if (!f || seat < 0) return 0;
     return f->level_for_index(seat, familiar);
 }
-
-void Combat::_spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound) {
-    if (with_sound) _impact_sound(at, spell);
-}
-void Combat::_lightning_crackle(Point2, Point2) {}
-void Combat::_cast_sound(Point2, const Spell&) {}
-void Combat::_ach_drained(int, int) {}
 
 void Combat::_break_jar(Player& p) {
     if (Familiars* f = match().familiars()) f->break_jar(p);

@@ -8,9 +8,10 @@
 // after the controller's tick.
 //
 // What the program around it must answer (the match's rules, smoke rules,
-// spell bars, builders, heal orbs) comes in as ports when it is made. What
-// it tells the views (looks, sounds, awards, achievements, the recorder) and
-// its own steps that the tests record are virtual hooks.
+// spell bars, builders, heal orbs) and what it tells the views (looks,
+// sounds, the recorder) and the tally (awards, achievements) come in as
+// ports when it is made. Its own steps that the tests record are virtual
+// hooks.
 
 #include <cstdint>
 #include <functional>
@@ -306,34 +307,13 @@ public:
     virtual void _attach_damage_aura_to(Creature& c, const Spell& spell, int seat);
     virtual void _apply_status_effect(int seat, const Spell& spell);
     virtual void _lich_lifesteal(const UnitRef& unit, int damage, const UnitRef& caster);
-    virtual void _spawn_unit_puff(Point2 at, const Spell& spell);
     virtual void _corpse_stamp(Creature& c);
-    virtual void _spawn_light_burst(Point2 at);
-    virtual void _spawn_arcane_effect(Point2 at);
     virtual void _arcane_tower_fountain(const UnitRef& unit);
     virtual const Spell* _harpy_boost(const Spell& spell, const UnitRef& owner);
     virtual void _flame_form_extras(const Spell& spell, Point2 at, const UnitRef& owner, Projectile& p);
     // The flame form's immunity: true when the fire spell spares the unit
     // (it may heal a flame-form unit first).
     virtual bool _flame_immune(const UnitRef& unit, const Spell& spell, int damage);
-    virtual void _award_blast_caught(int seat, int damage);
-    virtual void _award_damage(int seat, int damage, int target_seat, bool survives, bool tree, bool imp_arrow,
-                               bool dragon, bool minion);
-    virtual void _award_healed(int seat, int amount);
-    virtual void _award_summoned(int seat, int count);
-    virtual void _award_monkey_died(int seat);
-    virtual void _ach_hit(int target_seat, int caster_seat, const Spell& spell, double x, bool by_minion, int damage);
-    virtual void _ach_hurt_minion(int owner_seat, int damage);
-    virtual void _ach_cast(int seat, const Spell& spell);
-    virtual void _ach_raised(int seat, Creature& c);
-    virtual void _record_boom(Point2 pos, const Spell* spell);
-    virtual void _impact_sound(Point2 pos, const Spell& spell);
-    virtual void _summon_sound(Point2 at, const Spell& spell);
-    virtual void _death_sound(Creature& c);
-    virtual void _frost_puff(Point2 at);
-    virtual void _bounce_sound(Point2 at, const Spell* spell);
-    // A shot's flight sound (the presentation's); none headless.
-    virtual std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p);
     // The damage auras a minion carries end with it.
     virtual void _end_carried_auras(Creature& c);
     virtual void _set_cooldown(int seat, const Spell& spell);
@@ -341,12 +321,6 @@ public:
     virtual bool _familiars_on() const;
     virtual int _familiar_level(int seat, int familiar) const;
     virtual void _break_jar(Player& p);
-    // A spell's explosion animation at a point, with its impact sound when asked.
-    virtual void _spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound);
-    // One crackle of the lightning field; velocity in sixteenths of a pixel per step.
-    virtual void _lightning_crackle(Point2 at, Point2 velocity16);
-    virtual void _cast_sound(Point2 at, const Spell& spell);
-    virtual void _ach_drained(int seat, int amount);
 
     // A picture of the spell content (decoded once per call); null when missing.
     virtual std::shared_ptr<const Image> _spell_picture(const SpellAsset& asset) const;
@@ -406,6 +380,40 @@ public:
     }
     // The heal orbs' view.
     void _heal_orb(Point2 from, const UnitRef& to) { _ports.heal_orbs.send_heal_orb(from, to); }
+    // The looks, sounds and recording.
+    void _spawn_explosion_at(Point2 at, const Spell& spell, bool with_sound) {
+        _ports.views._spawn_explosion_at(at, spell, with_sound);
+    }
+    void _spawn_unit_puff(Point2 at, const Spell& spell) { _ports.views._spawn_unit_puff(at, spell); }
+    void _spawn_arcane_effect(Point2 at) { _ports.views._spawn_arcane_effect(at); }
+    void _spawn_light_burst(Point2 at) { _ports.views._spawn_light_burst(at); }
+    void _frost_puff(Point2 at) { _ports.views._frost_puff(at); }
+    void _lightning_crackle(Point2 at, Point2 velocity16) { _ports.views._lightning_crackle(at, velocity16); }
+    void _cast_sound(Point2 at, const Spell& spell) { _ports.views._cast_sound(at, spell); }
+    void _impact_sound(Point2 pos, const Spell& spell) { _ports.views._impact_sound(pos, spell); }
+    void _summon_sound(Point2 at, const Spell& spell) { _ports.views._summon_sound(at, spell); }
+    void _death_sound(Creature& c) { _ports.views._death_sound(c); }
+    void _bounce_sound(Point2 at, const Spell* spell) { _ports.views._bounce_sound(at, spell); }
+    std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p) {
+        return _ports.views._start_flight_sound(p);
+    }
+    void _record_boom(Point2 pos, const Spell* spell) { _ports.views._record_boom(pos, spell); }
+    // The awards and the achievements.
+    void _award_blast_caught(int seat, int damage) { _ports.tally._award_blast_caught(seat, damage); }
+    void _award_damage(int seat, int damage, int target_seat, bool survives, bool tree, bool imp_arrow, bool dragon,
+                       bool minion) {
+        _ports.tally._award_damage(seat, damage, target_seat, survives, tree, imp_arrow, dragon, minion);
+    }
+    void _award_healed(int seat, int amount) { _ports.tally._award_healed(seat, amount); }
+    void _award_summoned(int seat, int count) { _ports.tally._award_summoned(seat, count); }
+    void _award_monkey_died(int seat) { _ports.tally._award_monkey_died(seat); }
+    void _ach_hit(int target_seat, int caster_seat, const Spell& spell, double x, bool by_minion, int damage) {
+        _ports.tally._ach_hit(target_seat, caster_seat, spell, x, by_minion, damage);
+    }
+    void _ach_hurt_minion(int owner_seat, int damage) { _ports.tally._ach_hurt_minion(owner_seat, damage); }
+    void _ach_cast(int seat, const Spell& spell) { _ports.tally._ach_cast(seat, spell); }
+    void _ach_raised(int seat, Creature& c) { _ports.tally._ach_raised(seat, c); }
+    void _ach_drained(int seat, int amount) { _ports.tally._ach_drained(seat, amount); }
 
     // Awards flag set by the pipeline.
     bool awards_auto_fired = false;

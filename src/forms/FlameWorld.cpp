@@ -27,10 +27,16 @@ FlameWorld::FlameWorld() : Node(NAME) {
 void FlameWorld::setup(Game& g) {
     game = &g;
     set_process_mode(ProcessMode::ALWAYS);
-    if (g.find_child("Water") && read_sea) {
-        _has_sea = read_sea(g, _sea_from);
+    if (_looks && g.find_child("Water")) {
+        _has_sea = _looks->read_sea(g, _sea_from);
         _apply();
     }
+}
+
+void FlameWorld::show_with(std::shared_ptr<FlameWorldLooks> looks) {
+    _looks = std::move(looks);
+    _has_sea = false;
+    if (game) setup(*game);
 }
 
 double FlameWorld::target() const {
@@ -54,7 +60,7 @@ void FlameWorld::advance(double dt) {
 
 void FlameWorld::_apply() {
     if (!game) return;
-    if (_has_sea && write_sea && game->find_child("Water")) {
+    if (_has_sea && _looks && game->find_child("Water")) {
         SeaColours mixed{};
         const float k = static_cast<float>(amount);
         for (size_t i = 0; i < mixed.size(); ++i) {
@@ -63,7 +69,7 @@ void FlameWorld::_apply() {
             mixed[i] = Color{from.r + (lava.r - from.r) * k, from.g + (lava.g - from.g) * k,
                              from.b + (lava.b - from.b) * k, from.a};
         }
-        write_sea(*game, mixed);
+        _looks->write_sea(*game, mixed);
     }
     if (PixelTerrain* t = game->pixel_terrain(); t && t->fire_palette) t->set_fire_amount(amount);
     if (Node* layer = game->find_child("BackgroundLayer"))
@@ -78,7 +84,7 @@ void FlameWorld::_apply() {
         // The minimap sits in the match screen's interface, beside the match.
         Node* minimap = game->find_descendant("Minimap");
         if (!minimap && game->tree()) minimap = game->tree()->root()->find_descendant("Minimap");
-        if (minimap && rebuild_sky) rebuild_sky(*game, *minimap);
+        if (minimap && _looks) _looks->rebuild_sky(*game, *minimap);
     }
 }
 

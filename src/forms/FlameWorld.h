@@ -3,10 +3,13 @@
 // terrain's palette and the backdrop's tint moving toward fire, the
 // minimap's sky following. Presentation only: it runs on wall-clock time in
 // the per-frame callback, always (also while the match is held), and nothing
-// it writes is hashed or read by a rule.
+// it writes is hashed or read by a rule. The sea and the sky turn only once
+// the view that draws the match has bound its looks.
 
 #include <array>
+#include <memory>
 
+#include "forms/FlameWorldLooks.h"
 #include "platform/gfx/Color.h"
 #include "platform/scene/Node.h"
 
@@ -26,15 +29,14 @@ public:
                                                       "deep_color"};
     static const std::array<Color, 5>& LAVA();
 
-    using SeaColours = std::array<Color, 5>;
-    // The sea of the looks (its "Water" node's colours); unset: no sea to turn.
-    static inline bool (*read_sea)(Game& game, SeaColours& out) = nullptr;
-    static inline void (*write_sea)(Game& game, const SeaColours& colours) = nullptr;
-    // Asks the node "Minimap" below the match to rebuild its sky gradient.
-    static inline void (*rebuild_sky)(Game& game, Node& minimap) = nullptr;
+    using SeaColours = FlameSeaColours;
 
     FlameWorld();
     void setup(Game& game);
+    // The looks that show the sea and the sky from now on (read once: the
+    // sea's own colours are the ones the heat starts from).
+    void show_with(std::shared_ptr<FlameWorldLooks> looks);
+    bool shown() const { return _looks != nullptr; }
     // The heat the world moves toward: the hottest crown, 0 with none.
     double target() const;
     // One frame of wall-clock time.
@@ -52,6 +54,7 @@ protected:
 
 private:
     void _apply();
+    std::shared_ptr<FlameWorldLooks> _looks;
 };
 
 }  // namespace qel

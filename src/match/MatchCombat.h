@@ -32,17 +32,20 @@ class MatchCombat;
 class Player;
 
 // Combat whose neighbours are the match controller: it answers the match's
-// rules, smoke rules, spell bars and builders itself; the heal orbs' view
-// comes from the program around the match. The ports are bases listed before
-// Combat, so they exist when Combat is handed them.
+// rules, smoke rules, spell bars and builders itself, and tells its looks,
+// sounds, recording and tally as events of the match's log; the heal orbs'
+// view comes from the program around the match. The ports are bases listed
+// before Combat, so they exist when Combat is handed them.
 class GameCombat : public CombatRules,
                    public CombatSmoke,
                    public CombatSpellBars,
                    public CombatBuilders,
+                   public CombatViews,
+                   public CombatTally,
                    public Combat {
 public:
     GameCombat(CombatHost& host, Game& game, HealOrbs& heal_orbs)
-        : Combat(host, CombatPorts{*this, *this, *this, *this, heal_orbs}), _game(game) {
+        : Combat(host, CombatPorts{*this, *this, *this, *this, heal_orbs, *this, *this}), _game(game) {
         _bind_smoke_sources();
         _show_volcano_puffs();
     }

@@ -5,7 +5,6 @@
 #include "forms/FlameAura.h"
 #include "match/Game.h"
 #include "platform/gfx/ShaderMaterial.h"
-#include "presentation/MatchLooks.h"
 #include "presentation/Minimap.h"
 #include "presentation/SeaLayers.h"
 #include "presentation/WendrelLook.h"
@@ -23,15 +22,7 @@ SeaLayers* sea_of(Game& game) {
 
 }  // namespace
 
-void FlameLooks::install(std::function<ShaderHandle()> aura_shader) {
-    _aura_shader = std::move(aura_shader);
-    FlameWorld::read_sea = &FlameLooks::read_sea;
-    FlameWorld::write_sea = &FlameLooks::write_sea;
-    FlameWorld::rebuild_sky = &FlameLooks::rebuild_sky;
-    MatchLooks::dress_wendrel = &FlameLooks::dress;
-}
-
-bool FlameLooks::read_sea(Game& game, FlameWorld::SeaColours& out) {
+bool FlameLooks::read_sea(Game& game, FlameSeaColours& out) {
     const SeaLayers* sea = sea_of(game);
     if (!sea) return false;
     for (size_t i = 0; i < 3; ++i) out[i] = sea->layers[i].tint;
@@ -40,7 +31,7 @@ bool FlameLooks::read_sea(Game& game, FlameWorld::SeaColours& out) {
     return true;
 }
 
-void FlameLooks::write_sea(Game& game, const FlameWorld::SeaColours& colours) {
+void FlameLooks::write_sea(Game& game, const FlameSeaColours& colours) {
     SeaLayers* sea = sea_of(game);
     if (!sea) return;
     for (size_t i = 0; i < 3; ++i) sea->layers[i].tint = colours[i];
@@ -54,9 +45,9 @@ void FlameLooks::rebuild_sky(Game& game, Node& minimap) {
     if (auto* m = dynamic_cast<Minimap*>(&minimap)) m->_build_sky_gradient();
 }
 
-void FlameLooks::dress(WendrelLook& look, const Player& wendrel) {
+void FlameLooks::dress(WendrelLook& look, const Player& wendrel) const {
     if (!wendrel.flame_form || look.find_child(FlameAura::NAME)) return;
-    const ShaderHandle shader = _aura_shader ? _aura_shader() : ShaderHandle{};
+    const ShaderHandle shader = aura_shader ? aura_shader() : ShaderHandle{};
     // Without its shader the aura would be a plain square: none then.
     if (!shader.valid()) return;
     auto aura = std::make_unique<FlameAura>();

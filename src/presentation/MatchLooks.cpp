@@ -4,6 +4,7 @@
 
 #include "combat/Projectile.h"
 #include "match/Game.h"
+#include "forms/FlameWorld.h"
 #include "match/SmokeView.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/DecoyLook.h"
@@ -66,6 +67,9 @@ void MatchLooks::_attach_world() {
 void MatchLooks::sync(double dt) {
     _smoke = SmokeView::find(*this);
     _attach_world();
+    if (auto* world = dynamic_cast<FlameWorld*>(_game.find_child(FlameWorld::NAME));
+        world && flame_world && !world->shown())
+        world->show_with(flame_world);
     if (_border) _border->update_dimensions();
     const int seats = _game.seat_count();
     if (static_cast<int>(_wendrels.size()) < seats) _wendrels.resize(seats);

@@ -5,6 +5,7 @@
 // a rule or the shared random sequence).
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/Node2D.h"
@@ -16,6 +17,7 @@ namespace qel {
 class Creature;
 class MatchBackdrop;
 class FamiliarLooks;
+class FlameWorldLooks;
 class Player;
 class Game;
 class MinionLook;
@@ -38,8 +40,12 @@ public:
     std::function<float()> visible_world_width;
     // The view's size in screen pixels, for the background layer.
     std::function<Vector2()> viewport_size;
-    // Dresses a wendrel's figure after each sync (the flame form's aura); unset: nothing.
-    static inline void (*dress_wendrel)(WendrelLook& look, const Player& wendrel) = nullptr;
+    // The flame form's looks where the screen draws them: what shows the
+    // heated world's sea and sky (bound to the world once it is made), and
+    // what dresses each wendrel's figure after each sync. None: the world
+    // turns nothing and the figures wear nothing more.
+    std::shared_ptr<FlameWorldLooks> flame_world;
+    std::function<void(WendrelLook& look, const Player& wendrel)> dress_wendrel;
     // The live shots of the match.
     std::function<std::vector<Projectile*>()> shots;
     ArenaTheme::ArenaColours arena_colours;

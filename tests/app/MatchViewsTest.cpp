@@ -3,13 +3,17 @@
 // of one that leaves a replay.
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/MatchAssembly.h"
 #include "app/NullLookPorts.h"
+#include "combat/Combat.h"
 #include "match/Game.h"
+#include "match/MatchCombat.h"
 #include "match/MatchEventLog.h"
 #include "match/MatchRig.h"
 #include "presentation/EffectAnimation.h"
@@ -109,6 +113,35 @@ TEST(MatchViews, UnitsStartUndrawnInEveryKind) {
             EXPECT_NE(dynamic_cast<const NullPlayerLook*>(g.player(seat)->look.get()), nullptr) << "seat " << seat;
         EXPECT_NE(dynamic_cast<const NullCreatureLook*>(minion->look.get()), nullptr);
     }
+}
+
+// The combat side tells its looks, sounds and tally through the
+// ports the root binds: each reaches the match's log as its event kind.
+TEST(MatchViews, TheCombatSidesLooksAndTallyAreEventsOfTheLog) {
+    struct Kinds : MatchEventView {
+        std::vector<std::size_t> seen;
+        void drain(std::span<const MatchEvent> events) override {
+            for (const MatchEvent& e : events) seen.push_back(e.index());
+        }
+    };
+    AssembledMatch m = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+    // Only this view reads the log: the tally's own views stay out on purpose.
+    const auto views = m.events->views();
+    for (const auto& view : views) m.events->detach(view.get());
+    auto kinds = std::make_shared<Kinds>();
+    m.events->attach(kinds);
+    Combat& combat = m.combat->combat();
+    Spell spell;
+    spell.spell_name = "fixture blast";
+    combat._impact_sound(Point2{10, 20}, spell);
+    combat._spawn_light_burst(Point2{30, 40});
+    combat._frost_puff(Point2{50, 60});
+    combat._award_healed(1, 25);
+    EXPECT_TRUE(kinds->seen.empty()) << "told after the tick";
+    m.game->drain_events();
+    const std::vector<std::size_t> want = {MatchEvent(ImpactSounded{}).index(), MatchEvent(LightBurstShown{}).index(),
+                                           MatchEvent(FrostPuffShown{}).index(), MatchEvent(TallyNoted{}).index()};
+    EXPECT_EQ(kinds->seen, want);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "presentation/MinionLookHooks.h"
 #include "presentation/WendrelTickLook.h"
 #include "rules/StandardRuleHooks.h"
+#include "world/MapRegistry.h"
 
 namespace qel {
 namespace {
@@ -33,7 +34,7 @@ const char* const PORTS[] = {
     "bot_factory",     "local_sample", "quit_program", "recorder",      "replay_reader",        "reload_screen",
     "registry",        "heal_orbs",    "unit_match",   "minion_host",   "select_creature",      "minion_fired",
     "minion_exploded", "unit_looks",   "player_look",  "creature_look", "minion_aim_cancelled", "turn_is_private",
-    "draft_screen",
+    "draft_screen",    "combat_views", "combat_tally",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -98,7 +99,13 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
         EXPECT_EQ(g.draft().has_screen(), !empty("draft_screen"));
         EXPECT_TRUE(g.replay_reader);
+        EXPECT_EQ(g.registry, &MapRegistry::instance()) << "every path reads the process's registry";
     }
+    // A site's own registry wins.
+    MapRegistry mine;
+    MatchNeeds n;
+    n.registry = &mine;
+    EXPECT_EQ(MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(n)).game->registry, &mine);
 }
 
 // A site that brings its own connection gets it, never the profile's null.
@@ -316,6 +323,31 @@ const Hook HOOKS[] = {
     HOOK(CreatureLook, MinionLookHooks, puff_body),
     HOOK(CreatureLook, MinionLookHooks, swim_bob),
     HOOK(CreatureLook, MinionLookHooks, tree_sparkle),
+    // CombatViews, answered by GameCombat
+    HOOK(CombatViews, GameCombat, _spawn_explosion_at),
+    HOOK(CombatViews, GameCombat, _spawn_unit_puff),
+    HOOK(CombatViews, GameCombat, _spawn_arcane_effect),
+    HOOK(CombatViews, GameCombat, _spawn_light_burst),
+    HOOK(CombatViews, GameCombat, _frost_puff),
+    HOOK(CombatViews, GameCombat, _lightning_crackle),
+    HOOK(CombatViews, GameCombat, _cast_sound),
+    HOOK(CombatViews, GameCombat, _impact_sound),
+    HOOK(CombatViews, GameCombat, _summon_sound),
+    HOOK(CombatViews, GameCombat, _death_sound),
+    HOOK(CombatViews, GameCombat, _bounce_sound),
+    HOOK(CombatViews, GameCombat, _start_flight_sound),
+    HOOK(CombatViews, GameCombat, _record_boom),
+    // CombatTally, answered by GameCombat
+    HOOK(CombatTally, GameCombat, _award_blast_caught),
+    HOOK(CombatTally, GameCombat, _award_damage),
+    HOOK(CombatTally, GameCombat, _award_healed),
+    HOOK(CombatTally, GameCombat, _award_summoned),
+    HOOK(CombatTally, GameCombat, _award_monkey_died),
+    HOOK(CombatTally, GameCombat, _ach_hit),
+    HOOK(CombatTally, GameCombat, _ach_hurt_minion),
+    HOOK(CombatTally, GameCombat, _ach_cast),
+    HOOK(CombatTally, GameCombat, _ach_raised),
+    HOOK(CombatTally, GameCombat, _ach_drained),
     // MatchRuleHooks, answered by StandardRuleHooks
     HOOK(MatchRuleHooks, StandardRuleHooks, minion_fired),
     HOOK(MatchRuleHooks, StandardRuleHooks, minion_aim_cancelled),
@@ -334,9 +366,8 @@ TEST(PortTable, EveryHookOfTheMatchPortsIsAnswered) {
     for (const std::string& u : unanswered) ADD_FAILURE() << "nothing answers " << u;
     // A controller run alone answers its rule hooks by a named null object, not a gap.
     EXPECT_TRUE(NullMatchRuleHooks().null_port().known_gap.empty());
-    // The combat side's own seams (the drain's heal orb, ...) are bound with the per-unit ports.
-    std::printf("known gap: Combat._heal_orb (the drain's heal orb is never made): %s\n",
-                std::string(KnownGaps::LOOKS_WHOLE).c_str());
+    // The drain's heal orb stands in as a named gap until its view is built.
+    EXPECT_FALSE(NullHealOrbs().null_port().known_gap.empty());
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST(BotSeating, EachMachineThinksOnItsOwnBudget) {
     for (const Case& c : cases) {
         EXPECT_EQ(BotSeating::budget_usec(c.machine), c.budget);
         Game g{MatchRules{}};
+        // No match is played, on purpose: the seating's budget of a bare controller.
         MatchAssembly::bind_controller_only(g);
         BotSeating::install(g, BotClocks::counted(1), c.machine);
         ASSERT_TRUE(g.bot_factory);

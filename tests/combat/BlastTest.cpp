@@ -121,10 +121,7 @@ TEST(Explosion, DeathsAreRemovedInSummonOrderAfterEveryUnit) {
     auto s = blast_spell(50, 60.0);
     a.combat()._apply_explosion(Point2{410, 280}, 60.0, s.get(), {});
     EXPECT_EQ(a.m.creatures().size(), 0u);
-    std::vector<std::string> deaths;
-    for (const std::string& c : a.rec->calls)
-        if (c.rfind("death", 0) == 0) deaths.push_back(c);
-    EXPECT_EQ(deaths, (std::vector<std::string>{"death 3", "death 8"}));
+    EXPECT_EQ(a.ports.views.deaths, (std::vector<int>{3, 8}));
 }
 
 TEST(Explosion, ADrainOverThreeUnitsHealsOnceWithOneOrb) {

@@ -50,7 +50,6 @@ public:
     }
     void _start_resolve() override { calls.push_back("start_resolve"); Combat::_start_resolve(); }
     void _check_win_condition() override { calls.push_back("check_win"); }
-    void _death_sound(Creature& c) override { calls.push_back("death " + std::to_string(c.creature_type_id)); }
     bool _familiars_on() const override { return familiars; }
     int _familiar_level(int, int f) const override { return f == 11 ? void_orb : 0; }
 };

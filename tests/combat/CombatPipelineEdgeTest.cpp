@@ -154,18 +154,9 @@ TEST(HoledUnits, AnOverlapMeetsAUnitWithDugHolesOnlyOnItsStampedBody) {
 
 // --- the zombie rule -----------------------------------------------------------------------
 
-struct RaiseLog : RecordingCombat {
-    using RecordingCombat::RecordingCombat;
-    std::vector<std::pair<int, int>> raised;  // (seat, the minion's owner when heard)
-    void _ach_raised(int seat, Creature& c) override {
-        raised.emplace_back(seat, c.owner_player_index);
-        RecordingCombat::_ach_raised(seat, c);
-    }
-};
-
 struct ZombieArena {
     ZombieArena() : m(ground_at(800, 400, 300), 11, MatchRules{}) {
-        auto c = std::make_unique<RaiseLog>(m, m.answers.ports());
+        auto c = std::make_unique<RecordingCombat>(m, m.answers.ports());
         log = c.get();
         m.set_combat(std::move(c));
         m.add_player(Vec2{100, 300});
@@ -182,7 +173,9 @@ struct ZombieArena {
         return m.summon(s, seat, Vec2{400, 280});
     }
     CombatMatch m;
-    RaiseLog* log = nullptr;
+    RecordingCombat* log = nullptr;
+    // (seat, the minion's owner when heard) of every raised minion.
+    const std::vector<std::pair<int, int>>& raised() const { return m.answers.views.raised; }
 };
 
 SpellPtr raising_spell(int damage) {
@@ -219,9 +212,9 @@ TEST(ZombieRule, AHitThatWouldKillRaisesTheMinionForTheCastersSeat) {
         if (c.raised) {
             EXPECT_EQ(target->player_color, caster->player_color) << c.name;
             // Heard before the minion changed owner.
-            EXPECT_EQ(z.log->raised, (std::vector<std::pair<int, int>>{{1, 0}})) << c.name;
+            EXPECT_EQ(z.raised(), (std::vector<std::pair<int, int>>{{1, 0}})) << c.name;
         } else {
-            EXPECT_TRUE(z.log->raised.empty()) << c.name;
+            EXPECT_TRUE(z.raised().empty()) << c.name;
         }
     }
 }
@@ -262,7 +255,7 @@ TEST(ZombieRule, NoSeatOrNoRisingKindMeansTheHitLands) {
         }
         z.m.combat()._apply_damage_to_entity(UnitRef(target), Point2::of(target->position), 40.0, *raising_spell(25),
                                              {}, caster);
-        EXPECT_TRUE(z.log->raised.empty()) << c.name;
+        EXPECT_TRUE(z.raised().empty()) << c.name;
         EXPECT_EQ(target->owner_player_index, 0) << c.name;
         EXPECT_EQ(target->is_undead, c.undead) << c.name;
         if (c.shield == 0) {

@@ -103,7 +103,7 @@ TEST(FlameBend, AFrostShardMeltsWithoutABlast) {
     EXPECT_TRUE(frost->due_free());
     EXPECT_TRUE(frost->has_exploded);
     EXPECT_FALSE(plain->due_free());
-    EXPECT_EQ(a.rec->frost_puffs.size(), 1u);
+    EXPECT_EQ(a.m.answers.views.frost_puffs.size(), 1u);
     EXPECT_TRUE(a.rec->digs.empty());
 }
 

@@ -59,9 +59,20 @@ struct LordMatch {
     FlameWorld* world() { return dynamic_cast<FlameWorld*>(g().find_child(FlameWorld::NAME)); }
 };
 
-// The sea the world reads and writes, for the test to see.
-FlameWorld::SeaColours g_sea_written{};
-int g_sea_writes = 0;
+// A sea the world reads and writes, for the test to see.
+struct SeaLooks : FlameWorldLooks {
+    FlameSeaColours written{};
+    int writes = 0;
+    bool read_sea(Game&, FlameSeaColours& out) override {
+        out.fill(Color{0.0f, 0.5f, 0.6f, 0.8f});
+        return true;
+    }
+    void write_sea(Game&, const FlameSeaColours& c) override {
+        written = c;
+        ++writes;
+    }
+    void rebuild_sky(Game&, Node&) override {}
+};
 
 TEST(FlameWorld, HeatsInHalfASecondCoolsInNearlyThreeAndRebuildsTheSkyAtBothEnds) {
     LordMatch m;
@@ -70,15 +81,8 @@ TEST(FlameWorld, HeatsInHalfASecondCoolsInNearlyThreeAndRebuildsTheSkyAtBothEnds
     FlameCrown* crown = m.crown();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(crown, nullptr);
-    FlameWorld::read_sea = [](Game&, FlameWorld::SeaColours& out) {
-        out.fill(Color{0.0f, 0.5f, 0.6f, 0.8f});
-        return true;
-    };
-    FlameWorld::write_sea = [](Game&, const FlameWorld::SeaColours& c) {
-        g_sea_written = c;
-        ++g_sea_writes;
-    };
-    w->setup(m.g());
+    auto sea = std::make_shared<SeaLooks>();
+    w->show_with(sea);
     w->amount = 0.0;
     w->_sky_built_at = -1.0;
     w->sky_builds = 0;
@@ -94,11 +98,11 @@ TEST(FlameWorld, HeatsInHalfASecondCoolsInNearlyThreeAndRebuildsTheSkyAtBothEnds
     EXPECT_EQ(w->amount, 1.0);
     EXPECT_EQ(w->_sky_built_at, 1.0) << "rebuilt at the top even after a small last step";
     EXPECT_EQ(m.g().pixel_terrain()->fire_amount, 1.0);
-    EXPECT_FLOAT_EQ(g_sea_written[0].r, 0.35f);
-    EXPECT_FLOAT_EQ(g_sea_written[0].a, 0.8f) << "the sea keeps its own alpha";
-    const int writes = g_sea_writes;
+    EXPECT_FLOAT_EQ(sea->written[0].r, 0.35f);
+    EXPECT_FLOAT_EQ(sea->written[0].a, 0.8f) << "the sea keeps its own alpha";
+    const int writes = sea->writes;
     w->advance(0.1);
-    EXPECT_EQ(g_sea_writes, writes) << "colours are written only while the amount moves";
+    EXPECT_EQ(sea->writes, writes) << "colours are written only while the amount moves";
     for (int tick = 0; tick < 51; ++tick) crown->step();
     ASSERT_EQ(w->target(), 0.0);
     const int heating_builds = w->sky_builds;
@@ -113,8 +117,6 @@ TEST(FlameWorld, HeatsInHalfASecondCoolsInNearlyThreeAndRebuildsTheSkyAtBothEnds
     // Once per 0.05 of change (about 19 on the way down) and once at the end.
     EXPECT_GE(w->sky_builds - heating_builds, 19);
     EXPECT_LE(w->sky_builds - heating_builds, 21);
-    FlameWorld::read_sea = nullptr;
-    FlameWorld::write_sea = nullptr;
 }
 
 TEST(FlameWorld, FollowsTheHotterOfTwoCrowns) {

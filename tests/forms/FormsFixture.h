@@ -18,9 +18,7 @@ class HarpyCombat : public RecordingCombat {
 public:
     using RecordingCombat::RecordingCombat;
     int harpy = 0;
-    std::vector<Point2> frost_puffs;
     int _familiar_level(int, int f) const override { return f == Familiars::HARPY ? harpy : 0; }
-    void _frost_puff(Point2 at) override { frost_puffs.push_back(at); }
 };
 
 struct FormArena {

@@ -27,6 +27,7 @@ public:
 
 std::unique_ptr<Game> two_seats() {
     auto g = std::make_unique<Game>(MatchRules{});
+    // No match is played, on purpose: the staff rule of a bare controller's seats.
     MatchAssembly::bind_controller_only(*g);
     g->players = {nullptr, nullptr};
     return g;

@@ -47,11 +47,13 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
     };
     for (const Case& c : cases) {
         Game g{MatchRules{}};
+        // No match is played, on purpose: the theme's setters of a bare controller.
         MatchAssembly::bind_controller_only(g);
         (g.*c.set)(c.given);
         EXPECT_DOUBLE_EQ(g.*c.field, c.want) << c.name << " " << c.given;
     }
     Game fresh{MatchRules{}};
+    // No match is played, on purpose: the theme's setters of a bare controller.
     MatchAssembly::bind_controller_only(fresh);
     EXPECT_EQ(fresh.background_blur, 1.0);
     for (double Game::*f : {&Game::dirt_edge_expansion, &Game::grass_vertical_offset, &Game::grass_horizontal_offset,
@@ -61,6 +63,7 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
 
 TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
     Game g{MatchRules{}};
+    // No match is played, on purpose: the theme's setters of a bare controller.
     MatchAssembly::bind_controller_only(g);
     std::vector<std::pair<double, std::string>> told;
     g.on_background_changed = [&](const Game& game) {

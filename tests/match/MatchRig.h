@@ -55,7 +55,10 @@ struct MatchRig {
              const std::function<std::unique_ptr<Game>()>& make = {}) {
         reg.set_meta(MapRegistry::GAME_SETTINGS, std::move(settings));
         std::unique_ptr<Game> g = make ? make() : std::make_unique<Game>(std::move(rules));
-        MatchAssembly::bind_controller_only(*g);
+        // A bare controller on purpose: the match layer's tests play the
+        // controller's own rules alone (no combat side, no computer seats). A
+        // match `make` took from MatchAssembly::build keeps the root's ports.
+        if (!g->services) MatchAssembly::bind_controller_only(*g);
         g->registry = &reg;
         g->arena_picture = std::move(arena);
         g->wall_seconds = [this]() { return wall; };

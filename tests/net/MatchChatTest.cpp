@@ -106,6 +106,7 @@ TEST(MatchChat, TheHostSaysWhenAnAccountsPeerLosesItsConnection) {
 
 TEST(MatchChat, TheSandboxOfflineSendsEveryLineToTheLobby) {
     Game g{MatchRules{}};
+    // No match is played, on purpose: the chat's routing of a bare controller.
     MatchAssembly::bind_controller_only(g);
     g.game_settings_record = {{"sandbox", true}};
     std::vector<std::string> lobby;

@@ -4,21 +4,15 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/NullLookPorts.h"
-#include "bot/BotClock.h"
-#include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
 #include "net/MultiplayerManager.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
 #include "online/LobbyMatchLink.h"
 #include "online/WaitingRoom.h"
-#include "progression/MatchProgression.h"
 #include "spells/SpellBehaviours.h"
-#include "rules/StandardRules.h"
 
 namespace qel::test {
 
@@ -96,16 +90,18 @@ void MatchHostPlayer::_start_match() {
     const nlohmann::json settings = _registry.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
     _registry.current_map_name = settings.value("map", std::string());
     _registry.current_map_data = net->map_data;
-    auto g = std::make_unique<Game>(StandardRules::build());
-    MatchAssembly::bind_controller_only(*g);
+    // A peer of an online match without a window, as the root assembles it.
+    MatchNeeds needs;
+    needs.connection = net;
+    needs.lobby = std::make_shared<LobbyMatchLink>(*lobby);
+    needs.local_sample = [this](Game& game) { return _sample(game); };
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::LOCKSTEP_PEER, std::move(needs));
+    std::unique_ptr<Game> g = std::move(assembled.game);
     g->registry = &_registry;
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
-    MatchProgression::attach(*g);
-    g->connection = net;
-    g->match_lobby = std::make_shared<LobbyMatchLink>(*lobby);
+    // The stand-in keeps its input log only where the test reads it, and
+    // leaves no replay file beside the test's own.
     g->record_input = record;
-    BotSeating::install(*g, BotClocks::wall());
-    g->local_sample = [this](Game& game) { return _sample(game); };
+    g->make_recorder = nullptr;
     _game = _tree.root()->add(std::move(g));
 }
 

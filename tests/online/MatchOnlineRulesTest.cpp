@@ -66,6 +66,7 @@ TEST(OnlineBotLevels, FollowTheSettingsAndTheSeatsPeopleLeave) {
     };
     for (const Case& c : cases) {
         Game g{MatchRules{}};
+        // No match is played, on purpose: the online rules of a bare controller.
         MatchAssembly::bind_controller_only(g);
         g.online = c.online;
         g.connection = std::make_shared<RosterConnection>(c.peers);
@@ -113,6 +114,7 @@ struct RankedGame {
     Game g{MatchRules{}};
     std::shared_ptr<RecordingLobby> lobby = std::make_shared<RecordingLobby>();
     explicit RankedGame(int local_seat, int64_t me) {
+        // No match is played, on purpose: the online rules of a bare controller.
         MatchAssembly::bind_controller_only(g);
         g.online = true;
         g.connection = std::make_shared<RosterConnection>(2, me);
@@ -161,6 +163,7 @@ TEST(RankedReports, LeavingAfterTheVerdictIsNoLeave) {
 
 TEST(ServerMode, SwitchesOffTheDisplayPartsThatExist) {
     Game g{MatchRules{}};
+    // No match is played, on purpose: the online rules of a bare controller.
     MatchAssembly::bind_controller_only(g);
     auto* hud = g.add(std::make_unique<CanvasItem>("HUD"));
     auto* water = g.add(std::make_unique<CanvasItem>("Water"));

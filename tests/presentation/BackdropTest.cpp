@@ -154,6 +154,7 @@ TEST_F(BackdropTest, TheMatchsBlurAndPictureTakeThePlaceOfTheArenasOwn) {
     look.background_texture = "arena.png";
     b.set_backdrop(look);
     Game game{MatchRules{}};
+    // No match is played, on purpose: the backdrop follows a bare controller's theme.
     MatchAssembly::bind_controller_only(game);
     b.follow(game);
     EXPECT_FLOAT_EQ(b.background_blur(), 1.0f) << "the match's default";

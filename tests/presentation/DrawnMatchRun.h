@@ -17,6 +17,7 @@
 #include "match/MatchScript.h"
 #include "platform/gfx/CanvasFrameBuilder.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "presentation/FlameLooks.h"
 #include "presentation/LastingPiecesView.h"
 #include "presentation/MatchLooks.h"
 
@@ -38,6 +39,8 @@ struct DrawnMatch {
     std::function<void(Game&, Combat&, int tick)> before_tick;
     // After each drawn frame: what the drawing shows.
     std::function<void(const LastingPiecesView&, const MatchLooks&, int tick)> drawn_frame;
+    // The flame aura's shader of the drawn run's looks (unset: no aura).
+    std::function<ShaderHandle()> flame_aura_shader;
 };
 
 inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
@@ -61,6 +64,10 @@ inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
         looks = rig.tree.root()->add(std::make_unique<MatchLooks>(*rig.game, textures));
         looks->shots = [&] { return combat->combat().shots(); };
         looks->visible_world_width = [] { return 1280.0f; };
+        auto flame = std::make_shared<FlameLooks>();
+        flame->aura_shader = plan.flame_aura_shader;
+        looks->flame_world = flame;
+        looks->dress_wendrel = [flame](WendrelLook& look, const Player& p) { flame->dress(look, p); };
     }
     DrawnRun run;
     for (int i = 0; i < plan.ticks; ++i) {

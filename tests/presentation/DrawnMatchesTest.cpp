@@ -79,11 +79,10 @@ TEST_F(DrawnMatchesTest, AFlameFormMatchHashesTheSameDrawnAndNot) {
         const WendrelLook* lord = looks.wendrel(1);
         if (lord && lord->find_child(FlameAura::NAME)) lord_dressed = true;
     };
-    const test::DrawnRun plain = test::run_match(plan, false);
     // The aura's shader: any handle will do where nothing is put on a screen.
-    FlameLooks::install([] { return ShaderHandle{7}; });
+    plan.flame_aura_shader = [] { return ShaderHandle{7}; };
+    const test::DrawnRun plain = test::run_match(plan, false);
     const test::DrawnRun shown = test::run_match(plan, true);
-    FlameLooks::install({});
     ASSERT_EQ(plain.hashes.size(), 1500u);
     EXPECT_EQ(plain.hashes, shown.hashes);
     EXPECT_EQ(plain.trace, shown.trace);

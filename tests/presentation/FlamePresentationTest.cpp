@@ -43,14 +43,15 @@ TEST(FlamePresentation, TheSeaIsReadAndWrittenThroughTheLooksSea) {
     ASSERT_TRUE(m.start());
     SeaLayers* sea = m.looks->sea();
     ASSERT_NE(sea, nullptr);
+    FlameLooks flame;
     FlameWorld::SeaColours colours{};
-    ASSERT_TRUE(FlameLooks::read_sea(*m.rig.game, colours));
+    ASSERT_TRUE(flame.read_sea(*m.rig.game, colours));
     EXPECT_EQ(colours[0], sea->layers[0].tint);
     EXPECT_EQ(colours[2], sea->layers[2].tint);
     EXPECT_EQ(colours[3], sea->water_body_color);
     EXPECT_EQ(colours[4], sea->deep_color);
     const Color back = sea->layers[3].tint;
-    FlameLooks::write_sea(*m.rig.game, FlameWorld::LAVA());
+    flame.write_sea(*m.rig.game, FlameWorld::LAVA());
     EXPECT_EQ(sea->layers[1].tint, FlameWorld::LAVA()[1]);
     EXPECT_EQ(sea->water_body_color, FlameWorld::LAVA()[3]);
     EXPECT_EQ(sea->deep_color, FlameWorld::LAVA()[4]);
@@ -58,27 +59,27 @@ TEST(FlamePresentation, TheSeaIsReadAndWrittenThroughTheLooksSea) {
     // A match without a sea reads nothing.
     test::MatchRig bare(nlohmann::json{{"players", 2}, {"sim_seed", 77}});
     ASSERT_TRUE(bare.start());
-    EXPECT_FALSE(FlameLooks::read_sea(*bare.game, colours));
+    EXPECT_FALSE(flame.read_sea(*bare.game, colours));
 }
 
 TEST(FlamePresentation, TheWorldFindsTheMinimapBesideTheMatch) {
     LookedMatch m;
     ASSERT_TRUE(m.start());
     auto* minimap = m.rig.tree.root()->add(std::make_unique<Node>("Minimap"));
-    static Node* asked = nullptr;
-    asked = nullptr;
-    const auto kept = FlameWorld::rebuild_sky;
-    const auto kept_read = FlameWorld::read_sea;
-    FlameWorld::rebuild_sky = [](Game&, Node& n) { asked = &n; };
-    FlameWorld::read_sea = &FlameLooks::read_sea;
+    // The looks' own sea, with the sky's rebuild noted.
+    struct SkyNoted : FlameLooks {
+        Node* asked = nullptr;
+        void rebuild_sky(Game&, Node& n) override { asked = &n; }
+    };
+    auto looks = std::make_shared<SkyNoted>();
     FlameWorld world;
     world.setup(*m.rig.game);
-    FlameWorld::rebuild_sky = kept;
-    FlameWorld::read_sea = kept_read;
-    EXPECT_EQ(asked, minimap);
+    EXPECT_EQ(world.sky_builds, 0) << "no looks bound: nothing is shown";
+    world.show_with(looks);
+    EXPECT_EQ(looks->asked, minimap);
     EXPECT_EQ(world.sky_builds, 1);
-    // The real hook leaves a node that is no minimap alone.
-    FlameLooks::rebuild_sky(*m.rig.game, *minimap);
+    // The real looks leave a node that is no minimap alone.
+    FlameLooks().rebuild_sky(*m.rig.game, *minimap);
 }
 
 TEST(FlamePresentation, AFirePuffDriftsWithItsVelocityAndRefusesNonsense) {
@@ -107,10 +108,11 @@ TEST(FlamePresentation, TheAuraGoesOnceBehindAFlameFormFigure) {
     };
     for (const Case& k : {Case{"not in the form", false, 7, false}, Case{"no shader to draw it", true, 0, false},
                           Case{"in the form", true, 7, true}}) {
-        FlameLooks::install([&k] { return ShaderHandle{k.shader}; });
+        FlameLooks flame;
+        flame.aura_shader = [&k] { return ShaderHandle{k.shader}; };
         p.flame_form = k.flame;
-        FlameLooks::dress(*look, p);
-        FlameLooks::dress(*look, p);
+        flame.dress(*look, p);
+        flame.dress(*look, p);
         size_t auras = 0;
         for (size_t i = 0; i < look->child_count(); ++i)
             if (look->child(i)->name() == FlameAura::NAME) ++auras;
@@ -119,7 +121,6 @@ TEST(FlamePresentation, TheAuraGoesOnceBehindAFlameFormFigure) {
     const Node* first = look->child(0);
     EXPECT_EQ(first->name(), FlameAura::NAME) << "drawn before the figure's pieces";
     p.flame_form = false;
-    FlameLooks::install({});
 }
 
 }  // namespace

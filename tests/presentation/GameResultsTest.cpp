@@ -26,6 +26,7 @@ struct FakeAwards : AwardsTable {
 
 TEST(GameResults, TheStageReadsTheMatchsAwardsAndStatistics) {
     Game g{MatchRules{}};
+    // No match is played, on purpose: the stage reads a bare controller's awards.
     MatchAssembly::bind_controller_only(g);
     auto awards = std::make_shared<FakeAwards>();
     g.awards = awards;

@@ -60,6 +60,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.state);
         Game g{MatchRules{}};
+        // No match is played, on purpose: the controller's sound answers alone.
         MatchAssembly::bind_controller_only(g);
         if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Creature c("Creature", NullLookPorts::creature_look());
@@ -77,6 +78,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
 TEST_F(UnitSoundsTest, PlayedUnitSoundsReachTheEffectsBusAtTheirPitch) {
     SceneTree tree;
     auto owned = std::make_unique<Game>(MatchRules{});
+    // No match is played, on purpose: the controller's sound answers alone.
     MatchAssembly::bind_controller_only(*owned);
     GameFx::attach(*owned);
     Game& g = *owned;
@@ -102,6 +104,7 @@ TEST_F(UnitSoundsTest, UnitsArcaneBurstsReachThePresentation) {
         }
     };
     Game g{MatchRules{}};
+    // No match is played, on purpose: the controller's sound answers alone.
     MatchAssembly::bind_controller_only(g);
     auto bursts = std::make_shared<Bursts>();
     g.events().attach(bursts);
@@ -142,6 +145,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.type));
         Game g{MatchRules{}};
+        // No match is played, on purpose: the controller's sound answers alone.
         MatchAssembly::bind_controller_only(g);
         if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
         Spell spell;

@@ -43,6 +43,7 @@ struct Bench {
     double now = 0.0;
 
     Bench(const std::string& mode, int seats, std::vector<int> ids = {}, int64_t seed = 7) {
+        // No match is played, on purpose: the draft's steps of a bare controller.
         MatchAssembly::bind_controller_only(game);
         game.sim_seed = seed;
         draft.clock_ms = [this]() { return now; };
@@ -367,6 +368,7 @@ TEST(DraftMatch, NoDraftInTheSandboxOrWithOneSeat) {
     };
     for (const auto& c : cases) {
         Game g{StandardRules::build()};
+        // No match is played, on purpose: the draft rule of a bare controller's settings.
         MatchAssembly::bind_controller_only(g);
         g.game_settings_record = c.settings;
         // Seats as start-up would have spawned them.

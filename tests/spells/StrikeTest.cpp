@@ -13,26 +13,11 @@
 namespace qel::test {
 namespace {
 
-// A combat side that notes the records of the hits the achievements log reads.
-class HitNotingCombat : public RecordingCombat {
-public:
-    using RecordingCombat::RecordingCombat;
-    struct Hit {
-        int target_seat;
-        int damage;
-        std::map<std::string, int64_t, std::less<>> tags;
-    };
-    std::vector<Hit> hits;
-    void _ach_hit(int target_seat, int, const Spell& spell, double, bool, int damage) override {
-        hits.push_back({target_seat, damage, spell.tags});
-    }
-};
-
 class Strikes : public SpellsTest {
 protected:
     void SetUp() override {
         SpellsTest::SetUp();
-        auto c = std::make_unique<HitNotingCombat>(arena.m, arena.ports.ports());
+        auto c = std::make_unique<RecordingCombat>(arena.m, arena.ports.ports());
         noting = c.get();
         arena.m.set_combat(std::move(c));
     }
@@ -50,7 +35,9 @@ protected:
         }
         return -1;
     }
-    HitNotingCombat* noting = nullptr;
+    RecordingCombat* noting = nullptr;
+    // The records of the hits the achievements log reads.
+    std::vector<test::NotingCombatViews::Hit>& hits() { return arena.ports.views.hits; }
 };
 
 TEST_F(Strikes, ABackstabFromBehindDealsSixtyAndKnocksTwiceAsHard) {
@@ -68,13 +55,13 @@ TEST_F(Strikes, ABackstabFromBehindDealsSixtyAndKnocksTwiceAsHard) {
         target.mover->vel_x = target.mover->vel_y = 0.0;
         target.position = Vec2{240, 284};
         target.facing_right = c.target_faces_right;
-        noting->hits.clear();
+        hits().clear();
         const int before = target.hp;
         Projectile* p = shot(strike_record("backstab_behavior"), {200, 280}, {4, 0}, UnitRef(&striker));
         EXPECT_EQ(run(p), MeleeStrike::BACKSTAB.age);
         EXPECT_EQ(before - target.hp, c.damage);
-        ASSERT_FALSE(noting->hits.empty());
-        for (const auto& hit : noting->hits) {
+        ASSERT_FALSE(hits().empty());
+        for (const auto& hit : hits()) {
             EXPECT_EQ(hit.target_seat, 1);
             EXPECT_EQ(hit.tags.at("ach_spell"), 195);
             EXPECT_EQ(hit.tags.at("from_behind"), c.from_behind);

@@ -2,10 +2,12 @@
 // The headless combat driver's own answers to what the combat side asks of
 // the match around it: every seat its own side, no turn count, no map
 // events, buffs, water floor, smoke or spell bars, no child shots or ring
-// builder, pictures as they are, and no heal orbs. The driver's tests, the
+// builder, pictures as they are, no heal orbs, and nothing shown, sounded or
+// tallied (the calls the tests read are noted). The driver's tests, the
 // determinism probe and the benchmarks run on these answers.
 
 #include "combat/CombatPorts.h"
+#include "support/NotingCombatViews.h"
 
 namespace qel {
 
@@ -15,7 +17,8 @@ class DriverCombatAnswers : public CombatRules,
                             public CombatBuilders,
                             public HealOrbs {
 public:
-    CombatPorts ports() { return CombatPorts{*this, *this, *this, *this, *this}; }
+    CombatPorts ports() { return CombatPorts{*this, *this, *this, *this, *this, views, views}; }
+    test::NotingCombatViews views;
 
     int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) override;
     int _side_of(int seat) const override { return seat; }

@@ -14,6 +14,7 @@
 #include "combat/CombatPorts.h"
 #include "combat/UnitRef.h"
 #include "core/Spell.h"
+#include "support/NotingCombatViews.h"
 
 namespace qel::test {
 
@@ -77,7 +78,8 @@ struct FakeCombatPorts {
     FakeCombatSpellBars spell_bars;
     FakeCombatBuilders builders;
     FakeHealOrbs heal_orbs;
-    CombatPorts ports() { return CombatPorts{rules, smoke, spell_bars, builders, heal_orbs}; }
+    NotingCombatViews views;
+    CombatPorts ports() { return CombatPorts{rules, smoke, spell_bars, builders, heal_orbs, views, views}; }
 };
 
 }  // namespace qel::test

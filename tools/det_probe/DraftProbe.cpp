@@ -7,20 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "ProbeArena.h"
-#include "app/NullLookPorts.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
-#include "match/MatchCombat.h"
 #include "platform/det/DetHasher.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -31,13 +28,13 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     MapRegistry reg;
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     double wall = 0.0;
-    auto owned = std::make_unique<Game>(probe_rules());
-    MatchAssembly::bind_controller_only(*owned);
+    // Computer seats without a window, as the root assembles them.
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+    std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});
     g->wall_seconds = [&]() { return wall; };
-    g->services = std::make_shared<MatchCombat>(*g, NullLookPorts::heal_orbs());
     g->local_sample = [](Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);

@@ -12,7 +12,6 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -42,8 +41,9 @@ uint64_t probe_match() {
     reg.set_meta(MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 3}, {"sim_seed", 31337}, {"turn_time", 3.0}});
     double wall = 0.0;
     int turn = -1, ticks = 0;
-    auto owned = std::make_unique<Game>(probe_rules());
-    MatchAssembly::bind_controller_only(*owned);
+    // Seats one machine plays without a window, as the root assembles them.
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
+    std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = probe_arena();

@@ -11,7 +11,6 @@
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
 #include "world/MapRegistry.h"
-#include "ProbeRules.h"
 
 namespace qel {
 
@@ -22,11 +21,11 @@ uint64_t probe_resim_log(const std::string& record_path) {
     SceneTree tree;
     MapRegistry reg;
     reg.set_meta(MapRegistry::INPUT_REPLAY, record);
-    auto owned = std::make_unique<Game>(probe_rules());
-    MatchAssembly::bind_controller_only(*owned);
+    // An input record re-played without a window, as the root assembles it.
+    AssembledMatch assembled = MatchAssembly::build(MatchKind::INPUT_REPLAY);
+    std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
     g->registry = &reg;
-    g->record_input = false;
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started || g->startup_failed; }, 400);
