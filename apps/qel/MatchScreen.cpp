@@ -1,5 +1,6 @@
 #include "MatchScreen.h"
 
+#include "ArenaChoice.h"
 #include "PauseMenu.h"
 
 #include <algorithm>
@@ -148,15 +149,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     : Node2D("MatchScreen") {
     set_process(true);
     MapRegistry& reg = MapRegistry::instance();
-    if (map_type >= 0) {
-        const int entry_type = map_type == 6 ? 2 : map_type;
-        for (const auto& e : reg.maps())
-            if (e.classic_type == entry_type) {
-                reg.current_map_name = e.name;
-                reg.current_map_data = e.data;
-            }
-        reg.current_map_data["classic_type"] = map_type;
-    }
+    ArenaChoice::select(reg, map_type);
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     // The match starts with the key bindings in force.
     Keybinds::install_packaged_map(InputMap::shared());

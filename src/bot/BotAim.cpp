@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "bot/BotFootprint.h"
 #include "combat/Silhouette.h"
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
@@ -314,7 +315,17 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             auto at_x = [&](const Point2& o) { return short_stop ? std::floor(x + o.x) : px + std::floor(o.x); };
             auto at_y = [&](const Point2& o) { return short_stop ? std::floor(y + o.y) : py + std::floor(o.y); };
             std::string hit;
-            if (rock) {
+            if (rock && turns) {
+                // The same pixels from the footprint's whole-pixel offsets.
+                const BotFootprint::Pixels& rim_px = BotFootprint::of(turns, heading);
+                const bool on = BotFootprint::on_picture(terrain, rim_px, px, py);
+                for (const BotFootprint::Offset& o : rim_px.at)
+                    if (on ? BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)
+                           : terrain.is_solid(px + o.x, py + o.y)) {
+                        hit = "rock";
+                        break;
+                    }
+            } else if (rock) {
                 for (const Point2& o : pts)
                     if (terrain.is_solid(static_cast<int>(at_x(o)), static_cast<int>(at_y(o)))) {
                         hit = "rock";
