@@ -17,7 +17,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextureRect.h"
 #include "platform/ui/LineEdit.h"
-#include "platform/ui/MarginContainer.h"
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/VBoxContainer.h"
 #include "presentation/FpsDisplay.h"
@@ -74,9 +73,10 @@ Hub::Hub(LobbyClient& lobby, FpsDisplay* fps, InputRouter* router) : _lobby(lobb
 Hub::~Hub() = default;
 
 void Hub::_build_frame() {
-    auto* frame = add(std::make_unique<MarginContainer>());
+    // The tabs, the page and the dock stand in one centred band, so the tab
+    // row starts where the page does at every window width.
+    auto* frame = add(std::make_unique<MenuColumn>(MenuKit::PAGE_WIDTH + MenuKit::GAP + DOCK_WIDTH, "HubColumn"));
     frame->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    frame->set_margins(MenuKit::MARGIN, MenuKit::MARGIN, MenuKit::MARGIN, MenuKit::MARGIN);
     _main = frame->add(std::make_unique<VBoxContainer>());
     _main->add_theme_constant_override("separation", MenuKit::GAP);
     // One row of tabs; the version stands at its far end.
@@ -255,6 +255,10 @@ void Hub::_page_custom() {
                                     true);
         })->set_disabled(!online);
     }
+    // A disabled button alone would give no reason.
+    if (!online) _page->add(UiKit::label("Log in to host and join games.", 15, UiKit::MUTED));
+    else if (_games.empty())
+        _page->add(UiKit::label("No games are open. Host one, or wait for one.", 15, UiKit::MUTED));
     size_t shown = 0;
     for (const GameRow& g : _games) {
         if (++shown > GAMES_SHOWN) {

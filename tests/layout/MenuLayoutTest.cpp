@@ -115,8 +115,9 @@ TEST_P(MenuLayoutTest, TheWaitingRoomAndItsOptionsFitTheWindow) {
     const std::filesystem::path folder = std::filesystem::path("layout") / ("room-" + size_name(size));
     test::LocalLobby lobby(std::filesystem::path(QEL_TEST_OUTPUT_DIR) / folder / "lobby");
     ASSERT_TRUE(lobby.up());
+    // Logged in at the opening size: the lobby gives a connection a short
+    // while to log in, and large software-drawn frames are slow.
     json s = json::array();
-    s.push_back({{"resize", {size.w, size.h}}});
     s.push_back({{"wait_for", "Create account"}, {"frames", 1800}});
     s.push_back({{"click", "Account name"}});
     s.push_back({{"type", "Host" + std::to_string(size.w)}});
@@ -124,6 +125,8 @@ TEST_P(MenuLayoutTest, TheWaitingRoomAndItsOptionsFitTheWindow) {
     s.push_back({{"type", "a long enough secret"}});
     s.push_back({{"click", "Create account"}});
     s.push_back({{"wait_for", "TabCustom"}, {"frames", 3600}});
+    s.push_back({{"resize", {size.w, size.h}}});
+    s.push_back({{"wait_for", "TabCustom"}});
     s.push_back({{"click", "TabCustom"}});
     s.push_back({{"wait_for", "Host a game"}});
     s.push_back({{"click", "Host a game"}});

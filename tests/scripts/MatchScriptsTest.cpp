@@ -1,7 +1,8 @@
 // The shipped client driven by the scripts of this folder in a real (hidden)
 // window, as a new player goes: the menu, "Play offline", a local match
 // whose spell is picked on the bar with the mouse, aimed, charged and cast,
-// at two window sizes; and a lesson left through the pause menu. The frames
+// at two window sizes; the camera keys held while the chat line has the
+// keyboard; and a lesson left through the pause menu. The frames
 // it saves are checked where the HUD must lie: the frame's corners at the
 // window's corners, the bar's buttons and the picked spell at the bar's
 // scale for the window's height. Each case has its own folder and user data
@@ -20,6 +21,7 @@
 
 #include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
+#include "platform/script/screen/LocalLobby.h"
 #include "platform/script/screen/ScriptedClient.h"
 
 namespace qel {
@@ -49,13 +51,34 @@ protected:
     }
 
     // Runs a script of this folder, first resizing the window when a size is given.
-    void run(const std::string& script, int width = 0, int height = 0) {
+    void run(const std::string& script, int width = 0, int height = 0) { run_steps(script, width, height, *client); }
+
+    // The same with a lobby server run beside the client, which reaches it.
+    void run_logged_in(const std::string& script) {
+        test::LocalLobby lobby(dir.parent_path() / (dir.filename().string() + "-lobby"));
+        ASSERT_TRUE(lobby.up());
+        client = std::make_unique<test::ScriptedClient>(fs::path("scripts") / dir.filename(), lobby.url());
+        run_steps(script, 0, 0, *client);
+    }
+
+    static void run_steps(const std::string& script, int width, int height, const test::ScriptedClient& with) {
         std::ifstream in(fs::path(QEL_SOURCE_DIR) / "tests" / "scripts" / script);
         nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(steps.is_array()) << script;
         if (width > 0) steps.insert(steps.begin(), nlohmann::json{{"resize", {width, height}}});
-        const test::ClientRun r = client->run(steps.dump(1));
+        const test::ClientRun r = with.run(steps.dump(1));
         ASSERT_EQ(r.code, 0) << r.output;
+    }
+
+    // The share of points of the arena's middle (clear of the HUD's cards,
+    // bar, chat line and panels) that differ between two frames.
+    static double arena_changed(const Image& a, const Image& b) {
+        if (a.empty() || a.width() != b.width() || a.height() != b.height()) return -1.0;
+        int changed = 0, all = 0;
+        for (int y = a.height() * 15 / 100; y < a.height() * 75 / 100; y += 2)
+            for (int x = a.width() * 25 / 100; x < a.width() * 70 / 100; x += 2, ++all)
+                if (!near(a.get_pixel(x, y), b.get_pixel(x, y), 24)) ++changed;
+        return all ? double(changed) / all : -1.0;
     }
 
     Image shot(const std::string& name) {
@@ -163,6 +186,19 @@ TEST_F(MatchScriptsTest, AMatchFromTheMenuKeepsItsLayoutAfterAResize) {
     ASSERT_EQ(resized.height(), 900);
     EXPECT_GT(corners_found(resized), 0.85);
     expect_bar_buttons(resized);
+}
+
+// Logged in, the sandbox has its chat line: while it holds the keyboard the
+// camera keys move nothing, though the same key moved the view just before.
+TEST_F(MatchScriptsTest, CameraKeysDoNothingWhileATextFieldHasTheFocus) {
+    run_logged_in("sandbox_camera_keys_while_typing.json");
+    if (HasFatalFailure()) return;
+    const Image still = shot("still.png"), moved = shot("moved.png");
+    const Image typing = shot("typing.png"), held = shot("typing_held.png");
+    EXPECT_GT(arena_changed(still, moved), 0.3);
+    const double while_typing = arena_changed(typing, held);
+    EXPECT_GE(while_typing, 0.0);
+    EXPECT_LT(while_typing, 0.02);
 }
 
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {

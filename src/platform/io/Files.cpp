@@ -35,6 +35,25 @@ int open_regular(const std::filesystem::path& path, struct stat& st) {
     return fd;
 }
 
+// Reads until `n` bytes came or the file ended: the count read. On an error
+// the descriptor is closed and nothing is answered (logged).
+std::optional<size_t> read_up_to(int fd, char* into, size_t n, const std::filesystem::path& path) {
+    size_t have = 0;
+    while (have < n) {
+        const ssize_t got = ::read(fd, into + have, n - have);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            Log::warn("FILE ", "cannot read ", path.string(), ": ", std::strerror(err));
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        have += static_cast<size_t>(got);
+    }
+    return have;
+}
+
 }  // namespace
 
 std::optional<std::string> Files::read(const std::filesystem::path& path, size_t max_bytes) {
@@ -56,16 +75,11 @@ std::optional<std::string> Files::read(const std::filesystem::path& path, size_t
             if (out.size() > max_bytes) break;
             out.resize(std::min(max_bytes + 1, std::max<size_t>(out.size() * 2, 4096)));
         }
-        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            Log::warn("FILE ", "cannot read ", path.string(), ": ", std::strerror(err));
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        have += static_cast<size_t>(n);
+        const size_t asked = out.size() - have;
+        const std::optional<size_t> got = read_up_to(fd, out.data() + have, asked, path);
+        if (!got) return std::nullopt;
+        have += *got;
+        if (*got < asked) break;
     }
     ::close(fd);
     if (have > max_bytes) {
@@ -81,21 +95,10 @@ std::optional<std::string> Files::read_head(const std::filesystem::path& path, s
     const int fd = open_regular(path, st);
     if (fd < 0) return std::nullopt;
     std::string out(max_bytes, '\0');
-    size_t have = 0;
-    while (have < out.size()) {
-        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            Log::warn("FILE ", "cannot read ", path.string(), ": ", std::strerror(err));
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        have += static_cast<size_t>(n);
-    }
+    const std::optional<size_t> got = read_up_to(fd, out.data(), out.size(), path);
+    if (!got) return std::nullopt;
     ::close(fd);
-    out.resize(have);
+    out.resize(*got);
     return out;
 }
 
