@@ -176,6 +176,10 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     if (!req) return -1;
     MapRegistry& reg = MapRegistry::instance();
     if (!ResimProbe::start(*req, reg)) return 2;
+    // The arena the recorded match named.
+    nlohmann::json settings = reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object());
+    ArenaChoice::apply(reg, settings, -1);
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     SceneTree tree;
     HeadlessDriver driver(tree);
     bool quit = false;

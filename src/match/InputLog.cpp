@@ -58,6 +58,12 @@ private:
     bool _stopped = false;
 };
 
+// A log whose first entry is a [count, sample] run is read as runs.
+bool written_as_runs(const nlohmann::json& log) {
+    const auto& first = log.front();
+    return first.is_array() && first.size() == 2 && first[0].is_number_integer() && first[1].is_array();
+}
+
 }  // namespace
 
 std::vector<nlohmann::json> InputLog::_unrle(const nlohmann::json& runs) { return _unrle(runs, Bounds{}); }
@@ -89,9 +95,7 @@ std::vector<nlohmann::json> InputLog::_unrle(const nlohmann::json& runs, const B
 
 std::vector<nlohmann::json> InputLog::read_log(const nlohmann::json& log, const Bounds& bounds) {
     if (!log.is_array() || log.empty()) return {};
-    const auto& first = log.front();
-    const bool runs = first.is_array() && first.size() == 2 && first[0].is_number_integer() && first[1].is_array();
-    if (runs) return _unrle(log, bounds);
+    if (written_as_runs(log)) return _unrle(log, bounds);
     std::vector<nlohmann::json> out;
     ExpandBudget budget(bounds);
     for (const auto& s : log) {
@@ -103,9 +107,7 @@ std::vector<nlohmann::json> InputLog::read_log(const nlohmann::json& log, const 
 
 size_t InputLog::tick_count(const nlohmann::json& log) {
     if (!log.is_array() || log.empty()) return 0;
-    const auto& first = log.front();
-    const bool runs = first.is_array() && first.size() == 2 && first[0].is_number_integer() && first[1].is_array();
-    if (!runs) return std::min(log.size(), MAX_SAMPLES);
+    if (!written_as_runs(log)) return std::min(log.size(), MAX_SAMPLES);
     size_t ticks = 0;
     for (const auto& run : log) {
         if (!run.is_array() || run.size() != 2 || !run[0].is_number_integer() || !run[1].is_array()) continue;

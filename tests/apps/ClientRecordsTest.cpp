@@ -108,6 +108,22 @@ TEST(ClientRecords, AHostsArenaIsPlayedOnBothMachines) {
     };
     EXPECT_FALSE(verdict(hosted).empty());
     EXPECT_EQ(verdict(hosted), verdict(joined));
+    // Each machine's replay plays again on that arena, in step with its record.
+    int replays = 0;
+    for (const char* machine : {"host", "join"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir / machine / ".local/share/qel/replays", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            ++replays;
+            const ClientRun replayed = run_client({"--replay", it->path().string()}, dir);
+            EXPECT_EQ(replayed.code, 0) << machine << "\n" << replayed.out;
+            EXPECT_TRUE(replayed.says("original build: type 7 ")) << machine;
+            const ClientRun probed = run_client({"--qel-resim", it->path().string()}, dir);
+            EXPECT_EQ(probed.code, 0) << machine << "\n" << probed.out;
+            EXPECT_TRUE(probed.says("MATCHED the recording at every check")) << machine;
+        }
+    }
+    EXPECT_EQ(replays, 2);
 }
 
 }  // namespace
