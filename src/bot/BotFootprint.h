@@ -34,7 +34,8 @@ public:
     // The terrain's own solid test for a pixel known to lie on the picture.
     static bool solid_on_picture(const PixelTerrain& t, int x, int y) {
         const uint8_t a =
-            t.terrain_image->data()[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
+            t.terrain_image
+                ->data()[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
         return a != 0 && a != PixelTerrain::HOLLOW_ALPHA;
     }
 };
