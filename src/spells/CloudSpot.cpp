@@ -11,13 +11,6 @@ CloudSpot::CloudSpot(Style s) : Node2D("CloudSpot"), style(s) {
     set_z_as_relative(false);
 }
 
-int CloudSpot::sway_of(int counter, Style style) {
-    const bool giant = style == Style::GIANT;
-    const double q = giant ? 0.02 : 0.01;
-    const double amplitude = giant ? 64 : 96;
-    return static_cast<int>(std::sin(counter * 6.28 * q) * amplitude);
-}
-
 int CloudSpot::advance(double delta) {
     if (!std::isfinite(delta) || !(delta > 0.0)) return 0;
     // A stall owes one round at the most.

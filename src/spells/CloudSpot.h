@@ -5,6 +5,8 @@
 // draws nothing itself: the screen's piece views draw the bank there, in
 // the spot's style. Its owner reads the sway to shift its crackles'
 // drawing.
+#include <cmath>
+
 #include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
 
@@ -21,8 +23,14 @@ public:
     Style style;
     int counter = 0;
     int sway() const { return sway_of(counter, style); }
-    // The sideways shift of a bank at a count, in pixels.
-    static int sway_of(int counter, Style style);
+    // The sideways shift of a bank at a count, in pixels (here, so the
+    // banks drawn without a spot share it).
+    static int sway_of(int counter, Style style) {
+        const bool giant = style == Style::GIANT;
+        const double q = giant ? 0.02 : 0.01;
+        const double amplitude = giant ? 64 : 96;
+        return static_cast<int>(std::sin(counter * 6.28 * q) * amplitude);
+    }
     // Moves the counter on by the 50 Hz steps in `delta`; the steps made.
     int advance(double delta);
     // Display time where no tree runs it; the clouds sway through holds.

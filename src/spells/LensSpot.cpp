@@ -9,7 +9,7 @@ namespace qel {
 
 namespace {
 
-bool finite_or_log(float v, const char* what) {
+bool takes(float v, const char* what) {
     if (std::isfinite(v)) return true;
     static bool logged = false;
     if (!logged) {
@@ -22,11 +22,11 @@ bool finite_or_log(float v, const char* what) {
 }  // namespace
 
 void LensSpot::set_intensity(float intensity) {
-    if (finite_or_log(intensity, "intensity")) _intensity = std::clamp(intensity, 0.0f, 256.0f);
+    if (takes(intensity, "intensity")) _intensity = std::clamp(intensity, 0.0f, 256.0f);
 }
 
 void LensSpot::set_radius(float radius) {
-    if (finite_or_log(radius, "radius")) _radius = std::clamp(radius, 0.0f, MAX_RADIUS);
+    if (takes(radius, "radius")) _radius = std::clamp(radius, 0.0f, MAX_RADIUS);
 }
 
 }  // namespace qel

@@ -46,6 +46,16 @@ struct WindowMatch {
     void frames(int n) {
         for (int i = 0; i < n; ++i) loop.frame(1.0 / 60);
     }
+    // Frames until the first turn waits for its wendrel, then until the
+    // camera has settled on it; false when the turn never came.
+    bool at_first_turn() {
+        const Game& g = *screen->game();
+        auto waiting = [&] { return g.game_started && g.turn_phase() == TurnPhase::MOVE; };
+        for (int i = 0; i < 900 && !waiting(); ++i) frames(1);
+        if (!waiting()) return false;
+        frames(120);
+        return true;
+    }
     Image shot(const std::string& name) { return test::keep_next_frame(loop, "lasting", name); }
     Vector2 on_screen(Point2 at) const {
         return screen->camera()->world_to_screen({static_cast<float>(at.x), static_cast<float>(at.y)});

@@ -34,20 +34,18 @@ int brighter(const Image& before, const Image& after, Vector2 at, int r) {
     return n;
 }
 
-bool container_holds(const Combat& c, const Node* n) {
+size_t loose_sparks(const Combat& c) {
     const Node& box = c.container_node();
-    for (size_t i = 0; i < box.child_count(); ++i)
-        if (box.child(i) == n) return true;
-    return false;
+    size_t n = 0;
+    for (size_t i = 0; i < box.child_count(); ++i) n += dynamic_cast<const SkySparks*>(box.child(i)) ? 1 : 0;
+    return n;
 }
 
 TEST(ShotPiecesWindow, AShotsChildAndALoosePieceAreDrawnAndTheSpentPieceLeaves) {
     WindowMatch m;
     if (!m.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
-    for (int i = 0; i < 900 && !(g.game_started && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
-    ASSERT_TRUE(g.game_started && g.turn_phase() == TurnPhase::MOVE);
-    m.frames(120);  // the camera settles on the first wendrel
+    ASSERT_TRUE(m.at_first_turn());
     const Image before = m.shot("pieces-before.png");
     ASSERT_FALSE(before.empty());
 
@@ -67,8 +65,8 @@ TEST(ShotPiecesWindow, AShotsChildAndALoosePieceAreDrawnAndTheSpentPieceLeaves) 
     shot->setup_with_spell(spell, Point2{1, 0}, 0, nullptr, UnitRef(g.player(0)));
     shot->vel_x = shot->vel_y = 0.0;
     auto* beam = shot->add(std::make_unique<SkyBeam>());
-    beam->show_at({static_cast<float>(beam_at.x), static_cast<float>(beam_at.y)},
-                  static_cast<float>(beam_at.y) - 64.0f, 80.0f);
+    beam->show_at({static_cast<float>(beam_at.x), static_cast<float>(beam_at.y)}, static_cast<float>(beam_at.y) - 64.0f,
+                  80.0f);
     // Sparks lying loose, their ray already gone: they fade and end.
     auto* sparks = m.combat().container_node().add(std::make_unique<SkySparks>());
     sparks->add({static_cast<float>(sparks_at.x), static_cast<float>(sparks_at.y)});
@@ -81,7 +79,7 @@ TEST(ShotPiecesWindow, AShotsChildAndALoosePieceAreDrawnAndTheSpentPieceLeaves) 
 
     m.frames(60);  // a spark lives 32 steps of 50 Hz
     EXPECT_EQ(sparks_ref.get(), nullptr) << "the spent sparks freed themselves";
-    EXPECT_FALSE(container_holds(m.combat(), sparks_ref.get()));
+    EXPECT_EQ(loose_sparks(m.combat()), 0u);
     const Image later = m.shot("pieces-later.png");
     EXPECT_LT(brighter(before, later, m.on_screen(sparks_at), 5), 5) << "nothing left where the sparks were";
     EXPECT_GT(brighter(before, later, m.on_screen(beam_at), 12), 300) << "the beam stays with its shot";

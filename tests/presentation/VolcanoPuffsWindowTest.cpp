@@ -27,20 +27,21 @@ TEST(VolcanoPuffsWindow, AVolcanoThrowsPuffsThatAreDrawnOnScreen) {
     const char* record = "Spells/Book of Flame/Spells/volcano";
     if (!SpellLoader::exists(record)) GTEST_SKIP() << "no volcano record in this content";
     Game& g = *m.screen->game();
-    for (int i = 0; i < 900 && !(g.game_started && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
-    ASSERT_TRUE(g.game_started && g.turn_phase() == TurnPhase::MOVE);
-    m.frames(120);  // the camera settles on the first wendrel
-    const Image before = m.shot("volcano-before.png");
-    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(m.at_first_turn());
     MatchFx* fx = MatchFx::of(g);
     ASSERT_NE(fx, nullptr);
     PuffField* field = PuffField::of(fx);
     ASSERT_NE(field, nullptr);
     const size_t puffs_before = field->count();
 
-    // Beside the first wendrel, so its crater's puffs rise in view.
+    // Beside the first wendrel; the view taken over the crater at the water floor.
     const Point2 at{g.player(0)->position.x + 150.0, g.player(0)->position.y};
     Combat& c = m.combat();
+    const Point2 crater = c.volcanoes.volcano_point(at);
+    m.screen->camera()->take_manual({static_cast<float>(crater.x), static_cast<float>(crater.y) - 120.0f});
+    m.frames(60);
+    const Image before = m.shot("volcano-before.png");
+    ASSERT_FALSE(before.empty());
     ASSERT_NE(c.volcanoes._spawn_volcano(0, at, UnitRef(g.player(0)), SpellLoader::fetch(record)), nullptr);
     m.frames(20);
     ASSERT_GT(field->count(), puffs_before + 40) << "seven puffs a tick from the crater";
@@ -58,7 +59,7 @@ TEST(VolcanoPuffsWindow, AVolcanoThrowsPuffsThatAreDrawnOnScreen) {
         const Color8 b = erupting.get_pixel(static_cast<int>(s.x), static_cast<int>(s.y));
         if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
     }
-    ASSERT_GT(seen, 20) << "the crater's puffs are in view";
+    ASSERT_GT(seen, 20) << "the crater's puffs are in view (" << field->count() << " puffs)";
     EXPECT_GT(changed, seen / 2) << "drawn where they fly (" << changed << " of " << seen << ")";
 }
 

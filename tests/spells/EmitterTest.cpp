@@ -3,7 +3,7 @@
 
 #include "combat/Storms.h"
 #include "platform/gfx/CanvasCommandList.h"
-#include "presentation/CloudBank.h"
+#include "spells/CloudSpot.h"
 #include "platform/image/Image.h"
 #include "spells/frost/BlizzardBehavior.h"
 #include "spells/overlight/RisingStarBehavior.h"
@@ -72,7 +72,7 @@ TEST_F(Emitters, AStormStrikesSevenTimesFifteenStepsApartAndReleasesAtOneHundred
     const SpellPtr strike = p->spell->secondary_spell;
     EXPECT_EQ(p->position.y, StormBehavior::HEIGHT);
     bool cloud = false;
-    for (size_t i = 0; i < p->child_count(); ++i) cloud = cloud || dynamic_cast<CloudBank*>(p->child(i));
+    for (size_t i = 0; i < p->child_count(); ++i) cloud = cloud || dynamic_cast<CloudSpot*>(p->child(i));
     EXPECT_TRUE(cloud);
     EXPECT_FALSE(steps(p, 104));
     EXPECT_TRUE(active(p));
