@@ -2,9 +2,11 @@
 // Where an arena point shows in the client's window: through the camera of
 // the match on screen, the inverse of how the match reads the pointer. And
 // the spots of the match's HUD a script may point at: "spell N", the N-th
-// slot of the spell bar from the left (from 1), while the bar takes picks.
+// slot of the spell bar from the left (from 1), while the bar takes picks;
+// "touch ID", a touch control's button (such as "retarget") while shown.
 
 #include <functional>
+#include <string>
 
 #include "platform/script/ArenaView.h"
 
@@ -21,6 +23,8 @@ public:
     std::optional<Vector2> spot(std::string_view name, std::string& problem) const override;
 
 private:
+    std::optional<Vector2> _touch_spot(const std::string& id, std::string& problem) const;
+
     std::function<MatchScreen*()> _screen;
 };
 

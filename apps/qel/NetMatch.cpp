@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "ArenaChoice.h"
 #include "ScriptedSeat.h"
 #include "app/MatchAssembly.h"
 #include "bot/BotSeating.h"
@@ -58,7 +59,10 @@ int NetMatch::run_headless(const ClientOptions& o) {
     auto mm = std::make_shared<MultiplayerManager>();
     mm->local_player_name = o.name.empty() ? (o.host ? "Host" : "Guest") : o.name;
     nlohmann::json settings = o.settings;
+    MapRegistry& reg = MapRegistry::instance();
     if (o.host) {
+        // The settings name the arena, so the joiner builds the same one.
+        ArenaChoice::apply(reg, settings, o.map_type);
         auto peer = EnetPeer::host(static_cast<uint16_t>(o.port));
         if (!peer) return 1;
         mm->start(with_lag(std::move(peer)));
@@ -90,8 +94,8 @@ int NetMatch::run_headless(const ClientOptions& o) {
             nap();
         }
         settings = mm->settings;
+        ArenaChoice::apply(reg, settings, -1);
     }
-    MapRegistry& reg = MapRegistry::instance();
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     SceneTree tree;
     HeadlessDriver driver(tree);
@@ -133,15 +137,23 @@ int NetMatch::run_headless(const ClientOptions& o) {
 
 int NetMatch::run_replay(const ClientOptions& o) {
     const nlohmann::json file = ReplayFile::read(o.replay_path);
-    if (file.empty() || !file["data"].contains("input") || !file["data"]["input"].is_object()) {
+    if (!file.is_object() || !file.contains("data") || !file["data"].is_object() || !file["data"].contains("input") ||
+        !file["data"]["input"].is_object()) {
         std::fprintf(stderr, "qel: %s is not a replay this game can play\n", o.replay_path.c_str());
         return 2;
     }
     nlohmann::json input = file["data"]["input"];
+    // Matched or differed says nothing without recorded states to compare.
+    if (!ResimProbe::has_checks(input)) {
+        std::fprintf(stderr, "qel: %s records no states to check its re-play against\n", o.replay_path.c_str());
+        return 2;
+    }
     if (file["data"].contains("snapshot") && file["data"]["snapshot"].is_object())
         input["terrain"] = file["data"]["snapshot"].value("terrain", nlohmann::json::binary({}));
     MapRegistry& reg = MapRegistry::instance();
-    reg.set_meta(MapRegistry::GAME_SETTINGS, input.value("settings", nlohmann::json::object()));
+    nlohmann::json settings = input.value("settings", nlohmann::json::object());
+    ArenaChoice::apply(reg, settings, -1);
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     reg.set_meta(MapRegistry::INPUT_REPLAY, input);
     SceneTree tree;
     HeadlessDriver driver(tree);
@@ -155,7 +167,7 @@ int NetMatch::run_replay(const ClientOptions& o) {
     if (game->startup_failed) return 1;
     std::printf("%s\n%s\n", game->desynced ? "DIFFERED from the recording" : "matched the recording",
                 game->verdict_line().c_str());
-    return 0;
+    return game->desynced ? 1 : 0;
 }
 
 int NetMatch::run_probe(const std::vector<std::string>& args) {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "ArenaChoice.h"
 #include "ClientOptions.h"
 #include "ClientScript.h"
 #include "app/MatchAssembly.h"
@@ -43,6 +44,7 @@
 #include "MatchHostRun.h"
 #include "NetMatch.h"
 #include "match/Game.h"
+#include "match/InputLog.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/gfx/gl/GlFrameLoop.h"
 #include "platform/image/ImageIO.h"
@@ -70,11 +72,13 @@ int run_headless(const ClientOptions& o) {
         return 2;
     }
     MapRegistry& reg = MapRegistry::instance();
-    const nlohmann::json settings = ClientOptions::clean_settings(record->value("settings", nlohmann::json::object()));
+    nlohmann::json settings = ClientOptions::clean_settings(record->value("settings", nlohmann::json::object()));
     if (!ClientOptions::check_settings(settings, error)) {
         std::fprintf(stderr, "qel: %s: %s\n", o.input_path.c_str(), error.c_str());
         return 2;
     }
+    // The arena the record's match was played on.
+    ArenaChoice::apply(reg, settings, -1);
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     reg.set_meta(MapRegistry::INPUT_REPLAY, *record);
     SceneTree tree;
@@ -87,7 +91,8 @@ int run_headless(const ClientOptions& o) {
     needs.trace_exact = o.trace_exact;
     auto g = MatchAssembly::build(MatchKind::INPUT_REPLAY, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
-    const int64_t limit = static_cast<int64_t>((*record)["log"].size()) + HEADLESS_TAIL_TICKS;
+    // The record's ticks, its runs expanded, and then a tail.
+    const int64_t limit = static_cast<int64_t>(InputLog::tick_count((*record)["log"])) + HEADLESS_TAIL_TICKS;
     driver.run_until(
         [&]() {
             return game->startup_failed || game->quit_requested ||
@@ -109,7 +114,9 @@ constexpr int64_t HEADLESS_BOT_TICKS = 60 * 60 * 60;
 
 int run_bot_match(const ClientOptions& o) {
     MapRegistry& reg = MapRegistry::instance();
-    reg.set_meta(MapRegistry::GAME_SETTINGS, o.settings);
+    nlohmann::json settings = o.settings;
+    ArenaChoice::apply(reg, settings, o.map_type);
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     SceneTree tree;
     HeadlessDriver driver(tree);
     MatchNeeds needs;
@@ -163,8 +170,8 @@ int run_window(const ClientOptions& o, ClientScript* script) {
     auto* router = tree.root()->make_child<InputRouter>();
     auto open_screen = [&](const nlohmann::json& with) {
         screen = tree.root()->add(std::make_unique<MatchScreen>(with, o.map_type));
-        screen->game()->trace_path = o.trace_path;
-        screen->game()->trace_exact = o.trace_exact;
+        screen->game()->trace().set_path(o.trace_path);
+        screen->game()->trace().set_exact(o.trace_exact);
         if (script) script->drive_clock(*screen->game());
         if (o.background_blur) screen->set_background_blur(*o.background_blur);
         screen->stages().intro_on = true;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "bot/BotFootprint.h"
 #include "combat/Silhouette.h"
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
@@ -125,31 +126,6 @@ std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double sp
     return out;
 }
 
-void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
-    if (occ.terrain == &terrain && occ.cells && !occ.cells->empty()) return;
-    occ.terrain = &terrain;
-    occ.cols = (std::max(0, terrain.width) + OCC_CELL - 1) / OCC_CELL;
-    occ.rows = (std::max(0, terrain.height) + OCC_CELL - 1) / OCC_CELL;
-    const size_t n = static_cast<size_t>(occ.cols) * static_cast<size_t>(occ.rows);
-    // The cells of the latest rock a grid was made for. Revisions are never
-    // shared between terrains, and an edit gives a new one, so a match of
-    // both means the same pixels.
-    struct Latest {
-        const PixelTerrain* terrain = nullptr;
-        uint64_t revision = 0;
-        int cols = 0;
-        std::shared_ptr<std::vector<uint8_t>> cells;
-    };
-    thread_local Latest latest;
-    if (latest.terrain == &terrain && latest.revision == terrain.revision() && latest.cols == occ.cols &&
-        latest.cells && latest.cells->size() == n) {
-        occ.cells = latest.cells;
-        return;
-    }
-    occ.cells = std::make_shared<std::vector<uint8_t>>(n, uint8_t{0});
-    latest = {&terrain, terrain.revision(), occ.cols, occ.cells};
-}
-
 namespace {
 
 // Whether either of the two RGBA pixels of a word is solid (alpha neither 0
@@ -157,14 +133,90 @@ namespace {
 // 0x7FFFFFFF sets a lane's top bit exactly when the lane is not 0.
 static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
 
-bool pair_solid(uint64_t w) {
+uint64_t solid_lanes(uint64_t w) {
     constexpr uint64_t LANES = 0x000000FF000000FFull, TOP = 0x8000000080000000ull, ONE_LESS = 0x7FFFFFFF7FFFFFFFull;
     constexpr uint64_t HOLLOW = uint64_t{PixelTerrain::HOLLOW_ALPHA} * 0x0000000100000001ull;
     const uint64_t a = (w >> 24) & LANES;
-    return (((a + ONE_LESS) & ((a ^ HOLLOW) + ONE_LESS)) & TOP) != 0;
+    return ((a + ONE_LESS) & ((a ^ HOLLOW) + ONE_LESS)) & TOP;
+}
+
+bool pair_solid(uint64_t w) { return solid_lanes(w) != 0; }
+
+// Every cell of the terrain: the cells wholly on a picture of the terrain's
+// size a row of pixels at a time, the others (the edges) cell by cell.
+std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int cols, int rows) {
+    constexpr int CELL = BotAim::OCC_CELL;
+    auto out = std::make_shared<BotAim::Cells>();
+    out->cell.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), uint8_t{1});
+    const Image* img = terrain.terrain_image.get();
+    const bool whole_picture = img && img->width() == terrain.width && img->height() == terrain.height;
+    const int inner_cols = whole_picture ? terrain.width / CELL : 0;
+    std::vector<uint64_t> acc(static_cast<size_t>(inner_cols));
+    for (int r = 0; r < rows; ++r) {
+        uint8_t* row_cells = out->cell.data() + static_cast<size_t>(r) * static_cast<size_t>(cols);
+        int from = 0;
+        if (inner_cols > 0 && (r + 1) * CELL <= terrain.height) {
+            std::fill(acc.begin(), acc.end(), uint64_t{0});
+            for (int y = r * CELL; y < (r + 1) * CELL; ++y) {
+                const uint8_t* px = img->data() + static_cast<size_t>(y) * static_cast<size_t>(terrain.width) * 4;
+                for (int c = 0; c < inner_cols; ++c) {
+                    // A cell known to be rock needs no more rows; eight pixels
+                    // that are all zero (air) hold nothing solid.
+                    if (acc[static_cast<size_t>(c)] != 0) continue;
+                    uint64_t w[CELL / 2];
+                    std::memcpy(w, px + static_cast<size_t>(c) * CELL * 4, sizeof w);
+                    uint64_t bytes = 0;
+                    for (uint64_t v : w) bytes |= v;
+                    if (bytes == 0) continue;
+                    uint64_t any = 0;
+                    for (uint64_t v : w) any |= solid_lanes(v);
+                    acc[static_cast<size_t>(c)] = any;
+                }
+            }
+            for (int c = 0; c < inner_cols; ++c) row_cells[c] = acc[static_cast<size_t>(c)] != 0 ? 2 : 1;
+            from = inner_cols;
+        }
+        for (int c = from; c < cols; ++c) row_cells[c] = BotAim::_cell_has_rock(terrain, c, r) ? 2 : 1;
+    }
+    const size_t stride = static_cast<size_t>(cols) + 1;
+    out->sums.assign(stride * (static_cast<size_t>(rows) + 1), 0);
+    for (size_t r = 0; r < static_cast<size_t>(rows); ++r)
+        for (size_t c = 0; c < static_cast<size_t>(cols); ++c)
+            out->sums[(r + 1) * stride + c + 1] = (out->cell[r * static_cast<size_t>(cols) + c] == 2 ? 1 : 0) +
+                                                  out->sums[r * stride + c + 1] + out->sums[(r + 1) * stride + c] -
+                                                  out->sums[r * stride + c];
+    return out;
 }
 
 }  // namespace
+
+void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
+    if (occ.terrain == &terrain && occ.revision == terrain.revision() && occ.cells) return;
+    occ.terrain = &terrain;
+    occ.revision = terrain.revision();
+    occ.cols = (std::max(0, terrain.width) + OCC_CELL - 1) / OCC_CELL;
+    occ.rows = (std::max(0, terrain.height) + OCC_CELL - 1) / OCC_CELL;
+    // The cells of the latest rock a grid was made for. Revisions are never
+    // shared between terrains, and an edit gives a new one, so a match of
+    // both means the same pixels.
+    struct Latest {
+        const PixelTerrain* terrain = nullptr;
+        uint64_t revision = 0;
+        int cols = 0;
+        int rows = 0;
+        std::shared_ptr<const Cells> cells;
+    };
+    // Revision 0 is a picture never set up through the terrain: not shared.
+    thread_local Latest latest;
+    const bool shared = terrain.revision() != 0;
+    if (shared && latest.terrain == &terrain && latest.revision == terrain.revision() && latest.cols == occ.cols &&
+        latest.rows == occ.rows && latest.cells) {
+        occ.cells = latest.cells;
+        return;
+    }
+    occ.cells = cells_of(terrain, occ.cols, occ.rows);
+    if (shared) latest = {&terrain, terrain.revision(), occ.cols, occ.rows, occ.cells};
+}
 
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
     const int x0 = cx * OCC_CELL, y0 = cy * OCC_CELL;
@@ -193,19 +245,16 @@ bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
 }
 
 bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
+    if (occ.terrain != &terrain || occ.revision != terrain.revision() || !occ.cells) _grid(terrain, occ);
     if (occ.cols <= 0 || occ.rows <= 0) return false;
     const int c0 = std::clamp(x0 / OCC_CELL, 0, occ.cols - 1), c1 = std::clamp(x1 / OCC_CELL, 0, occ.cols - 1);
     const int r0 = std::clamp(y0 / OCC_CELL, 0, occ.rows - 1), r1 = std::clamp(y1 / OCC_CELL, 0, occ.rows - 1);
     if (x1 < 0 || y1 < 0 || x0 >= occ.cols * OCC_CELL || y0 >= occ.rows * OCC_CELL) return false;
-    uint8_t* cells = occ.cells->data();
-    for (int r = r0; r <= r1; ++r) {
-        uint8_t* row = cells + static_cast<size_t>(r) * static_cast<size_t>(occ.cols);
-        for (int c = c0; c <= c1; ++c) {
-            if (row[c] == 0) row[c] = _cell_has_rock(terrain, c, r) ? 2 : 1;
-            if (row[c] == 2) return true;
-        }
-    }
-    return false;
+    if (c0 > c1 || r0 > r1) return false;
+    const int32_t* s = occ.cells->sums.data();
+    const size_t stride = static_cast<size_t>(occ.cols) + 1;
+    auto at = [&](int c, int r) { return s[static_cast<size_t>(r) * stride + static_cast<size_t>(c)]; };
+    return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0) > 0;
 }
 
 BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
@@ -313,8 +362,18 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             // each point of its disc from its exact position.
             auto at_x = [&](const Point2& o) { return short_stop ? std::floor(x + o.x) : px + std::floor(o.x); };
             auto at_y = [&](const Point2& o) { return short_stop ? std::floor(y + o.y) : py + std::floor(o.y); };
+            // The same pixels from the footprint's whole-pixel offsets.
+            const BotFootprint::Pixels* offsets = turns ? &BotFootprint::of(turns, heading) : nullptr;
             std::string hit;
-            if (rock) {
+            if (rock && offsets) {
+                const bool on = BotFootprint::on_picture(terrain, *offsets, px, py);
+                for (const BotFootprint::Offset& o : offsets->at)
+                    if (on ? BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)
+                           : terrain.is_solid(px + o.x, py + o.y)) {
+                        hit = "rock";
+                        break;
+                    }
+            } else if (rock) {
                 for (const Point2& o : pts)
                     if (terrain.is_solid(static_cast<int>(at_x(o)), static_cast<int>(at_y(o)))) {
                         hit = "rock";
@@ -322,13 +381,25 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                     }
             }
             if (hit.empty() && unit) {
-                for (const Point2& o : pts) {
-                    const double qx = at_x(o), qy = at_y(o);
+                for (size_t i = 0; i < pts.size() && !towers.empty(); ++i) {
+                    const double qx = at_x(pts[i]), qy = at_y(pts[i]);
                     for (const UnitMask::Body* b : towers)
                         if (b->tower->tower_holds(qx, qy)) hit = "unit";
                     if (!hit.empty()) break;
                 }
-                if (hit.empty()) {
+                if (hit.empty() && offsets) {
+                    for (const BotFootprint::Offset& o : offsets->at) {
+                        const double qx = px + o.x, qy = py + o.y;
+                        for (const UnitMask::Body* b : rounds) {
+                            if (skip_shooter && is_shooter(*b)) continue;
+                            if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) {
+                                hit = "unit";
+                                break;
+                            }
+                        }
+                        if (!hit.empty()) break;
+                    }
+                } else if (hit.empty()) {
                     for (const Point2& o : pts) {
                         const double qx = at_x(o), qy = at_y(o);
                         for (const UnitMask::Body* b : rounds) {

@@ -66,18 +66,24 @@ public:
     static constexpr std::array<int, 15> RIM_SPELLS = {10,  18,  102, 108, 109, 110, 113, 123,
                                                        125, 137, 138, 155, 180, 195, 204};
 
-    // The occupancy grid of one search or thinking pass: 0 unknown, 1 clear,
-    // 2 rock per 8 x 8 cell. Cells are settled on first look, pixel by pixel,
-    // so a cell that holds a solid pixel is never counted clear. Grids made
-    // while the rock keeps one revision share their cells: a cell is settled
-    // once for all the searches of a pass, with the answer each would find.
+    // The rock grid of a terrain revision: per 8 x 8 cell whether it holds a
+    // solid pixel (1 clear, 2 rock), and the running sums of rock cells that
+    // answer whether a square of cells holds rock with four reads. Grids made
+    // while the rock keeps one revision share their cells; a grid asked about
+    // a newer revision is made again, so a forecast always reads the rock as
+    // it is.
+    struct Cells {
+        std::vector<uint8_t> cell;
+        std::vector<int32_t> sums;  // (cols + 1) x (rows + 1), a zero row and column first
+    };
     struct Occ {
-        std::shared_ptr<std::vector<uint8_t>> cells;
+        std::shared_ptr<const Cells> cells;
         int cols = 0;
         int rows = 0;
         const PixelTerrain* terrain = nullptr;
-        uint8_t& cell(int c, int r) {
-            return (*cells)[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+        uint64_t revision = 0;
+        int cell(int c, int r) const {
+            return cells->cell[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
         }
     };
 
@@ -98,7 +104,7 @@ public:
 
     static void _grid(const PixelTerrain& terrain, Occ& occ);
     static bool _cell_has_rock(const PixelTerrain& terrain, int cx, int cy);
-    // Is any cell of the pixel square rock (unknown cells settled now).
+    // Is any cell of the pixel square rock.
     static bool _rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1);
 
     struct Candidate {

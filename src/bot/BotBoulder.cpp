@@ -66,16 +66,22 @@ public:
         BotAim::_grid(t, _occ);
     }
 
-    bool solid(double x, double y) const {
-        for (const Crater& c : craters)
-            if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= c.r * c.r) return false;
-        return _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y)));
-    }
-
     Contact contact(Point2 p, int r, bool skip_me) const {
         Contact c;
         double sx = 0.0, sy = 0.0;
         int n = 0;
+        // Every probe lies within r + 1 of p, so a crater farther than its
+        // radius and r + 2 digs none of them.
+        _near.clear();
+        for (const Crater& k : craters) {
+            const double reach = k.r + r + 2.0;
+            if ((p.x - k.x) * (p.x - k.x) + (p.y - k.y) * (p.y - k.y) <= reach * reach) _near.push_back(&k);
+        }
+        auto solid = [&](double x, double y) {
+            for (const Crater* k : _near)
+                if ((x - k->x) * (x - k->x) + (y - k->y) * (y - k->y) <= k->r * k->r) return false;
+            return _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y)));
+        };
         auto probe = [&](double x, double y) {
             if (!solid(x, y)) return;
             sx += x;
@@ -120,6 +126,7 @@ private:
     }
 
     mutable BotAim::Occ _occ;
+    mutable std::vector<const Crater*> _near;
     const PixelTerrain& _t;
     const std::vector<BotUnit>& _units;
     const Node* _me;

@@ -1,8 +1,10 @@
 #include "bot/BotSpecial.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "bot/BotFootprint.h"
 #include "combat/Silhouette.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
@@ -391,7 +393,9 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     const int fuse = bomb_fuse(spell);
     int heading = Silhouette::heading_step(&spell, vx, vy, 0);
     bool stuck = false;
-    std::vector<Point2> last;
+    // The places of the last BOMB_REST_TICKS steps, oldest at `seen` modulo the count.
+    std::array<Point2, BOMB_REST_TICKS> last{};
+    size_t seen = 0;
     std::vector<const UnitMask::Body*> near;
     auto masked = [&](int px, int py) {
         if (terrain.is_solid(px, py)) return true;
@@ -400,13 +404,23 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         }
         return false;
     };
-    auto points = [&](bool whole) -> const Silhouette::Points& {
-        Silhouette::TablePtr table = whole ? full : rim;
-        return table ? Silhouette::turn_of(*table, heading) : Silhouette::default_disc();
+    auto pixels = [&](bool whole) -> const BotFootprint::Pixels& {
+        return BotFootprint::of(whole ? full : rim, heading);
+    };
+    // With no body near and the footprint on the picture, the mask is the
+    // rock alone and its pixels are read without bounds checks.
+    auto rock_only = [&](const BotFootprint::Pixels& p, int px, int py) {
+        return near.empty() && BotFootprint::on_picture(terrain, p, px, py);
     };
     auto touches = [&](int px, int py) {
-        for (const Point2& o : points(false))
-            if (masked(px + static_cast<int>(std::floor(o.x)), py + static_cast<int>(std::floor(o.y)))) return true;
+        const BotFootprint::Pixels& p = pixels(false);
+        if (rock_only(p, px, py)) {
+            for (const BotFootprint::Offset& o : p.at)
+                if (BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)) return true;
+            return false;
+        }
+        for (const BotFootprint::Offset& o : p.at)
+            if (masked(px + o.x, py + o.y)) return true;
         return false;
     };
     auto near_rock_or_body = [&](double px, double py) {
@@ -463,17 +477,22 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
             const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
             touch_here = near_rock_or_body(x, y) && touches(px, py);
             if (!touch_here) break;
-            double cx = 0.0, cy = 0.0;
+            // The masked pixels' centre: whole pixels plus a half each, a sum
+            // that is exact in integers as in doubles.
+            int64_t sx = 0, sy = 0;
             int n = 0;
-            for (const Point2& o : points(true)) {
-                const int qx = px + static_cast<int>(std::floor(o.x)), qy = py + static_cast<int>(std::floor(o.y));
-                if (masked(qx, qy)) {
-                    cx += qx + 0.5;
-                    cy += qy + 0.5;
+            const BotFootprint::Pixels& whole = pixels(true);
+            const bool fast = rock_only(whole, px, py);
+            for (const BotFootprint::Offset& o : whole.at) {
+                const int qx = px + o.x, qy = py + o.y;
+                if (fast ? BotFootprint::solid_on_picture(terrain, qx, qy) : masked(qx, qy)) {
+                    sx += qx;
+                    sy += qy;
                     ++n;
                 }
             }
             if (n == 0) break;
+            const double cx = static_cast<double>(sx) + 0.5 * n, cy = static_cast<double>(sy) + 0.5 * n;
             double nx = px - cx / n, ny = py - cy / n;
             double d = DetMath::sqrt(nx * nx + ny * ny);
             if (d < 1.0) {
@@ -507,11 +526,11 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
             vx = vy = 0.0;
             stuck = true;
         }
-        last.push_back({x, y});
-        if (last.size() > static_cast<size_t>(BOMB_REST_TICKS)) last.erase(last.begin());
-        if (last.size() == static_cast<size_t>(BOMB_REST_TICKS) &&
-            DetMath::sqrt((last.front().x - x) * (last.front().x - x) + (last.front().y - y) * (last.front().y - y)) <
-                BOMB_REST_PX) {
+        last[seen % last.size()] = {x, y};
+        ++seen;
+        const Point2 first = last[seen % last.size()];
+        if (seen >= last.size() &&
+            DetMath::sqrt((first.x - x) * (first.x - x) + (first.y - y) * (first.y - y)) < BOMB_REST_PX) {
             out.land = {x, y};
             out.hit = "rest";
             return out;

@@ -101,4 +101,19 @@ std::vector<nlohmann::json> InputLog::read_log(const nlohmann::json& log, const 
     return out;
 }
 
+size_t InputLog::tick_count(const nlohmann::json& log) {
+    if (!log.is_array() || log.empty()) return 0;
+    const auto& first = log.front();
+    const bool runs = first.is_array() && first.size() == 2 && first[0].is_number_integer() && first[1].is_array();
+    if (!runs) return std::min(log.size(), MAX_SAMPLES);
+    size_t ticks = 0;
+    for (const auto& run : log) {
+        if (!run.is_array() || run.size() != 2 || !run[0].is_number_integer() || !run[1].is_array()) continue;
+        const int64_t count = run[0].get<int64_t>();
+        if (count >= 1) ticks += static_cast<size_t>(std::min(count, MAX_RUN));
+        if (ticks >= MAX_SAMPLES) return MAX_SAMPLES;
+    }
+    return ticks;
+}
+
 }  // namespace qel

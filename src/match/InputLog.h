@@ -37,6 +37,9 @@ public:
     // A plain log (one sample per entry) or a run-length one, as found.
     static std::vector<nlohmann::json> read_log(const nlohmann::json& log);
     static std::vector<nlohmann::json> read_log(const nlohmann::json& log, const Bounds& bounds);
+    // The ticks a log plays as read_log expands it (a run counts its
+    // samples), without expanding it.
+    static size_t tick_count(const nlohmann::json& log);
 };
 
 }  // namespace qel

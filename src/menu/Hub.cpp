@@ -294,10 +294,17 @@ void Hub::_page_replays() {
     _replays = HubLists::replays(ReplayFile::folder());
     if (_replays.empty()) _page->add(UiKit::label("No replays yet. Matches you play are kept here.", 15));
     for (const ReplayRow& r : _replays) {
+        auto* line = _page->add(std::make_unique<HBoxContainer>());
+        line->set_name("Replay:" + r.name);
+        line->add_theme_constant_override("separation", MenuKit::ROW_GAP);
+        line->add(MenuKit::map_icon(r.map));
+        auto* open = line->add(UiKit::button(r.name, 16));
+        open->set_h_size_flags(SizeFlags::EXPAND_FILL);
         std::filesystem::path p = r.path;
-        _action(r.name, [this, p] {
+        open->pressed.connect(this, [this, p] {
             if (play_replay) play_replay(p);
         });
+        if (!r.map.empty()) line->add(UiKit::label(r.map, 15));
     }
 }
 

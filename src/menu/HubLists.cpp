@@ -123,14 +123,19 @@ std::vector<ReplayRow> HubLists::replays(const std::filesystem::path& folder) {
         if (!it->is_regular_file() || it->path().extension() != ReplayFile::EXTENSION) continue;
         std::error_code tec;
         auto when = std::filesystem::last_write_time(it->path(), tec);
-        found.push_back({when, {it->path(), it->path().stem().string()}});
+        found.push_back({when, {it->path(), it->path().stem().string(), {}}});
     }
     // Newest first; the stamped names break ties.
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second.name > b.second.name;
     });
     std::vector<ReplayRow> out;
-    for (auto& f : found) out.push_back(std::move(f.second));
+    for (auto& f : found) {
+        const nlohmann::json meta = ReplayFile::read_meta(f.second.path);
+        const auto map = meta.find("map");
+        if (map != meta.end() && map->is_string()) f.second.map = plain(map->get<std::string>(), TITLE_CHARS);
+        out.push_back(std::move(f.second));
+    }
     return out;
 }
 

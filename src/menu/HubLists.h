@@ -38,6 +38,7 @@ struct PersonRow {
 struct ReplayRow {
     std::filesystem::path path;
     std::string name;
+    std::string map;  // from the file's meta record; empty when it has none
 };
 
 class HubLists {
@@ -49,6 +50,7 @@ public:
                                          const std::vector<std::string>& ignored);
     // The presence entry of this account (names ignore case); empty when offline.
     static nlohmann::json presence_of(const std::vector<nlohmann::json>& online, const std::string& name);
+    // Each row's map is read from the file's head alone.
     static std::vector<ReplayRow> replays(const std::filesystem::path& folder);
     // A network text cut to `chars` characters with control characters dropped.
     static std::string plain(const std::string& text, size_t chars);

@@ -1,28 +1,36 @@
 #pragma once
-// The waiting room as a screen of the menu: the seats and controls, the
-// host's game options dialog (seats, turn clock, round limit, teams, map
-// events, a password for the listing), the prompt for a lobby join request
-// (let in or refuse), and the way back out. The view is rebuilt when the
-// roster, the settings or the countdown change.
+// The waiting room as a screen of the menu: a centred card with the seats
+// and controls and the way back out; the host's game options dialog (seats,
+// turn clock, round limit, teams, map events, a password for the listing)
+// as a centred card over the dimmed room; and the prompt for a lobby join
+// request (let in or refuse), which stands over the room too, under the
+// dialog when both are open, so it can be answered meanwhile. The view is rebuilt when the roster,
+// the settings or the countdown change.
 
 #include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/VBoxContainer.h"
+#include "platform/ui/Control.h"
 
 namespace qel {
 
+class Button;
+class ColorRect;
 class Label;
 class LineEdit;
+class VBoxContainer;
 class WaitingRoom;
 class WaitingRoomView;
 
-class RoomScreen : public VBoxContainer {
+class RoomScreen : public Control {
 public:
     using json = nlohmann::json;
     static constexpr int TURN_TIMES[] = {0, 20, 30, 45, 60, 90};
+    // The room's card and the options dialog's, at most.
+    static constexpr float ROOM_WIDTH = 720.0f;
+    static constexpr float DIALOG_WIDTH = 520.0f;
 
     explicit RoomScreen(WaitingRoom& room);
     ~RoomScreen() override;
@@ -57,14 +65,18 @@ protected:
 
 private:
     void _build_options();
+    void _update_options_button();
+    void _update_overlay();
     std::string _signature() const;
 
     WaitingRoom& _room;
     WaitingRoomView* _view = nullptr;
+    Button* _options_button = nullptr;
+    ColorRect* _shade = nullptr;
+    VBoxContainer* _overlay = nullptr;
     VBoxContainer* _options = nullptr;
     VBoxContainer* _prompt_box = nullptr;
     LineEdit* _password = nullptr;
-    Label* _choices = nullptr;
     json _draft = json::object();
     json _request = json::object();
     std::string _prompt;

@@ -53,6 +53,8 @@ public:
     // ---- what the room shows ------------------------------------------------
     bool is_host() const;
     std::vector<Seat> seats() const;
+    // Whether this machine's own seat is marked ready.
+    bool own_seat_ready() const;
     std::vector<std::string> spectators() const;
     // Start, ready and spectate controls: none while a dedicated host runs a ranked match.
     bool shows_controls() const;
@@ -104,6 +106,8 @@ public:
 private:
     void _define_calls();
     void _sync();
+    // A simulation seed for a room that has none: the map's own, else a fresh one.
+    nlohmann::json _new_sim_seed() const;
     void _begin();
     bool _apply_as_host(const json& options);
 

@@ -269,11 +269,13 @@ nlohmann::json Achievements::Log::report_rows(int winner) const {
 }
 
 void Achievements::Log::match_ended(int winner, const UnitsMoment& now) {
+    // The deciding turn closes whoever judges: a match host that reports
+    // nothing itself still judges the result it sends from these records.
+    turn_end(now);
     if (!game || !lobby || !Achievements::counts(*game, *lobby)) return;
     // The verdict's report has cleared the lobby's ranked match by now: what
     // it held while the match ran counts.
     const bool ranked = _ranked_seen || lobby->is_ranked();
-    turn_end(now);
     const MatchFacts facts = Achievements::facts_of(*game);
     const auto* awards = dynamic_cast<const Awards*>(game->awards.get());
     static const Awards no_awards;

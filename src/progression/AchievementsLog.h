@@ -85,8 +85,8 @@ public:
     // `now`: the units' health at the turn's edge.
     void turn_start(int seat, int turn_number, const UnitsMoment& now = {});
     void turn_end(const UnitsMoment& now = {});
-    // At the end of the match: judges and sends the achievement report when
-    // this machine reports them.
+    // At the end of the match: closes the open turn, then judges and sends
+    // the achievement report when this machine reports them.
     void match_ended(int winner, const UnitsMoment& now = {});
 
     // --- what the match reads back -------------------------------------------------

@@ -16,6 +16,17 @@ namespace qel {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool of_this_version(const nlohmann::json& meta, const fs::path& path) {
+    const auto v = meta.find("version");
+    if (v != meta.end() && v->is_number_integer() && v->get<int64_t>() == ReplayFile::VERSION) return true;
+    Log::error("Replay ", path.string(), " is of another version; this game reads version ", ReplayFile::VERSION);
+    return false;
+}
+
+}  // namespace
+
 fs::path ReplayFile::folder() { return UserPaths::user_path(FOLDER); }
 
 fs::path ReplayFile::save(const nlohmann::json& meta, const nlohmann::json& data, const fs::path& dir,
@@ -77,11 +88,7 @@ nlohmann::json ReplayFile::read(const fs::path& path) {
         return nlohmann::json::object();
     }
     nlohmann::json& meta = (*recs)[0];
-    if (!meta.contains("version") || !meta["version"].is_number_integer() ||
-        meta["version"].get<int64_t>() != VERSION) {
-        Log::error("Replay ", path.string(), " is of another version; this game reads version ", VERSION);
-        return nlohmann::json::object();
-    }
+    if (!of_this_version(meta, path)) return nlohmann::json::object();
     nlohmann::json data = std::move((*recs)[1]);
     if (data.contains("snapshot") && !data["snapshot"].is_object()) data["snapshot"] = nlohmann::json::object();
     if (data.contains("input") && !data["input"].is_object()) data["input"] = nlohmann::json::object();
@@ -103,6 +110,16 @@ nlohmann::json ReplayFile::read(const fs::path& path) {
     out["meta"] = std::move(meta);
     out["data"] = std::move(data);
     return out;
+}
+
+nlohmann::json ReplayFile::read_meta(const fs::path& path) {
+    std::optional<nlohmann::json> meta = RecordContainer::read_first(path, META_BYTES);
+    if (!meta || !meta->is_object()) {
+        Log::error("Replay ", path.string(), " has no readable header");
+        return nlohmann::json::object();
+    }
+    if (!of_this_version(*meta, path)) return nlohmann::json::object();
+    return std::move(*meta);
 }
 
 Image ReplayFile::load_image(std::span<const uint8_t> bytes) {

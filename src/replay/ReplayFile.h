@@ -37,6 +37,8 @@ public:
     static constexpr size_t KEEP = 50;
     static constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
     static constexpr size_t MAX_UNPACKED_BYTES = size_t{256} << 20;
+    // The most of a file read for its meta record alone (lists of replays).
+    static constexpr size_t META_BYTES = size_t{64} << 10;
 
     // The folder replays go to (the user folder's "replays/").
     static std::filesystem::path folder();
@@ -45,6 +47,10 @@ public:
                                       const std::filesystem::path& dir = folder(), const std::string& stamp = "");
     // {"meta", "data"}, or an empty record when the file cannot be read.
     static nlohmann::json read(const std::filesystem::path& path);
+    // The meta record alone, read from the head of the file without
+    // unpacking the rest; an empty record when it cannot be read or is of
+    // another version.
+    static nlohmann::json read_meta(const std::filesystem::path& path);
     // A picture from a replay or a peer: WebP when it starts "RIFF" and holds
     // at least 12 bytes, else PNG; an empty image when it is neither.
     static Image load_image(std::span<const uint8_t> bytes);

@@ -69,8 +69,7 @@ bool ResimProbe::start(const ResimRequest& request, MapRegistry& reg) {
     }
     nlohmann::json input = file["data"]["input"];
     // A log with nothing to compare it to proves nothing.
-    const auto hashes = input.find("hashes");
-    if (InputLog::read_log(input["log"]).empty() || hashes == input.end() || !hashes->is_array() || hashes->empty()) {
+    if (!has_checks(input)) {
         Log::error("RESIM: ", request.replay, " holds no checks to compare with; nothing to re-simulate");
         return false;
     }
@@ -83,6 +82,12 @@ bool ResimProbe::start(const ResimRequest& request, MapRegistry& reg) {
     if (request.exact) reg.set_meta(MapRegistry::RESIM_TRACE_EXACT, true);
     Log::info("RESIM: re-simulating ", request.replay);
     return true;
+}
+
+bool ResimProbe::has_checks(const nlohmann::json& input) {
+    if (!input.is_object() || !input.contains("log") || InputLog::tick_count(input["log"]) == 0) return false;
+    const auto hashes = input.find("hashes");
+    return hashes != input.end() && hashes->is_array() && !hashes->empty();
 }
 
 }  // namespace qel

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace qel {
 
 class MapRegistry;
@@ -33,6 +35,9 @@ public:
     // Puts the replay's input log and the probe keys on the registry for the
     // match screen; false (with one log line) when the replay cannot be played.
     static bool start(const ResimRequest& request, MapRegistry& registry);
+    // Whether a replay's input record holds something a re-play can be
+    // checked against: a log and its recorded turn hashes.
+    static bool has_checks(const nlohmann::json& input);
 };
 
 }  // namespace qel

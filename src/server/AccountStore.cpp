@@ -184,6 +184,10 @@ bool AccountStore::save(const std::vector<std::string>& names) {
         for (const auto& name : names) written.push_back(LobbyText::lower(name));
     }
     for (const auto& name : written) all_ok = _write(name, false) && all_ok;
+    // Earlier failures ride along: a save that works again writes them too.
+    for (const std::string& name : std::vector<std::string>(_unsaved.begin(), _unsaved.end()))
+        if (std::find(written.begin(), written.end(), name) == written.end() && _write(name, true))
+            written.push_back(name);
     if (on_saved) on_saved(written);
     return all_ok;
 }

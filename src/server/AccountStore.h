@@ -5,8 +5,8 @@
 // it, then renamed), so a crash leaves at most a stray ".tmp".
 //
 // A save that fails keeps the change in memory, reports false to the caller
-// and is tried again by retry_failed() (called by the server every pass)
-// until it succeeds.
+// and is tried again with every later save and by retry_failed() (called by
+// the server every second and when it stops) until it succeeds.
 //
 // A change that owes nobody an answer may be saved later instead: it is
 // written within the coalescing delay (or with the account's next save), so

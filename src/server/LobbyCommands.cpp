@@ -148,9 +148,6 @@ int LobbyCommands::main(const std::vector<std::string>& args, std::istream& in) 
     std::signal(SIGPIPE, SIG_IGN);
     server.run();
     g_running = nullptr;
-    // Stopped on purpose: what waited to be written goes now.
-    server.social().flush_outfits(true);
-    server.store().flush_due(true);
     return 0;
 }
 

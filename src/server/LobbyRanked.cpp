@@ -229,10 +229,10 @@ void LobbyRanked::_check_live(int64_t id) {
     _server.games().broadcast_games();
 }
 
-std::string LobbyRanked::_unrated_reason(const Match& m) const {
+std::string LobbyRanked::_unrated_reason(const Match& m, ResultFrom from) const {
     if (!m.live) return "The match ended before it began. No rating change.";
     double now = LobbyClock::unix_now();
-    if (now - m.live_at < _server.config().min_match_seconds)
+    if (from == ResultFrom::BOTH_REPORTS && now - m.live_at < _server.config().min_match_seconds)
         return "The match ended too soon to be rated. No rating change.";
     auto it = _pair_settled.find(pair_key(m));
     int cap = std::max(0, _server.config().rated_pair_daily_max);
@@ -250,11 +250,11 @@ std::string LobbyRanked::_unrated_reason(const Match& m) const {
 void LobbyRanked::forfeit(int64_t id, const std::string& winner_name, const std::string& text) {
     Match* m = match(id);
     if (!m || m->reported) return;
-    if (std::string why = _unrated_reason(*m); !why.empty()) return void_match(id, why);
+    if (std::string why = _unrated_reason(*m, ResultFrom::FORFEIT); !why.empty()) return void_match(id, why);
     bool host_wins = LobbyText::lower(winner_name) == LobbyText::lower(m->host_name);
     if (Client* winner = host_wins ? _player(m->host, m->host_name) : _player(m->join, m->join_name))
         _server.send(*winner, {{"t", "match_void"}, {"text", text}});
-    settle(id, winner_name);
+    settle(id, winner_name, ResultFrom::FORFEIT);
 }
 
 void LobbyRanked::on_match_result(Client& c, const json& msg) {
@@ -279,7 +279,10 @@ void LobbyRanked::_apply_reports(int64_t id) {
         return !_player(conn, name) && !_server.rejoin().is_away(LobbyText::lower(name), id);
     };
     std::optional<std::string> result;
+    // One report with the other player gone: that player left.
+    ResultFrom from = ResultFrom::FORFEIT;
     if (m->host_report && m->join_report) {
+        from = ResultFrom::BOTH_REPORTS;
         if (*m->host_report != *m->join_report) {
             return void_match(id, "The two players reported different results. No rating change.");
         }
@@ -291,7 +294,7 @@ void LobbyRanked::_apply_reports(int64_t id) {
     }
     if (!result) return;
     if (result->empty()) return void_match(id, "A draw. No rating change.");
-    settle(id, *result == LobbyText::lower(m->host_name) ? m->host_name : m->join_name);
+    settle(id, *result == LobbyText::lower(m->host_name) ? m->host_name : m->join_name, from);
 }
 
 void LobbyRanked::on_match_leave(Client& c) {
@@ -305,10 +308,10 @@ void LobbyRanked::record(json& account, const std::string& vs, bool won, int64_t
     account[AccountRecord::HISTORY] = std::move(history);
 }
 
-void LobbyRanked::settle(int64_t id, const std::string& winner_name) {
+void LobbyRanked::settle(int64_t id, const std::string& winner_name, ResultFrom from) {
     auto it = _matches.find(id);
     if (it == _matches.end() || it->second.reported) return;
-    if (std::string why = _unrated_reason(it->second); !why.empty()) return void_match(id, why);
+    if (std::string why = _unrated_reason(it->second, from); !why.empty()) return void_match(id, why);
     it->second.reported = true;
     Match m = it->second;
     std::vector<double>& times = _pair_settled[pair_key(m)];

@@ -90,7 +90,11 @@ public:
     Match* match(int64_t id);
     // The live, unreported match whose relay is this room, or -1.
     int64_t match_using_room(int64_t room) const;
-    void settle(int64_t id, const std::string& winner_name);
+    // How a result came. Only one both players reported needs the match to
+    // have lasted the minimum time: a quick agreed result may be a pair
+    // trading ratings, while leaving loses however early.
+    enum class ResultFrom { BOTH_REPORTS, FORFEIT, MATCH_PROCESS };
+    void settle(int64_t id, const std::string& winner_name, ResultFrom from);
     // The other player wins a match its opponent left: told `text`, then
     // settled; or, when the match may not be rated, voided with the reason.
     void forfeit(int64_t id, const std::string& winner_name, const std::string& text);
@@ -129,7 +133,7 @@ private:
     // Goes live when both players are in.
     void _check_live(int64_t id);
     // "" when the match may be rated now, else the void text.
-    std::string _unrated_reason(const Match& m) const;
+    std::string _unrated_reason(const Match& m, ResultFrom from) const;
     Client* _player(uint64_t conn, const std::string& name);
 
     LobbyServer& _server;

@@ -128,6 +128,10 @@ void LobbyServer::run() {
     _io->run();
     // No match process outlives its lobby.
     _processes->end_all();
+    _social->flush_outfits(true);
+    _store.flush_due(true);
+    _store.retry_failed();
+    if (_store.has_unsaved()) Log::error("Some accounts could not be saved before the server stopped.");
 }
 
 void LobbyServer::stop() {

@@ -82,7 +82,8 @@ public:
     // Start-up after the one-shot commands: TLS, accounts, listening. Prints
     // the start-up lines; on failure prints the error and returns false.
     bool start();
-    // Runs the loop until stop() (callable from any thread).
+    // Runs the loop until stop() (callable from any thread), then writes
+    // what waited to be written: coalesced changes and earlier failed saves.
     void run();
     void stop();
 

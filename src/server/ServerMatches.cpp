@@ -188,7 +188,8 @@ void ServerMatches::_report(Client& c, int64_t mid, const json& result) {
     if (LobbyJson::flag_of(result, "draw") || winner.empty()) {
         ranked.void_match(mid, "A draw. No rating change.", false);
     } else if (winner == LobbyText::lower(host_name) || winner == LobbyText::lower(join_name)) {
-        ranked.settle(mid, winner == LobbyText::lower(host_name) ? host_name : join_name);
+        ranked.settle(mid, winner == LobbyText::lower(host_name) ? host_name : join_name,
+                      LobbyRanked::ResultFrom::MATCH_PROCESS);
     } else {
         ranked.void_match(mid, "The match ended without a result. No rating change.", false);
     }

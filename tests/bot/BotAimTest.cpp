@@ -259,6 +259,51 @@ TEST(BotAim, GridNeverClearsACellWithASolidPixel) {
     EXPECT_EQ(occ.cell(1, 2), 2);
 }
 
+// The whole grid, made a row of pixels at a time, answers as each cell asked
+// alone, edge cells included, and a square holds rock exactly when one of
+// its pixels' cells does; once the rock changes, the grid follows it.
+TEST(BotAim, WholeGridAgreesWithEveryCellAndFollowsTheRock) {
+    auto picture = std::make_shared<Image>(43, 29);
+    const uint8_t alphas[] = {0, 1, 127, 253, PixelTerrain::HOLLOW_ALPHA, 255};
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i * 37) % 43, y = (i * 11) % 29;
+        picture->set_pixel(x, y, Color8{static_cast<uint8_t>(i), 7, 7, alphas[i % 6]});
+    }
+    for (int y = 16; y < 24; ++y)
+        for (int x = 16; x < 24; ++x) picture->set_pixel(x, y, Color8{0, 0, 0, 0});
+    picture->set_pixel(13, 21, Color8{1, 1, 1, 255});
+    PixelTerrain t;
+    t.init_from_image(picture);
+    BotAim::Occ occ;
+    BotAim::_grid(t, occ);
+    ASSERT_EQ(occ.cols, 6);
+    ASSERT_EQ(occ.rows, 4);
+    for (int r = 0; r < occ.rows; ++r)
+        for (int c = 0; c < occ.cols; ++c)
+            EXPECT_EQ(occ.cell(c, r), BotAim::_cell_has_rock(t, c, r) ? 2 : 1) << c << "," << r;
+    // A square wholly off the grid holds nothing; one reaching onto it asks the cells it covers.
+    auto brute = [&](int x0, int y0, int x1, int y1) {
+        if (x1 < 0 || y1 < 0 || x0 >= occ.cols * 8 || y0 >= occ.rows * 8) return false;
+        for (int y = std::max(0, y0 / 8 * 8); y < std::min(t.height, (y1 / 8 + 1) * 8); ++y)
+            for (int x = std::max(0, x0 / 8 * 8); x < std::min(t.width, (x1 / 8 + 1) * 8); ++x)
+                if (t.is_solid(x, y)) return true;
+        return false;
+    };
+    for (int i = 0; i < 200; ++i) {
+        const int x0 = (i * 13) % 50 - 4, y0 = (i * 7) % 34 - 3, x1 = x0 + i % 19, y1 = y0 + i % 11;
+        EXPECT_EQ(BotAim::_rock_near(t, occ, x0, y0, x1, y1), brute(x0, y0, x1, y1))
+            << x0 << "," << y0 << " .. " << x1 << "," << y1;
+    }
+    ASSERT_TRUE(BotAim::_rock_near(t, occ, 8, 16, 15, 23));
+    ASSERT_FALSE(BotAim::_rock_near(t, occ, 17, 17, 23, 23));
+    for (int y = 16; y < 24; ++y)
+        for (int x = 8; x < 16; ++x) t.terrain_image->set_pixel(x, y, Color8{0, 0, 0, 0});
+    t.terrain_image->set_pixel(20, 20, Color8{1, 1, 1, 255});
+    t._flush_dirty_chunks();
+    EXPECT_TRUE(BotAim::_rock_near(t, occ, 17, 17, 23, 23));
+    EXPECT_FALSE(BotAim::_rock_near(t, occ, 8, 16, 15, 23));
+}
+
 // A cell read a word at a time answers as asking each of its pixels: one
 // pixel of each alpha at every place of an inner cell and of a cell cut by
 // the terrain's edge.

@@ -2,7 +2,9 @@
 // driver at 1280 x 720, 1600 x 900, 1920 x 1080 and 2560 x 1440: the login
 // screen, each tab of the hub, the practice page, the own profile card with
 // its two tabs, the achievements browser, the key binding panel waiting for
-// a key, and the hub again after the window changed size. At each one the
+// a key, and the hub again after the window changed size; and, logged in to
+// a lobby server run beside it, the waiting room of a hosted game with its
+// options dialog. At each one the
 // driver's layout check fails the run when a visible control reaches past
 // the window, two overlap, or a text does not fit. The screens are left as
 // pictures under the build's test-output/layout/<size>/ for a person to look at.
@@ -17,6 +19,7 @@
 
 #include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
+#include "platform/script/screen/LocalLobby.h"
 #include "platform/script/screen/ScriptedClient.h"
 
 namespace qel {
@@ -103,6 +106,45 @@ TEST_P(MenuLayoutTest, EveryScreenFitsTheWindowWithNothingOverlappingOrCut) {
     const Image resized = ImageIO::load((client.dir / ("hub-resized-to-" + size_name(after) + ".png")).string());
     EXPECT_EQ(resized.width(), after.w);
     EXPECT_EQ(resized.height(), after.h);
+}
+
+// An account made on the login screen, a game hosted from the Custom tab:
+// its waiting room, the options dialog over it, and the way back to the hub.
+TEST_P(MenuLayoutTest, TheWaitingRoomAndItsOptionsFitTheWindow) {
+    const WindowSize size = GetParam();
+    const std::filesystem::path folder = std::filesystem::path("layout") / ("room-" + size_name(size));
+    test::LocalLobby lobby(std::filesystem::path(QEL_TEST_OUTPUT_DIR) / folder / "lobby");
+    ASSERT_TRUE(lobby.up());
+    json s = json::array();
+    s.push_back({{"resize", {size.w, size.h}}});
+    s.push_back({{"wait_for", "Create account"}, {"frames", 1800}});
+    s.push_back({{"click", "Account name"}});
+    s.push_back({{"type", "Host" + std::to_string(size.w)}});
+    s.push_back({{"click", "Password"}});
+    s.push_back({{"type", "a long enough secret"}});
+    s.push_back({{"click", "Create account"}});
+    s.push_back({{"wait_for", "TabCustom"}, {"frames", 3600}});
+    s.push_back({{"click", "TabCustom"}});
+    s.push_back({{"wait_for", "Host a game"}});
+    s.push_back({{"click", "Host a game"}});
+    s.push_back({{"wait_for", "RoomCard"}, {"frames", 1800}});
+    look(s, "waiting-room");
+    s.push_back({{"click", "GameOptions"}});
+    s.push_back({{"wait_for", "GameOptionsDialog"}});
+    look(s, "game-options");
+    s.push_back({{"click", "Seats +"}});
+    s.push_back({{"click", "Apply"}});
+    s.push_back({{"wait", 30}});
+    look(s, "waiting-room-applied");
+    s.push_back({{"click", "Leave"}});
+    s.push_back({{"wait_for", "TabHome"}, {"frames", 600}});
+
+    test::ScriptedClient client(folder / "client", lobby.url());
+    const test::ClientRun r = client.run(s.dump(1));
+    ASSERT_EQ(r.code, 0) << r.output << "\n--- lobby ---\n" << lobby.output();
+    const Image room = ImageIO::load((client.dir / "waiting-room.png").string());
+    EXPECT_EQ(room.width(), size.w);
+    EXPECT_EQ(room.height(), size.h);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourWindowSizes, MenuLayoutTest, ::testing::ValuesIn(SIZES),

@@ -110,9 +110,12 @@ TEST_F(HubTest, ReplaysAreListedNewestFirst) {
     const char* names[] = {"replay_20260101_120000", "replay_20261231_090000", "replay_20260601_000000"};
     auto t = std::filesystem::file_time_type::clock::now();
     int age[] = {3, 1, 2};
+    // One replay as the recorder writes it, naming its arena; the others
+    // are files no meta record can be read from.
     for (int i = 0; i < 3; ++i) {
         auto p = folder / (std::string(names[i]) + ReplayFile::EXTENSION);
-        ASSERT_TRUE(AtomicFile::write(p, std::string_view("x")));
+        if (i == 1) ASSERT_EQ(ReplayFile::save({{"map", "Sky Castles"}}, json::object(), folder, names[i] + 7), p);
+        else ASSERT_TRUE(AtomicFile::write(p, std::string_view("x")));
         std::filesystem::last_write_time(p, t - std::chrono::hours(age[i]));
     }
     AtomicFile::write(folder / "notes.txt", std::string_view("x"));
@@ -122,6 +125,14 @@ TEST_F(HubTest, ReplaysAreListedNewestFirst) {
     EXPECT_EQ(hub.replay_rows()[0].name, "replay_20261231_090000");
     EXPECT_EQ(hub.replay_rows()[1].name, "replay_20260601_000000");
     EXPECT_EQ(hub.replay_rows()[2].name, "replay_20260101_120000");
+    EXPECT_EQ(hub.replay_rows()[0].map, "Sky Castles");
+    EXPECT_EQ(hub.replay_rows()[1].map, "");
+    // Every row leads with its arena's icon (the empty frame without one).
+    for (const char* row : {"Replay:replay_20261231_090000", "Replay:replay_20260101_120000"}) {
+        const Node* line = hub.find_descendant(row);
+        ASSERT_TRUE(line) << row;
+        EXPECT_TRUE(line->find_child("MapIcon")) << row;
+    }
 }
 
 TEST_F(HubTest, PagesOfOtherPartsAreEmptyUntilInstalled) {

@@ -16,6 +16,7 @@
 #include "online/WaitingRoom.h"
 #include "online/OnlineRig.h"
 #include "platform/os/Process.h"
+#include "support/LoopbackPort.h"
 #include "world/MapRegistry.h"
 
 namespace qel::test {
@@ -256,17 +257,7 @@ protected:
 };
 
 // A loopback port nobody listens on.
-int closed_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+int closed_port() { return free_loopback_port(SOCK_STREAM); }
 
 TEST_F(MatchHostProgram, WithoutSettingsItFails) {
     int pid = spawn({"--settings", (dir / "missing.json").string()});

@@ -31,11 +31,12 @@ double wall_now() {
 
 }  // namespace
 
-void MatchHostPlayer::prepare_process() {
+void MatchHostPlayer::prepare_process(const std::string& build) {
     static bool done = false;
     if (done) return;
     done = true;
-    ::setenv("QEL_BUILD_ID", BUILD, 1);
+    ::setenv("QEL_BUILD_ID", build.c_str(), 1);
+    BuildInfo::set_current(BuildInfo::read_current());
     // The same records and behaviours as the match host's, or the peers part.
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     SpellBehaviours::register_all();

@@ -25,8 +25,9 @@ class MatchHostPlayer {
 public:
     // The build the test's lobby, its match processes and players share.
     static constexpr const char* BUILD = "e2e";
-    // Once per process: spell records and behaviours, the build stamp.
-    static void prepare_process();
+    // Once per process: spell records and behaviours, the build stamp (the
+    // players' build: BUILD, or the one a lobby started apart names).
+    static void prepare_process(const std::string& build = BUILD);
 
     explicit MatchHostPlayer(std::unique_ptr<LobbyClient> lobby);
     ~MatchHostPlayer();

@@ -289,3 +289,43 @@ TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// A match that reports nothing itself (the lobby's match process, whose
+// sink is not logged in) still judges the result it sends with the deciding
+// turn closed: what that turn did counts.
+TEST(AchievementReport, AResultSentWithoutOwnReportCountsTheDecidingTurn) {
+    test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
+                           MatchProgression::attach(g);
+                           g.connection = std::make_shared<NamedRoster>();
+                       }};
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    g.online = true;
+    g.player_to_peer = {{0, 1}, {1, 2}};
+    Achievements::set_catalogue(
+        {{{"id", 7}, {"name", "Green"}, {"points", 5}, {"by", "game"}, {"rule", "nature_damage"}, {"goal", 50}}});
+    g.drain_events();
+    auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ach_log);
+    ASSERT_TRUE(log.turn_open());
+    ASSERT_EQ(log.turn_player, 0);
+    Spell nature;
+    nature.spell_id = 86;
+    log.cast(0, nature);
+    const int start_hp = g.players[1]->hp;
+    g.players[1]->hp = 0;
+    g._check_win_condition(true);
+    ASSERT_TRUE(g.game_over);
+    g.drain_events();
+    EXPECT_FALSE(log.turn_open());
+    const json rows = g.result_report()["players"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["best"], json({{"7", start_hp}}));
+    EXPECT_EQ(rows[0]["earned"], json({7}));
+    Achievements::set_catalogue({});
+}
+
+}  // namespace
+}  // namespace qel

@@ -51,6 +51,7 @@ TEST(ReplayFile, WritesAndReadsBackWithoutThePasswordOrForeignSpellPaths) {
     const nlohmann::json r = ReplayFile::read(p);
     ASSERT_TRUE(r.contains("meta"));
     EXPECT_EQ(r["meta"]["version"], 1);
+    EXPECT_EQ(ReplayFile::read_meta(p), r["meta"]);
     // Compared as the plain byte vector: the binary value's own type would
     // make == ambiguous against std::vector.
     const std::vector<uint8_t>& terrain = r["data"]["snapshot"]["terrain"].get_binary();
@@ -67,24 +68,30 @@ TEST(ReplayFile, BadFilesReadAsEmpty) {
     const fs::path good = ReplayFile::save({}, sample_data(), dir.path, "good");
     std::ifstream in(good, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The meta record alone (what lists show) still reads from a file whose
+    // data record is missing or no object.
     const struct {
         const char* name;
         std::string bytes;
+        bool meta_read;
     } cases[] = {
-        {"truncated", bytes.substr(0, bytes.size() / 2)},
-        {"garbage", std::string(300, '\x5a')},
-        {"empty", ""},
-        {"other version", RecordContainer::pack({{{"version", 2}}, nlohmann::json::object()})},
-        {"no version", RecordContainer::pack({nlohmann::json::object(), nlohmann::json::object()})},
-        {"one record", RecordContainer::pack({{{"version", 1}}})},
-        {"records not objects", RecordContainer::pack({1, 2})},
+        {"truncated", bytes.substr(0, bytes.size() / 2), false},
+        {"garbage", std::string(300, '\x5a'), false},
+        {"empty", "", false},
+        {"other version", RecordContainer::pack({{{"version", 2}}, nlohmann::json::object()}), false},
+        {"no version", RecordContainer::pack({nlohmann::json::object(), nlohmann::json::object()}), false},
+        {"one record", RecordContainer::pack({{{"version", 1}}}), true},
+        {"records not objects", RecordContainer::pack({1, 2}), false},
+        {"second not an object", RecordContainer::pack({{{"version", 1}}, 2}), true},
     };
     for (const auto& c : cases) {
         const fs::path p = dir.path / (std::string(c.name) + ".qelreplay");
         write_bytes(p, c.bytes);
         EXPECT_TRUE(ReplayFile::read(p).empty()) << c.name;
+        EXPECT_EQ(!ReplayFile::read_meta(p).empty(), c.meta_read) << c.name;
     }
     EXPECT_TRUE(ReplayFile::read(dir.path / "missing.qelreplay").empty());
+    EXPECT_TRUE(ReplayFile::read_meta(dir.path / "missing.qelreplay").empty());
     // Over the cap: a sparse file is enough.
     const fs::path big = dir.path / "big.qelreplay";
     write_bytes(big, bytes);

@@ -9,11 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,15 +20,12 @@
 
 #include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
-#include "platform/os/Process.h"
+#include "platform/script/screen/ScriptedClient.h"
 
 namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Far beyond what a run takes; a client that hangs fails instead of holding the suite.
-constexpr std::chrono::milliseconds CLIENT_LIMIT{300000};
 
 // The HUD's geometry the pictures are checked against, in bar units: the
 // slots' centres and disc radius, and the picked spell's picture.
@@ -47,12 +43,9 @@ class MatchScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
-        dir =
-            fs::path(QEL_TEST_OUTPUT_DIR) / "scripts" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir / "user");
-        // No lobby to reach: the menu stays offline and never leaves the machine.
-        std::ofstream(dir / "user" / "settings.cfg") << "[lobby]\nurl=\"ws://127.0.0.1:1/\"\nfallback_url=\"\"\n";
+        client = std::make_unique<test::ScriptedClient>(
+            fs::path("scripts") / ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = client->dir;
     }
 
     // Runs a script of this folder, first resizing the window when a size is given.
@@ -61,20 +54,8 @@ protected:
         nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(steps.is_array()) << script;
         if (width > 0) steps.insert(steps.begin(), nlohmann::json{{"resize", {width, height}}});
-        std::ofstream(dir / "script.json") << steps.dump(1);
-        SpawnOptions how;
-        how.stdout_path = (dir / "output.txt").string();
-        how.stderr_too = true;
-        how.env = {{"QEL_USER_DIR", (dir / "user").string()}};
-        const int pid =
-            Process::spawn(QEL_CLIENT, {"--menu", "--hidden", "--script", (dir / "script.json").string()}, how);
-        ASSERT_GT(pid, 0);
-        const int code = Process::wait_exit(pid, CLIENT_LIMIT);
-        if (code < 0) Process::kill_process(pid, std::chrono::milliseconds(1000));
-        std::ifstream out(dir / "output.txt");
-        std::stringstream text;
-        text << out.rdbuf();
-        ASSERT_EQ(code, 0) << text.str();
+        const test::ClientRun r = client->run(steps.dump(1));
+        ASSERT_EQ(r.code, 0) << r.output;
     }
 
     Image shot(const std::string& name) {
@@ -127,6 +108,7 @@ protected:
     // Menu, "Play offline", "Local match", a pick on the bar, aim, charge and cast, checked.
     void cast_with_the_mouse(int w, int h);
 
+    std::unique_ptr<test::ScriptedClient> client;
     fs::path dir;
 };
 

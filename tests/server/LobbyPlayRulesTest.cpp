@@ -115,6 +115,47 @@ TEST_F(LobbyPlayRulesTest, InstantResultsAreNotRated) {
     }
 }
 
+// The minimum length is for results both players report: a player who
+// leaves a live ranked match loses it at once, with or without the other's
+// report.
+TEST_F(LobbyPlayRulesTest, LeavingALiveMatchLosesItHoweverEarly) {
+    lobby.config.min_match_seconds = 60;
+    write_player("Stayer");
+    write_player("Quitter");
+    start();
+    auto stayer = login_as("Stayer");
+    auto quitter = login_as("Quitter");
+    int expected_delta = 16;
+    for (bool stayer_reports_first : {false, true}) {
+        Pair p = pair_up(std::move(stayer), std::move(quitter));
+        play(p);
+        const bool stayer_hosts = p.host_name == "Stayer";
+        Peer& stays = stayer_hosts ? *p.host : *p.join;
+        Peer& leaves = stayer_hosts ? *p.join : *p.host;
+        if (stayer_reports_first) {
+            stays.send({{"t", "match_result"}, {"winner", "Stayer"}});
+            stays.settle();
+        }
+        leaves.send({{"t", "match_leave"}});
+        if (!stayer_reports_first) {
+            EXPECT_EQ(stays.wait_for("match_void").value("text", ""),
+                      "Your opponent left the ranked match. You win by forfeit.");
+        }
+        json rating = stays.wait_for("rating");
+        ASSERT_FALSE(rating.is_discarded()) << stayer_reports_first;
+        EXPECT_EQ(rating.value("delta", 0), expected_delta) << stayer_reports_first;
+        EXPECT_EQ(leaves.wait_for("rating").value("delta", 0), -expected_delta) << stayer_reports_first;
+        p.host->send({{"t", "relay_leave"}});
+        p.host->settle();
+        p.join->settle();
+        stayer = stayer_hosts ? std::move(p.host) : std::move(p.join);
+        quitter = stayer_hosts ? std::move(p.join) : std::move(p.host);
+        expected_delta = 15;  // Elo after the first win
+    }
+    EXPECT_EQ(lobby.account_file("stayer").value("games", 0), 2);
+    EXPECT_EQ(lobby.account_file("quitter").value("games", 0), 2);
+}
+
 TEST_F(LobbyPlayRulesTest, ResultsWithoutALiveMatchAndPastTheDailyCap) {
     lobby.config.rated_pair_daily_max = 2;
     write_player("Champ", {{"arena_run", complete_run()}, {"arena_streak", 2}});

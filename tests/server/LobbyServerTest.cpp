@@ -10,10 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <future>
+
 #include "server/LobbyAddress.h"
 #include "server/LobbyHarness.h"
 #include "server/LobbyJson.h"
 #include "server/LobbyText.h"
+#include "server/PasswordHasher.h"
 
 namespace qel::test {
 namespace {
@@ -213,19 +217,47 @@ TEST_F(LobbyServerTest, SlowReaderIsClosedTooFarBehind) {
     EXPECT_FALSE(fast->wait_for("profile").is_discarded());
 }
 
+// The hashing worker held by the test until it lets go (or the test ends),
+// so a login's hash waits for as long as the test needs on any machine.
+class HeldWorker {
+public:
+    explicit HeldWorker(PasswordHasher& hasher) {
+        std::shared_future<void> go = _go.get_future().share();
+        hasher.submit(
+            [this, go] {
+                _holding = true;
+                go.wait();
+            },
+            [] {});
+    }
+    ~HeldWorker() { release(); }
+    bool holding() const { return _holding; }
+    void release() {
+        if (!_released) _go.set_value();
+        _released = true;
+    }
+
+private:
+    std::promise<void> _go;
+    std::atomic<bool> _holding{false};
+    bool _released = false;
+};
+
 TEST_F(LobbyServerTest, ReadingPausesOnBytesWhileAHashRuns) {
-    // One worker and a slow hash keep the connection waiting for seconds.
     lobby.config.hash_threads = 1;
-    lobby.config.hash_rounds = 9000000;
     start();
+    HeldWorker worker(lobby.server().hasher());
     auto a = peer();
+    ASSERT_TRUE(a->ws.wait_until([&] { return worker.holding(); }, 30s));
     a->send({{"t", "login"}, {"user", "Nobody"}, {"pass", "whatever"}});
     // 12 MB behind the hash in fewer messages than the count that pauses
     // reading: the server must not take it all in.
     std::string big = "{\"t\":\"chat\",\"text\":\"" + std::string(200000, 'a') + "\"}";
     for (int i = 0; i < 60; ++i) a->send_raw(big);
     EXPECT_FALSE(a->ws.wait_until([&] { return a->ws.waiting_bytes() == 0; }, 1500ms));
+    EXPECT_EQ(lobby.server().hashes_in_flight(), 2) << "the held job and the login's hash";
     // Once the hash is done the rest is read, in order.
+    worker.release();
     EXPECT_FALSE(a->wait_for("auth_error", 60s).is_discarded());
     EXPECT_TRUE(a->ws.wait_until([&] { return a->ws.waiting_bytes() == 0; }, 30s));
     EXPECT_TRUE(a->ws.is_open());
@@ -338,6 +370,34 @@ TEST_F(LobbyServerTest, FailedSaveIsReportedAndRetried) {
     for (int i = 0; i < 100 && !std::filesystem::is_regular_file(file); ++i) a->ws.wait_until([] { return false; }, 50ms);
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
     EXPECT_EQ(read_json(file)["outfit"]["original"]["robe"], 9);
+}
+
+// A change whose save failed is not left to the once-a-second retry alone:
+// the next save of any account writes it, and so does the server's stop.
+TEST_F(LobbyServerTest, AFailedSaveIsWrittenByTheNextSaveAndAtTheStop) {
+    lobby.config.coalesced_save_delay = std::chrono::milliseconds(0);
+    start();
+    auto saver = player("Saver");
+    auto other = player("Other");
+    const auto file = lobby.data_dir() / "accounts" / "saver.json";
+    const auto fail_once = [&](int robe) {
+        std::filesystem::remove_all(file);
+        std::filesystem::create_directories(file / "blocker");
+        saver->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"robe", robe}}}}}});
+        EXPECT_EQ(saver->wait_for("error").value("reason", ""),
+                  "The server could not save your account. It will keep trying.");
+        std::filesystem::remove_all(file);
+    };
+    fail_once(9);
+    other->send({{"t", "set_outfit"}, {"outfit", {{"original", {{"hat", 3}}}}}});
+    ASSERT_FALSE(other->wait_presence("Other").is_discarded());
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "written with the other account's save";
+    EXPECT_EQ(read_json(file)["outfit"]["original"]["robe"], 9);
+
+    fail_once(11);
+    lobby.restart();
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "written when the server stopped";
+    EXPECT_EQ(read_json(file)["outfit"]["original"]["robe"], 11);
 }
 
 TEST(LobbyAddressTest, LocalAddressesOfPlainMode) {

@@ -17,23 +17,30 @@ namespace {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-}  // namespace
-
-std::optional<std::string> Files::read(const std::filesystem::path& path, size_t max_bytes) {
-    // Opened without blocking: a named pipe or device planted on the path
-    // must be refused below, not wait for a writer that never comes.
+// A descriptor of a regular file, or -1 (logged). Opened without blocking: a
+// named pipe or device planted on the path must be refused, not wait for a
+// writer that never comes.
+int open_regular(const std::filesystem::path& path, struct stat& st) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Log::warn("FILE ", "cannot open ", path.string(), ": ", std::strerror(errno));
-        return std::nullopt;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Log::warn("FILE ", "not a regular file: ", path.string());
-        return std::nullopt;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> Files::read(const std::filesystem::path& path, size_t max_bytes) {
+    struct stat st {};
+    const int fd = open_regular(path, st);
+    if (fd < 0) return std::nullopt;
     if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
         ::close(fd);
         Log::warn("FILE ", "refused ", path.string(), ": ", st.st_size, " bytes, limit ", max_bytes);
@@ -65,6 +72,29 @@ std::optional<std::string> Files::read(const std::filesystem::path& path, size_t
         Log::warn("FILE ", "refused ", path.string(), ": more than ", max_bytes, " bytes");
         return std::nullopt;
     }
+    out.resize(have);
+    return out;
+}
+
+std::optional<std::string> Files::read_head(const std::filesystem::path& path, size_t max_bytes) {
+    struct stat st {};
+    const int fd = open_regular(path, st);
+    if (fd < 0) return std::nullopt;
+    std::string out(max_bytes, '\0');
+    size_t have = 0;
+    while (have < out.size()) {
+        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Log::warn("FILE ", "cannot read ", path.string(), ": ", std::strerror(err));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    ::close(fd);
     out.resize(have);
     return out;
 }

@@ -23,6 +23,11 @@ public:
     static std::optional<std::string> read(const std::filesystem::path& path,
                                            size_t max_bytes = DEFAULT_MAX_BYTES);
 
+    // At most the first max_bytes of the file (all of a shorter one), or
+    // nothing (and one logged line) when it is missing, unreadable or not a
+    // regular file.
+    static std::optional<std::string> read_head(const std::filesystem::path& path, size_t max_bytes);
+
     static bool exists(const std::filesystem::path& path);
     static bool is_folder(const std::filesystem::path& path);
 

@@ -96,7 +96,7 @@ using Why = std::string;
 
 template <class Iterator>
 std::optional<json> parse_bounded(Iterator first, Iterator last, nlohmann::json::input_format_t format,
-                                  const JsonLimits& limits, std::string_view what, Why& why) {
+                                  const JsonLimits& limits, std::string_view what, Why& why, bool whole = true) {
     json result;
     BoundedSax sax(result, limits);
     bool ok = false;
@@ -105,7 +105,7 @@ std::optional<json> parse_bounded(Iterator first, Iterator last, nlohmann::json:
     bool out_of_memory = false;
     char failure[160] = {0};
     try {
-        ok = json::sax_parse(first, last, &sax, format, true);
+        ok = json::sax_parse(first, last, &sax, format, whole);
     } catch (const std::bad_alloc&) {
         out_of_memory = true;
     } catch (const std::exception& e) {
@@ -138,9 +138,9 @@ std::optional<json> parse_bounded(Iterator first, Iterator last, nlohmann::json:
 
 template <class Iterator>
 std::optional<json> parse_logged(Iterator first, Iterator last, nlohmann::json::input_format_t format,
-                                 const JsonLimits& limits, std::string_view what) {
+                                 const JsonLimits& limits, std::string_view what, bool whole = true) {
     Why why;
-    std::optional<json> out = parse_bounded(first, last, format, limits, what, why);
+    std::optional<json> out = parse_bounded(first, last, format, limits, what, why, whole);
     if (!out) Log::warn("JSON ", why);
     return out;
 }
@@ -198,6 +198,15 @@ std::optional<nlohmann::json> Json::from_cbor(std::span<const uint8_t> bytes, co
         return std::nullopt;
     }
     return parse_logged(bytes.begin(), bytes.end(), json::input_format_t::cbor, limits, what);
+}
+
+std::optional<nlohmann::json> Json::from_cbor_leading(std::span<const uint8_t> bytes, const JsonLimits& limits,
+                                                      std::string_view what) {
+    if (bytes.size() > limits.max_bytes) {
+        Log::warn("JSON ", "refused ", what, ": ", bytes.size(), " bytes, limit ", limits.max_bytes);
+        return std::nullopt;
+    }
+    return parse_logged(bytes.begin(), bytes.end(), json::input_format_t::cbor, limits, what, false);
 }
 
 }  // namespace qel

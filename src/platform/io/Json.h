@@ -58,6 +58,11 @@ public:
     static std::optional<nlohmann::json> from_cbor(std::span<const uint8_t> bytes,
                                                    const JsonLimits& limits = {},
                                                    std::string_view what = "CBOR data");
+    // The one CBOR value the bytes start with; whatever follows it is not
+    // read (a value cut short by the end of the bytes is refused).
+    static std::optional<nlohmann::json> from_cbor_leading(std::span<const uint8_t> bytes,
+                                                           const JsonLimits& limits = {},
+                                                           std::string_view what = "CBOR data");
 };
 
 }  // namespace qel

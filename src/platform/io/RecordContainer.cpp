@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <zstd.h>
 
 #include "platform/io/AtomicFile.h"
@@ -16,6 +17,45 @@ namespace {
 struct DStreamFree {
     void operator()(ZSTD_DStream* d) const { ZSTD_freeDStream(d); }
 };
+
+// Up to `cap` bytes of what the leading part of a frame unpacks to; the
+// frame may go on past the bytes given.
+std::optional<std::string> decompress_head(std::string_view frame, size_t cap) {
+    std::unique_ptr<ZSTD_DStream, DStreamFree> ds(ZSTD_createDStream());
+    if (!ds || ZSTD_isError(ZSTD_initDStream(ds.get()))) {
+        Log::error("RECORDS ", "cannot start decompression");
+        return std::nullopt;
+    }
+    std::string out(cap, '\0');
+    ZSTD_inBuffer in{frame.data(), frame.size(), 0};
+    ZSTD_outBuffer dst{out.data(), out.size(), 0};
+    while (dst.pos < dst.size) {
+        const size_t before_in = in.pos, before_out = dst.pos;
+        const size_t hint = ZSTD_decompressStream(ds.get(), &dst, &in);
+        if (ZSTD_isError(hint)) {
+            Log::warn("RECORDS ", "refused frame: ", ZSTD_getErrorName(hint));
+            return std::nullopt;
+        }
+        if (hint == 0 || (before_in == in.pos && before_out == dst.pos)) break;
+    }
+    out.resize(dst.pos);
+    return out;
+}
+
+// The bytes after a CBOR array's head, or nothing when they do not start
+// with a non-empty array.
+std::optional<std::span<const uint8_t>> after_array_head(std::span<const uint8_t> cbor) {
+    if (cbor.empty() || (cbor[0] >> 5) != 4) return std::nullopt;
+    const uint8_t extra = cbor[0] & 0x1f;
+    size_t head = 1;
+    if (extra == 24) head = 2;
+    else if (extra == 25) head = 3;
+    else if (extra == 26) head = 5;
+    else if (extra == 27) head = 9;
+    else if (extra == 0 || (extra > 27 && extra != 31)) return std::nullopt;
+    if (cbor.size() <= head) return std::nullopt;
+    return cbor.subspan(head);
+}
 
 }  // namespace
 
@@ -122,6 +162,28 @@ std::optional<std::vector<nlohmann::json>> RecordContainer::read_file(const std:
     std::optional<std::string> bytes = Files::read(path, max_bytes + (size_t(1) << 16));
     if (!bytes) return std::nullopt;
     return unpack(*bytes, max_bytes);
+}
+
+std::optional<nlohmann::json> RecordContainer::read_first(const std::filesystem::path& path, size_t head_bytes) {
+    // The compressor's blocks are decoded whole, and one may be stored
+    // uncompressed: the first head_bytes of records may need a block more.
+    std::optional<std::string> bytes = Files::read_head(path, head_bytes + ZSTD_BLOCKSIZE_MAX + 4096);
+    if (!bytes) return std::nullopt;
+    if (ZSTD_getFrameContentSize(bytes->data(), bytes->size()) == ZSTD_CONTENTSIZE_ERROR) {
+        Log::warn("RECORDS ", "refused ", path.string(), ": not a zstd frame");
+        return std::nullopt;
+    }
+    std::optional<std::string> cbor = decompress_head(*bytes, head_bytes);
+    if (!cbor) return std::nullopt;
+    const auto records =
+        after_array_head(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(cbor->data()), cbor->size()));
+    if (!records) {
+        Log::warn("RECORDS ", "refused ", path.string(), ": not a list of records");
+        return std::nullopt;
+    }
+    JsonLimits limits;
+    limits.max_bytes = head_bytes;
+    return Json::from_cbor_leading(*records, limits, "first record of " + path.string());
 }
 
 }  // namespace qel

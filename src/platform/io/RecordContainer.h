@@ -36,6 +36,12 @@ public:
     static std::optional<std::vector<nlohmann::json>> read_file(const std::filesystem::path& path,
                                                                 size_t max_bytes = DEFAULT_MAX_BYTES);
 
+    // The first record alone, from the leading bytes of a container (at
+    // most head_bytes of its records unpacked, from the file's head), so a
+    // header record is read without unpacking what follows it. Nothing (and
+    // one logged line) when those bytes do not hold the whole first record.
+    static std::optional<nlohmann::json> read_first(const std::filesystem::path& path, size_t head_bytes);
+
     // The decompression step alone, with the same bound (exposed for tests
     // and for callers that store their own payload in a frame).
     static std::optional<std::string> decompress(std::string_view frame, size_t max_bytes);

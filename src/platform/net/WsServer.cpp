@@ -42,7 +42,7 @@ public:
     static constexpr size_t HEADER_MAX = 10;
 
     Session(std::shared_ptr<WsServer::Impl> server, WsServer::ConnId id) : _server(std::move(server)), _id(id) {}
-    virtual ~Session() = default;
+    virtual ~Session();
 
     virtual void start() = 0;
     virtual void cut() = 0;
@@ -424,6 +424,7 @@ public:
                                                            beast::tcp_stream(std::move(socket)));
         }
         sessions[id] = session;
+        every[session.get()] = session;
         session->start();
     }
 
@@ -466,6 +467,10 @@ public:
     tcp::acceptor acceptor;
     std::unique_ptr<ssl::context> tls;
     std::unordered_map<ConnId, std::shared_ptr<Session>> sessions;
+    // Every session not yet destroyed, also those already closed whose
+    // queued writes and waiters may still hold them: a server going away
+    // lets go of all of these.
+    std::unordered_map<const Session*, std::weak_ptr<Session>> every;
     std::deque<std::shared_ptr<Session>> to_write;       // answers and relay frames
     std::deque<std::shared_ptr<Session>> to_write_bulk;  // broadcasts
     bool writer_posted = false;
@@ -474,6 +479,8 @@ public:
     asio::steady_timer sweep_timer;
     bool sweeping = false;
 };
+
+Session::~Session() { _server->every.erase(this); }
 
 bool Session::send(std::shared_ptr<const std::string> data, bool binary, size_t soft_limit, bool bulk) {
     if (!open()) return false;
@@ -586,12 +593,16 @@ WsServer::~WsServer() {
     stop_listening();
     _impl->stopping = true;
     _impl->sweep_timer.cancel();
-    auto sessions = std::move(_impl->sessions);
     _impl->sessions.clear();
     _impl->to_write.clear();
     _impl->to_write_bulk.clear();
-    for (auto& entry : sessions) entry.second->cut();
-    for (auto& entry : sessions) entry.second->abandon();
+    // A session closed just before (its socket's last write cut short)
+    // is out of the table but may still hold itself through what it queued.
+    std::vector<std::shared_ptr<Session>> live;
+    for (auto& entry : _impl->every)
+        if (auto session = entry.second.lock()) live.push_back(std::move(session));
+    for (auto& session : live) session->cut();
+    for (auto& session : live) session->abandon();
 }
 
 bool WsServer::use_tls(const std::string& key_path, const std::string& cert_path, std::string* error) {

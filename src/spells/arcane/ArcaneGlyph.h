@@ -16,7 +16,7 @@
 
 namespace qel {
 
-class InversionLens;
+class LensSpot;
 
 class ArcaneGlyph : public LastingField {
 public:
@@ -54,7 +54,7 @@ protected:
 
 private:
     void _detonate();
-    ObjectRef<InversionLens> _lens;
+    ObjectRef<LensSpot> _lens;
     static inline RunePicture _rune_pictures = nullptr;
 };
 

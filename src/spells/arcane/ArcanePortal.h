@@ -16,7 +16,7 @@
 
 namespace qel {
 
-class InversionLens;
+class LensSpot;
 class Projectile;
 
 class ArcanePortal : public LastingField, public SmokePlace {
@@ -74,8 +74,8 @@ protected:
     void on_draw(CanvasCommandList& canvas) override;
 
 private:
-    ObjectRef<InversionLens> _lens_a;
-    ObjectRef<InversionLens> _lens_b;
+    ObjectRef<LensSpot> _lens_a;
+    ObjectRef<LensSpot> _lens_b;
     static inline RunePicture _rune_pictures = nullptr;
 };
 

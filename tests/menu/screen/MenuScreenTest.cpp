@@ -237,10 +237,11 @@ TEST_F(MenuScreen, TheRoomWithItsGameOptionsAndAJoinRequest) {
         ASSERT_TRUE(b) << text;
         EXPECT_TRUE(drawn(shot, vp, b)) << text;
     }
-    // Its seats' swatches are still there under the dialog.
+    // Its seats' swatches are still there beside the dialog, dimmed by the
+    // shade the dialog stands on (black at 0.55).
     ASSERT_FALSE(screen->view()->swatches().empty());
     Color8 p = pixel(shot, centre(vp, screen->view()->swatches()[0]));
-    EXPECT_TRUE(near(p, Color::from_rgba8(255, 0, 0))) << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
+    EXPECT_TRUE(near(p, Color::from_rgba8(115, 0, 0))) << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
 }
 
 }  // namespace

@@ -106,4 +106,41 @@ TEST(RecordContainer, MalformedContainersAreRefusedWithOneLine) {
     }
 }
 
+// The first record is read from the head of a container whose later
+// records are far larger than the head; a head that does not hold all of
+// the first record, or a file that is no container, gives nothing.
+TEST(RecordContainer, TheFirstRecordIsReadFromTheHeadAlone) {
+    test::TempFolder dir;
+    auto noise = [](size_t n) {
+        std::vector<uint8_t> b(n);
+        uint32_t x = 12345;
+        for (uint8_t& v : b) v = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+        return json::binary(std::move(b));
+    };
+    const json head{{"map", "Sky Castles"}, {"version", 1}};
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool found;
+    } cases[] = {
+        {"small head, large rest", RecordContainer::pack({head, json{{"data", noise(size_t(1) << 20)}}}), true},
+        {"one record", RecordContainer::pack({head}), true},
+        {"first record past the head", RecordContainer::pack({json{{"big", noise(size_t(1) << 17)}}, head}), false},
+        {"empty list", RecordContainer::pack(std::vector<json>{}), false},
+        {"not a list", frame_with_size(cbor_text(head)), false},
+        {"not zstd", "hello world, nothing compressed here", false},
+        {"cut inside the first record", RecordContainer::pack({head}).substr(0, 12), false},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path p = dir.path() / (std::string(c.name) + ".bin");
+        test::write_text(p, c.bytes);
+        const std::optional<json> first = RecordContainer::read_first(p, size_t(64) << 10);
+        EXPECT_EQ(first.has_value(), c.found) << c.name;
+        if (first && c.found) {
+            EXPECT_EQ(*first, head) << c.name;
+        }
+    }
+    EXPECT_FALSE(RecordContainer::read_first(dir.path() / "missing.bin", 1024).has_value());
+}
+
 }  // namespace qel

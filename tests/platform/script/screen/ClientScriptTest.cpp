@@ -5,45 +5,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gl/WindowFixture.h"
 #include "platform/image/ImageIO.h"
-#include "platform/os/ProgramRun.h"
+#include "platform/script/screen/ScriptedClient.h"
 
 namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Far beyond what a run takes; a client that hangs fails instead of holding the suite.
-constexpr std::chrono::milliseconds CLIENT_LIMIT{240000};
-
 class ClientScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
-        dir = fs::path(QEL_TEST_OUTPUT_DIR) / "client-script" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir / "user");
-        // No lobby to reach: the menu stays offline and never leaves the machine.
-        std::ofstream(dir / "user" / "settings.cfg") << "[lobby]\nurl=\"ws://127.0.0.1:1/\"\nfallback_url=\"\"\n";
+        client = std::make_unique<test::ScriptedClient>(
+            fs::path("client-script") / ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = client->dir;
     }
 
-    test::ProgramRun run(const std::string& script, const std::vector<std::string>& options = {"--menu", "--hidden"}) {
-        std::ofstream(dir / "script.json") << script;
-        std::vector<std::string> args = options;
-        args.push_back("--script");
-        args.push_back((dir / "script.json").string());
-        return test::run_program(QEL_CLIENT, args, dir / "output.txt", {{"QEL_USER_DIR", (dir / "user").string()}},
-                                 CLIENT_LIMIT);
-    }
+    test::ClientRun run(const std::string& script) { return client->run(script); }
 
     // Colours in a coarse grid over the picture: a blank or one-colour frame has one or two.
     static size_t colours(const Image& shot) {
@@ -56,11 +42,12 @@ protected:
         return seen.size();
     }
 
+    std::unique_ptr<test::ScriptedClient> client;
     fs::path dir;
 };
 
 TEST_F(ClientScriptTest, TheMenuLeadsToALocalMatchWhoseFramesAreSaved) {
-    const test::ProgramRun r = run(R"([
+    const test::ClientRun r = run(R"([
         {"wait_for": "Play offline", "frames": 1800},
         {"screenshot": "shots/login.png"},
         {"click": "Play offline"},
@@ -84,7 +71,7 @@ TEST_F(ClientScriptTest, TheMenuLeadsToALocalMatchWhoseFramesAreSaved) {
 }
 
 TEST_F(ClientScriptTest, AStepOnAMissingWidgetStopsTheClientWithItsName) {
-    const test::ProgramRun r =
+    const test::ClientRun r =
         run(R"([{"wait_for": "Play offline", "frames": 1800}, {"click": "No Such Button"}, {"quit": true}])");
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_NE(r.output.find(R"(step 2 (click "No Such Button"): no widget is named or shows "No Such Button")"),
@@ -94,7 +81,7 @@ TEST_F(ClientScriptTest, AStepOnAMissingWidgetStopsTheClientWithItsName) {
 
 // Refused before anything runs: no window, no log file in the user folder.
 TEST_F(ClientScriptTest, AMalformedScriptIsRefusedBeforeTheClientStarts) {
-    const test::ProgramRun r = run(R"([{"wait": 10}, {"click": "Play offline", "frames": 3}])");
+    const test::ClientRun r = run(R"([{"wait": 10}, {"click": "Play offline", "frames": 3}])");
     EXPECT_EQ(r.code, 2) << r.output;
     EXPECT_NE(r.output.find(R"(step 2: click takes no field "frames")"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "user" / "logs"));

@@ -1,0 +1,61 @@
+#include "bot/BotFootprint.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace qel {
+
+namespace {
+
+BotFootprint::Pixels pixels_of(const Silhouette::Points& points) {
+    BotFootprint::Pixels out;
+    out.at.reserve(points.size());
+    for (const Point2& o : points) {
+        const BotFootprint::Offset q{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y))};
+        if (out.at.empty()) {
+            out.x0 = out.x1 = q.x;
+            out.y0 = out.y1 = q.y;
+        }
+        out.x0 = std::min(out.x0, q.x);
+        out.x1 = std::max(out.x1, q.x);
+        out.y0 = std::min(out.y0, q.y);
+        out.y1 = std::max(out.y1, q.y);
+        out.at.push_back(q);
+    }
+    return out;
+}
+
+struct Turns {
+    Silhouette::TablePtr table;  // held, so its address is never reused while cached
+    std::array<std::unique_ptr<BotFootprint::Pixels>, Silhouette::TURN_STEPS> turns;
+};
+
+// Footprint tables are made per picture; a content reload makes new ones.
+constexpr size_t MAX_TABLES = 256;
+
+}  // namespace
+
+const BotFootprint::Pixels& BotFootprint::of(const Silhouette::TablePtr& table, int heading) {
+    if (!table) {
+        static const Pixels disc = pixels_of(Silhouette::default_disc());
+        return disc;
+    }
+    static std::map<const Silhouette::TurnTable*, Turns> cache;
+    auto it = cache.find(table.get());
+    if (it == cache.end()) {
+        // Tables no one else holds any more go; a caller's table stays, so
+        // offsets it was given stay valid while it holds the table.
+        if (cache.size() >= MAX_TABLES)
+            std::erase_if(cache, [](const auto& e) { return e.second.table.use_count() == 1; });
+        it = cache.emplace(table.get(), Turns{table, {}}).first;
+    }
+    const int step = ((heading % Silhouette::TURN_STEPS) + Silhouette::TURN_STEPS) % Silhouette::TURN_STEPS;
+    std::unique_ptr<Pixels>& slot = it->second.turns[static_cast<size_t>(step)];
+    if (!slot) slot = std::make_unique<Pixels>(pixels_of(Silhouette::turn_of(*table, step)));
+    return *slot;
+}
+
+}  // namespace qel

@@ -1,0 +1,43 @@
+#pragma once
+// A shot's turned footprint as whole-pixel offsets (each point floored once,
+// as every test of it floors it) with the offsets' bounds, kept per turn
+// table and heading, and a reader of the rock under it that skips the
+// per-pixel bounds checks where the whole footprint lies on the picture.
+// Main thread only, as the bot.
+
+#include <cstdint>
+#include <vector>
+
+#include "combat/Silhouette.h"
+#include "core/PixelTerrain.h"
+
+namespace qel {
+
+class BotFootprint {
+public:
+    struct Offset {
+        int x;
+        int y;
+    };
+    struct Pixels {
+        std::vector<Offset> at;
+        int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    };
+
+    // The offsets of the table's turn `heading` (the default disc without a table).
+    static const Pixels& of(const Silhouette::TablePtr& table, int heading);
+
+    // Whether the footprint placed at (px, py) lies wholly on the terrain's picture.
+    static bool on_picture(const PixelTerrain& t, const Pixels& p, int px, int py) {
+        return t.terrain_image && px + p.x0 >= 0 && py + p.y0 >= 0 && px + p.x1 < t.width && py + p.y1 < t.height;
+    }
+    // The terrain's own solid test for a pixel known to lie on the picture.
+    static bool solid_on_picture(const PixelTerrain& t, int x, int y) {
+        const uint8_t a =
+            t.terrain_image
+                ->data()[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
+        return a != 0 && a != PixelTerrain::HOLLOW_ALPHA;
+    }
+};
+
+}  // namespace qel
