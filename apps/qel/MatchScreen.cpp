@@ -48,6 +48,8 @@
 #include "presentation/HudPortrait.h"
 #include "presentation/MatchBackdrop.h"
 #include "presentation/MatchLooks.h"
+#include "presentation/QuakeShake.h"
+#include "presentation/RunePictures.h"
 #include "presentation/WendrelLook.h"
 #include "presentation/MinionPartsPanel.h"
 #include "presentation/MatchStage.h"
@@ -223,6 +225,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     // The clouds, the night and the other pieces a cast leaves, drawn from
     // the container the rules keep outside the tree.
     LastingPiecesView::load_pictures();
+    RunePictures::install();
     make_child<LastingPiecesView>(_combat->combat());
     // The flame form's puffs, sea, minimap sky and aura; the aura's shader is read once.
     auto flame = std::make_shared<FlameLooks>();
@@ -248,6 +251,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         return _flock_focus;
     };
     _camera->pick_focus = [this]() { _director.pick_camera_focus(*_game, *_camera); };
+    _camera->shake = [this]() { return _combat ? QuakeShake::of(_combat->combat()) : Vector2{}; };
     _build_hud();
     if (Device::is_developer_build()) {
         // The minion parts panel, under the HUD, shown by its key (F5 unless bound).
@@ -505,48 +509,10 @@ void MatchScreen::on_process(double delta) {
             _chat->add_line(who, text, _game->chat().colour_of(who));
         }
     }
-    queue_redraw();
     _overlay->queue_redraw();
 }
 
 void MatchScreen::on_frame() {}
-
-void MatchScreen::on_draw(CanvasCommandList& c) {
-    Game* g = _game;
-    PixelTerrain* t = g ? g->pixel_terrain() : nullptr;
-    if (!t) return;
-    // Smoke and night fade the units this machine's side may not see.
-    const auto* view = dynamic_cast<const SmokeView*>(g->find_child(SmokeView::NAME));
-    auto faded = [view](const Node* unit, Color c) { return view ? view->unit_color(unit, c) : c; };
-    for (Creature* m : g->creatures) {
-        if (!m) continue;
-        const Vector2 at{m->position.x, m->position.y};
-        Color col(0.8f, 0.8f, 0.8f);
-        if (const Player* owner = g->player(m->owner_player_index)) col = owner->player_color;
-        c.draw_circle(at, 9.0f, faded(m, col));
-        c.draw_circle(at, 9.0f, faded(m, Color::black()), false, 1.5f);
-        const float dir = m->facing_right ? 1.0f : -1.0f;
-        c.draw_line(at, {at.x + dir * 12.0f, at.y}, faded(m, Color::white()), 2.0f);
-    }
-    for (int s = 0; s < g->seat_count(); ++s) {
-        const Player* p = g->player(s);
-        if (!p || g->player_dead(s)) continue;
-        // The figure is the looks'; here only the aim and the charge.
-        const Vector2 at{p->position.x, p->position.y};
-        const float r = static_cast<float>(p->CHARACTER_SIZE / 2.0);
-        if (p->phase == Player::Phase::AIM && s == g->current_player_index()) {
-            const double a = p->aim_angle;
-            const Vector2 tip{at.x + static_cast<float>(std::cos(a)) * 60.0f,
-                              at.y + static_cast<float>(std::sin(a)) * 60.0f};
-            c.draw_line(at, tip, Color(1, 1, 0.3f), 2.0f);
-            if (p->ui_charging) {
-                const float k =
-                    static_cast<float>((p->ui_power - Player::POWER_MIN) / (Player::POWER_MAX - Player::POWER_MIN));
-                c.draw_rect(Rect2{at.x - r, at.y - r - 10, 2 * r * k, 5}, Color(1, 0.4f, 0.1f));
-            }
-        }
-    }
-}
 
 void MatchScreen::_key(const InputEvent& e) {
     const KeyInput* k = e.as_key();

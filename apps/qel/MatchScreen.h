@@ -114,7 +114,6 @@ public:
 
 protected:
     void on_frame() override;
-    void on_draw(CanvasCommandList& canvas) override;
     void on_process(double delta) override;
 
 private:

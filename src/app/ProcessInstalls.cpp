@@ -5,6 +5,7 @@
 #include "forms/FormsInstall.h"
 #include "match/MatchDraft.h"
 #include "practice/PracticeInstall.h"
+#include "presentation/FamiliarIcons.h"
 #include "progression/WardrobeLinks.h"
 #include "spells/SpellBehaviours.h"
 
@@ -20,9 +21,12 @@ ProcessInstalls::ProcessInstalls(std::shared_ptr<const ContentDir> content) {
     PracticeInstall::install();
     // Outfit unlocks: the saved wendrel's reader, the lobby and the game host.
     WardrobeLinks::install();
+    // A familiar's charge spell shows its book's element gem.
+    FamiliarIcons::install();
 }
 
 ProcessInstalls::~ProcessInstalls() {
+    FamiliarIcons::uninstall();
     BehaviorRegistry::clear();
     SpellLoader::clear_cache();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide installs a match needs, made once by the program and
 // undone when it ends: the spell records' content, the shots' behaviours by
-// name and outfit unlocks. The rules a match plays by are no install: each
+// name, outfit unlocks and the familiars' charge icons. The rules a match plays by are no install: each
 // match is built with its own set (StandardRules).
 
 #include <memory>

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/gfx/CanvasCommandList.h"
+#include "match/SmokeView.h"
+#include "units/Creature.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -19,7 +21,23 @@ _TetherLine::_TetherLine(UnitRef caster, UnitRef tethered)
 
 bool _TetherLine::holds() const {
     const Player* p = a.player();
-    return p && a.alive() && b.alive() && p->tethered_to == b.id() && p->tether_turns > 0;
+    return p && a.alive() && b.alive() && p->tethered_to == b.id() && p->tether_turns > 0 && shown(a) && shown(b);
+}
+
+bool _TetherLine::shown(const UnitRef& unit) {
+    if (!unit.alive()) return false;
+    if (const Player* p = unit.player()) return p->hp > 0 && !p->sunk;
+    const Creature* c = unit.creature();
+    return c && c->creature_hp > 0;
+}
+
+double _TetherLine::opacity_in(const SmokeView* view) const {
+    if (!view) return 1.0;
+    auto node = [](const UnitRef& u) -> const Node* {
+        if (const Player* p = u.player()) return p;
+        return u.creature();
+    };
+    return std::min(view->opacity_of(node(a)), view->opacity_of(node(b)));
 }
 
 void _TetherLine::advance(double delta) {

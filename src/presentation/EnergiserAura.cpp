@@ -6,6 +6,8 @@
 #include "match/Game.h"
 #include "platform/gfx/ShaderRegistry.h"
 #include "presentation/GlowBlob.h"
+#include "presentation/WendrelLook.h"
+#include "presentation/WendrelTickLook.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -74,7 +76,12 @@ void EnergiserAura::frame(double delta) {
         queue_free();
         return;
     }
-    set_position({p->position.x, p->position.y});
+    // The middle of the aim body (a tower's middle in a tower), carried along
+    // with the figure where it is drawn between ticks.
+    const Vec2 origin = AimMeter::origin(p->aim_body());
+    const WendrelLook* figure = WendrelTickLook::figure_of(*p);
+    const Vector2 lead = figure ? figure->position() - Vector2{p->position.x, p->position.y} : Vector2{};
+    set_position({origin.x + lead.x, origin.y + lead.y});
     if (std::isfinite(delta) && delta > 0.0) _t += TIME_RATE * delta;
     ShaderMaterial m = material() ? *material() : ShaderMaterial{};
     m.set_param("t", static_cast<float>(_t));

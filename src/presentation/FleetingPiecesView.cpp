@@ -9,6 +9,7 @@
 #include "fields/LeafField.h"
 #include "fields/MarkRing.h"
 #include "fields/TetherLine.h"
+#include "match/SmokeView.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace qel {
@@ -72,6 +73,12 @@ public:
             placed = item->global_transform();
             set_z_index(item->effective_z());
             set_modulate(item->inherited_modulate());
+        }
+        // A tether fades with the less visible of its two units on this screen.
+        if (const auto* line = dynamic_cast<const _TetherLine*>(source.get())) {
+            Color m = modulate();
+            m.a *= static_cast<float>(line->opacity_in(SmokeView::find(*this)));
+            set_modulate(m);
         }
     }
 

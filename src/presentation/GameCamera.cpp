@@ -205,6 +205,7 @@ void GameCamera::_key_scroll(double delta) {
 }
 
 void GameCamera::step(double delta) {
+    set_offset(shake ? shake() : Vector2{});
     fit_limits();
     _key_scroll(delta);
     if (pick_focus) pick_focus();

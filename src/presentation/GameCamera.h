@@ -50,6 +50,9 @@ public:
     // Key scrolling is off: the chat line or a text field has the keys, the
     // pause menu is open.
     std::function<bool()> keys_blocked;
+    // The shake the match's quakes give the view now (added as the view
+    // offset every frame); unset: none.
+    std::function<Vector2()> shake;
     // A replay's controls own the arrow keys.
     bool replay = false;
     // The input map whose camera actions scroll (the process's by default).

@@ -11,7 +11,6 @@
 #include "presentation/EnergiserAura.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/FxFieldOf.h"
-#include "presentation/ShieldGlow.h"
 #include "presentation/WendrelStaff.h"
 #include "units/Player.h"
 #include "world/MapRegistry.h"
@@ -60,8 +59,6 @@ void MatchFx::follow_match() {
     if (static_cast<int>(_staffs.size()) < seats) {
         _staffs.resize(static_cast<size_t>(seats));
         _staff_outfit.resize(static_cast<size_t>(seats), nullptr);
-        _wendrel_anchors.resize(static_cast<size_t>(seats));
-        _shield_glows.resize(static_cast<size_t>(seats));
         _energiser_auras.resize(static_cast<size_t>(seats));
     }
     const Combat* fighting = combat();
@@ -76,7 +73,6 @@ void MatchFx::follow_match() {
             if (auto staff = WendrelStaff::make(_game, s)) _staffs[i] = _layer->add(std::move(staff));
         }
         if (WendrelStaff* w = _staffs[i].get()) w->follow();
-        _follow_shields(s);
         // A buff cast shows on its wendrel from the next frame; the aura ends itself.
         if (fighting && !_energiser_auras[i] && EnergiserAura::aura_count(_game, *fighting, s) > 0) {
             auto aura = std::make_unique<EnergiserAura>(_game, *fighting, s);
@@ -85,30 +81,6 @@ void MatchFx::follow_match() {
             if (EnergiserAura* e = _energiser_auras[i].get()) SmokeView::bind(*e, {UnitRef(_game.player(s))});
         }
     }
-}
-
-void MatchFx::_follow_shields(int seat) {
-    const auto i = static_cast<size_t>(seat);
-    const Player* p = _game.player(seat);
-    if (!p) return;
-    if (!_wendrel_anchors[i]) {
-        Node2D* anchor = _layer->add(std::make_unique<Node2D>("WendrelAnchor"));
-        auto glow = std::make_unique<ShieldGlow>();
-        Game* game = &_game;
-        glow->shields = [game, seat]() -> const ShieldStack* {
-            const Player* w = game->player(seat);
-            return w && !game->player_dead(seat) ? &w->shield_stack : nullptr;
-        };
-        _shield_glows[i] = anchor->add(std::move(glow));
-        _wendrel_anchors[i] = anchor;
-        // The glow fades with its wendrel under smoke and night.
-        SmokeView::bind(*anchor, {UnitRef(_game.player(seat))});
-    }
-    Node2D* anchor = _wendrel_anchors[i].get();
-    if (!anchor) return;
-    const Vec2 at = (p->draw_position.x == 0 && p->draw_position.y == 0) ? p->position : p->draw_position;
-    anchor->set_position({at.x, at.y});
-    if (ShieldGlow* g = _shield_glows[i].get()) g->radius = static_cast<float>(p->CHARACTER_SIZE / 2.0);
 }
 
 double MatchFx::play_entrances() {
@@ -133,11 +105,6 @@ double MatchFx::play_entrances() {
 EnergiserAura* MatchFx::energiser_aura_of(int seat) const {
     if (seat < 0 || seat >= static_cast<int>(_energiser_auras.size())) return nullptr;
     return _energiser_auras[static_cast<size_t>(seat)].get();
-}
-
-ShieldGlow* MatchFx::shield_glow_of(int seat) const {
-    if (seat < 0 || seat >= static_cast<int>(_shield_glows.size())) return nullptr;
-    return _shield_glows[static_cast<size_t>(seat)].get();
 }
 
 WendrelStaff* MatchFx::staff_of(int seat) const {

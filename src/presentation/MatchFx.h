@@ -23,7 +23,6 @@ namespace qel {
 class Combat;
 class EnergiserAura;
 class Game;
-class ShieldGlow;
 class WendrelStaff;
 
 class MatchFx : public Node2D, public FxMatch, public SoundScreen, public MatchSoundView {
@@ -69,8 +68,6 @@ public:
 
     // The energiser aura on the seat's wendrel (null while the seat holds no buff).
     EnergiserAura* energiser_aura_of(int seat) const;
-    // The shield glow that follows the seat's wendrel (null before the seat exists).
-    ShieldGlow* shield_glow_of(int seat) const;
     // One look pass (the per-frame work; tests call it directly).
     void follow_match();
 
@@ -78,7 +75,6 @@ protected:
     void on_enter_tree() override;
 
 private:
-    void _follow_shields(int seat);
     Game& _game;
     std::unique_ptr<MatchSound> _sound;
     class Follower : public Node {
@@ -97,9 +93,6 @@ private:
     std::vector<ObjectRef<WendrelStaff>> _staffs;
     // The outfit each seat's staff was made for: a new outfit is looked at again.
     std::vector<const void*> _staff_outfit;
-    // Per seat: a node at the wendrel's drawn centre holding its shield glow.
-    std::vector<ObjectRef<Node2D>> _wendrel_anchors;
-    std::vector<ObjectRef<ShieldGlow>> _shield_glows;
     std::vector<ObjectRef<EnergiserAura>> _energiser_auras;
 };
 

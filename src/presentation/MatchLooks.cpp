@@ -7,6 +7,7 @@
 #include "forms/FlameWorld.h"
 #include "match/SmokeView.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/scene/SceneTree.h"
 #include "presentation/DecoyLook.h"
 #include "presentation/MatchBackdrop.h"
 #include "presentation/MinionChargeLoop.h"
@@ -17,6 +18,7 @@
 #include "presentation/ShotLook.h"
 #include "presentation/WaterBorder.h"
 #include "presentation/WendrelLook.h"
+#include "presentation/WendrelMeter.h"
 #include "presentation/WendrelTickLook.h"
 #include "world/MapRegistry.h"
 
@@ -38,6 +40,10 @@ void faded(CanvasItem& look, double opacity) {
 }
 
 }  // namespace
+
+WendrelMeter* MatchLooks::meter(int seat) const {
+    return seat >= 0 && seat < static_cast<int>(_meters.size()) ? _meters[seat].get() : nullptr;
+}
 
 WendrelLook* MatchLooks::wendrel(int seat) const {
     return seat >= 0 && seat < static_cast<int>(_wendrels.size()) ? _wendrels[seat].get() : nullptr;
@@ -73,6 +79,7 @@ void MatchLooks::sync(double dt) {
     if (_border) _border->update_dimensions();
     const int seats = _game.seat_count();
     if (static_cast<int>(_wendrels.size()) < seats) _wendrels.resize(seats);
+    if (static_cast<int>(_meters.size()) < seats) _meters.resize(seats);
     for (int s = 0; s < seats; ++s) {
         Player* p = _game.player(s);
         WendrelLook* look = _wendrels[s].get();
@@ -80,10 +87,13 @@ void MatchLooks::sync(double dt) {
             look = add(std::make_unique<WendrelLook>(*p, _textures));
             look->set_z_index(UNIT_Z);
             look->turn_private = [this]() { return _game.turn_is_private(); };
+            look->tick_fraction = [this]() { return tick_fraction(); };
             _wendrels[s] = look;
             _hook_tick_look(*p, *look);
+            _meters[s] = make_child<WendrelMeter>(*p);
         }
         if (!look) continue;
+        if (WendrelMeter* meter = _meters[s].get()) meter->set_visible(p && !_game.player_dead(s));
         look->set_visible(p && !_game.player_dead(s));
         look->sync();
         faded(*look, _smoke && p ? _smoke->opacity_of(p) : 1.0);
@@ -136,6 +146,7 @@ void MatchLooks::_sync_minions(double dt) {
             return w->palette();
         };
         look->turn_private = [this]() { return _game.turn_is_private(); };
+        look->tick_fraction = [this]() { return tick_fraction(); };
         look->unseen = [this, m]() { return _smoke && _smoke->opacity_of(m) <= 0.0; };
         look->effects_root = &_game;
         // The charge-up loops under the look, so it ends with it.
@@ -242,5 +253,10 @@ std::vector<ShotLook*> MatchLooks::shot_looks() const {
 }
 
 void MatchLooks::on_process(double delta) { sync(delta); }
+
+double MatchLooks::tick_fraction() const {
+    const SceneTree* t = tree();
+    return t ? t->tick_fraction() : 0.0;
+}
 
 }  // namespace qel

@@ -28,6 +28,7 @@ class SmokeView;
 class TextureRegistry;
 class WaterBorder;
 class WendrelLook;
+class WendrelMeter;
 
 class MatchLooks : public Node2D {
 public:
@@ -60,6 +61,10 @@ public:
     std::vector<ShotLook*> shot_looks() const;
     MinionLook* minion_look(const Creature* minion) const;
     FamiliarLooks* familiar_looks() const { return _familiar_looks.get(); }
+    // How far the match is into its next tick, for the units' drawn places.
+    double tick_fraction() const;
+    // The seat's charge meter (null before its wendrel is seen).
+    WendrelMeter* meter(int seat) const;
 
 protected:
     void on_process(double delta) override;
@@ -92,6 +97,7 @@ private:
     };
     std::vector<MinionEntry> _minions;
     ObjectRef<FamiliarLooks> _familiar_looks;
+    std::vector<ObjectRef<WendrelMeter>> _meters;
 };
 
 }  // namespace qel

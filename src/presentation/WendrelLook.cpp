@@ -163,6 +163,8 @@ void WendrelLook::apply_outfit() {
     _build_tracks(layers);
     _set_portrait(layers);
     for (SpriteNode* sp : _sprites) sp->set_flip_h(!_shown_facing);
+    // Rebuilt pieces start at rest for their size; the ticks move them from there.
+    _apply(rest_pose(static_cast<int>(p->CHARACTER_SIZE)));
     _place_original_limbs();
     queue_redraw();
 }
@@ -292,7 +294,11 @@ void WendrelLook::sync() {
     if (worn() != _built_outfit || p->CHARACTER_SIZE != _built_size || p->is_lich != _built_lich ||
         p->player_index() != _built_seat)
         apply_outfit();
-    set_position({p->position.x, p->position.y});
+    // Drawn where the mover is between its last two steps, not at its tick position.
+    p->update_draw_position(tick_fraction ? tick_fraction() : 0.0, TICK_RATE);
+    const Vec2 at = p->draw_position;
+    set_position({at.x, at.y});
+    _adornments.follow(*p);
     _sync_tower(*p);
     _sync_transform(*p);
     const bool no_preview =
@@ -318,7 +324,6 @@ void WendrelLook::sync() {
         _place_original_limbs();
     }
     _refresh_shown_facing();
-    _update_walk_animation(1.0 / 60.0);
     for (int i = 0; i < PIECE_COUNT; ++i) _sprites[i]->set_visible(!_baked[i].empty());
     queue_redraw();
 }

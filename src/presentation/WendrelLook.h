@@ -19,6 +19,7 @@
 #include "platform/gfx/SpriteNode.h"
 #include "platform/scene/ObjectRef.h"
 #include "presentation/ClassicRecolour.h"
+#include "presentation/WendrelAdornments.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -59,6 +60,9 @@ public:
 
     // Whether this machine must not show the current seat's aim.
     std::function<bool()> turn_private;
+    // How far the match's clock is into its next tick (0 to 1); unset: 0.
+    std::function<double()> tick_fraction;
+    static constexpr double TICK_RATE = 60.0;
 
     // Rebuilds every piece from the unit's outfit, size and lich state.
     void apply_outfit();
@@ -68,8 +72,12 @@ public:
     void _refresh_shown_facing();
     bool shown_facing_right() const { return _shown_facing; }
     void _place_original_limbs();
-    // One step of the limb motion (walking, the air, the rolling staff).
+    // One step of the limb motion (walking, the air, the rolling staff),
+    // once per tick of the wendrel: "moving" compares tick positions.
     void _update_walk_animation(double step);
+    // The birds, sanctuary ring and shield glows the figure carries.
+    WendrelAdornments& adornments() { return _adornments; }
+    const WendrelAdornments& adornments() const { return _adornments; }
     double walk_phase = 0;
     bool enable_walk_animation = true;
     // In a tower: the head in its window (the whole figure in the sanctuary).
@@ -151,6 +159,7 @@ private:
     ObjectRef<TransformPicture> _transform;
     void _sync_tower(Player& p);
     void _sync_transform(Player& p);
+    WendrelAdornments _adornments{*this};
 };
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include "match/Game.h"
 #include "match/SmokeView.h"
+#include "presentation/RunePictures.h"
 #include "presentation/WendrelLook.h"
 #include "presentation/WendrelTickLook.h"
 #include "units/Outfit.h"
@@ -12,6 +13,8 @@ namespace qel {
 WendrelStaff::WendrelStaff(Game& game, int seat) : Node2D("WendrelStaff"), _game(game), _seat(seat) {}
 
 int WendrelStaff::item_of(const Player& p) {
+    // The arcane form always carries the beam, whatever staff it wore.
+    if (p.arcane_form) return StaffEffects::BEAM;
     if (!p.outfit) return 0;
     const auto it = p.outfit->original.find("staff");
     return it == p.outfit->original.end() ? 0 : it->second;
@@ -24,6 +27,7 @@ std::unique_ptr<WendrelStaff> WendrelStaff::make(Game& game, int seat) {
     if (item != StaffEffects::ORB && item != StaffEffects::GLOW && item != StaffEffects::BEAM) return nullptr;
     auto node = std::make_unique<WendrelStaff>(game, seat);
     auto fx = std::make_unique<StaffEffects>();
+    fx->rune_texture = &RunePictures::quarter;
     if (!fx->setup(node.get(), item)) return nullptr;
     node->_fx = node->add(std::move(fx));
     node->follow();
@@ -84,9 +88,9 @@ const PixelTerrain* WendrelStaff::terrain() const { return _game.pixel_terrain()
 Vector2 WendrelStaff::centre_world() const {
     const Player* p = _player();
     if (!p) return {};
-    // Before the first drawn frame the drawn position is still unset.
-    const Vec2 at = (p->draw_position.x == 0 && p->draw_position.y == 0) ? p->position : p->draw_position;
-    return {at.x, at.y};
+    // Where the figure is drawn; its tick position before it is.
+    if (const WendrelLook* figure = WendrelTickLook::figure_of(*p)) return figure->position();
+    return {p->position.x, p->position.y};
 }
 
 }  // namespace qel

@@ -13,7 +13,7 @@ class Player;
 class WendrelStaff : public Node2D, public StaffWearer {
 public:
     WendrelStaff(Game& game, int seat);
-    // The staff item the seat's outfit wears (0 without one).
+    // The staff item the seat's outfit wears (0 without one); the beam in the arcane form.
     static int item_of(const Player& p);
     // A node for the seat when its item has an effect; null otherwise.
     static std::unique_ptr<WendrelStaff> make(Game& game, int seat);

@@ -66,6 +66,14 @@ void WendrelTickLook::_update_landing_sound(Player& p) {
     _air_ticks = 0;
 }
 
+void WendrelTickLook::step_limbs(Player&, double delta) {
+    if (WendrelLook* look = _look.get()) look->_update_walk_animation(delta);
+}
+
+void WendrelTickLook::show_stun_birds(Player&, bool shown, double size) {
+    if (WendrelLook* look = _look.get()) look->adornments().show_birds(shown, static_cast<float>(size));
+}
+
 void WendrelTickLook::start_charge_sound(Player& p) {
     if (!p.charge_sound) return;
     stop_charge_sound(p);

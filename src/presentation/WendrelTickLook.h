@@ -48,8 +48,9 @@ public:
     void rebuild(Player&) override {}
     void refresh_facing(Player&) override {}
     void refresh_tower_preview(Player&) override {}
-    void step_limbs(Player&, double) override {}
-    void show_stun_birds(Player&, bool, double) override {}
+    // The figure's limbs move once per tick, by the tick's step.
+    void step_limbs(Player& p, double delta) override;
+    void show_stun_birds(Player& p, bool shown, double size) override;
     void tower_entered(Player&) override {}
     void tower_left(Player&) override {}
     void transform_visual_set(Player&) override {}

@@ -114,10 +114,12 @@ void Player::update_draw_position(double host_fraction, double host_rate) {
         draw_position = position;
         return;
     }
-    if (mover) {
-        draw_position =
-            DetMath::make(mover->get_render_x(host_fraction, host_rate), mover->get_render_y(host_fraction, host_rate));
+    if (!mover) {
+        draw_position = position;
+        return;
     }
+    draw_position =
+        DetMath::make(mover->get_render_x(host_fraction, host_rate), mover->get_render_y(host_fraction, host_rate));
 }
 
 void Player::init_mover() {

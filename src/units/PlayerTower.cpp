@@ -62,7 +62,10 @@ void Player::enter_tower(const SpellPtr& spell) {
         }
     }
     _set_hit_shapes(std::move(shapes));
-    if (spell->tower_cleanses_buffs) sanctuary_turns_left = SANCTUARY_CLEANSE_TURNS;
+    if (spell->tower_cleanses_buffs) {
+        sanctuary_turns_left = SANCTUARY_CLEANSE_TURNS;
+        sanctuary_ring_shown = true;
+    }
     _update_birds();
     hp_changed.emit(hp + tower_hp, MAX_HP + tower_max_hp);
 }
@@ -76,6 +79,7 @@ void Player::_exit_tower() {
     tower_damage_multiplier = 1.0;
     tower_spell.reset();
     sanctuary_turns_left = 0;
+    sanctuary_ring_shown = false;
     HitShapes shapes = _pending_hit_shapes.value_or(hit_shapes);
     shapes.polygons.clear();
     shapes.default_enabled = true;

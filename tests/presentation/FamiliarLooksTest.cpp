@@ -9,12 +9,17 @@
 #include <set>
 
 #include "app/NullLookPorts.h"
+#include "core/FolderContentDir.h"
+#include "core/SpellLoader.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/image/ImageIO.h"
 #include "platform/io/UserPaths.h"
 #include "platform/scene/SceneTree.h"
+#include "presentation/FamiliarIcons.h"
 #include "presentation/FamiliarLooks.h"
 #include "presentation/WendrelLook.h"
+#include "ui/UiIcons.h"
 #include "units/Familiars.h"
 #include "units/Player.h"
 
@@ -227,6 +232,30 @@ TEST_F(FamiliarDraw, TheVoidOrbIsPaintedAndTheRavenCutFromItsStrip) {
     EXPECT_EQ(r[0]->source->position, (Vector2{56, 0}));
     const int lift = FamiliarLooks::bob(Familiars::RAVEN, 17);
     EXPECT_EQ(r[0]->rect.position, (Vector2{86, static_cast<float>(200 - 8 - lift - 22)}));
+}
+
+TEST_F(FamiliarDraw, AChargeSpellShowsItsBooksPackagedGem) {
+    // Every gem is packaged on its own, cut from the element sheet at its bounds.
+    const std::string root = QEL_CONTENT_DIR;
+    const Image sheet = ImageIO::load(root + "/" + UiIcons::ELEMENTS);
+    ASSERT_FALSE(sheet.empty());
+    for (int f = 0; f < UiIcons::ELEMENT_FRAMES; ++f) {
+        const IconBounds b = UiIcons::ELEMENT_BOUNDS[static_cast<size_t>(f)];
+        const Image gem = ImageIO::load(root + "/" + FamiliarIcons::picture(f));
+        ASSERT_FALSE(gem.empty()) << FamiliarIcons::picture(f);
+        EXPECT_EQ(gem.bytes(), sheet.sub_image({b.x, b.y, b.w, b.h}).bytes()) << f;
+    }
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    FamiliarIcons::install();
+    field(Familiars::HARPY);
+    const SpellPtr charge = fam->charge_spell_for(0);
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(charge->icon.path, "UI/Elements/element_1.png") << "the Flame book's gem";
+    field(Familiars::RAVEN);
+    EXPECT_EQ(fam->charge_spell_for(0)->icon.path, FamiliarIcons::picture(UiIcons::element_frame(11)));
+    FamiliarIcons::uninstall();
+    SpellLoader::set_content(nullptr);
+    SpellLoader::clear_cache();
 }
 
 }  // namespace

@@ -696,11 +696,11 @@ TEST_F(WendrelLookTest, TheRollingStaffTurnsFiveRadiansInASecondOfWalking) {
     look.sync();
     for (int i = 0; i < 60; ++i) {
         p->position.x += 1;
-        look.sync();
+        look._update_walk_animation(1.0 / 60.0);
     }
     EXPECT_NEAR(look._roll, 5.0, 1e-9);
     EXPECT_FLOAT_EQ(look.sprite(WendrelLook::ROBE)->rotation(), 5.0f);
-    for (int i = 0; i < 60; ++i) look.sync();
+    for (int i = 0; i < 60; ++i) look._update_walk_animation(1.0 / 60.0);
     EXPECT_NEAR(look._roll, 5.0 * std::pow(0.9, 50.0), 1e-6) << "at rest on the ground it settles";
 }
 

@@ -35,7 +35,6 @@
 #include "presentation/MatchFx.h"
 #include "presentation/PuffField.h"
 #include "presentation/SfxPlayer.h"
-#include "presentation/ShieldGlow.h"
 #include "presentation/EffectAnimation.h"
 #include "presentation/WendrelStaff.h"
 #include "units/Outfit.h"
@@ -505,6 +504,10 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     ASSERT_NE(fx->staff_of(0), nullptr);
     EXPECT_EQ(fx->staff_of(0)->effects()->item, StaffEffects::ORB);
     EXPECT_EQ(fx->staff_of(0)->position(), fx->staff_of(0)->centre_world()) << "it follows its wendrel";
+    // The orb's ring shows the shipped quarter-size runes.
+    const StaffEffects& orb = *fx->staff_of(0)->effects();
+    ASSERT_TRUE(orb.rune_texture);
+    for (int k = 0; k < 7; ++k) EXPECT_TRUE(orb.rune_texture(k).valid()) << k;
     EXPECT_EQ(fx->staff_of(1), nullptr) << "a plain staff has no effect";
     EXPECT_EQ(fx->staff_of(5), nullptr) << "no such seat";
     // A new outfit is looked at again.
@@ -514,26 +517,11 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     EXPECT_EQ(fx->staff_of(0), nullptr);
     ASSERT_NE(fx->staff_of(1), nullptr);
     EXPECT_EQ(fx->staff_of(1)->effects()->item, StaffEffects::BEAM);
-}
-
-TEST(MatchFx, ShieldGlowsFollowTheWendrelsShieldStacks) {
-    use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
-    ASSERT_TRUE(rig.start());
-    Game& g = *rig.game;
-    MatchFx* fx = MatchFx::of(g);
+    // The arcane form carries the beam, whatever staff it wore.
+    g.player(0)->enter_arcane_form();
     rig.tick(2);
-    ShieldGlow* glow = fx->shield_glow_of(1);
-    ASSERT_NE(glow, nullptr);
-    EXPECT_TRUE(glow->phases().empty());
-    g.player(1)->add_shield(40);
-    g.player(1)->add_shield(30);
-    rig.tick(6);
-    ASSERT_EQ(glow->phases().size(), 2u);
-    EXPECT_GT(glow->phases()[0], 0.0) << "the glow pulses on its own phases";
-    for (const ShieldRecord& r : g.player(1)->shield_stack.records()) EXPECT_EQ(r.counter, 0.0) << "the record's stays";
-    EXPECT_EQ(fx->shield_glow_of(0)->phases().size(), 0u);
-    EXPECT_EQ(fx->shield_glow_of(7), nullptr);
+    ASSERT_NE(fx->staff_of(0), nullptr);
+    EXPECT_EQ(fx->staff_of(0)->effects()->item, StaffEffects::BEAM);
 }
 
 TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {

@@ -22,6 +22,7 @@
 #include "presentation/OriginalMinion.h"
 #include "core/TowerShape.h"
 #include "units/Creature.h"
+#include "units/Familiars.h"
 #include "units/CreatureLook.h"
 #include "units/Player.h"
 #include "units/PlayerLook.h"
@@ -251,6 +252,7 @@ TEST_F(MinionLooksMatchTest, OnlyTheHeldTicksOfAnIdleFreezeStepTheUnitsDrawing) 
         p->flight_active = true;
         flight_puffs = 0;
         const int64_t frame = g.sim_frame();
+        const int64_t drawn = g.familiars() ? g.familiars()->draw_counter : 0;
         rig.tick(30);
         p->flight_active = false;
         if (c.frozen_calls == 0) {
@@ -268,6 +270,8 @@ TEST_F(MinionLooksMatchTest, OnlyTheHeldTicksOfAnIdleFreezeStepTheUnitsDrawing) 
         EXPECT_EQ(bobs, 3 * c.frozen_calls) << c.hold;
         EXPECT_EQ(sparkles, c.frozen_calls) << c.hold;
         EXPECT_EQ(flight_puffs, c.frozen_calls / 2) << "a flying wendrel puffs every 0.02 s";
+        ASSERT_NE(g.familiars(), nullptr);
+        EXPECT_EQ(g.familiars()->draw_counter - drawn, c.frozen_calls) << "the familiars animate on";
     }
     g.menu_paused = false;
 }

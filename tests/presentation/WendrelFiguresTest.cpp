@@ -443,17 +443,17 @@ TEST_F(FigureFolder, WithoutClassicPartsTheLayeredLookTurnsItsHandsAndSwingsItsL
     EXPECT_EQ(f->sprite(LayeredFigure::LEFT_HAND)->position(), (Vector2{-8, 3}));
     EXPECT_EQ(f->sprite(LayeredFigure::BODY)->position(), (Vector2{1, 7}));
     EXPECT_TRUE(f->sprite(LayeredFigure::BODY)->flip_h());
-    // One walking step facing right: h = sin(20 / 60) x 32 / 4; the left foot swings h forward.
+    // One walking tick facing right: h = sin(20 / 60) x 32 / 4; the left foot swings h forward.
     p->facing_right = true;
     look.sync();
     p->position.x += 2.0f;
-    look.sync();
+    look._update_walk_animation(1.0 / 60.0);
     const float h = static_cast<float>(DetMath::sin(20.0 / 60.0) * 8.0);
     EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::LEFT_FOOT)->position().x, -3 + h);
     EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::LEFT_FOOT)->position().y, 12 - h * 0.5f);
     EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::RIGHT_FOOT)->position().y, 12) << "swinging back, it stays down";
     EXPECT_FLOAT_EQ(f->sprite(LayeredFigure::LEFT_HAND)->position().x, 8 - h) << "the rear hand";
-    look.sync();
+    look._update_walk_animation(1.0 / 60.0);
     EXPECT_EQ(f->walk_phase, 0.0) << "standing";
     // In a tower's window only the face, hat and hair and neck would show: here only a body and hands exist.
     put("Layered/face.png", Image(20, 20, {250, 200, 160, 255}));

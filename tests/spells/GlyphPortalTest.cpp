@@ -3,6 +3,8 @@
 
 #include "UnitEffectsFixture.h"
 #include "core/DetMath.h"
+#include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "spells/arcane/ArcaneGlyph.h"
 #include "spells/arcane/ArcanePortal.h"
 #include "spells/arcane/GlyphRing.h"
@@ -190,6 +192,33 @@ TEST_F(Portals, ThePortalSeamOpensOneThroughTheCombat) {
     const std::vector<int64_t> h1 = arena.combat().field_hash_entries();
     step_entities();
     EXPECT_NE(arena.combat().field_hash_entries(), h1);
+}
+
+TEST_F(Glyphs, AGlyphAndAPortalDrawTheirRunePicturesOrTheStandIns) {
+    Player& caster = arena.seat(600, 300);
+    ArcaneGlyph* g = ArcaneGlyph::place(arena.combat(), UnitRef(&caster), {300, 100});
+    ArcanePortal* portal = ArcanePortal::cast(arena.combat(), UnitRef(&caster), {500, 200});
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(portal, nullptr);
+    auto pictures = [&](CanvasItem& item) {
+        item.queue_redraw();
+        item.update_drawing();
+        return item.commands().of_kind<canvas::TextureRect>();
+    };
+    // Without rune art: the diamond and the square pips.
+    EXPECT_TRUE(pictures(*g).empty());
+    EXPECT_TRUE(pictures(*portal).empty());
+    static TextureHandle rune;
+    rune = TextureRegistry::shared().create(Image(16, 16, {200, 150, 255, 255}));
+    ArcaneGlyph::set_rune_pictures([](int) { return rune; });
+    ArcanePortal::set_rune_pictures([](int) { return rune; });
+    const auto glyph_art = pictures(*g);
+    ASSERT_EQ(glyph_art.size(), 1u);
+    EXPECT_EQ(glyph_art[0]->rect, (Rect2{-12, -12, 16, 16})) << "its top-left corner 12 px up and left";
+    EXPECT_EQ(pictures(*portal).size(), 16u) << "eight pips at each end";
+    ArcaneGlyph::set_rune_pictures(nullptr);
+    ArcanePortal::set_rune_pictures(nullptr);
+    TextureRegistry::shared().release(rune);
 }
 
 }  // namespace

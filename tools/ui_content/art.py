@@ -127,6 +127,18 @@ def element_sheet():
     return p
 
 
+def element_icon(f, sheet=None):
+    """One book's gem alone, cut from the element sheet at its bounds: the
+    icon of a spell that stands for its book (a familiar's charge)."""
+    sheet = sheet or element_sheet()
+    x, y, w, h = ELEMENT_BOUNDS[f]
+    p = Picture(w, h)
+    for yy in range(h):
+        for xx in range(w):
+            p.set(xx, yy, sheet.get(x + xx, y + yy))
+    return p
+
+
 OUTFIT_BOUNDS = [("body", (16, 5, 33, 56)), ("face", (74, 5, 43, 56)), ("left_hand", (133, 5, 57, 56)),
                  ("right_hand", (200, 5, 56, 56)), ("hat_hair", (266, 5, 54, 56)), ("neck", (333, 5, 48, 56)),
                  ("random", (401, 5, 47, 56))]

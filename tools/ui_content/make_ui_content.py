@@ -44,7 +44,10 @@ def main():
     write(root, hud + "frame_v.png", art.frame_v().png())
     write(root, hud + "button_stars.png", art.button_stars().png())
     write(root, "Lobby assets/bigstars.png", art.big_stars().png())
-    write(root, "UI/Elements/Elements.png", art.element_sheet().png())
+    elements = art.element_sheet()
+    write(root, "UI/Elements/Elements.png", elements.png())
+    for f in range(len(art.ELEMENT_BOUNDS)):
+        write(root, "UI/Elements/element_%d.png" % f, art.element_icon(f, elements).png())
     write(root, "UI/Character Creation/Character Creation Buttons.png", art.outfit_strip().png())
     for name in sorted(art.MAP_ICON_LOOK):
         write(root, "UI/Map Icons/%s.png" % name, art.map_icon(name).png())

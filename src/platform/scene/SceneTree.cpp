@@ -55,6 +55,11 @@ void SceneTree::set_max_steps_per_frame(int steps) {
     _max_steps = steps;
 }
 
+double SceneTree::tick_fraction() const {
+    const double f = _accumulator * _fixed_rate;
+    return f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);
+}
+
 void SceneTree::run_frame(double wall_delta) {
     if (!(wall_delta >= 0.0) || !std::isfinite(wall_delta)) wall_delta = 0.0;
     _accumulator += wall_delta * _time_scale;

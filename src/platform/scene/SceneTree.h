@@ -66,6 +66,9 @@ public:
     bool in_tick() const { return _in_tick; }
     // Sum of the fixed steps run so far (seconds of game time).
     double fixed_time() const { return _fixed_time; }
+    // How far the clock is into its next tick, 0 to 1: what drawing
+    // interpolates moving things by between two ticks.
+    double tick_fraction() const;
 
     // --- drivers ----------------------------------------------------------
     // One displayed frame of `wall_delta` wall seconds.

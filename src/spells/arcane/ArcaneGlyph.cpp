@@ -9,6 +9,7 @@
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "spells/LensSpot.h"
 #include "spells/ChildLaunch.h"
 #include "spells/effects/Energiser.h"
@@ -98,6 +99,11 @@ void ArcaneGlyph::redraw() {
 
 void ArcaneGlyph::on_draw(CanvasCommandList& canvas) {
     if (field_gone()) return;
+    if (const TextureHandle art = _rune_pictures ? _rune_pictures(rune) : TextureHandle{}; art.valid()) {
+        const TextureRegistry& reg = TextureRegistry::shared();
+        canvas.draw_texture(art, {-12, -12}, {static_cast<float>(reg.width(art)), static_cast<float>(reg.height(art))});
+        return;
+    }
     // The rune art's stand-in: a diamond, a stroke turned by the rune, a dot.
     const Color c{0.85f, 0.55f, 1.0f, 0.95f};
     canvas.draw_polyline({{0, -9}, {7, 0}, {0, 9}, {-7, 0}, {0, -9}}, c, 1.5f);

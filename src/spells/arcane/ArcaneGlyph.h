@@ -11,6 +11,7 @@
 
 #include "combat/UnitRef.h"
 #include "fields/LastingField.h"
+#include "platform/gfx/GfxHandles.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace qel {
@@ -19,6 +20,10 @@ class LensSpot;
 
 class ArcaneGlyph : public LastingField {
 public:
+    // Where the full-size rune pictures come from (the match's looks hand them
+    // over); unset, or a rune without a picture, draws the stand-in.
+    using RunePicture = TextureHandle (*)(int rune);
+    static void set_rune_pictures(RunePicture pictures) { _rune_pictures = pictures; }
     static constexpr int SETTLE = 25;
     static constexpr double RADIUS = 12.0;
     static constexpr double LENS_RADIUS = 16.0;
@@ -50,6 +55,7 @@ protected:
 private:
     void _detonate();
     ObjectRef<LensSpot> _lens;
+    static inline RunePicture _rune_pictures = nullptr;
 };
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include "core/PixelMover.h"
 #include "fields/SmokeCloud.h"
 #include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/TextureRegistry.h"
 #include "spells/LensSpot.h"
 #include "spells/effects/MatchUnits.h"
 
@@ -161,16 +162,21 @@ void ArcanePortal::redraw() {
 
 void ArcanePortal::on_draw(CanvasCommandList& canvas) {
     if (field_gone()) return;
-    // The quarter rune art's stand-in: a small square per pip.
+    // Each pip is its quarter rune picture; without the art, a small square.
     const Color c{0.85f, 0.7f, 1.0f, 0.9f};
     const Vector2 origin = position();
+    const TextureRegistry& reg = TextureRegistry::shared();
     for (int end = 0; end < 2; ++end) {
         if (end == 0 ? hidden_a : hidden_b) continue;
         for (int i = 0; i < 8; ++i) {
             const Point2 p = pip(end == 0, i);
-            canvas.draw_rect(
-                Rect2{static_cast<float>(p.x) - 2.0f - origin.x, static_cast<float>(p.y) - 2.0f - origin.y, 4.0f, 4.0f},
-                c);
+            const Vector2 corner{static_cast<float>(p.x) - 2.0f - origin.x, static_cast<float>(p.y) - 2.0f - origin.y};
+            const TextureHandle art = _rune_pictures ? _rune_pictures(i) : TextureHandle{};
+            if (!art.valid()) {
+                canvas.draw_rect(Rect2{corner.x, corner.y, 4.0f, 4.0f}, c);
+                continue;
+            }
+            canvas.draw_texture(art, corner, {static_cast<float>(reg.width(art)), static_cast<float>(reg.height(art))});
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "combat/UnitRef.h"
 #include "fields/LastingField.h"
+#include "platform/gfx/GfxHandles.h"
 #include "match/SmokeView.h"
 #include "platform/scene/ObjectRef.h"
 
@@ -20,6 +21,10 @@ class Projectile;
 
 class ArcanePortal : public LastingField, public SmokePlace {
 public:
+    // Where the quarter-size rune pictures come from (the match's looks hand them
+    // over); unset, or a rune without a picture, draws the stand-in.
+    using RunePicture = TextureHandle (*)(int rune);
+    static void set_rune_pictures(RunePicture pictures) { _rune_pictures = pictures; }
     static constexpr double BOX = 32.0;
     static constexpr int SPENT = 256;
     static constexpr double ORBIT = 14.0;
@@ -71,6 +76,7 @@ protected:
 private:
     ObjectRef<LensSpot> _lens_a;
     ObjectRef<LensSpot> _lens_b;
+    static inline RunePicture _rune_pictures = nullptr;
 };
 
 }  // namespace qel

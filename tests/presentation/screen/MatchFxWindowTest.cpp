@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "MatchScreen.h"
+#include "MatchWindow.h"
 #include "core/FolderContentDir.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
@@ -34,35 +34,7 @@ namespace {
 
 int brightness(Color8 c) { return c.r + c.g + c.b; }
 
-struct FxWindow {
-    SceneTree tree;
-    GlFrameLoop loop{tree};
-    MatchScreen* screen = nullptr;
-    AudioManager* audio = nullptr;
-
-    bool open() {
-        WindowSettings s;
-        s.width = 1280;
-        s.height = 720;
-        s.hidden = true;
-        s.vsync = false;
-        if (!loop.open(s)) return false;
-        // The client's sky, so dark light shows against it as in play.
-        loop.set_clear_color(Color(0.31f, 0.47f, 0.47f));
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        AudioServer::shared().open();
-        SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
-        UserPaths::set_content_root(QEL_CONTENT_DIR);
-        audio = static_cast<AudioManager*>(tree.add_singleton(std::make_unique<AudioManager>()));
-        screen = tree.root()->add(
-            std::make_unique<MatchScreen>(nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, -1));
-        screen->fit({1280, 720});
-        return true;
-    }
-    bool until(const std::function<bool()>& done, int limit) { return test::frames_until(loop, done, limit); }
-    Image shot(const std::string& name) { return test::keep_next_frame(loop, "presentation", name); }
-    Vector2 on_screen(Vector2 world) const { return screen->camera()->world_to_screen(world); }
-};
+using FxWindow = test::MatchWindow;
 
 // A sky point of the arena (no land within 40 px), well inside the window.
 Vector2 sky_point(const PixelTerrain& t, float x) {
