@@ -44,21 +44,10 @@ LAYERS = [
 # gone; never add one here to let a new include through.
 VIEWS = "a behaviour makes its own effect node or sound: it becomes an event that a view above spells drains"
 DRAWS = "a behaviour's own drawing reads the kit's pictures: it leaves with the views"
-INSTALLS = "the behaviours' install also installs the forms' rules: the root's install object takes it over"
 KNOWN_UPWARD = {
-    ("src/spells/SpellBehaviours.cpp", "forms/FormsInstall.h"): INSTALLS,
-    ("src/spells/arcane/ArcaneBombBehavior.cpp", "presentation/InversionLens.h"): VIEWS,
-    ("src/spells/arcane/ArcaneFlashBehavior.cpp", "presentation/InversionLens.h"): VIEWS,
-    ("src/spells/arcane/ArcaneGlyph.cpp", "presentation/InversionLens.h"): VIEWS,
-    ("src/spells/arcane/ArcanePortal.cpp", "presentation/InversionLens.h"): VIEWS,
     ("src/spells/arcane/ArcaneTowerFountain.cpp", "presentation/GlowBlob.h"): VIEWS,
-    ("src/spells/arcane/ArcaneTowerFountain.cpp", "presentation/InversionLens.h"): VIEWS,
-    ("src/spells/arcane/ImpSelfDestructBehavior.cpp", "presentation/InversionLens.h"): VIEWS,
-    ("src/spells/frost/BlizzardBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
     ("src/spells/nature/VineBridgeBehavior.cpp", "ui/UiPictures.h"): DRAWS,
-    ("src/spells/seas/EnglishSummerBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
     ("src/spells/seas/SplashView.cpp", "ui/UiPictures.h"): DRAWS,
-    ("src/spells/storm/StormBehavior.cpp", "presentation/CloudBank.h"): VIEWS,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^/">]+)/[^">]*[">]')

@@ -499,7 +499,7 @@ void MatchScreen::on_process(double delta) {
         if (player->chat_lines.size() < _replay_chat_seen) _replay_chat_seen = player->chat_lines.size();
         for (; _replay_chat_seen < player->chat_lines.size(); ++_replay_chat_seen) {
             const auto& [who, text] = player->chat_lines[_replay_chat_seen];
-            _chat->add_line(who, text, _game->chat_colour(who));
+            _chat->add_line(who, text, _game->chat().colour_of(who));
         }
     }
     queue_redraw();
@@ -659,19 +659,19 @@ void MatchScreen::_ensure_chat() {
     chat->bar_height = [this]() { return _hud ? _hud->bar_height() : GameChat::NO_HUD_BAR; };
     chat->ignored = []() { return SocialDock::ignored(); };
     Game* g = _game;
-    chat->send_chat = [g](const std::string& text) { g->send_chat(text); };
+    chat->send_chat = [g](const std::string& text) { g->chat().send(text); };
     _chat = _hud_layer->add(std::move(chat));
     ObjectRef<GameChat> ref(_chat);
-    g->chat_line = [ref](const std::string& who, const std::string& text, Color colour) {
+    g->chat().set_line_view([ref](const std::string& who, const std::string& text, Color colour) {
         if (GameChat* c = ref.get()) c->add_line(who, text, colour);
-    };
-    g->chat_system = [ref](const std::string& text) {
+    });
+    g->chat().set_system_view([ref](const std::string& text) {
         if (GameChat* c = ref.get()) c->add_system(text);
-    };
+    });
     if (lobby) {
         LobbyClient* l = lobby;
-        g->lobby_logged_in = [l]() { return l->is_logged_in(); };
-        g->lobby_chat = [l](const std::string& line) { l->send_chat(line); };
+        g->chat().set_lobby_login([l]() { return l->is_logged_in(); });
+        g->chat().set_lobby_send([l](const std::string& line) { l->send_chat(line); });
         // Lobby notices show in the match while logged in; in the sandbox, the lobby's chat too.
         lobby->notice.connect(_chat, [ref, l](const std::string& text) {
             GameChat* c = ref.get();

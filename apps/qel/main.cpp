@@ -170,8 +170,8 @@ int run_window(const ClientOptions& o, ClientScript* script) {
     auto* router = tree.root()->make_child<InputRouter>();
     auto open_screen = [&](const nlohmann::json& with) {
         screen = tree.root()->add(std::make_unique<MatchScreen>(with, o.map_type));
-        screen->game()->trace_path = o.trace_path;
-        screen->game()->trace_exact = o.trace_exact;
+        screen->game()->trace().set_path(o.trace_path);
+        screen->game()->trace().set_exact(o.trace_exact);
         if (script) script->drive_clock(*screen->game());
         if (o.background_blur) screen->set_background_blur(*o.background_blur);
         screen->stages().intro_on = true;

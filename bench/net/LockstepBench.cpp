@@ -85,7 +85,7 @@ void Lockstep_tick_two_loopback_peers(benchmark::State& state) {
         peer.tick();
         benchmark::ClobberMemory();
     }
-    state.counters["batches"] = static_cast<double>(host.game->net_batches_sent);
+    state.counters["batches"] = static_cast<double>(host.game->outbox().batches_sent());
 }
 BENCHMARK(Lockstep_tick_two_loopback_peers);
 

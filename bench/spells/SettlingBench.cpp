@@ -20,6 +20,7 @@
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
 #include "platform/image/Image.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "spells/stone/MudFill.h"
 #include "spells/storm/ChainLightningBehavior.h"
@@ -40,6 +41,7 @@ struct Content {
         qel::SpellLoader::set_content(std::make_shared<qel::FolderContentDir>(std::filesystem::path(QEL_CONTENT_DIR)));
         qel::BehaviorRegistry::clear();
         qel::SpellBehaviours::register_all();
+        qel::FormsInstall::install();
     }
 };
 

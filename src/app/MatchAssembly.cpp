@@ -12,6 +12,7 @@
 #include "progression/MatchProgression.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "rules/StandardRuleHooks.h"
 #include "rules/StandardRules.h"
 
 namespace qel {
@@ -98,21 +99,21 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     g.services = out.combat;
     sheet.answered("services", "MatchCombat");
 
-    // The match's own rule answers; the rules still to be built stand in as a known gap.
-    auto rules = std::make_shared<NullMatchRuleHooks>();
-    g.rule_hooks = rules;
-    sheet.null("rule_hooks", rules);
+    // The match's own rule answers, over the same match's combat side.
+    g.rule_hooks = std::make_shared<StandardRuleHooks>(*out.combat);
+    sheet.answered("rule_hooks", "StandardRuleHooks");
     // What the units ask of the match (seats, world, sinks, minions) the
     // controller answers itself, passing on to the ports bound here.
     sheet.answered("unit_match", "Game");
     sheet.answered("minion_host", "Game");
     // A removed minion leaves the seat's pick through the combat side.
     sheet.answered("select_creature", "MatchCombat, to Game");
-    // The private turn is the match's own rule; the minions' casts are rule answers still to be built.
+    // The private turn is the match's own rule; a minion's cast, cancel and
+    // exploding death are the rule hooks' (the cast dispatch, the hand-back, the imp blast).
     sheet.answered("turn_is_private", "Game");
-    sheet.gap("minion_fired", "a minion's cast makes no shot", KnownGaps::MATCH_WHOLE);
-    sheet.gap("minion_aim_cancelled", "a minion's cancelled aim hands nothing back", KnownGaps::MATCH_WHOLE);
-    sheet.gap("minion_exploded", "a minion's exploding death shows no burst", KnownGaps::MATCH_WHOLE);
+    sheet.answered("minion_fired", "StandardRuleHooks, to the cast dispatch");
+    sheet.answered("minion_aim_cancelled", "StandardRuleHooks, to the aim cancel");
+    sheet.answered("minion_exploded", "StandardRuleHooks, to MinionBehaviors");
 
     // Units start undrawn; on screen the match's looks dress each one.
     g.unit_looks = NullLookPorts::no_unit_looks();
@@ -132,7 +133,7 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.answered("player_look", "WendrelTickLook (the match's looks dress each wendrel)");
         sheet.answered("creature_look", "MinionLookHooks (the match's looks dress each minion)");
         // A drawn match shows its draft on a layer of its own.
-        g.show_draft_screen = DraftScreen::show_in_match;
+        g.draft().set_screen(DraftScreen::show_in_match);
         sheet.answered("draft_screen", "DraftScreen");
     } else {
         auto silent = std::make_shared<SilentPresentation>();
@@ -179,8 +180,8 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     g.replay_reader = [](const std::string& path) { return ReplayFile::read(path); };
     sheet.answered("replay_reader", "ReplayFile");
 
-    g.trace_path = needs.trace_path;
-    g.trace_exact = needs.trace_exact;
+    g.trace().set_path(needs.trace_path);
+    g.trace().set_exact(needs.trace_exact);
 
     // Reloading the match screen anew and the registry the replay keys are
     // read from are not bound by any program yet.

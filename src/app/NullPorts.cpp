@@ -27,9 +27,9 @@ void NullMatchRuleHooks::send_snapshots(Game&) {}
 
 NullPortNote NullMatchRuleHooks::null_port() const {
     return {"NullMatchRuleHooks",
-            "minions cast nothing, zombie monkeys never hop, no Gate offered by itself, "
+            "a controller run alone: minions cast nothing, zombie monkeys never hop, no Gate offered by itself, "
             "early watchers get no snapshot",
-            KnownGaps::MATCH_WHOLE};
+            ""};
 }
 
 }  // namespace qel

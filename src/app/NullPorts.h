@@ -38,6 +38,7 @@ public:
     void send_call(int64_t, const std::string&, const nlohmann::json&) override {}
     void attach_game(Game*) override {}
     std::string spectator_name(int64_t) const override { return std::string(); }
+    std::vector<int64_t> spectator_peers() const override { return {}; }
     void send_snapshot(int64_t, const nlohmann::json&) override {}
     void close() override {}
     void request_snapshot() override {}
@@ -130,10 +131,10 @@ public:
     NullPortNote null_port() const override;
 };
 
-// The rule answers still to be built: a minion casts nothing, its aim and
-// death do nothing, zombie monkeys never hop, no Gate is
-// offered by itself and early watchers get no snapshot (as every match played
-// before the root named them).
+// The rule answers of a controller run alone (a probe, benchmark or fixture
+// with no combat side): a minion casts nothing, its aim and death do nothing,
+// zombie monkeys never hop, no Gate is offered by itself and early watchers
+// get no snapshot.
 class NullMatchRuleHooks : public MatchRuleHooks, public NullPortMarker {
 public:
     void minion_fired(Game& g, Creature& c, Vec2 start, Vec2 direction, double power) override;

@@ -45,6 +45,10 @@ std::vector<BotHazards::Hazard> BotHazards::list(const Game& game) {
     }
     const auto* gc = dynamic_cast<const GameCombat*>(&combat);
     const MapEvents* events = gc ? gc->map_events : nullptr;
+    // The event's volcanoes stand with the cast ones.
+    if (events)
+        for (const EventPoint& v : events->standing_volcanoes())
+            if (std::isfinite(v.x)) out.push_back({v.x, 260.0, 50.0});
     double reach = 0.0, cost = 0.0;
     if (events && events->active(game) && event_row(events->event_name(), reach, cost))
         for (const StrikeForecast& s : events->next_strikes(game))

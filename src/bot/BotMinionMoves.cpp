@@ -101,7 +101,7 @@ bool BotPlayer::_flyer_line(const Game& game, const Creature& unit, Point2 from,
 
 int BotPlayer::_walk_budget(const Game& game, bool flies) const {
     int n = flies ? MINION_FLY : MINION_WALK;
-    if (game.turn_time_limit_s > 0.0) {
+    if (game.turn_time_limit() > 0.0) {
         const double left = (time_left(game) - MINION_CLOCK + 1.0) * 60.0;
         n = std::min(n, std::isfinite(left) ? static_cast<int>(std::max(-1.0e6, std::floor(left))) : n);
     }
@@ -111,7 +111,7 @@ int BotPlayer::_walk_budget(const Game& game, bool flies) const {
 bool BotPlayer::_minion_walk_start(Game& game) {
     if (level < 2 || static_cast<int>(_minions_moved.size()) >= MINION_WALKS || game.turn_phase_v != TurnPhase::MOVE)
         return false;
-    if (game.turn_time_limit_s > 0.0 && time_left(game) < MINION_CLOCK) return false;
+    if (game.turn_time_limit() > 0.0 && time_left(game) < MINION_CLOCK) return false;
     if (_think->_foe_centres(game).empty()) return false;
     const std::vector<Node*> owned = game._get_owned_entities(index);
     for (size_t i = 1; i < owned.size(); ++i) {

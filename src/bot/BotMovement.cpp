@@ -78,7 +78,7 @@ bool BotPlayer::_wants_to_move(Game& game) {
     if (!w || !w->mover || !w->mover->on_ground || w->is_in_tower || w->stunned() || w->flight_active ||
         game.selected_creature())
         return false;
-    if (game.turn_time_limit_s > 0.0 && time_left(game) < std::min(CLOCK_MARGIN, 0.55 * game.turn_time_limit_s))
+    if (game.turn_time_limit() > 0.0 && time_left(game) < std::min(CLOCK_MARGIN, 0.55 * game.turn_time_limit()))
         return false;
     _chosen_jump = _ground->_best_jump(game);
     const double spot_gain = _ground->_spot_gain(game);

@@ -150,7 +150,7 @@ std::vector<int> BotPlayer::loadout_for(int level, int profile) {
 }
 
 double BotPlayer::time_left(const Game& game) {
-    if (game.turn_time_limit_s > 0.0) return game._turn_timer;
+    if (game.turn_time_limit() > 0.0) return game.turn_clock().left();
     return std::numeric_limits<double>::infinity();
 }
 
@@ -202,8 +202,8 @@ void BotPlayer::_reset_turn(Game& game) {
     _pace.seed(static_cast<uint64_t>(h));
     const Pace& p = pace_of(difficulty);
     _ready_tick = static_cast<int>(_pace.range_int(p.think_lo, p.think_hi));
-    if (game.turn_time_limit_s > 0.0)
-        _ready_tick = std::min(_ready_tick, static_cast<int>(std::floor(game.turn_time_limit_s * 60.0 * PACE_SHARE)));
+    if (game.turn_time_limit() > 0.0)
+        _ready_tick = std::min(_ready_tick, static_cast<int>(std::floor(game.turn_time_limit() * 60.0 * PACE_SHARE)));
 }
 
 nlohmann::json BotPlayer::sample(Game& game) {
@@ -283,7 +283,7 @@ nlohmann::json BotPlayer::_think_sample(Game& game) {
         }
     }
     // 4.
-    if (game.turn_time_limit_s > 0.0 && time_left(game) < THINK_DEADLINE && _think->has_work()) {
+    if (game.turn_time_limit() > 0.0 && time_left(game) < THINK_DEADLINE && _think->has_work()) {
         _think->drop_work();
         _counter = 0;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "combat/CombatHost.h"
+#include "combat/ContainerStep.h"
 #include "combat/LastingEntity.h"
 #include "combat/MatchRules.h"
 #include "combat/Projectile.h"
@@ -26,6 +27,25 @@ namespace qel {
 namespace {
 
 constexpr const char* TAG = "COMBAT ";
+
+// The steps of a container member that is neither a shot nor a lasting
+// entity, and of everything under it: parent first, children in order,
+// taken before the first call, so what a call adds waits for the next step
+// and what it frees is skipped.
+void step_member(Node& member) {
+    std::vector<ObjectRef<Node>> order;
+    auto walk = [&order](auto& self, Node& n) -> void {
+        order.emplace_back(&n);
+        for (size_t i = 0; i < n.child_count(); ++i)
+            if (Node* c = n.child(i)) self(self, *c);
+    };
+    walk(walk, member);
+    for (const auto& ref : order) {
+        Node* n = ref.get();
+        if (!n || n->is_being_freed() || n->is_inside_tree()) continue;
+        if (auto* s = dynamic_cast<ContainerStep*>(n)) s->container_step(Projectile::FRAME_DELTA);
+    }
+}
 
 void log_cap_once() {
     static bool logged = false;
@@ -107,15 +127,18 @@ void Combat::_lasting_hold_tick(double delta) {
 
 void Combat::frame_step() {
     // Shots and lasting entities step in the container's order; those made
-    // during the step run from the next one.
+    // during the step run from the next one. Whatever else a behaviour put
+    // there takes its step in the same order: nothing else would call it.
     std::vector<ObjectRef<Node>> order;
     for (size_t i = 0; i < _container->child_count(); ++i) order.emplace_back(_container->child(i));
     for (const auto& ref : order) {
         Node* n = ref.get();
         if (auto* p = dynamic_cast<Projectile*>(n)) {
             p->frame_step();
-        } else if (auto* e = dynamic_cast<LastingEntity*>(n); e && !e->field_gone()) {
-            e->field_frame(Projectile::FRAME_DELTA);
+        } else if (auto* e = dynamic_cast<LastingEntity*>(n)) {
+            if (!e->field_gone()) e->field_frame(Projectile::FRAME_DELTA);
+        } else if (n) {
+            step_member(*n);
         }
     }
     // Minion behaviours with a rule of their own each tick.

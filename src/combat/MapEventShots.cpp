@@ -65,6 +65,10 @@ void CombatVolcanoHost::fire_shot(VolcanoShot shot, EventPoint at, EventPoint ve
                               DetMath::vlen(v) * 50.0, &v);
 }
 
+void CombatVolcanoHost::add_puff(EventPoint at, EventPoint velocity, bool fire, int start_age) {
+    _combat.volcanoes.puffed.emit(Point2{at.x, at.y}, Point2{velocity.x, velocity.y}, fire, start_age);
+}
+
 int MonkeyThrows::monkeys_throw(Combat& combat, int seat, bool zombie) {
     const std::vector<Player*> seats = combat.players();
     if (seat < 0 || seat >= static_cast<int>(seats.size()) || seats[static_cast<size_t>(seat)] == nullptr) return 0;

@@ -37,6 +37,7 @@ public:
     double shared_real() override;
     bool stamp_mountain(int left, int top, int h) override;
     void fire_shot(VolcanoShot shot, EventPoint at, EventPoint velocity) override;
+    void add_puff(EventPoint at, EventPoint velocity, bool fire, int start_age) override;
 
 private:
     Combat& _combat;

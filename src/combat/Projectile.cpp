@@ -308,8 +308,9 @@ void Projectile::_run_tick() {
     }
     // 12. rolling
     if (is_rolling) {
+        // The age counts this tick even when the roll ended the shot.
         _roll_step();
-        if (!has_exploded) ++tick_count;
+        ++tick_count;
         return;
     }
     // 13. homing and flight

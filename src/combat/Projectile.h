@@ -16,6 +16,13 @@
 // wendrels by seat then minions in list order, and queues only overlaps begun
 // since the previous test; the queue is worked off right after. A new shape
 // of the area (a heading change) takes effect at the end of the frame step.
+//
+// Age: `tick_count` advances at the end of the tick paths that count (a
+// rolling tick counts even when its roll exploded the shot). One departure
+// is kept on purpose: a shot with unlimited bounces, no fuse and no
+// behaviour to end it bursts at age 300 (`ENDLESS_SHOT_AGE`), where the
+// bouncing behaviours' age machine bursts theirs; left alone it would bounce
+// and hold the turn for ever.
 
 #include <cstdint>
 #include <memory>

@@ -14,8 +14,12 @@ class UnitRef;
 
 class ProjectileBehavior : public SpellBehavior {
 public:
-    // The behaviour turns the sprite itself (the host keeps the heading).
+    // The behaviour turns the sprite itself (the host keeps the heading),
+    // to `sprite_spin` radians.
     bool spins_sprite = false;
+    double sprite_spin = 0.0;
+    // The shot's own picture is not shown (a carrier that only launches).
+    bool hides_sprite = false;
     // A static field may freeze the shot even though the behaviour moves it.
     bool static_freezable = false;
 

@@ -33,17 +33,30 @@ SpellPtr flame_record(const char* id) {
 // A cast volcano: the world's rules over this match's shots and terrain.
 class Volcanoes::Cast : public VolcanoEntry, public VolcanoHost {
 public:
-    Cast(Combat& combat, UnitRef owner, int seat, std::shared_ptr<const Image> picture)
-        : _combat(combat), _owner(std::move(owner)), _seat(seat), _picture(std::move(picture)) {}
+    Cast(Combat& combat, UnitRef owner, int seat, std::shared_ptr<const Image> picture, SpellPtr record)
+        : _combat(combat),
+          _owner(std::move(owner)),
+          _seat(seat),
+          _picture(std::move(picture)),
+          _record(std::move(record)) {}
 
     Volcano v;
 
-    void tick_turn() override { v.tick_turn(); }
+    void tick_turn() override {
+        const bool was = v.expired;
+        v.tick_turn();
+        if (!was && v.expired) _closing_blast();
+    }
     void step() override { v.step(*this); }
+    void hold_tick(double delta) override { v.hold_tick(*this, delta); }
     int owner_index() const override { return v.owner_index; }
     bool expired() const override { return v.expired; }
     bool erupting() const override { return v._erupting; }
-    void expire() override { v.expire(); }
+    void expire() override {
+        const bool was = v.expired;
+        v.expire();
+        if (!was) _closing_blast();
+    }
     Point2 position() const override { return Point2{v.position.x, v.position.y}; }
     void hash_into(std::vector<int64_t>& out) const override {
         out.insert(out.end(),
@@ -55,6 +68,12 @@ public:
     double shared_real() override { return _combat.match().shared_randf(); }
     bool stamp_mountain(int left, int top, int h) override {
         return VolcanoStamp::stamp(_combat.terrain(), _picture.get(), left, top, h);
+    }
+    void add_puff(EventPoint at, EventPoint velocity, bool fire, int start_age) override {
+        _combat.volcanoes.puffed.emit(Point2{at.x, at.y}, Point2{velocity.x, velocity.y}, fire, start_age);
+    }
+    void crater_sound(EventPoint at) override {
+        if (_record) _combat._cast_sound(Point2{at.x, at.y}, *_record);
     }
     void fire_shot(VolcanoShot shot, EventPoint at, EventPoint velocity) override {
         if (!_fireball) _fireball = flame_record("fireball");
@@ -78,10 +97,16 @@ public:
     }
 
 private:
+    // The volcano's record's explosion as it ends; the mountain stays.
+    void _closing_blast() {
+        if (_record && _record->explosion_sprite_sheet) _combat._spawn_explosion_at(position(), *_record, false);
+    }
+
     Combat& _combat;
     UnitRef _owner;
     int _seat;
     std::shared_ptr<const Image> _picture;
+    SpellPtr _record;
     SpellPtr _fireball;
     SpellPtr _napalm;
     bool _missing_logged = false;
@@ -114,7 +139,7 @@ VolcanoEntry* Volcanoes::_spawn_volcano(int player_index, Point2 target_pos, con
                                         const SpellPtr& spell) {
     _combat._update_hud();
     const Point2 at = volcano_point(target_pos);
-    auto made = std::make_unique<Cast>(_combat, firing_entity, player_index, _mountain());
+    auto made = std::make_unique<Cast>(_combat, firing_entity, player_index, _mountain(), spell);
     made->v.setup(EventPoint{at.x, at.y}, player_index);
     Cast* c = made.get();
     active_volcanos.push_back(std::move(made));
@@ -160,6 +185,11 @@ bool Volcanoes::any_erupting() const {
 void Volcanoes::step() {
     for (size_t i = 0; i < active_volcanos.size(); ++i)
         if (VolcanoEntry* e = active_volcanos[i].get()) e->step();
+}
+
+void Volcanoes::hold_tick(double delta) {
+    for (size_t i = 0; i < active_volcanos.size(); ++i)
+        if (VolcanoEntry* e = active_volcanos[i].get()) e->hold_tick(delta);
 }
 
 void Volcanoes::prune() {

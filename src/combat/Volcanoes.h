@@ -13,6 +13,7 @@
 #include "combat/Point2.h"
 #include "combat/UnitRef.h"
 #include "core/Spell.h"
+#include "platform/scene/Signal.h"
 
 namespace qel {
 
@@ -26,6 +27,8 @@ public:
     virtual void tick_turn() = 0;
     // One match tick while the match runs.
     virtual void step() = 0;
+    // Display time while the match is held: looks only (a volcano's smoke).
+    virtual void hold_tick(double delta) = 0;
     virtual int owner_index() const = 0;
     virtual bool expired() const = 0;
     virtual bool erupting() const = 0;
@@ -40,6 +43,10 @@ public:
     ~Volcanoes();
 
     std::vector<std::unique_ptr<VolcanoEntry>> active_volcanos;
+    // A smoke or fire puff from a crater, cast or map event's (at, velocity in
+    // pixels per puff step, fire: it falls, starting age): the screen's
+    // alone, drawn after the rule's draws are made.
+    Signal<Point2, Point2, bool, int> puffed;
 
     // The point a volcano cast at the pointer stands on.
     Point2 volcano_point(Point2 target_pos) const;
@@ -51,6 +58,8 @@ public:
     void _remove_volcanos_for_owner(int owner_idx);
     bool any_erupting() const;
     void step();
+    // While the match is held: each entry's looks, in order.
+    void hold_tick(double delta);
     void prune();
     void hash_into(std::vector<int64_t>& out) const;
 

@@ -47,11 +47,11 @@ UnitMask::Bodies UnitMask::discs(const MatchSurface& game, const UnitSurface* sk
     auto add = [&out](const UnitSurface& u) {
         MoverSurface* m = u.mover();
         if (m != nullptr && m->has_tower_shape()) {
-            out.push_back(Body{m, 0.0, 0.0, 0.0});
+            out.push_back(Body{m, 0.0, 0.0, 0.0, u.unit_id()});
             return;
         }
         const Vec2 c = centre(u);
-        out.push_back(Body{nullptr, c.x, c.y, radius_of(u)});
+        out.push_back(Body{nullptr, c.x, c.y, radius_of(u), u.unit_id()});
     };
     for (int seat = 0; seat < game.seat_count(); ++seat) {
         const UnitSurface* u = game.player(seat);

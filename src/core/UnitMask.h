@@ -33,6 +33,8 @@ public:
         double cx = 0.0;
         double cy = 0.0;
         double r = 0.0;
+        // The unit the body is of (its holes are recorded under it).
+        uint64_t unit = 0;
     };
     using Bodies = std::vector<Body>;
 

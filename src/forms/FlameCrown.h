@@ -38,6 +38,8 @@ public:
     // --- VolcanoEntry ---
     void tick_turn() override;
     void step() override;
+    // The crown's fire runs on match ticks only.
+    void hold_tick(double delta) override { (void)delta; }
     int owner_index() const override { return _owner_index; }
     bool expired() const override { return _expired; }
     bool erupting() const override { return _erupting; }

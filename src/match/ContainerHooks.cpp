@@ -53,4 +53,10 @@ void ContainerHooks::hold_tick(Node& container, double delta) {
     }
 }
 
+bool ContainerHooks::holds_resolve(Node& container) {
+    for (const ObjectRef<Node>& ref : members(container))
+        if (Node* n = ref.get(); n && !n->is_being_freed() && n->is_in_group("resolve_holders")) return true;
+    return false;
+}
+
 }  // namespace qel

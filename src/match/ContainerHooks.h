@@ -16,6 +16,9 @@ class ContainerHooks {
 public:
     static void turn_start(Node& container, int seat);
     static void hold_tick(Node& container, double delta);
+    // True while a member holds the turn's resolve open (the group
+    // "resolve_holders", which the tree never sees for them).
+    static bool holds_resolve(Node& container);
 };
 
 }  // namespace qel

@@ -37,7 +37,7 @@ DebrisNode* DebrisPlacement::place(Game& g) {
     // The process's registry when the match was handed none.
     const MapRegistry& reg = g.registry ? *g.registry : MapRegistry::instance();
     const nlohmann::json& map = reg.current_map_data;
-    if (GameSettings::int_of(map, "classic_terrain_type", -1) != DebrisNode::ASHEN_SHRINES_TYPE) return nullptr;
+    if (GameSettings::int_of(map, "classic_type", -1) != DebrisNode::ASHEN_SHRINES_TYPE) return nullptr;
     const Water* water = g.water();
     const PixelTerrain* terrain = g.pixel_terrain();
     if (!water || !terrain) return nullptr;

@@ -27,7 +27,6 @@ Game::Game(MatchRules rules, std::shared_ptr<MatchEventLog> events)
 }
 
 Game::~Game() {
-    if (_tick_trace) std::fclose(_tick_trace);
     // Units talk to the match until they are gone: free them (and every other
     // child) while the controller and its world still stand.
     players.clear();
@@ -52,7 +51,7 @@ void Game::on_enter_tree() {
         return;
     }
     if (SceneTree* t = tree()) {
-        t->node_added.connect(this, [this](Node* n) { _on_node_added(n); });
+        t->node_added.connect(this, [this](Node* n) { _hold.node_added(n); });
         // Past the tick's deferred calls and frees: what the views do waits for the next tick.
         t->tick_finished.connect(this, [this]() { drain_events(); });
         t->start_sequence(_startup(), this);
@@ -64,7 +63,7 @@ void Game::on_exit_tree() {
     drain_events();
     // Leaving the match: the tree runs again at normal speed.
     if (SceneTree* t = tree()) {
-        if (_held) t->set_paused(false);
+        if (_hold.on()) t->set_paused(false);
         t->set_time_scale(1.0);
         t->set_fixed_rate(TICK_RATE);
     }

@@ -39,7 +39,13 @@
 #include "combat/MatchRules.h"
 #include "core/SimWorld.h"
 #include "core/Water.h"
+#include "match/DraftPhase.h"
+#include "match/HoldPolicy.h"
+#include "match/LobbyReport.h"
 #include "match/MapEventSettings.h"
+#include "match/LockstepInbox.h"
+#include "match/LockstepOutbox.h"
+#include "match/MatchChat.h"
 #include "match/MatchEventLog.h"
 #include "match/MatchPresentation.h"
 #include "match/MatchLobby.h"
@@ -50,6 +56,10 @@
 #include "match/MatchSinks.h"
 #include "match/PracticeRules.h"
 #include "match/SpellbookPanel.h"
+#include "match/StateHasher.h"
+#include "match/TickTrace.h"
+#include "match/TurnClock.h"
+#include "match/TurnOrder.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sequence.h"
@@ -80,7 +90,6 @@ public:
     static constexpr int CEILING_DAMAGE = 15;
     static constexpr int REST_TICKS = 4;
     static constexpr int HITCH_LOG_MS = 300;
-    static constexpr int WAIT_LOG_MS = 500;
     static constexpr double BUSY_MOVE = 0.2;
     static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
     static constexpr int FLIGHT_ID = 45;
@@ -177,7 +186,6 @@ public:
     // The sea does not rise between rounds in this version of the rules.
     int water_rise_per_round = 0;
     int round_limit = 60;
-    double turn_time_limit_s = 30.0;
     std::vector<uint8_t> initial_terrain_png;
     int64_t _initial_land_hash = 0;
     bool game_started = false;
@@ -244,7 +252,6 @@ public:
     std::vector<Creature*> creatures;
     bool team_mode = false;
     std::vector<int> player_teams;
-    int _last_of_side[2] = {-1, -1};
     int local_player_id = 0;
     SpellList starter_spells;
     std::vector<SpellList> player_loadouts;
@@ -257,10 +264,10 @@ public:
     // bars are then headless.
     bool use_classic_hud = true;
     // Turn clock (wall time; reaches the match only as a "timeout" command).
-    double _turn_timer = 0.0;
-    bool _turn_timer_active = false;
-    bool _timeout_pending = false;
-    double _last_wall = -1.0;
+    TurnClock& turn_clock() { return _turn_clock; }
+    const TurnClock& turn_clock() const { return _turn_clock; }
+    // Who moves after whom.
+    const TurnOrder& turn_order() const { return _turn_order; }
     double _last_phys_s = -1.0;
     // Input log and light hashes.
     std::vector<nlohmann::json> input_log;
@@ -268,20 +275,16 @@ public:
     bool desynced = false;
     int64_t _probe_first_diff = -1;
     // Hold.
-    bool _held = false;
-    bool _held_runs = false;
     bool _frozen_now = false;
-    std::string _last_hold_why;
-    int64_t held_callbacks = 0;
+    HoldPolicy& hold() { return _hold; }
+    const HoldPolicy& hold() const { return _hold; }
     // Rest detection for the idle freeze.
     int64_t _rest_hash = 0;
     int _rest_ticks = 0;
     bool freeze_enabled = true;
     // Tick trace.
-    std::string trace_path;  // empty: QEL_TICK_TRACE / "resim_trace"
-    bool trace_exact = false;
-    std::vector<std::string> trace_lines;  // kept when trace_to_memory
-    bool trace_to_memory = false;
+    TickTrace& trace() { return _trace; }
+    const TickTrace& trace() const { return _trace; }
 
     // --- operations ---------------------------------------------------------------------------
     Sequence _startup();
@@ -291,20 +294,9 @@ public:
     void _sim_begin_tick(const nlohmann::json& sample);
     void _run_command(const SampleCommand& c);
     void _snap_units_to_sim();
-    void _set_hold(bool on, bool scenery_runs);
-    void _scenery_through_hold(bool runs);
-    void _on_node_added(Node* node);
-    bool _is_scenery(const Node* node) const;
-    void _wake(Node* node);
-    void _wake_new_scenery();
     // The units' drawing-only steps on a held tick of an idle freeze.
     void _hold_unit_visuals(double delta);
-    // Group that marks a drawn node as animated (sprite animations, particle
-    // emitters): such nodes keep animating through a hold that lets scenery run.
-    static constexpr const char* ANIMATED_GROUP = "animated";
-    static constexpr size_t SCENERY_PRUNE_AT = 512;
-    size_t scenery_kept() const { return _scenery_set.size(); }
-    bool scenery_scanned() const { return _scenery_scanned; }
+    static constexpr const char* ANIMATED_GROUP = HoldPolicy::ANIMATED_GROUP;
     void _tick_arena_edges();
     void flash_arena_edges();
     void _ceiling_bounce(Player* p, Creature* c, Vec2 came_in);
@@ -350,7 +342,6 @@ public:
     void _check_win_condition(bool forced);
     bool _skippable(const nlohmann::json& sample);
     void _note_rest();
-    void _tick_turn_clock();
     nlohmann::json _owner_sample(nlohmann::json sample);
     nlohmann::json _local_charge(nlohmann::json sample);
     // Local charging: the pointer last seen, and a charge being held.
@@ -390,9 +381,6 @@ public:
     // stage at the intro step of start-up, the results stage at the match's end.
     std::function<void(Game&)> maybe_show_intro;
     std::function<void(Game&, int winner)> show_win_screen;
-    // Shows the draft screen on its own layer; bound by the root where the
-    // match is drawn (none: the draft plays without its screen).
-    std::function<void(Game&, MatchDraft&)> show_draft_screen;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,
@@ -447,12 +435,11 @@ public:
     void _load_online_loadouts();
     std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
-    void _trace_tick();
     void _replay_check();
-    int64_t _light_hash() const;
-    int64_t full_state_hash() const;
-    int64_t rest_hash() const;
-    int64_t land_hash() const;
+    int64_t _light_hash() const { return StateHasher::light(*this); }
+    int64_t full_state_hash() const { return StateHasher::full(*this); }
+    int64_t rest_hash() const { return StateHasher::rest(*this); }
+    int64_t land_hash() const { return StateHasher::land(*this); }
     // The input replay record of this match (what a recorder stores).
     nlohmann::json input_replay_record() const;
     // A resignation asked for by this machine (sender 0) or a peer; one for a
@@ -460,39 +447,19 @@ public:
     bool net_resign_request(int seat, int64_t sender);
     // Queues a command into this machine's next sample (the client's input).
     std::function<void(const std::string&, std::vector<double>)> queue_command;
-    // A chat line as shown: trimmed, plain text, at most CHAT_MAX bytes; "" is dropped.
-    static constexpr size_t CHAT_MAX = 200;
-    static std::string clean_chat_line(const std::string& text);
-    // ---- the in-match chat (the overlay is this machine's; none: lines go nowhere) ----
-    // A line to show: sender, text and the sender's colour; and a system line.
-    std::function<void(const std::string& sender, const std::string& text, Color colour)> chat_line;
-    std::function<void(const std::string& text)> chat_system;
-    // The lobby's side: whether this machine is logged in, and a line for its chat.
-    std::function<bool()> lobby_logged_in;
-    std::function<void(const std::string& line)> lobby_chat;
+    // The in-match chat.
+    MatchChat& chat() { return _chat; }
+    const MatchChat& chat() const { return _chat; }
     // What only this machine's client knows of staff seats (unset: no): the
     // lobby account it is logged in with is staff, and its staff switch is on.
     std::function<bool()> lobby_staff;
     std::function<bool()> staff_switch_on;
-    // A typed line: to the lobby (a "/" command while logged in, or anything
-    // in the offline sandbox), else to every machine of the match, this one too.
-    void send_chat(const std::string& text);
-    // A line that arrived (sender 0: this machine); named by the seat or roster of the sending peer.
-    void net_game_chat(int64_t sender, const std::string& message);
-    // The first existing wendrel whose player name matches (ignoring case); else the default chat colour.
-    Color chat_colour(const std::string& sender) const;
-    // A system line for the chat (also logged).
-    void _chat_system_line(const std::string& text);
-    std::string _chat_sender_name(int64_t sender) const;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
-    nlohmann::json result_report() const;
+    nlohmann::json result_report() const { return _lobby_report.result(); }
+    const LobbyReport& lobby_report() const { return _lobby_report; }
     // The lobby the ranked verdict goes to (bound by the root; none: nothing
     // is reported).
     std::shared_ptr<MatchLobby> match_lobby;
-    // At the verdict, on every seated player's machine of a ranked match.
-    void _report_ranked_result(int winner);
-    // Leaving to the menu: the ranked match is left only before its verdict.
-    void _leave_ranked_match();
     // On a headless match host: the display parts stop and hide; their number.
     static constexpr const char* PAUSE_MENU_NAME = "PauseMenu";
     int _server_mode();
@@ -580,8 +547,8 @@ public:
     // time, as runs of equal samples with the light hash after the batch;
     // receivers play them through a cushion of NET_CUSHION ticks (about 50 ms
     // of slack against jitter) and hold while the next tick is missing.
-    static constexpr int NET_BATCH_TICKS = 6;
-    static constexpr double NET_BATCH_SECONDS = 0.1;
+    static constexpr int NET_BATCH_TICKS = LockstepOutbox::BATCH_TICKS;
+    static constexpr double NET_BATCH_SECONDS = LockstepOutbox::BATCH_SECONDS;
     static constexpr int NET_CUSHION = 3;
     // Ticks ahead of this machine's own tick a batch may reach; later ones are dropped.
     static constexpr int64_t NET_WINDOW = 60 * 60 * 2;
@@ -589,10 +556,9 @@ public:
     static constexpr double REJOIN_GRACE = 180.0;
     // Seconds the host lets a taken-over seat's person come back before it forfeits.
     double rejoin_grace_s = REJOIN_GRACE;
-    // Received samples not played yet: tick -> peer -> sample.
-    std::map<int64_t, std::map<int64_t, nlohmann::json>> _net_in;
-    std::map<int64_t, int64_t> _last_tick_from;
-    std::map<int64_t, double> _last_arrival_ms;
+    // Received samples not played yet, and the batch of this machine's own.
+    const LockstepInbox& inbox() const { return _inbox; }
+    const LockstepOutbox& outbox() const { return _outbox; }
     // Seats the host plays, from a tick; every change of a seat's owner; first peers.
     std::map<int, int64_t> _takeover;
     std::map<int, std::vector<std::pair<int64_t, int64_t>>> _seat_owners;
@@ -601,8 +567,6 @@ public:
     std::map<int, std::string> _seat_account;
     std::map<int, nlohmann::json> _seat_roster;
     std::map<int, bool> left_game;
-    // Light hashes others sent, by the tick they hold for.
-    std::map<int64_t, std::map<int64_t, int64_t>> _checks;
     // [tick, turn, full hash] at every turn start.
     std::vector<std::array<int64_t, 3>> turn_hashes;
     // Turn hashes of other peers not checked yet: tick -> peer -> hash.
@@ -611,10 +575,6 @@ public:
     std::vector<nlohmann::json> _history;
     bool _catching_up = false;
     int receiving_percent = -1;
-    // The batch being gathered: its first tick, samples and wall start.
-    int64_t _net_out_from = -1;
-    std::vector<nlohmann::json> _net_out;
-    double _net_out_started = 0.0;
     bool _net_dry = false;
     std::set<int64_t> _ready_peers;
     bool _ready_check_due = false;
@@ -633,8 +593,6 @@ public:
     bool rejoining = false;
     bool resyncing = false;
     std::string spectator_banner;
-    int64_t net_batches_sent = 0;
-    int64_t net_samples_dropped = 0;
 
     std::optional<nlohmann::json> _take_net_sample();
     std::optional<nlohmann::json> _own_net_sample();
@@ -738,8 +696,8 @@ public:
         return kinds >= 0 ? kinds : UnitMatch::own_shield_kinds(wendrel);
     }
     SpellList loadout_of(int seat) const override;
-    double turn_time_limit() const override { return turn_time_limit_s; }
-    void add_turn_time(double seconds) override { _turn_timer += seconds; }
+    double turn_time_limit() const override { return _turn_clock.limit(); }
+    void add_turn_time(double seconds) override { _turn_clock.add(seconds); }
     Familiars* familiars() const override { return _familiars; }
     // Unit sounds come from the presentation's bank and play through it.
     OptSound unit_sound(int id) const override;
@@ -790,20 +748,9 @@ public:
     MatchServices& svc() const { return *services; }
     double wall_now() const;
 
-    // --- in-match spell draft (GameDraft.cpp) ---------------------------------------------------
-    // The draft while there is one (a child node named "Draft"); the match
-    // takes no sample until it is done.
-    MatchDraft* draft_node = nullptr;
-    bool _draft_started = false;
-    // "clash", "arena" or "" (see GameSettings::draft_mode).
-    std::string draft_mode() const;
-    bool _draft_wanted() const;
-    void _begin_draft();
-    // Every seat's drafted list becomes its book (without the book rules).
-    void _draft_finished(const std::vector<std::vector<int64_t>>& lists);
-    // Host online, at the ready barrier: starts a pending draft once; true
-    // when the draft holds the go until it is done.
-    bool _draft_holds_go();
+    // --- in-match spell draft ------------------------------------------------------------------
+    DraftPhase& draft() { return _draft; }
+    const DraftPhase& draft() const { return _draft; }
 
 protected:
     void on_enter_tree() override;
@@ -812,8 +759,6 @@ protected:
 
 private:
     MatchRules _rules;
-    void _open_trace();
-    void _write_trace_line(const std::string& line);
     void _reap_dead_creatures();
     bool _unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest, Vec2 pos);
     SpellbookPanel* _make_spell_bar(int index);
@@ -825,14 +770,17 @@ private:
     Node* _units = nullptr;
     Node* _panels = nullptr;
     Node* _map = nullptr;
-    std::FILE* _tick_trace = nullptr;
-    bool _tick_trace_tried = false;
     std::vector<std::pair<const void*, Vec2>> _busy_last_pos;
     ObjectRef<Creature> _selected_creature;
-    std::vector<std::pair<ObjectRef<Node>, ProcessMode>> _scenery_set;
-    bool _scenery_scanned = false;
-    std::vector<ObjectRef<Node>> _scenery_new;
-    int64_t _hold_started_ms = 0;
+    HoldPolicy _hold{*this};
+    LockstepInbox _inbox;
+    LockstepOutbox _outbox;
+    TurnClock _turn_clock;
+    TurnOrder _turn_order;
+    TickTrace _trace;
+    MatchChat _chat{*this};
+    DraftPhase _draft{*this};
+    LobbyReport _lobby_report{*this};
 };
 
 }  // namespace qel

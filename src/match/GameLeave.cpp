@@ -1,7 +1,5 @@
-// Resignation requests and chat lines: what reaches the match from this
-// machine's interface and from peers, checked before it is acted on.
-
-#include <cctype>
+// Resignation requests: what reaches the match from this machine's
+// interface and from peers, checked before it is acted on.
 
 #include "match/Game.h"
 #include "match/GameSettings.h"
@@ -31,25 +29,6 @@ bool Game::net_resign_request(int seat, int64_t sender) {
     // The resignation reaches every peer as a command of the sample stream.
     if (queue_command) queue_command("resign", {static_cast<double>(seat)});
     return true;
-}
-
-std::string Game::clean_chat_line(const std::string& text) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-    std::string out;
-    for (size_t i = a; i < b; ++i) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        // Plain text only: control characters become spaces.
-        out.push_back(ch < 0x20 || ch == 0x7f ? ' ' : static_cast<char>(ch));
-    }
-    if (out.size() > CHAT_MAX) {
-        size_t cut = CHAT_MAX;
-        // Never cut inside a UTF-8 sequence.
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-        out.resize(cut);
-    }
-    return out;
 }
 
 }  // namespace qel

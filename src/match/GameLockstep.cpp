@@ -25,10 +25,6 @@ constexpr const char* OUT_OF_STEP = "'s game fell out of step - it is catching u
 
 namespace {
 
-// Longest batch accepted from a peer, in ticks (an owner sends at most six).
-constexpr int64_t MAX_BATCH_TICKS = 600;
-// Received ticks kept at most (a watcher's wait; ten minutes of play).
-constexpr size_t MAX_STORED_TICKS = 60 * 60 * 10;
 // Turn hashes of others kept for checking.
 constexpr size_t MAX_PENDING_TURN_HASHES = 64;
 
@@ -36,11 +32,6 @@ const nlohmann::json& idle_sample_json() {
     static const nlohmann::json idle = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
     return idle;
 }
-
-bool is_idle(const nlohmann::json& s) { return s == idle_sample_json(); }
-
-// A sample as peers may send it: the array form with at most a few entries.
-bool plausible_sample(const nlohmann::json& s) { return s.is_array() && !s.empty() && s.size() <= 8; }
 
 // Every seat a person plays has lost its peer: the host makes no new ticks,
 // so only what the players sent before they went is played out.
@@ -143,35 +134,31 @@ std::optional<nlohmann::json> Game::_take_net_sample() {
     if (owner == _my_peer() && !watching) return _own_net_sample();
     // Another peer drives this tick: what this machine gathered goes out now.
     _flush_net_out(true);
-    if (_skip_takeover_tick < 0) _timeout_pending = false;
-    auto it = _net_in.find(_sim_frame);
-    if (it == _net_in.end() || !it->second.count(owner)) {
+    if (_skip_takeover_tick < 0) _turn_clock.drop_timeout();
+    if (!_inbox.has(_sim_frame, owner)) {
         _net_dry = true;
-        _last_hold_why = "dry";
+        _hold.note_why("dry");
         _enforce_clock(owner);
         return std::nullopt;
     }
     if (_net_dry) {
         // After running dry, wait for a cushion unless the owner has stopped sending for now.
-        int64_t ready = 0;
-        for (auto j = it; j != _net_in.end() && j->first == _sim_frame + ready && j->second.count(owner); ++j) ++ready;
-        const double last = _last_arrival_ms.count(owner) ? _last_arrival_ms[owner] : 0.0;
+        const int64_t ready = _inbox.ready_run(_sim_frame, owner);
+        const double last = _inbox.last_arrival_ms(owner);
         if (ready < NET_CUSHION && wall_now() * 1000.0 - last < NET_BATCH_SECONDS * 1000.0) {
-            _last_hold_why =
-                turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM ? "cushion (moving)" : "dry";
+            _hold.note_why(turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM ? "cushion (moving)"
+                                                                                             : "dry");
             return std::nullopt;
         }
         _net_dry = false;
     }
-    nlohmann::json sample = std::move(it->second[owner]);
-    _net_in.erase(_net_in.begin(), std::next(it));
-    return sample;
+    return _inbox.take(_sim_frame, owner);
 }
 
 std::optional<nlohmann::json> Game::_own_net_sample() {
     _flush_net_out(false);
     if (connection->is_server() && everyone_left(*this)) {
-        _last_hold_why = "everyone left";
+        _hold.note_why("everyone left");
         return std::nullopt;
     }
     nlohmann::json sample;
@@ -200,14 +187,10 @@ std::optional<nlohmann::json> Game::_own_net_sample() {
     if (_skippable(sample)) {
         _flush_net_out(true);
         _frozen_now = true;
-        _last_hold_why = "idle";
+        _hold.note_why("idle");
         return std::nullopt;
     }
-    if (_net_out_from < 0) {
-        _net_out_from = _sim_frame;
-        _net_out_started = wall_now();
-    }
-    _net_out.push_back(sample);
+    _outbox.add(_sim_frame, sample, [this]() { return wall_now(); });
     return sample;
 }
 
@@ -227,91 +210,40 @@ void Game::_host_away_rules(nlohmann::json& sample) {
     }
     sample = idle_sample_json();
     // Without a turn clock nothing would end the absent seat's turn.
-    if (turn_time_limit_s <= 0.0) add_command(sample, "skip", nlohmann::json::array());
+    if (_turn_clock.limit() <= 0.0) add_command(sample, "skip", nlohmann::json::array());
 }
 
 void Game::_flush_net_out(bool force) {
-    if (_net_out.empty()) return;
-    if (!force && static_cast<int>(_net_out.size()) < NET_BATCH_TICKS &&
-        wall_now() - _net_out_started < NET_BATCH_SECONDS)
-        return;
-    const int64_t hash = _light_hash();
-    const int64_t from = _net_out_from;
-    const int64_t dest = connection->is_server() ? 0 : 1;
-    const bool idle = std::all_of(_net_out.begin(), _net_out.end(), is_idle);
-    if (idle)
-        connection->send_call(dest, "net_idle",
-                              nlohmann::json::array({from, from + static_cast<int64_t>(_net_out.size()) - 1, hash}));
-    else connection->send_call(dest, "net_runs", nlohmann::json::array({from, InputLog::_rle(_net_out), hash}));
-    ++net_batches_sent;
-    _net_out.clear();
-    _net_out_from = -1;
+    if (!_outbox.due(force, [this]() { return wall_now(); })) return;
+    _outbox.send(*connection, connection->is_server() ? 0 : 1, _light_hash());
 }
 
 // --- receiving --------------------------------------------------------------------------
 
 void Game::_accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay) {
-    int64_t total = 0;
-    if (runs.is_array())
-        for (const auto& r : runs)
-            if (r.is_array() && r.size() == 2 && r[0].is_number_integer())
-                total += std::clamp<int64_t>(r[0].get<int64_t>(), 0, MAX_BATCH_TICKS + 1);
-    if (from < 0 || total <= 0 || total > MAX_BATCH_TICKS) {
-        ++net_samples_dropped;
-        Log::error("Lockstep: a batch from peer ", peer, " (tick ", from, ", ", total, " ticks) dropped");
-        return;
-    }
     // The host bounds what others send by a window ahead of its own tick;
     // elsewhere everything comes through the host, and only the store is
     // bounded (a joining watcher hears batches before it knows the tick).
     const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
-    if ((connection->is_server() && from > now + NET_WINDOW) || _net_in.size() >= MAX_STORED_TICKS) {
-        ++net_samples_dropped;
-        Log::error("Lockstep: a batch from peer ", peer, " for tick ", from, " is too far ahead (now ", _sim_frame,
-                   "); dropped");
-        return;
-    }
-    const std::vector<nlohmann::json> samples = InputLog::_unrle(runs);
-    if (static_cast<int64_t>(samples.size()) != total) {
-        ++net_samples_dropped;
-        Log::error("Lockstep: a batch from peer ", peer, " holds a malformed run; dropped");
-        return;
-    }
-    for (const nlohmann::json& s : samples)
-        if (!plausible_sample(s)) {
-            ++net_samples_dropped;
-            Log::error("Lockstep: a batch from peer ", peer, " holds a malformed sample; dropped");
-            return;
-        }
-    int64_t t = from;
-    for (const nlohmann::json& s : samples) {
-        if (t >= _sim_frame) _net_in[t].emplace(peer, s);
-        ++t;
-    }
-    const int64_t last = from + static_cast<int64_t>(samples.size()) - 1;
-    _last_tick_from[peer] = std::max(_last_tick_from.count(peer) ? _last_tick_from[peer] : -1, last);
-    _last_arrival_ms[peer] = wall_now() * 1000.0;
-    if (last + 1 >= _sim_frame) _checks[last + 1][peer] = hash;
+    const std::optional<int64_t> latest =
+        connection->is_server() ? std::optional<int64_t>(now + NET_WINDOW) : std::nullopt;
+    if (!_inbox.accept(peer, from, runs, hash, _sim_frame, latest, wall_now() * 1000.0)) return;
     if (relay) connection->send_call(-peer, "net_runs_from", nlohmann::json::array({peer, from, runs, hash}));
 }
 
 void Game::_accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay) {
-    if (from < 0 || to < from || to - from + 1 > MAX_BATCH_TICKS) {
-        ++net_samples_dropped;
-        Log::error("Lockstep: an idle range ", from, "..", to, " from peer ", peer, " dropped");
-        return;
-    }
-    nlohmann::json runs = nlohmann::json::array({nlohmann::json::array({to - from + 1, idle_sample_json()})});
-    _accept_runs(peer, from, runs, hash, false);
+    const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
+    const std::optional<int64_t> latest =
+        connection->is_server() ? std::optional<int64_t>(now + NET_WINDOW) : std::nullopt;
+    if (!_inbox.accept_idle(peer, from, to, hash, _sim_frame, latest, wall_now() * 1000.0)) return;
     if (relay) connection->send_call(-peer, "net_idle_from", nlohmann::json::array({peer, from, to, hash}));
 }
 
 void Game::_verify_check() {
-    auto it = _checks.find(_sim_frame);
-    if (it != _checks.end()) {
+    if (const std::map<int64_t, int64_t>* checks = _inbox.checks_at(_sim_frame)) {
         const int64_t owner = _sim_frame > 0 ? _seat_owner_at(current_player_index_v, _sim_frame - 1) : -1;
         const int64_t mine = _light_hash();
-        for (const auto& [peer, hash] : it->second) {
+        for (const auto& [peer, hash] : *checks) {
             if (peer != owner && peer != _input_owner_peer()) continue;
             if (hash == mine || desynced) continue;
             if (connection->is_server()) {
@@ -324,7 +256,7 @@ void Game::_verify_check() {
                 connection->send_call(1, "net_desync", nlohmann::json::array({_sim_frame, _my_peer()}));
         }
     }
-    _checks.erase(_checks.begin(), _checks.upper_bound(_sim_frame));
+    _inbox.drop_checks_through(_sim_frame);
 }
 
 // --- turn hashes ----------------------------------------------------------------------
@@ -388,7 +320,7 @@ void Game::net_ready(int64_t sender) {
         if (left_game.count(seat) || _takeover.count(seat)) continue;
         if (!_ready_peers.count(peer)) return;
     }
-    if (_draft_holds_go()) return;
+    if (_draft.holds_go()) return;
     Log::info("Lockstep: every seat is ready - go");
     connection->send_call(0, "net_go", nlohmann::json::array());
     net_go();
@@ -397,7 +329,7 @@ void Game::net_ready(int64_t sender) {
 void Game::net_go() {
     if (_go) return;
     _go = true;
-    _last_wall = wall_now();
+    _turn_clock.rebase(wall_now());
 }
 
 void Game::net_takeover(int seat, int64_t from_tick) {
@@ -421,11 +353,11 @@ void Game::_on_network_player_disconnected(int64_t peer) {
     Log::info("Player ", seat, " disconnected (peer ", peer, ")");
     left_game[seat] = true;
     if (!connection->is_server()) return;
-    const int64_t from = _last_tick_from.count(peer) ? _last_tick_from[peer] + 1 : 0;
+    const int64_t from = _inbox.last_tick_from(peer) + 1;
     net_takeover(seat, from);
     if (game_started && !game_over && _seat_account.count(seat)) {
         _away[seat] = wall_now() * 1000.0;
-        _chat_system_line(player_name(seat) + " lost their connection. They may rejoin.");
+        _chat.system_line(player_name(seat) + " lost their connection. They may rejoin.");
     }
     if (!_go) {
         if (SceneTree* t = tree()) t->call_deferred(this, [this]() { net_ready(1); });
@@ -446,7 +378,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     const bool host = connection->is_server();
     auto i = [&](size_t k) { return a[k].get<int64_t>(); };
     if (call.rfind("draft_", 0) == 0) {
-        if (draft_node) draft_node->receive(call, sender, a);
+        if (MatchDraft* d = _draft.node()) d->receive(call, sender, a);
         return;
     }
     if (call == "net_ready") {
@@ -462,7 +394,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     } else if (call == "net_idle_from") {
         if (from_host && i(0) != _my_peer()) _accept_idle(i(0), i(1), i(2), i(3), false);
     } else if (call == "net_check") {
-        if (i(0) >= _sim_frame) _checks[i(0)][sender] = i(1);
+        if (i(0) >= _sim_frame) _inbox.add_check(i(0), sender, i(1));
     } else if (call == "net_hash") {
         if (!host && !from_host) return;
         const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
@@ -487,7 +419,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         else if (from_host && i(1) != _my_peer()) {
             Log::warn("Lockstep: peer ", i(1), " is out of step from tick ", i(0));
             for (const auto& [seat, peer] : player_to_peer)
-                if (peer == i(1)) _chat_system_line(player_name(seat) + OUT_OF_STEP);
+                if (peer == i(1)) _chat.system_line(player_name(seat) + OUT_OF_STEP);
         }
     } else if (call == "net_resync") {
         if (from_host && !watching) {
@@ -526,20 +458,20 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     } else if (call == "net_resign_request") {
         if (net_resign_request(static_cast<int>(i(0)), sender)) _resign_pending.insert(static_cast<int>(i(0)));
     } else if (call == "net_game_chat") {
-        net_game_chat(sender, a[0].get<std::string>());
+        _chat.receive(sender, a[0].get<std::string>());
     }
 }
 
 // --- the host's enforcement of a remote seat's clock ------------------------------------
 
 void Game::_enforce_clock(int64_t owner) {
-    if (!connection->is_server() || owner == 1 || turn_time_limit_s <= 0.0 || game_over) return;
+    if (!connection->is_server() || owner == 1 || _turn_clock.limit() <= 0.0 || game_over) return;
     if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
     const double now = wall_now();
     if (!_enforce_turn || _enforce_turn_number != turn_number) {
         _enforce_turn = true;
         _enforce_turn_number = turn_number;
-        _enforce_left = turn_time_limit_s + ENFORCE_GRACE;
+        _enforce_left = _turn_clock.limit() + ENFORCE_GRACE;
         _enforce_last = now;
         return;
     }
@@ -548,16 +480,16 @@ void Game::_enforce_clock(int64_t owner) {
     if (_enforce_left > 0.0 || _skip_takeover_tick >= 0) return;
     // Only a silent owner: one whose samples still come is slow, and ending
     // its turn under it would only put it out of step.
-    const double last = _last_arrival_ms.count(owner) ? _last_arrival_ms[owner] : 0.0;
+    const double last = _inbox.last_arrival_ms(owner);
     if (now * 1000.0 - last < ENFORCE_GRACE * 1000.0) return;
     // The seat's owner let its clock run out without a word: the host ends the turn.
-    const int64_t from = std::max(_sim_frame, _last_tick_from.count(owner) ? _last_tick_from[owner] + 1 : 0);
+    const int64_t from = std::max(_sim_frame, _inbox.last_tick_from(owner) + 1);
     Log::warn("Lockstep: peer ", owner, " let seat ", current_player_index_v,
               "'s clock run out; the host ends the turn from tick ", from);
     connection->send_call(0, "net_skip_takeover", nlohmann::json::array({current_player_index_v, from}));
     _skip_takeover_seat = current_player_index_v;
     _skip_takeover_tick = from;
-    _timeout_pending = true;
+    _turn_clock.ask_timeout();
     ++skip_takeovers;
 }
 
@@ -598,8 +530,8 @@ void Game::_resync_peer(int64_t peer, int64_t tick) {
               seat);
     connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
     connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
-    _chat_system_line(player_name(seat) + OUT_OF_STEP);
-    const int64_t from = _last_tick_from.count(peer) ? _last_tick_from[peer] + 1 : 0;
+    _chat.system_line(player_name(seat) + OUT_OF_STEP);
+    const int64_t from = _inbox.last_tick_from(peer) + 1;
     net_takeover(seat, std::max<int64_t>(from, 0));
 }
 
@@ -634,7 +566,7 @@ void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
         local_player_id = seat;
         spectator_banner.clear();
         connection->set_rejoin_state(0);
-        _chat_system_line(player_name(seat) + (was_out_of_step ? " is back in step." : " is back."));
+        _chat.system_line(player_name(seat) + (was_out_of_step ? " is back in step." : " is back."));
         return;
     }
     Log::info("Lockstep: peer ", peer, " plays seat ", seat, " again from tick ", from_tick);

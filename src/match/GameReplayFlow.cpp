@@ -27,10 +27,7 @@ void Game::_resim_done(const std::string& how, int code) {
     char line[160];
     std::snprintf(line, sizeof line, "RESIM DONE on %s: %" PRId64 " ticks, ", Device::os_name().c_str(), _sim_frame);
     Log::info(line, how);
-    if (_tick_trace) {
-        std::fclose(_tick_trace);
-        _tick_trace = nullptr;
-    }
+    _trace.close();
     quit_requested = true;
     if (quit_program) quit_program(code);
 }

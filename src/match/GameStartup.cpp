@@ -261,7 +261,8 @@ Sequence Game::_startup() {
     if (replaying) {
         const nlohmann::json snap = picture_replay_data.value("snapshot", nlohmann::json::object());
         if (snap.is_object()) {
-            if (GameSettings::has(snap, "turn_time")) turn_time_limit_s = GameSettings::real_of(snap, "turn_time", turn_time_limit_s);
+            if (GameSettings::has(snap, "turn_time"))
+                _turn_clock.set_limit(GameSettings::real_of(snap, "turn_time", _turn_clock.limit()));
             const std::vector<uint8_t> png = bytes_of(snap, "terrain");
             if (!png.empty()) _load_terrain_png(png);
         }
@@ -344,8 +345,8 @@ Sequence Game::_startup() {
     _start_recording();
     // 33. Draft or intro.
     startup_step = 33;
-    if (_draft_wanted()) _begin_draft();
-    if (!draft_node && maybe_show_intro) maybe_show_intro(*this);
+    if (_draft.wanted()) _draft.begin();
+    if (!_draft.node() && maybe_show_intro) maybe_show_intro(*this);
     // 34. Snapshots for watchers.
     startup_step = 34;
     if (online && connection->is_server()) rule_hooks->send_snapshots(*this);
@@ -419,7 +420,7 @@ Sequence Game::_verify_land_then_ready() {
 
 void Game::_apply_game_settings() {
     if (GameSettings::has(game_settings_record, "turn_time"))
-        turn_time_limit_s = GameSettings::real_of(game_settings_record, "turn_time", turn_time_limit_s);
+        _turn_clock.set_limit(GameSettings::real_of(game_settings_record, "turn_time", _turn_clock.limit()));
 }
 
 void Game::_load_map_from_registry() {

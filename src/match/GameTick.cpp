@@ -40,18 +40,19 @@ void Game::_physics_tick_work(double delta) {
     if (_recorder) _recorder->picture_tick(*this);
     const double now = wall_now();
     if (_last_phys_s >= 0.0 && now - _last_phys_s > HITCH_LOG_MS / 1000.0)
-        Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ", _sim_frame,
-                  " (turn ", turn_number, ", phase ", static_cast<int>(turn_phase_v), ", held ", _held ? "true" : "false", ")");
+        Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ",
+                  _sim_frame, " (turn ", turn_number, ", phase ", static_cast<int>(turn_phase_v), ", held ",
+                  _hold.on() ? "true" : "false", ")");
     _last_phys_s = now;
     _tick_cost_wait();
-    _tick_turn_clock();
+    _turn_clock.advance(wall_now(), turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM);
     _frozen_now = false;
     std::optional<nlohmann::json> sample = _take_sample();
     const bool hold = !sample.has_value();
-    _set_hold(hold, online || _frozen_now);
-    if (!hold || _held_runs) _wake_new_scenery();
+    _hold.set(hold, online || _frozen_now);
+    if (!hold || _hold.scenery_runs()) _hold.wake_new_scenery();
     if (hold) {
-        ++held_callbacks;
+        _hold.count_held_tick();
         if (_frozen_now) {
             // Only looks advance through an idle freeze.
             services->hold_visuals(*this, TICK_DELTA);
@@ -120,18 +121,18 @@ std::optional<nlohmann::json> Game::_take_sample() {
         if (game_over) return SampleJson::write(_world->input().idle_sample());
         return std::nullopt;
     }
-    if (draft_node && !draft_node->is_done()) {
-        _last_hold_why = "draft";
+    if (_draft.holds_ticks()) {
+        _hold.note_why("draft");
         return std::nullopt;
     }
     if (_intro_hold) {
-        _last_hold_why = "intro";
+        _hold.note_why("intro");
         return std::nullopt;
     }
     if (lockstep && !_go) return std::nullopt;
     if (lockstep) return _take_net_sample();
     if (menu_paused && !online) {
-        _last_hold_why = "paused";
+        _hold.note_why("paused");
         return std::nullopt;
     }
     nlohmann::json sample;
@@ -150,34 +151,19 @@ std::optional<nlohmann::json> Game::_take_sample() {
     sample = _owner_sample(std::move(sample));
     if (_skippable(sample)) {
         _frozen_now = true;
-        _last_hold_why = "idle";
+        _hold.note_why("idle");
         return std::nullopt;
     }
     return sample;
 }
 
 nlohmann::json Game::_owner_sample(nlohmann::json sample) {
-    if (!_timeout_pending) return sample;
-    _timeout_pending = false;
+    if (!_turn_clock.take_timeout()) return sample;
     if (!sample.is_array()) return sample;
     while (sample.size() < 6) sample.push_back(sample.size() == 5 ? nlohmann::json::array() : nlohmann::json(0));
     if (!sample[5].is_array()) sample[5] = nlohmann::json::array();
     sample[5].push_back(nlohmann::json::array({"timeout", nlohmann::json::array()}));
     return sample;
-}
-
-void Game::_tick_turn_clock() {
-    const double now = wall_now();
-    const double gap = _last_wall < 0.0 ? 0.0 : std::max(0.0, now - _last_wall);
-    _last_wall = now;
-    if (!_turn_timer_active || turn_time_limit_s <= 0.0) return;
-    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
-    _turn_timer -= gap;
-    if (_turn_timer <= 0.0) {
-        _turn_timer = 0.0;
-        _turn_timer_active = false;
-        _timeout_pending = true;
-    }
 }
 
 bool Game::_skippable(const nlohmann::json& sample) {
@@ -203,7 +189,7 @@ void Game::_note_rest() {
 }
 
 void Game::_sim_begin_tick(const nlohmann::json& sample) {
-    _trace_tick();
+    _trace.record(*this);
     _replay_check();
     _slow_tick_probe();
     _reap_dead_creatures();
@@ -266,8 +252,7 @@ void Game::_run_command(const SampleCommand& c) {
         p->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
     } else if (c.name == "timeout") {
         if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
-        _turn_timer = 0.0;
-        _turn_timer_active = false;
+        _turn_clock.run_out();
         _do_skip_turn();
     } else if (c.name == "resign") {
         const int seat = seat_arg();

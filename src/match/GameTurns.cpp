@@ -123,8 +123,7 @@ void Game::_spawn_players() {
             game_settings_record["seat_sides"] = player_teams;
         }
     }
-    _last_of_side[0] = _last_of_side[1] = -1;
-    if (team_mode) _last_of_side[player_teams[0]] = 0;
+    _turn_order.reset(team_mode, player_teams);
 
     if (!_units) {
         auto ticker = std::make_unique<UnitTicker>(*this);
@@ -477,10 +476,13 @@ void Game::_tick_held_pick() {
 
 void Game::_on_aim_cancelled() {
     current_spell_v.reset();
+    click_mode = NO_MODE;
     turn_phase_v = TurnPhase::MOVE;
     if (spell_panel) spell_panel->deselect();
-    if (Creature* m = _selected_creature.get()) clear_aim(*m);
-    else if (Player* p = _get_active_entity()) clear_aim(*p);
+    // The unit that aimed, wendrel or minion, loses its pick's previews too.
+    if (Creature* m = _selected_creature.get()) clear_pick(*m);
+    else if (Player* p = _get_active_entity()) clear_pick(*p);
+    _update_hud();
     _update_spell_panel_visibility(true);
 }
 
@@ -516,7 +518,7 @@ void Game::_start_turn() {
         game_winner = -1;
         Log::info("Round ", round_limit, " is over and nobody has won: a draw");
         _tally(TallyMatchEnded{-1, _units_moment()});
-        _report_ranked_result(-1);
+        _lobby_report.report_ranked(-1);
         _win_screen_due = -1;
         _record("end", nlohmann::json::array({""}));
         return;
@@ -591,10 +593,7 @@ void Game::_give_control() {
         if (c && c->owner_player_index == seat) c->set_stunned(false);
     _activate_spellbook_for_player(seat);
     if (p) p->start_turn();
-    if (turn_time_limit_s > 0.0) {
-        _turn_timer = turn_time_limit_s;
-        _turn_timer_active = true;
-    }
+    _turn_clock.start();
     if (_familiars) _familiars->on_turn_start(seat);
     _update_hud();
     _update_spell_panel_visibility(true);
@@ -732,44 +731,19 @@ void Game::_next_turn() {
     if (Creature* c = _selected_creature.get()) c->end_turn();
     else if (Player* p = _get_active_entity()) p->end_turn();
     _selected_creature = nullptr;
-    _turn_timer_active = false;
+    _turn_clock.stop();
     _tally(TallyTurnClosed{s, _units_moment()});
     services->_tick_buffs(*this, s);
     _tick_sunk(s);
     services->_tick_cooldowns(*this, s);
     services->_tick_persistent_effects(*this);
     ++turn_number;
-    const int n = seat_count();
-    int next = -1;
-    if (team_mode && static_cast<int>(player_teams.size()) == n && s >= 0 && s < n) {
-        const int side = player_teams[static_cast<size_t>(s)];
-        _last_of_side[side] = s;
-        for (int pass = 0; pass < 2 && next < 0; ++pass) {
-            const int searched = pass == 0 ? 1 - side : side;
-            int k = _last_of_side[searched];
-            for (int step = 0; step < n; ++step) {
-                k = (k + 1 + n) % n;
-                if (player_teams[static_cast<size_t>(k)] != searched) continue;
-                if (!player_dead(k)) {
-                    next = k;
-                    break;
-                }
-                ++turn_number;
-            }
-        }
-        if (next >= 0 && next <= s) ++_rounds_completed;
-    } else if (n > 0) {
-        int cand = (s + 1) % n;
-        if (cand <= s) ++_rounds_completed;
-        for (int tries = 0; tries < n; ++tries) {
-            if (practice ? practice->seat_plays(*this, cand, !player_dead(cand)) : !player_dead(cand)) {
-                next = cand;
-                break;
-            }
-            cand = (cand + 1) % n;
-            ++turn_number;
-        }
-    }
+    const TurnOrder::Handover handover = _turn_order.after(
+        s, seat_count(), team_mode, player_teams, [this](int k) { return !player_dead(k); },
+        [this](int k) { return practice ? practice->seat_plays(*this, k, !player_dead(k)) : !player_dead(k); });
+    turn_number += handover.passed;
+    if (handover.new_round) ++_rounds_completed;
+    const int next = handover.next;
     if (next < 0) {
         // Nobody can play: no turn opens, and the RESOLVE that led here does
         // not run the hand-over again (turn number and cooldowns would race).
@@ -832,7 +806,7 @@ void Game::_check_win_condition(bool forced) {
     game_winner = winner;
     // The achievement report notes the ranked match before the verdict's report forgets it.
     _tally(TallyMatchEnded{winner, _units_moment()});
-    _report_ranked_result(winner);
+    _lobby_report.report_ranked(winner);
     _win_screen_due = winner;
     _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));
 }

@@ -65,8 +65,8 @@ nlohmann::json Game::_build_snapshot(bool with_terrain) const {
     if (with_terrain && pixel_terrain() && pixel_terrain()->terrain_image && !pixel_terrain()->terrain_image->empty())
         png = PngCodec::encode(*pixel_terrain()->terrain_image);
     snap["terrain"] = nlohmann::json::binary(std::move(png));
-    snap["turn_time"] = turn_time_limit_s;
-    snap["time_left"] = _turn_timer;
+    snap["turn_time"] = _turn_clock.limit();
+    snap["time_left"] = _turn_clock.left();
     snap["current"] = current_player_index_v;
     snap["rounds"] = _rounds_completed;
     snap["water_y"] = _water ? static_cast<int64_t>(_water->water_y_position) : -1;
@@ -123,7 +123,7 @@ void Game::_send_spectate_snapshot(int64_t peer) {
     snap["terrain"] = nlohmann::json::binary({});
     snap["terrain_hash"] = _initial_land_hash;
     nlohmann::json pending = nlohmann::json::object();
-    for (const auto& [tick, by_peer] : _net_in) {
+    for (const auto& [tick, by_peer] : _inbox.pending()) {
         nlohmann::json row = nlohmann::json::object();
         for (const auto& [p, s] : by_peer) row[std::to_string(p)] = s;
         pending[std::to_string(tick)] = row;
@@ -148,7 +148,7 @@ void Game::_send_spectate_snapshot(int64_t peer) {
                         {"settings", settings}};
     connection->send_snapshot(peer, snap);
     const std::string who = connection->spectator_name(peer);
-    _chat_system_line((who.empty() ? std::string("Someone") : who) + " is watching.");
+    _chat.system_line((who.empty() ? std::string("Someone") : who) + " is watching.");
 }
 
 void Game::_start_recording() {
@@ -277,7 +277,7 @@ void Game::_apply_watch_start(const nlohmann::json& snapshot) {
     // The rules start-up read before the host's settings were known.
     const nlohmann::json& st = game_settings_record;
     if (GameSettings::has(st, "turn_time"))
-        turn_time_limit_s = GameSettings::real_of(st, "turn_time", turn_time_limit_s);
+        _turn_clock.set_limit(GameSettings::real_of(st, "turn_time", _turn_clock.limit()));
     if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer()) sim_seed = ls["sim_seed"].get<int64_t>();
     spell_round_lock = GameSettings::flag_of(st, "spell_rounds", true);
     round_limit = GameSettings::round_limit(st);
@@ -297,7 +297,7 @@ void Game::_apply_watch_start(const nlohmann::json& snapshot) {
             for (const auto& [pk, sample] : row.items()) {
                 const std::optional<int64_t> peer = key_int(pk);
                 if (!peer || !sample.is_array() || sample.size() > 8 || ++taken > MAX_PENDING_ENTRIES) continue;
-                _net_in[*tick].emplace(*peer, sample);
+                _inbox.store(*tick, *peer, sample);
             }
         }
     _takeover.clear();

@@ -111,8 +111,8 @@ std::vector<StrikeForecast> MapEvents::next_strikes(const Game& g) const {
     for (int s = 0; s < g.seat_count(); ++s) o.dead.push_back(g.player_dead(s));
     o.team_mode = g.team_mode;
     o.teams = g.player_teams;
-    o.last_of_side[0] = g._last_of_side[0];
-    o.last_of_side[1] = g._last_of_side[1];
+    o.last_of_side[0] = g.turn_order().last_of_side(0);
+    o.last_of_side[1] = g.turn_order().last_of_side(1);
     const PixelTerrain* t = g.pixel_terrain();
     return MapEventRules::next_strikes(o, *_entry, g.sim_seed, start_turn(g), t ? t->width : 0);
 }
@@ -303,6 +303,13 @@ void MapEvents::hold_tick(double delta) {
 }
 
 int MapEvents::throws_pending() const { return _throws.pending() + _flock_pending; }
+
+std::vector<EventPoint> MapEvents::standing_volcanoes() const {
+    std::vector<EventPoint> out;
+    for (const auto& l : _volcanos)
+        if (!l->v.expired) out.push_back(l->v.position);
+    return out;
+}
 
 bool MapEvents::volcano_erupting() const {
     return std::any_of(_volcanos.begin(), _volcanos.end(),

@@ -70,6 +70,9 @@ public:
     std::vector<int64_t> hash_entries() const;
     bool volcano_erupting() const;
     size_t volcano_count() const { return _volcanos.size(); }
+    // Where the event's volcanoes stand that have not expired, in the order
+    // they rose (the computer players keep away from them).
+    std::vector<EventPoint> standing_volcanoes() const;
     size_t flock_count() const { return _flocks.size(); }
     // The spell record that stands for the arena's strike (its icon is
     // shown); none without an event or record.

@@ -17,6 +17,7 @@ namespace {
 // Steps every shot once the controller and the units have ticked.
 class ShotStepper : public Node {
 public:
+    static constexpr const char* RESOLVE_HOLDERS = "resolve_holders";
     ShotStepper(Game& game, Combat& combat) : Node("ShotStepper"), _game(game), _combat(combat) {
         set_fixed_process(true);
         set_process_priority(MatchCombat::SHOT_STEP_PRIORITY);
@@ -26,8 +27,11 @@ public:
 protected:
     void on_fixed_process(double delta) override {
         (void)delta;
-        if (!_game.game_started || _game._held || _game.replaying) return;
+        if (!_game.game_started || _game.hold().on() || _game.replaying) return;
         _combat.frame_step();
+        // What holds the resolve inside the container holds it through this node.
+        if (ContainerHooks::holds_resolve(_combat.container_node())) add_to_group(RESOLVE_HOLDERS);
+        else remove_from_group(RESOLVE_HOLDERS);
     }
 
 private:
@@ -40,6 +44,15 @@ private:
 // --- GameCombat ---------------------------------------------------------------------
 
 void GameCombat::_check_win_condition() { _game._check_win_condition(false); }
+
+void GameCombat::_spawn_smoke_burst(Point2 at) { _game.events().add(BurstShown{at.narrow(), SMOKE_BURST_SHEET, 1.0}); }
+
+void GameCombat::_show_volcano_puffs() {
+    volcanoes.puffed.connect([this](Point2 at, Point2 velocity, bool fire, int start_age) {
+        _game.events().add(
+            PuffShown{fire ? PuffShown::FIRE : PuffShown::SMOKE, at.narrow(), velocity.narrow(), start_age, fire});
+    });
+}
 
 int GameCombat::_side_of(int seat) const {
     if (_game.team_mode && seat >= 0 && seat < static_cast<int>(_game.player_teams.size()))

@@ -44,6 +44,7 @@ public:
     GameCombat(CombatHost& host, Game& game, HealOrbs& heal_orbs)
         : Combat(host, CombatPorts{*this, *this, *this, *this, heal_orbs}), _game(game) {
         _bind_smoke_sources();
+        _show_volcano_puffs();
     }
     // The events the match tells its views through.
     MatchEventLog& events() const;
@@ -54,6 +55,9 @@ public:
     void _dig_circle(Point2 at, double radius) override;
     // A ridden mount takes the blast's damage first, up to its health.
     int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) override;
+
+    // The volcanoes' puffs go to the match's puff field through the events.
+    void _show_volcano_puffs();
 
     // --- the lasting rules' and smoke seams (MatchLasting.cpp) -------------------
     void _smoke_turn_start(int seat) override;
@@ -72,6 +76,9 @@ public:
     void _spawn_unit_puff(Point2 at, const Spell& spell) override;
     void _spawn_arcane_effect(Point2 at) override;
     void _spawn_light_burst(Point2 at) override;
+    // The burst of the Smoke book's casts, in dark smoke.
+    static constexpr const char* SMOKE_BURST_SHEET = "Spells/Explosion sprite sheets/darksmokeexplosion.png";
+    void _spawn_smoke_burst(Point2 at) override;
     void _frost_puff(Point2 at) override;
     void _lightning_crackle(Point2 at, Point2 velocity16) override;
     void _cast_sound(Point2 at, const Spell& spell) override;

@@ -75,22 +75,37 @@ struct FrostPuffShown {
     Vec2 velocity16;
     bool falls = false;
 };
-// A drifting puff of the puff sheet's row for `kind` (fire, smoke, stone, ...).
+// A drifting puff of the puff sheet's row for `kind` (fire, smoke, stone, ...),
+// from `age` and `frame` (below 0: it shows after as many frame advances),
+// falling when `falls`.
 struct PuffShown {
+    // The rows' kinds the match itself names.
+    static constexpr int FIRE = 87;
+    static constexpr int SMOKE = 88;
+    static constexpr int FROST = 95;
+    static constexpr int STONE = 104;
+    static constexpr int VINE = 129;
+    static constexpr int CLOCKWORK = 166;
     int kind = 0;
     Vec2 at;
     Vec2 velocity;
+    int age = 0;
+    bool falls = false;
+    int frame = 0;
 };
 // A flame crown's fire puff, drifting with the velocity (pixels per step).
 struct FirePuffShown {
     Vec2 at;
     Vec2 velocity;
 };
-// A bolt from the sky, shown for `life_ticks`.
+// A bolt from the sky, shown for `life_ticks`; a breath's bolt (a dragon's)
+// looks its own and starts at `start_age`.
 struct BoltShown {
     Vec2 from;
     Vec2 to;
     int life_ticks = 0;
+    bool breath = false;
+    int start_age = 0;
 };
 // A walking clock tower's puff of smoke.
 struct TowerSmokeShown {

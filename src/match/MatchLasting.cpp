@@ -34,13 +34,15 @@ public:
 
     void hold_tick(double delta) override {
         for (PersistentEffect& e : _combat.persistent.persistent_effects) e.shown_time += delta;
+        // The volcanoes' smoke goes on; its draws are reseeded before the next tick.
+        _combat.volcanoes.hold_tick(delta);
         _services._update_seed_preview(_game);
     }
 
 protected:
     void on_fixed_process(double delta) override {
         (void)delta;
-        if (!_game.game_started || _game._held || _game.replaying) return;
+        if (!_game.game_started || _game.hold().on() || _game.replaying) return;
         _combat.persistent.step(Game::TICK_DELTA);
         _combat.end_of_tick();
     }

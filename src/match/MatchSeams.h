@@ -66,6 +66,8 @@ public:
     virtual void attach_game(Game* game) = 0;
     // A spectator's name as the connection knows it ("" unknown).
     virtual std::string spectator_name(int64_t peer) const = 0;
+    // The peers that asked to watch, in peer order (none off the host).
+    virtual std::vector<int64_t> spectator_peers() const = 0;
     // Sends the spectator snapshot to one peer.
     virtual void send_snapshot(int64_t peer, const nlohmann::json& snapshot) = 0;
     virtual void close() = 0;

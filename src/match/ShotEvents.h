@@ -4,6 +4,7 @@
 // its effect nodes themselves. None outside a match (a combat side driven
 // alone), where nothing is shown.
 
+#include "combat/Point2.h"
 #include "match/MatchEvent.h"
 
 namespace qel {
@@ -15,6 +16,10 @@ struct ShotEvents {
     static MatchEventLog* of(const Projectile& shot);
     // Appended to the shot's match, if it flies in one.
     static void add(const Projectile& shot, MatchEvent event);
+    // A puff of the puff sheet's row `kind` (PuffShown's kinds) at a point
+    // rounded down to whole pixels, with a velocity in pixels per step, from
+    // its first `frame` (below 0: it shows later).
+    static void puff(const Projectile& shot, int kind, Point2 at, Point2 velocity = {}, int frame = 0);
 };
 
 }  // namespace qel

@@ -399,6 +399,13 @@ std::string MultiplayerManager::spectator_name(int64_t peer) const {
     return it == spectators.end() ? std::string() : it->second;
 }
 
+std::vector<int64_t> MultiplayerManager::spectator_peers() const {
+    std::vector<int64_t> out;
+    if (!is_server()) return out;
+    for (const auto& [peer, name] : spectators) out.push_back(peer);
+    return out;
+}
+
 void MultiplayerManager::net_ready() {
     if (is_server()) {
         if (Game* g = _game()) g->net_ready(1);

@@ -310,23 +310,26 @@ bool WaitingRoom::set_bot_side(int index, int side) {
 
 void WaitingRoom::_sync() {
     if (!is_host()) return;
+    // The seed is settled as the room opens, so the arena's picture builds while it waits.
+    if (!_net.settings.is_object()) _net.settings = json::object();
+    if (!GameSettings::has(_net.settings, "sim_seed")) _net.settings["sim_seed"] = _new_sim_seed();
     _net.sync_settings(_net.settings, _net.map_data);
-    int64_t seed = GameSettings::int_of(_net.settings, "sim_seed", -1);
+    const int64_t map_seed = GameSettings::int_of(_net.settings, "seed", -1);
+    const int64_t seed = map_seed >= 0 ? map_seed : GameSettings::int_of(_net.settings, "sim_seed", -1);
     const MapRegistry::MapEntry* entry = _registry.find(map_shown());
     if (entry && entry->classic_type >= 0 && seed >= 0 && prebuild) prebuild(entry->classic_type, seed);
 }
 
+json WaitingRoom::_new_sim_seed() const {
+    auto seed = _registry.current_map_data.find("seed");
+    if (seed != _registry.current_map_data.end() && seed->is_number()) return *seed;
+    std::random_device device;
+    return int64_t(device() & 0x7fffffff);
+}
+
 nlohmann::json WaitingRoom::_settings() {
     json s = _net.settings.is_object() ? _net.settings : json::object();
-    if (!GameSettings::has(s, "sim_seed")) {
-        auto seed = _registry.current_map_data.find("seed");
-        if (seed != _registry.current_map_data.end() && seed->is_number()) {
-            s["sim_seed"] = *seed;
-        } else {
-            std::random_device device;
-            s["sim_seed"] = int64_t(device() & 0x7fffffff);
-        }
-    }
+    if (!GameSettings::has(s, "sim_seed")) s["sim_seed"] = _new_sim_seed();
     if (!GameSettings::has(s, "tuning")) s["tuning"] = json(_lobby.tuning);
     s.erase("password");
     _registry.set_meta(MapRegistry::GAME_SETTINGS, s);

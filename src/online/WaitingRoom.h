@@ -106,6 +106,8 @@ public:
 private:
     void _define_calls();
     void _sync();
+    // A simulation seed for a room that has none: the map's own, else a fresh one.
+    nlohmann::json _new_sim_seed() const;
     void _begin();
     bool _apply_as_host(const json& options);
 

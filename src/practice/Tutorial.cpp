@@ -292,8 +292,8 @@ void Tutorial::tick(Game& g) {
     // 4. The move lock.
     w->move_locked = awaiting_enter || !TutorialLessons::row(level).move;
     // 5. The clock waits with a page.
-    if (awaiting_enter && g.turn_time_limit_s > 0.0)
-        g._turn_timer = step <= 2 ? HELD_CLOCK_FIRST_PAGES : g.turn_time_limit_s;
+    if (awaiting_enter && g.turn_time_limit() > 0.0)
+        g.turn_clock().set_left(step <= 2 ? HELD_CLOCK_FIRST_PAGES : g.turn_time_limit());
     // 6. The end.
     if (w->hp <= 0) {
         _fail(g);

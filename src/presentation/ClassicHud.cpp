@@ -186,7 +186,7 @@ std::string ClassicHud::timer_text(double seconds_left) {
 }
 
 bool ClassicHud::timer_shown() const {
-    return game && game->turn_time_limit() > 0 && game->_turn_timer_active && _may_act();
+    return game && game->turn_time_limit() > 0 && game->turn_clock().running() && _may_act();
 }
 
 // --- text and shapes -----------------------------------------------------------------------------
@@ -305,7 +305,7 @@ void ClassicHud::_draw_timer(CanvasCommandList& c) const {
     }
     const Color col = _turn_color();
     // The match's turn clock counts the time left down.
-    const double left = std::max(0.0, game->_turn_timer);
+    const double left = std::max(0.0, game->turn_clock().left());
     _outlined(c, false, "Time left:", cx, 16, col, 1);
     _outlined(c, true, timer_text(left), cx, 40, col, 1);
 }

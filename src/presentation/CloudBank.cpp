@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "spells/CloudSpot.h"
 #include "ui/UiPictures.h"
 
 namespace qel {
@@ -9,10 +10,9 @@ namespace qel {
 CloudBank::CloudBank() : FxNode("CloudBank", Clock::FIXED) {}
 
 int CloudBank::sway() const {
-    const bool giant = style == Style::GIANT;
-    const double q = giant ? 0.02 : 0.01;
-    const double amplitude = giant ? 64 : 96;
-    return static_cast<int>(std::sin(counter * 6.28 * q) * amplitude);
+    return CloudSpot::sway_of(counter, style == Style::GIANT    ? CloudSpot::Style::GIANT
+                                       : style == Style::SUMMER ? CloudSpot::Style::SUMMER
+                                                                : CloudSpot::Style::STORM);
 }
 
 void CloudBank::advance(double delta) {

@@ -1,6 +1,7 @@
 #include "presentation/GameFx.h"
 
 #include "match/Game.h"
+#include "match/MatchCombat.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioServer.h"
 #include "presentation/DriftingPuff.h"
@@ -21,6 +22,10 @@ namespace qel {
 
 namespace {
 Vector2 v2(Vec2 v) { return {v.x, v.y}; }
+static_assert(std::string_view(GameCombat::SMOKE_BURST_SHEET) == EffectAnimation::SMOKE_EXPLOSION);
+static_assert(PuffShown::FIRE == PuffField::FIRE && PuffShown::SMOKE == PuffField::SMOKE &&
+              PuffShown::FROST == PuffField::FROST && PuffShown::STONE == PuffField::STONE &&
+              PuffShown::VINE == PuffField::VINE && PuffShown::CLOCKWORK == PuffField::CLOCKWORK);
 }  // namespace
 
 std::shared_ptr<GameFx> GameFx::attach(Game& g, std::function<std::int64_t()> wall_ms) {
@@ -93,13 +98,15 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted, TallyNoted> {
         if (FrostPuffField* f = FrostPuffField::of(fx)) f->add(v2(e.at), v2(e.velocity16), e.falls);
     }
     void operator()(const PuffShown& e) const {
-        if (PuffField* f = PuffField::of(fx)) f->add(e.kind, v2(e.at), v2(e.velocity));
+        if (PuffField* f = PuffField::of(fx)) f->add(e.kind, v2(e.at), v2(e.velocity), e.age, e.frame, e.falls);
     }
     void operator()(const FirePuffShown& e) const {
         if (layer) FirePuff::emit(layer, v2(e.at), v2(e.velocity));
     }
     void operator()(const BoltShown& e) const {
-        if (LightningField* f = LightningField::of(fx)) f->add_bolt(v2(e.from), v2(e.to), e.life_ticks);
+        if (LightningField* f = LightningField::of(fx))
+            f->add_bolt(v2(e.from), v2(e.to), e.life_ticks, e.breath ? LightningField::BREATH : LightningField::BOLT,
+                        e.start_age);
     }
     void operator()(const TowerSmokeShown& e) const {
         EffectAnimation::Look puff;

@@ -12,44 +12,11 @@
 #include "platform/scene/SceneTree.h"
 #include "presentation/FleetingPiecesView.h"
 #include "presentation/GiantClouds.h"
+#include "presentation/PieceMirror.h"
+#include "presentation/ShotPiecesView.h"
 #include "ui/UiPictures.h"
 
 namespace qel {
-
-// One piece's canvas item as this frame shows it: its recorded commands in
-// its own canvas space, placed on the world canvas.
-class LastingPiecesView::Mirror : public CanvasItem {
-public:
-    Mirror() : CanvasItem("LastingPieceMirror") {
-        set_top_level(true);
-        set_z_as_relative(false);
-    }
-    ObjectRef<CanvasItem> source;
-    Transform2D placed;
-
-    void copy(CanvasItem& item) {
-        source = &item;
-        placed = item.global_transform();
-        set_modulate(item.inherited_modulate());
-        set_self_modulate(item.self_modulate());
-        set_z_index(item.effective_z());
-        set_blend_mode(item.blend_mode());
-        set_material(item.material());
-        set_visible(true);
-        queue_redraw();
-    }
-    void clear() {
-        source = nullptr;
-        set_visible(false);
-    }
-
-    Transform2D local_transform() const override { return placed; }
-
-protected:
-    void on_draw(CanvasCommandList& canvas) override {
-        if (const CanvasItem* s = source.get()) canvas = s->commands();
-    }
-};
 
 LastingPiecesView::LastingPiecesView(Combat& combat) : CanvasItem(NAME), _combat(combat) {
     // The night fades in and follows the units while the match is held too.
@@ -57,6 +24,7 @@ LastingPiecesView::LastingPiecesView(Combat& combat) : CanvasItem(NAME), _combat
     set_process(true);
     _fleeting = make_child<FleetingPiecesView>(combat);
     _giant_clouds = make_child<GiantClouds>(combat);
+    _shot_pieces = make_child<ShotPiecesView>(combat);
 }
 
 void LastingPiecesView::load_pictures() {
@@ -94,6 +62,7 @@ void LastingPiecesView::animate(double delta, bool held) {
     // The short-lived pictures are hold scenery: they play on through holds.
     _fleeting->animate(delta);
     _giant_clouds->animate(delta);
+    _shot_pieces->animate(delta);
     const Node& container = _combat.container_node();
     for (size_t i = 0; i < container.child_count(); ++i) {
         auto* piece = dynamic_cast<LastingEntity*>(container.child(i));
@@ -112,22 +81,25 @@ void LastingPiecesView::on_process(double delta) {
 
 void LastingPiecesView::sync() {
     _fleeting->sync();
+    _shot_pieces->sync();
     const std::vector<CanvasItem*> pieces = _pieces();
-    while (_mirrors.size() < pieces.size()) _mirrors.push_back(make_child<Mirror>());
+    while (_mirrors.size() < pieces.size()) _mirrors.push_back(make_child<PieceMirror>());
     for (size_t i = 0; i < _mirrors.size(); ++i) {
         if (i >= pieces.size()) {
             _mirrors[i]->clear();
             continue;
         }
         pieces[i]->update_drawing();
-        _mirrors[i]->copy(*pieces[i]);
+        if (CanvasItem* drawing = _stand_ins.drawing_for(*pieces[i], {})) _mirrors[i]->copy_as(*pieces[i], *drawing);
+        else _mirrors[i]->copy(*pieces[i]);
     }
+    _stand_ins.prune();
 }
 
 std::vector<const CanvasItem*> LastingPiecesView::mirrored() const {
     std::vector<const CanvasItem*> out;
-    for (const Mirror* m : _mirrors)
-        if (const CanvasItem* s = m->source.get()) out.push_back(s);
+    for (const PieceMirror* m : _mirrors)
+        if (const CanvasItem* s = m->source()) out.push_back(s);
     return out;
 }
 

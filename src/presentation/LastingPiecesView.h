@@ -12,9 +12,10 @@
 //     with each item's transform, tint, z, blend and material, after the
 //     smoke view has faded them for this machine's side.
 // Only pictures move here: no rule state, no draw from the shared sequence,
-// and no change to the container's membership. Shots and their children are
-// drawn by the shots' looks; the short-lived pieces outside the lasting
-// entities that would end themselves on display time are drawn by a
+// and no change to the container's membership. Shots are drawn by the
+// shots' looks, their children and the drawing-only pieces lying loose in
+// the container by a ShotPiecesView; the short-lived pieces outside the
+// lasting entities that would end themselves on display time are drawn by a
 // FleetingPiecesView, which keeps their ages instead of running them, as
 // ending them here would change the container headless runs keep; the
 // cloud banks over the live frost giants by a GiantClouds.
@@ -24,6 +25,7 @@
 
 #include "platform/gfx/CanvasItem.h"
 #include "platform/scene/ObjectRef.h"
+#include "presentation/StandInLooks.h"
 
 namespace qel {
 
@@ -31,6 +33,8 @@ class Combat;
 class FleetingPiecesView;
 class GiantClouds;
 class Node;
+class PieceMirror;
+class ShotPiecesView;
 
 class LastingPiecesView : public CanvasItem {
 public:
@@ -60,20 +64,24 @@ public:
     const FleetingPiecesView& fleeting() const { return *_fleeting; }
     // The cloud banks over the live frost giants.
     const GiantClouds& giant_clouds() const { return *_giant_clouds; }
+    // The shots' children and the loose drawing-only pieces.
+    const ShotPiecesView& shot_pieces() const { return *_shot_pieces; }
 
 protected:
     void on_process(double delta) override;
     void on_frame() override { sync(); }
 
 private:
-    class Mirror;
     // The canvas items under the container's lasting entities, in tree order.
     std::vector<CanvasItem*> _pieces() const;
 
     Combat& _combat;
-    std::vector<Mirror*> _mirrors;
+    std::vector<PieceMirror*> _mirrors;
+    // The lenses of the glyphs' and portals' lens spots.
+    StandInLooks _stand_ins;
     FleetingPiecesView* _fleeting = nullptr;
     GiantClouds* _giant_clouds = nullptr;
+    ShotPiecesView* _shot_pieces = nullptr;
 };
 
 }  // namespace qel

@@ -60,7 +60,7 @@ Label* MatchHudSetup::_show_seed_label(const Game& game, Node& hud) {
     seed->add_theme_constant_override("shadow_offset_y", 1);
     place(*seed, PLACES[0]);
     Label* made = hud.add(std::move(seed));
-    if (game.turn_time_limit_s > 0) {
+    if (game.turn_time_limit() > 0) {
         // It never holds text: the clock is drawn by whichever HUD is shown.
         auto timer = std::make_unique<Label>("", TIMER_LABEL);
         timer->set_mouse_filter(MouseFilter::IGNORE);

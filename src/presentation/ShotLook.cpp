@@ -89,9 +89,12 @@ void ShotLook::sync(double dt) {
     set_position(_last_at);
     _velocity = {static_cast<float>(p->vel_x), static_cast<float>(p->vel_y)};
     const Spell* s = p->spell.get();
-    const bool spins = p->behavior_node && p->behavior_node->spins_sprite;
-    if (_sprite && s && s->rotate_to_velocity && !spins)
+    const ProjectileBehavior* b = p->behavior_node.get();
+    const bool spins = b && b->spins_sprite;
+    if (_sprite && spins) _sprite->set_rotation(static_cast<float>(b->sprite_spin));
+    else if (_sprite && s && s->rotate_to_velocity)
         _sprite->set_rotation(turned(_sprite->rotation(), p->vel_x, p->vel_y, s->sprite_points_up));
+    if (_sprite) _sprite->set_visible(!(b && b->hides_sprite));
     _trail(dt);
     queue_redraw();
 }
@@ -200,6 +203,7 @@ void ShotLook::on_draw(CanvasCommandList& c) {
     if (!p || _sprite) return;
     const Spell* s = p->spell.get();
     if (s && s->behavior_draws_visual) return;
+    if (p->behavior_node && p->behavior_node->hides_sprite) return;
     if (s && s->comet_visual) {
         const float len = std::sqrt(_velocity.x * _velocity.x + _velocity.y * _velocity.y);
         const Vector2 d = len < 0.001f ? Vector2{} : Vector2{_velocity.x / len, _velocity.y / len};

@@ -1,7 +1,6 @@
 #include "progression/Draft.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,9 +83,9 @@ std::string Draft::player_name(int seat) const {
 
 double Draft::_now() const {
     if (clock_ms) return clock_ms();
-    if (_game) return _game->wall_now() * 1000.0;
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+    // A clock the match was handed (a script, a probe) wins over the frames.
+    if (_game && _game->wall_seconds) return _game->wall_seconds() * 1000.0;
+    return _frame_ms;
 }
 
 bool Draft::_session_open() const { return _game && _game->online && _game->connection && _game->connection->open(); }
@@ -384,7 +383,7 @@ void Draft::step() {
 }
 
 void Draft::on_process(double delta) {
-    (void)delta;
+    if (std::isfinite(delta) && delta > 0.0) _frame_ms += delta * 1000.0;
     step();
 }
 
@@ -622,7 +621,7 @@ void Draft::_end(const std::vector<std::vector<int64_t>>& lists) {
     offers.assign(static_cast<size_t>(seats), {});
     kinds.assign(static_cast<size_t>(seats), "");
     emit_changed();
-    if (_game) _game->_draft_finished(lists);
+    if (_game) _game->draft().finished(lists);
 }
 
 }  // namespace qel

@@ -9,7 +9,7 @@
 // decides with a generator of its own seeded from the simulation seed; it is
 // no part of the lockstep, and neither are the wall-clock deadlines and bot
 // delays. Other peers see a state masked for their seat and send picks by
-// remote call. The result enters the match only through _draft_finished.
+// remote call. The result enters the match only through the match's draft phase.
 
 #include <cstdint>
 #include <functional>
@@ -76,7 +76,10 @@ public:
     std::function<std::vector<int>()> catalog_ids;
     // A spell's charges (below 0 unlimited); the catalogue's record when empty.
     std::function<int(int id)> charges_of;
-    // Wall clock in milliseconds; the match's wall clock when empty.
+    // Clock in milliseconds. When empty, the match's own clock if it was
+    // handed one, else the time of the frames the draft has run: real time
+    // in a window, the match's fixed steps when headless, so a headless run
+    // that never waits for the wall still reaches the picks.
     std::function<double()> clock_ms;
 
     bool host = false;
@@ -131,6 +134,8 @@ private:
     Pcg32 _rng;
     std::map<int, double> _deadlines;
     std::map<int, double> _bot_due;
+    // Milliseconds of the frames run so far (the clock when none is given).
+    double _frame_ms = 0.0;
     // The view's seconds left per seat and when they were received.
     std::map<int, std::pair<double, double>> _left;
 };

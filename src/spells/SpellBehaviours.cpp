@@ -8,7 +8,6 @@
 #include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
-#include "forms/FormsInstall.h"
 #include "spells/DiggingCharge.h"
 #include "spells/MeleeStrike.h"
 #include "spells/arcane/ArcaneBombBehavior.h"
@@ -242,8 +241,6 @@ const std::vector<std::pair<std::string_view, Factory>>& table() {
 
 void SpellBehaviours::register_all() {
     for (const auto& [name, factory] : table()) BehaviorRegistry::add(BehaviorKind::PROJECTILE, name, factory);
-    // The flame shield and wall.
-    FormsInstall::install();
     UnitEffects::install();
 }
 

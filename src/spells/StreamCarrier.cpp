@@ -2,6 +2,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 #include "spells/ChildLaunch.h"
 #include "units/UnitMatch.h"
 
@@ -58,6 +59,7 @@ void StreamCarrier::tick(Projectile& p, double delta) {
 void StreamCarrier::_launch(Projectile& p) {
     const SpellPtr record = child_record(p);
     if (!record || !p.game_ref) return;
+    if (const int sound = launch_sound()) ShotEvents::add(p, SpellSoundPlayed{sound});
     ChildLaunch::Child c;
     c.record = record;
     c.at = p.position;

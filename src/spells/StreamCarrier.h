@@ -43,6 +43,8 @@ protected:
     virtual bool copies_kills() const { return true; }
     virtual bool copies_homing() const { return false; }
     virtual void dress(Projectile& child) { (void)child; }
+    // The classic sound played before each child (0: none).
+    virtual int launch_sound() const { return 0; }
 
     SpellPtr _child;
     Point2 _shot;

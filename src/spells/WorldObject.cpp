@@ -11,6 +11,8 @@ const SpellPtr& carrier_record() {
         auto s = std::make_shared<Spell>();
         s->spell_name = "World Object";
         s->behavior_owns_movement = true;
+        // The behaviour draws what shows; the carrier has no picture of its own.
+        s->behavior_draws_visual = true;
         s->damage_min = 0;
         s->damage_max = 0;
         s->splash_damage = false;

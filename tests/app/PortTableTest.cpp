@@ -22,6 +22,7 @@
 #include "presentation/MinionLook.h"
 #include "presentation/MinionLookHooks.h"
 #include "presentation/WendrelTickLook.h"
+#include "rules/StandardRuleHooks.h"
 
 namespace qel {
 namespace {
@@ -95,7 +96,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
         EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
-        EXPECT_EQ(static_cast<bool>(g.show_draft_screen), !empty("draft_screen"));
+        EXPECT_EQ(g.draft().has_screen(), !empty("draft_screen"));
         EXPECT_TRUE(g.replay_reader);
     }
 }
@@ -202,6 +203,7 @@ const Hook HOOKS[] = {
     HOOK(GameConnection, MultiplayerManager, send_call),
     HOOK(GameConnection, MultiplayerManager, attach_game),
     HOOK(GameConnection, MultiplayerManager, spectator_name),
+    HOOK(GameConnection, MultiplayerManager, spectator_peers),
     HOOK(GameConnection, MultiplayerManager, send_snapshot),
     HOOK(GameConnection, MultiplayerManager, close),
     HOOK(GameConnection, MultiplayerManager, request_snapshot),
@@ -314,13 +316,13 @@ const Hook HOOKS[] = {
     HOOK(CreatureLook, MinionLookHooks, puff_body),
     HOOK(CreatureLook, MinionLookHooks, swim_bob),
     HOOK(CreatureLook, MinionLookHooks, tree_sparkle),
-    // MatchRuleHooks, answered by NullMatchRuleHooks
-    HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_fired),
-    HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_aim_cancelled),
-    HOOK(MatchRuleHooks, NullMatchRuleHooks, minion_exploded),
-    HOOK(MatchRuleHooks, NullMatchRuleHooks, zombie_monkeys),
-    HOOK(MatchRuleHooks, NullMatchRuleHooks, auto_select_gate),
-    HOOK(MatchRuleHooks, NullMatchRuleHooks, send_snapshots),
+    // MatchRuleHooks, answered by StandardRuleHooks
+    HOOK(MatchRuleHooks, StandardRuleHooks, minion_fired),
+    HOOK(MatchRuleHooks, StandardRuleHooks, minion_aim_cancelled),
+    HOOK(MatchRuleHooks, StandardRuleHooks, minion_exploded),
+    HOOK(MatchRuleHooks, StandardRuleHooks, zombie_monkeys),
+    HOOK(MatchRuleHooks, StandardRuleHooks, auto_select_gate),
+    HOOK(MatchRuleHooks, StandardRuleHooks, send_snapshots),
 };
 
 #undef HOOK
@@ -330,10 +332,8 @@ TEST(PortTable, EveryHookOfTheMatchPortsIsAnswered) {
     for (const Hook& h : HOOKS)
         if (!h.answered) unanswered.insert(std::string(h.name) + " (" + std::string(h.implementer) + ")");
     for (const std::string& u : unanswered) ADD_FAILURE() << "nothing answers " << u;
-    // The stand-ins are named, with the work that replaces them.
-    const NullPortNote rules = NullMatchRuleHooks().null_port();
-    EXPECT_FALSE(rules.known_gap.empty());
-    std::printf("known gap: %s: %s\n", std::string(rules.name).c_str(), std::string(rules.known_gap).c_str());
+    // A controller run alone answers its rule hooks by a named null object, not a gap.
+    EXPECT_TRUE(NullMatchRuleHooks().null_port().known_gap.empty());
     // The combat side's own seams (the drain's heal orb, ...) are bound with the per-unit ports.
     std::printf("known gap: Combat._heal_orb (the drain's heal orb is never made): %s\n",
                 std::string(KnownGaps::LOOKS_WHOLE).c_str());

@@ -125,7 +125,7 @@ TEST_F(MinionMoves, WalkBudgetFollowsTheClock) {
     } cases[] = {{30, false, 180}, {30, true, 420},  {8.5, true, 240},
                  {6.0, false, 90}, {5.0, false, 30}, {1.0, true, 20}};
     for (const Case& c : cases) {
-        g._turn_timer = c.left;
+        g.turn_clock().set_left(c.left);
         EXPECT_EQ(bot->_walk_budget(g, c.flies), c.budget) << c.left << " s left";
     }
 }
@@ -141,12 +141,12 @@ TEST_F(MinionMoves, OnlyAMinionOutOfReachStartsAndNeverTwice) {
     to_bot_move();  // the minions settle on the ground meanwhile
     ASSERT_TRUE(near->mover->on_ground && far->mover->on_ground);
     far->set_stunned(true);
-    g._turn_timer = 30.0;
+    g.turn_clock().set_left(30.0);
     EXPECT_FALSE(bot->_minion_walk_start(g)) << "one already within reach, the other stunned";
     far->set_stunned(false);
-    g._turn_timer = 5.0;
+    g.turn_clock().set_left(5.0);
     EXPECT_FALSE(bot->_minion_walk_start(g)) << "too little time left";
-    g._turn_timer = 30.0;
+    g.turn_clock().set_left(30.0);
     ASSERT_TRUE(bot->_minion_walk_start(g));
     EXPECT_EQ(bot->walking_minion(), far);
     EXPECT_EQ(bot->state(), State::MINION_SWITCH);

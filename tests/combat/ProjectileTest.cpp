@@ -205,6 +205,31 @@ TEST(ProjectileSanity, NonFiniteShotsAreRemovedSilently) {
     EXPECT_EQ(events, 0);
 }
 
+// A rolling tick counts toward the shot's age, also the one whose roll ends
+// it (too slow to roll on).
+TEST(ProjectileTick, ARollingTickCountsEvenWhenTheRollEndsTheShot) {
+    struct Case {
+        const char* name;
+        double speed;
+        bool ends;
+    } cases[] = {{"rolls on", 4.0, false}, {"too slow", 0.01, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a(nullptr);
+        auto s = blast_spell();
+        s->roll_friction = 1.0;
+        s->roll_min_speed = 10.0;
+        Projectile* p = a.combat()._make_projectile(Point2{100, 100});
+        p->setup_with_spell(s, Point2{1, 0}, 200, nullptr, {});
+        p->is_rolling = true;
+        p->vel_x = c.speed;
+        const int64_t before = p->tick_count;
+        p->tick();
+        EXPECT_EQ(p->has_exploded, c.ends);
+        EXPECT_EQ(p->tick_count, before + 1);
+    }
+}
+
 // A shot with unlimited bounces and no fuse is ended by its behaviour; one
 // without a behaviour (none named, or a name this build does not know)
 // bursts at the bouncing behaviours' age instead of flying for ever. A shot

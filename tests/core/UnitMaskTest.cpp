@@ -14,19 +14,7 @@ namespace qel {
 namespace {
 
 using FakeUnit = test::FakeUnitSurface;
-
-class FakeMatch : public MatchSurface {
-public:
-    int seat_count() const override { return static_cast<int>(players.size()); }
-    UnitSurface* player(int seat) const override { return players[static_cast<size_t>(seat)]; }
-    bool player_dead(int seat) const override { return dead[static_cast<size_t>(seat)]; }
-    size_t creature_count() const override { return creatures.size(); }
-    UnitSurface* creature(size_t i) const override { return creatures[i]; }
-    int64_t sim_frame() const override { return 7; }
-    std::vector<UnitSurface*> players;
-    std::vector<bool> dead;
-    std::vector<UnitSurface*> creatures;
-};
+using FakeMatch = test::FakeMatchSurface;
 
 TEST(DiscRows, RowsFollowTheRule) {
     EXPECT_EQ(DiscRows::half_widths(0), (std::vector<int>{0}));

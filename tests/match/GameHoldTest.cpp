@@ -42,7 +42,7 @@ TEST(GameHold, AFreezeKeepsSceneryRunningAndStopsTheRest) {
     EXPECT_EQ(plain->ticks, p0);
     EXPECT_EQ(water_like->ticks, w0 + 10);
     EXPECT_GE(late->ticks, 9);
-    EXPECT_TRUE(g.scenery_scanned());
+    EXPECT_TRUE(g.hold().scenery_scanned());
 }
 
 TEST(GameBots, OfflineBotSeatsAreCleanedAndMadeInOrder) {

@@ -240,7 +240,7 @@ TEST(GameCommands, TimeoutInMoveEndsTheTurn) {
     rig.script.push_back(test::with_command("timeout"));
     rig.tick();
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::RESOLVE);
-    EXPECT_FALSE(rig.game->_turn_timer_active);
+    EXPECT_FALSE(rig.game->turn_clock().running());
 }
 
 TEST(GameCommands, TheTurnClockReachesTheMatchOnlyAsATimeout) {
@@ -381,7 +381,7 @@ TEST(GameTrace, TheTraceFileIsTriedOnceAndNeverThroughALink) {
     fs::remove(link);
     {
         test::MatchRig rig(nlohmann::json{{"sim_seed", 4}}, test::flat_land(960, 480, 400),
-                           [&](Game& g) { g.trace_path = file.string(); });
+                           [&](Game& g) { g.trace().set_path(file.string()); });
         ASSERT_TRUE(rig.start());
         rig.tick(3);
     }
@@ -393,7 +393,7 @@ TEST(GameTrace, TheTraceFileIsTriedOnceAndNeverThroughALink) {
     fs::create_symlink(target, link);
     {
         test::MatchRig rig(nlohmann::json{{"sim_seed", 4}}, test::flat_land(960, 480, 400),
-                           [&](Game& g) { g.trace_path = link.string(); });
+                           [&](Game& g) { g.trace().set_path(link.string()); });
         ASSERT_TRUE(rig.start());
         rig.tick(3);
     }

@@ -68,7 +68,7 @@ TEST(MapEventsGame, TwoPictureLoadsLeaveOneDebrisLayer) {
     test::MatchRig rig(nlohmann::json{{"sim_seed", 4}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    rig.reg.current_map_data = nlohmann::json{{"classic_terrain_type", 10}, {"seed", 99}};
+    rig.reg.current_map_data = nlohmann::json{{"classic_type", 10}, {"seed", 99}};
     DebrisNode* first = DebrisPlacement::place(g);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->z_index(), 28);
@@ -81,7 +81,7 @@ TEST(MapEventsGame, TwoPictureLoadsLeaveOneDebrisLayer) {
         if (c->name() == DebrisNode::NAME) ++count;
     EXPECT_EQ(count, 1);
     EXPECT_EQ(second->debris.pieces.size(), pieces);
-    rig.reg.current_map_data = nlohmann::json{{"classic_terrain_type", 3}};
+    rig.reg.current_map_data = nlohmann::json{{"classic_type", 3}};
     EXPECT_EQ(DebrisPlacement::place(g), nullptr);
     EXPECT_EQ(g.find_child(DebrisNode::NAME), nullptr);
 }

@@ -244,7 +244,7 @@ TEST(MapEventsMatch, AHeadlessHostPlacesNoScenery) {
     for (const bool server : {false, true}) {
         EventsMatch m("Ashen Shrines", json{{"map_events", false}});
         ASSERT_TRUE(m.rig.start());
-        m.rig.reg.current_map_data = json{{"classic_terrain_type", DebrisNode::ASHEN_SHRINES_TYPE}, {"seed", 99}};
+        m.rig.reg.current_map_data = json{{"classic_type", DebrisNode::ASHEN_SHRINES_TYPE}, {"seed", 99}};
         m.c->server_mode = server;
         m.g()._update_water_and_border_dimensions();
         EXPECT_EQ(m.g().find_child(DebrisNode::NAME) != nullptr, !server) << server;

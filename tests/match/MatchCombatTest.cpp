@@ -313,13 +313,13 @@ TEST(MatchLeave, AResignFromAPeerThatDoesNotPlayTheSeatIsDropped) {
 }
 
 TEST(MatchLeave, ChatLinesAreTrimmedCutAndPlain) {
-    EXPECT_EQ(Game::clean_chat_line("  hello \n"), "hello");
-    EXPECT_EQ(Game::clean_chat_line(" \t "), "");
-    EXPECT_EQ(Game::clean_chat_line("a\x1b[31mb"), "a [31mb");
-    EXPECT_EQ(Game::clean_chat_line(std::string(300, 'x')).size(), 200u);
+    EXPECT_EQ(MatchChat::clean_line("  hello \n"), "hello");
+    EXPECT_EQ(MatchChat::clean_line(" \t "), "");
+    EXPECT_EQ(MatchChat::clean_line("a\x1b[31mb"), "a [31mb");
+    EXPECT_EQ(MatchChat::clean_line(std::string(300, 'x')).size(), 200u);
     std::string wide(199, 'x');
     wide += "\xc3\xa9\xc3\xa9";
-    EXPECT_EQ(Game::clean_chat_line(wide).size(), 199u) << "never inside a character";
+    EXPECT_EQ(MatchChat::clean_line(wide).size(), 199u) << "never inside a character";
 }
 
 }  // namespace

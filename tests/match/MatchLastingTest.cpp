@@ -446,9 +446,9 @@ TEST(MatchLasting, AnIdleFreezeAdvancesAnEffectsLookButNotItsClock) {
     fire.persistent_tick_rate = 0.5;
     d.combat().persistent._spawn_persistent_effect(Point2{100.0, 380.0}, fire, 0);
     d.g().freeze_enabled = true;
-    const int64_t held = d.g().held_callbacks;
+    const int64_t held = d.g().hold().held_ticks();
     d.rig.tick(20);
-    ASSERT_GT(d.g().held_callbacks, held) << "a still seat at rest freezes the match";
+    ASSERT_GT(d.g().hold().held_ticks(), held) << "a still seat at rest freezes the match";
     const PersistentEffect& e = d.combat().persistent.persistent_effects.at(0);
     const int64_t frame = d.g().sim_frame();
     const double clock = e.clock, shown = e.shown_time;

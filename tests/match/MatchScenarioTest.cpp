@@ -21,8 +21,8 @@ struct MatchRun {
 
 MatchRun play(const json& settings, int ticks, bool exact, const json* replay = nullptr) {
     MatchRig rig(settings, test::script_arena(), [&](Game& g) {
-        g.trace_to_memory = true;
-        g.trace_exact = exact;
+        g.trace().keep_in_memory();
+        g.trace().set_exact(exact);
     });
     if (replay) rig.reg.set_meta(MapRegistry::INPUT_REPLAY, *replay);
     test::MatchScript script;
@@ -30,7 +30,7 @@ MatchRun play(const json& settings, int ticks, bool exact, const json* replay = 
     EXPECT_TRUE(rig.start());
     rig.tick(ticks);
     MatchRun r;
-    r.trace = rig.game->trace_lines;
+    r.trace = rig.game->trace().lines();
     r.record = rig.game->input_replay_record();
     r.full_hash = rig.game->full_state_hash();
     r.turns = rig.game->turn_number;

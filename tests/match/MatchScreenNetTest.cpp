@@ -179,9 +179,8 @@ TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     test::MatchRig peer(settings, test::script_arena(), [&](Game& g) { g.connection = guest; });
     std::vector<std::string> heard;
-    peer.game->chat_line = [&](const std::string& who, const std::string& text, Color) {
-        heard.push_back(who + ": " + text);
-    };
+    peer.game->chat().set_line_view(
+        [&](const std::string& who, const std::string& text, Color) { heard.push_back(who + ": " + text); });
     peer.enter();
     host->sync_settings(settings, nlohmann::json::object());
     Screen s;
@@ -200,7 +199,7 @@ TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
     GameChat& chat = *s.screen->chat();
     EXPECT_FALSE(chat.read_only);
     // A line from the peer shows in the window under the peer's seat name.
-    peer.game->send_chat("hello there");
+    peer.game->chat().send("hello there");
     ASSERT_TRUE(both([&] { return !chat.lines().empty(); }, 60));
     EXPECT_NE(chat.lines().back().text.find("hello there"), std::string::npos);
     // The chat key opens the entry and holds the match's keys; Esc closes it.

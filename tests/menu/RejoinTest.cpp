@@ -60,7 +60,7 @@ struct Played {
     Played(std::shared_ptr<MultiplayerManager> net, const json& settings, const std::function<void(Game&)>& more = {}) {
         rig = std::make_unique<test::MatchRig>(settings, test::script_arena(), [&](Game& g) {
             g.connection = net;
-            g.trace_to_memory = true;
+            g.trace().keep_in_memory();
             if (more) more(g);
         });
         test::MatchRig* r = rig.get();
@@ -97,8 +97,9 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     const json settings{{"players", 2}, {"sim_seed", 12}, {"turn_time", 3.0}};
     std::vector<std::string> host_lines;
     auto back = std::make_shared<BackToMenu>();
-    Played host(ann.matches[0], settings,
-                [&](Game& g) { g.chat_system = [&](const std::string& text) { host_lines.push_back(text); }; });
+    Played host(ann.matches[0], settings, [&](Game& g) {
+        g.chat().set_system_view([&](const std::string& text) { host_lines.push_back(text); });
+    });
     auto guest = std::make_unique<Played>(bob.matches[0], settings, [&](Game& g) { g.services = back; });
     each_frame = [&] {
         host.frame();
@@ -132,8 +133,9 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     EXPECT_TRUE(bob.matches[1]->rejoining);
     EXPECT_TRUE(bob.lobby->rejoin_offer.empty()) << "the offer taken up is spent";
     std::vector<std::string> own_lines;
-    Played again(bob.matches[1], json::object(),
-                 [&](Game& g) { g.chat_system = [&](const std::string& text) { own_lines.push_back(text); }; });
+    Played again(bob.matches[1], json::object(), [&](Game& g) {
+        g.chat().set_system_view([&](const std::string& text) { own_lines.push_back(text); });
+    });
     each_frame = [&] {
         host.frame();
         again.frame();
@@ -152,9 +154,9 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     ASSERT_TRUE(run([&] { return host.game().turn_number > turns + 2; }, 30s));
     EXPECT_FALSE(host.game().game_over) << "no forfeit";
     EXPECT_FALSE(again.game().desynced);
-    const size_t n = std::min(host.game().trace_lines.size(), again.game().trace_lines.size());
+    const size_t n = std::min(host.game().trace().lines().size(), again.game().trace().lines().size());
     EXPECT_GT(n, 300u);
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.game().trace_lines[i], again.game().trace_lines[i]) << i;
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.game().trace().lines()[i], again.game().trace().lines()[i]) << i;
 
     // Back in the menu after the match, the game is not offered again.
     bob.flow->online_match_left(false);

@@ -48,18 +48,18 @@ TEST(EnetMatch, TwoPeersFinishInStepThroughJitterAndLoss) {
     }
     Game& a = net.game(0);
     Game& b = net.game(1);
-    ASSERT_TRUE(a.game_over) << a._sim_frame << " " << a.turn_number << " " << a._last_hold_why << " / " << b._sim_frame
-                             << " " << b.turn_number << " " << b._last_hold_why << " in " << a._net_in.size() << "/"
-                             << b._net_in.size();
+    ASSERT_TRUE(a.game_over) << a._sim_frame << " " << a.turn_number << " " << a.hold().why() << " / " << b._sim_frame
+                             << " " << b.turn_number << " " << b.hold().why() << " in " << a.inbox().stored_ticks()
+                             << "/" << b.inbox().stored_ticks();
     ASSERT_TRUE(b.game_over);
     EXPECT_EQ(a.game_winner, b.game_winner);
     EXPECT_FALSE(a.desynced);
     EXPECT_FALSE(b.desynced);
     ASSERT_EQ(a.turn_hashes.size(), b.turn_hashes.size());
     EXPECT_EQ(a.turn_hashes, b.turn_hashes);
-    const size_t n = std::min(a.trace_lines.size(), b.trace_lines.size());
+    const size_t n = std::min(a.trace().lines().size(), b.trace().lines().size());
     EXPECT_GT(n, 500u);
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(a.trace_lines[i], b.trace_lines[i]) << i;
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(a.trace().lines()[i], b.trace().lines()[i]) << i;
 }
 
 }  // namespace qel

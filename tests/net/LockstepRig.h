@@ -56,7 +56,7 @@ struct LockstepRig {
             scripts.push_back(std::move(script));
             auto rig = std::make_unique<MatchRig>(rules, settings, script_arena(), [&, i](Game& g) {
                 g.connection = links[i];
-                g.trace_to_memory = true;
+                g.trace().keep_in_memory();
                 if (configure) configure(g);
             });
             MatchRig* r = rig.get();

@@ -40,12 +40,12 @@ TEST(Lockstep, TwoPeersPlayTheSameMatch) {
     ASSERT_TRUE(peer._go);
     EXPECT_EQ(host.local_player_id, 0);
     EXPECT_EQ(peer.local_player_id, 1);
-    expect_same_prefix(host.trace_lines, peer.trace_lines, 1500);
+    expect_same_prefix(host.trace().lines(), peer.trace().lines(), 1500);
     expect_same_turn_hashes(host, peer, 6);
     EXPECT_FALSE(host.desynced);
     EXPECT_FALSE(peer.desynced);
-    EXPECT_GT(host.net_batches_sent, 10);
-    EXPECT_GT(peer.net_batches_sent, 10);
+    EXPECT_GT(host.outbox().batches_sent(), 10);
+    EXPECT_GT(peer.outbox().batches_sent(), 10);
 }
 
 TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
@@ -79,15 +79,15 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     net.links[1]->peer()->send(1, 1, true, BoundedCbor::encode(nlohmann::json::array({"net_takeover", {0, 0}, 0, 2})));
     net.links[1]->peer()->send(1, 0, true,
                                BoundedCbor::encode(nlohmann::json::array({"net_go", nlohmann::json::array(), 0, 2})));
-    const int64_t dropped_before = host.net_samples_dropped;
+    const int64_t dropped_before = host.inbox().dropped();
     net.frame(60);
-    EXPECT_EQ(host.net_samples_dropped - dropped_before, 5);
+    EXPECT_EQ(host.inbox().dropped() - dropped_before, 5);
     EXPECT_EQ(host.turn_number, turn) << "no skip reached the host's turn";
     EXPECT_TRUE(host._takeover.empty());
     EXPECT_GE(net.links[0]->calls().refused, 2);
     net.frame(600);
-    const size_t n = std::min(host.trace_lines.size(), net.game(1).trace_lines.size());
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], net.game(1).trace_lines[i]) << i;
+    const size_t n = std::min(host.trace().lines().size(), net.game(1).trace().lines().size());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], net.game(1).trace().lines()[i]) << i;
     EXPECT_FALSE(net.game(1).desynced);
 }
 

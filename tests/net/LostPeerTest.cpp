@@ -29,7 +29,7 @@ TEST(LostPeer, TheHostTakesTheSeatOverFromTheFirstTickItNeverGot) {
     ASSERT_TRUE(until_go(net));
     net.frame(400);
     Game& host = net.game(0);
-    const int64_t got = host._last_tick_from.count(2) ? host._last_tick_from[2] : -1;
+    const int64_t got = host.inbox().last_tick_from(2);
     net.hub->cut(2);
     net.frame(1);
     ASSERT_TRUE(host.left_game.count(1));
@@ -60,9 +60,9 @@ TEST(LostPeer, APeerGoneBeforeItsFirstTickIsTakenOverFromZeroEverywhere) {
         EXPECT_TRUE(g.left_game.count(2)) << k;
     }
     net.frame(1200);
-    const size_t n = std::min(net.game(0).trace_lines.size(), net.game(1).trace_lines.size());
+    const size_t n = std::min(net.game(0).trace().lines().size(), net.game(1).trace().lines().size());
     EXPECT_GT(n, 1000u);
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(net.game(0).trace_lines[i], net.game(1).trace_lines[i]) << i;
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(net.game(0).trace().lines()[i], net.game(1).trace().lines()[i]) << i;
     EXPECT_GE(net.game(0).turn_number, 4) << "the host plays seat 2's turns";
 }
 
@@ -140,8 +140,8 @@ TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
     // The peer comes back, follows the host, and plays its next turn itself.
     net.frame(1500);
     EXPECT_GT(host.turn_number, turn + 3);
-    const size_t n = std::min(host.trace_lines.size(), peer.trace_lines.size());
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], peer.trace_lines[i]) << i;
+    const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], peer.trace().lines()[i]) << i;
     EXPECT_FALSE(peer.desynced);
     EXPECT_EQ(host._skip_takeover_tick, -1);
 }

@@ -28,11 +28,10 @@ struct ChatRig {
         for (size_t k = 0; k < 2; ++k) {
             Heard* h = &heard[k];
             Game& g = net.game(k);
-            g.chat_line = [h](const std::string& who, const std::string& text, Color) {
-                h->lines.emplace_back(who, text);
-            };
-            g.chat_system = [h](const std::string& text) { h->system.push_back(text); };
-            g.lobby_chat = [h](const std::string& line) { h->lobby.push_back(line); };
+            g.chat().set_line_view(
+                [h](const std::string& who, const std::string& text, Color) { h->lines.emplace_back(who, text); });
+            g.chat().set_system_view([h](const std::string& text) { h->system.push_back(text); });
+            g.chat().set_lobby_send([h](const std::string& line) { h->lobby.push_back(line); });
         }
         for (int i = 0; i < 600 && !(net.game(0)._go && net.game(1)._go); ++i) net.frame();
     }
@@ -44,13 +43,13 @@ TEST(MatchChat, ALineReachesEveryMachineOnceNamedByTheSendersSeat) {
     ChatRig r;
     ASSERT_TRUE(r.net.game(1)._go);
     const std::string seat1 = r.net.game(0).player_name(1);
-    r.net.game(1).send_chat("   good luck  ");
+    r.net.game(1).chat().send("   good luck  ");
     r.net.frame(5);
     for (size_t k = 0; k < 2; ++k) {
         ASSERT_EQ(r.heard[k].lines.size(), 1u) << k;
         EXPECT_EQ(r.heard[k].lines[0], std::make_pair(seat1, std::string("good luck"))) << k;
     }
-    r.net.game(0).send_chat("you too");
+    r.net.game(0).chat().send("you too");
     r.net.frame(5);
     EXPECT_EQ(r.heard[1].lines.back(), std::make_pair(r.net.game(1).player_name(0), std::string("you too")));
 }
@@ -72,8 +71,8 @@ TEST(MatchChat, WhatIsTypedIsCleanedAndRoutedBeforeItGoesOut) {
         {long_line, false, {}, {std::string(200, 'a')}},
     };
     for (const Case& c : cases) {
-        ChatRig r([&](Game& g) { g.lobby_logged_in = [&c] { return c.logged_in; }; });
-        r.net.game(0).send_chat(c.typed);
+        ChatRig r([&](Game& g) { g.chat().set_lobby_login([&c] { return c.logged_in; }); });
+        r.net.game(0).chat().send(c.typed);
         r.net.frame(5);
         EXPECT_EQ(r.heard[0].lobby, c.to_lobby) << c.typed;
         for (size_t k = 0; k < 2; ++k) {
@@ -86,7 +85,7 @@ TEST(MatchChat, WhatIsTypedIsCleanedAndRoutedBeforeItGoesOut) {
 
 TEST(MatchChat, ALineFromAPeerThatPlaysNoSeatAndIsUnknownIsSomeones) {
     ChatRig r;
-    r.net.game(0).net_game_chat(9, "hello");
+    r.net.game(0).chat().receive(9, "hello");
     ASSERT_EQ(r.heard[0].lines.size(), 1u);
     EXPECT_EQ(r.heard[0].lines[0].first, "Someone");
 }
@@ -96,7 +95,7 @@ TEST(MatchChat, TheHostSaysWhenAnAccountsPeerLosesItsConnection) {
     net.links[0]->accounts = {{"2", {{"user", "Bo"}, {"role", "player"}}}};
     net.make_matches(SETTINGS);
     std::vector<std::string> system;
-    net.game(0).chat_system = [&](const std::string& t) { system.push_back(t); };
+    net.game(0).chat().set_system_view([&](const std::string& t) { system.push_back(t); });
     for (int i = 0; i < 600 && !net.game(0)._go; ++i) net.frame();
     net.frame(100);
     net.hub->cut(2);
@@ -111,9 +110,9 @@ TEST(MatchChat, TheSandboxOfflineSendsEveryLineToTheLobby) {
     g.game_settings_record = {{"sandbox", true}};
     std::vector<std::string> lobby;
     int shown = 0;
-    g.lobby_chat = [&](const std::string& l) { lobby.push_back(l); };
-    g.chat_line = [&](const std::string&, const std::string&, Color) { ++shown; };
-    g.send_chat("hello lobby");
+    g.chat().set_lobby_send([&](const std::string& l) { lobby.push_back(l); });
+    g.chat().set_line_view([&](const std::string&, const std::string&, Color) { ++shown; });
+    g.chat().send("hello lobby");
     EXPECT_EQ(lobby, std::vector<std::string>{"hello lobby"});
     EXPECT_EQ(shown, 0);
 }

@@ -91,9 +91,9 @@ TEST_F(RelayMatch, TwoPeersFinishAMatchThroughTheLobbysRelay) {
     EXPECT_FALSE(b.desynced);
     EXPECT_EQ(a.turn_hashes, b.turn_hashes);
     EXPECT_EQ(a._seat_account[1], "bobby");
-    const size_t n = std::min(a.trace_lines.size(), b.trace_lines.size());
+    const size_t n = std::min(a.trace().lines().size(), b.trace().lines().size());
     EXPECT_GT(n, 500u);
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(a.trace_lines[i], b.trace_lines[i]) << i;
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(a.trace().lines()[i], b.trace().lines()[i]) << i;
 }
 
 }  // namespace qel

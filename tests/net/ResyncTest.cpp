@@ -24,7 +24,7 @@ struct Rebuild {
         test::MatchScript* script = net.scripts[k].get();
         auto rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
             g.connection = net.links[k];
-            g.trace_to_memory = true;
+            g.trace().keep_in_memory();
         });
         test::MatchRig* r = rig.get();
         r->wall = net.rigs[k]->wall;
@@ -43,7 +43,7 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     Rebuild rebuild{net, 1};
     rebuild.arm();
     std::vector<std::string> host_lines;
-    net.game(0).chat_system = [&host_lines](const std::string& line) { host_lines.push_back(line); };
+    net.game(0).chat().set_system_view([&host_lines](const std::string& line) { host_lines.push_back(line); });
     net.frame(300);
     ASSERT_TRUE(net.game(0)._go);
     // This peer's copy drifts (what LOCKSTEP_LATE_TURN does in developer builds).
@@ -79,9 +79,9 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     net.frame(1500);
     EXPECT_GT(host.turn_number, turns + 3);
     // The rebuilt peer re-played the match from tick 0: its whole trace is the host's.
-    const size_t n = std::min(host.trace_lines.size(), peer.trace_lines.size());
+    const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
     EXPECT_GT(n, 1500u);
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], peer.trace_lines[i]) << i;
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], peer.trace().lines()[i]) << i;
     const size_t h = std::min(host.turn_hashes.size(), peer.turn_hashes.size());
     for (size_t i = 0; i < h; ++i) EXPECT_EQ(host.turn_hashes[i], peer.turn_hashes[i]) << i;
     EXPECT_FALSE(host.desynced);
@@ -113,7 +113,7 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     test::MatchScript script;
     auto rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
         g.connection = link;
-        g.trace_to_memory = true;
+        g.trace().keep_in_memory();
     });
     test::MatchRig* r = rig.get();
     r->game->local_sample = [&script, r](Game& g) { return script.next(g, r->wall); };
@@ -135,8 +135,8 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     }
     EXPECT_GT(host.turn_number, turns + 3);
     EXPECT_FALSE(host.game_over) << "no forfeit";
-    const size_t n = std::min(host.trace_lines.size(), r->game->trace_lines.size());
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], r->game->trace_lines[i]) << i;
+    const size_t n = std::min(host.trace().lines().size(), r->game->trace().lines().size());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], r->game->trace().lines()[i]) << i;
     EXPECT_FALSE(r->game->desynced);
 }
 

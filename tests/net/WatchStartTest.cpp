@@ -64,7 +64,7 @@ TEST(WatchStart, TheLandIsCheckedByTheHostsHashAndAZeroHashAlwaysAsks) {
         EXPECT_EQ(conn->png_requests, c.asks ? 1 : 0) << c.name;
         EXPECT_EQ(g.land_hash(), c.asks ? DetHasher::hash_bytes(host_land->bytes()) : own) << c.name;
         EXPECT_EQ(g.sim_seed, 44) << c.name;
-        EXPECT_EQ(g.turn_time_limit_s, 7.0) << c.name;
+        EXPECT_EQ(g.turn_time_limit(), 7.0) << c.name;
         EXPECT_EQ(g.seat_count(), 2) << c.name;
         EXPECT_FALSE(g.game_settings_record.contains("password")) << c.name;
         EXPECT_TRUE(g._catching_up) << "a plain \"log\" re-plays too";

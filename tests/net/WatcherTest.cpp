@@ -22,7 +22,7 @@ struct Watcher {
         // The watcher builds its match from the snapshot; its own settings are empty.
         rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
             g.connection = link;
-            g.trace_to_memory = true;
+            g.trace().keep_in_memory();
         });
         rig->enter();
     }
@@ -56,18 +56,18 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
     }
     Game& g = w.game();
     ASSERT_TRUE(g.watching);
-    ASSERT_TRUE(caught_up) << g._sim_frame << " held: " << g._last_hold_why << " in: " << g._net_in.size() << " first "
-                           << (g._net_in.empty() ? -1 : g._net_in.begin()->first) << " owner " << g._input_owner_peer()
-                           << " host at " << host._sim_frame;
+    ASSERT_TRUE(caught_up) << g._sim_frame << " held: " << g.hold().why() << " in: " << g.inbox().stored_ticks()
+                           << " first " << (g.inbox().pending().empty() ? -1 : g.inbox().pending().begin()->first)
+                           << " owner " << g._input_owner_peer() << " host at " << host._sim_frame;
     EXPECT_GT(max_percent, 50);
     EXPECT_EQ(g.receiving_percent, -1);
     EXPECT_EQ(g.spectator_banner, "SPECTATING   \u00b7   Esc to leave");
     EXPECT_EQ(g.seat_count(), 2);
     EXPECT_EQ(g.local_player_id, -1);
     EXPECT_FALSE(g.desynced);
-    const size_t n = std::min(host.trace_lines.size(), g.trace_lines.size());
+    const size_t n = std::min(host.trace().lines().size(), g.trace().lines().size());
     EXPECT_GT(n, 12000u);
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace_lines[i], g.trace_lines[i]) << i;
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], g.trace().lines()[i]) << i;
     const size_t h = std::min(host.turn_hashes.size(), g.turn_hashes.size());
     EXPECT_GE(h, 2u);
     for (size_t i = 0; i < h; ++i) EXPECT_EQ(host.turn_hashes[i], g.turn_hashes[i]) << i;

@@ -140,22 +140,22 @@ TEST(RankedReports, EverySeatedPlayerReportsTheVerdict) {
     for (const Case& c : cases) {
         RankedGame r(c.local_seat, c.me);
         r.g.watching = c.watching;
-        r.g._report_ranked_result(c.winner);
+        r.g.lobby_report().report_ranked(c.winner);
         EXPECT_EQ(r.lobby->results, c.sent) << c.what;
     }
     RankedGame unranked(0, 1);
     unranked.lobby->ranked = false;
-    unranked.g._report_ranked_result(0);
+    unranked.g.lobby_report().report_ranked(0);
     EXPECT_TRUE(unranked.lobby->results.empty());
 }
 
 TEST(RankedReports, LeavingAfterTheVerdictIsNoLeave) {
     RankedGame before(0, 1);
-    before.g._leave_ranked_match();
+    before.g.lobby_report().leave_ranked();
     EXPECT_EQ(before.lobby->leaves, 1);
     RankedGame after(0, 1);
     after.g.game_over = true;
-    after.g._leave_ranked_match();
+    after.g.lobby_report().leave_ranked();
     EXPECT_EQ(after.lobby->leaves, 0);
 }
 

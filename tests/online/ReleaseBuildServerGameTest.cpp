@@ -59,7 +59,8 @@ std::unique_ptr<MatchHostPlayer> release_player(const std::string& url, const fs
                 client->poll();
                 return client->is_logged_in();
             },
-            30s))
+            // A new account's password hash is slow by design; a loaded machine takes longer.
+            120s))
         return nullptr;
     return std::make_unique<MatchHostPlayer>(std::move(client));
 }
@@ -104,7 +105,8 @@ TEST(ReleaseBuildServerGame, AServerGameIsPlayedToItsEndOnTheQelBesideTheLobby) 
             started = read_text(out);
             std::smatch m;
             if (std::regex_search(started, m, std::regex("lobby server on port ([0-9]+)"))) port = std::stoi(m[1]);
-            return port > 0 || !Process::is_alive(lobby);
+            // The match-process line follows the port's.
+            return (port > 0 && started.find("Ranked matches:") != std::string::npos) || !Process::is_alive(lobby);
         },
         30s);
     ASSERT_GT(port, 0) << started;

@@ -173,6 +173,24 @@ TEST(WaitingRoom, StartWaitsForReadyPlayersAndHandsTheSettingsOn) {
     EXPECT_FALSE(r.host().start());
 }
 
+// The host settles the seed as the room opens, so a classic arena's picture
+// is built in the background with the seed the match then plays.
+TEST(WaitingRoom, TheArenaPrebuildsWithTheSeedTheMatchPlays) {
+    Rooms r;
+    r.host().apply_options({{"players", 3}, {"map", "Grassy Hills"}});
+    r.pump();
+    ASSERT_FALSE(r.prebuilt.empty()) << "the prebuild never started";
+    r.guest(1).set_ready(true);
+    r.guest(2).set_ready(true);
+    r.pump();
+    ASSERT_TRUE(r.host().start());
+    r.pump();
+    const json s = r.registries[1]->get_meta(MapRegistry::GAME_SETTINGS);
+    const int64_t map_seed = s.value("seed", int64_t{-1});
+    EXPECT_EQ(r.prebuilt.back().second, map_seed >= 0 ? map_seed : s["sim_seed"].get<int64_t>());
+    EXPECT_EQ(r.prebuilt.back().first, 0);
+}
+
 TEST(WaitingRoom, ARankedDedicatedHostCountsDownWithoutControls) {
     Rooms r;
     r.link(0).dedicated = true;

@@ -44,8 +44,8 @@ inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
     TextureRegistry textures;  // outlives the looks
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(plan.rules, plan.settings, script_arena(), [&](Game& g) {
-        g.trace_to_memory = true;
-        g.trace_exact = true;
+        g.trace().keep_in_memory();
+        g.trace().set_exact(true);
         combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
         g.services = combat;
         if (plan.prepare) plan.prepare(g);
@@ -74,7 +74,7 @@ inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
     }
     if (view) (void)rig.tree.root()->remove_child(view);
     if (looks) (void)rig.tree.root()->remove_child(looks);
-    run.trace = rig.game->trace_lines;
+    run.trace = rig.game->trace().lines();
     return run;
 }
 

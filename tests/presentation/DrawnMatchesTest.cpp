@@ -9,6 +9,7 @@
 
 #include "DrawnMatchRun.h"
 #include "HudTestFolder.h"
+#include "combat/MapEventShots.h"
 #include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -23,6 +24,7 @@
 #include "presentation/FlameLooks.h"
 #include "presentation/GiantClouds.h"
 #include "presentation/MinionLook.h"
+#include "presentation/ShotPiecesView.h"
 #include "presentation/WendrelLook.h"
 #include "spells/SpellBehaviours.h"
 #include "rules/StandardRules.h"
@@ -147,6 +149,48 @@ TEST_F(DrawnMatchesTest, AMatchOfUnitEffectsHashesTheSameDrawnAndNot) {
     EXPECT_TRUE(seen.ring) << "the mark's ring";
     EXPECT_TRUE(seen.tether) << "the tether's line";
     EXPECT_TRUE(seen.leaves) << "the column's leaves";
+}
+
+TEST_F(DrawnMatchesTest, AMatchOfShotPiecesHashesTheSameDrawnAndNot) {
+    // Spells whose shots carry drawn children or leave drawing-only pieces
+    // loose in the container: clouds and rain, spray, sparks and a beam, a
+    // hook's chain, the cuckoo's bird, a stick of dynamite, waves.
+    const char* records[] = {"Book of Storm/Spells/storm",    "Book of Seas/Spells/monsoon",
+                             "Book of Seas/Spells/maelstrom", "Book of Overlight/Spells/sky_ray",
+                             "Book of Void/Spells/void_hook", "Book of Cogs/Spells/cuckoo_clock",
+                             "Book of Stone/Spells/kablam",   "Book of Seas/Spells/oceans_fury"};
+    std::vector<SpellPtr> spells;
+    for (const char* r : records) {
+        const std::string path = std::string("Spells/") + r;
+        if (SpellLoader::exists(path)) spells.push_back(SpellLoader::fetch(path));
+    }
+    if (spells.size() < 6) GTEST_SKIP() << "no spell catalogue in this run";
+    size_t most_mirrored = 0;
+    bool a_loose_piece = false;
+    test::DrawnMatch plan;
+    plan.rules = StandardRules::build();
+    plan.settings = nlohmann::json{{"players", 2}, {"sim_seed", 41}, {"turn_time", 2.0}};
+    plan.before_tick = [&](Game& g, Combat& combat, int tick) {
+        if (tick != 60 && tick != 400) return;
+        Player& first = *g.player(0);
+        for (size_t i = 0; i < spells.size(); ++i) {
+            const Point2 at{first.position.x - 120.0 + 40.0 * static_cast<double>(i), first.position.y - 120.0};
+            MapEventShots::projectile(combat, spells[i], UnitRef(&first), 0, at, Point2{0.3, -1.0}, 300.0);
+        }
+    };
+    plan.drawn_frame = [&](const LastingPiecesView& view, const MatchLooks&, int) {
+        most_mirrored = std::max(most_mirrored, view.shot_pieces().mirrored().size());
+        for (const CanvasItem* item : view.shot_pieces().mirrored())
+            a_loose_piece |=
+                item->parent() && ShotPiecesView::is_loose_piece(*item) && item->parent()->name() == "Projectiles";
+    };
+    const test::DrawnRun plain = test::run_match(plan, false);
+    const test::DrawnRun shown = test::run_match(plan, true);
+    ASSERT_EQ(plain.hashes.size(), 1500u);
+    EXPECT_EQ(plain.hashes, shown.hashes);
+    EXPECT_EQ(plain.trace, shown.trace);
+    EXPECT_GE(most_mirrored, 4u) << "the shots' children and loose pieces were drawn";
+    EXPECT_TRUE(a_loose_piece) << "a piece lying loose in the container was drawn";
 }
 
 }  // namespace

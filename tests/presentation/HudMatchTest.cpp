@@ -319,8 +319,8 @@ TEST_F(ClassicHudTest, TheStrikeIndicatorCountsRoundsAndGivesWayToTheTooltip) {
 std::vector<std::string> scripted(bool with_presentation) {
     MatchRig rig(nlohmann::json{{"players", 3}, {"sim_seed", 2024}, {"turn_time", 3.0}}, test::script_arena(),
                  [](Game& g) {
-                     g.trace_to_memory = true;
-                     g.trace_exact = true;
+                     g.trace().keep_in_memory();
+                     g.trace().set_exact(true);
                  });
     test::MatchScript script;
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
@@ -354,7 +354,7 @@ std::vector<std::string> scripted(bool with_presentation) {
             touch->update_drawing();
         }
     }
-    return rig.game->trace_lines;
+    return rig.game->trace().lines();
 }
 
 TEST_F(ClassicHudTest, TheMatchPlaysAlikeWithAndWithoutThePresentation) {

@@ -182,8 +182,8 @@ TEST_F(HudWindowTest, TwoSeatsWithTheTimerATooltipAndDamageNumbers) {
     ASSERT_FALSE(img.empty());
     EXPECT_TRUE(hud.timer_shown());
     const double elapsed = g.wall_now() - turn_began;
-    EXPECT_GT(g._turn_timer, 75.0 - elapsed - 1.0) << "the turn has just begun";
-    EXPECT_LT(g._turn_timer, 75.0);
+    EXPECT_GT(g.turn_clock().left(), 75.0 - elapsed - 1.0) << "the turn has just begun";
+    EXPECT_LT(g.turn_clock().left(), 75.0);
     check_cards(img, hud);
     check_frame_corner(img, hud);
     // The timer's second ring, left of its backdrop.

@@ -40,8 +40,8 @@ LookedRun scripted(bool with_looks) {
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(nlohmann::json{{"players", 3}, {"sim_seed", 2024}, {"turn_time", 3.0}}, test::script_arena(),
                  [&](Game& g) {
-                     g.trace_to_memory = true;
-                     g.trace_exact = true;
+                     g.trace().keep_in_memory();
+                     g.trace().set_exact(true);
                      combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                      g.services = combat;
                  });
@@ -74,7 +74,7 @@ LookedRun scripted(bool with_looks) {
         run.backdrop = looks->backdrop() != nullptr;
         (void)rig.tree.root()->remove_child(looks);
     }
-    run.trace = rig.game->trace_lines;
+    run.trace = rig.game->trace().lines();
     return run;
 }
 

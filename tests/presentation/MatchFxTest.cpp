@@ -163,8 +163,8 @@ public:
     explicit Duel(bool fx)
         : rig(StandardRules::build(), duel_settings(), nullptr, [this, fx](Game& g) {
               g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.trace_to_memory = true;
-              g.trace_exact = true;
+              g.trace().keep_in_memory();
+              g.trace().set_exact(true);
               if (fx) {
                   GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
                   g.events().attach(std::make_shared<CountingView>(r.reports));
@@ -271,7 +271,7 @@ DuelRun play(bool fx, const DuelScript& script = STORM_LIGHT_SHIELD) {
             if (!d.turn_of(seat, 3000)) break;
         }
         d.rig.tick(120);
-        d.r.trace = g.trace_lines;
+        d.r.trace = g.trace().lines();
         d.r.full_hash = g.full_state_hash();
         out = d.r;
     }

@@ -30,8 +30,8 @@ class StagesMatchTest : public test::HudFolder {};
 std::vector<std::string> scripted(bool with_stages) {
     MatchRig rig(nlohmann::json{{"players", 3}, {"sim_seed", 2024}, {"turn_time", 3.0}}, test::script_arena(),
                  [](Game& g) {
-                     g.trace_to_memory = true;
-                     g.trace_exact = true;
+                     g.trace().keep_in_memory();
+                     g.trace().set_exact(true);
                      g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
                  });
     test::MatchScript script;
@@ -88,7 +88,7 @@ std::vector<std::string> scripted(bool with_stages) {
         EXPECT_EQ(stages.stage(), nullptr) << "no get-ready stage when headless";
         EXPECT_FALSE(rig.game->_intro_hold);
     }
-    std::vector<std::string> trace = rig.game->trace_lines;
+    std::vector<std::string> trace = rig.game->trace().lines();
     for (std::size_t i = 0; i < trace.size() && i < lines.size(); ++i) trace[i] += " | " + lines[i];
     return trace;
 }

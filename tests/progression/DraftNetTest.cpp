@@ -26,7 +26,7 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
     net.make_matches(json{{"players", 2}, {"sim_seed", 31}, {"draft", "clash"}, {"turn_time", 0.0}});
     bool joiner_saw_backs = false;
     int joiner_picks = 0;
-    auto draft_of = [&](size_t i) { return dynamic_cast<Draft*>(net.game(i).draft_node); };
+    auto draft_of = [&](size_t i) { return dynamic_cast<Draft*>(net.game(i).draft().node()); };
     for (int f = 0; f < 2000; ++f) {
         net.frame();
         for (size_t i = 0; i < 2; ++i) {

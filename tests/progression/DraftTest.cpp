@@ -329,8 +329,8 @@ TEST(DraftMatch, AClashOfTwoBotSeatsDraftsBothBooksAndThenPlays) {
     MatchRig rig(StandardRules::build(), json{{"players", 2}, {"draft", "clash"}, {"bots", {0, 1}}, {"seed", 5}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    ASSERT_NE(g.draft_node, nullptr);
-    auto* draft = dynamic_cast<Draft*>(g.draft_node);
+    ASSERT_NE(g.draft().node(), nullptr);
+    auto* draft = dynamic_cast<Draft*>(g.draft().node());
     ASSERT_NE(draft, nullptr);
     EXPECT_EQ(draft->mode, "clash");
     std::vector<int> choosers;
@@ -371,7 +371,7 @@ TEST(DraftMatch, NoDraftInTheSandboxOrWithOneSeat) {
         g.game_settings_record = c.settings;
         // Seats as start-up would have spawned them.
         g.players.assign(2, nullptr);
-        EXPECT_EQ(g._draft_wanted(), c.wanted) << c.settings.dump();
+        EXPECT_EQ(g.draft().wanted(), c.wanted) << c.settings.dump();
         g.players.clear();
     }
 }

@@ -9,6 +9,7 @@
 #include "SpellsFixture.h"
 #include "units/UnitMatch.h"
 #include "rules/StandardRules.h"
+#include "support/FakeUnitSurface.h"
 
 namespace qel::test {
 namespace {
@@ -242,6 +243,29 @@ TEST_F(ChainBall, UnitCellsWinOverTerrainAndHolesFallThrough) {
     // A dig into the body cuts a hole the mask sees through.
     arena.combat()._dig_circle(Point2{200, static_cast<double>(feet - 4)}, 6.0);
     EXPECT_NE(mask.cell(100, (feet - 4) / 2), 2);
+}
+
+// A hole cut into a unit's body stays a hole when the body is a tower: the
+// tower's cells there fall through to the terrain, the rest are unit cells.
+TEST(ChainTowerMask, HolesCutIntoATowerFallThrough) {
+    PixelTerrain air;
+    air.init_from_image(std::make_shared<Image>(40, 40));
+    FakeUnitSurface unit{7, Vec2{5.0f, 5.0f}};
+    FakeMatchSurface match;
+    match.players = {&unit};
+    match.dead = {false};
+    UnitMask holes;
+    holes.set_game(&match);
+    holes.dug(&match, Vec2{4.0f, 4.0f}, 2);
+    ASSERT_TRUE(holes._hollow(7, 4.0, 4.0));
+    unit.mov.tower = true;
+    const ChainContactMask::Stamps stamps = ChainContactMask::stamps(UnitMask::discs(match));
+    ASSERT_EQ(stamps.size(), 1u);
+    ASSERT_TRUE(stamps[0].tower);
+    const ChainContactMask mask(air, holes, stamps);
+    EXPECT_EQ(mask.cell(2, 2), 0) << "the dug cell";
+    EXPECT_EQ(mask.cell(4, 0), 2) << "the tower beside the hole";
+    EXPECT_EQ(mask.cell(8, 8), 0) << "outside the tower";
 }
 
 }  // namespace

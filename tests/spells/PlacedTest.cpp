@@ -11,7 +11,7 @@
 #include "spells/seas/OceansFuryWaves.h"
 #include "spells/smoke/ShadowRainBehavior.h"
 #include "spells/stone/FissureBehavior.h"
-#include "presentation/InversionLens.h"
+#include "spells/LensSpot.h"
 #include "spells/storm/ConductorRodBehavior.h"
 #include "SpellsFixture.h"
 #include "units/Familiars.h"
@@ -287,7 +287,7 @@ TEST_F(Placed, TheArcaneBombSendsUpAHomingCarrierFromItsBlast) {
     EXPECT_TRUE(b->boosted());
     EXPECT_EQ(b->large_lens, b->counter() >= 226);
     int lenses = 0;
-    for (size_t i = 0; i < p->child_count(); ++i) lenses += dynamic_cast<InversionLens*>(p->child(i)) ? 1 : 0;
+    for (size_t i = 0; i < p->child_count(); ++i) lenses += dynamic_cast<LensSpot*>(p->child(i)) ? 1 : 0;
     EXPECT_EQ(lenses, b->large_lens ? 2 : 1) << "the small lens from the first step, the large from 226";
     Projectile* carrier = nullptr;
     for (Projectile* s : arena.combat().shots())

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/UnitSurface.h"
 
@@ -41,6 +42,20 @@ public:
     bool has_mover = true;
     bool sink = false, gone_under = false, fade = false;
     std::string name = "unit";
+};
+
+// A match of fake units: seats and minions as a test lists them.
+class FakeMatchSurface : public MatchSurface {
+public:
+    int seat_count() const override { return static_cast<int>(players.size()); }
+    UnitSurface* player(int seat) const override { return players[static_cast<size_t>(seat)]; }
+    bool player_dead(int seat) const override { return dead[static_cast<size_t>(seat)]; }
+    size_t creature_count() const override { return creatures.size(); }
+    UnitSurface* creature(size_t i) const override { return creatures[i]; }
+    int64_t sim_frame() const override { return 7; }
+    std::vector<UnitSurface*> players;
+    std::vector<bool> dead;
+    std::vector<UnitSurface*> creatures;
 };
 
 }  // namespace qel::test

@@ -38,8 +38,8 @@ uint64_t probe_bots(const std::string& content_root) {
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 560, 77, 60, Color8{100, 130, 70, 255});
     g->freeze_enabled = false;
-    g->trace_to_memory = true;
-    g->trace_exact = true;
+    g->trace().keep_in_memory();
+    g->trace().set_exact(true);
     g->wall_seconds = [&]() { return wall; };
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
@@ -51,7 +51,7 @@ uint64_t probe_bots(const std::string& content_root) {
     DetHasher h;
     h.begin_list();
     for (const nlohmann::json& s : g->input_log) h.add_bytes(s.dump());
-    for (const std::string& line : g->trace_lines) h.add_bytes(line);
+    for (const std::string& line : g->trace().lines()) h.add_bytes(line);
     h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(g->_sim_frame);
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());

@@ -17,6 +17,7 @@
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
 
@@ -56,6 +57,7 @@ uint64_t probe_casting(const std::string& content_root) {
     Loadout::reset_catalog();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     const SpellPtr bomb = Loadout::by_id(1);
     // The fan, the sequence and the volley take the places of three starters.
     recast(7, bomb);
@@ -82,8 +84,8 @@ uint64_t probe_casting(const std::string& content_root) {
     g->registry = &reg;
     g->arena_picture = casting_arena();
     g->freeze_enabled = false;
-    g->trace_to_memory = true;
-    g->trace_exact = true;
+    g->trace().keep_in_memory();
+    g->trace().set_exact(true);
     g->wall_seconds = []() { return 0.0; };
     g->local_sample = [&](Game& game) {
         if (game.turn_number != turn) {
@@ -119,7 +121,7 @@ uint64_t probe_casting(const std::string& content_root) {
     for (; ran < 12000 && !g->game_over; ++ran) driver.run_ticks(1);
     DetHasher h;
     h.begin_list();
-    for (const std::string& line : g->trace_lines) h.add_bytes(line);
+    for (const std::string& line : g->trace().lines()) h.add_bytes(line);
     h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(ran);
     h.add_int(g->game_over ? 1 : 0).add_int(g->game_winner).add_int(g->seq_shots_fired);
     h.end_list();

@@ -17,6 +17,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
 #include "ProbeRules.h"
@@ -41,12 +42,12 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);
-    for (int i = 0; i < 60 * 60 && g->draft_node && !g->draft_node->is_done(); ++i) {
+    for (int i = 0; i < 60 * 60 && g->draft().node() && !g->draft().node()->is_done(); ++i) {
         wall += 1.0 / 60.0;
         driver.run_ticks(1);
     }
     h.begin_list();
-    h.add_int(g->draft_node && g->draft_node->is_done() ? 1 : 0).add_int(g->_sim_frame);
+    h.add_int(g->draft().node() && g->draft().node()->is_done() ? 1 : 0).add_int(g->_sim_frame);
     for (const auto& ids : g->loadout_ids()) {
         h.begin_list();
         for (int64_t id : ids) h.add_int(id);
@@ -68,6 +69,7 @@ uint64_t probe_drafts(const std::string& content_root) {
     Loadout::reset_catalog();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     DetHasher h;
     h.begin_list();
     probe_one(nlohmann::json{{"players", 2}, {"draft", "clash"}, {"bots", {0, 1}}, {"seed", 4242}}, h);

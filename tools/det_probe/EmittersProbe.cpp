@@ -14,6 +14,7 @@
 #include "core/SpellLoader.h"
 #include "platform/det/DetHasher.h"
 #include "ProbeArena.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -48,6 +49,7 @@ uint64_t probe_emitters(const std::string& content_root) {
     Silhouette::clear_caches();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     DetHasher h;
     h.begin_list();
     {

@@ -18,6 +18,7 @@
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
 
@@ -45,6 +46,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
     // The strikes fly with their behaviours, as in every match of the game.
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     DetHasher h;
     h.begin_list();
     for (const char* map : {"Zovud Odova", "Graveyard", "Sky Castles", "Verad Izize"}) {

@@ -48,8 +48,8 @@ uint64_t probe_match() {
     g->registry = &reg;
     g->arena_picture = probe_arena();
     g->freeze_enabled = false;
-    g->trace_to_memory = true;
-    g->trace_exact = true;
+    g->trace().keep_in_memory();
+    g->trace().set_exact(true);
     g->wall_seconds = [&]() { return wall; };
     g->local_sample = [&](Game& game) {
         if (game.turn_number != turn) {
@@ -78,7 +78,7 @@ uint64_t probe_match() {
     }
     DetHasher h;
     h.begin_list();
-    for (const std::string& line : g->trace_lines) h.add_bytes(line);
+    for (const std::string& line : g->trace().lines()) h.add_bytes(line);
     h.add_int(g->full_state_hash()).add_int(g->turn_number);
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());

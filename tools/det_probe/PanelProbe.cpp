@@ -54,8 +54,8 @@ uint64_t probe_panels(const std::string& content_root) {
     g->registry = &reg;
     g->arena_picture = panel_arena();
     g->freeze_enabled = false;
-    g->trace_to_memory = true;
-    g->trace_exact = true;
+    g->trace().keep_in_memory();
+    g->trace().set_exact(true);
     g->wall_seconds = []() { return 0.0; };
     g->local_sample = [&](Game& game) {
         if (game.turn_number != turn) {
@@ -109,7 +109,7 @@ uint64_t probe_panels(const std::string& content_root) {
         }
         h.end_list();
     }
-    for (const std::string& line : g->trace_lines) h.add_bytes(line);
+    for (const std::string& line : g->trace().lines()) h.add_bytes(line);
     h.add_int(g->full_state_hash()).add_int(g->turn_number);
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());

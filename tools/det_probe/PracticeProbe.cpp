@@ -18,6 +18,7 @@
 #include "platform/scene/SceneTree.h"
 #include "practice/PracticeInstall.h"
 #include "practice/Tutorial.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "world/MapRegistry.h"
 
@@ -37,6 +38,7 @@ uint64_t probe_practice(const std::string& content_root) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(content_root)));
     Loadout::reset_catalog();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     PracticeInstall::install();
     // Progress never reaches the user's folder from the probe.
     Tutorial::progress_dir = std::filesystem::temp_directory_path() / "qel-det-probe-practice";
@@ -51,8 +53,8 @@ uint64_t probe_practice(const std::string& content_root) {
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1920, 960, 606, 120, Color8{100, 130, 70, 255});
-    g->trace_to_memory = true;
-    g->trace_exact = true;
+    g->trace().keep_in_memory();
+    g->trace().set_exact(true);
     g->wall_seconds = [&]() { return wall; };
     // The fixed log: a page turn every 40 ticks, walks, and a skip of every
     // turn of the player after 150 ticks in it.
@@ -81,7 +83,7 @@ uint64_t probe_practice(const std::string& content_root) {
     DetHasher h;
     h.begin_list();
     for (const nlohmann::json& s : g->input_log) h.add_bytes(s.dump());
-    for (const std::string& line : g->trace_lines) h.add_bytes(line);
+    for (const std::string& line : g->trace().lines()) h.add_bytes(line);
     h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(g->_sim_frame);
     if (auto* t = dynamic_cast<Tutorial*>(g->practice)) {
         h.add_int(t->step).add_int(t->pages_turned).add_int(t->cyclopes_left(*g));

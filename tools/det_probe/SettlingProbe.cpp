@@ -15,6 +15,7 @@
 #include "platform/det/DetHasher.h"
 #include "platform/image/Image.h"
 #include "ProbeArena.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "spells/cogs/ClockworkBombBehavior.h"
 #include "spells/stone/MudFill.h"
@@ -46,6 +47,7 @@ uint64_t probe_settling(const std::string& content_root) {
     Silhouette::clear_caches();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     auto chain = std::make_shared<Spell>();
     if (SpellPtr c = SpellLoader::fetch("Spells/Book of Storm/Spells/chain_lightning")) *chain = *c;
     chain->behavior_script.name = "chain_lightning_behavior";

@@ -12,6 +12,7 @@
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "units/Player.h"
 
@@ -47,6 +48,7 @@ uint64_t probe_shot_hooks(const std::string& content_root) {
     Loadout::reset_catalog();
     Silhouette::clear_caches();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     DetHasher h;
     h.begin_list();
     run_match(h, 7301, 3000);

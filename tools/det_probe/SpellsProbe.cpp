@@ -18,6 +18,7 @@
 #include "platform/det/Pcg32.h"
 #include "platform/image/Image.h"
 #include "ProbeArena.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "units/Player.h"
 #include "ProbeRules.h"
@@ -38,6 +39,7 @@ uint64_t probe_spells(const std::string& content_root) {
     Silhouette::clear_caches();
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     SpellList casts;
     for (const char* path : {"Spells/Book of Frost/Spells/ice_bomb", "Spells/Book of Frost/Spells/frost_arrow",
                              "Spells/Book of Frost/Spells/snowball", "Spells/Book of Stone/Spells/scatter_rock",

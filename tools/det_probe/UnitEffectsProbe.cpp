@@ -12,6 +12,7 @@
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "platform/det/DetHasher.h"
+#include "forms/FormsInstall.h"
 #include "spells/SpellBehaviours.h"
 #include "spells/arcane/ArcanePortal.h"
 #include "spells/arcane/GlyphRing.h"
@@ -29,6 +30,7 @@ uint64_t probe_unit_effects(const std::string& content_root) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(content_root)));
     BehaviorRegistry::clear();
     SpellBehaviours::register_all();
+    FormsInstall::install();
     DetHasher h;
     h.begin_list();
     auto bits = [&h](double v) { h.add_int(std::bit_cast<int64_t>(v)); };

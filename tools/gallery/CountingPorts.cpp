@@ -100,6 +100,10 @@ std::string CountingConnection::spectator_name(int64_t peer) const {
     _note();
     return _inner->spectator_name(peer);
 }
+std::vector<int64_t> CountingConnection::spectator_peers() const {
+    _note();
+    return _inner->spectator_peers();
+}
 void CountingConnection::send_snapshot(int64_t peer, const nlohmann::json& snapshot) {
     _note();
     _inner->send_snapshot(peer, snapshot);

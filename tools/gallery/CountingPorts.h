@@ -76,6 +76,7 @@ public:
     void send_call(int64_t dest, const std::string& name, const nlohmann::json& args) override;
     void attach_game(Game* game) override;
     std::string spectator_name(int64_t peer) const override;
+    std::vector<int64_t> spectator_peers() const override;
     void send_snapshot(int64_t peer, const nlohmann::json& snapshot) override;
     void close() override;
     void request_snapshot() override;

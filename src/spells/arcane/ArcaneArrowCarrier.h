@@ -8,6 +8,8 @@ namespace qel {
 
 class ArcaneArrowCarrier : public StreamCarrier {
 public:
+    // Only its shots show.
+    ArcaneArrowCarrier() { hides_sprite = true; }
     // Set by a launcher after set-up, before the first step; may be negative.
     int start_age = 0;
 

@@ -5,15 +5,15 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
-#include "presentation/InversionLens.h"
+#include "spells/LensSpot.h"
 #include "spells/ChildLaunch.h"
 #include "spells/arcane/ArcaneArrowCarrier.h"
 #include "spells/effects/Energiser.h"
 
 namespace qel {
 
-std::unique_ptr<InversionLens> ArcaneBombBehavior::_lens(double radius, double intensity) {
-    auto lens = std::make_unique<InversionLens>();
+std::unique_ptr<LensSpot> ArcaneBombBehavior::_lens(double radius, double intensity) {
+    auto lens = std::make_unique<LensSpot>();
     lens->set_radius(static_cast<float>(radius));
     lens->set_intensity(static_cast<float>(intensity));
     return lens;
@@ -36,10 +36,10 @@ void ArcaneBombBehavior::tick(Projectile& p, double delta) {
         if (!large_lens) {
             large_lens = true;
             auto lens = _lens(LARGE_LENS_RADIUS, large_lens_intensity);
-            _large = ObjectRef<InversionLens>(lens.get());
+            _large = ObjectRef<LensSpot>(lens.get());
             p.add(std::move(lens));
         }
-        if (InversionLens* l = _large.get()) l->set_intensity(static_cast<float>(large_lens_intensity));
+        if (LensSpot* l = _large.get()) l->set_intensity(static_cast<float>(large_lens_intensity));
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace qel {
 
-class InversionLens;
+class LensSpot;
 
 class ArcaneBombBehavior : public ProjectileBehavior {
 public:
@@ -32,9 +32,9 @@ public:
     double large_lens_intensity = 0.0;
 
 private:
-    static std::unique_ptr<InversionLens> _lens(double radius, double intensity);
+    static std::unique_ptr<LensSpot> _lens(double radius, double intensity);
 
-    ObjectRef<InversionLens> _large;
+    ObjectRef<LensSpot> _large;
     bool _boosted = false;
     int _counter = 0;
 };

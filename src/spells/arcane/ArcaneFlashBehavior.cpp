@@ -7,7 +7,7 @@
 #include "combat/Projectile.h"
 #include "combat/UnitRef.h"
 #include "core/DetMath.h"
-#include "presentation/InversionLens.h"
+#include "spells/LensSpot.h"
 #include "spells/effects/Energiser.h"
 #include "units/AimMeter.h"
 #include "units/Creature.h"
@@ -54,15 +54,15 @@ void ArcaneFlashBehavior::tick(Projectile& p, double delta) {
         p.vel_x = 0.0;
         p.vel_y = 0.0;
         p.spell = Energiser::boosted(p.spell, p.game_ref, p.owner_player);
-        auto lens = std::make_unique<InversionLens>();
+        auto lens = std::make_unique<LensSpot>();
         lens->set_radius(static_cast<float>(LENS_RADIUS));
         lens->set_intensity(0.0f);
-        _lens = ObjectRef<InversionLens>(lens.get());
+        _lens = ObjectRef<LensSpot>(lens.get());
         p.add(std::move(lens));
     }
     ++_counter;
     lens_intensity = 256.0 * std::min(_counter, WAIT) / WAIT;
-    if (InversionLens* l = _lens.get()) l->set_intensity(static_cast<float>(lens_intensity));
+    if (LensSpot* l = _lens.get()) l->set_intensity(static_cast<float>(lens_intensity));
     if (_counter == WAIT) p._explode();
 }
 

@@ -8,7 +8,7 @@
 
 namespace qel {
 
-class InversionLens;
+class LensSpot;
 class UnitRef;
 
 class ArcaneFlashBehavior : public ProjectileBehavior {
@@ -30,7 +30,7 @@ public:
 
 private:
     int _counter = 0;
-    ObjectRef<InversionLens> _lens;
+    ObjectRef<LensSpot> _lens;
 };
 
 }  // namespace qel

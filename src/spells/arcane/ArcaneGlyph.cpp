@@ -9,7 +9,7 @@
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "platform/gfx/CanvasCommandList.h"
-#include "presentation/InversionLens.h"
+#include "spells/LensSpot.h"
 #include "spells/ChildLaunch.h"
 #include "spells/effects/Energiser.h"
 #include "spells/effects/MatchUnits.h"
@@ -42,9 +42,9 @@ int ArcaneGlyph::shown_counter() const {
 }
 
 void ArcaneGlyph::begin() {
-    auto lens = std::make_unique<InversionLens>();
+    auto lens = std::make_unique<LensSpot>();
     lens->set_radius(static_cast<float>(LENS_RADIUS));
-    _lens = ObjectRef<InversionLens>(add(std::move(lens)));
+    _lens = ObjectRef<LensSpot>(add(std::move(lens)));
     rune = rune_of(centre);
 }
 
@@ -92,7 +92,7 @@ void ArcaneGlyph::hash_own(std::vector<int64_t>& out) const {
 }
 
 void ArcaneGlyph::redraw() {
-    if (InversionLens* l = _lens.get()) l->set_intensity(static_cast<float>(256 - std::abs(shown_counter())));
+    if (LensSpot* l = _lens.get()) l->set_intensity(static_cast<float>(256 - std::abs(shown_counter())));
     queue_redraw();
 }
 

@@ -15,7 +15,7 @@
 
 namespace qel {
 
-class InversionLens;
+class LensSpot;
 
 class ArcaneGlyph : public LastingField {
 public:
@@ -49,7 +49,7 @@ protected:
 
 private:
     void _detonate();
-    ObjectRef<InversionLens> _lens;
+    ObjectRef<LensSpot> _lens;
 };
 
 }  // namespace qel

@@ -10,7 +10,7 @@
 #include "core/PixelMover.h"
 #include "fields/SmokeCloud.h"
 #include "platform/gfx/CanvasCommandList.h"
-#include "presentation/InversionLens.h"
+#include "spells/LensSpot.h"
 #include "spells/effects/MatchUnits.h"
 
 namespace qel {
@@ -77,10 +77,10 @@ bool ArcanePortal::may_pass(Projectile& p) {
 }
 
 void ArcanePortal::begin() {
-    for (ObjectRef<InversionLens>* slot : {&_lens_a, &_lens_b}) {
-        auto lens = std::make_unique<InversionLens>();
+    for (ObjectRef<LensSpot>* slot : {&_lens_a, &_lens_b}) {
+        auto lens = std::make_unique<LensSpot>();
         lens->set_radius(static_cast<float>(LENS_RADIUS));
-        *slot = ObjectRef<InversionLens>(add(std::move(lens)));
+        *slot = ObjectRef<LensSpot>(add(std::move(lens)));
     }
 }
 
@@ -146,12 +146,12 @@ Point2 ArcanePortal::pip(bool near_end, int i) const {
 
 void ArcanePortal::redraw() {
     const float intensity = spent() ? 32.0f : 256.0f;
-    if (InversionLens* l = _lens_a.get()) {
+    if (LensSpot* l = _lens_a.get()) {
         l->set_global_position(Vector2{static_cast<float>(end_a.x), static_cast<float>(end_a.y - RING_LIFT)});
         l->set_intensity(intensity);
         l->set_visible(!hidden_a);
     }
-    if (InversionLens* l = _lens_b.get()) {
+    if (LensSpot* l = _lens_b.get()) {
         l->set_global_position(Vector2{static_cast<float>(end_b.x), static_cast<float>(end_b.y - RING_LIFT)});
         l->set_intensity(intensity);
         l->set_visible(!hidden_b);

@@ -15,7 +15,7 @@
 
 namespace qel {
 
-class InversionLens;
+class LensSpot;
 class Projectile;
 
 class ArcanePortal : public LastingField, public SmokePlace {
@@ -69,8 +69,8 @@ protected:
     void on_draw(CanvasCommandList& canvas) override;
 
 private:
-    ObjectRef<InversionLens> _lens_a;
-    ObjectRef<InversionLens> _lens_b;
+    ObjectRef<LensSpot> _lens_a;
+    ObjectRef<LensSpot> _lens_b;
 };
 
 }  // namespace qel

@@ -9,7 +9,7 @@
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/Node2D.h"
 #include "presentation/GlowBlob.h"
-#include "presentation/InversionLens.h"
+#include "spells/LensSpot.h"
 #include "spells/ChildLaunch.h"
 #include "spells/effects/Energiser.h"
 #include "units/AimMeter.h"
@@ -24,7 +24,7 @@ public:
     FountainBeam() : Node2D("FountainBeam") {
         set_top_level(true);
         GlowBlob::use_material(*this);
-        auto lens = std::make_unique<InversionLens>();
+        auto lens = std::make_unique<LensSpot>();
         _lens = lens.get();
         add(std::move(lens));
         _lens->set_visible(false);
@@ -51,7 +51,7 @@ protected:
     }
 
 private:
-    InversionLens* _lens = nullptr;
+    LensSpot* _lens = nullptr;
     Point2 _at;
     int _strength = 0;
 };
@@ -63,6 +63,8 @@ Projectile* ArcaneTowerFountain::start(Combat& game, const UnitRef& tower) {
     auto carrier = std::make_shared<Spell>();
     carrier->spell_name = "Arcane Tower Fountain";
     carrier->behavior_owns_movement = true;
+    // The beam draws what shows; the carrier has no picture of its own.
+    carrier->behavior_draws_visual = true;
     p->setup_with_spell(carrier, {1.0, 0.0}, 0.0, game.terrain(), UnitRef{});
     p->vel_x = 0.0;
     p->vel_y = 0.0;

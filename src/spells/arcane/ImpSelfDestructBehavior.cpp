@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "combat/Projectile.h"
-#include "presentation/InversionLens.h"
+#include "spells/LensSpot.h"
 #include "units/Creature.h"
 
 namespace qel {
@@ -27,16 +27,16 @@ void ImpSelfDestructBehavior::tick(Projectile& p, double delta) {
         p.vel_x = 0.0;
         p.vel_y = 0.0;
         lens_radius = size + 2.0 * imp->creature_hp;
-        auto lens = std::make_unique<InversionLens>();
+        auto lens = std::make_unique<LensSpot>();
         lens->set_radius(static_cast<float>(lens_radius));
         lens->set_intensity(0.0f);
-        _lens = ObjectRef<InversionLens>(lens.get());
+        _lens = ObjectRef<LensSpot>(lens.get());
         p.add(std::move(lens));
     }
     ++_counter;
     const int hp = imp->creature_hp;
     lens_intensity = std::min(256.0, 256.0 * _counter / std::max(1, hp));
-    if (InversionLens* l = _lens.get()) l->set_intensity(static_cast<float>(lens_intensity));
+    if (LensSpot* l = _lens.get()) l->set_intensity(static_cast<float>(lens_intensity));
     if (_counter < hp || !p.spell) return;
     auto blast = std::make_shared<Spell>(*p.spell);
     blast->damage_max = hp;

@@ -8,7 +8,7 @@
 
 namespace qel {
 
-class InversionLens;
+class LensSpot;
 
 class ImpSelfDestructBehavior : public ProjectileBehavior {
 public:
@@ -24,7 +24,7 @@ private:
     int _counter = 0;
     bool _placed = false;
     Point2 _blast_point;
-    ObjectRef<InversionLens> _lens;
+    ObjectRef<LensSpot> _lens;
 };
 
 }  // namespace qel

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "combat/ContainerStep.h"
 #include "combat/UnitRef.h"
 #include "platform/gfx/Node2D.h"
 
 namespace qel {
 
-class CuckooBird : public Node2D {
+class CuckooBird : public Node2D, public ContainerStep {
 public:
     static constexpr int DEFAULT_ICON = 65;
     static constexpr int LIFETIME = 3000;
@@ -29,6 +30,8 @@ public:
     void step();
     // The frame's time, run as 50 Hz steps; frees itself when done.
     void on_fixed_process(double delta) override;
+    // Laid in the shots' container, it steps with the shots.
+    void container_step(double delta) override { on_fixed_process(delta); }
 
     UnitRef owner;
     int icon = DEFAULT_ICON;

@@ -2,6 +2,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 #include "core/DetMath.h"
 #include "spells/ChildLaunch.h"
 #include "spells/DrawingRandom.h"
@@ -18,9 +19,12 @@ void MechanicalArrowBehavior::setup(Projectile& p) {
 void MechanicalArrowBehavior::tick(Projectile& p, double delta) {
     (void)delta;
     if (p.has_exploded) return;
-    // Exhaust puffs are drawing only: two private draws each, never shared.
-    (void)_exhaust.next_u32();
-    (void)_exhaust.next_u32();
+    // Exhaust puffs are drawing only: two private draws, never shared.
+    const uint32_t d1 = _exhaust.next_u32();
+    const uint32_t d2 = _exhaust.next_u32();
+    const Point2 drift{(static_cast<int>(d1 % 21) - 10) / 16.0, (static_cast<int>(d2 % 21) - 10) / 16.0};
+    ShotEvents::puff(p, PuffShown::CLOCKWORK, p.position);
+    for (int i = 0; i < 2; ++i) ShotEvents::puff(p, PuffShown::CLOCKWORK, p.position, drift);
     const int64_t age = p.tick_count;
     if (age >= FALLS_APART) {
         _fall_apart(p);
@@ -69,8 +73,8 @@ void MechanicalArrowBehavior::_fall_apart(Projectile& p) {
             return s;
         }();
         game->_apply_explosion(p.position, APART_RADIUS, &apart, UnitRef(), {}, true);
-        // The "spell" 25 sound and the record's explosion picture are the
-        // presentation's.
+        ShotEvents::add(p, SpellSoundPlayed{APART_SOUND});
+        if (p.spell && p.spell->explosion_sprite_sheet) game->_spawn_explosion_at(p.position, *p.spell, false);
     }
     p.remove_silently();
 }

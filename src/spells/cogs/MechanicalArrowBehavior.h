@@ -16,6 +16,7 @@ public:
     static constexpr int FALLS_APART = 250;
     static constexpr int RING = 15;
     static constexpr double APART_RADIUS = 64.0;
+    static constexpr int APART_SOUND = 25;
     static constexpr double APART_KNOCKBACK = 128.0;
 
     MechanicalArrowBehavior();

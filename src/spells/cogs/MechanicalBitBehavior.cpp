@@ -1,6 +1,7 @@
 #include "spells/cogs/MechanicalBitBehavior.h"
 
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 
 namespace qel {
 
@@ -13,7 +14,7 @@ void MechanicalBitBehavior::tick(Projectile& p, double delta) {
 void MechanicalBitBehavior::on_bounce(Projectile& p, Point2 at) {
     (void)at;
     if (p.has_exploded) return;
-    // The stone puff of every bounce is the presentation's.
+    ShotEvents::puff(p, PuffShown::STONE, p.position);
     _age.bounce(p.last_bounce_v_t);
 }
 

@@ -6,6 +6,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "core/WaterRules.h"
@@ -32,8 +33,12 @@ void NapalmGlobSmoke::_puff_rule(Projectile& p, int& counter) {
     if (counter > FIRE_EVERY) {
         counter -= FIRE_EVERY - static_cast<int>(_puffs.next_u32() % 4u);
         ++fire_puffs;
+        ShotEvents::puff(p, PuffShown::FIRE, p.position, Point2{0.0, -1.0 / 16.0});
     }
-    if ((counter & SMOKE_MASK) == 0) ++smoke_puffs;
+    if ((counter & SMOKE_MASK) == 0) {
+        ++smoke_puffs;
+        ShotEvents::puff(p, PuffShown::SMOKE, p.position, Point2{0.0, -1.0}, SMOKE_FIRST_FRAME);
+    }
 }
 
 void NapalmGlobSmoke::tick(Projectile& p, double delta) {
@@ -224,6 +229,7 @@ void NapalmBombSmoke::_trail(Projectile& p) {
     if (++_counter > 4) {
         _counter -= 4;
         ++smoke_puffs;
+        ShotEvents::puff(p, PuffShown::SMOKE, p.position, Point2{0.0, -1.0});
     }
 }
 

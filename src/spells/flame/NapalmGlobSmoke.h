@@ -22,6 +22,8 @@ namespace qel {
 class NapalmGlobSmoke : public ProjectileBehavior {
 public:
     static constexpr int FIRE_EVERY = 64;
+    // A smoke puff shows after four frame advances.
+    static constexpr int SMOKE_FIRST_FRAME = -4;
     static constexpr int SMOKE_MASK = 63;
     static constexpr int REST_SHIFT = 5;
     static constexpr int SEA_MARGIN = 32;

@@ -8,6 +8,8 @@ namespace qel {
 
 class NapalmLauncher : public StreamCarrier {
 public:
+    // Only its shots show.
+    NapalmLauncher() { hides_sprite = true; }
     static constexpr double GLOB_GRACE = 5.0 / 50.0;
 
 protected:

@@ -7,7 +7,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "match/ShotEvents.h"
-#include "presentation/CloudBank.h"
+#include "spells/CloudSpot.h"
 #include "spells/DrawingRandom.h"
 #include "spells/SpellAngles.h"
 #include "units/UnitMatch.h"
@@ -18,10 +18,7 @@ BlizzardBehavior::BlizzardBehavior() : _frost(DrawingRandom::make()) {}
 
 void BlizzardBehavior::setup(Projectile& p) {
     hang(p, p.spell ? p.spell->secondary_spell : nullptr);
-    auto cloud = std::make_unique<CloudBank>();
-    cloud->style = CloudBank::Style::STORM;
-    cloud->set_z_index(15);
-    cloud->set_z_as_relative(false);
+    auto cloud = std::make_unique<CloudSpot>(CloudSpot::Style::STORM);
     p.add(std::move(cloud));
 }
 

@@ -27,6 +27,7 @@ void IceShieldBuilder::setup(Point2 centre, double radius, int count, int build_
     _picture = std::move(picture);
     _scale = scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
     _terrain = terrain;
+    _controller = controller;
     if (!std::isfinite(radius) || radius < 0.0 || radius > MAX_RADIUS) {
         Log::warn("SPELLS ", "ring radius ", radius, " clamped to 0..", MAX_RADIUS);
         radius = std::isfinite(radius) ? std::clamp(radius, 0.0, MAX_RADIUS) : 0.0;
@@ -117,8 +118,8 @@ void IceShieldBuilder::step() {
             _terrain->stamp_image(_picture.get(), o.position.narrow(), _scale);
             ++stamps;
         }
-        // The frost puff's animation is drawing only.
         ++puffs;
+        if (_controller) _controller->_frost_puff(o.position);
     }
     ++_counter;
     if (_next >= _orbs.size()) _freeing = true;

@@ -76,6 +76,8 @@ private:
     std::shared_ptr<const Image> _picture;
     double _scale = 1.0;
     PixelTerrain* _terrain = nullptr;
+    // Shows the orbs' frost puffs; none without a controller.
+    Combat* _controller = nullptr;
 };
 
 }  // namespace qel

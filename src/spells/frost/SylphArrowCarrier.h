@@ -6,6 +6,10 @@
 namespace qel {
 
 class SylphArrowCarrier : public StreamCarrier {
+public:
+    // Only its arrows show.
+    SylphArrowCarrier() { hides_sprite = true; }
+
 protected:
     int window(Projectile& p) override {
         (void)p;

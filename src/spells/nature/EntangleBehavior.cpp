@@ -15,6 +15,7 @@ void EntangleBehavior::tick(Projectile& p, double delta) {
     (void)delta;
     if (p.has_exploded) return;
     spin += SPIN_PER_TICK;
+    sprite_spin = spin;
 }
 
 void EntangleBehavior::on_explode(Projectile& p, Point2 position, double radius) {

@@ -4,6 +4,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 #include "spells/ChildLaunch.h"
 #include "spells/SpellPictures.h"
 #include "spells/WorldObject.h"
@@ -18,7 +19,7 @@ void ThornBallBehavior::setup(Projectile& p) {
 
 void ThornBallBehavior::tick(Projectile& p, double delta) {
     (void)delta;
-    if (!p.has_exploded) trail.step();
+    if (!p.has_exploded && trail.step()) ShotEvents::puff(p, PuffShown::VINE, p.position);
 }
 
 bool ThornBallBehavior::on_terrain_contact(Projectile& p, Point2 at) {
@@ -45,11 +46,11 @@ bool ThornBallBehavior::on_terrain_contact(Projectile& p, Point2 at) {
 
 void ThornBombBehavior::tick(Projectile& p, double delta) {
     (void)delta;
-    if (!p.has_exploded) trail.step();
+    if (!p.has_exploded && trail.step()) ShotEvents::puff(p, PuffShown::VINE, p.position);
 }
 
 void ThornBombBehavior::stuck_tick(Projectile& p) {
-    if (!p.has_exploded) trail.step();
+    if (!p.has_exploded && trail.step()) ShotEvents::puff(p, PuffShown::VINE, p.position);
 }
 
 void ThornBombBehavior::on_explode(Projectile& p, Point2 position, double radius) {

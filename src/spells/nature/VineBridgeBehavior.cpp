@@ -53,11 +53,11 @@ Segment::Segment(int delay, int droop, std::shared_ptr<const Image> texture, Pix
       _game(game) {
     set_z_index(Z);
     set_process_mode(ProcessMode::PAUSABLE);
+    // Its step comes from the shots' container it is laid in, or from a tree.
+    set_fixed_process(true);
     hide();
     add_to_group("resolve_holders");
 }
-
-void Segment::on_enter_tree() { set_fixed_process(true); }
 
 void Segment::step() {
     if (is_being_freed()) return;

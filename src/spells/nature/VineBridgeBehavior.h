@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/ContainerStep.h"
 #include "combat/ProjectileBehavior.h"
 #include "platform/gfx/Node2D.h"
 
@@ -20,19 +21,19 @@ class Combat;
 class Image;
 class PixelTerrain;
 
-class Segment : public Node2D {
+class Segment : public Node2D, public ContainerStep {
 public:
     static constexpr int Z = 6;
     Segment(int delay, int droop, std::shared_ptr<const Image> texture, PixelTerrain* map, Combat* game,
             std::string picture_path = {});
     // One controller tick.
     void step();
+    void container_step(double delta) override { on_fixed_process(delta); }
     int delay() const { return _delay; }
     int droop() const { return _droop; }
     bool stamped = false;
 
 protected:
-    void on_enter_tree() override;
     void on_fixed_process(double delta) override {
         (void)delta;
         step();

@@ -16,7 +16,11 @@ public:
     static constexpr float BLOB_SPACING = 16.0f;
     static constexpr float BLOB_RADIUS = 32.0f;
 
-    SkyBeam() : Node2D("SkyBeam") { set_blend_mode(BlendMode::ADD); }
+    // Placed at world points by its ray.
+    SkyBeam() : Node2D("SkyBeam") {
+        set_top_level(true);
+        set_blend_mode(BlendMode::ADD);
+    }
     void show_at(Vector2 point, float top, float intensity);
     float intensity() const { return _intensity; }
     // The glow discs' centres (world) of the last drawing.

@@ -74,7 +74,7 @@ void SkyRayBehavior::tick(Projectile& p, double delta) {
             f->add(Vector2{static_cast<float>(p.position.x + s), static_cast<float>(top)});
     }
     if (age >= BURST_AGE) {
-        // The light burst at the point is the presentation's.
+        if (Combat* game = p.game_ref) game->_spawn_light_burst(p.position);
         p._explode();
         if (SkySparks* f = _sparks.get()) f->source_gone();
     }

@@ -12,6 +12,7 @@ protected:
         return 60;
     }
     void first_step(Projectile& p) override;
+    int launch_sound() const override { return 166; }
 };
 
 }  // namespace qel

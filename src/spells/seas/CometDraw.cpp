@@ -26,7 +26,10 @@ Color colour_of(int which, int alpha) {
 
 }  // namespace
 
-CometDraw::CometDraw(bool spray) : Node2D(spray ? "SprayVisual" : "DropletVisual"), _spray(spray) {}
+// It follows its shot's world point.
+CometDraw::CometDraw(bool spray) : Node2D(spray ? "SprayVisual" : "DropletVisual"), _spray(spray) {
+    set_top_level(true);
+}
 
 const CometDraw::Disc* CometDraw::table(bool spray, int& count) {
     count = 9;

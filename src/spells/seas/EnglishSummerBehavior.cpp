@@ -6,7 +6,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "match/ShotEvents.h"
-#include "presentation/CloudBank.h"
+#include "spells/CloudSpot.h"
 #include "spells/SpellAngles.h"
 #include "spells/seas/RainView.h"
 #include "units/UnitMatch.h"
@@ -25,10 +25,7 @@ void EnglishSummerBehavior::setup(Projectile& p) {
     ShotEvents::add(p, SpellSoundPlayed{RAIN_SOUND});
     _burst = 1;
     p.position.y = START_Y;
-    auto cloud = std::make_unique<CloudBank>();
-    cloud->style = CloudBank::Style::SUMMER;
-    cloud->set_z_index(15);
-    cloud->set_z_as_relative(false);
+    auto cloud = std::make_unique<CloudSpot>(CloudSpot::Style::SUMMER);
     p.add(std::move(cloud));
     auto view = std::make_unique<RainView>();
     _view = ObjectRef<RainView>(view.get());

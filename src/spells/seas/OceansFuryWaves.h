@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
 #include "platform/scene/ObjectRef.h"
 
@@ -12,7 +13,7 @@ namespace qel {
 
 class Projectile;
 
-class OceansFuryWaves : public Node2D {
+class OceansFuryWaves : public Node2D, public HoldScenery {
 public:
     static constexpr int WAVES = 5;
     static constexpr int FRAMES = 6;
@@ -30,6 +31,8 @@ public:
     static std::vector<Wave> layout(int64_t age, int arena_width, int arena_height);
 
     void on_process(double delta) override;
+    // The same frame where no tree runs it (a container outside the tree).
+    void hold_frame(double delta) override { on_process(delta); }
 
 protected:
     void on_draw(CanvasCommandList& canvas) override;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/det/Pcg32.h"
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
 
 namespace qel {
 
-class RainView : public Node2D {
+class RainView : public Node2D, public HoldScenery {
 public:
     static constexpr int DROP_STEPS = 32;
     static constexpr int MAX_OWED = 8;
@@ -23,6 +24,8 @@ public:
     bool raining = false;
     void step();
     void on_fixed_process(double delta) override;
+    // The same frame where no tree runs it (a container outside the tree).
+    void hold_frame(double delta) override { on_fixed_process(delta); }
     size_t drops() const { return _x.size(); }
 
 protected:

@@ -4,7 +4,8 @@
 
 namespace qel {
 
-SplashView::SplashView() : Node2D("SkidSplash") {}
+// Placed at the skid's world point.
+SplashView::SplashView() : Node2D("SkidSplash") { set_top_level(true); }
 
 void SplashView::on_enter_tree() {
     add_to_group(HOLD_SCENERY_GROUP);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "combat/ContainerStep.h"
 #include "platform/gfx/GfxHandles.h"
 #include "platform/gfx/Node2D.h"
 #include "platform/image/Image.h"
@@ -17,7 +18,7 @@ namespace qel {
 
 class Projectile;
 
-class SprayField : public Node2D {
+class SprayField : public Node2D, public ContainerStep {
 public:
     static constexpr int FRAME_AGES = 4;
     static constexpr int FRAMES = 8;
@@ -29,6 +30,8 @@ public:
     // One 50 Hz step of every particle; spent ones removed in place.
     void step();
     void on_fixed_process(double delta) override;
+    // Laid in the shots' container, it steps with the shots.
+    void container_step(double delta) override { on_fixed_process(delta); }
 
     // The two pictures every particle is drawn with, baked once: the water
     // comet (its head at COMET_HEAD, tail to the left) and the glint.

@@ -7,6 +7,8 @@
 #include "combat/CombatHost.h"
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/MatchCombat.h"
+#include "match/MatchEventLog.h"
 #include "core/DetMath.h"
 #include "core/MountRules.h"
 #include "core/PixelMover.h"
@@ -176,6 +178,8 @@ void WaterSplash::begin() {
 
 void WaterSplash::step() {
     ++age;
+    if (age == SOUND_AGE)
+        if (auto* match = dynamic_cast<GameCombat*>(game)) match->events().add(SpellSoundPlayed{SOUND_ID});
     if (age <= TICKS_A_FRAME || blasted || !game) return;
     blasted = true;
     auto knock = std::make_shared<Spell>();

@@ -14,8 +14,8 @@ void ShurikenSpin::tick(Projectile& p, double delta) {
         p.remove_silently();
         return;
     }
-    // The picture's turn is the presentation's; the angle is kept for it.
     spin = std::fmod(spin + SPIN, SpellAngles::TWO_PI);
+    sprite_spin = spin;
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 #include "core/DetMath.h"
 #include "spells/ChildLaunch.h"
 #include "spells/DrawingRandom.h"
@@ -17,11 +18,12 @@ DisruptionBehavior::DisruptionBehavior() : _dust(DrawingRandom::make()) {}
 void DisruptionBehavior::tick(Projectile& p, double delta) {
     (void)delta;
     if (p.has_exploded) return;
-    // Drawing only: the puff field is the presentation's.
+    // Drawing only: the draws are the behaviour's own.
     const double r1 = _dust.next_real();
     const double r2 = _dust.next_real();
     last_dust = {std::floor(p.position.x + std::floor(-8.0 + 17.0 * r1)),
                  std::floor(p.position.y + std::floor(-8.0 + 17.0 * r2))};
+    ShotEvents::puff(p, PuffShown::STONE, last_dust);
 }
 
 void DisruptionBehavior::on_explode(Projectile& p, Point2 position, double radius) {

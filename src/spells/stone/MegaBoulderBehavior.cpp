@@ -6,6 +6,7 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "match/ShotEvents.h"
 #include "spells/ChildLaunch.h"
 #include "spells/DrawingRandom.h"
 #include "spells/SpellAngles.h"
@@ -149,14 +150,15 @@ void MegaBoulderBehavior::_crack(Projectile& p) {
     picture = GIANT_PICTURE;
 }
 
-MeteorBehavior::MeteorBehavior() : _dust_state(DrawingRandom::make().next_u32()) {}
+MeteorBehavior::MeteorBehavior() : _dust(DrawingRandom::make()) {}
 
 void MeteorBehavior::setup(Projectile& p) { p.monitoring = false; }
 
 void MeteorBehavior::tick(Projectile& p, double delta) {
     (void)delta;
     if (p.has_exploded) return;
-    // The dust puffs are the presentation's (private draws only).
+    const double r1 = _dust.next_real(), r2 = _dust.next_real();
+    ShotEvents::puff(p, PuffShown::STONE, Point2{p.position.x + 64.0 * r1 - 32.0, p.position.y + 64.0 * r2 - 32.0});
     if (!launched) {
         launched = true;
         Point2 target = p.aim_target_pos;

@@ -6,6 +6,7 @@
 
 #include "combat/ProjectileBehavior.h"
 #include "core/Spell.h"
+#include "platform/det/Pcg32.h"
 
 namespace qel {
 
@@ -66,7 +67,8 @@ public:
     bool launched = false;
 
 private:
-    uint64_t _dust_state;
+    // The dust's own generator (drawing only).
+    Pcg32 _dust;
 };
 
 }  // namespace qel

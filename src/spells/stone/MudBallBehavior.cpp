@@ -4,6 +4,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "core/SimWorld.h"
@@ -25,7 +26,7 @@ void MudBallBehavior::on_explode(Projectile& p, Point2 position, double radius) 
 
 void DisruptionFragmentBehavior::tick(Projectile& p, double delta) {
     (void)delta;
-    if (!p.has_exploded) trail.step();
+    if (!p.has_exploded && trail.step()) ShotEvents::puff(p, PuffShown::STONE, p.position);
 }
 
 void DisruptionFragmentBehavior::on_explode(Projectile& p, Point2 position, double radius) {
@@ -46,8 +47,9 @@ void VineBombBehavior::_trail(Projectile& p) {
     if (p.has_exploded) return;
     // The vine puff's offset: two private draws, x first; drawing only.
     if (trail.step() && p.game_ref) {
-        (void)_jitter.next_u32();
-        (void)_jitter.next_u32();
+        const double dx = static_cast<int>(_jitter.next_u32() % 4) - 2;
+        const double dy = static_cast<int>(_jitter.next_u32() % 4) - 2;
+        ShotEvents::puff(p, PuffShown::VINE, Point2{std::floor(p.position.x) + dx, std::floor(p.position.y) + dy});
     }
 }
 

@@ -5,6 +5,8 @@
 namespace qel {
 
 ChainBallGlow::ChainBallGlow() : Node2D("BallGlow"), _flicker(DrawingRandom::make()) {
+    // It follows its ball's world point.
+    set_top_level(true);
     set_z_index(Z);
     set_blend_mode(BlendMode::ADD);
 }

@@ -38,6 +38,7 @@ ChainContactMask::Stamps ChainContactMask::stamps(const UnitMask::Bodies& bodies
         Stamp s;
         if (b.tower) {
             s.tower = b.tower;
+            s.unit = b.unit;
             out.push_back(s);
             continue;
         }
@@ -63,9 +64,10 @@ int ChainContactMask::cell(int64_t cx, int64_t cy) const {
     constexpr int OFF[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (const Stamp& s : _stamps) {
         if (s.tower) {
-            for (const auto& o : OFF)
-                if (s.tower->tower_holds(static_cast<double>(2 * cx + o[0]), static_cast<double>(2 * cy + o[1])))
-                    return 2;
+            for (const auto& o : OFF) {
+                const double x = static_cast<double>(2 * cx + o[0]), y = static_cast<double>(2 * cy + o[1]);
+                if (s.tower->tower_holds(x, y) && !_mask._hollow(s.unit, x, y)) return 2;
+            }
             continue;
         }
         const int64_t bx = cx - s.ml, by = cy - s.mt;

@@ -36,6 +36,8 @@ public:
 
     struct Stamp {
         const MoverSurface* tower = nullptr;
+        // A tower stamp's unit: holes cut into the tower are looked up under it.
+        uint64_t unit = 0;
         int64_t ml = 0, mt = 0, half = 0;
         Vec2i at;
         const Rows* rows = nullptr;

@@ -4,11 +4,12 @@
 // accumulator. Drawing only.
 
 #include "combat/Point2.h"
+#include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
 
 namespace qel {
 
-class RodVisual : public Node2D {
+class RodVisual : public Node2D, public HoldScenery {
 public:
     static constexpr int RING_W = 64;
     static constexpr int RING_H = 66;
@@ -18,6 +19,8 @@ public:
 
     void set_state(Point2 velocity, bool landed);
     void on_fixed_process(double delta) override;
+    // The same frame where no tree runs it (a container outside the tree).
+    void hold_frame(double delta) override { on_fixed_process(delta); }
 
     // The picture's turn while flying (kept once planted).
     double angle() const { return _angle; }

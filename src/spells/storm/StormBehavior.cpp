@@ -11,8 +11,8 @@
 #include "core/SimWorld.h"
 #include "core/UnitMask.h"
 #include "spells/ChildLaunch.h"
+#include "spells/CloudSpot.h"
 #include "spells/DrawingRandom.h"
-#include "presentation/CloudBank.h"
 #include "spells/GroupHooks.h"
 #include "spells/storm/ChainLightningBehavior.h"
 #include "units/UnitMatch.h"
@@ -24,11 +24,8 @@ StormBehavior::StormBehavior() : _sparks(DrawingRandom::make()) {}
 void StormBehavior::setup(Projectile& p) {
     hang(p, p.spell ? p.spell->secondary_spell : nullptr);
     p.position.y = HEIGHT;
-    auto cloud = std::make_unique<CloudBank>();
-    cloud->style = CloudBank::Style::STORM;
-    cloud->set_z_index(15);
-    cloud->set_z_as_relative(false);
-    _cloud = ObjectRef<CloudBank>(cloud.get());
+    auto cloud = std::make_unique<CloudSpot>(CloudSpot::Style::STORM);
+    _cloud = ObjectRef<CloudSpot>(cloud.get());
     p.add(std::move(cloud));
     // Crackles go on through an idle freeze (drawing only).
     p.add(std::make_unique<HoldHook>([this, shot = &p](double dt) {

@@ -10,7 +10,7 @@
 
 namespace qel {
 
-class CloudBank;
+class CloudSpot;
 class Combat;
 
 class StormBehavior : public OverheadEmitter {
@@ -48,7 +48,7 @@ private:
     bool _final = false;
     double _hold = 0.0;
     Pcg32 _sparks;
-    ObjectRef<CloudBank> _cloud;
+    ObjectRef<CloudSpot> _cloud;
 };
 
 }  // namespace qel

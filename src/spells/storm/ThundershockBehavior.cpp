@@ -4,6 +4,7 @@
 
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
+#include "match/ShotEvents.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "core/SimWorld.h"
@@ -119,8 +120,8 @@ void ThundershockBehavior::_fire(Projectile& p) {
         at = {at.x + march_step.x, at.y + march_step.y};
         if (!_in_box(t, at)) break;
     }
-    // The bolt's picture is the presentation's; its ends are kept.
     bolts.push_back({origin, at, hit});
+    ShotEvents::add(p, BoltShown{origin.narrow(), at.narrow(), BOLT_LIFE_TICKS});
     if (!hit || !game) return;
     if (_strike) {
         ChildLaunch::Child c;
@@ -200,6 +201,7 @@ void StormDragonBreathBehavior::_fire(Projectile& p) {
         if (t && (at.x < -640.0 || at.x > t->width + 640.0 || at.y > t->height || at.y < -480.0)) break;
     }
     end_point = at;
+    ShotEvents::add(p, BoltShown{_origin.narrow(), at.narrow(), BEAM_LIFE, true, HOLD});
     if (!hit || !game || !p.spell) return;
     game->_apply_explosion(at, p.spell->explosion_radius, p.spell.get(), UnitRef(), Point2{}, true);
     if (p.spell->explosion_sprite_sheet) game->_spawn_explosion_at(at, *p.spell, true);

@@ -9,6 +9,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "match/ShotEvents.h"
 #include "spells/TerrainBite.h"
 #include "spells/stone/RingContact.h"
 #include "spells/void/HookChain.h"
@@ -79,7 +80,8 @@ void HookBehavior::tick(Projectile& p, double delta) {
         p.remove_silently();
         return;
     }
-    if (!_chain && p.parent()) {
+    if (!_chain_made && p.parent()) {
+        _chain_made = true;
         _chain = p.parent()->add(std::make_unique<HookChain>(ObjectRef<Projectile>(&p), p.owner_player));
     }
     for (int half = 0; half < 2; ++half) {
@@ -164,7 +166,11 @@ void RiftBehavior::_cut(Projectile& p) {
     }
     TerrainBite::recheck_footing(game);
     // Two smoke puffs from the rift's own generator (drawing only).
-    for (int i = 0; i < 4; ++i) (void)_smoke.next_real();
+    for (int i = 0; i < 2; ++i) {
+        const double a = -12.0 + 24.0 * _smoke.next_real();
+        const double b = -12.0 + 24.0 * _smoke.next_real();
+        ShotEvents::puff(p, PuffShown::SMOKE, Point2{point.x + a, point.y + b}, Point2{0.0, -0.5});
+    }
 }
 
 }  // namespace qel

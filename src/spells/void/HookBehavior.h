@@ -10,6 +10,7 @@
 
 #include "combat/ProjectileBehavior.h"
 #include "platform/det/Pcg32.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace qel {
 
@@ -38,11 +39,13 @@ public:
     double travelled = 0.0;
     // The throw given to the caught unit (zero when none).
     Point2 thrown;
-    HookChain* chain() const { return _chain; }
+    HookChain* chain() const { return _chain.get(); }
 
 private:
     void _yank(Projectile& p, const UnitRef& u);
-    HookChain* _chain = nullptr;
+    // The chain frees itself once faded, maybe before the hook is freed.
+    ObjectRef<HookChain> _chain;
+    bool _chain_made = false;
 };
 
 class RiftBehavior : public ProjectileBehavior {

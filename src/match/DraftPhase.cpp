@@ -1,0 +1,63 @@
+#include "match/DraftPhase.h"
+
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "platform/log/Log.h"
+
+namespace qel {
+
+bool DraftPhase::holds_ticks() const { return _node && !_node->is_done(); }
+
+std::string DraftPhase::mode() const { return GameSettings::draft_mode(_game.game_settings_record); }
+
+bool DraftPhase::wanted() const {
+    const Game& g = _game;
+    if (mode().empty() || g.watching || g.replaying || g.input_replay_active) return false;
+    if (GameSettings::has(g.game_settings_record, "tutorial")) return false;
+    if (GameSettings::flag_of(g.game_settings_record, "sandbox", false)) return false;
+    return g.seat_count() >= 2;
+}
+
+void DraftPhase::begin() {
+    Game& g = _game;
+    const auto make = g.rules().draft_make;
+    if (_node || !make) return;
+    const bool host = !g.online || g.connection->is_server();
+    std::unique_ptr<Node> node = make(g, mode(), g.seat_count(), host);
+    auto* draft = dynamic_cast<MatchDraft*>(node.get());
+    if (!draft) {
+        Log::error("Draft: the draft maker made no draft; the match plays its own books");
+        return;
+    }
+    g.add_child(std::move(node));
+    _node = draft;
+    if (_screen) _screen(g, *draft);
+    if (!g.online) {
+        _started = true;
+        draft->start();
+    }
+}
+
+bool DraftPhase::holds_go() {
+    if (!_node || _node->is_done()) return false;
+    if (!_started) {
+        _started = true;
+        Log::info("Lockstep: every seat is ready - the draft begins");
+        _node->start();
+    }
+    return !_node->is_done();
+}
+
+void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
+    Game& g = _game;
+    g._set_player_loadouts(lists);
+    g._refresh_spellbook(g.current_player_index_v);
+    if (g.maybe_show_intro) g.maybe_show_intro(g);
+    if (g.online && g.connection->is_server() && !g._go) {
+        Log::info("Lockstep: the books are drafted - go");
+        g.connection->send_call(0, "net_go", nlohmann::json::array());
+        g.net_go();
+    }
+}
+
+}  // namespace qel

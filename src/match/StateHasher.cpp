@@ -1,0 +1,120 @@
+#include "match/StateHasher.h"
+
+#include <bit>
+#include <cmath>
+
+#include "core/PixelTerrain.h"
+#include "match/Game.h"
+#include "match/MoverBits.h"
+#include "platform/det/DetHasher.h"
+
+namespace qel {
+
+int64_t StateHasher::light(const Game& g) {
+    DetHasher h;
+    h.begin_list().add_int(g.current_player_index_v).add_int(g.turn_number).add_int(static_cast<int>(g.turn_phase_v));
+    for (const Player* p : g.players) {
+        if (!p || !p->mover) continue;
+        h.begin_list()
+            .add_int(MoverBits::x16(p->mover->pos_x))
+            .add_int(MoverBits::x16(p->mover->pos_y))
+            .add_int(p->hp)
+            .end_list();
+    }
+    for (const Creature* c : g.creatures) {
+        if (!c || !c->mover) continue;
+        h.begin_list()
+            .add_int(MoverBits::x16(c->mover->pos_x))
+            .add_int(MoverBits::x16(c->mover->pos_y))
+            .add_int(c->creature_hp)
+            .end_list();
+    }
+    h.end_list();
+    return h.finish();
+}
+
+int64_t StateHasher::full(const Game& g) {
+    const auto bits = MoverBits::bits;
+    DetHasher h;
+    h.begin_list();
+    h.add_int(g._sim_frame)
+        .add_int(g.turn_number)
+        .add_int(g.current_player_index_v)
+        .add_int(static_cast<int>(g.turn_phase_v));
+    h.add_int(g._rounds_completed);
+    h.begin_list();
+    for (size_t s = 0; s < g.players.size(); ++s) {
+        const Player* p = g.players[s];
+        h.begin_list();
+        if (p && p->mover) MoverBits::add_mover(h, *p->mover);
+        if (p) h.add_int(p->hp).add_int(p->MAX_HP).add_int(p->shield_hp).add_int(p->tower_hp);
+        h.add_int(g.player_dead(static_cast<int>(s)) ? 1 : 0);
+        h.end_list();
+    }
+    h.end_list().begin_list();
+    for (const Creature* c : g.creatures) {
+        h.begin_list();
+        if (c && c->mover) MoverBits::add_mover(h, *c->mover);
+        if (c) h.add_int(c->creature_hp).add_int(c->owner_player_index);
+        h.end_list();
+    }
+    h.end_list().begin_list();
+    for (const SpellbookPanel* panel : g.spellbook_panels) {
+        h.begin_list().add_int(static_cast<int64_t>(panel->charges_remaining.size()));
+        for (int c : panel->charges_remaining) h.add_int(c);
+        h.end_list();
+    }
+    h.end_list().begin_list();
+    for (const auto& entry : g.services->projectile_state(g)) {
+        h.begin_list();
+        for (int64_t v : entry) h.add_int(v);
+        h.end_list();
+    }
+    h.end_list();
+    const Water* water = g.water();
+    h.add_int(water ? bits(water->water_y_position) : 0).add_int(water ? bits(water->floor_y_position) : 0);
+    h.add_int(bits(g.resolve_timer)).add_int(bits(g._resolve_held)).add_int(bits(g._turn_start_held));
+    h.add_int(bits(g._seq_fire_tick_accum)).add_int(g._seq_fire_remaining);
+    if (const PixelTerrain* t = g.pixel_terrain(); t && t->terrain_image) h.add_bytes(t->terrain_image->bytes());
+    else h.add_bytes(std::string_view());
+    // The lasting tables join only where a combat side keeps them.
+    if (const std::vector<int64_t> lasting = g.services->lasting_state(g); !lasting.empty()) {
+        h.begin_list();
+        for (int64_t v : lasting) h.add_int(v);
+        h.end_list();
+    }
+    h.end_list();
+    return h.finish();
+}
+
+int64_t StateHasher::rest(const Game& g) {
+    DetHasher h;
+    h.begin_list().add_int(static_cast<int>(g.turn_phase_v)).add_int(g.current_player_index_v);
+    for (const Player* p : g.players) {
+        if (!p) continue;
+        if (p->mover) MoverBits::add_mover(h, *p->mover);
+        h.add_int(p->hp);
+    }
+    for (const Creature* c : g.creatures) {
+        if (!c) continue;
+        if (c->mover) MoverBits::add_mover(h, *c->mover);
+        h.add_int(c->creature_hp);
+    }
+    h.add_int(static_cast<int64_t>(g.services->live_projectiles(g)));
+    if (const Familiars* familiars = g.familiars()) {
+        for (const Familiars::SeatState& st : familiars->states()) {
+            if (st.shown) h.add_int(st.shown->x).add_int(st.shown->y);
+            else h.add_int(-1);
+        }
+    }
+    h.end_list();
+    return h.finish();
+}
+
+int64_t StateHasher::land(const Game& g) {
+    const PixelTerrain* t = g.pixel_terrain();
+    if (!t || !t->terrain_image || t->terrain_image->empty()) return 0;
+    return DetHasher::hash_bytes(t->terrain_image->bytes());
+}
+
+}  // namespace qel

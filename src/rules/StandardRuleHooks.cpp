@@ -1,0 +1,52 @@
+#include "rules/StandardRuleHooks.h"
+
+#include "combat/Point2.h"
+#include "core/WaterRules.h"
+#include "match/Game.h"
+#include "match/MapEvents.h"
+#include "match/MatchCombat.h"
+#include "match/SpellbookPanel.h"
+#include "units/Creature.h"
+
+namespace qel {
+
+void StandardRuleHooks::minion_fired(Game& g, Creature& c, Vec2 start, Vec2 direction, double power) {
+    (void)c;
+    // The cast is the turn's: the seat whose turn it is casts the picked spell.
+    g._on_fired(start, direction, power, g.current_player_index());
+}
+
+void StandardRuleHooks::minion_aim_cancelled(Game& g, Creature& c) {
+    (void)c;
+    g._on_aim_cancelled();
+}
+
+void StandardRuleHooks::minion_exploded(Game& g, Vec2 at, int hp, Creature& c) {
+    (void)g;
+    _combat.combat().behaviors._on_creature_exploded(Point2::of(at), hp, &c);
+}
+
+bool StandardRuleHooks::zombie_monkeys(const Game& g) const {
+    (void)g;
+    const auto* combat = dynamic_cast<const GameCombat*>(&_combat.combat());
+    return combat && combat->map_events && combat->map_events->zombie_monkeys;
+}
+
+void StandardRuleHooks::auto_select_gate(Game& g) {
+    if (g.game_over || g.replaying || g.turn_phase() != TurnPhase::MOVE || g.selected_creature()) return;
+    const int seat = g.current_player_index();
+    if (!g.player(seat) || !g._below_floor(seat)) return;
+    for (const SpellPtr& spell : g._spells_for_player(seat)) {
+        if (!spell || spell->spell_id != WaterRules::GATE_SPELL_ID) continue;
+        if (g.spell_panel && g.spell_panel->slot_of(spell.get()) >= 0)
+            g.spell_panel->selected_index = g.spell_panel->slot_of(spell.get());
+        g._on_spell_selected(spell);
+        return;
+    }
+}
+
+void StandardRuleHooks::send_snapshots(Game& g) {
+    for (int64_t peer : g.connection->spectator_peers()) g._send_spectate_snapshot(peer);
+}
+
+}  // namespace qel
