@@ -387,30 +387,25 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                         if (b->tower->tower_holds(qx, qy)) hit = "unit";
                     if (!hit.empty()) break;
                 }
+                auto in_round = [&](double qx, double qy) {
+                    for (const UnitMask::Body* b : rounds) {
+                        if (skip_shooter && is_shooter(*b)) continue;
+                        if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) return true;
+                    }
+                    return false;
+                };
                 if (hit.empty() && offsets) {
-                    for (const BotFootprint::Offset& o : offsets->at) {
-                        const double qx = px + o.x, qy = py + o.y;
-                        for (const UnitMask::Body* b : rounds) {
-                            if (skip_shooter && is_shooter(*b)) continue;
-                            if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) {
-                                hit = "unit";
-                                break;
-                            }
+                    for (const BotFootprint::Offset& o : offsets->at)
+                        if (in_round(px + o.x, py + o.y)) {
+                            hit = "unit";
+                            break;
                         }
-                        if (!hit.empty()) break;
-                    }
                 } else if (hit.empty()) {
-                    for (const Point2& o : pts) {
-                        const double qx = at_x(o), qy = at_y(o);
-                        for (const UnitMask::Body* b : rounds) {
-                            if (skip_shooter && is_shooter(*b)) continue;
-                            if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) {
-                                hit = "unit";
-                                break;
-                            }
+                    for (const Point2& o : pts)
+                        if (in_round(at_x(o), at_y(o))) {
+                            hit = "unit";
+                            break;
                         }
-                        if (!hit.empty()) break;
-                    }
                 }
             }
             if (!hit.empty()) {
