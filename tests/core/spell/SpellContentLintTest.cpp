@@ -22,6 +22,7 @@
 #include "core/Loadout.h"
 #include "core/SpellFields.h"
 #include "core/SpellLoader.h"
+#include "forms/FormsInstall.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
 #include "spells/SpellBehaviours.h"
@@ -119,6 +120,8 @@ protected:
         SpellLoader::set_content(std::make_shared<FolderContentDir>(content_root()));
         BehaviorRegistry::clear();
         SpellBehaviours::register_all();
+        // The flame entities register beside the spells, as the program's installs do.
+        FormsInstall::install();
     }
     void TearDown() override {
         BehaviorRegistry::clear();
