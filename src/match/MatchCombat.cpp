@@ -254,6 +254,8 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     _combat->active_projectiles.clear();
     Player* wendrel = g.player(seat);
     const SpellPtr spell = g.current_spell_v;
+    // A targeted move is logged once it is made.
+    if (spell && !spell->teleport_enabled) _combat->_ach_cast(seat, *spell);
     if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
     // The Gate's health cost is taken by its move.
     _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);

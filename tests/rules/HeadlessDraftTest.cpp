@@ -21,10 +21,10 @@ TEST(HeadlessDraft, AClashDraftOfTwoBotsReachesItsEnd) {
     g.wall_seconds = {};
     a.rig->enter();
     const bool opened = a.rig->driver.run_until(
-        [&g] { return g.startup_failed || (g.draft_node && g.draft_node->is_done() && g.turn_number >= 1); },
+        [&g] { return g.startup_failed || (g.draft().node() && g.draft().node()->is_done() && g.turn_number >= 1); },
         20000);
     ASSERT_FALSE(g.startup_failed);
-    ASSERT_TRUE(g.draft_node) << "the match made no draft";
+    ASSERT_TRUE(g.draft().node()) << "the match made no draft";
     EXPECT_TRUE(opened) << "the draft or the first turn never ended";
     ASSERT_EQ(g.player_loadouts.size(), 2u);
     // Sixteen picks, and the partners some spells bring free.
