@@ -180,11 +180,12 @@ void MatchCombat::_tick_damage_piles(Game& g) {
 
 void MatchCombat::_resign(Game& g, int seat) {
     if (seat < 0 || seat >= g.seat_count() || g.game_over) return;
-    if (g.resigned[static_cast<size_t>(seat)]) return;
+    if (g.resigned[static_cast<size_t>(seat)] || g.player_dead(seat)) return;
     g.resigned[static_cast<size_t>(seat)] = true;
     Log::info("Seat ", seat, " resigned");
     g._check_win_condition(true);
-    if (!g.game_over && seat == g.current_player_index_v) g._do_skip_turn();
+    // A flight under way runs to its end.
+    if (!g.game_over && seat == g.current_player_index_v) g._skip_turn();
 }
 
 void MatchCombat::_spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AssembledRig.h"
+#include "app/NullPorts.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchEventLog.h"
@@ -100,6 +101,55 @@ TEST(KillCount, GrowsForTheCurrentSeatWhenAnotherSeatFalls) {
     g._check_win_condition(true);
     EXPECT_EQ(kills_of(current), 1);
     EXPECT_EQ(kills_of(other), 0);
+}
+
+// A connection that keeps the calls the match sends.
+class CallsSent : public NullConnection {
+public:
+    std::vector<std::pair<int64_t, std::string>> calls;
+    void send_call(int64_t dest, const std::string& name, const nlohmann::json& args) override {
+        calls.emplace_back(dest, name + " " + args.dump());
+    }
+};
+
+TEST(Resign, MidFlightLetsTheFlightFinish) {
+    test::install_content();
+    AssembledRig a(MatchKind::HEADLESS_BOTS, match_of(3));
+    ASSERT_TRUE(a.rig->start());
+    ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+    Game& g = a.game();
+    const int seat = g.current_player_index_v;
+    g.current_spell_v = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_bomb");
+    const Vec2 at = g.player(seat)->position;
+    a.combat()._spawn_projectile(g, Vec2{at.x, at.y - 20}, Vec2{0, -1}, 1.0, seat);
+    ASSERT_EQ(g.turn_phase(), TurnPhase::FIRE);
+    a.rig->script.push_back(test::with_command("resign", json::array({seat})));
+    a.rig->tick();
+    EXPECT_TRUE(g.resigned[static_cast<size_t>(seat)]);
+    EXPECT_FALSE(g.game_over);
+    EXPECT_EQ(g.turn_phase(), TurnPhase::FIRE) << "the shot still flies";
+}
+
+TEST(Resign, OnlineIsSentToEveryPeerAtOnce) {
+    test::install_content();
+    auto peers = std::make_shared<CallsSent>();
+    AssembledRig a(MatchKind::HEADLESS_BOTS, match_of(2), test::flat_land(960, 480, 400), peers);
+    ASSERT_TRUE(a.rig->start());
+    ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+    Game& g = a.game();
+    g.online = true;
+    g.local_player_id = 1 - g.current_player_index_v;
+    const int mine = g.local_player_id;
+    peers->calls.clear();
+    g.request_resign();
+    const std::pair<int64_t, std::string> sent{0, "net_resign_request [" + std::to_string(mine) + "]"};
+    EXPECT_EQ(std::count(peers->calls.begin(), peers->calls.end(), sent), 1);
+    EXPECT_TRUE(g.resign_pending(mine)) << "this machine hears it too";
+    // Watching, nothing is asked.
+    peers->calls.clear();
+    g.watching = true;
+    g.request_resign();
+    EXPECT_TRUE(peers->calls.empty());
 }
 
 }  // namespace
