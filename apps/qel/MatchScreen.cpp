@@ -416,7 +416,7 @@ void MatchScreen::_build_pause_menu() {
     };
     _pause->on_resign = [this]() {
         _menu_open = false;
-        _game->net_resign_request(_resign_seat(), 0);
+        _game->request_resign();
     };
     _pause->on_leave = [this]() { _leave_match(); };
     _pause->volume = [this]() {

@@ -445,6 +445,10 @@ public:
     // A resignation asked for by this machine (sender 0) or a peer; one for a
     // seat the sender does not play is dropped with one line.
     bool net_resign_request(int seat, int64_t sender);
+    // The pause menu's resign: the current seat offline, this machine's seat online.
+    void request_resign();
+    // Whether the seat asked to resign and no sample has carried it yet.
+    bool resign_pending(int seat) const { return _resign_pending.count(seat) > 0; }
     // Queues a command into this machine's next sample (the client's input).
     std::function<void(const std::string&, std::vector<double>)> queue_command;
     // The in-match chat.

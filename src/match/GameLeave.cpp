@@ -26,9 +26,23 @@ bool Game::net_resign_request(int seat, int64_t sender) {
                   " dropped: that peer does not play the seat");
         return false;
     }
-    // The resignation reaches every peer as a command of the sample stream.
-    if (queue_command) queue_command("resign", {static_cast<double>(seat)});
+    // The machine that makes the acting seat's next sample carries it to every peer.
+    if (!resigned[static_cast<size_t>(seat)]) _resign_pending.insert(seat);
     return true;
+}
+
+void Game::request_resign() {
+    if (game_over || replaying || watching || GameSettings::has(game_settings_record, "tutorial")) return;
+    if (!online) {
+        // At one keyboard the seat whose turn it is resigns.
+        if (queue_command) queue_command("resign", {static_cast<double>(current_player_index_v)});
+        return;
+    }
+    const int seat = local_player_id;
+    if (seat < 0 || seat >= seat_count() || resigned[static_cast<size_t>(seat)]) return;
+    // Every peer hears the request now, whoever acts next.
+    if (connection) connection->send_call(0, "net_resign_request", nlohmann::json::array({seat}));
+    net_resign_request(seat, 0);
 }
 
 }  // namespace qel

@@ -456,7 +456,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         rejoining = resyncing = false;
         _show_spectator_banner();
     } else if (call == "net_resign_request") {
-        if (net_resign_request(static_cast<int>(i(0)), sender)) _resign_pending.insert(static_cast<int>(i(0)));
+        net_resign_request(static_cast<int>(i(0)), sender);
     } else if (call == "net_game_chat") {
         _chat.receive(sender, a[0].get<std::string>());
     }

@@ -1,6 +1,7 @@
 // Seats, turn opening, control, resolve and the hand-over.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -310,7 +311,16 @@ void Game::_drop_pick() {
     _update_spell_panel_visibility(true);
 }
 
+namespace {
+// Spells cast on the caster by one confirming click, whatever their record
+// says about aiming.
+constexpr std::array<int, 31> SELF_CAST_IDS = {3,   8,   11,  16,  26,  38,  39,  41,  45,  54,  69,
+                                               70,  71,  72,  82,  83,  95,  106, 109, 119, 120, 133,
+                                               134, 135, 139, 153, 154, 171, 179, 196, 202};
+}  // namespace
+
 bool Game::_casts_on_click(const Spell& s) {
+    if (std::find(SELF_CAST_IDS.begin(), SELF_CAST_IDS.end(), s.spell_id) != SELF_CAST_IDS.end()) return true;
     return s.shield_absorb_hp > 0 || s.shield_absorbs_all || s.is_transform || s.transforms_to_lich ||
            (s.is_deflection_shield && s.deflection_follows_caster && s.is_self_cast) ||
            (s.is_damage_aura && s.is_self_cast) || s.grants_flight ||

@@ -180,11 +180,12 @@ void MatchCombat::_tick_damage_piles(Game& g) {
 
 void MatchCombat::_resign(Game& g, int seat) {
     if (seat < 0 || seat >= g.seat_count() || g.game_over) return;
-    if (g.resigned[static_cast<size_t>(seat)]) return;
+    if (g.resigned[static_cast<size_t>(seat)] || g.player_dead(seat)) return;
     g.resigned[static_cast<size_t>(seat)] = true;
     Log::info("Seat ", seat, " resigned");
     g._check_win_condition(true);
-    if (!g.game_over && seat == g.current_player_index_v) g._do_skip_turn();
+    // A flight under way runs to its end.
+    if (!g.game_over && seat == g.current_player_index_v) g._skip_turn();
 }
 
 void MatchCombat::_spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power,
@@ -254,6 +255,8 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     _combat->active_projectiles.clear();
     Player* wendrel = g.player(seat);
     const SpellPtr spell = g.current_spell_v;
+    // A targeted move is logged once it is made.
+    if (spell && !spell->teleport_enabled) _combat->_ach_cast(seat, *spell);
     if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
     // The Gate's health cost is taken by its move.
     _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);

@@ -174,6 +174,13 @@ void MatchCombat::_tick_persistent_effects(Game& g) {
 }
 
 void MatchCombat::_on_seat_fallen(Game& g, int seat) {
+    // A wendrel falling in another seat's turn is that seat's kill.
+    const int killer = g.current_player_index_v;
+    if (seat != killer && killer >= 0) {
+        auto& kills = _combat->player_kill_count;
+        if (static_cast<int>(kills.size()) <= killer) kills.resize(static_cast<size_t>(killer) + 1, 0);
+        ++kills[static_cast<size_t>(killer)];
+    }
     _remove_fallen_seat_pieces(g, seat);
     _combat->damage_auras._clear_damage_auras_for_player(seat);
     _combat->storms._clear_storms_for_player(seat);

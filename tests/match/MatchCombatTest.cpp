@@ -301,15 +301,14 @@ TEST(MatchLeave, AResignFromAPeerThatDoesNotPlayTheSeatIsDropped) {
     MatchRig rig(json{{"players", 2}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    std::vector<std::string> queued;
-    g.queue_command = [&](const std::string& name, std::vector<double>) { queued.push_back(name); };
     g.player_to_peer = {{0, 1}, {1, 7}};
     EXPECT_FALSE(g.net_resign_request(1, 3));
     EXPECT_FALSE(g.net_resign_request(0, 7));
     EXPECT_FALSE(g.net_resign_request(5, 0));
     EXPECT_TRUE(g.net_resign_request(1, 7));
     EXPECT_TRUE(g.net_resign_request(0, 0)) << "offline, this machine plays every seat";
-    EXPECT_EQ(queued.size(), 2u);
+    EXPECT_TRUE(g.resign_pending(1));
+    EXPECT_TRUE(g.resign_pending(0));
 }
 
 TEST(MatchLeave, ChatLinesAreTrimmedCutAndPlain) {
