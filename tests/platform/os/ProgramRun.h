@@ -77,9 +77,9 @@ inline ProgramRun run_program(const std::string& program, const std::vector<std:
 // A fresh, empty folder of the running test under the build's test output.
 inline std::filesystem::path own_test_folder(const std::string& area, const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::path(QEL_TEST_OUTPUT_DIR) / area /
-                                (std::string(info ? info->name() : "suite") + "-" + name + "-" +
-                                 std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::path(QEL_TEST_OUTPUT_DIR) / area /
+        (std::string(info ? info->name() : "suite") + "-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
