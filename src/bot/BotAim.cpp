@@ -142,6 +142,41 @@ uint64_t solid_lanes(uint64_t w) {
 
 bool pair_solid(uint64_t w) { return solid_lanes(w) != 0; }
 
+// Per cell, the chessboard distance to the nearest rock cell, less one: two
+// passes of the 3 x 3 neighbourhood give it exactly. Without any rock every
+// cell is clear far beyond the grid.
+std::vector<int32_t> clear_rings(const std::vector<uint8_t>& cell, int cols, int rows) {
+    constexpr int32_t FAR = int32_t{1} << 20;
+    std::vector<int32_t> d(cell.size(), FAR);
+    auto at = [&](int c, int r) -> int32_t& { return d[static_cast<size_t>(r) * static_cast<size_t>(cols) + c]; };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            int32_t& v = at(c, r);
+            if (cell[static_cast<size_t>(r) * static_cast<size_t>(cols) + c] == 2) {
+                v = 0;
+                continue;
+            }
+            if (c > 0) v = std::min(v, at(c - 1, r) + 1);
+            if (r > 0) {
+                v = std::min(v, at(c, r - 1) + 1);
+                if (c > 0) v = std::min(v, at(c - 1, r - 1) + 1);
+                if (c + 1 < cols) v = std::min(v, at(c + 1, r - 1) + 1);
+            }
+        }
+    for (int r = rows - 1; r >= 0; --r)
+        for (int c = cols - 1; c >= 0; --c) {
+            int32_t& v = at(c, r);
+            if (c + 1 < cols) v = std::min(v, at(c + 1, r) + 1);
+            if (r + 1 < rows) {
+                v = std::min(v, at(c, r + 1) + 1);
+                if (c + 1 < cols) v = std::min(v, at(c + 1, r + 1) + 1);
+                if (c > 0) v = std::min(v, at(c - 1, r + 1) + 1);
+            }
+        }
+    for (int32_t& v : d) v = std::min(v, FAR) - 1;
+    return d;
+}
+
 // Every cell of the terrain: the cells wholly on a picture of the terrain's
 // size a row of pixels at a time, the others (the edges) cell by cell.
 std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int cols, int rows) {
@@ -178,6 +213,7 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
         }
         for (int c = from; c < cols; ++c) row_cells[c] = BotAim::_cell_has_rock(terrain, c, r) ? 2 : 1;
     }
+    out->clear = clear_rings(out->cell, cols, rows);
     const size_t stride = static_cast<size_t>(cols) + 1;
     out->sums.assign(stride * (static_cast<size_t>(rows) + 1), 0);
     for (size_t r = 0; r < static_cast<size_t>(rows); ++r)
@@ -192,6 +228,8 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
 
 void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
     if (occ.terrain == &terrain && occ.revision == terrain.revision() && occ.cells) return;
+    occ.clear_x0 = occ.clear_y0 = 1;
+    occ.clear_x1 = occ.clear_y1 = 0;
     occ.terrain = &terrain;
     occ.revision = terrain.revision();
     occ.cols = (std::max(0, terrain.width) + OCC_CELL - 1) / OCC_CELL;
@@ -216,6 +254,29 @@ void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
     }
     occ.cells = cells_of(terrain, occ.cols, occ.rows);
     if (shared) latest = {&terrain, terrain.revision(), occ.cols, occ.rows, occ.cells};
+}
+
+namespace {
+
+void fetch_turns(const Spell* spell, BotAim::Occ& occ) {
+    if (occ.turns_of == spell && occ.rim_turns) return;
+    occ.turns_of = spell;
+    occ.rim_turns = Silhouette::rim_turns(spell);
+    occ.full_turns = Silhouette::full_turns(spell);
+}
+
+}  // namespace
+
+Silhouette::TablePtr BotAim::_rim_turns(const Spell* spell, Occ* occ) {
+    if (!occ || !spell) return Silhouette::rim_turns(spell);
+    fetch_turns(spell, *occ);
+    return occ->rim_turns;
+}
+
+Silhouette::TablePtr BotAim::_full_turns(const Spell* spell, Occ* occ) {
+    if (!occ || !spell) return Silhouette::full_turns(spell);
+    fetch_turns(spell, *occ);
+    return occ->full_turns;
 }
 
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
@@ -244,7 +305,7 @@ bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
     return false;
 }
 
-bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
+bool BotAim::_rock_near_on_grid(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
     if (occ.terrain != &terrain || occ.revision != terrain.revision() || !occ.cells) _grid(terrain, occ);
     if (occ.cols <= 0 || occ.rows <= 0) return false;
     const int c0 = std::clamp(x0 / OCC_CELL, 0, occ.cols - 1), c1 = std::clamp(x1 / OCC_CELL, 0, occ.cols - 1);
@@ -254,7 +315,22 @@ bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, i
     const int32_t* s = occ.cells->sums.data();
     const size_t stride = static_cast<size_t>(occ.cols) + 1;
     auto at = [&](int c, int r) { return s[static_cast<size_t>(r) * stride + static_cast<size_t>(c)]; };
-    return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0) > 0;
+    if (at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0) > 0) return true;
+    // Remember the rock-free square of cells round the square's middle cell;
+    // only a cell on the grid knows its rings.
+    const int mx = x0 + (x1 - x0) / 2, my = y0 + (y1 - y0) / 2;
+    if (mx >= 0 && my >= 0 && mx < occ.cols * OCC_CELL && my < occ.rows * OCC_CELL) {
+        const int cx = mx / OCC_CELL, cy = my / OCC_CELL;
+        const int32_t k =
+            occ.cells->clear[static_cast<size_t>(cy) * static_cast<size_t>(occ.cols) + static_cast<size_t>(cx)];
+        if (k >= 0) {
+            occ.clear_x0 = (cx - k) * OCC_CELL;
+            occ.clear_x1 = (cx + k + 1) * OCC_CELL - 1;
+            occ.clear_y0 = (cy - k) * OCC_CELL;
+            occ.clear_y1 = (cy + k + 1) * OCC_CELL - 1;
+        }
+    }
+    return false;
 }
 
 BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
@@ -270,7 +346,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     // The rim is read in place from the turn table (its entry 0 is the
     // unturned rim): a flight copies no points.
     static const Silhouette::Points no_rim;
-    Silhouette::TablePtr turns = spell && !short_stop ? Silhouette::rim_turns(spell) : nullptr;
+    Silhouette::TablePtr turns = spell && !short_stop ? _rim_turns(spell, occ) : nullptr;
     const Silhouette::Points& rim = !spell       ? no_rim
                                     : short_stop ? Silhouette::default_disc()
                                     : turns      ? Silhouette::turn_of(*turns, 0)
@@ -349,6 +425,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             if (!unit) {
                 for (const UnitMask::Body* b : rounds) {
                     if (skip_shooter && is_shooter(*b)) continue;
+                    if (_far_apart(b->cx - x, b->cy - y, b->r + reach + NEAR_MARGIN)) continue;
                     if (dist({b->cx, b->cy}, {x, y}) <= b->r + reach + NEAR_MARGIN) {
                         unit = true;
                         break;
@@ -429,6 +506,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
         if (hit.empty()) {
             for (const UnitMask::Body* b : rounds) {
                 if (skip_shooter && is_shooter(*b)) continue;
+                if (_far_apart(b->cx - x, b->cy - y, b->r + BODY_SLACK + probe)) continue;
                 if (dist({b->cx, b->cy}, {x, y}) <= b->r + BODY_SLACK + probe) {
                     hit = "unit";
                     break;
