@@ -1,7 +1,6 @@
 #include "bot/BotAim.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,6 +12,7 @@
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SolidPairs.h"
 #include "core/SpellLoader.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
@@ -128,51 +128,46 @@ std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double sp
 
 namespace {
 
-// Whether either of the two RGBA pixels of a word is solid (alpha neither 0
-// nor the hollow mark): both alphas sit in 32-bit lanes, and adding
-// 0x7FFFFFFF sets a lane's top bit exactly when the lane is not 0.
-static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
-
-uint64_t solid_lanes(uint64_t w) {
-    constexpr uint64_t LANES = 0x000000FF000000FFull, TOP = 0x8000000080000000ull, ONE_LESS = 0x7FFFFFFF7FFFFFFFull;
-    constexpr uint64_t HOLLOW = uint64_t{PixelTerrain::HOLLOW_ALPHA} * 0x0000000100000001ull;
-    const uint64_t a = (w >> 24) & LANES;
-    return ((a + ONE_LESS) & ((a ^ HOLLOW) + ONE_LESS)) & TOP;
-}
-
-bool pair_solid(uint64_t w) { return solid_lanes(w) != 0; }
-
 // Per cell, the chessboard distance to the nearest rock cell, less one: two
 // passes of the 3 x 3 neighbourhood give it exactly. Without any rock every
 // cell is clear far beyond the grid.
 std::vector<int32_t> clear_rings(const std::vector<uint8_t>& cell, int cols, int rows) {
     constexpr int32_t FAR = int32_t{1} << 20;
     std::vector<int32_t> d(cell.size(), FAR);
-    auto at = [&](int c, int r) -> int32_t& { return d[static_cast<size_t>(r) * static_cast<size_t>(cols) + c]; };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            int32_t& v = at(c, r);
-            if (cell[static_cast<size_t>(r) * static_cast<size_t>(cols) + c] == 2) {
-                v = 0;
+    const size_t n = static_cast<size_t>(cols);
+    for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
+        int32_t* row = d.data() + r * n;
+        const int32_t* up = r > 0 ? row - n : nullptr;
+        const uint8_t* rock = cell.data() + r * n;
+        for (size_t c = 0; c < n; ++c) {
+            if (rock[c] == 2) {
+                row[c] = 0;
                 continue;
             }
-            if (c > 0) v = std::min(v, at(c - 1, r) + 1);
-            if (r > 0) {
-                v = std::min(v, at(c, r - 1) + 1);
-                if (c > 0) v = std::min(v, at(c - 1, r - 1) + 1);
-                if (c + 1 < cols) v = std::min(v, at(c + 1, r - 1) + 1);
+            int32_t v = row[c];
+            if (c > 0) v = std::min(v, row[c - 1] + 1);
+            if (up) {
+                v = std::min(v, up[c] + 1);
+                if (c > 0) v = std::min(v, up[c - 1] + 1);
+                if (c + 1 < n) v = std::min(v, up[c + 1] + 1);
             }
+            row[c] = v;
         }
-    for (int r = rows - 1; r >= 0; --r)
-        for (int c = cols - 1; c >= 0; --c) {
-            int32_t& v = at(c, r);
-            if (c + 1 < cols) v = std::min(v, at(c + 1, r) + 1);
-            if (r + 1 < rows) {
-                v = std::min(v, at(c, r + 1) + 1);
-                if (c + 1 < cols) v = std::min(v, at(c + 1, r + 1) + 1);
-                if (c > 0) v = std::min(v, at(c - 1, r + 1) + 1);
+    }
+    for (size_t r = static_cast<size_t>(rows); r-- > 0;) {
+        int32_t* row = d.data() + r * n;
+        const int32_t* down = r + 1 < static_cast<size_t>(rows) ? row + n : nullptr;
+        for (size_t c = n; c-- > 0;) {
+            int32_t v = row[c];
+            if (c + 1 < n) v = std::min(v, row[c + 1] + 1);
+            if (down) {
+                v = std::min(v, down[c] + 1);
+                if (c + 1 < n) v = std::min(v, down[c + 1] + 1);
+                if (c > 0) v = std::min(v, down[c - 1] + 1);
             }
+            row[c] = v;
         }
+    }
     for (int32_t& v : d) v = std::min(v, FAR) - 1;
     return d;
 }
@@ -204,7 +199,7 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
                     for (uint64_t v : w) bytes |= v;
                     if (bytes == 0) continue;
                     uint64_t any = 0;
-                    for (uint64_t v : w) any |= solid_lanes(v);
+                    for (uint64_t v : w) any |= SolidPairs::lanes(v);
                     acc[static_cast<size_t>(c)] = any;
                 }
             }
@@ -299,7 +294,7 @@ bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
         uint64_t w[OCC_CELL / 2];
         std::memcpy(w, row, sizeof w);
         bool any = false;
-        for (uint64_t v : w) any |= pair_solid(v);
+        for (uint64_t v : w) any |= SolidPairs::any(v);
         if (any) return true;
     }
     return false;
@@ -443,13 +438,15 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             const BotFootprint::Pixels* offsets = turns ? &BotFootprint::of(turns, heading) : nullptr;
             std::string hit;
             if (rock && offsets) {
-                const bool on = BotFootprint::on_picture(terrain, *offsets, px, py);
-                for (const BotFootprint::Offset& o : offsets->at)
-                    if (on ? BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)
-                           : terrain.is_solid(px + o.x, py + o.y)) {
-                        hit = "rock";
-                        break;
-                    }
+                if (BotFootprint::on_picture(terrain, *offsets, px, py)) {
+                    if (BotFootprint::any_solid_on_picture(terrain, *offsets, px, py)) hit = "rock";
+                } else {
+                    for (const BotFootprint::Offset& o : offsets->at)
+                        if (terrain.is_solid(px + o.x, py + o.y)) {
+                            hit = "rock";
+                            break;
+                        }
+                }
             } else if (rock) {
                 for (const Point2& o : pts)
                     if (terrain.is_solid(static_cast<int>(at_x(o)), static_cast<int>(at_y(o)))) {

@@ -440,11 +440,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     };
     auto touches = [&](int px, int py) {
         const BotFootprint::Pixels& p = pixels(false);
-        if (rock_only(p, px, py)) {
-            for (const BotFootprint::Offset& o : p.at)
-                if (BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)) return true;
-            return false;
-        }
+        if (rock_only(p, px, py)) return BotFootprint::any_solid_on_picture(terrain, p, px, py);
         for (const BotFootprint::Offset& o : p.at)
             if (masked(px + o.x, py + o.y)) return true;
         return false;
@@ -513,13 +509,23 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
             int64_t sx = 0, sy = 0;
             int n = 0;
             const BotFootprint::Pixels& whole = pixels(true);
-            const bool fast = rock_only(whole, px, py);
-            for (const BotFootprint::Offset& o : whole.at) {
-                const int qx = px + o.x, qy = py + o.y;
-                if (fast ? BotFootprint::solid_on_picture(terrain, qx, qy) : masked(qx, qy)) {
-                    sx += qx;
-                    sy += qy;
+            if (rock_only(whole, px, py)) {
+                const uint8_t* a = BotFootprint::alpha_at(terrain, px, py);
+                const std::vector<ptrdiff_t>& d = whole.alphas_on(terrain.width);
+                for (size_t i = 0; i < d.size(); ++i) {
+                    if (!BotFootprint::solid_alpha(a[d[i]])) continue;
+                    sx += px + whole.at[i].x;
+                    sy += py + whole.at[i].y;
                     ++n;
+                }
+            } else {
+                for (const BotFootprint::Offset& o : whole.at) {
+                    const int qx = px + o.x, qy = py + o.y;
+                    if (masked(qx, qy)) {
+                        sx += qx;
+                        sy += qy;
+                        ++n;
+                    }
                 }
             }
             if (n == 0) break;
