@@ -231,13 +231,17 @@ int main(int argc, char** argv) {
     return qel::bench::run_benchmarks(argc, argv, [](const qel::bench::RatioReporter& r) {
         r.print_relative_to("Match_tick_bot_turn", 1);
         const double tick = r.time_of("Match_tick_bot_turn");
+        const double tick_cpu = r.cpu_time_of("Match_tick_bot_turn");
         std::printf("\nRatios of this run:\n");
-        if (tick > 0.0) {
-            if (const double pass = r.time_of("Bot_thinking_pass_level2_book2_two_foes"); pass > 0.0)
-                std::printf("  whole thinking pass / one match tick   %10.1fx\n", pass / tick);
-            if (const double ground = r.time_of("Bot_ground_forecasts_and_spots"); ground > 0.0)
-                std::printf("  ground picture / one match tick        %10.1fx\n", ground / tick);
-        }
+        // Each to one tick, on the wall clock and then on processor time.
+        auto per_tick = [&](const char* label, const std::string& name) {
+            const double wall = r.time_of(name), cpu = r.cpu_time_of(name);
+            if (tick > 0.0 && wall > 0.0) std::printf("  %-38s %10.1fx\n", label, wall / tick);
+            if (tick_cpu > 0.0 && cpu > 0.0)
+                std::printf("    the same on processor time           %10.1fx\n", cpu / tick_cpu);
+        };
+        per_tick("whole thinking pass / one match tick", "Bot_thinking_pass_level2_book2_two_foes");
+        per_tick("ground picture / one match tick", "Bot_ground_forecasts_and_spots");
         if (longest_sample_us() > 0.0)
             std::printf("  longest sample / budget                %10.2fx  (%.0f of %lld us)\n",
                         longest_sample_us() / static_cast<double>(qel::BotPlayer::THINK_BUDGET_USEC),

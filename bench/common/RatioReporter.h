@@ -17,9 +17,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
                 _times.emplace_back(run.benchmark_name(),
                                     run.real_accumulated_time / static_cast<double>(run.iterations));
+                _cpu_times.emplace_back(run.benchmark_name(),
+                                        run.cpu_accumulated_time / static_cast<double>(run.iterations));
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -27,6 +30,14 @@ public:
     // Seconds per iteration of the named benchmark; 0 when it did not run.
     double time_of(const std::string& name) const {
         for (const auto& [n, t] : _times)
+            if (n == name) return t;
+        return 0.0;
+    }
+
+    // Seconds of processor time per iteration (0 when it did not run): the
+    // steadier reading on a machine whose cores other work shares.
+    double cpu_time_of(const std::string& name) const {
+        for (const auto& [n, t] : _cpu_times)
             if (n == name) return t;
         return 0.0;
     }
@@ -41,6 +52,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, double>> _times;
+    std::vector<std::pair<std::string, double>> _cpu_times;
 };
 
 // The whole of a benchmark program's main(): runs the benchmarks the command

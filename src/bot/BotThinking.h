@@ -83,10 +83,10 @@ public:
         int part = 0;
     };
 
-    // A job of many flights or probes (an arrow, boulder or summon search) runs in steps; on
-    // the wall clock it waits between two of them for the next sample once
-    // the budget is spent. The steps fold into the same result in one go or
-    // in many.
+    // A job of many flights or probes (an arrow, boulder, fan, spray or
+    // summon search) runs in steps; on the wall clock it waits between two
+    // of them for the next sample once the budget is spent. The steps fold
+    // into the same result in one go or in many.
     struct Resume {
         Job job;
         int step = 0;
