@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "../match/MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -29,10 +28,8 @@ struct EventsMatch {
     std::shared_ptr<MatchCombat> c;
     test::MatchRig rig;
     explicit EventsMatch(const std::string& map, json extra = json::object())
-        : rig(settings(map, std::move(extra)), test::flat_land(1280, 560, 460), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.services = c;
-          }) {}
+        : rig(settings(map, std::move(extra)), test::flat_land(1280, 560, 460), {},
+              test::assembled(&c, MatchKind::WINDOW)) {}
     ~EventsMatch() {
         Silhouette::clear_caches();
         SpellLoader::clear_cache();
