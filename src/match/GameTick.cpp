@@ -30,6 +30,10 @@ bool sample_is_still(const nlohmann::json& s) {
     return s[5].is_array() && s[5].empty();
 }
 
+// The pause menu holds a match played on this machine alone; online the
+// match runs on behind it.
+bool menu_pause_holds(const Game& g) { return g.menu_paused && !g.online && !g.lockstep && !g.input_replay_active; }
+
 }  // namespace
 
 void Game::_physics_tick_work(double delta) {
@@ -45,7 +49,10 @@ void Game::_physics_tick_work(double delta) {
                   _hold.on() ? "true" : "false", ")");
     _last_phys_s = now;
     _tick_cost_wait();
-    _turn_clock.advance(wall_now(), _turns.phase() == TurnPhase::MOVE || _turns.phase() == TurnPhase::AIM);
+    // The pause menu's hold stops the turn clock with the match: the time
+    // behind the menu is nobody's turn.
+    if (menu_pause_holds(*this)) _turn_clock.rebase(wall_now());
+    else _turn_clock.advance(wall_now(), _turns.phase() == TurnPhase::MOVE || _turns.phase() == TurnPhase::AIM);
     _frozen_now = false;
     std::optional<nlohmann::json> sample = _take_sample();
     const bool hold = !sample.has_value();
@@ -131,7 +138,7 @@ std::optional<nlohmann::json> Game::_take_sample() {
     }
     if (lockstep && !_go) return std::nullopt;
     if (lockstep) return _take_net_sample();
-    if (menu_paused && !online) {
+    if (menu_pause_holds(*this)) {
         _hold.note_why("paused");
         return std::nullopt;
     }
@@ -355,6 +362,7 @@ void Game::_phase_step() {
             if (services->execute_click_mode(*this, click_mode, in.mouse())) click_mode = NO_MODE;
         } else if (in.is_action_just_pressed("cancel_aim")) {
             click_mode = NO_MODE;
+            services->clear_arrow_target(*this);
             current_spell_v.reset();
             if (spell_panel) spell_panel->deselect();
             _turns.set_phase(TurnPhase::MOVE);

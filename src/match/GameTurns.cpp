@@ -301,6 +301,7 @@ void Game::_resync_bar_pick() {
 }
 
 void Game::_drop_pick() {
+    services->clear_arrow_target(*this);
     click_mode = NO_MODE;
     current_spell_v.reset();
     if (Creature* m = _selected_creature.get()) clear_pick(*m);
@@ -487,6 +488,7 @@ void Game::_tick_held_pick() {
 
 void Game::_on_aim_cancelled() {
     current_spell_v.reset();
+    services->clear_arrow_target(*this);
     click_mode = NO_MODE;
     _turns.set_phase(TurnPhase::MOVE);
     if (spell_panel) spell_panel->deselect();

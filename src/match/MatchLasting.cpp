@@ -93,6 +93,8 @@ bool GameCombat::_map_events_started() const {
     return map_events && map_events->active(_game) && map_events->has_started(_game);
 }
 
+bool GameCombat::_turn_opening() const { return _game.turns().opening(); }
+
 int GameCombat::_buff_count(int seat, const std::string& type) const {
     const auto it = seat_tables.player_buffs.find(seat);
     if (it == seat_tables.player_buffs.end()) return 0;

@@ -66,7 +66,8 @@ void TurnMachine::open() {
     c._reactivate_volcanos(g, seat);
     c._rearm_creature_behaviors(g, seat);
     if (SceneTree* t = g.tree())
-        t->call_group<TurnStartListener>("turn_start_listeners", [seat](TurnStartListener& l) { l.on_turn_start(seat); });
+        t->call_group<TurnStartListener>("turn_start_listeners",
+                                         [seat](TurnStartListener& l) { l.on_turn_start(seat); });
     c._lasting_turn_start(g, seat);
     g._refresh_spellbook(seat);
     c._reactivate_storms(g, seat);
@@ -231,6 +232,7 @@ void TurnMachine::skip() {
 void TurnMachine::end_now() {
     Game& g = _game;
     g.click_mode = Game::NO_MODE;
+    g.services->clear_arrow_target(g);
     g.current_spell_v.reset();
     if (g.spell_panel) g.spell_panel->deselect();
     if (Player* p = g._get_active_entity()) {
