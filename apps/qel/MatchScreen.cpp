@@ -458,8 +458,9 @@ void MatchScreen::_hard_camera_choices() {
     // unit, and every new shot.
     Node* unit = _game->selected_creature();
     if (!unit) unit = _game->player(_game->current_player_index());
-    if (_game->turn_number != _seen_turn || _game->current_player_index() != _seen_seat || _seen_unit.get() != unit) {
-        _seen_turn = _game->turn_number;
+    if (_game->turns().number() != _seen_turn || _game->current_player_index() != _seen_seat ||
+        _seen_unit.get() != unit) {
+        _seen_turn = _game->turns().number();
         _seen_seat = _game->current_player_index();
         _seen_unit = unit;
         if (unit) _camera->set_target(unit);

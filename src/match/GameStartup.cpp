@@ -352,7 +352,7 @@ Sequence Game::_startup() {
     if (online && connection->is_server()) rule_hooks->send_snapshots(*this);
     // 35. The first turn.
     startup_step = 35;
-    _start_turn();
+    _turns.open();
     // 36. The re-simulation bar (presentation).
     startup_step = 36;
     if (input_replay_active) {

@@ -51,7 +51,7 @@ struct Rig {
     // The seat casts the record as the dispatch does.
     void cast(const SpellPtr& spell, Vec2 direction, double power) {
         g().current_spell_v = spell;
-        g().turn_phase_v = TurnPhase::AIM;
+        g().turns().set_phase(TurnPhase::AIM);
         c->_spawn_projectile(g(), me().position, direction, power, 0);
     }
     std::shared_ptr<MatchCombat> c;

@@ -190,7 +190,7 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
     const auto& strikes = marker->shown();
     ASSERT_FALSE(strikes.empty());
     EXPECT_EQ(strikes.size(), m.node()->events.next_strikes(m.g()).size());
-    EXPECT_GT(strikes.front().turn, m.g().turn_number) << "never the current turn";
+    EXPECT_GT(strikes.front().turn, m.g().turns().number()) << "never the current turn";
     ASSERT_TRUE(marker->update_drawing());
     EXPECT_EQ(marker->commands().size(), 4 * strikes.size()) << "base, band, shine and the icon per bubble";
     // Held: the match stands, the marker's clock runs on.

@@ -271,12 +271,12 @@ TEST(MatchVerdict, TwoLastWendrelsFallingToOneBlastDrawAtTheHandOver) {
     MatchRig rig(json{{"players", 2}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.turn_phase_v = TurnPhase::RESOLVE;
+    g.turns().set_phase(TurnPhase::RESOLVE);
     g.player(0)->hp = 0;
     g.player(1)->hp = 0;
     g._check_win_condition(false);
     EXPECT_FALSE(g.game_over) << "no verdict inside the resolve";
-    g._next_turn();
+    g.turns().hand_over();
     EXPECT_TRUE(g.game_over);
     EXPECT_EQ(g.game_winner, -1);
     EXPECT_EQ(g.verdict_line().rfind("verdict=draw ", 0), 0u) << g.verdict_line();

@@ -166,7 +166,7 @@ TEST(MatchDispatch, FadeVanishAndNightfallEndTheCastAsTheirRowsSay) {
         d.cast(s);
         EXPECT_EQ(d.c->last_route, k.route) << k.file;
         EXPECT_EQ(d.g().turn_phase(), TurnPhase::RESOLVE) << k.file;
-        EXPECT_EQ(d.g()._non_terminal_resolve, k.same_seat) << k.file;
+        EXPECT_EQ(d.g().turns().keeps_turn(), k.same_seat) << k.file;
         EXPECT_EQ(d.me().void_faded, k.route == 10) << k.file;
         if (k.route == 10) {
             EXPECT_FLOAT_EQ(d.me().tint.a, 0.45f);

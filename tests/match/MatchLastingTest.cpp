@@ -267,7 +267,7 @@ TEST(MatchLasting, FlightLetsTheTurnGoOnAndCancelFlightCoolsItForTheTurn) {
     g.player_loadouts[0] = SpellList{flight, Loadout::by_id(0)};
     g.current_spell_v = flight;
     g.click_mode = Game::CONFIRM;
-    g.turn_phase_v = TurnPhase::AIM;
+    g.turns().set_phase(TurnPhase::AIM);
     g._cast_confirmed();
     Player* me = g.player(0);
     EXPECT_TRUE(me->flight_active);

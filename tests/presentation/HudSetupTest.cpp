@@ -112,7 +112,7 @@ TEST_F(HudSetupTest, TheStrikeIndicatorCountsRoundsAndFadesTheIconIn) {
         int rounds_left;
     };
     for (const Case c : {Case{0, false, 0.0, 10}, Case{30, false, 0.5, 5}, Case{60, true, 1.0, 0}}) {
-        rig.game->turn_number = c.turn;
+        rig.game->turns().set_number(c.turn);
         const auto s = setup.strikes(&events, *rig.game);
         ASSERT_TRUE(s.has_value()) << c.turn;
         EXPECT_EQ(s->started, c.started) << c.turn;
