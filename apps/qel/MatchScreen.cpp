@@ -158,10 +158,16 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _camera = make_child<GameCamera>();
     MatchNeeds needs;
     needs.local_sample = [this](Game& game) { return _sample(game); };
+    _connection = connection;
     needs.connection = std::move(connection);
     // A networked match reports its ranked verdict to the lobby this menu is logged in to.
     if (needs.connection && lobby) needs.lobby = std::make_shared<LobbyMatchLink>(*lobby);
     needs.achievement_reports = achievement_reports;
+    needs.reload_screen = [this] {
+        if (on_reload) on_reload();
+        else if (on_restart) on_restart();
+        else Log::warn("The match asked to be loaded anew, but nothing opens a new screen");
+    };
     AssembledMatch made = MatchAssembly::build(kind_for(settings, needs.connection != nullptr), std::move(needs));
     auto g = std::move(made.game);
     _combat = made.combat;
@@ -286,6 +292,8 @@ MatchKind MatchScreen::kind_for(const nlohmann::json& settings, bool networked) 
     if (replay.is_string() && !replay.get<std::string>().empty()) return MatchKind::PICTURE_REPLAY;
     return MatchKind::WINDOW;
 }
+
+std::shared_ptr<GameConnection> MatchScreen::connection() const { return _connection; }
 
 MatchScreen::~MatchScreen() {
     if (_touch) _touch->detach();

@@ -196,9 +196,12 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         g.registry = &MapRegistry::instance();
         sheet.answered("registry", "MapRegistry (the process's)");
     }
-    // Reloading the match screen anew is not bound by any program yet.
-    sheet.gap("reload_screen", "the late land check, a resync and the sandbox re-roll restart nothing",
-              KnownGaps::MATCH_WHOLE);
+    if (needs.reload_screen) {
+        g.reload_screen = std::move(needs.reload_screen);
+        sheet.answered("reload_screen", "the site, with a fresh match of the same kind");
+    } else {
+        sheet.empty("reload_screen");
+    }
     out.ports = sheet.take();
     return out;
 }

@@ -46,6 +46,7 @@ public:
     void set_rejoin_state(int) override {}
     std::string local_name() const override { return std::string(); }
     nlohmann::json pending_snapshot() const override { return nlohmann::json::object(); }
+    nlohmann::json host_map_data() const override { return nlohmann::json::object(); }
     void poll() override {}
     NullPortNote null_port() const override;
 };

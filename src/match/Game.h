@@ -43,8 +43,7 @@
 #include "match/HoldPolicy.h"
 #include "match/LobbyReport.h"
 #include "match/MapEventSettings.h"
-#include "match/LockstepInbox.h"
-#include "match/LockstepOutbox.h"
+#include "match/LockstepSession.h"
 #include "match/MatchChat.h"
 #include "match/MatchEventLog.h"
 #include "match/MatchPresentation.h"
@@ -533,9 +532,10 @@ public:
     static constexpr double REJOIN_GRACE = 180.0;
     // Seconds the host lets a taken-over seat's person come back before it forfeits.
     double rejoin_grace_s = REJOIN_GRACE;
-    // Received samples not played yet, and the batch of this machine's own.
-    const LockstepInbox& inbox() const { return _inbox; }
-    const LockstepOutbox& outbox() const { return _outbox; }
+    // The sample exchange: received samples not played yet, the batch of this machine's own, the barrier.
+    LockstepSession& lockstep_session() { return _lockstep; }
+    const LockstepInbox& inbox() const { return _lockstep.inbox(); }
+    const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
     // Seats the host plays, from a tick; every change of a seat's owner; first peers.
     std::map<int, int64_t> _takeover;
     std::map<int, std::vector<std::pair<int64_t, int64_t>>> _seat_owners;
@@ -552,9 +552,6 @@ public:
     std::vector<nlohmann::json> _history;
     bool _catching_up = false;
     int receiving_percent = -1;
-    bool _net_dry = false;
-    std::set<int64_t> _ready_peers;
-    bool _ready_check_due = false;
     // The host plays the current turn of a seat whose clock it enforced (skip takeover).
     int64_t _skip_takeover_tick = -1;
     int _skip_takeover_seat = -1;
@@ -571,12 +568,11 @@ public:
     bool resyncing = false;
     std::string spectator_banner;
 
-    std::optional<nlohmann::json> _take_net_sample();
-    std::optional<nlohmann::json> _own_net_sample();
+    std::optional<nlohmann::json> _take_net_sample() { return _lockstep.take_sample(); }
     int64_t _input_owner_peer() const;
     int64_t _seat_owner_at(int seat, int64_t tick) const;
     bool _local_input() const;
-    void _flush_net_out(bool force);
+    void _flush_net_out(bool force) { _lockstep.flush(force); }
     void _verify_check();
     void _note_turn_hash();
     void _check_turn_hashes();
@@ -584,14 +580,11 @@ public:
     int64_t _my_peer() const;
     // Receives one lockstep call from the connection (already schema-checked).
     void net_receive(int64_t sender, const std::string& call, const nlohmann::json& args);
-    void net_ready(int64_t sender);
-    void net_go();
+    void net_ready(int64_t sender) { _lockstep.ready(sender); }
+    void net_go() { _lockstep.go(); }
     void net_takeover(int seat, int64_t from_tick);
-    void _accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay);
-    void _accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay);
     void _on_network_player_disconnected(int64_t peer);
     void _on_network_server_disconnected();
-    void _host_away_rules(nlohmann::json& sample);
     // Host: a peer differs from this game; it rebuilds as a watcher and the host plays its seat meanwhile.
     void _resync_peer(int64_t peer, int64_t tick);
     // A rejoining watcher has caught up: it asks for its seat back.
@@ -748,8 +741,7 @@ private:
     Node* _map = nullptr;
     ObjectRef<Creature> _selected_creature;
     HoldPolicy _hold{*this};
-    LockstepInbox _inbox;
-    LockstepOutbox _outbox;
+    LockstepSession _lockstep{*this};
     TurnClock _turn_clock;
     TurnMachine _turns{*this};
     TickTrace _trace;

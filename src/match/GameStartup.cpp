@@ -10,6 +10,7 @@
 #include "match/ArenaScene.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
+#include "match/HostArena.h"
 #include "match/InputLog.h"
 #include "match/UnitTicker.h"
 #include "platform/det/DetHasher.h"
@@ -51,6 +52,8 @@ void Game::_leave_match(const std::string& why) {
     Log::error(why);
     left_match = true;
     startup_failed = true;
+    // A window goes back to the menu with the reason; a headless run sees the flags.
+    services->leave_to_menu(*this, "Home", why);
 }
 
 Sequence Game::_startup() {
@@ -425,6 +428,7 @@ void Game::_apply_game_settings() {
 
 void Game::_load_map_from_registry() {
     MapRegistry& reg = reg_of(registry);
+    if (online && !connection->is_server()) HostArena::take(reg, game_settings_record, connection->host_map_data());
     // A joining peer that has the host's seed builds the land itself.
     if (online && !connection->is_server() && GameSettings::has(game_settings_record, "sim_seed")) _built_own_map = true;
     if (arena_picture) {

@@ -46,6 +46,7 @@ MatchNeeds needs_of(const MatchProfile& p) {
     if (p.kind == MatchKind::ONLINE || p.kind == MatchKind::MATCH_HOST) n.lobby = std::make_shared<NullMatchLobby>();
     if (!p.null_at("local_sample")) n.local_sample = [](Game&) { return nlohmann::json::array(); };
     if (!p.null_at("quit_program")) n.quit_program = [](int) {};
+    if (!p.null_at("reload_screen")) n.reload_screen = [] {};
     return n;
 }
 
@@ -97,6 +98,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
         EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
+        EXPECT_EQ(static_cast<bool>(g.reload_screen), !empty("reload_screen"));
         EXPECT_EQ(g.draft().has_screen(), !empty("draft_screen"));
         EXPECT_TRUE(g.replay_reader);
         EXPECT_EQ(g.registry, &MapRegistry::instance()) << "every path reads the process's registry";
@@ -219,6 +221,7 @@ const Hook HOOKS[] = {
     HOOK(GameConnection, MultiplayerManager, set_rejoin_state),
     HOOK(GameConnection, MultiplayerManager, local_name),
     HOOK(GameConnection, MultiplayerManager, pending_snapshot),
+    HOOK(GameConnection, MultiplayerManager, host_map_data),
     HOOK(GameConnection, MultiplayerManager, poll),
     // SeatPlayer, answered by BotPlayer
     HOOK(SeatPlayer, BotPlayer, sample),
