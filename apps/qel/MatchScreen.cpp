@@ -183,6 +183,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     if (lobby) {
         const LobbyClient* l = lobby;
         g->lobby_staff = [l] { return l->is_staff(); };
+        g->lobby_tuning = [l] { return l->tuning; };
     }
     g->make_picture_player = [this](Game& game, const nlohmann::json& data) {
         auto* player = game.make_child<ReplayPlayer>();

@@ -148,6 +148,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.empty("draft_screen");
     }
 
+    // Every machine names, dresses and books the computer seats alike.
+    BotSeating::install_personas(g);
+    sheet.answered("bot_persona", "BotSeating");
     if (!needs.thinks_for_bots) {
         sheet.null("bot_factory", std::make_shared<EmptySlot>("bot_factory",
                                                               "a joining peer: the host's samples play "

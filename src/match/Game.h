@@ -162,6 +162,9 @@ public:
     // Profiles dealt from a salt for bot seats the settings name none for
     // (the same deal on every peer); none: profile 0.
     std::function<std::vector<int>(int count, int64_t salt)> bot_profile_deal;
+    // A bot profile's persona for a level, alike on every peer:
+    // {"name", "outfit", "book": [spell ids]}; none: default name, look and book.
+    std::function<nlohmann::json(int profile, int level)> bot_persona;
     // The wall clock of the turn clock and the joiner's waits (tests drive it).
     std::function<double()> wall_seconds;
 
@@ -405,6 +408,12 @@ public:
     std::vector<int> _online_bot_seats;
     void _seat_online_bots();
     void _load_online_loadouts();
+    // The seat's name and outfit source: a snapshot's player entry, an
+    // online bot's persona or the roster entry of its peer; empty: none.
+    nlohmann::json _peer_info(int seat) const;
+    // The profile row of the k-th of `count` bot seats: the settings' entry,
+    // else the seeded deal (the same on every peer).
+    int _bot_profile(int k, int count) const;
     std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
     void _replay_check();
@@ -429,6 +438,8 @@ public:
     // What only this machine's client knows of staff seats (unset: no): the
     // lobby account it is logged in with is staff, and its staff switch is on.
     std::function<bool()> lobby_staff;
+    // The lobby's current hotfix table (unset: none).
+    std::function<nlohmann::json()> lobby_tuning;
     std::function<bool()> staff_switch_on;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const { return _lobby_report.result(); }
@@ -636,6 +647,8 @@ public:
     // Registry key of a lesson's spells: a list of spell record paths.
     static constexpr const char* PLAYER_LOADOUT = "player_loadout";
     std::vector<std::string> _own_loadout_paths;
+    // Start-up holds the hotfix overlay for the match; leaving lets it go.
+    bool _holds_hotfixes = false;
     // Gives the seat's control to one of its minions (null: its wendrel).
     void select_creature(Creature* c) { _selected_creature = c; }
 

@@ -7,6 +7,7 @@
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
+#include "core/Tuning.h"
 #include "match/ArenaScene.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
@@ -422,6 +423,10 @@ Sequence Game::_verify_land_then_ready() {
 }
 
 void Game::_apply_game_settings() {
+    // The match casts with its settings' hotfixes; the lobby's wait for its end.
+    const bool local = !online && !watching && !replaying && !input_replay_active;
+    Tuning::enter_match(game_settings_record, local, lobby_tuning ? lobby_tuning() : nlohmann::json::object());
+    _holds_hotfixes = true;
     if (GameSettings::has(game_settings_record, "turn_time"))
         _turn_clock.set_limit(GameSettings::real_of(game_settings_record, "turn_time", _turn_clock.limit()));
 }

@@ -34,7 +34,7 @@ const char* const PORTS[] = {
     "bot_factory",     "local_sample", "quit_program", "recorder",      "replay_reader",        "reload_screen",
     "registry",        "heal_orbs",    "unit_match",   "minion_host",   "select_creature",      "minion_fired",
     "minion_exploded", "unit_looks",   "player_look",  "creature_look", "minion_aim_cancelled", "turn_is_private",
-    "draft_screen",    "combat_views", "combat_tally",
+    "draft_screen",    "combat_views", "combat_tally", "bot_persona",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -96,6 +96,8 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         const auto empty = [&](const char* port) { return m.binding(port)->null && profile.null_at(port); };
         EXPECT_EQ(static_cast<bool>(g.make_recorder), !empty("recorder"));
         EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
+        // Every machine books, names and dresses computer seats alike, thinking for them or not.
+        EXPECT_TRUE(g.bot_persona && g.bot_profile_deal);
         EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
         EXPECT_EQ(static_cast<bool>(g.reload_screen), !empty("reload_screen"));
