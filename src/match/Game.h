@@ -61,6 +61,7 @@
 #include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
 #include "platform/image/Image.h"
+#include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sequence.h"
 #include "units/Creature.h"
@@ -184,7 +185,8 @@ public:
     // The sea does not rise between rounds in this version of the rules.
     int water_rise_per_round = 0;
     int round_limit = 60;
-    std::vector<uint8_t> initial_terrain_png;
+    // The opening land, encoded only when a reader asks for it.
+    LazyPng initial_terrain_png;
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;

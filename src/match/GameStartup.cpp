@@ -318,8 +318,7 @@ Sequence Game::_startup() {
     }
     // 23. The opening picture and its hash.
     startup_step = 23;
-    if (pixel_terrain() && pixel_terrain()->terrain_image)
-        initial_terrain_png = PngCodec::encode(*pixel_terrain()->terrain_image);
+    if (pixel_terrain() && pixel_terrain()->terrain_image) initial_terrain_png.keep(*pixel_terrain()->terrain_image);
     _initial_land_hash = land_hash();
     // 24. The host gone meanwhile.
     startup_step = 24;
