@@ -23,7 +23,7 @@ void write_json(const fs::path& path, const json& value) { std::ofstream(path) <
 // The result report a headless run prints before its verdict line.
 json report_of(const ClientRun& run) {
     json last;
-    std::istringstream lines(run.out);
+    std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line[0] == '{') last = json::parse(line, nullptr, false);
     return last.is_object() ? last : json::object();
@@ -44,7 +44,7 @@ TEST(ClientRecords, ALongRecordIsReplayedToItsVerdict) {
     const fs::path dir = test_folder("long");
     write_json(dir / "long.json", long_idle_record());
     const ClientRun run = run_client({"--headless", "--input", (dir / "long.json").string()}, dir);
-    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.code, 0) << run.output;
     const std::string verdict = run.line_starting("verdict=");
     EXPECT_EQ(verdict.rfind("verdict=1 ticks=2500", 0), 0u) << verdict;
 }
@@ -73,7 +73,7 @@ TEST(ClientRecords, ComputerPlayersPlayTheNamedArenaAndItsRecordReplays) {
                                          (dir / "record.json").string()};
         if (c.map_type >= 0) args.insert(args.end(), {"--map", std::to_string(c.map_type)});
         const ClientRun played = run_client(args, dir);
-        ASSERT_EQ(played.code, 0) << c.why << "\n" << played.out;
+        ASSERT_EQ(played.code, 0) << c.why << "\n" << played.output;
         EXPECT_EQ(report_of(played).value("map", ""), c.arena) << c.why;
         const ClientRun replayed = run_client({"--headless", "--input", (dir / "record.json").string()}, dir);
         EXPECT_EQ(replayed.code, 0) << c.why;
@@ -90,15 +90,15 @@ TEST(ClientRecords, AHostsArenaIsPlayedOnBothMachines) {
     fs::create_directories(dir / "join");
     write_json(dir / "settings.json", {{"players", 2}, {"turn_time", 2.0}, {"round_limit", 2}, {"sim_seed", 4242}});
     const std::string port = std::to_string(free_loopback_port(SOCK_DGRAM));
-    const StartedClient host = start_client(
+    const StartedProgram host = start_client(
         {"--host", "--port", port, "--settings", (dir / "settings.json").string(), "--map", "7", "--name", "Ann"},
         dir / "host");
     const ClientRun joined = run_client({"--join", "127.0.0.1:" + port, "--name", "Bo"}, dir / "join");
     const ClientRun hosted = finish(host);
-    ASSERT_EQ(hosted.code, 0) << hosted.out;
-    ASSERT_EQ(joined.code, 0) << joined.out;
+    ASSERT_EQ(hosted.code, 0) << hosted.output;
+    ASSERT_EQ(joined.code, 0) << joined.output;
     for (const ClientRun* run : {&hosted, &joined}) {
-        EXPECT_TRUE(run->says("original build: type 7 ")) << run->out;
+        EXPECT_TRUE(run->says("original build: type 7 ")) << run->output;
         EXPECT_EQ(run->line_starting("desynced="), "desynced=0");
     }
     EXPECT_EQ(hosted.line_starting("turn_hashes="), joined.line_starting("turn_hashes="));
@@ -116,10 +116,10 @@ TEST(ClientRecords, AHostsArenaIsPlayedOnBothMachines) {
              it.increment(ec)) {
             ++replays;
             const ClientRun replayed = run_client({"--replay", it->path().string()}, dir);
-            EXPECT_EQ(replayed.code, 0) << machine << "\n" << replayed.out;
+            EXPECT_EQ(replayed.code, 0) << machine << "\n" << replayed.output;
             EXPECT_TRUE(replayed.says("original build: type 7 ")) << machine;
             const ClientRun probed = run_client({"--qel-resim", it->path().string()}, dir);
-            EXPECT_EQ(probed.code, 0) << machine << "\n" << probed.out;
+            EXPECT_EQ(probed.code, 0) << machine << "\n" << probed.output;
             EXPECT_TRUE(probed.says("MATCHED the recording at every check")) << machine;
         }
     }

@@ -30,7 +30,7 @@ protected:
         const ClientRun played = run_client(
             {"--headless", "--settings", (dir / "settings.json").string(), "--record", (dir / "record.json").string()},
             dir);
-        ASSERT_EQ(played.code, 0) << played.out;
+        ASSERT_EQ(played.code, 0) << played.output;
         std::ifstream in(dir / "record.json");
         input = json::parse(in, nullptr, false);
         ASSERT_TRUE(input.is_object());
@@ -75,14 +75,14 @@ TEST_F(ClientReplayFiles, ADifferenceExitsNonZeroAndNothingToCheckIsRefused) {
         const fs::path file = replay_of(f.recorded, "case");
         for (const auto& t : tools) {
             const ClientRun run = run_client({t.option, file.string()}, dir);
-            EXPECT_EQ(run.code, f.code) << t.option << ", " << f.why << "\n" << run.out;
+            EXPECT_EQ(run.code, f.code) << t.option << ", " << f.why << "\n" << run.output;
             if (f.code == 0) {
-                EXPECT_TRUE(run.says(t.same)) << t.option << ", " << f.why << "\n" << run.out;
+                EXPECT_TRUE(run.says(t.same)) << t.option << ", " << f.why << "\n" << run.output;
             } else {
                 EXPECT_FALSE(run.says(t.same)) << t.option << ", " << f.why;
             }
             if (f.code == 1) {
-                EXPECT_TRUE(run.says(t.differs)) << t.option << ", " << f.why << "\n" << run.out;
+                EXPECT_TRUE(run.says(t.differs)) << t.option << ", " << f.why << "\n" << run.output;
             }
         }
         fs::remove(file);
@@ -111,9 +111,10 @@ TEST_F(ClientReplayFiles, AFileOfEmptyMapsIsRefusedWithoutTheirMemory) {
     ASSERT_LT(fs::file_size(file), 1u << 20) << "a small file";
     for (const char* option : {"--replay", "--qel-resim"}) {
         const ClientRun run = run_client({option, file.string()}, dir);
-        EXPECT_EQ(run.code, 2) << option << "\n" << run.out;
-        EXPECT_TRUE(run.says("refused record container")) << option << "\n" << run.out;
+        EXPECT_EQ(run.code, 2) << option << "\n" << run.output;
+        EXPECT_TRUE(run.says("refused record container")) << option << "\n" << run.output;
         // Every map held would take upwards of 64 bytes.
+        EXPECT_GT(run.peak_kib, 0) << option << ": the memory was read";
         EXPECT_LT(run.peak_kib, static_cast<long>(MAPS) * 64 / 1024 / 2) << option;
     }
 }
@@ -122,8 +123,8 @@ TEST_F(ClientReplayFiles, AnOversizedTerrainPictureIsRefusedByItsHeader) {
     const fs::path file = replay_of(input, "picture", {{"terrain", json::binary(png_header_only(16384, 4096))}});
     for (const char* option : {"--replay", "--qel-resim"}) {
         const ClientRun run = run_client({option, file.string()}, dir);
-        EXPECT_TRUE(run.says("terrain picture: picture of 16384x4096 refused")) << option << "\n" << run.out;
-        EXPECT_LT(run.code, 128) << option << ": ended by a signal\n" << run.out;
+        EXPECT_TRUE(run.says("terrain picture: picture of 16384x4096 refused")) << option << "\n" << run.output;
+        EXPECT_LT(run.code, 128) << option << ": ended by a signal\n" << run.output;
     }
 }
 

@@ -1,35 +1,33 @@
 #pragma once
-// The client program run to its end on a test's own folder: what it printed
-// (both streams), its exit code and the most memory it held.
+// The client program run on a test's own folder, which is also its home, so
+// whatever it saves stays there.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/os/ProgramRun.h"
+
 namespace qel::test {
 
-struct ClientRun {
-    int code = -1;  // the exit code, or 128 + the signal that ended it
-    std::string out;
-    long peak_kib = 0;
+using ClientRun = ProgramRun;
 
-    // The line that starts with `prefix`, or "".
-    std::string line_starting(const std::string& prefix) const;
-    bool says(const std::string& text) const { return out.find(text) != std::string::npos; }
-};
+// Far beyond what a run takes; a client that hangs fails instead of holding the suite.
+inline constexpr std::chrono::milliseconds CLIENT_LIMIT{600000};
 
-// QEL_BINARY started with `args`, its home and output in `dir`.
-struct StartedClient {
-    int pid = -1;
-    std::filesystem::path out_path;
-};
-StartedClient start_client(const std::vector<std::string>& args, const std::filesystem::path& dir);
-// Waits for it to end.
-ClientRun finish(const StartedClient& started);
-// Both: runs it to its end.
-ClientRun run_client(const std::vector<std::string>& args, const std::filesystem::path& dir);
+inline StartedProgram start_client(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+    static int serial = 0;
+    return start_program(QEL_BINARY, args, dir / ("client-" + std::to_string(++serial) + ".out"),
+                         {{"HOME", dir.string()}});
+}
 
-// A fresh, empty folder of this test.
-std::filesystem::path test_folder(const std::string& name);
+inline ClientRun finish(const StartedProgram& started) { return finish_program(started, CLIENT_LIMIT); }
+
+inline ClientRun run_client(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+    return finish(start_client(args, dir));
+}
+
+inline std::filesystem::path test_folder(const std::string& name) { return own_test_folder("apps", name); }
 
 }  // namespace qel::test

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@ constexpr size_t FINISHED_KEPT = 1024;
 struct Child {
     bool finished = false;
     int code = -1;
+    long peak_kib = 0;  // the most memory it held, read when it was reaped
     bool detached = false;
 };
 
@@ -54,12 +56,13 @@ int code_from_status(int status) {
 }
 
 // Caller holds the mutex.
-void mark_finished(Registry& r, int pid, int code) {
+void mark_finished(Registry& r, int pid, int code, long peak_kib = 0) {
     auto it = r.children.find(pid);
     if (it == r.children.end()) return;
     if (it->second.finished) {
         // A blocking wait may learn the code after a poll found the child gone.
         if (it->second.code < 0) it->second.code = code;
+        if (it->second.peak_kib == 0) it->second.peak_kib = peak_kib;
         return;
     }
     if (it->second.detached) {
@@ -68,6 +71,7 @@ void mark_finished(Registry& r, int pid, int code) {
     }
     it->second.finished = true;
     it->second.code = code;
+    it->second.peak_kib = peak_kib;
     r.finished_order.push_back(pid);
     while (r.finished_order.size() > FINISHED_KEPT) {
         r.children.erase(r.finished_order.front());
@@ -79,9 +83,10 @@ void mark_finished(Registry& r, int pid, int code) {
 // the child is (now known to be) finished.
 bool poll_child(Registry& r, int pid) {
     int status = 0;
-    pid_t got = ::waitpid(pid, &status, WNOHANG);
+    struct rusage usage {};
+    pid_t got = ::wait4(pid, &status, WNOHANG, &usage);
     if (got == pid) {
-        mark_finished(r, pid, code_from_status(status));
+        mark_finished(r, pid, code_from_status(status), usage.ru_maxrss);
         return true;
     }
     if (got < 0 && errno == ECHILD) {
@@ -96,12 +101,13 @@ bool poll_child(Registry& r, int pid) {
 // threads keep polling their own children meanwhile.
 void blocking_reap(Registry& r, int pid) {
     int status = 0;
+    struct rusage usage {};
     pid_t got;
     do {
-        got = ::waitpid(pid, &status, 0);
+        got = ::wait4(pid, &status, 0, &usage);
     } while (got < 0 && errno == EINTR);
     std::lock_guard<std::mutex> lock(r.mutex);
-    mark_finished(r, pid, got == pid ? code_from_status(status) : -1);
+    mark_finished(r, pid, got == pid ? code_from_status(status) : -1, got == pid ? usage.ru_maxrss : 0);
 }
 
 void reap_detached(Registry& r) {
@@ -341,6 +347,13 @@ int Process::exit_code(int pid) {
     if (!it->second.finished && !poll_child(r, pid)) return -1;
     it = r.children.find(pid);
     return it == r.children.end() ? -1 : it->second.code;
+}
+
+long Process::peak_memory_kib(int pid) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.children.find(pid);
+    return it == r.children.end() || !it->second.finished ? 0 : it->second.peak_kib;
 }
 
 int Process::wait_exit(int pid, std::chrono::milliseconds timeout) {

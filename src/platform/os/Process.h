@@ -56,6 +56,9 @@ public:
     // The exit code of a finished child of ours: its status, or 128 + the
     // signal that ended it. -1 while it runs or when it is not known.
     static int exit_code(int pid);
+    // The most memory a finished child of ours held, in KiB; 0 while it runs
+    // or when it is not known.
+    static long peak_memory_kib(int pid);
 
     // Waits for a child of ours to end and returns exit_code. A negative
     // timeout waits for ever; when the time runs out the result is -1.
