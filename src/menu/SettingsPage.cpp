@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionButton.h"
 #include "presentation/AudioManager.h"
+#include "presentation/ShotWhoosh.h"
 #include "presentation/MenuScaler.h"
 #include "ui/MenuKit.h"
 #include "ui/UiKit.h"
@@ -121,6 +122,16 @@ void SettingsPage::_build() {
     add(UiKit::label("Sound", 18, UiKit::TEXT, true));
     _row("Music " + percent(sound->get_volume()), [this](int d) { step_music(d); });
     _row("Effects " + percent(sound->get_sfx_volume()), [this](int d) { step_effects(d); });
+    add(UiKit::button(whoosh_text(ShotWhoosh::whoosh_enabled()), 15))->pressed.connect(this, [this] {
+        toggle_whoosh();
+    });
+}
+
+std::string SettingsPage::whoosh_text(bool on) { return std::string("Whoosh sounds: ") + (on ? "on" : "off"); }
+
+void SettingsPage::toggle_whoosh() {
+    ShotWhoosh::set_whoosh_enabled(!ShotWhoosh::whoosh_enabled());
+    _build();
 }
 
 void SettingsPage::cycle_theme() {

@@ -2,7 +2,8 @@
 // The look, size and sound choices of the settings tab: the interface
 // colour (one of the themes, or "match" to follow the backdrop), the menu
 // backdrop (a sky or an arena picture), the text size of the menus and of
-// the chat (one of the kit's five TEXT_SIZES rows each), the menu size, and the music and effects volumes. Each choice
+// the chat (one of the kit's five TEXT_SIZES rows each), the menu size, the music and effects volumes, and whether
+// flying shots play their flight sound ("Whoosh sounds"). Each choice
 // is stored at once; a change of text size or of the colour in force builds the screen again (reload), since widgets
 // take their look when they are made.
 
@@ -44,6 +45,10 @@ public:
     void step_menu_size(int direction);
     void step_music(int direction);
     void step_effects(int direction);
+    // The flight sounds' switch, kept in the settings file.
+    void toggle_whoosh();
+    // "Whoosh sounds: on" or "... off": the switch's button.
+    static std::string whoosh_text(bool on);
 
 protected:
     void on_enter_tree() override;

@@ -341,8 +341,11 @@ const Hook HOOKS[] = {
     HOOK(CombatViews, GameCombat, _summon_sound),
     HOOK(CombatViews, GameCombat, _death_sound),
     HOOK(CombatViews, GameCombat, _bounce_sound),
+    HOOK(CombatViews, GameCombat, _bank_sound),
     HOOK(CombatViews, GameCombat, _start_flight_sound),
     HOOK(CombatViews, GameCombat, _record_boom),
+    // HealOrbs, answered by GameCombat on every kind of match
+    HOOK(HealOrbs, GameCombat, send_heal_orb),
     // CombatTally, answered by GameCombat
     HOOK(CombatTally, GameCombat, _award_blast_caught),
     HOOK(CombatTally, GameCombat, _award_damage),
@@ -372,8 +375,8 @@ TEST(PortTable, EveryHookOfTheMatchPortsIsAnswered) {
     for (const std::string& u : unanswered) ADD_FAILURE() << "nothing answers " << u;
     // A controller run alone answers its rule hooks by a named null object, not a gap.
     EXPECT_TRUE(NullMatchRuleHooks().null_port().known_gap.empty());
-    // The drain's heal orb stands in as a named gap until its view is built.
-    EXPECT_FALSE(NullHealOrbs().null_port().known_gap.empty());
+    // A fixture's heal orbs that draw nothing are a named null object, not a gap.
+    EXPECT_TRUE(NullHealOrbs().null_port().known_gap.empty());
 }
 
 }  // namespace

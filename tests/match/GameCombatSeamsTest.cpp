@@ -254,7 +254,7 @@ class FistBank : public MatchPresentation, public MatchEventView {
 public:
     std::vector<std::string> played;
     OptSound bank_fist(int state) const override { return SoundRef{"fist_" + std::to_string(state) + ".ogg", 1.0}; }
-    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&) override { return nullptr; }
+    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&, double) override { return nullptr; }
     OptSound bank_unit_sound(int, int) const override { return std::nullopt; }
     OptSound bank_sound(int) const override { return std::nullopt; }
     OptSound bank_familiar_charge(int) const override { return std::nullopt; }
