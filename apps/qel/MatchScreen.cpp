@@ -390,10 +390,6 @@ void MatchScreen::fit(Vector2 viewport) {
         return;
     }
     _viewport = viewport;
-    if (_practice) {
-        _practice->set_viewport(viewport);
-        _practice->touch_column = _touch ? static_cast<float>(_touch->right_column_width()) : 0.0f;
-    }
     _camera->set_viewport_size(viewport);
     _camera->fit_limits();
     _hud->pixel_size = viewport;
@@ -405,7 +401,17 @@ void MatchScreen::fit(Vector2 viewport) {
         const float z = static_cast<float>(TouchControls::zoom_for(viewport));
         _camera->set_zoom({z, z});
     }
+    // After the touch controls' layout: the sandbox panel keeps clear of their right-hand side.
+    if (_practice) {
+        _practice->touch_column = _touch ? _touch->right_side_width() : 0.0f;
+        _practice->set_viewport(viewport);
+    }
     _sized = true;
+}
+
+void MatchScreen::set_router(InputRouter* router) {
+    _router = router;
+    if (_touch && router) _touch->attach(_local, router, Device::is_mobile());
 }
 
 bool MatchScreen::_text_field_focused() const {
