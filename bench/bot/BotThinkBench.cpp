@@ -94,7 +94,7 @@ struct Rig {
         g->freeze_enabled = false;
         g->local_sample = [](qel::Game& game) {
             nlohmann::json s = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
-            if (game.turn_phase() == qel::TurnPhase::MOVE && game.turn_number < 3)
+            if (game.turn_phase() == qel::TurnPhase::MOVE && game.turns().number() < 3)
                 s[5].push_back(nlohmann::json::array({"skip", nlohmann::json::array()}));
             return s;
         };
@@ -104,8 +104,8 @@ struct Rig {
         std::vector<int64_t> book;
         for (int id : qel::BotProfiles::book(2)) book.push_back(id);
         game->_set_player_loadouts({book, book, book});
-        driver->run_until([this]() { return game->turn_number >= 3 && game->turn_phase() == qel::TurnPhase::MOVE; },
-                          20000);
+        driver->run_until(
+            [this]() { return game->turns().number() >= 3 && game->turn_phase() == qel::TurnPhase::MOVE; }, 20000);
         driver->run_ticks(60);
     }
     ~Rig() { tree.root()->remove_child(game); }

@@ -66,10 +66,10 @@ TEST_P(BotMatches, ReachAVerdictWithinTheRoundLimit) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     ASSERT_EQ(g.seat_players.size(), static_cast<size_t>(c.seats));
-    ASSERT_TRUE(play_out(rig, 400000)) << c.what << ": no verdict; turn " << g.turn_number;
+    ASSERT_TRUE(play_out(rig, 400000)) << c.what << ": no verdict; turn " << g.turns().number();
     EXPECT_TRUE(g.game_winner >= 0 || g.game_winner == -1) << g.game_winner;
-    RecordProperty("turns", g.turn_number);
-    std::printf("%s: verdict %d after %d turns, %lld ticks\n", c.what, g.game_winner, g.turn_number,
+    RecordProperty("turns", g.turns().number());
+    std::printf("%s: verdict %d after %d turns, %lld ticks\n", c.what, g.game_winner, g.turns().number(),
                 static_cast<long long>(g._sim_frame));
 }
 
