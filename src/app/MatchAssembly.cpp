@@ -149,6 +149,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.empty("draft_screen");
     }
 
+    // Every machine names, dresses and books the computer seats alike.
+    BotSeating::install_personas(g);
+    sheet.answered("bot_persona", "BotSeating");
     if (!needs.thinks_for_bots) {
         sheet.null("bot_factory", std::make_shared<EmptySlot>("bot_factory",
                                                               "a joining peer: the host's samples play "
@@ -197,9 +200,12 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         g.registry = &MapRegistry::instance();
         sheet.answered("registry", "MapRegistry (the process's)");
     }
-    // Reloading the match screen anew is not bound by any program yet.
-    sheet.gap("reload_screen", "the late land check, a resync and the sandbox re-roll restart nothing",
-              KnownGaps::MATCH_WHOLE);
+    if (needs.reload_screen) {
+        g.reload_screen = std::move(needs.reload_screen);
+        sheet.answered("reload_screen", "the site, with a fresh match of the same kind");
+    } else {
+        sheet.empty("reload_screen");
+    }
     out.ports = sheet.take();
     return out;
 }

@@ -46,6 +46,7 @@ public:
     void set_rejoin_state(int) override {}
     std::string local_name() const override { return std::string(); }
     nlohmann::json pending_snapshot() const override { return nlohmann::json::object(); }
+    nlohmann::json host_map_data() const override { return nlohmann::json::object(); }
     void poll() override {}
     NullPortNote null_port() const override;
 };
@@ -99,6 +100,7 @@ public:
     void _remember_view(Game&) override {}
     void _on_wendrel_sunk(Game&, int) override {}
     bool execute_click_mode(Game&, int, Vec2) override { return true; }
+    void clear_arrow_target(Game&) override {}
     void _resign(Game&, int) override {}
     void _place_dodozazoz_debris(Game&) override {}
     void create_reticles(Game&) override {}

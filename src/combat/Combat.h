@@ -183,7 +183,6 @@ public:
     ObjectRef<Projectile> ach_projectile;
     std::vector<int> player_kill_count;
     bool combat_on = true;
-    bool _volcano_pending_turn = false;
     bool _summon_placing = false;
     Point2 _arrow_target_pos;
 
@@ -350,6 +349,7 @@ public:
     }
     int _side_of(int seat) const { return _ports.rules._side_of(seat); }
     bool _map_events_started() const { return _ports.rules._map_events_started(); }
+    bool _turn_opening() const { return _ports.rules._turn_opening(); }
     int _turn_number() const { return _ports.rules._turn_number(); }
     int _buff_count(int seat, const std::string& type) const { return _ports.rules._buff_count(seat, type); }
     bool _seat_below_floor(int seat) const { return _ports.rules._seat_below_floor(seat); }

@@ -83,7 +83,7 @@ int MapEvents::start_turn(const Game& g) const {
     return MapEventRules::start_turn(start_from, zombie_monkeys, event_name(), g.seat_count());
 }
 
-bool MapEvents::has_started(const Game& g) const { return g.turn_number >= start_turn(g); }
+bool MapEvents::has_started(const Game& g) const { return g.turns().number() >= start_turn(g); }
 SpellPtr MapEvents::icon_spell() const {
     if (!_entry || _entry->record.empty()) return nullptr;
     return record_for(_entry->kind, _entry->record);
@@ -98,9 +98,9 @@ const RavenFlock* MapEvents::carrying_flock() const {
 }
 
 int MapEvents::rounds_left(const Game& g) const {
-    return MapEventRules::rounds_left(start_turn(g), g.turn_number, g.seat_count());
+    return MapEventRules::rounds_left(start_turn(g), g.turns().number(), g.seat_count());
 }
-double MapEvents::progress(const Game& g) const { return MapEventRules::progress(start_turn(g), g.turn_number); }
+double MapEvents::progress(const Game& g) const { return MapEventRules::progress(start_turn(g), g.turns().number()); }
 bool MapEvents::active(const Game& g) const { return enabled && _entry.has_value() && !g.replaying; }
 
 double MapEvents::_floor_y(const Game& g) const {
@@ -112,8 +112,8 @@ double MapEvents::_floor_y(const Game& g) const {
 std::vector<StrikeForecast> MapEvents::next_strikes(const Game& g) const {
     if (!active(g)) return {};
     TurnOrderView o;
-    o.turn_number = g.turn_number;
-    o.current_seat = g.current_player_index_v;
+    o.turn_number = g.turns().number();
+    o.current_seat = g.turns().seat();
     for (int s = 0; s < g.seat_count(); ++s) o.dead.push_back(g.player_dead(s));
     o.team_mode = g.team_mode;
     o.teams = g.player_teams;
@@ -129,9 +129,9 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
     if (!wendrel) return false;
     const PixelTerrain* terrain = g.pixel_terrain();
     const int width = terrain ? terrain->width : 0;
-    Pcg32 gen = MapEventRules::turn_generator(g.sim_seed, g.turn_number);
-    const double x = MapEventRules::strike_x(gen, width, g.turn_number, start_turn(g), g.seat_count());
-    if (g.turn_number % std::max(1, _entry->every) != 0) return false;
+    Pcg32 gen = MapEventRules::turn_generator(g.sim_seed, g.turns().number());
+    const double x = MapEventRules::strike_x(gen, width, g.turns().number(), start_turn(g), g.seat_count());
+    if (g.turns().number() % std::max(1, _entry->every) != 0) return false;
     const double floor_y = _floor_y(g);
     const std::string& kind = _entry->kind;
     if (kind == "monkey") {
@@ -189,8 +189,8 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
             if (m && m->creature_type_id == MapEventRules::IMP_CREATURE_TYPE && m->hp() > 0)
                 imps.push_back({m->position.x, m->position.y + m->creature_size() / 2.0});
         const PixelTerrain* t = g.pixel_terrain();
-        const EventPoint aim =
-            MapEventRules::arrow_target(g.turn_number, g.seat_count(), feet, imps, x, floor_y, gen, t ? t->width : 0);
+        const EventPoint aim = MapEventRules::arrow_target(g.turns().number(), g.seat_count(), feet, imps, x, floor_y,
+                                                           gen, t ? t->width : 0);
         p->homing_target_pos = Point2{aim.x, aim.y};
         return true;
     }
@@ -255,7 +255,7 @@ void MapEvents::_smoke_rain(Game& g, Combat& c, int seat, Pcg32& gen, double x, 
                 break;
             }
     for (auto& f : _flocks)
-        if (f->name == "RavenFlock") f->name = "RavenFlockLeaving" + std::to_string(g.turn_number);
+        if (f->name == "RavenFlock") f->name = "RavenFlockLeaving" + std::to_string(g.turns().number());
     auto f = std::make_unique<LiveFlock>();
     f->game = &g;
     f->combat = &c;

@@ -70,6 +70,7 @@ public:
     void _smoke_struck(const UnitRef& caster) override;
     bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster) override;
     bool _map_events_started() const override;
+    bool _turn_opening() const override;
     int _buff_count(int seat, const std::string& type) const override;
     void _refresh_spell_bar(int seat) override;
     void _update_hud() override;
@@ -179,6 +180,7 @@ public:
     void _resign(Game& g, int seat) override;
     void create_reticles(Game& g) override;
     bool execute_click_mode(Game& g, int mode, Vec2 at) override;
+    void clear_arrow_target(Game& g) override;
     // The first round's Zero Shield rule binds every seat.
     bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const override;
     // Deflectors, volcanoes, towers, the sanctuary and minion behaviours.

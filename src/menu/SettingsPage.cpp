@@ -1,6 +1,7 @@
 #include "menu/SettingsPage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,20 @@ std::string percent(double v) { return std::to_string(static_cast<int>(std::lrou
 }  // namespace
 
 std::string SettingsPage::next_theme(const std::string& current) { return after(theme_order(), current); }
+
+std::string SettingsPage::theme_label(const std::string& key) {
+    if (key == UiLookTables::MATCH) return "Like the backdrop";
+    const UiThemeEntry* t = UiLookTables::theme(key);
+    return t ? std::string(t->label) : key;
+}
+
+std::string SettingsPage::backdrop_label(const std::string& key) {
+    if (const MapBackdrop* b = UiLookTables::map(key)) return std::string(b->label);
+    if (!UiLookTables::sky(key) || key.empty()) return key;
+    std::string label = key;
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return label;
+}
 
 std::string SettingsPage::next_backdrop(const std::string& current) { return after(backdrop_order(), current); }
 
@@ -110,10 +125,12 @@ void SettingsPage::_size_choice(const std::string& text, double scale, std::func
 void SettingsPage::_build() {
     while (!children().empty()) children().back()->free_now();
     add(UiKit::label("Looks", 18, UiKit::TEXT, true));
-    add(UiKit::button("Interface colour: " + UiKit::ui_theme_choice(), 15))->pressed.connect(this, [this] {
+    add(UiKit::button("Interface colour: " + theme_label(UiKit::ui_theme_choice()), 15))->pressed.connect(this, [this] {
         cycle_theme();
     });
-    add(UiKit::button("Backdrop: " + UiKit::backdrop(), 15))->pressed.connect(this, [this] { cycle_backdrop(); });
+    add(UiKit::button("Backdrop: " + backdrop_label(UiKit::backdrop()), 15))->pressed.connect(this, [this] {
+        cycle_backdrop();
+    });
     _size_choice("Text size", UiKit::text_scale(), [this](size_t row) { choose_text_size(row); });
     _size_choice("Chat text size", UiKit::chat_scale(), [this](size_t row) { choose_chat_size(row); });
     _row("Menu size " + percent(MenuScaler::menu_size()), [this](int d) { step_menu_size(d); });

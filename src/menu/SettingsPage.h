@@ -30,6 +30,11 @@ public:
     // The choice after `current` in the offered order (wrapping round).
     static std::string next_theme(const std::string& current);
     static std::string next_backdrop(const std::string& current);
+    // The names the choices show: a theme's label ("Iron"; "Like the backdrop"
+    // for "match"), a backdrop's ("Grassy Hills"; a sky's key with a capital:
+    // "Midnight"); an unknown key as it is.
+    static std::string theme_label(const std::string& key);
+    static std::string backdrop_label(const std::string& key);
     // `value` moved by `delta`, kept in lo..hi and on whole steps of 1/100.
     static double stepped(double value, double delta, double lo, double hi);
     // "Large (115%)": a TEXT_SIZES row as the choice shows it.

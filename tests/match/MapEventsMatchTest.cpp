@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "../match/MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -31,10 +30,8 @@ struct EventsMatch {
     std::shared_ptr<MatchCombat> c;
     test::MatchRig rig;
     explicit EventsMatch(const std::string& map, json extra = json::object())
-        : rig(settings(map, std::move(extra)), test::flat_land(1280, 560, 460), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.services = c;
-          }) {}
+        : rig(settings(map, std::move(extra)), test::flat_land(1280, 560, 460), {},
+              test::assembled(&c, MatchKind::WINDOW)) {}
     ~EventsMatch() {
         Silhouette::clear_caches();
         SpellLoader::clear_cache();
@@ -245,7 +242,7 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
     const auto& strikes = marker->shown();
     ASSERT_FALSE(strikes.empty());
     EXPECT_EQ(strikes.size(), m.node()->events.next_strikes(m.g()).size());
-    EXPECT_GT(strikes.front().turn, m.g().turn_number) << "never the current turn";
+    EXPECT_GT(strikes.front().turn, m.g().turns().number()) << "never the current turn";
     ASSERT_TRUE(marker->update_drawing());
     EXPECT_EQ(marker->commands().size(), 4 * strikes.size()) << "base, band, shine and the icon per bubble";
     // Held: the match stands, the marker's clock runs on.

@@ -62,6 +62,20 @@ TEST(SettingsSteps, TheChoicesGoRoundInOrder) {
               std::string(UiLookTables::BACKDROPS.front().key));
 }
 
+TEST(SettingsSteps, TheChoicesShowTheirNamesNotTheirKeys) {
+    const std::vector<std::pair<std::string, std::string>> themes = {{"match", "Like the backdrop"},
+                                                                     {"iron", "Iron"},
+                                                                     {"amethyst", "Amethyst"},
+                                                                     {"no_such", "no_such"}};
+    for (const auto& [key, label] : themes) EXPECT_EQ(SettingsPage::theme_label(key), label) << key;
+    const std::vector<std::pair<std::string, std::string>> backdrops = {{"grassy_hills", "Grassy Hills"},
+                                                                        {"dodozazoz", "Ashen Shrines"},
+                                                                        {"midnight", "Midnight"},
+                                                                        {"no_such", "no_such"},
+                                                                        {"", ""}};
+    for (const auto& [key, label] : backdrops) EXPECT_EQ(SettingsPage::backdrop_label(key), label) << key;
+}
+
 TEST_F(SettingsPageTest, EachChoiceIsStoredAndATextSizeChangeRebuildsTheScreen) {
     SceneTree tree;
     auto* audio = static_cast<AudioManager*>(tree.add_singleton(std::make_unique<AudioManager>()));
