@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/HoldScenery.h"
 #include "platform/gfx/CanvasCommandList.h"
 
 namespace qel {
@@ -15,7 +16,6 @@ HealOrb* HealOrb::send(Node* parent, Vector2 from, Vector2 to) {
 HealOrb::HealOrb(Vector2 from, Vector2 to) : Node2D("HealOrb"), _to(to) {
     set_position(from);
     set_z_index(Z_INDEX);
-    set_process(true);
     _arrived = !std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y) ||
                from.distance_to(to) < ARRIVED;
 }
@@ -33,6 +33,11 @@ bool HealOrb::fly(double delta) {
     _arrived = position().distance_to(_to) < ARRIVED;
     queue_redraw();
     return !_arrived;
+}
+
+void HealOrb::on_enter_tree() {
+    add_to_group(HOLD_SCENERY_GROUP);
+    set_process(true);
 }
 
 void HealOrb::on_process(double delta) {

@@ -1,9 +1,9 @@
 #pragma once
 // The orb a drain payout sends back to its caster: it appears where the
 // blast was and flies straight to where the caster stood when it was paid, at
-// 400 px a second of frame time, and goes once it is within 10 px of it. A
-// green disc under a smaller pale one. Drawing only: it reads nothing of the
-// match.
+// 400 px a second of frame time, also while the match is held (it is
+// scenery), and goes once it is within 10 px of it. A green disc under a
+// smaller pale one. Drawing only: it reads nothing of the match.
 #include "platform/gfx/Node2D.h"
 
 namespace qel {
@@ -25,6 +25,7 @@ public:
     bool arrived() const { return _arrived; }
 
 protected:
+    void on_enter_tree() override;
     void on_process(double delta) override;
     void on_draw(CanvasCommandList& canvas) override;
 

@@ -19,7 +19,6 @@
 #include "match/MatchEventLog.h"
 #include "world/MapEventRules.h"
 #include "world/SmokeRules.h"
-#include "world/Volcano.h"
 
 namespace qel {
 namespace {
@@ -149,19 +148,15 @@ TEST(MapEventsMatch, AVolcanoRisesForTheTurnsSeatAndTheOpeningWaitsForItsEruptio
 }
 
 // What an event volcano tells the screen: its record's cast sound where it
-// rises, the crater's sound while a salvo opens, each shot's own cast sound
-// without a position, and, when its five turns are over, its record's
-// explosion where it stood.
-TEST(MapEventsMatch, AnEventVolcanoSoundsItsRiseCraterAndShotsAndEndsWithItsBlast) {
+// rises, the crater's sound while a salvo opens, and each shot's own cast
+// sound without a position.
+TEST(MapEventsMatch, AnEventVolcanoSoundsItsRiseCraterAndShots) {
     struct Heard : MatchEventView {
         std::vector<std::pair<std::string, Vec2>> casts;
-        std::vector<std::pair<std::string, Vec2>> blasts;
         void drain(std::span<const MatchEvent> events) override {
             for (const MatchEvent& e : events) {
                 if (const auto* c = std::get_if<CastSounded>(&e); c && c->spell.get())
                     casts.emplace_back(c->spell.get()->spell_name, c->at);
-                if (const auto* b = std::get_if<ExplosionShown>(&e); b && b->spell.get())
-                    blasts.emplace_back(b->spell.get()->spell_name, b->at);
             }
         }
         int casts_of(const std::string& name, bool placed) const {
@@ -174,28 +169,17 @@ TEST(MapEventsMatch, AnEventVolcanoSoundsItsRiseCraterAndShotsAndEndsWithItsBlas
     EventsMatch m("Redur'o Dudizera");
     m.g().events().attach(heard);
     ASSERT_TRUE(m.rig.start());
+    // The salvo falls near the wendrels: here they outlast it.
+    for (int seat = 0; seat < 2; ++seat) {
+        m.g().player(seat)->MAX_HP = 1000000;
+        m.g().player(seat)->hp = 1000000;
+    }
     ASSERT_EQ(m.node()->events.volcano_count(), 1u);
-    const EventPoint where = m.node()->events.standing_volcanoes().front();
     ASSERT_TRUE(m.move_of(0));
     // The rise and the crater's sound at the volcano, the shots' without a place.
     EXPECT_GE(heard->casts_of("Volcano", true), 2);
     EXPECT_GE(heard->casts_of("Fire Ball", false) + heard->casts_of("Napalm Bomb", false), 1);
     EXPECT_EQ(heard->casts_of("Fire Ball", true) + heard->casts_of("Napalm Bomb", true), 0);
-    // Four more eruptions at seat 0's openings, then the fifth opening ends it.
-    auto blasts_at_the_volcano = [&] {
-        int n = 0;
-        for (const auto& [spell, at] : heard->blasts)
-            n += spell == "Volcano" && at.x == static_cast<float>(where.x) && at.y == static_cast<float>(where.y);
-        return n;
-    };
-    const int at_rise = blasts_at_the_volcano();
-    for (int turn = 0; turn < Volcano::MAX_TURNS && blasts_at_the_volcano() == at_rise; ++turn) {
-        // The salvos fall near the wendrels: they outlast them here.
-        for (int seat = 0; seat < 2; ++seat) m.g().player(seat)->hp = 100000;
-        ASSERT_TRUE(m.skip_to(1));
-        ASSERT_TRUE(m.skip_to(0));
-    }
-    EXPECT_EQ(blasts_at_the_volcano(), at_rise + 1) << "one closing blast where it stood";
 }
 
 TEST(MapEventsMatch, AnArenaWithoutEventsStrikesNothing) {

@@ -176,8 +176,10 @@ TEST_F(Emitters, TheRisingStarsBurstsGrowToFourThenAFinaleStraightDown) {
     for (size_t i = 0; i < p->child_count(); ++i)
         if (const auto* g = dynamic_cast<const GlowSpot*>(p->child(i))) glow = g;
     ASSERT_NE(glow, nullptr);
+    // It is set in each step from the shot's count of that step (the host
+    // counts the step once it is done).
     auto glow_follows = [&] {
-        const int64_t c = p->tick_count;
+        const int64_t c = std::max<int64_t>(0, p->tick_count - 1);
         EXPECT_FLOAT_EQ(glow->radius(), static_cast<float>(RisingStarBehavior::glow_radius(c))) << c;
         EXPECT_FLOAT_EQ(glow->intensity(),
                         std::clamp(static_cast<float>(RisingStarBehavior::glow_intensity(c)), 0.0f, 256.0f))
