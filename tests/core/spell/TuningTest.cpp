@@ -179,8 +179,8 @@ TEST_F(SpellContentTest, DescribeWritesOneLinePerEntry) {
 namespace qel {
 namespace {
 
-using test::SpellContentTest;
 using nlohmann::json;
+using test::SpellContentTest;
 
 // Matches side by side (a lockstep test's peers in one process): the lobby's
 // table waits until the last of them has ended.
