@@ -312,9 +312,7 @@ void Game::_seat_online_bots() {
     }
 }
 
-Player* Game::_get_active_entity() const { return player(current_player_index_v); }
-
-int Game::current_round() const { return turn_number / std::max(1, seat_count()); }
+Player* Game::_get_active_entity() const { return player(_turns.seat()); }
 
 void Game::_set_sim_speed(double k) {
     SceneTree* t = tree();

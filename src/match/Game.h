@@ -43,8 +43,7 @@
 #include "match/HoldPolicy.h"
 #include "match/LobbyReport.h"
 #include "match/MapEventSettings.h"
-#include "match/LockstepInbox.h"
-#include "match/LockstepOutbox.h"
+#include "match/LockstepSession.h"
 #include "match/MatchChat.h"
 #include "match/MatchEventLog.h"
 #include "match/MatchPresentation.h"
@@ -59,8 +58,10 @@
 #include "match/StateHasher.h"
 #include "match/TickTrace.h"
 #include "match/TurnClock.h"
+#include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
 #include "platform/image/Image.h"
+#include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sequence.h"
 #include "units/Creature.h"
@@ -82,15 +83,10 @@ public:
     static constexpr double TICK_DELTA = 1.0 / 60.0;
     static constexpr int TICK_RATE = 60;
     static constexpr int PRIORITY = -1000;
-    static constexpr double RESOLVE_SETTLE = 4.0 / 60.0;
-    static constexpr double RESOLVE_HOLD_MAX = 10.0;
-    static constexpr double RESOLVE_BUSY_SETTLE = 0.25;
-    static constexpr int TURN_START_MIN_TICKS = 3;
     static constexpr int LIGHT_HASH_EVERY = 60;
     static constexpr int CEILING_DAMAGE = 15;
     static constexpr int REST_TICKS = 4;
     static constexpr int HITCH_LOG_MS = 300;
-    static constexpr double BUSY_MOVE = 0.2;
     static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
     static constexpr int FLIGHT_ID = 45;
     static constexpr int CANCEL_FLIGHT_ID = 152;
@@ -189,7 +185,8 @@ public:
     // The sea does not rise between rounds in this version of the rules.
     int water_rise_per_round = 0;
     int round_limit = 60;
-    std::vector<uint8_t> initial_terrain_png;
+    // The opening land, encoded only when a reader asks for it.
+    LazyPng initial_terrain_png;
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;
@@ -223,21 +220,9 @@ public:
 
     // --- match state ----------------------------------------------------------------------
     int64_t _sim_frame = 0;
-    int current_player_index_v = 0;
-    int turn_number = 0;
-    int _rounds_completed = 0;
-    TurnPhase turn_phase_v = TurnPhase::FIRE;
     SpellPtr current_spell_v;
     bool game_over = false;
     int game_winner = -2;
-    double resolve_timer = 0.0;
-    double _resolve_held = 0.0;
-    bool _non_terminal_resolve = false;
-    bool cast_spends_turn = false;
-    bool _volcano_pending_turn = false;
-    int _turn_start_ticks = 0;
-    double _turn_start_held = 0.0;
-    bool _arcane_forms_done = false;
     ClickMode click_mode = NO_MODE;
     // Sequential fire.
     int _seq_fire_remaining = 0;
@@ -269,8 +254,11 @@ public:
     // Turn clock (wall time; reaches the match only as a "timeout" command).
     TurnClock& turn_clock() { return _turn_clock; }
     const TurnClock& turn_clock() const { return _turn_clock; }
+    // Whose turn it is, its phase and the steps between turns.
+    TurnMachine& turns() { return _turns; }
+    const TurnMachine& turns() const { return _turns; }
     // Who moves after whom.
-    const TurnOrder& turn_order() const { return _turn_order; }
+    const TurnOrder& turn_order() const { return _turns.order(); }
     double _last_phys_s = -1.0;
     // Input log and light hashes.
     std::vector<nlohmann::json> input_log;
@@ -308,25 +296,11 @@ public:
     // Counters the tests read: edge flashes, "timeout" skips.
     int edge_flashes = 0;
     int seq_shots_fired = 0;
-    int resolve_ticks = 0;
     // Controller callbacks run (held or not); stamps the first shot of a sequence.
     int64_t _ticks_run = 0;
     int64_t _seq_shot_tick = -1;
     void _auto_select_gate();
-    // A hand-over found no seat: no turn opens and RESOLVE stops stepping.
-    bool _no_seat_left = false;
     void _phase_step();
-    void _start_turn();
-    bool _turn_start_holding(double delta);
-    void _give_control();
-    void _start_resolve();
-    void _start_resolve_non_terminal();
-    void _next_turn();
-    void _skip_turn();
-    void _do_skip_turn();
-    bool _any_unit_busy();
-    void _tick_sunk(int seat);
-    int current_round() const;
     void _activate_spellbook_for_player(int seat);
     void _refresh_spellbook(int seat);
     // The first two bars, made early in start-up (the rest come with the seats).
@@ -571,9 +545,10 @@ public:
     static constexpr double REJOIN_GRACE = 180.0;
     // Seconds the host lets a taken-over seat's person come back before it forfeits.
     double rejoin_grace_s = REJOIN_GRACE;
-    // Received samples not played yet, and the batch of this machine's own.
-    const LockstepInbox& inbox() const { return _inbox; }
-    const LockstepOutbox& outbox() const { return _outbox; }
+    // The sample exchange: received samples not played yet, the batch of this machine's own, the barrier.
+    LockstepSession& lockstep_session() { return _lockstep; }
+    const LockstepInbox& inbox() const { return _lockstep.inbox(); }
+    const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
     // Seats the host plays, from a tick; every change of a seat's owner; first peers.
     std::map<int, int64_t> _takeover;
     std::map<int, std::vector<std::pair<int64_t, int64_t>>> _seat_owners;
@@ -590,9 +565,6 @@ public:
     std::vector<nlohmann::json> _history;
     bool _catching_up = false;
     int receiving_percent = -1;
-    bool _net_dry = false;
-    std::set<int64_t> _ready_peers;
-    bool _ready_check_due = false;
     // The host plays the current turn of a seat whose clock it enforced (skip takeover).
     int64_t _skip_takeover_tick = -1;
     int _skip_takeover_seat = -1;
@@ -609,12 +581,11 @@ public:
     bool resyncing = false;
     std::string spectator_banner;
 
-    std::optional<nlohmann::json> _take_net_sample();
-    std::optional<nlohmann::json> _own_net_sample();
+    std::optional<nlohmann::json> _take_net_sample() { return _lockstep.take_sample(); }
     int64_t _input_owner_peer() const;
     int64_t _seat_owner_at(int seat, int64_t tick) const;
     bool _local_input() const;
-    void _flush_net_out(bool force);
+    void _flush_net_out(bool force) { _lockstep.flush(force); }
     void _verify_check();
     void _note_turn_hash();
     void _check_turn_hashes();
@@ -622,14 +593,11 @@ public:
     int64_t _my_peer() const;
     // Receives one lockstep call from the connection (already schema-checked).
     void net_receive(int64_t sender, const std::string& call, const nlohmann::json& args);
-    void net_ready(int64_t sender);
-    void net_go();
+    void net_ready(int64_t sender) { _lockstep.ready(sender); }
+    void net_go() { _lockstep.go(); }
     void net_takeover(int seat, int64_t from_tick);
-    void _accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay);
-    void _accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay);
     void _on_network_player_disconnected(int64_t peer);
     void _on_network_server_disconnected();
-    void _host_away_rules(nlohmann::json& sample);
     // Host: a peer differs from this game; it rebuilds as a watcher and the host plays its seat meanwhile.
     void _resync_peer(int64_t peer, int64_t tick);
     // A rejoining watcher has caught up: it asks for its seat back.
@@ -692,8 +660,8 @@ public:
     bool player_dead(int seat) const override;
     size_t creature_count() const override { return creatures.size(); }
     MinionSurface* creature(size_t i) const override;
-    int current_player_index() const override { return current_player_index_v; }
-    TurnPhase turn_phase() const override { return turn_phase_v; }
+    int current_player_index() const override { return _turns.seat(); }
+    TurnPhase turn_phase() const override { return _turns.phase(); }
     const Spell* current_spell() const override { return current_spell_v.get(); }
     int64_t sim_frame() const override { return _sim_frame; }
     bool is_staff(int seat) const override;
@@ -777,7 +745,6 @@ protected:
 private:
     MatchRules _rules;
     void _reap_dead_creatures();
-    bool _unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest, Vec2 pos);
     SpellbookPanel* _make_spell_bar(int index);
 
     std::shared_ptr<MatchEventLog> _events;
@@ -787,13 +754,11 @@ private:
     Node* _units = nullptr;
     Node* _panels = nullptr;
     Node* _map = nullptr;
-    std::vector<std::pair<const void*, Vec2>> _busy_last_pos;
     ObjectRef<Creature> _selected_creature;
     HoldPolicy _hold{*this};
-    LockstepInbox _inbox;
-    LockstepOutbox _outbox;
+    LockstepSession _lockstep{*this};
     TurnClock _turn_clock;
-    TurnOrder _turn_order;
+    TurnMachine _turns{*this};
     TickTrace _trace;
     MatchChat _chat{*this};
     DraftPhase _draft{*this};

@@ -11,6 +11,7 @@
 #include "match/ArenaScene.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
+#include "match/HostArena.h"
 #include "match/InputLog.h"
 #include "match/UnitTicker.h"
 #include "platform/det/DetHasher.h"
@@ -52,6 +53,8 @@ void Game::_leave_match(const std::string& why) {
     Log::error(why);
     left_match = true;
     startup_failed = true;
+    // A window goes back to the menu with the reason; a headless run sees the flags.
+    services->leave_to_menu(*this, "Home", why);
 }
 
 Sequence Game::_startup() {
@@ -315,8 +318,7 @@ Sequence Game::_startup() {
     }
     // 23. The opening picture and its hash.
     startup_step = 23;
-    if (pixel_terrain() && pixel_terrain()->terrain_image)
-        initial_terrain_png = PngCodec::encode(*pixel_terrain()->terrain_image);
+    if (pixel_terrain() && pixel_terrain()->terrain_image) initial_terrain_png.keep(*pixel_terrain()->terrain_image);
     _initial_land_hash = land_hash();
     // 24. The host gone meanwhile.
     startup_step = 24;
@@ -353,7 +355,7 @@ Sequence Game::_startup() {
     if (online && connection->is_server()) rule_hooks->send_snapshots(*this);
     // 35. The first turn.
     startup_step = 35;
-    _start_turn();
+    _turns.open();
     // 36. The re-simulation bar (presentation).
     startup_step = 36;
     if (input_replay_active) {
@@ -430,6 +432,7 @@ void Game::_apply_game_settings() {
 
 void Game::_load_map_from_registry() {
     MapRegistry& reg = reg_of(registry);
+    if (online && !connection->is_server()) HostArena::take(reg, game_settings_record, connection->host_map_data());
     // A joining peer that has the host's seed builds the land itself.
     if (online && !connection->is_server() && GameSettings::has(game_settings_record, "sim_seed")) _built_own_map = true;
     if (arena_picture) {

@@ -81,6 +81,8 @@ public:
     // This machine's player name ("" unknown).
     virtual std::string local_name() const = 0;
     virtual nlohmann::json pending_snapshot() const = 0;
+    // The map data record the host sent with its settings (empty when none).
+    virtual nlohmann::json host_map_data() const = 0;
     // Reads the connection (calls, joins, leaves); the match polls it every tick.
     virtual void poll() = 0;
 };
@@ -200,6 +202,9 @@ public:
     // --- click-mode executors (targeted casts, placements) ---------------------
     // Runs the click of an open mode at the point; true when the mode closed.
     virtual bool execute_click_mode(Game& g, int mode, Vec2 at) = 0;
+    // The pick's targeting closed without a cast (a cancel, a dropped pick,
+    // the turn's end): the arrow's homing target goes with it.
+    virtual void clear_arrow_target(Game& g) = 0;
 
     // --- match rules of the next issues --------------------------------------------
     // A seat resigns (marks it resigned, tests the win, skips its turn).
