@@ -43,7 +43,7 @@ TEST(ClientSeats, TheSavedSpellbookIsTheBookOfAnOfflineMatchAndOfItsRecord) {
     write_json(dir / "settings.json", {{"players", 2}, {"bots", {0, 1}}, {"seed", 9}, {"round_limit", 2}});
     const ClientRun played = run_client(
         {"--headless", "--settings", (dir / "settings.json").string(), "--record", (dir / "r.json").string()}, dir);
-    ASSERT_EQ(played.code, 0) << played.out;
+    ASSERT_EQ(played.code, 0) << played.output;
     const json record = read_json(dir / "r.json");
     ASSERT_TRUE(record.is_object());
     const json loadout = record.value("loadout", json::array());
@@ -51,16 +51,16 @@ TEST(ClientSeats, TheSavedSpellbookIsTheBookOfAnOfflineMatchAndOfItsRecord) {
     // Filled from the Arcane book to a whole spellbook.
     EXPECT_GT(loadout.size(), 1u) << loadout.dump();
     const ClientRun replayed = run_client({"--headless", "--input", (dir / "r.json").string()}, dir);
-    EXPECT_EQ(replayed.line_starting("verdict="), played.line_starting("verdict=")) << replayed.out;
+    EXPECT_EQ(replayed.line_starting("verdict="), played.line_starting("verdict=")) << replayed.output;
 }
 
 TEST(ClientSeats, TheSettingsHotfixTableIsPlayedAndReplayed) {
     const fs::path dir = test_folder("hotfix");
-    const json base = {{"players", 2}, {"bots", {0, 1}}, {"seed", 5}, {"turn_time", 2.0}, {"round_limit", 3}};
-    // Every shot of every book digs nothing and a tower or minion costs as
-    // much as ever: the land stays whole, so the match plays otherwise.
+    const json base = {{"players", 2}, {"bots", {0, 1}}, {"seed", 5}, {"round_limit", 4}};
+    // Every shot of every book flies slowly and hurts little: the match plays otherwise.
     json spells = json::object();
-    for (int id = 0; id < 240; ++id) spells[std::to_string(id)] = {{"dig_radius", 0}};
+    for (int id = 0; id < 240; ++id)
+        spells[std::to_string(id)] = {{"base_speed", 80.0}, {"damage_min", 1}, {"damage_max", 1}};
     json tuned = base;
     tuned["tuning"] = {{"spells", spells}};
     write_json(dir / "plain.json", base);
@@ -68,12 +68,12 @@ TEST(ClientSeats, TheSettingsHotfixTableIsPlayedAndReplayed) {
     const ClientRun plain = run_client({"--headless", "--settings", (dir / "plain.json").string()}, dir);
     const ClientRun hot = run_client(
         {"--headless", "--settings", (dir / "tuned.json").string(), "--record", (dir / "r.json").string()}, dir);
-    ASSERT_EQ(plain.code, 0) << plain.out;
-    ASSERT_EQ(hot.code, 0) << hot.out;
+    ASSERT_EQ(plain.code, 0) << plain.output;
+    ASSERT_EQ(hot.code, 0) << hot.output;
     EXPECT_NE(hot.line_starting("verdict="), plain.line_starting("verdict=")) << "the table changed nothing";
     EXPECT_EQ(read_json(dir / "r.json")["settings"]["tuning"], tuned["tuning"]);
     const ClientRun replayed = run_client({"--headless", "--input", (dir / "r.json").string()}, dir);
-    EXPECT_EQ(replayed.line_starting("verdict="), hot.line_starting("verdict=")) << replayed.out;
+    EXPECT_EQ(replayed.line_starting("verdict="), hot.line_starting("verdict=")) << replayed.output;
 }
 
 }  // namespace

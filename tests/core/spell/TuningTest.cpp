@@ -175,3 +175,45 @@ TEST_F(SpellContentTest, DescribeWritesOneLinePerEntry) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+using nlohmann::json;
+using test::SpellContentTest;
+
+// Matches side by side (a lockstep test's peers in one process): the lobby's
+// table waits until the last of them has ended.
+TEST_F(SpellContentTest, TheLobbysTableWaitsForTheLastMatchToEnd) {
+    SpellPtr fireball = Loadout::by_id(12);
+    ASSERT_NE(fireball, nullptr);
+    const int shipped = fireball->cooldown_turns;
+    const json lobby = {{"spells", {{"12", {{"cooldown_turns", shipped + 4}}}}}};
+    json first = {{"tuning", {{"spells", {{"12", {{"cooldown_turns", shipped + 1}}}}}}}};
+    json second = first;
+    Tuning::enter_match(first, false, lobby);
+    Tuning::enter_match(second, false, lobby);
+    EXPECT_TRUE(Tuning::in_game);
+    EXPECT_EQ(fireball->cooldown_turns, shipped + 1);
+    Tuning::leave_match(lobby);
+    EXPECT_TRUE(Tuning::in_game);
+    EXPECT_EQ(fireball->cooldown_turns, shipped + 1);
+    Tuning::leave_match(lobby);
+    EXPECT_FALSE(Tuning::in_game);
+    EXPECT_EQ(fireball->cooldown_turns, shipped + 4);
+    // Leaving once more than entered changes nothing.
+    Tuning::leave_match(json::object());
+    EXPECT_EQ(fireball->cooldown_turns, shipped + 4);
+    // A local match without a table takes the lobby's; a peer's match does not.
+    json local = json::object(), peers = json::object();
+    Tuning::enter_match(local, true, lobby);
+    Tuning::leave_match(json::object());
+    Tuning::enter_match(peers, false, lobby);
+    Tuning::leave_match(json::object());
+    EXPECT_EQ(local["tuning"], lobby);
+    EXPECT_FALSE(peers.contains("tuning"));
+    EXPECT_EQ(fireball->cooldown_turns, shipped);
+}
+
+}  // namespace
+}  // namespace qel
