@@ -158,10 +158,16 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _camera = make_child<GameCamera>();
     MatchNeeds needs;
     needs.local_sample = [this](Game& game) { return _sample(game); };
+    _connection = connection;
     needs.connection = std::move(connection);
     // A networked match reports its ranked verdict to the lobby this menu is logged in to.
     if (needs.connection && lobby) needs.lobby = std::make_shared<LobbyMatchLink>(*lobby);
     needs.achievement_reports = achievement_reports;
+    needs.reload_screen = [this] {
+        if (on_reload) on_reload();
+        else if (on_restart) on_restart();
+        else Log::warn("The match asked to be loaded anew, but nothing opens a new screen");
+    };
     AssembledMatch made = MatchAssembly::build(kind_for(settings, needs.connection != nullptr), std::move(needs));
     auto g = std::move(made.game);
     _combat = made.combat;
@@ -177,6 +183,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     if (lobby) {
         const LobbyClient* l = lobby;
         g->lobby_staff = [l] { return l->is_staff(); };
+        g->lobby_tuning = [l] { return l->tuning; };
     }
     g->make_picture_player = [this](Game& game, const nlohmann::json& data) {
         auto* player = game.make_child<ReplayPlayer>();
@@ -287,6 +294,8 @@ MatchKind MatchScreen::kind_for(const nlohmann::json& settings, bool networked) 
     return MatchKind::WINDOW;
 }
 
+std::shared_ptr<GameConnection> MatchScreen::connection() const { return _connection; }
+
 MatchScreen::~MatchScreen() {
     if (_touch) _touch->detach();
 }
@@ -381,10 +390,6 @@ void MatchScreen::fit(Vector2 viewport) {
         return;
     }
     _viewport = viewport;
-    if (_practice) {
-        _practice->set_viewport(viewport);
-        _practice->touch_column = _touch ? static_cast<float>(_touch->right_column_width()) : 0.0f;
-    }
     _camera->set_viewport_size(viewport);
     _camera->fit_limits();
     _hud->pixel_size = viewport;
@@ -396,7 +401,17 @@ void MatchScreen::fit(Vector2 viewport) {
         const float z = static_cast<float>(TouchControls::zoom_for(viewport));
         _camera->set_zoom({z, z});
     }
+    // After the touch controls' layout: the sandbox panel keeps clear of their right-hand side.
+    if (_practice) {
+        _practice->touch_column = _touch ? _touch->right_side_width() : 0.0f;
+        _practice->set_viewport(viewport);
+    }
     _sized = true;
+}
+
+void MatchScreen::set_router(InputRouter* router) {
+    _router = router;
+    if (_touch && router) _touch->attach(_local, router, Device::is_mobile());
 }
 
 bool MatchScreen::_text_field_focused() const {

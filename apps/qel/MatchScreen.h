@@ -79,14 +79,22 @@ public:
     std::function<void(const std::string& tab, const std::string& toast, bool rejoin)> on_return;
     // A lesson's end panel asks for a lesson (its settings are already on the registry).
     std::function<void()> on_restart;
+    // The match asks to be loaded anew (a joiner's late land check, a resync,
+    // the sandbox re-roll, a replay's fallback or seeking back; the keys it
+    // starts from are on the registry): the owner opens a fresh screen on the
+    // same connection once the frame is over. None: on_restart.
+    std::function<void()> on_reload;
+    // The connection this screen's match plays over (none: a local match).
+    std::shared_ptr<GameConnection> connection() const;
 
     // Every input event of the window, before any widget.
     void handle(InputEvent& e);
     void focus_lost();
     // The window's size: the camera, the HUD and the touch controls follow it.
     void fit(Vector2 viewport);
-    // The router whose mouse-to-touch emulation the touch controls use.
-    void set_router(InputRouter* router) { _router = router; }
+    // The router whose mouse-to-touch emulation the touch controls use (taken
+    // at once: the screen is made and fitted before it is given one).
+    void set_router(InputRouter* router);
 
     // The arena's dressing, kept by the match: the background blur (0..5 in
     // steps of 0.1) and picture (a content path; empty: the arena's own)
@@ -117,6 +125,7 @@ protected:
     void on_process(double delta) override;
 
 private:
+    std::shared_ptr<GameConnection> _connection;
     class Overlay;
     nlohmann::json _sample(Game& g);
     void _key(const InputEvent& e);

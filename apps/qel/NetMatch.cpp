@@ -9,6 +9,7 @@
 #include "ScriptedSeat.h"
 #include "app/MatchAssembly.h"
 #include "bot/BotSeating.h"
+#include "core/Loadout.h"
 #include "match/Game.h"
 #include "net/MultiplayerManager.h"
 #include "platform/det/DetHasher.h"
@@ -20,6 +21,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ResimProbe.h"
 #include "platform/io/UserPaths.h"
+#include "units/SeatDressing.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -31,6 +33,10 @@ constexpr double WAIT_SECONDS = 120.0;
 // Ticks a match may run past its end before the run stops (the last hashes go out).
 constexpr int64_t TAIL_TICKS = 120;
 constexpr int64_t MAX_TICKS = 60LL * 60 * 60;
+// After the last tick: how long the host waits for its peers to reach it and
+// leave, and how long a joiner lets its last batch go before it closes the link.
+constexpr double LEAVE_WAIT_SECONDS = 60.0;
+constexpr double DRAIN_SECONDS = 0.5;
 
 double now_s() {
     using namespace std::chrono;
@@ -58,6 +64,9 @@ int64_t hash_of_turns(const Game& g) {
 int NetMatch::run_headless(const ClientOptions& o) {
     auto mm = std::make_shared<MultiplayerManager>();
     mm->local_player_name = o.name.empty() ? (o.host ? "Host" : "Guest") : o.name;
+    // The saved wendrel and spellbook travel in the roster entry.
+    mm->local_outfit = SeatDressing::saved_outfit_record();
+    mm->local_loadout = Loadout::saved_ids();
     nlohmann::json settings = o.settings;
     MapRegistry& reg = MapRegistry::instance();
     if (o.host) {
@@ -109,12 +118,25 @@ int NetMatch::run_headless(const ClientOptions& o) {
     needs.local_sample = [seat](Game& game) { return seat->next(game); };
     // Only the host seats computer players: a joiner's bots come in the host's samples.
     needs.thinks_for_bots = o.host;
-    auto g = MatchAssembly::build(MatchKind::LOCKSTEP_PEER, std::move(needs)).game;
-    Game* game = tree.root()->add(std::move(g));
+    // A late land check or a resync starts the match again on this
+    // connection, once the frame that asked for it is over.
+    bool reload_due = false;
+    needs.reload_screen = [&reload_due] { reload_due = true; };
+    Game* game = tree.root()->add(MatchAssembly::build(MatchKind::LOCKSTEP_PEER, needs).game);
+    // Every peer stops at the same tick: the verdict's tick is the same
+    // everywhere, and the tail after it is counted in ticks, not time.
     int64_t over_at = -1;
     for (int64_t frame = 0; frame < MAX_TICKS; ++frame) {
         const int64_t before = game->_sim_frame;
         driver.run_ticks(1);
+        if (reload_due) {
+            reload_due = false;
+            Log::info("Loading the match anew");
+            tree.root()->remove_child(game);
+            game = tree.root()->add(MatchAssembly::build(MatchKind::LOCKSTEP_PEER, needs).game);
+            over_at = -1;
+            continue;
+        }
         if (game->startup_failed || game->left_match || !mm->peer()) break;
         if (game->game_over && over_at < 0) over_at = game->_sim_frame;
         if (over_at >= 0 && game->_sim_frame >= over_at + TAIL_TICKS) break;
@@ -124,15 +146,33 @@ int NetMatch::run_headless(const ClientOptions& o) {
         std::fprintf(stderr, "qel: the match could not start\n");
         return 1;
     }
+    // What this machine played of the tail goes out now: a peer still short
+    // of the last tick needs it.
+    game->_flush_net_out(true);
     std::printf("%s\nturn_hashes=%016" PRIx64 " (%zu)\ndesynced=%d\n", game->verdict_line().c_str(),
                 static_cast<uint64_t>(hash_of_turns(*game)), game->turn_hashes.size(), game->desynced ? 1 : 0);
     std::fflush(stdout);
-    // Let the last packets leave before the link closes.
-    for (int i = 0; i < 200; ++i) {
-        mm->poll();
+    _close_after_match(*mm, o.host);
+    return game->game_over ? 0 : 1;
+}
+
+void NetMatch::_close_after_match(MultiplayerManager& mm, bool host) {
+    const double started = now_s();
+    if (host) {
+        // The host relays every peer's samples, so it stays until each peer
+        // has reached the last tick and left.
+        while (mm.open() && mm.connected_players.size() > 1 && now_s() - started < LEAVE_WAIT_SECONDS) {
+            mm.poll();
+            nap();
+        }
+        return;
+    }
+    // Let the last batch leave before the link closes.
+    while (now_s() - started < DRAIN_SECONDS) {
+        mm.poll();
         nap();
     }
-    return game->game_over ? 0 : 1;
+    mm.disconnect_game();
 }
 
 int NetMatch::run_replay(const ClientOptions& o) {

@@ -140,6 +140,8 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     bool match_over = false;
     // A lesson's end panel asked for a lesson: its settings are on the registry.
     bool next_lesson = false;
+    // The match asked to be loaded anew: a fresh screen on the same connection.
+    bool reload_match = false;
     bool quit = false;
     // How the match hands back: a networked one leaves its game; a tab, a toast and a rejoin.
     bool online_match = false;
@@ -155,6 +157,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         match = tree.root()->add(std::make_unique<MatchScreen>(settings, o.map_type, std::move(connection)));
         match->on_leave = [&match_over] { match_over = true; };
         match->on_restart = [&next_lesson] { next_lesson = true; };
+        match->on_reload = [&reload_match] { reload_match = true; };
         match->on_return = [&](const std::string& tab, const std::string& toast, bool rejoin) {
             back_tab = tab;
             back_toast = toast;
@@ -223,6 +226,14 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
             open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()), nullptr);
         }
         next_lesson = false;
+        if (reload_match && match && !match_over) {
+            std::shared_ptr<GameConnection> connection = match->connection();
+            match->free_now();
+            match = nullptr;
+            open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()),
+                 std::move(connection));
+        }
+        reload_match = false;
         if (match_over && match) {
             match_over = false;
             const bool watching = match->game() && match->game()->watching;

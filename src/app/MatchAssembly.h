@@ -47,6 +47,11 @@ struct MatchNeeds {
     std::optional<bool> dedicated_host;
     // False on a joining peer: the host's samples play the computer seats.
     bool thinks_for_bots = true;
+    // Loads the match screen anew (a joiner's late land check, a resync, the
+    // sandbox re-roll, a window replay's fallback and seeking back): the site
+    // puts a fresh match of the same kind in place of this one once the
+    // frame is over; the keys it starts from are on the registry by then.
+    std::function<void()> reload_screen;
 };
 
 // What answers one port of an assembled match.

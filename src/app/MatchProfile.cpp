@@ -16,6 +16,8 @@ const NullChoice NO_QUIT{"quit_program", "the run ends when its loop sees the ma
 const NullChoice UNDRAWN_START{"unit_looks", "a new unit starts undrawn: the match's looks dress the ones they draw"};
 const NullChoice NO_WENDREL_LOOK{"player_look", "nothing is drawn: a wendrel's drawing steps have nothing to do"};
 const NullChoice NO_MINION_LOOK{"creature_look", "nothing is drawn: a minion's drawing steps have nothing to do"};
+const NullChoice NO_RELOAD{
+    "reload_screen", "nothing of this kind starts again: no land check, resync, re-roll or picture to fall back on"};
 
 std::vector<MatchProfile> make_table() {
     using K = MatchKind;
@@ -25,15 +27,15 @@ std::vector<MatchProfile> make_table() {
         // kind             name                   draws  sound  replay log    server bot clock   dedic. nulls
         {K::WINDOW,         "window",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
         {K::ONLINE,         "online",              true,  true,  true,  true,  false, C::WALL,    false, {}},
-        {K::LESSON,         "lesson",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
+        {K::LESSON,         "lesson",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RELOAD}},
         {K::SANDBOX,        "sandbox",             true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
         // A replay's bot seats keep the names their profiles give them.
         {K::PICTURE_REPLAY, "picture replay",      true,  true,  false, false, false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER}},
-        {K::HEADLESS_BOTS,  "headless bots",       false, false, false, true,  true,  C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
-        {K::INPUT_REPLAY,   "input replay",        false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN}},
+        {K::HEADLESS_BOTS,  "headless bots",       false, false, false, true,  true,  C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
+        {K::INPUT_REPLAY,   "input replay",        false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
         {K::LOCKSTEP_PEER,  "lockstep peer",       false, false, true,  true,  true,  C::COUNTED, false, {NO_LOBBY, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
-        {K::MATCH_HOST,     "match host",          false, false, false, false, true,  C::WALL,    true,  {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
-        {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN}},
+        {K::MATCH_HOST,     "match host",          false, false, false, false, true,  C::WALL,    true,  {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
+        {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
     };
     // clang-format on
     // Every kind starts its units undrawn; a kind that draws nothing keeps them so.

@@ -44,8 +44,7 @@
 #include "match/HoldPolicy.h"
 #include "match/LobbyReport.h"
 #include "match/MapEventSettings.h"
-#include "match/LockstepInbox.h"
-#include "match/LockstepOutbox.h"
+#include "match/LockstepSession.h"
 #include "match/MatchChat.h"
 #include "match/MatchEventLog.h"
 #include "match/MatchPresentation.h"
@@ -63,6 +62,7 @@
 #include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
 #include "platform/image/Image.h"
+#include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sequence.h"
 #include "units/Creature.h"
@@ -164,6 +164,9 @@ public:
     // Profiles dealt from a salt for bot seats the settings name none for
     // (the same deal on every peer); none: profile 0.
     std::function<std::vector<int>(int count, int64_t salt)> bot_profile_deal;
+    // A bot profile's persona for a level, alike on every peer:
+    // {"name", "outfit", "book": [spell ids]}; none: default name, look and book.
+    std::function<nlohmann::json(int profile, int level)> bot_persona;
     // The wall clock of the turn clock and the joiner's waits (tests drive it).
     std::function<double()> wall_seconds;
 
@@ -183,7 +186,8 @@ public:
     // The sea does not rise between rounds in this version of the rules.
     int water_rise_per_round = 0;
     int round_limit = 60;
-    std::vector<uint8_t> initial_terrain_png;
+    // The opening land, encoded only when a reader asks for it.
+    LazyPng initial_terrain_png;
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;
@@ -406,6 +410,12 @@ public:
     std::vector<int> _online_bot_seats;
     void _seat_online_bots();
     void _load_online_loadouts();
+    // The seat's name and outfit source: a snapshot's player entry, an
+    // online bot's persona or the roster entry of its peer; empty: none.
+    nlohmann::json _peer_info(int seat) const;
+    // The profile row of the k-th of `count` bot seats: the settings' entry,
+    // else the seeded deal (the same on every peer).
+    int _bot_profile(int k, int count) const;
     std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
     void _replay_check();
@@ -430,6 +440,8 @@ public:
     // What only this machine's client knows of staff seats (unset: no): the
     // lobby account it is logged in with is staff, and its staff switch is on.
     std::function<bool()> lobby_staff;
+    // The lobby's current hotfix table (unset: none).
+    std::function<nlohmann::json()> lobby_tuning;
     std::function<bool()> staff_switch_on;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const { return _lobby_report.result(); }
@@ -514,9 +526,10 @@ public:
     static constexpr double REJOIN_GRACE = 180.0;
     // Seconds the host lets a taken-over seat's person come back before it forfeits.
     double rejoin_grace_s = REJOIN_GRACE;
-    // Received samples not played yet, and the batch of this machine's own.
-    const LockstepInbox& inbox() const { return _inbox; }
-    const LockstepOutbox& outbox() const { return _outbox; }
+    // The sample exchange: received samples not played yet, the batch of this machine's own, the barrier.
+    LockstepSession& lockstep_session() { return _lockstep; }
+    const LockstepInbox& inbox() const { return _lockstep.inbox(); }
+    const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
     // Seats the host plays, from a tick; every change of a seat's owner; first peers.
     std::map<int, int64_t> _takeover;
     std::map<int, std::vector<std::pair<int64_t, int64_t>>> _seat_owners;
@@ -533,9 +546,6 @@ public:
     std::vector<nlohmann::json> _history;
     bool _catching_up = false;
     int receiving_percent = -1;
-    bool _net_dry = false;
-    std::set<int64_t> _ready_peers;
-    bool _ready_check_due = false;
     // The host plays the current turn of a seat whose clock it enforced (skip takeover).
     int64_t _skip_takeover_tick = -1;
     int _skip_takeover_seat = -1;
@@ -552,12 +562,11 @@ public:
     bool resyncing = false;
     std::string spectator_banner;
 
-    std::optional<nlohmann::json> _take_net_sample();
-    std::optional<nlohmann::json> _own_net_sample();
+    std::optional<nlohmann::json> _take_net_sample() { return _lockstep.take_sample(); }
     int64_t _input_owner_peer() const;
     int64_t _seat_owner_at(int seat, int64_t tick) const;
     bool _local_input() const;
-    void _flush_net_out(bool force);
+    void _flush_net_out(bool force) { _lockstep.flush(force); }
     void _verify_check();
     void _note_turn_hash();
     void _check_turn_hashes();
@@ -565,14 +574,11 @@ public:
     int64_t _my_peer() const;
     // Receives one lockstep call from the connection (already schema-checked).
     void net_receive(int64_t sender, const std::string& call, const nlohmann::json& args);
-    void net_ready(int64_t sender);
-    void net_go();
+    void net_ready(int64_t sender) { _lockstep.ready(sender); }
+    void net_go() { _lockstep.go(); }
     void net_takeover(int seat, int64_t from_tick);
-    void _accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay);
-    void _accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay);
     void _on_network_player_disconnected(int64_t peer);
     void _on_network_server_disconnected();
-    void _host_away_rules(nlohmann::json& sample);
     // Host: a peer differs from this game; it rebuilds as a watcher and the host plays its seat meanwhile.
     void _resync_peer(int64_t peer, int64_t tick);
     // A rejoining watcher has caught up: it asks for its seat back.
@@ -624,6 +630,8 @@ public:
     // Registry key of a lesson's spells: a list of spell record paths.
     static constexpr const char* PLAYER_LOADOUT = "player_loadout";
     std::vector<std::string> _own_loadout_paths;
+    // Start-up holds the hotfix overlay for the match; leaving lets it go.
+    bool _holds_hotfixes = false;
     // Gives the seat's control to one of its minions (null: its wendrel).
     void select_creature(Creature* c) { _selected_creature = c; }
 
@@ -729,8 +737,7 @@ private:
     Node* _map = nullptr;
     ObjectRef<Creature> _selected_creature;
     HoldPolicy _hold{*this};
-    LockstepInbox _inbox;
-    LockstepOutbox _outbox;
+    LockstepSession _lockstep{*this};
     TurnClock _turn_clock;
     TurnMachine _turns{*this};
     CastRules _cast_rules{*this};

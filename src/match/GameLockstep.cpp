@@ -1,6 +1,7 @@
-// The lockstep layer of the match: whose samples drive each tick, the
-// owner's batches, the receivers' cushion and holds, light and turn hashes,
-// the ready/go barrier, takeovers of lost seats and the host's away rules.
+// The lockstep layer of the match around the sample exchange
+// (LockstepSession): seat owners, light and turn hashes, takeovers of lost
+// seats, the host's clock enforcement, resyncs and rejoins, and the calls
+// that arrive from the connection.
 //
 // Every peer plays the same sample for every tick. The owner of the acting
 // seat makes it (its person, or its bot) and sends it; everyone else plays
@@ -27,32 +28,6 @@ namespace {
 
 // Turn hashes of others kept for checking.
 constexpr size_t MAX_PENDING_TURN_HASHES = 64;
-
-const nlohmann::json& idle_sample_json() {
-    static const nlohmann::json idle = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
-    return idle;
-}
-
-// Every seat a person plays has lost its peer: the host makes no new ticks,
-// so only what the players sent before they went is played out.
-bool everyone_left(const Game& g) {
-    if (!g.online || g.watching || g.game_over) return false;
-    bool people = false;
-    for (const auto& [seat, peer] : g.player_to_peer) {
-        if (g.is_bot(seat)) continue;
-        people = true;
-        auto it = g.left_game.find(seat);
-        if (it == g.left_game.end() || !it->second) return false;
-    }
-    return people;
-}
-
-void add_command(nlohmann::json& sample, const std::string& name, nlohmann::json args) {
-    if (!sample.is_array()) sample = idle_sample_json();
-    while (sample.size() < 6) sample.push_back(sample.size() == 5 ? nlohmann::json::array() : nlohmann::json(0));
-    if (!sample[5].is_array()) sample[5] = nlohmann::json::array();
-    sample[5].push_back(nlohmann::json::array({name, std::move(args)}));
-}
 
 }  // namespace
 
@@ -110,137 +85,8 @@ void Game::_remember_seats() {
     }
 }
 
-// --- the tick's sample ---------------------------------------------------------------
-
-std::optional<nlohmann::json> Game::_take_net_sample() {
-    // A watcher first re-plays what the match played before it came.
-    if (_catching_up) {
-        if (_sim_frame < static_cast<int64_t>(_history.size())) {
-            _set_sim_speed(CATCH_UP_SPEED);
-            receiving_percent = static_cast<int>(_sim_frame * 100 / static_cast<int64_t>(_history.size()));
-            return _history[static_cast<size_t>(_sim_frame)];
-        }
-        _catching_up = false;
-        receiving_percent = -1;
-        _history.clear();
-        _history.shrink_to_fit();
-        _set_sim_speed(1.0);
-        _hide_receiving();
-        Log::info("Lockstep: caught up at tick ", _sim_frame);
-        if (rejoining || resyncing) _request_reclaim();
-    }
-    _verify_check();
-    const int64_t owner = _input_owner_peer();
-    if (owner == _my_peer() && !watching) return _own_net_sample();
-    // Another peer drives this tick: what this machine gathered goes out now.
-    _flush_net_out(true);
-    if (_skip_takeover_tick < 0) _turn_clock.drop_timeout();
-    if (!_inbox.has(_sim_frame, owner)) {
-        _net_dry = true;
-        _hold.note_why("dry");
-        _enforce_clock(owner);
-        return std::nullopt;
-    }
-    if (_net_dry) {
-        // After running dry, wait for a cushion unless the owner has stopped sending for now.
-        const int64_t ready = _inbox.ready_run(_sim_frame, owner);
-        const double last = _inbox.last_arrival_ms(owner);
-        if (ready < NET_CUSHION && wall_now() * 1000.0 - last < NET_BATCH_SECONDS * 1000.0) {
-            _hold.note_why(_turns.phase() == TurnPhase::MOVE || _turns.phase() == TurnPhase::AIM ? "cushion (moving)"
-                                                                                                 : "dry");
-            return std::nullopt;
-        }
-        _net_dry = false;
-    }
-    return _inbox.take(_sim_frame, owner);
-}
-
-std::optional<nlohmann::json> Game::_own_net_sample() {
-    _flush_net_out(false);
-    if (connection->is_server() && everyone_left(*this)) {
-        _hold.note_why("everyone left");
-        return std::nullopt;
-    }
-    nlohmann::json sample;
-    const int seat = _turns.seat();
-    std::shared_ptr<SeatPlayer> bot;
-    for (const auto& [s, b] : seat_players)
-        if (s == seat) bot = b;
-    const bool person = seat == local_player_id && !bot;
-    if (game_over || _turns.phase() == TurnPhase::FIRE || _turns.phase() == TurnPhase::RESOLVE) {
-        // Bots and taken-over seats send idle samples while the world plays out.
-        sample = (person && local_sample) ? local_sample(*this) : idle_sample_json();
-    } else if (bot) {
-        sample = bot->sample(*this);
-    } else if (person && local_sample) {
-        sample = local_sample(*this);
-    } else {
-        sample = idle_sample_json();
-    }
-    if (person) sample = _local_charge(std::move(sample));
-    sample = _owner_sample(std::move(sample));
-    if (connection->is_server()) _host_away_rules(sample);
-    for (int s : _resign_pending)
-        if (s >= 0 && s < seat_count() && !resigned[static_cast<size_t>(s)])
-            add_command(sample, "resign", nlohmann::json::array({s}));
-    _resign_pending.clear();
-    if (_skippable(sample)) {
-        _flush_net_out(true);
-        _frozen_now = true;
-        _hold.note_why("idle");
-        return std::nullopt;
-    }
-    _outbox.add(_sim_frame, sample, [this]() { return wall_now(); });
-    return sample;
-}
-
-void Game::_host_away_rules(nlohmann::json& sample) {
-    const int seat = _turns.seat();
-    if (!_takeover.count(seat) || game_over) return;
-    if (_turns.phase() != TurnPhase::MOVE && _turns.phase() != TurnPhase::AIM) return;
-    auto away = _away.find(seat);
-    if (away == _away.end()) return;
-    const double gone_s = wall_now() - away->second / 1000.0;
-    if (gone_s > rejoin_grace_s) {
-        Log::info("Player ", seat + 1, " did not come back in time: forfeit");
-        sample = idle_sample_json();
-        add_command(sample, "forfeit", nlohmann::json::array({seat}));
-        _away.erase(away);
-        return;
-    }
-    sample = idle_sample_json();
-    // Without a turn clock nothing would end the absent seat's turn.
-    if (_turn_clock.limit() <= 0.0) add_command(sample, "skip", nlohmann::json::array());
-}
-
-void Game::_flush_net_out(bool force) {
-    if (!_outbox.due(force, [this]() { return wall_now(); })) return;
-    _outbox.send(*connection, connection->is_server() ? 0 : 1, _light_hash());
-}
-
-// --- receiving --------------------------------------------------------------------------
-
-void Game::_accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay) {
-    // The host bounds what others send by a window ahead of its own tick;
-    // elsewhere everything comes through the host, and only the store is
-    // bounded (a joining watcher hears batches before it knows the tick).
-    const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
-    const std::optional<int64_t> latest =
-        connection->is_server() ? std::optional<int64_t>(now + NET_WINDOW) : std::nullopt;
-    if (!_inbox.accept(peer, from, runs, hash, _sim_frame, latest, wall_now() * 1000.0)) return;
-    if (relay) connection->send_call(-peer, "net_runs_from", nlohmann::json::array({peer, from, runs, hash}));
-}
-
-void Game::_accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay) {
-    const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
-    const std::optional<int64_t> latest =
-        connection->is_server() ? std::optional<int64_t>(now + NET_WINDOW) : std::nullopt;
-    if (!_inbox.accept_idle(peer, from, to, hash, _sim_frame, latest, wall_now() * 1000.0)) return;
-    if (relay) connection->send_call(-peer, "net_idle_from", nlohmann::json::array({peer, from, to, hash}));
-}
-
 void Game::_verify_check() {
-    if (const std::map<int64_t, int64_t>* checks = _inbox.checks_at(_sim_frame)) {
+    if (const std::map<int64_t, int64_t>* checks = _lockstep.inbox().checks_at(_sim_frame)) {
         const int64_t owner = _sim_frame > 0 ? _seat_owner_at(_turns.seat(), _sim_frame - 1) : -1;
         const int64_t mine = _light_hash();
         for (const auto& [peer, hash] : *checks) {
@@ -256,7 +102,7 @@ void Game::_verify_check() {
                 connection->send_call(1, "net_desync", nlohmann::json::array({_sim_frame, _my_peer()}));
         }
     }
-    _inbox.drop_checks_through(_sim_frame);
+    _lockstep.inbox().drop_checks_through(_sim_frame);
 }
 
 // --- turn hashes ----------------------------------------------------------------------
@@ -311,26 +157,6 @@ void Game::_check_turn_hashes() {
 
 // --- barrier, takeovers --------------------------------------------------------------
 
-void Game::net_ready(int64_t sender) {
-    if (!connection->is_server()) return;
-    _ready_peers.insert(sender);
-    if (_go || !game_started) return;
-    for (const auto& [seat, peer] : player_to_peer) {
-        if (left_game.count(seat) || _takeover.count(seat)) continue;
-        if (!_ready_peers.count(peer)) return;
-    }
-    if (_draft.holds_go()) return;
-    Log::info("Lockstep: every seat is ready - go");
-    connection->send_call(0, "net_go", nlohmann::json::array());
-    net_go();
-}
-
-void Game::net_go() {
-    if (_go) return;
-    _go = true;
-    _turn_clock.rebase(wall_now());
-}
-
 void Game::net_takeover(int seat, int64_t from_tick) {
     if (seat < 0 || seat >= seat_count() || from_tick < 0) return;
     if (_takeover.count(seat) && _takeover[seat] <= from_tick) return;
@@ -352,7 +178,7 @@ void Game::_on_network_player_disconnected(int64_t peer) {
     Log::info("Player ", seat, " disconnected (peer ", peer, ")");
     left_game[seat] = true;
     if (!connection->is_server()) return;
-    const int64_t from = _inbox.last_tick_from(peer) + 1;
+    const int64_t from = _lockstep.inbox().last_tick_from(peer) + 1;
     net_takeover(seat, from);
     if (game_started && !game_over && _seat_account.count(seat)) {
         _away[seat] = wall_now() * 1000.0;
@@ -385,15 +211,15 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     } else if (call == "net_go") {
         if (from_host) net_go();
     } else if (call == "net_runs") {
-        _accept_runs(sender, i(0), a[1], i(2), host && !from_host);
+        _lockstep.accept_runs(sender, i(0), a[1], i(2), host && !from_host);
     } else if (call == "net_runs_from") {
-        if (from_host && i(0) != _my_peer()) _accept_runs(i(0), i(1), a[2], i(3), false);
+        if (from_host && i(0) != _my_peer()) _lockstep.accept_runs(i(0), i(1), a[2], i(3), false);
     } else if (call == "net_idle") {
-        _accept_idle(sender, i(0), i(1), i(2), host && !from_host);
+        _lockstep.accept_idle(sender, i(0), i(1), i(2), host && !from_host);
     } else if (call == "net_idle_from") {
-        if (from_host && i(0) != _my_peer()) _accept_idle(i(0), i(1), i(2), i(3), false);
+        if (from_host && i(0) != _my_peer()) _lockstep.accept_idle(i(0), i(1), i(2), i(3), false);
     } else if (call == "net_check") {
-        if (i(0) >= _sim_frame) _inbox.add_check(i(0), sender, i(1));
+        if (i(0) >= _sim_frame) _lockstep.inbox().add_check(i(0), sender, i(1));
     } else if (call == "net_hash") {
         if (!host && !from_host) return;
         const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
@@ -479,10 +305,10 @@ void Game::_enforce_clock(int64_t owner) {
     if (_enforce_left > 0.0 || _skip_takeover_tick >= 0) return;
     // Only a silent owner: one whose samples still come is slow, and ending
     // its turn under it would only put it out of step.
-    const double last = _inbox.last_arrival_ms(owner);
+    const double last = _lockstep.inbox().last_arrival_ms(owner);
     if (now * 1000.0 - last < ENFORCE_GRACE * 1000.0) return;
     // The seat's owner let its clock run out without a word: the host ends the turn.
-    const int64_t from = std::max(_sim_frame, _inbox.last_tick_from(owner) + 1);
+    const int64_t from = std::max(_sim_frame, _lockstep.inbox().last_tick_from(owner) + 1);
     Log::warn("Lockstep: peer ", owner, " let seat ", _turns.seat(),
               "'s clock run out; the host ends the turn from tick ", from);
     connection->send_call(0, "net_skip_takeover", nlohmann::json::array({_turns.seat(), from}));
@@ -530,7 +356,7 @@ void Game::_resync_peer(int64_t peer, int64_t tick) {
     connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
     connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
     _chat.system_line(player_name(seat) + OUT_OF_STEP);
-    const int64_t from = _inbox.last_tick_from(peer) + 1;
+    const int64_t from = _lockstep.inbox().last_tick_from(peer) + 1;
     net_takeover(seat, std::max<int64_t>(from, 0));
 }
 

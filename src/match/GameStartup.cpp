@@ -7,9 +7,11 @@
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
+#include "core/Tuning.h"
 #include "match/ArenaScene.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
+#include "match/HostArena.h"
 #include "match/InputLog.h"
 #include "match/UnitTicker.h"
 #include "platform/det/DetHasher.h"
@@ -51,6 +53,8 @@ void Game::_leave_match(const std::string& why) {
     Log::error(why);
     left_match = true;
     startup_failed = true;
+    // A window goes back to the menu with the reason; a headless run sees the flags.
+    services->leave_to_menu(*this, "Home", why);
 }
 
 Sequence Game::_startup() {
@@ -314,8 +318,7 @@ Sequence Game::_startup() {
     }
     // 23. The opening picture and its hash.
     startup_step = 23;
-    if (pixel_terrain() && pixel_terrain()->terrain_image)
-        initial_terrain_png = PngCodec::encode(*pixel_terrain()->terrain_image);
+    if (pixel_terrain() && pixel_terrain()->terrain_image) initial_terrain_png.keep(*pixel_terrain()->terrain_image);
     _initial_land_hash = land_hash();
     // 24. The host gone meanwhile.
     startup_step = 24;
@@ -419,12 +422,17 @@ Sequence Game::_verify_land_then_ready() {
 }
 
 void Game::_apply_game_settings() {
+    // The match casts with its settings' hotfixes; the lobby's wait for its end.
+    const bool local = !online && !watching && !replaying && !input_replay_active;
+    Tuning::enter_match(game_settings_record, local, lobby_tuning ? lobby_tuning() : nlohmann::json::object());
+    _holds_hotfixes = true;
     if (GameSettings::has(game_settings_record, "turn_time"))
         _turn_clock.set_limit(GameSettings::real_of(game_settings_record, "turn_time", _turn_clock.limit()));
 }
 
 void Game::_load_map_from_registry() {
     MapRegistry& reg = reg_of(registry);
+    if (online && !connection->is_server()) HostArena::take(reg, game_settings_record, connection->host_map_data());
     // A joining peer that has the host's seed builds the land itself.
     if (online && !connection->is_server() && GameSettings::has(game_settings_record, "sim_seed")) _built_own_map = true;
     if (arena_picture) {

@@ -136,7 +136,10 @@ std::optional<nlohmann::json> Game::_take_sample() {
         _hold.note_why("intro");
         return std::nullopt;
     }
-    if (lockstep && !_go) return std::nullopt;
+    if (lockstep && !_go) {
+        _lockstep.wait_for_go();
+        return std::nullopt;
+    }
     if (lockstep) return _take_net_sample();
     if (menu_pause_holds(*this)) {
         _hold.note_why("paused");

@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
+#include "units/SeatDressing.h"
 
 namespace qel {
 
@@ -48,31 +49,95 @@ nlohmann::json Game::_seat_plan() const {
 
 void Game::_load_online_loadouts() {
     // Each seat brings its roster entry's book, passed through the seat's
-    // vouched role (none on a direct connection, which keeps no admin books).
+    // vouched role (none on a direct connection, which keeps no admin books);
+    // an arena match's drafted book under the seat's vouched account wins.
+    // A computer seat brings its profile's book, dealt alike on every peer.
     const nlohmann::json roster = connection->roster();
     const nlohmann::json accounts = connection->vouched_accounts();
+    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json arena_books = GameSettings::has(s, "arena_books") && s.at("arena_books").is_object()
+                                           ? s.at("arena_books")
+                                           : nlohmann::json::object();
+    const nlohmann::json plan = _seat_plan();
+    const std::vector<int> levels = _online_bot_levels();
+    int bots = 0;
+    for (const auto& entry : plan)
+        bots += entry.is_object() && entry.contains("bot") && !entry.contains("peer") ? 1 : 0;
     std::vector<std::vector<int64_t>> lists;
     std::vector<std::string> roles;
-    for (const auto& entry : _seat_plan()) {
+    int bot = 0;
+    auto ids_of = [](const nlohmann::json& raw, std::vector<int64_t>& ids) {
+        if (raw.is_array())
+            for (const auto& id : raw) ids.push_back(GameSettings::to_int(id, -1));
+    };
+    for (const auto& entry : plan) {
         std::vector<int64_t> ids;
         std::string role;
         if (entry.is_object() && entry.contains("peer")) {
             const int64_t peer = GameSettings::to_int(entry["peer"], 0);
-            if (roster.is_array())
-                for (const auto& r : roster)
-                    if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer && r.contains("loadout") && r["loadout"].is_array())
-                        for (const auto& id : r["loadout"]) ids.push_back(GameSettings::to_int(id, -1));
             const std::string key = std::to_string(peer);
-            if (accounts.is_object() && accounts.contains(key) && accounts[key].is_object() && accounts[key].contains("role") &&
-                accounts[key]["role"].is_string())
-                role = accounts[key]["role"].get<std::string>();
-        } else if (!entry.is_object() || !entry.contains("bot")) {
+            const nlohmann::json account = accounts.is_object() && accounts.contains(key) && accounts[key].is_object()
+                                               ? accounts[key]
+                                               : nlohmann::json::object();
+            if (account.contains("role") && account["role"].is_string()) role = account["role"].get<std::string>();
+            std::string user =
+                account.contains("user") && account["user"].is_string() ? account["user"].get<std::string>() : "";
+            std::transform(user.begin(), user.end(), user.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (!user.empty() && arena_books.contains(user)) {
+                ids_of(arena_books[user], ids);
+            } else if (roster.is_array()) {
+                for (const auto& r : roster)
+                    if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer && r.contains("loadout"))
+                        ids_of(r["loadout"], ids);
+            }
+        } else if (entry.is_object() && entry.contains("bot")) {
+            const int level = bot < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(bot)]
+                                                                    : GameSettings::BOT_LEVEL_DEFAULT;
+            if (bot_persona)
+                ids_of(bot_persona(_bot_profile(bot, bots), level).value("book", nlohmann::json::array()), ids);
+            ++bot;
+        } else {
             continue;
         }
         lists.push_back(std::move(ids));
         roles.push_back(role);
     }
     _set_player_loadouts(lists, &roles);
+}
+
+nlohmann::json Game::_peer_info(int seat) const {
+    auto entry_of = [seat](const nlohmann::json& snapshot) {
+        const auto players = snapshot.is_object() ? snapshot.find("players") : snapshot.end();
+        if (!snapshot.is_object() || players == snapshot.end() || !players->is_array() || seat < 0 ||
+            seat >= static_cast<int>(players->size()))
+            return nlohmann::json::object();
+        const nlohmann::json& e = (*players)[static_cast<size_t>(seat)];
+        return e.is_object() ? e : nlohmann::json::object();
+    };
+    if (replaying) return entry_of(picture_replay_data.value("snapshot", nlohmann::json::object()));
+    if (watching) return entry_of(connection->pending_snapshot());
+    if (input_replay_active) return entry_of(_input_replay_snapshot);
+    if (!online) return nlohmann::json::object();
+    const auto bot = std::find(_online_bot_seats.begin(), _online_bot_seats.end(), seat);
+    if (bot != _online_bot_seats.end()) {
+        if (!bot_persona) return nlohmann::json::object();
+        const int k = static_cast<int>(bot - _online_bot_seats.begin());
+        const std::vector<int> levels = _online_bot_levels();
+        const int level =
+            k < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(k)] : GameSettings::BOT_LEVEL_DEFAULT;
+        nlohmann::json persona = bot_persona(_bot_profile(k, static_cast<int>(_online_bot_seats.size())), level);
+        persona["bot"] = true;
+        return persona;
+    }
+    int64_t peer = -1;
+    for (const auto& [s, p] : player_to_peer)
+        if (s == seat) peer = p;
+    const nlohmann::json roster = connection->roster();
+    if (roster.is_array())
+        for (const auto& r : roster)
+            if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer) return r;
+    return nlohmann::json::object();
 }
 
 void Game::_spawn_players() {
@@ -135,12 +200,14 @@ void Game::_spawn_players() {
     std::vector<Vec2i> feet;
     if (terrain) feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, sim_seed, player_teams);
     const int width_px = terrain ? terrain->width : 60 * TILE;
+    const Outfit saved_outfit = SeatDressing::saved_outfit();
     for (int i = 0; i < seats; ++i) {
         auto owned = std::make_unique<Player>("Player" + std::to_string(i), unit_looks->player_look());
         Player* p = _units->add(std::move(owned));
         p->attach(this);
         p->set_player_index(i);
         if (team_mode) p->player_color = TeamSeats::colour_of(i, player_teams);
+        SeatDressing::dress(*p, saved_outfit, _peer_info(i));
         const int x = static_cast<int>(static_cast<int64_t>(width_px) * (i + 1) / (seats + 1));
         const int surface = terrain ? terrain->find_surface_y_px(x) : 0;
         p->position = DetMath::make(x, surface - 20);

@@ -123,7 +123,7 @@ void Game::_send_spectate_snapshot(int64_t peer) {
     snap["terrain"] = nlohmann::json::binary({});
     snap["terrain_hash"] = _initial_land_hash;
     nlohmann::json pending = nlohmann::json::object();
-    for (const auto& [tick, by_peer] : _inbox.pending()) {
+    for (const auto& [tick, by_peer] : _lockstep.inbox().pending()) {
         nlohmann::json row = nlohmann::json::object();
         for (const auto& [p, s] : by_peer) row[std::to_string(p)] = s;
         pending[std::to_string(tick)] = row;
@@ -284,6 +284,8 @@ void Game::_apply_watch_start(const nlohmann::json& snapshot) {
     map_event_settings.enabled = GameSettings::flag_of(st, "map_events", true);
     map_event_settings.zombie_monkeys = GameSettings::flag_of(st, "zombie_monkeys", false);
     map_event_settings.start_from = GameSettings::int_of(st, "arma_from", -1);
+    // The events were made before the host's settings came: they follow the game's arena and switches now.
+    services->create_map_events(*this, map_event_settings);
     // The samples to re-play, then what the host had received but not played.
     if (ls.contains("log_runs")) _history = InputLog::_unrle(ls["log_runs"]);
     else if (ls.contains("log")) _history = InputLog::read_log(ls["log"]);
@@ -297,7 +299,7 @@ void Game::_apply_watch_start(const nlohmann::json& snapshot) {
             for (const auto& [pk, sample] : row.items()) {
                 const std::optional<int64_t> peer = key_int(pk);
                 if (!peer || !sample.is_array() || sample.size() > 8 || ++taken > MAX_PENDING_ENTRIES) continue;
-                _inbox.store(*tick, *peer, sample);
+                _lockstep.store(*tick, *peer, sample);
             }
         }
     _takeover.clear();

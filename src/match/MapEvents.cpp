@@ -12,6 +12,7 @@
 #include "core/WaterRules.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
+#include "match/MatchEventLog.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
@@ -21,6 +22,9 @@
 namespace qel {
 
 namespace {
+
+// The ravens' caw as a flock sets off.
+constexpr const char* RAVEN_CAW = "Audio/Smoke/raven.wav";
 
 SpellPtr record_for(const std::string& kind, const std::string& id) {
     const std::string folder = kind == "monkey" ? "Spells/Map Events/" : "";
@@ -55,7 +59,9 @@ struct MapEvents::LiveFlock : RavenFlockHost {
     void drop_bomb(EventPoint at, EventPoint velocity) override {
         if (!game || !combat || game->game_over) return;
         const Point2 v{velocity.x, velocity.y};
-        MapEventShots::projectile(*combat, bomb, owner, seat, Point2{at.x, at.y}, Point2{0.0, 1.0}, 1.0, &v);
+        const Point2 from{at.x, at.y};
+        if (MapEventShots::projectile(*combat, bomb, owner, seat, from, Point2{0.0, 1.0}, 1.0, &v) && bomb)
+            combat->_cast_sound(from, *bomb);
     }
     void pending_add(int d) override { *pending += d; }
 };
@@ -150,8 +156,9 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         }
         auto live = std::make_unique<LiveVolcano>();
         live->v.setup({x, floor_y}, seat);
-        live->host = std::make_unique<CombatVolcanoHost>(c, owner, seat, record_for("volcano", "fireball"),
+        live->host = std::make_unique<CombatVolcanoHost>(c, owner, seat, record, record_for("volcano", "fireball"),
                                                          record_for("volcano", "napalm_bomb"), _mountain);
+        c._cast_sound(Point2{x, floor_y}, *record);
         live->v.start_eruption();
         _volcanos.push_back(std::move(live));
         return true;
@@ -159,8 +166,10 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
     if (kind == "fissure") {
         Projectile* p =
             MapEventShots::projectile(c, record, owner, seat, Point2{x, floor_y}, Point2{0.0, 1.0}, record->base_speed);
-        if (p) p->aim_target_pos = Point2{x, floor_y};
-        return p != nullptr;
+        if (!p) return false;
+        p->aim_target_pos = Point2{x, floor_y};
+        c._cast_sound(p->position, *record);
+        return true;
     }
     if (kind == "smoke") {
         _smoke_rain(g, c, seat, gen, x, floor_y);
@@ -171,6 +180,7 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         if (!p) return false;
         p->vel_x = 0.0;
         p->vel_y = -MapEventRules::LAUNCHER_UP;
+        c._cast_sound(p->position, *record);
         std::optional<EventPoint> feet;
         if (!c._in_arcane_tower(owner) && owner.surface())
             feet = EventPoint{owner.position().x, owner.position().y + UnitMask::radius_of(*owner.surface())};
@@ -255,6 +265,8 @@ void MapEvents::_smoke_rain(Game& g, Combat& c, int seat, Pcg32& gen, double x, 
     f->pending = &_flock_pending;
     f->flock.setup(*f, plan.marks, plan.dir, land_y, width);
     _flocks.push_back(std::move(f));
+    // The ravens caw as they set off, over the strike.
+    g.events().add(UnitSounded{Vec2{static_cast<float>(x), 0.0f}, SoundRef{RAVEN_CAW, 1.0}, 1.0});
 }
 
 void MapEvents::monkeys_throw(Game& g, Combat& c, int seat) {
@@ -263,8 +275,13 @@ void MapEvents::monkeys_throw(Game& g, Combat& c, int seat) {
 }
 
 void MapEvents::reactivate_volcanos(int seat) {
-    for (auto& l : _volcanos)
-        if (l->v.owner_index == seat) l->v.tick_turn();
+    for (auto& l : _volcanos) {
+        if (l->v.owner_index != seat) continue;
+        const bool was = l->v.expired;
+        l->v.tick_turn();
+        // Its last turn over, the volcano ends with its record's explosion; the mountain stays.
+        if (!was && l->v.expired) l->host->closing_blast(l->v.position);
+    }
 }
 
 void MapEvents::remove_volcanos_for_owner(int seat) {

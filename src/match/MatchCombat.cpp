@@ -100,6 +100,8 @@ const MatchRules& MatchCombat::rules() const { return _game.rules(); }
 MatchCombat::MatchCombat(Game& game, HealOrbs& heal_orbs)
     : _game(game), _combat(std::make_unique<GameCombat>(*this, game, heal_orbs)) {}
 
+MatchCombat::MatchCombat(Game& game) : _game(game), _combat(std::make_unique<GameCombat>(*this, game)) {}
+
 MatchCombat::~MatchCombat() = default;
 
 void MatchCombat::create_reticles(Game& g) {

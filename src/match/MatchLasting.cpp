@@ -36,6 +36,8 @@ public:
         for (PersistentEffect& e : _combat.persistent.persistent_effects) e.shown_time += delta;
         // The volcanoes' smoke goes on; its draws are reseeded before the next tick.
         _combat.volcanoes.hold_tick(delta);
+        // Flame sheets flicker on.
+        _combat.deflectors.hold_tick(delta);
         _services._update_seed_preview(_game);
     }
 

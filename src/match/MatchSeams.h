@@ -81,6 +81,8 @@ public:
     // This machine's player name ("" unknown).
     virtual std::string local_name() const = 0;
     virtual nlohmann::json pending_snapshot() const = 0;
+    // The map data record the host sent with its settings (empty when none).
+    virtual nlohmann::json host_map_data() const = 0;
     // Reads the connection (calls, joins, leaves); the match polls it every tick.
     virtual void poll() = 0;
 };

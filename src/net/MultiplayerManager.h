@@ -91,6 +91,7 @@ public:
         spectating_v = state != 0;
     }
     nlohmann::json pending_snapshot() const override { return pending_snapshot_v; }
+    nlohmann::json host_map_data() const override { return is_server() ? nlohmann::json::object() : map_data; }
 
     // --- the waiting room -----------------------------------------------------------
     // This machine's roster entry (name, outfit, book, "arcane", ready, spectating).

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -20,16 +19,10 @@ namespace {
 using json = nlohmann::json;
 using test::MatchRig;
 
-std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out) {
-    return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = c;
-        *out = c;
-    };
-}
-
 struct Rig {
-    Rig() : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), with_combat(&c)) {
+    Rig()
+        : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), {},
+              test::assembled(&c)) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         Loadout::reset_catalog();
         started = rig.start();

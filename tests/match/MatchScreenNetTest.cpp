@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "MatchScreen.h"
+#include "app/NullPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
@@ -112,29 +113,63 @@ TEST(MatchScreenNet, ALostHostShowsTheDialogThenGoesBackToTheMenu) {
     EXPECT_EQ(back.size(), 1u);
 }
 
+// A host that never sends its terrain picture to a joiner that needs it.
+class SilentHost : public NullConnection {
+public:
+    bool open() const override { return true; }
+    bool is_server() const override { return false; }
+    int64_t my_peer() const override { return 2; }
+    bool force_land_png() const override { return true; }
+};
+
+TEST(MatchScreenNet, AJoinerWithoutTheHostsPictureGoesBackToTheMenuWithTheReason) {
+    Screen s;
+    if (!s.open(std::make_shared<SilentHost>())) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    Game& g = *s.screen->game();
+    double wall = 0.0;
+    g.wall_seconds = [&wall] { return wall; };
+    std::vector<std::string> back;
+    s.screen->on_return = [&](const std::string& tab, const std::string& toast, bool rejoin) {
+        back.push_back(tab + "|" + toast + "|" + (rejoin ? "rejoin" : "-"));
+    };
+    ASSERT_TRUE(s.until(
+        [&] {
+            wall += 1.0;
+            return !back.empty();
+        },
+        60 * 60));
+    EXPECT_EQ(back, std::vector<std::string>{"Home|Timed out waiting for terrain PNG from host!|-"});
+    EXPECT_FALSE(g.game_started);
+    EXPECT_TRUE(g.left_match);
+}
+
+// Thirty seconds of a scripted match, saved as a replay file in `dir`; its path ("" when it failed).
+std::string record_replay(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
+    std::shared_ptr<ReplayRecorder> rec;
+    test::MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(),
+                       [&](Game& g) {
+                           g.make_recorder = [&](Game&) {
+                               rec = std::make_shared<ReplayRecorder>();
+                               rec->folder = dir;
+                               return rec;
+                           };
+                       });
+    test::MatchScript script;
+    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    if (!rig.start()) return "";
+    rig.tick(60 * 30);
+    return rec && rec->save() ? rec->saved_path.string() : "";
+}
+
 TEST(MatchScreenNet, APictureReplayPlaysInTheWindowWithItsKeys) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("qel_window_replay_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
-    std::shared_ptr<ReplayRecorder> rec;
-    {
-        test::MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(),
-                           [&](Game& g) {
-                               g.make_recorder = [&](Game&) {
-                                   rec = std::make_shared<ReplayRecorder>();
-                                   rec->folder = dir;
-                                   return rec;
-                               };
-                           });
-        test::MatchScript script;
-        rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
-        ASSERT_TRUE(rig.start());
-        rig.tick(60 * 30);
-        ASSERT_TRUE(rec && rec->save());
-    }
+    const std::string path = record_replay(dir);
+    ASSERT_FALSE(path.empty());
     MapRegistry& reg = MapRegistry::instance();
-    reg.set_meta(MapRegistry::REPLAY_PATH, rec->saved_path.string());
+    reg.set_meta(MapRegistry::REPLAY_PATH, path);
     reg.set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
     Screen s;
     if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
@@ -159,6 +194,30 @@ TEST(MatchScreenNet, APictureReplayPlaysInTheWindowWithItsKeys) {
     s.shot("net_picture_replay.png");
     reg.remove_meta(MapRegistry::REPLAY_PATH);
     reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
+    fs::remove_all(dir);
+}
+
+// Seeking back in a window replay loads the match screen anew from the
+// tick asked for; the owner of the screen opens the fresh one.
+TEST(MatchScreenNet, SeekingBackInAWindowReplayLoadsTheScreenAnew) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qel_window_seek_" + std::to_string(::getpid()));
+    const std::string path = record_replay(dir);
+    ASSERT_FALSE(path.empty());
+    MapRegistry& reg = MapRegistry::instance();
+    reg.set_meta(MapRegistry::REPLAY_PATH, path);
+    Screen s;
+    if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    int reloads = 0;
+    s.screen->on_reload = [&reloads] { ++reloads; };
+    Game& g = *s.screen->game();
+    ASSERT_TRUE(s.until([&] { return g.game_started && g.input_replay_active && g._sim_frame > 120; }, 1200));
+    g.replay_seek(30);
+    s.until([] { return false; }, 2);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME, nlohmann::json()), 30);
+    reg.remove_meta(MapRegistry::REPLAY_PATH);
+    reg.remove_meta(MapRegistry::REPLAY_SEEK_FRAME);
     fs::remove_all(dir);
 }
 

@@ -20,6 +20,9 @@ struct LockstepRig {
     std::vector<std::unique_ptr<MatchScript>> scripts;
     // The rules every peer's match plays by (none: the match layer's own).
     MatchRules rules;
+    // Each peer's match as the shipped program assembles a lockstep peer
+    // (combat side and all), not the controller alone.
+    bool assembled = false;
 
     // Connects `peers` managers (host first) and waits until every roster is whole.
     explicit LockstepRig(int peers) {
@@ -43,6 +46,18 @@ struct LockstepRig {
     void pump() {
         for (auto& m : links) m->poll();
     }
+    // A watching machine's link on the same hub, polled until the host has heard it.
+    std::shared_ptr<MultiplayerManager> watcher_link(const std::string& name) {
+        auto link = std::make_shared<MultiplayerManager>();
+        link->spectating_v = true;
+        link->local_player_name = name;
+        link->start(hub->make_peer());
+        for (int i = 0; i < 5; ++i) {
+            pump();
+            link->poll();
+        }
+        return link;
+    }
     bool rosters_whole() const {
         for (const auto& m : links)
             if (m->connected_players.size() != links.size()) return false;
@@ -54,11 +69,22 @@ struct LockstepRig {
             auto script = std::make_unique<MatchScript>();
             MatchScript* s = script.get();
             scripts.push_back(std::move(script));
-            auto rig = std::make_unique<MatchRig>(rules, settings, script_arena(), [&, i](Game& g) {
-                g.connection = links[i];
-                g.trace().keep_in_memory();
-                if (configure) configure(g);
-            });
+            std::function<std::unique_ptr<Game>()> make;
+            if (assembled)
+                make = [this, i]() {
+                    MatchNeeds needs;
+                    needs.connection = links[i];
+                    needs.thinks_for_bots = i == 0;
+                    return MatchAssembly::build(MatchKind::LOCKSTEP_PEER, std::move(needs)).game;
+                };
+            auto rig = std::make_unique<MatchRig>(
+                rules, settings, script_arena(),
+                [&, i](Game& g) {
+                    g.connection = links[i];
+                    g.trace().keep_in_memory();
+                    if (configure) configure(g);
+                },
+                make);
             MatchRig* r = rig.get();
             r->game->local_sample = [s, r](Game& g) { return s->next(g, r->wall); };
             rigs.push_back(std::move(rig));

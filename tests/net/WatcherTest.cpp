@@ -9,16 +9,9 @@ using nlohmann::json;
 namespace {
 
 struct Watcher {
-    std::shared_ptr<MultiplayerManager> link = std::make_shared<MultiplayerManager>();
+    std::shared_ptr<MultiplayerManager> link;
     std::unique_ptr<test::MatchRig> rig;
-    Watcher(test::LockstepRig& net, const std::string& name) {
-        link->spectating_v = true;
-        link->local_player_name = name;
-        link->start(net.hub->make_peer());
-        for (int i = 0; i < 5; ++i) {
-            net.pump();
-            link->poll();
-        }
+    Watcher(test::LockstepRig& net, const std::string& name) : link(net.watcher_link(name)) {
         // The watcher builds its match from the snapshot; its own settings are empty.
         rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
             g.connection = link;

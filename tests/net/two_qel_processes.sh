@@ -1,7 +1,8 @@
 #!/bin/bash
-# Two qel processes on loopback play one match over ENet: both must end with
-# the same verdict and turn hashes and neither may be out of step; then each
-# one's replay file must re-play to the match's end.
+# Two qel processes on loopback play one match over ENet: both must print the
+# same final "verdict=... ticks=... state=..." line and turn hashes and
+# neither may be out of step; then each one's replay file must re-play to the
+# match's end, and re-simulate with its tick trace written.
 set -u
 QEL="$1"
 WORK=$(mktemp -d)
@@ -18,12 +19,19 @@ for f in host join; do
 done
 H=$(grep '^turn_hashes=' "$WORK/host.out"); J=$(grep '^turn_hashes=' "$WORK/join.out")
 [ -n "$H" ] && [ "$H" = "$J" ] || { echo "turn hashes differ: $H / $J"; exit 1; }
-HV=$(grep -o '^verdict=[^ ]*' "$WORK/host.out"); JV=$(grep -o '^verdict=[^ ]*' "$WORK/join.out")
-[ "$HV" = "$JV" ] || { echo "verdicts differ: $HV / $JV"; exit 1; }
+# The whole last line: the verdict, the tick both stopped at and the state there.
+HV=$(grep '^verdict=' "$WORK/host.out"); JV=$(grep '^verdict=' "$WORK/join.out")
+[ -n "$HV" ] && [ "$HV" = "$JV" ] || { echo "final lines differ: $HV / $JV"; exit 1; }
 N=0
 for r in "$WORK"/.local/share/qel/replays/*.qelreplay; do
   "$QEL" --replay "$r" | grep -q '^matched the recording$' || { echo "replay $r differs"; exit 1; }
-  "$QEL" --qel-resim "$r" | grep -q 'MATCHED the recording at every check' || { echo "probe of $r differs"; exit 1; }
+  "$QEL" --qel-resim "$r" --qel-trace "$WORK/trace_$N.txt" > "$WORK/probe.out" 2>&1
+  grep -q 'MATCHED the recording at every check' "$WORK/probe.out" || { echo "probe of $r differs"; exit 1; }
+  # The probe writes its trace, one line a tick it ran.
+  TICKS=$(grep -o 'RESIM DONE on [^:]*: [0-9]* ticks' "$WORK/probe.out" | grep -o '[0-9]* ticks' | grep -o '[0-9]*')
+  LINES=$(wc -l < "$WORK/trace_$N.txt" 2>/dev/null || echo 0)
+  [ -n "$TICKS" ] && [ "$TICKS" -gt 0 ] && [ "$LINES" = "$TICKS" ] ||
+    { echo "the probe of $r ran $TICKS ticks and traced $LINES"; exit 1; }
   N=$((N + 1))
 done
 [ "$N" -ge 2 ] || { echo "expected a replay from each peer, found $N"; exit 1; }

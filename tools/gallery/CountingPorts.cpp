@@ -132,6 +132,10 @@ nlohmann::json CountingConnection::pending_snapshot() const {
     _note();
     return _inner->pending_snapshot();
 }
+nlohmann::json CountingConnection::host_map_data() const {
+    _note();
+    return _inner->host_map_data();
+}
 void CountingConnection::poll() {
     _note();
     _inner->poll();

@@ -84,6 +84,7 @@ public:
     void set_rejoin_state(int state) override;
     std::string local_name() const override;
     nlohmann::json pending_snapshot() const override;
+    nlohmann::json host_map_data() const override;
     void poll() override;
 
 private:

@@ -1,0 +1,240 @@
+#include "match/LockstepSession.h"
+
+#include <algorithm>
+
+#include "core/CommandCleaner.h"
+#include "match/Game.h"
+#include "platform/log/Log.h"
+
+namespace qel {
+
+namespace {
+
+const nlohmann::json& idle_sample_json() {
+    static const nlohmann::json idle = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
+    return idle;
+}
+
+// Every seat a person plays has lost its peer: the host makes no new ticks,
+// so only what the players sent before they went is played out.
+bool everyone_left(const Game& g) {
+    if (!g.online || g.watching || g.game_over) return false;
+    bool people = false;
+    for (const auto& [seat, peer] : g.player_to_peer) {
+        if (g.is_bot(seat)) continue;
+        people = true;
+        auto it = g.left_game.find(seat);
+        if (it == g.left_game.end() || !it->second) return false;
+    }
+    return people;
+}
+
+void add_command(nlohmann::json& sample, const std::string& name, nlohmann::json args) {
+    if (!sample.is_array()) sample = idle_sample_json();
+    while (sample.size() < 6) sample.push_back(sample.size() == 5 ? nlohmann::json::array() : nlohmann::json(0));
+    if (!sample[5].is_array()) sample[5] = nlohmann::json::array();
+    sample[5].push_back(nlohmann::json::array({name, std::move(args)}));
+}
+
+}  // namespace
+
+// --- the tick's sample ---------------------------------------------------------------
+
+std::optional<nlohmann::json> LockstepSession::take_sample() {
+    Game& g = _game;
+    // A watcher first re-plays what the match played before it came.
+    if (g._catching_up) {
+        if (g._sim_frame < static_cast<int64_t>(g._history.size())) {
+            g._set_sim_speed(Game::CATCH_UP_SPEED);
+            g.receiving_percent = static_cast<int>(g._sim_frame * 100 / static_cast<int64_t>(g._history.size()));
+            return g._history[static_cast<size_t>(g._sim_frame)];
+        }
+        g._catching_up = false;
+        g.receiving_percent = -1;
+        g._history.clear();
+        g._history.shrink_to_fit();
+        g._set_sim_speed(1.0);
+        g._hide_receiving();
+        Log::info("Lockstep: caught up at tick ", g._sim_frame);
+        if (g.rejoining || g.resyncing) g._request_reclaim();
+    }
+    g._verify_check();
+    const int64_t owner = g._input_owner_peer();
+    if (owner == g._my_peer() && !g.watching) return _own_sample();
+    // Another peer drives this tick: what this machine gathered goes out now.
+    flush(true);
+    if (g._skip_takeover_tick < 0) g.turn_clock().drop_timeout();
+    if (!_inbox.has(g._sim_frame, owner)) {
+        _dry = true;
+        g.hold().note_why("dry");
+        g._enforce_clock(owner);
+        return std::nullopt;
+    }
+    if (_dry) {
+        // After running dry, wait for a cushion unless the owner has stopped sending for now.
+        const int64_t ready = _inbox.ready_run(g._sim_frame, owner);
+        const double last = _inbox.last_arrival_ms(owner);
+        if (ready < Game::NET_CUSHION && g.wall_now() * 1000.0 - last < Game::NET_BATCH_SECONDS * 1000.0) {
+            g.hold().note_why(g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM ? "cushion (moving)"
+                                                                                                    : "dry");
+            return std::nullopt;
+        }
+        _dry = false;
+    }
+    return clean_received(_inbox.take(g._sim_frame, owner), g.current_player_index(), owner);
+}
+
+nlohmann::json LockstepSession::clean_received(nlohmann::json sample, int seat, int64_t peer) const {
+    if (!sample.is_array() || sample.size() < 6 || !sample[5].is_array() || sample[5].empty()) return sample;
+    const std::set<int>& asked = _game._resign_pending;
+    sample[5] =
+        CommandCleaner::sanitize_commands(sample[5], seat, static_cast<int>(std::clamp<int64_t>(peer, -1, 1 << 30)),
+                                          [&asked](int s) { return asked.count(s) > 0; });
+    return sample;
+}
+
+std::optional<nlohmann::json> LockstepSession::_own_sample() {
+    Game& g = _game;
+    flush(false);
+    if (g.connection->is_server() && everyone_left(g)) {
+        g.hold().note_why("everyone left");
+        return std::nullopt;
+    }
+    nlohmann::json sample;
+    const int seat = g.current_player_index();
+    std::shared_ptr<SeatPlayer> bot;
+    for (const auto& [s, b] : g.seat_players)
+        if (s == seat) bot = b;
+    const bool person = seat == g.local_player_id && !bot;
+    if (g.game_over || g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE) {
+        // Bots and taken-over seats send idle samples while the world plays out.
+        sample = (person && g.local_sample) ? g.local_sample(g) : idle_sample_json();
+    } else if (bot) {
+        sample = bot->sample(g);
+    } else if (person && g.local_sample) {
+        sample = g.local_sample(g);
+    } else {
+        sample = idle_sample_json();
+    }
+    if (person) sample = g._local_charge(std::move(sample));
+    sample = g._owner_sample(std::move(sample));
+    // The sample is played here as every receiver will play it: cleaned alike.
+    sample = clean_received(std::move(sample), seat, g._my_peer());
+    if (g.connection->is_server()) _host_away_rules(sample);
+    for (int s : g._resign_pending)
+        if (s >= 0 && s < g.seat_count() && !g.resigned[static_cast<size_t>(s)])
+            add_command(sample, "resign", nlohmann::json::array({s}));
+    g._resign_pending.clear();
+    if (g._skippable(sample)) {
+        flush(true);
+        g._frozen_now = true;
+        g.hold().note_why("idle");
+        return std::nullopt;
+    }
+    _outbox.add(g._sim_frame, sample, [&g]() { return g.wall_now(); });
+    return sample;
+}
+
+void LockstepSession::_host_away_rules(nlohmann::json& sample) {
+    Game& g = _game;
+    const int seat = g.current_player_index();
+    if (!g._takeover.count(seat) || g.game_over) return;
+    if (g.turn_phase() != TurnPhase::MOVE && g.turn_phase() != TurnPhase::AIM) return;
+    auto away = g._away.find(seat);
+    if (away == g._away.end()) return;
+    const double gone_s = g.wall_now() - away->second / 1000.0;
+    if (gone_s > g.rejoin_grace_s) {
+        Log::info("Player ", seat + 1, " did not come back in time: forfeit");
+        sample = idle_sample_json();
+        add_command(sample, "forfeit", nlohmann::json::array({seat}));
+        g._away.erase(away);
+        return;
+    }
+    sample = idle_sample_json();
+    // Without a turn clock nothing would end the absent seat's turn.
+    if (g.turn_clock().limit() <= 0.0) add_command(sample, "skip", nlohmann::json::array());
+}
+
+void LockstepSession::flush(bool force) {
+    Game& g = _game;
+    if (!_outbox.due(force, [&g]() { return g.wall_now(); })) return;
+    _outbox.send(*g.connection, g.connection->is_server() ? 0 : 1, g._light_hash());
+}
+
+// --- receiving --------------------------------------------------------------------------
+
+std::optional<int64_t> LockstepSession::_latest_from() const {
+    // The host bounds what others send by a window ahead of its own tick;
+    // elsewhere everything comes through the host, and only the store is
+    // bounded (a joining watcher hears batches before it knows the tick).
+    const Game& g = _game;
+    if (!g.connection->is_server()) return std::nullopt;
+    return std::max<int64_t>(g._sim_frame, static_cast<int64_t>(g._history.size())) + Game::NET_WINDOW;
+}
+
+void LockstepSession::accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay) {
+    Game& g = _game;
+    if (!_inbox.accept(peer, from, runs, hash, g._sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
+    if (relay) g.connection->send_call(-peer, "net_runs_from", nlohmann::json::array({peer, from, runs, hash}));
+}
+
+void LockstepSession::accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay) {
+    Game& g = _game;
+    if (!_inbox.accept_idle(peer, from, to, hash, g._sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
+    if (relay) g.connection->send_call(-peer, "net_idle_from", nlohmann::json::array({peer, from, to, hash}));
+}
+
+// --- the barrier ------------------------------------------------------------------------
+
+void LockstepSession::ready(int64_t sender) {
+    Game& g = _game;
+    if (!g.connection->is_server()) return;
+    _ready_peers.insert(sender);
+    if (g._go || !g.game_started) return;
+    for (const auto& [seat, peer] : g.player_to_peer) {
+        if (g.left_game.count(seat) || g._takeover.count(seat)) continue;
+        if (!_ready_peers.count(peer)) return;
+    }
+    if (g.draft().holds_go()) return;
+    Log::info("Lockstep: every seat is ready - go");
+    g.connection->send_call(0, "net_go", nlohmann::json::array());
+    go();
+}
+
+void LockstepSession::go() {
+    Game& g = _game;
+    if (g._go) return;
+    g._go = true;
+    g.turn_clock().rebase(g.wall_now());
+}
+
+void LockstepSession::wait_for_go() {
+    Game& g = _game;
+    if (g._go || !g.game_started || g.watching || _gave_up) return;
+    const double now = g.wall_now();
+    if (_barrier_since < 0.0) {
+        _barrier_since = now;
+        return;
+    }
+    const double waited = now - _barrier_since;
+    if (g.connection->is_server()) {
+        if (waited <= READY_WAIT || g.draft().holds_go()) return;
+        // A peer that never reports ready would hold every other one for good:
+        // the host plays its seats and gives the start.
+        _gave_up = true;
+        for (const auto& [seat, peer] : g.player_to_peer) {
+            if (peer == 1 || g.left_game.count(seat) || g._takeover.count(seat) || _ready_peers.count(peer)) continue;
+            Log::warn("Lockstep: peer ", peer, " was not ready after ", static_cast<int>(READY_WAIT),
+                      " s - the host plays seat ", seat);
+            _never_ready.insert(peer);
+            g.net_takeover(seat, 0);
+        }
+        ready(1);
+        return;
+    }
+    if (waited <= GO_WAIT) return;
+    _gave_up = true;
+    g._leave_match(NEVER_STARTED);
+}
+
+}  // namespace qel
