@@ -155,8 +155,10 @@ std::string CastRules::refusal(const Spell* spell, const Node* unit) const {
     if (wendrel && (spell->is_transform || spell->transforms_to_lich) && !spell->is_tower && !plain)
         return "not in this form";
     if (c && c->owner_player_index >= 0 && GameSettings::draft_mode(_game.game_settings_record).empty()) {
-        if (id == 134 && !book_holds(_game.loadout_of(c->owner_player_index), 41)) return "needs Storm Shield in your book";
-        if (id == 153 && !book_holds(_game.loadout_of(c->owner_player_index), 39)) return "needs Hurricane in your book";
+        if (id == 134 && !book_holds(_game.loadout_of(c->owner_player_index), 41))
+            return "needs Storm Shield in your book";
+        if (id == 153 && !book_holds(_game.loadout_of(c->owner_player_index), 39))
+            return "needs Hurricane in your book";
     }
     if (round_blocks(spell, unit)) return "not before round " + std::to_string(first_round(spell) + 1);
     return "";

@@ -91,8 +91,8 @@ void run_arena(DetHasher& h, const std::string& map_name, int64_t seed, int turn
             if (entry.kind == "volcano") {
                 auto l = std::make_unique<Live>();
                 l->v.setup({x, floor_y}, seat);
-                l->host = std::make_unique<CombatVolcanoHost>(m.combat(), UnitRef(m.player(seat)), seat, fireball, napalm,
-                                                              mountain);
+                l->host = std::make_unique<CombatVolcanoHost>(m.combat(), UnitRef(m.player(seat)), seat, nullptr,
+                                                              fireball, napalm, mountain);
                 l->v.start_eruption();
                 volcanos.push_back(std::move(l));
             } else if (entry.kind == "monkey") {
