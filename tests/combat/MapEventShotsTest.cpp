@@ -83,7 +83,7 @@ TEST_F(MapEventShotsTest, ExactVelocityReplacesTheLaunchAndAMissingRecordMakesNo
 
 TEST_F(MapEventShotsTest, VolcanoFiresRealShotsAndStampsTheTerrain) {
     auto picture = std::make_shared<Image>(40, 10, Color8{200, 60, 20, 255});
-    CombatVolcanoHost host(m->combat(), UnitRef(m->player(1)), 1,
+    CombatVolcanoHost host(m->combat(), UnitRef(m->player(1)), 1, nullptr,
                            SpellLoader::fetch("Spells/Book of Flame/Spells/fireball"),
                            SpellLoader::fetch("Spells/Book of Flame/Spells/napalm_bomb"), picture);
     const int64_t before = DetHasher::hash_bytes(m->terrain()->terrain_image->bytes());
@@ -96,7 +96,7 @@ TEST_F(MapEventShotsTest, VolcanoFiresRealShotsAndStampsTheTerrain) {
     EXPECT_EQ(m->terrain()->terrain_image->get_pixel(600, 585).a, 255);
     // Without a picture the stamp is skipped and the age runs on.
     Volcano bare;
-    CombatVolcanoHost no_picture(m->combat(), UnitRef(m->player(1)), 1, nullptr, nullptr, nullptr);
+    CombatVolcanoHost no_picture(m->combat(), UnitRef(m->player(1)), 1, nullptr, nullptr, nullptr, nullptr);
     bare.setup({100.0, 590.0}, 1);
     bare.start_eruption();
     for (int t = 0; t < 20; ++t) bare.step(no_picture);
