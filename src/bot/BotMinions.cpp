@@ -210,7 +210,7 @@ void BotThinking::_minion_options(Game& game, const std::vector<int>& foes) {
         for (const SpellPtr& spell : m->get_creature_spells()) {
             if (!spell) continue;
             if (game.services && game.services->is_cooling_down(game, _bot.index, *spell)) continue;
-            if (!game.cast_refusal(spell.get(), m).empty()) continue;
+            if (!game.cast_rules().refusal(spell.get(), m).empty()) continue;
             for (int f : foes) {
                 const Player* foe = game.player(f);
                 if (!foe) continue;

@@ -81,7 +81,7 @@ bool BotThinking::_refused(const Game& game, const Spell& spell, std::string* re
         if (reason) *reason = "recharging";
         return true;
     }
-    const std::string r = game.cast_refusal(&spell, _wendrel(game));
+    const std::string r = game.cast_rules().refusal(&spell, _wendrel(game));
     if (!r.empty()) {
         if (reason) *reason = r;
         return true;

@@ -39,6 +39,7 @@
 #include "combat/MatchRules.h"
 #include "core/SimWorld.h"
 #include "core/Water.h"
+#include "match/CastRules.h"
 #include "match/DraftPhase.h"
 #include "match/HoldPolicy.h"
 #include "match/LobbyReport.h"
@@ -299,7 +300,6 @@ public:
     // Controller callbacks run (held or not); stamps the first shot of a sequence.
     int64_t _ticks_run = 0;
     int64_t _seq_shot_tick = -1;
-    void _auto_select_gate();
     void _phase_step();
     void _activate_spellbook_for_player(int seat);
     void _refresh_spellbook(int seat);
@@ -466,7 +466,6 @@ public:
     bool pick_is_open() const;
     void _resync_bar_pick();
     void _drop_pick();
-    static bool _casts_on_click(const Spell& spell);
     void _cast_confirmed();
     void _move_drops_pick();
     // Riding, once a tick after the pick drop: seats, unseats and keeps the
@@ -486,27 +485,9 @@ public:
     ObjectRef<Node> _held_pick_entity;
     TurnPhase _bar_phase_seen = TurnPhase::FIRE;
 
-    // --- casting rules (pure queries; a null unit is the active unit) ----------------
-    static constexpr int MINION_CAP = 4;
-    static constexpr int SMOKE_STEP_ID = 193;
-    static constexpr int DRAIN_BOLT_ID = 62;
-    std::string cast_refusal(const Spell* spell, const Node* unit = nullptr) const;
-    bool round_blocks(const Spell* spell, const Node* unit = nullptr) const;
-    int spell_first_round(const Spell* spell) const;
-    bool minion_cap_blocks(const Spell* spell, int seat) const;
-    // The spell ids that count as summoning casts (the minion cap, the judging).
-    static std::vector<int> summon_cast_ids();
-    int _minion_count(int seat = -1) const;
-    bool _zero_shield_active() const;
-    bool _allowed_under_zero_shield(const Spell* spell) const;
-    bool _below_floor(int seat) const;
-    bool _gate_from_below(int seat, const Spell* spell) const;
-    bool cooldown_cast_allowed(int seat, const Spell* spell) const;
-    bool _gate_costs_health(int seat, const Spell* spell) const;
-    // What a Gate from below costs a unit of this health: a third, at least 5, leaving at least 1.
-    static int gate_health_cost(int hp);
-    SpellPtr _gate_spell_for(int seat) const;
-    const Node* _active_unit() const;
+    // The casting rules (refusals, locks, the Gate from below, click casts).
+    CastRules& cast_rules() { return _cast_rules; }
+    const CastRules& cast_rules() const { return _cast_rules; }
     bool _load_terrain_png(const std::vector<uint8_t>& png);
     Sequence _verify_land_then_ready();
     void _leave_match(const std::string& why);
@@ -759,6 +740,7 @@ private:
     LockstepSession _lockstep{*this};
     TurnClock _turn_clock;
     TurnMachine _turns{*this};
+    CastRules _cast_rules{*this};
     TickTrace _trace;
     MatchChat _chat{*this};
     DraftPhase _draft{*this};

@@ -45,7 +45,7 @@ void GameCombat::_reset_spell_bars_except(const Spell& spent) {
     }
 }
 
-bool GameCombat::_seat_below_floor(int seat) const { return _game._below_floor(seat); }
+bool GameCombat::_seat_below_floor(int seat) const { return _game.cast_rules().below_floor(seat); }
 
 void GameCombat::_cast_spends_turn() { _game.turns().spend_turn(); }
 

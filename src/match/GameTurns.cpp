@@ -272,8 +272,6 @@ SpellList Game::_spells_for_player(int seat) const {
     return out;
 }
 
-void Game::_auto_select_gate() { rule_hooks->auto_select_gate(*this); }
-
 bool Game::_is_friendly(int a, int b) const {
     if (!team_mode || a < 0 || b < 0) return false;
     if (static_cast<int>(player_teams.size()) < seat_count()) return false;
@@ -379,22 +377,6 @@ void Game::_drop_pick() {
     _update_spell_panel_visibility(true);
 }
 
-namespace {
-// Spells cast on the caster by one confirming click, whatever their record
-// says about aiming.
-constexpr std::array<int, 31> SELF_CAST_IDS = {3,   8,   11,  16,  26,  38,  39,  41,  45,  54,  69,
-                                               70,  71,  72,  82,  83,  95,  106, 109, 119, 120, 133,
-                                               134, 135, 139, 153, 154, 171, 179, 196, 202};
-}  // namespace
-
-bool Game::_casts_on_click(const Spell& s) {
-    if (std::find(SELF_CAST_IDS.begin(), SELF_CAST_IDS.end(), s.spell_id) != SELF_CAST_IDS.end()) return true;
-    return s.shield_absorb_hp > 0 || s.shield_absorbs_all || s.is_transform || s.transforms_to_lich ||
-           (s.is_deflection_shield && s.deflection_follows_caster && s.is_self_cast) ||
-           (s.is_damage_aura && s.is_self_cast) || s.grants_flight ||
-           (s.is_self_cast && (s.fuse_frames > 0 || s.behavior_script)) || (s.is_terrain_ring && s.is_self_cast);
-}
-
 void Game::_set_charge_sound(Player& unit, const Spell& spell) { unit.charge_sound = _charge_sound_for(spell); }
 
 bool Game::_on_spell_selected(const SpellPtr& spell) {
@@ -405,11 +387,11 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     const bool switching = pick_is_open();
     if (_turns.phase() != TurnPhase::MOVE && !switching) return false;
     const int seat = _turns.seat();
-    if (services->is_cooling_down(*this, seat, *spell) && !cooldown_cast_allowed(seat, spell.get())) {
+    if (services->is_cooling_down(*this, seat, *spell) && !_cast_rules.cooldown_cast_allowed(seat, spell.get())) {
         _resync_bar_pick();
         return false;
     }
-    if (const std::string why = cast_refusal(spell.get()); !why.empty()) {
+    if (const std::string why = _cast_rules.refusal(spell.get()); !why.empty()) {
         Log::info("Pick of ", spell->spell_name, " refused: ", why);
         _resync_bar_pick();
         return false;
@@ -450,7 +432,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     else if (spell->spell_category == SpellCategory::ARROW)
         mode = Mode{ARROW, "TARGET (Click to set homing target, Right-click to cancel)"};
     else if (spell->place_anywhere) mode = Mode{SEED, "PLACE (Click to plant, Right-click to cancel)"};
-    else if (_casts_on_click(*spell)) mode = Mode{CONFIRM, "CAST (Click to cast, Right-click to cancel)"};
+    else if (CastRules::casts_on_click(*spell)) mode = Mode{CONFIRM, "CAST (Click to cast, Right-click to cancel)"};
     else if (spell->is_deflection_shield && spell->deflection_deploy_on_terrain)
         mode = Mode{WALL, "WALL (Click inside circle to place, Right-click to cancel)"};
     else if (spell->summon_creature)
@@ -532,7 +514,7 @@ void Game::_tick_bar_pick() {
 void Game::_tick_held_pick() {
     if (!_held_pick) return;
     Node* unit = _held_pick_entity.get();
-    if (_turns.phase() != TurnPhase::MOVE || !unit || unit != _active_unit()) {
+    if (_turns.phase() != TurnPhase::MOVE || !unit || unit != _cast_rules.active_unit()) {
         _held_pick.reset();
         return;
     }

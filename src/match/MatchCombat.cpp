@@ -200,7 +200,7 @@ void MatchCombat::_spawn_single_projectile(Game& g, const Spell& spell, Vec2 sta
 
 bool MatchCombat::zero_shield_allows(const Game& g, int seat, const Spell& spell) const {
     (void)seat;
-    return !g._zero_shield_active() || g._allowed_under_zero_shield(&spell);
+    return !g.cast_rules().zero_shield_active() || g.cast_rules().allowed_under_zero_shield(&spell);
 }
 
 bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {

@@ -17,7 +17,7 @@ int TurnMachine::round() const { return _number / std::max(1, _game.seat_count()
 
 void TurnMachine::_auto_select_gate_later() {
     Game& g = _game;
-    if (SceneTree* t = g.tree()) t->call_deferred(&g, [&g]() { g._auto_select_gate(); });
+    if (SceneTree* t = g.tree()) t->call_deferred(&g, [&g]() { g.cast_rules().auto_select_gate(); });
 }
 
 // --- turn opening -------------------------------------------------------------------------

@@ -116,8 +116,9 @@ bool ClassicHud::_castable(int index) const {
     const Spell* sp = panel->spells[static_cast<size_t>(index)].get();
     if (!sp) return false;
     if (_ghost()) return _cooldown(index) == 0 && _charges(index) != 0;
-    if (_cooldown(index) > 0 && !game->cooldown_cast_allowed(game->current_player_index(), sp)) return false;
-    return _charges(index) != 0 && game->cast_refusal(sp).empty();
+    if (_cooldown(index) > 0 && !game->cast_rules().cooldown_cast_allowed(game->current_player_index(), sp))
+        return false;
+    return _charges(index) != 0 && game->cast_rules().refusal(sp).empty();
 }
 
 int ClassicHud::_picked() const {
@@ -283,15 +284,16 @@ std::pair<std::string, float> ClassicHud::_tooltip() const {
     const int cd = _cooldown(_hover);
     if (cd > 0) {
         text += "\n\nRecharging: " + plural(cd, "turn") + ".";
-        if (game->_gate_from_below(mover, sp))
+        if (game->cast_rules().gate_from_below(mover, sp))
             text += " From under the water it can still be cast - for a third of your health.";
-        else if (game->cooldown_cast_allowed(mover, sp)) text += " It can still be cast - for a third of your health.";
-    } else if (game->_gate_costs_health(mover, sp)) {
+        else if (game->cast_rules().cooldown_cast_allowed(mover, sp))
+            text += " It can still be cast - for a third of your health.";
+    } else if (game->cast_rules().gate_costs_health(mover, sp)) {
         text +=
             "\n\nYou did not take the Gate, but from under the water you may cast it - for a third of your "
             "health.";
     }
-    std::string why = game->cast_refusal(sp);
+    std::string why = game->cast_rules().refusal(sp);
     if (!why.empty()) {
         why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
         text += "\n\n" + why + ".";
@@ -433,7 +435,7 @@ void ClassicHud::_icon_body(CanvasCommandList& c, int index, Vector2 centre, flo
     }
     if (!_castable(index)) {
         c.draw_circle(centre, r + 0.6f, Color(0, 0, 0, 0.75f), true, -1.0f, true);
-        if (game->_zero_shield_active() && !game->_allowed_under_zero_shield(sp)) {
+        if (game->cast_rules().zero_shield_active() && !game->cast_rules().allowed_under_zero_shield(sp)) {
             if (sp->spell_id != Game::ARCANE_ZERO_SHIELD_ID) {
                 const TextureHandle strip = UiPictures::texture(ICON_STRIP);
                 if (TextureRegistry::shared().is_valid(strip))
@@ -444,9 +446,10 @@ void ClassicHud::_icon_body(CanvasCommandList& c, int index, Vector2 centre, flo
         } else if (!covered) {
             std::string status = "X";
             const int cd = _cooldown(index);
-            if (cd > 0 && !game->cooldown_cast_allowed(game->current_player_index(), sp)) status = std::to_string(cd);
-            else if (game->round_blocks(sp))
-                status = std::to_string(game->spell_first_round(sp) - game->turns().round());
+            if (cd > 0 && !game->cast_rules().cooldown_cast_allowed(game->current_player_index(), sp))
+                status = std::to_string(cd);
+            else if (game->cast_rules().round_blocks(sp))
+                status = std::to_string(game->cast_rules().first_round(sp) - game->turns().round());
             _bar_text(status, {centre.x, centre.y + cap}, rgb(255, 60, 50), true, 1);
         }
     } else {
@@ -464,7 +467,8 @@ void ClassicHud::_draw_hovered(CanvasCommandList& c, int index, Vector2 centre, 
     if (!_castable(index)) {
         std::string why;
         if (const int cd = _cooldown(index); cd > 0) why = plural(cd, "turn");
-        else if (game->round_blocks(sp)) why = plural(game->spell_first_round(sp) - game->turns().round(), "round");
+        else if (game->cast_rules().round_blocks(sp))
+            why = plural(game->cast_rules().first_round(sp) - game->turns().round(), "round");
         _bar_text(why, {centre.x + r + 5, centre.y + _cap() / 2}, rgb(255, 190, 170), false, 0);
     }
 }

@@ -99,7 +99,7 @@ int ClassicHud::_bar_room(int seat) const {
     float names = 0;
     for (int s = 0; s < game->seat_count(); ++s) names = std::max(names, _w(_unit_name(game->player(s))));
     float room = 192 - _w("350") - names;
-    if (game->_minion_count(seat) > 0) room -= _w("5/5") + 1;
+    if (game->cast_rules().minion_count(seat) > 0) room -= _w("5/5") + 1;
     return std::max(0, static_cast<int>(room));
 }
 
@@ -171,7 +171,7 @@ void ClassicHud::_draw_cards(CanvasCommandList& c) {
         const Color col = _team_color(r.unit);
         const float L = 17.0f + static_cast<float>(bar_width(r.seat));
         float x = w + 48;
-        if (game->_minion_count(r.seat) > 0) x += _w("5/4") + 1;
+        if (game->cast_rules().minion_count(r.seat) > 0) x += _w("5/4") + 1;
         const float y = static_cast<float>(r.y), h = static_cast<float>(r.h);
         const float m = static_cast<float>(r.y + r.h / 2);
         c.draw_rect(Rect2{8, y + 2, w + 36, h - 4}, Color(0, 0, 0, 0.75f));
@@ -290,11 +290,11 @@ void ClassicHud::_draw_top(CanvasCommandList& c) const {
     for (int seat = 0; seat < game->seat_count(); ++seat) names = std::max(names, _w(_unit_name(game->player(seat))));
     const float w = names;
     int all_minions = 0;
-    for (int seat = 0; seat < game->seat_count(); ++seat) all_minions += game->_minion_count(seat);
+    for (int seat = 0; seat < game->seat_count(); ++seat) all_minions += game->cast_rules().minion_count(seat);
     for (const CardRow& r : _rows) {
         const Color col = _team_color(r.unit);
         const float L = 17.0f + static_cast<float>(bar_width(r.seat));
-        const int minions = game->_minion_count(r.seat);
+        const int minions = game->cast_rules().minion_count(r.seat);
         float x = w + 48;
         if (minions > 0) x += _w("5/4") + 1;
         const float y = static_cast<float>(r.y), h = static_cast<float>(r.h);

@@ -108,7 +108,7 @@ MatchFacts Achievements::facts_of(const Game& game) {
     if (const PixelTerrain* t = game.terrain(); t && t->width > 0) f.terrain_width = t->width;
     f.map = (game.registry ? *game.registry : MapRegistry::instance()).current_map_name;
     f.zombie_monkeys = game.map_event_settings.enabled && game.map_event_settings.zombie_monkeys;
-    f.summon_ids = Game::summon_cast_ids();
+    f.summon_ids = CastRules::summon_cast_ids();
     return f;
 }
 

@@ -35,7 +35,7 @@ bool StandardRuleHooks::zombie_monkeys(const Game& g) const {
 void StandardRuleHooks::auto_select_gate(Game& g) {
     if (g.game_over || g.replaying || g.turn_phase() != TurnPhase::MOVE || g.selected_creature()) return;
     const int seat = g.current_player_index();
-    if (!g.player(seat) || !g._below_floor(seat)) return;
+    if (!g.player(seat) || !g.cast_rules().below_floor(seat)) return;
     for (const SpellPtr& spell : g._spells_for_player(seat)) {
         if (!spell || spell->spell_id != WaterRules::GATE_SPELL_ID) continue;
         if (g.spell_panel && g.spell_panel->slot_of(spell.get()) >= 0)

@@ -55,11 +55,11 @@ TEST_F(CastRules, TheFirstRoundLockHoldsARoundThreeSpellUntilRoundThree) {
     for (const Case& k : cases) {
         g.turns().set_number(k.turn);
         g.spell_round_lock = k.lock;
-        EXPECT_EQ(g.cast_refusal(late.get(), g.player(0)), k.refusal) << "turn " << k.turn;
+        EXPECT_EQ(g.cast_rules().refusal(late.get(), g.player(0)), k.refusal) << "turn " << k.turn;
     }
-    EXPECT_EQ(g.spell_first_round(record(202).get()), 4);
-    EXPECT_EQ(g.spell_first_round(record(21).get()), 5);
-    EXPECT_EQ(g.spell_first_round(record(1).get()), 0);
+    EXPECT_EQ(g.cast_rules().first_round(record(202).get()), 4);
+    EXPECT_EQ(g.cast_rules().first_round(record(21).get()), 5);
+    EXPECT_EQ(g.cast_rules().first_round(record(1).get()), 0);
 }
 
 TEST_F(CastRules, TheMinionCapCountsTheSeatAndTheWholeField) {
@@ -69,18 +69,18 @@ TEST_F(CastRules, TheMinionCapCountsTheSeatAndTheWholeField) {
     auto pair = record(6);
     pair->summon_count = 2;
     for (int i = 0; i < 2; ++i) MinionMaker::summon(g, g, minion_spell(), 0, Vec2{200.0f + 40 * i, 380});
-    EXPECT_EQ(g.cast_refusal(pair.get(), g.player(0)), "") << "2 minions and a pair: 4";
+    EXPECT_EQ(g.cast_rules().refusal(pair.get(), g.player(0)), "") << "2 minions and a pair: 4";
     MinionMaker::summon(g, g, minion_spell(), 0, Vec2{300, 380});
-    EXPECT_EQ(g.cast_refusal(pair.get(), g.player(0)), "too many minions: four a team");
+    EXPECT_EQ(g.cast_rules().refusal(pair.get(), g.player(0)), "too many minions: four a team");
     // The Void and Smoke summons are capped too.
     auto smoke = record(197);
-    EXPECT_FALSE(g.minion_cap_blocks(smoke.get(), 0));
+    EXPECT_FALSE(g.cast_rules().minion_cap_blocks(smoke.get(), 0));
     MinionMaker::summon(g, g, minion_spell(), 0, Vec2{340, 380});
-    EXPECT_TRUE(g.minion_cap_blocks(smoke.get(), 0));
+    EXPECT_TRUE(g.cast_rules().minion_cap_blocks(smoke.get(), 0));
     // 8 on a two-seat field refuse even a seat that owns none.
     for (int i = 0; i < 4; ++i) MinionMaker::summon(g, g, minion_spell(), 1, Vec2{600.0f + 40 * i, 380});
-    EXPECT_TRUE(g.minion_cap_blocks(record(6).get(), 1));
-    EXPECT_FALSE(g.minion_cap_blocks(record(1).get(), 1)) << "not a capped summon";
+    EXPECT_TRUE(g.cast_rules().minion_cap_blocks(record(6).get(), 1));
+    EXPECT_FALSE(g.cast_rules().minion_cap_blocks(record(1).get(), 1)) << "not a capped summon";
 }
 
 TEST_F(CastRules, FlurryIsTheWendrelsAndTheOtherMinionSpellIsNot) {
@@ -88,16 +88,16 @@ TEST_F(CastRules, FlurryIsTheWendrelsAndTheOtherMinionSpellIsNot) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     g.turns().set_number(6);
-    EXPECT_EQ(g.cast_refusal(record(93).get(), g.player(0)), "");
-    EXPECT_EQ(g.cast_refusal(record(95).get(), g.player(0)), "only a minion can cast this");
+    EXPECT_EQ(g.cast_rules().refusal(record(93).get(), g.player(0)), "");
+    EXPECT_EQ(g.cast_rules().refusal(record(95).get(), g.player(0)), "only a minion can cast this");
     g.player(0)->set_stunned(true);
-    EXPECT_EQ(g.cast_refusal(record(124).get(), g.player(0)), "stunned");
-    EXPECT_EQ(g.cast_refusal(record(150).get(), g.player(0)), "only from the water");
+    EXPECT_EQ(g.cast_rules().refusal(record(124).get(), g.player(0)), "stunned");
+    EXPECT_EQ(g.cast_rules().refusal(record(150).get(), g.player(0)), "only from the water");
 }
 
 TEST_F(CastRules, AGateFromBelowCostsAThirdAtLeastFiveLeavingOne) {
     const std::vector<std::pair<int, int>> cases = {{250, 83}, {30, 10}, {12, 5}, {6, 5}, {5, 4}, {2, 1}, {1, 0}};
-    for (const auto& [hp, cost] : cases) EXPECT_EQ(Game::gate_health_cost(hp), cost) << hp;
+    for (const auto& [hp, cost] : cases) EXPECT_EQ(qel::CastRules::gate_health_cost(hp), cost) << hp;
 }
 
 }  // namespace

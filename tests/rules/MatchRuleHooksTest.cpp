@@ -235,8 +235,8 @@ TEST(MatchRules, ASunkWendrelIsOfferedItsGate) {
     Player* p = g.player(g.current_player_index());
     ASSERT_TRUE(g.water() && p->mover);
     p->position.y = static_cast<float>(g.water()->floor_y_position + 40);
-    ASSERT_TRUE(g._below_floor(g.current_player_index()));
-    g._auto_select_gate();
+    ASSERT_TRUE(g.cast_rules().below_floor(g.current_player_index()));
+    g.cast_rules().auto_select_gate();
     ASSERT_TRUE(g.current_spell());
     EXPECT_EQ(g.current_spell()->spell_id, WaterRules::GATE_SPELL_ID);
 }

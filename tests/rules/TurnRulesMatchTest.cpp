@@ -82,8 +82,7 @@ TEST(AutoFired, IsTheTurnOpeningsMarkWhileTheMapEventsRun) {
         Game& g = a.game();
         if (c.in_opening)
             for (int i = 0; i < 20 && !g.turns().opening(); ++i) a.rig->tick();
-        else
-            ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+        else ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
         ASSERT_EQ(g.turns().opening(), c.in_opening);
         const int seat = g.current_player_index();
         Player* target = g.player(1 - seat);
