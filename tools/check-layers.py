@@ -39,16 +39,11 @@ LAYERS = [
     ("app",),  # the composition root every program assembles from
 ]
 
-# Known upward includes: what still runs against the order, each kind with the
-# move that ends it. The check prints them on every run and names any that is
-# gone; never add one here to let a new include through.
-VIEWS = "a behaviour makes its own effect node or sound: it becomes an event that a view above spells drains"
-DRAWS = "a behaviour's own drawing reads the kit's pictures: it leaves with the views"
-KNOWN_UPWARD = {
-    ("src/spells/arcane/ArcaneTowerFountain.cpp", "presentation/GlowBlob.h"): VIEWS,
-    ("src/spells/nature/VineBridgeBehavior.cpp", "ui/UiPictures.h"): DRAWS,
-    ("src/spells/seas/SplashView.cpp", "ui/UiPictures.h"): DRAWS,
-}
+# Known upward includes: what still runs against the order, each with the
+# move that ends it, as {(file, header): reason}. The check prints them on
+# every run and names any that is gone; never add one here to let a new
+# include through.
+KNOWN_UPWARD = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^/">]+)/[^">]*[">]')
 

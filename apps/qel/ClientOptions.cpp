@@ -14,10 +14,10 @@ namespace qel {
 
 namespace {
 
-constexpr std::array<std::string_view, 18> SETTINGS_KEYS = {
-    "players",     "bots",         "seed",  "sim_seed", "turn_time", "teams",          "seat_sides",
-    "round_limit", "spell_rounds", "rated", "draft",    "sandbox",   "bot_difficulty", "bot_difficulties",
-    "map",         "map_type",     "names", "familiars"};
+constexpr std::array<std::string_view, 19> SETTINGS_KEYS = {
+    "players",     "bots",         "seed",  "sim_seed",  "turn_time", "teams",          "seat_sides",
+    "round_limit", "spell_rounds", "rated", "draft",     "sandbox",   "bot_difficulty", "bot_difficulties",
+    "map",         "map_type",     "names", "familiars", "tuning"};
 
 bool parse_int(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty() || s.size() > 20) return false;

@@ -2,7 +2,9 @@
 // Where an arena point shows in the client's window: through the camera of
 // the match on screen, the inverse of how the match reads the pointer. And
 // the spots of the match's HUD a script may point at: "spell N", the N-th
-// slot of the spell bar from the left (from 1), while the bar takes picks.
+// slot of the spell bar from the left (from 1), while the bar takes picks;
+// "touch B", the touch controls' button B ("cast", "retarget", "menu", ...)
+// while it is shown.
 
 #include <functional>
 

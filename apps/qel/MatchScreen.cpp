@@ -183,6 +183,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     if (lobby) {
         const LobbyClient* l = lobby;
         g->lobby_staff = [l] { return l->is_staff(); };
+        g->lobby_tuning = [l] { return l->tuning; };
     }
     g->make_picture_player = [this](Game& game, const nlohmann::json& data) {
         auto* player = game.make_child<ReplayPlayer>();
@@ -389,10 +390,6 @@ void MatchScreen::fit(Vector2 viewport) {
         return;
     }
     _viewport = viewport;
-    if (_practice) {
-        _practice->set_viewport(viewport);
-        _practice->touch_column = _touch ? static_cast<float>(_touch->right_column_width()) : 0.0f;
-    }
     _camera->set_viewport_size(viewport);
     _camera->fit_limits();
     _hud->pixel_size = viewport;
@@ -404,7 +401,17 @@ void MatchScreen::fit(Vector2 viewport) {
         const float z = static_cast<float>(TouchControls::zoom_for(viewport));
         _camera->set_zoom({z, z});
     }
+    // After the touch controls' layout: the sandbox panel keeps clear of their right-hand side.
+    if (_practice) {
+        _practice->touch_column = _touch ? _touch->right_side_width() : 0.0f;
+        _practice->set_viewport(viewport);
+    }
     _sized = true;
+}
+
+void MatchScreen::set_router(InputRouter* router) {
+    _router = router;
+    if (_touch && router) _touch->attach(_local, router, Device::is_mobile());
 }
 
 bool MatchScreen::_text_field_focused() const {
@@ -466,8 +473,9 @@ void MatchScreen::_hard_camera_choices() {
     // unit, and every new shot.
     Node* unit = _game->selected_creature();
     if (!unit) unit = _game->player(_game->current_player_index());
-    if (_game->turn_number != _seen_turn || _game->current_player_index() != _seen_seat || _seen_unit.get() != unit) {
-        _seen_turn = _game->turn_number;
+    if (_game->turns().number() != _seen_turn || _game->current_player_index() != _seen_seat ||
+        _seen_unit.get() != unit) {
+        _seen_turn = _game->turns().number();
         _seen_seat = _game->current_player_index();
         _seen_unit = unit;
         if (unit) _camera->set_target(unit);

@@ -92,8 +92,9 @@ public:
     void focus_lost();
     // The window's size: the camera, the HUD and the touch controls follow it.
     void fit(Vector2 viewport);
-    // The router whose mouse-to-touch emulation the touch controls use.
-    void set_router(InputRouter* router) { _router = router; }
+    // The router whose mouse-to-touch emulation the touch controls use (taken
+    // at once: the screen is made and fitted before it is given one).
+    void set_router(InputRouter* router);
 
     // The arena's dressing, kept by the match: the background blur (0..5 in
     // steps of 0.1) and picture (a content path; empty: the arena's own)

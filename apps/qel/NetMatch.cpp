@@ -9,6 +9,7 @@
 #include "ScriptedSeat.h"
 #include "app/MatchAssembly.h"
 #include "bot/BotSeating.h"
+#include "core/Loadout.h"
 #include "match/Game.h"
 #include "net/MultiplayerManager.h"
 #include "platform/det/DetHasher.h"
@@ -20,6 +21,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ResimProbe.h"
 #include "platform/io/UserPaths.h"
+#include "units/SeatDressing.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -62,6 +64,9 @@ int64_t hash_of_turns(const Game& g) {
 int NetMatch::run_headless(const ClientOptions& o) {
     auto mm = std::make_shared<MultiplayerManager>();
     mm->local_player_name = o.name.empty() ? (o.host ? "Host" : "Guest") : o.name;
+    // The saved wendrel and spellbook travel in the roster entry.
+    mm->local_outfit = SeatDressing::saved_outfit_record();
+    mm->local_loadout = Loadout::saved_ids();
     nlohmann::json settings = o.settings;
     MapRegistry& reg = MapRegistry::instance();
     if (o.host) {

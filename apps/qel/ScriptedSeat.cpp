@@ -7,8 +7,8 @@ namespace qel {
 
 nlohmann::json ScriptedSeat::next(Game& g) {
     const nlohmann::json idle = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
-    if (g.turn_number != _turn) {
-        _turn = g.turn_number;
+    if (g.turns().number() != _turn) {
+        _turn = g.turns().number();
         _ticks = 0;
     }
     if (g.turn_phase() != TurnPhase::MOVE) return idle;

@@ -37,6 +37,7 @@
 #include "GameWindow.h"
 #include "StartupFlow.h"
 #include "core/FolderContentDir.h"
+#include "core/Loadout.h"
 #include "platform/io/UserPaths.h"
 #include "practice/Sandbox.h"
 #include "practice/Tutorial.h"
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The spell records come from the content root.
     const ProcessInstalls installs(std::make_shared<FolderContentDir>(UserPaths::content_root().string()));
+    // Saved spellbooks and presets live in the user data folder.
+    Loadout::set_user_dir(UserPaths::user_dir());
     if (const int probe = NetMatch::run_probe(args); probe >= 0) return probe;
     // A match process started by a lobby server.
     if (MatchHostRun::wanted(args)) return MatchHostRun::run(args);

@@ -5,13 +5,16 @@
 // wall clock, read against that budget; and whole headless matches of two
 // computer players on map types 0, 3 and 4, read as match ticks per second
 // against real time (60 ticks a second). The process runs on one thread, so
-// pinning it to a core (taskset) gives the one-core figure.
+// pinning it to a core (taskset) gives the one-core figure; the longest
+// sample and the matches are also read on the thread's own processor time,
+// which holds on a machine whose cores other work shares.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -43,7 +46,27 @@ std::map<int, int64_t>& match_ticks() {
     return m;
 }
 
+// Seconds of this thread's own processor time for those ticks, by map type:
+// the one-core figure even when other work shares the machine's cores.
+std::map<int, double>& match_cpu_seconds() {
+    static std::map<int, double> m;
+    return m;
+}
+
+double thread_cpu_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double& longest_sample_us() {
+    static double v = 0.0;
+    return v;
+}
+
+// The longest sample counted in this thread's processor time: what the
+// sample's own work took, without the time other work held the core.
+double& longest_sample_cpu_us() {
     static double v = 0.0;
     return v;
 }
@@ -71,7 +94,7 @@ struct Rig {
         g->freeze_enabled = false;
         g->local_sample = [](qel::Game& game) {
             nlohmann::json s = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
-            if (game.turn_phase() == qel::TurnPhase::MOVE && game.turn_number < 3)
+            if (game.turn_phase() == qel::TurnPhase::MOVE && game.turns().number() < 3)
                 s[5].push_back(nlohmann::json::array({"skip", nlohmann::json::array()}));
             return s;
         };
@@ -81,8 +104,8 @@ struct Rig {
         std::vector<int64_t> book;
         for (int id : qel::BotProfiles::book(2)) book.push_back(id);
         game->_set_player_loadouts({book, book, book});
-        driver->run_until([this]() { return game->turn_number >= 3 && game->turn_phase() == qel::TurnPhase::MOVE; },
-                          20000);
+        driver->run_until(
+            [this]() { return game->turns().number() >= 3 && game->turn_phase() == qel::TurnPhase::MOVE; }, 20000);
         driver->run_ticks(60);
     }
     ~Rig() { tree.root()->remove_child(game); }
@@ -132,20 +155,24 @@ BENCHMARK(Bot_ground_forecasts_and_spots)->Unit(benchmark::kMillisecond);
 // the longest one.
 void Bot_samples_under_8000us_budget(benchmark::State& state) {
     Rig rig;
-    double longest = 0.0;
+    double longest = 0.0, longest_cpu = 0.0;
     for (auto _ : state) {
         qel::BotPlayer bot(rig.game->current_player_index(), 2);
         bot.clock = qel::BotClocks::wall();
         bot.think_budget_usec = qel::BotPlayer::THINK_BUDGET_USEC;
         for (int i = 0; i < 2000 && bot.state() == qel::BotPlayer::State::THINK; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = thread_cpu_seconds();
             benchmark::DoNotOptimize(bot.sample(*rig.game));
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             longest = std::max(longest, us);
+            longest_cpu = std::max(longest_cpu, (thread_cpu_seconds() - c0) * 1e6);
         }
     }
     longest_sample_us() = longest;
+    longest_sample_cpu_us() = longest_cpu;
     state.counters["longest_us"] = longest;
+    state.counters["longest_cpu_us"] = longest_cpu;
 }
 BENCHMARK(Bot_samples_under_8000us_budget)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -166,6 +193,7 @@ void Bot_match_two_bots_map(benchmark::State& state) {
         return;
     }
     int64_t ticks = 0;
+    double cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         reg.select_map(map);
@@ -182,7 +210,9 @@ void Bot_match_two_bots_map(benchmark::State& state) {
         }
         const int64_t first = game->_sim_frame;
         state.ResumeTiming();
+        const double cpu0 = thread_cpu_seconds();
         driver.run_until([&]() { return game->game_over; }, MATCH_TICK_CAP);
+        cpu = thread_cpu_seconds() - cpu0;
         state.PauseTiming();
         ticks = game->_sim_frame - first;
         tree->root()->remove_child(game);
@@ -190,6 +220,7 @@ void Bot_match_two_bots_map(benchmark::State& state) {
         state.ResumeTiming();
     }
     match_ticks()[type] = ticks;
+    match_cpu_seconds()[type] = cpu;
     state.counters["ticks"] = static_cast<double>(ticks);
 }
 BENCHMARK(Bot_match_two_bots_map)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -211,11 +242,17 @@ int main(int argc, char** argv) {
             std::printf("  longest sample / budget                %10.2fx  (%.0f of %lld us)\n",
                         longest_sample_us() / static_cast<double>(qel::BotPlayer::THINK_BUDGET_USEC),
                         longest_sample_us(), static_cast<long long>(qel::BotPlayer::THINK_BUDGET_USEC));
+        if (longest_sample_cpu_us() > 0.0)
+            std::printf("    the same on this thread's processor time %6.2fx\n",
+                        longest_sample_cpu_us() / static_cast<double>(qel::BotPlayer::THINK_BUDGET_USEC));
         for (const auto& [type, ticks] : match_ticks()) {
             const double secs = r.time_of("Bot_match_two_bots_map/" + std::to_string(type) + "/iterations:1");
             if (secs > 0.0 && ticks > 0)
                 std::printf("  two-bot match, map type %d / real time %10.1fx  (%lld ticks)\n", type,
                             static_cast<double>(ticks) / secs / qel::Game::TICK_RATE, static_cast<long long>(ticks));
+            if (const double cpu = match_cpu_seconds()[type]; cpu > 0.0 && ticks > 0)
+                std::printf("    the same on this thread's processor time %6.1fx\n",
+                            static_cast<double>(ticks) / cpu / qel::Game::TICK_RATE);
         }
     });
 }

@@ -93,9 +93,10 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     out.game = std::make_unique<Game>(StandardRules::build(), out.events);
     Game& g = *out.game;
 
-    // No view draws a drain payout's heal orb yet, on any kind of match.
-    out.combat = std::make_shared<MatchCombat>(g, *NullLookPorts::no_heal_orbs());
-    sheet.null("heal_orbs", NullLookPorts::no_heal_orbs());
+    // A drain payout's heal orb is an event of the match's log: the screen
+    // draws it, a match without a window has no view listening.
+    out.combat = std::make_shared<MatchCombat>(g);
+    sheet.answered("heal_orbs", "GameCombat (events of the match's log, drawn by GameFx)");
     out.combat->server_mode = profile.server_mode;
     g.services = out.combat;
     sheet.answered("services", "MatchCombat");
@@ -148,6 +149,9 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.empty("draft_screen");
     }
 
+    // Every machine names, dresses and books the computer seats alike.
+    BotSeating::install_personas(g);
+    sheet.answered("bot_persona", "BotSeating");
     if (!needs.thinks_for_bots) {
         sheet.null("bot_factory", std::make_shared<EmptySlot>("bot_factory",
                                                               "a joining peer: the host's samples play "

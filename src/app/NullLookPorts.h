@@ -15,8 +15,8 @@
 
 namespace qel {
 
-// No orb flies from a drain payout to the caster it heals; the blast pays
-// the health itself, so only the look is missing.
+// No orb flies from a drain payout to the caster it heals (a fixture that
+// draws nothing); the blast pays the health itself.
 class NullHealOrbs final : public HealOrbs, public NullPortMarker {
 public:
     void send_heal_orb(Point2 from, const UnitRef& to) override {
@@ -24,8 +24,7 @@ public:
         (void)to;
     }
     NullPortNote null_port() const override {
-        return {"NullHealOrbs", "no view draws a drain payout's heal orb yet; the heal itself is paid",
-                KnownGaps::LOOKS_WHOLE};
+        return {"NullHealOrbs", "nothing is drawn: the heal itself is paid", ""};
     }
 };
 

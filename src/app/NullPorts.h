@@ -100,6 +100,7 @@ public:
     void _remember_view(Game&) override {}
     void _on_wendrel_sunk(Game&, int) override {}
     bool execute_click_mode(Game&, int, Vec2) override { return true; }
+    void clear_arrow_target(Game&) override {}
     void _resign(Game&, int) override {}
     void _place_dodozazoz_debris(Game&) override {}
     void create_reticles(Game&) override {}
@@ -123,7 +124,7 @@ public:
 // records' own sounds stand (they are never played).
 class SilentPresentation : public MatchPresentation, public NullPortMarker {
 public:
-    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&) override { return nullptr; }
+    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&, double) override { return nullptr; }
     OptSound bank_unit_sound(int, int) const override { return std::nullopt; }
     OptSound bank_sound(int) const override { return std::nullopt; }
     OptSound bank_familiar_charge(int) const override { return std::nullopt; }
@@ -166,8 +167,6 @@ private:
 namespace KnownGaps {
 inline constexpr std::string_view MATCH_WHOLE =
     "The match, whole: every rule, seat, book and netplay step reaches the shipped program";
-inline constexpr std::string_view LOOKS_WHOLE =
-    "The match, whole: every look, effect and sound on screen in the shipped client";
 inline constexpr std::string_view SCREENS_WHOLE =
     "The client's screens, whole: menu to match at every window size, rebinding, achievements and profile "
     "pages, the HUD's rules";

@@ -1,7 +1,6 @@
 #include "bot/BotAim.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,6 +12,7 @@
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SolidPairs.h"
 #include "core/SpellLoader.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
@@ -128,19 +128,49 @@ std::vector<double> BotAim::angles_through(Point2 from, Point2 target, double sp
 
 namespace {
 
-// Whether either of the two RGBA pixels of a word is solid (alpha neither 0
-// nor the hollow mark): both alphas sit in 32-bit lanes, and adding
-// 0x7FFFFFFF sets a lane's top bit exactly when the lane is not 0.
-static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
-
-uint64_t solid_lanes(uint64_t w) {
-    constexpr uint64_t LANES = 0x000000FF000000FFull, TOP = 0x8000000080000000ull, ONE_LESS = 0x7FFFFFFF7FFFFFFFull;
-    constexpr uint64_t HOLLOW = uint64_t{PixelTerrain::HOLLOW_ALPHA} * 0x0000000100000001ull;
-    const uint64_t a = (w >> 24) & LANES;
-    return ((a + ONE_LESS) & ((a ^ HOLLOW) + ONE_LESS)) & TOP;
+// Per cell, the chessboard distance to the nearest rock cell, less one: two
+// passes of the 3 x 3 neighbourhood give it exactly. Without any rock every
+// cell is clear far beyond the grid.
+std::vector<int32_t> clear_rings(const std::vector<uint8_t>& cell, int cols, int rows) {
+    constexpr int32_t FAR = int32_t{1} << 20;
+    std::vector<int32_t> d(cell.size(), FAR);
+    const size_t n = static_cast<size_t>(cols);
+    for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
+        int32_t* row = d.data() + r * n;
+        const int32_t* up = r > 0 ? row - n : nullptr;
+        const uint8_t* rock = cell.data() + r * n;
+        for (size_t c = 0; c < n; ++c) {
+            if (rock[c] == 2) {
+                row[c] = 0;
+                continue;
+            }
+            int32_t v = row[c];
+            if (c > 0) v = std::min(v, row[c - 1] + 1);
+            if (up) {
+                v = std::min(v, up[c] + 1);
+                if (c > 0) v = std::min(v, up[c - 1] + 1);
+                if (c + 1 < n) v = std::min(v, up[c + 1] + 1);
+            }
+            row[c] = v;
+        }
+    }
+    for (size_t r = static_cast<size_t>(rows); r-- > 0;) {
+        int32_t* row = d.data() + r * n;
+        const int32_t* down = r + 1 < static_cast<size_t>(rows) ? row + n : nullptr;
+        for (size_t c = n; c-- > 0;) {
+            int32_t v = row[c];
+            if (c + 1 < n) v = std::min(v, row[c + 1] + 1);
+            if (down) {
+                v = std::min(v, down[c] + 1);
+                if (c + 1 < n) v = std::min(v, down[c + 1] + 1);
+                if (c > 0) v = std::min(v, down[c - 1] + 1);
+            }
+            row[c] = v;
+        }
+    }
+    for (int32_t& v : d) v = std::min(v, FAR) - 1;
+    return d;
 }
-
-bool pair_solid(uint64_t w) { return solid_lanes(w) != 0; }
 
 // Every cell of the terrain: the cells wholly on a picture of the terrain's
 // size a row of pixels at a time, the others (the edges) cell by cell.
@@ -169,7 +199,7 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
                     for (uint64_t v : w) bytes |= v;
                     if (bytes == 0) continue;
                     uint64_t any = 0;
-                    for (uint64_t v : w) any |= solid_lanes(v);
+                    for (uint64_t v : w) any |= SolidPairs::lanes(v);
                     acc[static_cast<size_t>(c)] = any;
                 }
             }
@@ -178,6 +208,7 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
         }
         for (int c = from; c < cols; ++c) row_cells[c] = BotAim::_cell_has_rock(terrain, c, r) ? 2 : 1;
     }
+    out->clear = clear_rings(out->cell, cols, rows);
     const size_t stride = static_cast<size_t>(cols) + 1;
     out->sums.assign(stride * (static_cast<size_t>(rows) + 1), 0);
     for (size_t r = 0; r < static_cast<size_t>(rows); ++r)
@@ -192,6 +223,8 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
 
 void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
     if (occ.terrain == &terrain && occ.revision == terrain.revision() && occ.cells) return;
+    occ.clear_x0 = occ.clear_y0 = 1;
+    occ.clear_x1 = occ.clear_y1 = 0;
     occ.terrain = &terrain;
     occ.revision = terrain.revision();
     occ.cols = (std::max(0, terrain.width) + OCC_CELL - 1) / OCC_CELL;
@@ -218,6 +251,29 @@ void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
     if (shared) latest = {&terrain, terrain.revision(), occ.cols, occ.rows, occ.cells};
 }
 
+namespace {
+
+void fetch_turns(const Spell* spell, BotAim::Occ& occ) {
+    if (occ.turns_of == spell && occ.rim_turns) return;
+    occ.turns_of = spell;
+    occ.rim_turns = Silhouette::rim_turns(spell);
+    occ.full_turns = Silhouette::full_turns(spell);
+}
+
+}  // namespace
+
+Silhouette::TablePtr BotAim::_rim_turns(const Spell* spell, Occ* occ) {
+    if (!occ || !spell) return Silhouette::rim_turns(spell);
+    fetch_turns(spell, *occ);
+    return occ->rim_turns;
+}
+
+Silhouette::TablePtr BotAim::_full_turns(const Spell* spell, Occ* occ) {
+    if (!occ || !spell) return Silhouette::full_turns(spell);
+    fetch_turns(spell, *occ);
+    return occ->full_turns;
+}
+
 bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
     const int x0 = cx * OCC_CELL, y0 = cy * OCC_CELL;
     const Image* img = terrain.terrain_image.get();
@@ -238,13 +294,13 @@ bool BotAim::_cell_has_rock(const PixelTerrain& terrain, int cx, int cy) {
         uint64_t w[OCC_CELL / 2];
         std::memcpy(w, row, sizeof w);
         bool any = false;
-        for (uint64_t v : w) any |= pair_solid(v);
+        for (uint64_t v : w) any |= SolidPairs::any(v);
         if (any) return true;
     }
     return false;
 }
 
-bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
+bool BotAim::_rock_near_on_grid(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
     if (occ.terrain != &terrain || occ.revision != terrain.revision() || !occ.cells) _grid(terrain, occ);
     if (occ.cols <= 0 || occ.rows <= 0) return false;
     const int c0 = std::clamp(x0 / OCC_CELL, 0, occ.cols - 1), c1 = std::clamp(x1 / OCC_CELL, 0, occ.cols - 1);
@@ -254,7 +310,22 @@ bool BotAim::_rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, i
     const int32_t* s = occ.cells->sums.data();
     const size_t stride = static_cast<size_t>(occ.cols) + 1;
     auto at = [&](int c, int r) { return s[static_cast<size_t>(r) * stride + static_cast<size_t>(c)]; };
-    return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0) > 0;
+    if (at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0) > 0) return true;
+    // Remember the rock-free square of cells round the square's middle cell;
+    // only a cell on the grid knows its rings.
+    const int mx = x0 + (x1 - x0) / 2, my = y0 + (y1 - y0) / 2;
+    if (mx >= 0 && my >= 0 && mx < occ.cols * OCC_CELL && my < occ.rows * OCC_CELL) {
+        const int cx = mx / OCC_CELL, cy = my / OCC_CELL;
+        const int32_t k =
+            occ.cells->clear[static_cast<size_t>(cy) * static_cast<size_t>(occ.cols) + static_cast<size_t>(cx)];
+        if (k >= 0) {
+            occ.clear_x0 = (cx - k) * OCC_CELL;
+            occ.clear_x1 = (cx + k + 1) * OCC_CELL - 1;
+            occ.clear_y0 = (cy - k) * OCC_CELL;
+            occ.clear_y1 = (cy + k + 1) * OCC_CELL - 1;
+        }
+    }
+    return false;
 }
 
 BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
@@ -270,7 +341,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     // The rim is read in place from the turn table (its entry 0 is the
     // unturned rim): a flight copies no points.
     static const Silhouette::Points no_rim;
-    Silhouette::TablePtr turns = spell && !short_stop ? Silhouette::rim_turns(spell) : nullptr;
+    Silhouette::TablePtr turns = spell && !short_stop ? _rim_turns(spell, occ) : nullptr;
     const Silhouette::Points& rim = !spell       ? no_rim
                                     : short_stop ? Silhouette::default_disc()
                                     : turns      ? Silhouette::turn_of(*turns, 0)
@@ -349,6 +420,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             if (!unit) {
                 for (const UnitMask::Body* b : rounds) {
                     if (skip_shooter && is_shooter(*b)) continue;
+                    if (_far_apart(b->cx - x, b->cy - y, b->r + reach + NEAR_MARGIN)) continue;
                     if (dist({b->cx, b->cy}, {x, y}) <= b->r + reach + NEAR_MARGIN) {
                         unit = true;
                         break;
@@ -366,13 +438,15 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             const BotFootprint::Pixels* offsets = turns ? &BotFootprint::of(turns, heading) : nullptr;
             std::string hit;
             if (rock && offsets) {
-                const bool on = BotFootprint::on_picture(terrain, *offsets, px, py);
-                for (const BotFootprint::Offset& o : offsets->at)
-                    if (on ? BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)
-                           : terrain.is_solid(px + o.x, py + o.y)) {
-                        hit = "rock";
-                        break;
-                    }
+                if (BotFootprint::on_picture(terrain, *offsets, px, py)) {
+                    if (BotFootprint::any_solid_on_picture(terrain, *offsets, px, py)) hit = "rock";
+                } else {
+                    for (const BotFootprint::Offset& o : offsets->at)
+                        if (terrain.is_solid(px + o.x, py + o.y)) {
+                            hit = "rock";
+                            break;
+                        }
+                }
             } else if (rock) {
                 for (const Point2& o : pts)
                     if (terrain.is_solid(static_cast<int>(at_x(o)), static_cast<int>(at_y(o)))) {
@@ -429,6 +503,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
         if (hit.empty()) {
             for (const UnitMask::Body* b : rounds) {
                 if (skip_shooter && is_shooter(*b)) continue;
+                if (_far_apart(b->cx - x, b->cy - y, b->r + BODY_SLACK + probe)) continue;
                 if (dist({b->cx, b->cy}, {x, y}) <= b->r + BODY_SLACK + probe) {
                     hit = "unit";
                     break;

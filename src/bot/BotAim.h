@@ -11,6 +11,7 @@
 // changes the match, and only the solver's budget reads a clock.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,12 +21,12 @@
 #include "bot/BotClock.h"
 #include "combat/Point2.h"
 #include "combat/Projectile.h"
+#include "combat/Silhouette.h"
+#include "core/PixelTerrain.h"
 #include "core/Spell.h"
 #include "core/UnitMask.h"
 
 namespace qel {
-
-class PixelTerrain;
 
 struct BotFlight {
     Point2 land;
@@ -75,6 +76,10 @@ public:
     struct Cells {
         std::vector<uint8_t> cell;
         std::vector<int32_t> sums;  // (cols + 1) x (rows + 1), a zero row and column first
+        // Per cell, how many rings of cells round it hold no rock (-1 for a
+        // rock cell); cells beyond the grid count as clear, as a square's
+        // test never reads them.
+        std::vector<int32_t> clear;
     };
     struct Occ {
         std::shared_ptr<const Cells> cells;
@@ -82,6 +87,13 @@ public:
         int rows = 0;
         const PixelTerrain* terrain = nullptr;
         uint64_t revision = 0;
+        // Pixels of the last rock-free square of cells met (empty at first):
+        // a square inside it needs no look at the grid.
+        int clear_x0 = 1, clear_y0 = 1, clear_x1 = 0, clear_y1 = 0;
+        // The turn tables of the spell the search flies, fetched once for all
+        // its flights (the caller holds the spell for the search).
+        const Spell* turns_of = nullptr;
+        Silhouette::TablePtr rim_turns, full_turns;
         int cell(int c, int r) const {
             return cells->cell[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
         }
@@ -102,10 +114,27 @@ public:
                          double g = GRAVITY, const Spell* spell = nullptr, Occ* occ = nullptr,
                          std::optional<Point2> homing = std::nullopt);
 
+    // Whether an offset is beyond `reach` by more than a pixel along either
+    // axis: then the distance is beyond it too, however its root rounds, and
+    // a test against the distance can be skipped.
+    static bool _far_apart(double dx, double dy, double reach) {
+        const double past = reach + 1.0 + std::fabs(reach) * 1e-12;
+        return std::fabs(dx) > past || std::fabs(dy) > past;
+    }
     static void _grid(const PixelTerrain& terrain, Occ& occ);
+    // The spell's rim and full turn tables, through the search's record when there is one.
+    static Silhouette::TablePtr _rim_turns(const Spell* spell, Occ* occ);
+    static Silhouette::TablePtr _full_turns(const Spell* spell, Occ* occ);
     static bool _cell_has_rock(const PixelTerrain& terrain, int cx, int cy);
-    // Is any cell of the pixel square rock.
-    static bool _rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1);
+    // Is any cell of the pixel square rock. Most squares a flight asks about
+    // lie in the open, inside the rock-free square found a step before.
+    static bool _rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
+        if (occ.terrain == &terrain && occ.revision == terrain.revision() && occ.cells && x0 >= occ.clear_x0 &&
+            x1 <= occ.clear_x1 && y0 >= occ.clear_y0 && y1 <= occ.clear_y1)
+            return false;
+        return _rock_near_on_grid(terrain, occ, x0, y0, x1, y1);
+    }
+    static bool _rock_near_on_grid(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1);
 
     struct Candidate {
         double miss = 0.0;

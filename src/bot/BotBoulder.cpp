@@ -5,6 +5,7 @@
 // part on a cheap ring of probes; only the chosen flight is re-flown exactly.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -67,6 +68,34 @@ public:
     }
 
     Contact contact(Point2 p, int r, bool skip_me) const {
+        // The stuck test of a step asks again what the last move of the step
+        // before found at the same point; nothing it reads has changed unless
+        // a crater was dug.
+        if (_last.valid && same_bits(_last.p, p) && _last.r == r && _last.skip_me == skip_me &&
+            _last.craters == craters.size())
+            return _last.answer;
+        const Contact c = _contact(p, r, skip_me);
+        _last = {true, p, r, skip_me, craters.size(), c};
+        return c;
+    }
+
+    std::vector<Crater> craters;
+
+private:
+    struct Asked {
+        bool valid = false;
+        Point2 p;
+        int r = 0;
+        bool skip_me = false;
+        size_t craters = 0;
+        Contact answer;
+    };
+    static bool same_bits(Point2 a, Point2 b) {
+        return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+               std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y);
+    }
+
+    Contact _contact(Point2 p, int r, bool skip_me) const {
         Contact c;
         double sx = 0.0, sy = 0.0;
         int n = 0;
@@ -104,6 +133,7 @@ public:
         }
         for (const BotUnit& u : _units) {
             if (!u.node || (skip_me && u.node.get() == _me)) continue;
+            if (BotAim::_far_apart(u.pos.x - p.x, u.pos.y - p.y, r + u.size / 2.0)) continue;
             const double d = DetMath::sqrt((u.pos.x - p.x) * (u.pos.x - p.x) + (u.pos.y - p.y) * (u.pos.y - p.y));
             if (d >= r + u.size / 2.0) continue;
             c.hit = true;
@@ -114,9 +144,6 @@ public:
         return c;
     }
 
-    std::vector<Crater> craters;
-
-private:
     // Whether the grid shows rock in the square of pixels any probe of radius
     // r round p can read (a probe's pixel is its coordinates truncated).
     bool _rock_round(Point2 p, int r) const {
@@ -127,6 +154,7 @@ private:
 
     mutable BotAim::Occ _occ;
     mutable std::vector<const Crater*> _near;
+    mutable Asked _last;
     const PixelTerrain& _t;
     const std::vector<BotUnit>& _units;
     const Node* _me;

@@ -146,10 +146,12 @@ double BotEval::dunk_risk(const Game& game, Point2 centre, double size, bool qua
 }
 
 double BotEval::value(const Game& game, int me, const Spell& spell, Point2 land, const std::string& hit,
-                      std::vector<BotUnit> all) {
+                      const std::vector<BotUnit>& given) {
     const PixelTerrain* terrain = game.pixel_terrain();
     if (!terrain || !land.is_finite()) return 0.0;
-    if (all.empty()) all = units(game);
+    std::vector<BotUnit> looked_up;
+    if (given.empty()) looked_up = units(game);
+    const std::vector<BotUnit>& all = given.empty() ? looked_up : given;
     // 1. the direct target
     int direct = -1;
     if (hit == "unit") {

@@ -52,7 +52,7 @@ public:
     static bool flies_into_sea(const Game& game, const PixelTerrain& terrain, Point2 pos, double size, Point2 v);
     static double dunk_risk(const Game& game, Point2 centre, double size, bool quarter);
     static double value(const Game& game, int me, const Spell& spell, Point2 land, const std::string& hit,
-                        std::vector<BotUnit> all = {});
+                        const std::vector<BotUnit>& all = {});
     static double extra_of(int id);
     // The water's surface line, or terrain height - 32 without water.
     static double surface_y(const Game& game, const PixelTerrain& terrain);

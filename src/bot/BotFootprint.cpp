@@ -38,6 +38,17 @@ constexpr size_t MAX_TABLES = 256;
 
 }  // namespace
 
+const std::vector<ptrdiff_t>& BotFootprint::Pixels::alphas_on(int width) const {
+    if (_width != width) {
+        _alphas.clear();
+        _alphas.reserve(at.size());
+        for (const Offset& o : at)
+            _alphas.push_back((static_cast<ptrdiff_t>(o.y) * width + static_cast<ptrdiff_t>(o.x)) * 4);
+        _width = width;
+    }
+    return _alphas;
+}
+
 const BotFootprint::Pixels& BotFootprint::of(const Silhouette::TablePtr& table, int heading) {
     if (!table) {
         static const Pixels disc = pixels_of(Silhouette::default_disc());

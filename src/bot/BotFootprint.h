@@ -5,6 +5,7 @@
 // per-pixel bounds checks where the whole footprint lies on the picture.
 // Main thread only, as the bot.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,13 @@ public:
     struct Pixels {
         std::vector<Offset> at;
         int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+        // The offsets of `at` as byte distances between alphas on a picture
+        // `width` pixels wide, made on first use for that width.
+        const std::vector<ptrdiff_t>& alphas_on(int width) const;
+
+    private:
+        mutable int _width = -1;
+        mutable std::vector<ptrdiff_t> _alphas;
     };
 
     // The offsets of the table's turn `heading` (the default disc without a table).
@@ -31,12 +39,20 @@ public:
     static bool on_picture(const PixelTerrain& t, const Pixels& p, int px, int py) {
         return t.terrain_image && px + p.x0 >= 0 && py + p.y0 >= 0 && px + p.x1 < t.width && py + p.y1 < t.height;
     }
-    // The terrain's own solid test for a pixel known to lie on the picture.
-    static bool solid_on_picture(const PixelTerrain& t, int x, int y) {
-        const uint8_t a =
-            t.terrain_image
-                ->data()[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3];
-        return a != 0 && a != PixelTerrain::HOLLOW_ALPHA;
+    // The alpha byte of a pixel known to lie on the picture, and the
+    // terrain's solid rule on it.
+    static const uint8_t* alpha_at(const PixelTerrain& t, int x, int y) {
+        return t.terrain_image->data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4 + 3;
+    }
+    static bool solid_alpha(uint8_t a) { return a != 0 && a != PixelTerrain::HOLLOW_ALPHA; }
+    // Whether any pixel of the footprint placed at (px, py), known to lie on
+    // the picture, is solid.
+    static bool any_solid_on_picture(const PixelTerrain& t, const Pixels& p, int px, int py) {
+        const uint8_t* a = alpha_at(t, px, py);
+        for (const ptrdiff_t d : p.alphas_on(t.width))
+            if (solid_alpha(a[d])) return true;
+        return false;
     }
 };
 

@@ -174,7 +174,7 @@ std::optional<Point2> BotThinking::_safe_gate_spot(Game& game) {
 }
 
 std::optional<BotOption> BotThinking::_gate_to_fight(Game& game) {
-    if (game.turn_phase_v != TurnPhase::MOVE || game.selected_creature()) return std::nullopt;
+    if (game.turns().phase() != TurnPhase::MOVE || game.selected_creature()) return std::nullopt;
     const auto gate = _ready_spell(game, BotPlayer::GATE_ID);
     PixelTerrain* t = game.pixel_terrain();
     const Player* w = _wendrel(game);
@@ -268,9 +268,16 @@ std::optional<BotOption> BotThinking::_escape(Game& game, const std::string& tra
 }
 
 std::optional<Point2> BotThinking::_summon_spot(Game& game, const Spell& spell, Point2 toward) {
+    std::optional<Point2> spot;
+    for (int k = 0; _summon_step(game, spell, toward, k, spot); ++k) {
+    }
+    return spot;
+}
+
+bool BotThinking::_summon_step(Game& game, const Spell& spell, Point2 toward, int k, std::optional<Point2>& spot) {
     auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
     Player* w = _wendrel(game);
-    if (!mc || !w) return std::nullopt;
+    if (!mc || !w || spot || k < 0) return false;
     const Combat& combat = mc->combat();
     const UnitRef caster(w);
     auto ok = [&](double x, double y) { return combat._summon_spot_ok(caster, &spell, Point2{x, y}); };
@@ -280,30 +287,32 @@ std::optional<Point2> BotThinking::_summon_spot(Game& game, const Spell& spell, 
     const int side = toward.x >= c.x ? 1 : -1;
     const double clear = Combat::_summon_spot_size(&spell) / 2.0 + r + 16.0;
     std::vector<double> offsets;
-    for (int k = 0; k < 4; ++k)
-        if (clear + 24.0 * k <= 124.0) offsets.push_back(side * (clear + 24.0 * k));
-    for (int k = 0; k < 3; ++k)
-        if (clear + 24.0 * k <= 124.0) offsets.push_back(-side * (clear + 24.0 * k));
-    for (const double off : offsets) {
-        const double x = feet.x + off;
-        std::optional<double> passed;
-        for (double y = feet.y - 120.0; y <= feet.y; y += 8.0) {
-            if (ok(x, y)) {
-                passed = y;
-                continue;
-            }
-            if (!passed) continue;
-            double last = *passed;
-            for (double d = 2.0; d <= 8.0; d += 2.0) {
-                if (!ok(x, *passed + d)) break;
-                last = *passed + d;
-            }
-            const Point2 spot{std::floor(x), std::floor(last - 2.0)};
-            if (ok(spot.x, spot.y)) return spot;
-            break;
+    for (int i = 0; i < 4; ++i)
+        if (clear + 24.0 * i <= 124.0) offsets.push_back(side * (clear + 24.0 * i));
+    for (int i = 0; i < 3; ++i)
+        if (clear + 24.0 * i <= 124.0) offsets.push_back(-side * (clear + 24.0 * i));
+    if (static_cast<size_t>(k) >= offsets.size()) return false;
+    const double x = feet.x + offsets[static_cast<size_t>(k)];
+    std::optional<double> passed;
+    for (double y = feet.y - 120.0; y <= feet.y; y += 8.0) {
+        if (ok(x, y)) {
+            passed = y;
+            continue;
         }
+        if (!passed) continue;
+        double last = *passed;
+        for (double d = 2.0; d <= 8.0; d += 2.0) {
+            if (!ok(x, *passed + d)) break;
+            last = *passed + d;
+        }
+        const Point2 at{std::floor(x), std::floor(last - 2.0)};
+        if (ok(at.x, at.y)) {
+            spot = at;
+            return false;
+        }
+        break;
     }
-    return std::nullopt;
+    return static_cast<size_t>(k) + 1 < offsets.size();
 }
 
 }  // namespace qel

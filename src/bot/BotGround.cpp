@@ -82,9 +82,9 @@ void BotGround::clear() {
 }
 
 void BotGround::_refresh(const Game& game) {
-    if (game.turn_number == _turn) return;
+    if (game.turns().number() == _turn) return;
     clear();
-    _turn = game.turn_number;
+    _turn = game.turns().number();
 }
 
 bool BotGround::dir_blocked(int dir) const {
@@ -309,7 +309,7 @@ std::optional<BotWander> BotGround::_wander_spot(const Game& game) {
     const Player* w = _wendrel(game);
     if (!w || !w->mover || !w->mover->on_ground || w->is_in_tower || w->flight_active) return std::nullopt;
     _wander_made = true;
-    Pcg32 rng(static_cast<uint64_t>(DetValue::list({game.sim_seed, game.turn_number, _bot.index}).hash()));
+    Pcg32 rng(static_cast<uint64_t>(DetValue::list({game.sim_seed, game.turns().number(), _bot.index}).hash()));
     if (rng.next_real() >= WANDER_CHANCE) return _wander;
     const std::vector<Point2> spots = _walkable_spots(game, *w);
     const Point2 feet = spots.front();
@@ -466,7 +466,7 @@ std::optional<Point2> BotGround::_jump_cached(const Game& game, const Node& unit
 
 std::optional<Point2> BotGround::_jump_known(const Game& game, const Node& unit, const std::string& kind,
                                              int dir) const {
-    if (game.turn_number != _turn) return std::nullopt;
+    if (game.turns().number() != _turn) return std::nullopt;
     const auto it = _done.find(_key(game, unit, kind == "high_jump" ? HIGH_JUMP : LONG_JUMP, dir));
     if (it == _done.end() || !it->second.landed || it->second.feet.empty()) return std::nullopt;
     return it->second.feet.front();

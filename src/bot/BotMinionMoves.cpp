@@ -109,7 +109,7 @@ int BotPlayer::_walk_budget(const Game& game, bool flies) const {
 }
 
 bool BotPlayer::_minion_walk_start(Game& game) {
-    if (level < 2 || static_cast<int>(_minions_moved.size()) >= MINION_WALKS || game.turn_phase_v != TurnPhase::MOVE)
+    if (level < 2 || static_cast<int>(_minions_moved.size()) >= MINION_WALKS || game.turns().phase() != TurnPhase::MOVE)
         return false;
     if (game.turn_time_limit() > 0.0 && time_left(game) < MINION_CLOCK) return false;
     if (_think->_foe_centres(game).empty()) return false;
@@ -159,7 +159,7 @@ nlohmann::json BotPlayer::_key_sample(int64_t bit) const {
 
 nlohmann::json BotPlayer::_minion_switch_tick(Game& game) {
     const Creature* c = live_creature(_minion.get());
-    if (!c || game.turn_phase_v != TurnPhase::MOVE) return _switch_back(game);
+    if (!c || game.turns().phase() != TurnPhase::MOVE) return _switch_back(game);
     if (game.selected_creature() != c) {
         if (--_counter <= 0) return _switch_back(game);
         return (_counter % 2 == 0) ? _command("cycle", nlohmann::json::array()) : _idle();
@@ -176,7 +176,7 @@ nlohmann::json BotPlayer::_minion_switch_tick(Game& game) {
 
 nlohmann::json BotPlayer::_minion_move_tick(Game& game) {
     const Creature* c = live_creature(_minion.get());
-    if (game.turn_phase_v != TurnPhase::MOVE || !c || !c->mover || game.selected_creature() != c)
+    if (game.turns().phase() != TurnPhase::MOVE || !c || !c->mover || game.selected_creature() != c)
         return _switch_back(game);
     if (c->is_flying) return _minion_flight_tick(game, *c);
     --_counter;
@@ -253,7 +253,7 @@ nlohmann::json BotPlayer::_switch_back(Game& game) {
 }
 
 nlohmann::json BotPlayer::_switch_back_tick(Game& game) {
-    if (game.turn_phase_v != TurnPhase::MOVE) return _idle();
+    if (game.turns().phase() != TurnPhase::MOVE) return _idle();
     if (_minion_walk_start(game)) return _idle();
     if (game.selected_creature()) {
         if (--_counter <= 0) {

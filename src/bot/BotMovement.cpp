@@ -73,7 +73,7 @@ int BotPlayer::_walk_direction(Game& game, std::optional<double>* dest) {
 }
 
 bool BotPlayer::_wants_to_move(Game& game) {
-    if (level < 2 || moved >= MOVES || game.turn_phase_v != TurnPhase::MOVE) return false;
+    if (level < 2 || moved >= MOVES || game.turns().phase() != TurnPhase::MOVE) return false;
     const Player* w = game.player(index);
     if (!w || !w->mover || !w->mover->on_ground || w->is_in_tower || w->stunned() || w->flight_active ||
         game.selected_creature())
@@ -142,7 +142,7 @@ nlohmann::json BotPlayer::_end_stretch(Game& game) {
 
 nlohmann::json BotPlayer::_move_tick(Game& game) {
     const Player* w = game.player(index);
-    if (game.turn_phase_v != TurnPhase::MOVE || !w || !w->mover) return _end_stretch(game);
+    if (game.turns().phase() != TurnPhase::MOVE || !w || !w->mover) return _end_stretch(game);
     --_counter;
     if (!w->mover->on_ground) {
         _move_left_ground = true;
@@ -171,7 +171,7 @@ nlohmann::json BotPlayer::_settle_tick(Game& game) {
         w && w->mover && w->mover->on_ground && std::fabs(w->mover->vel_x) < 0.01 && std::fabs(w->mover->vel_y) < 0.01;
     _still = still ? _still + 1 : 0;
     --_counter;
-    if ((_still < STILL_SAMPLES && _counter > 0) || game.turn_phase_v != TurnPhase::MOVE) return _idle();
+    if ((_still < STILL_SAMPLES && _counter > 0) || game.turns().phase() != TurnPhase::MOVE) return _idle();
     _state = State::THINK;
     _counter = RETHINK_TICKS;
     _thinking = false;

@@ -180,7 +180,7 @@ bool BotPlayer::_gate_mode(const Game& game) const {
 }
 
 void BotPlayer::_reset_turn(Game& game) {
-    _turn_seen = game.turn_number;
+    _turn_seen = game.turns().number();
     _state = State::THINK;
     _counter = THINK_TICKS;
     _thinking = false;
@@ -198,7 +198,7 @@ void BotPlayer::_reset_turn(Game& game) {
     _chosen_jump.reset();
     _minion = ObjectRef<Node>();
     _minions_moved.clear();
-    const int64_t h = DetValue::list({game.sim_seed, game.turn_number, index, "pace"}).hash();
+    const int64_t h = DetValue::list({game.sim_seed, game.turns().number(), index, "pace"}).hash();
     _pace.seed(static_cast<uint64_t>(h));
     const Pace& p = pace_of(difficulty);
     _ready_tick = static_cast<int>(_pace.range_int(p.think_lo, p.think_hi));
@@ -208,8 +208,8 @@ void BotPlayer::_reset_turn(Game& game) {
 
 nlohmann::json BotPlayer::sample(Game& game) {
     const ViewScope scope(game, index);
-    if (game.turn_number != _turn_seen) _reset_turn(game);
-    if (game.turn_phase_v == TurnPhase::MOVE || game.turn_phase_v == TurnPhase::AIM) ++_turn_ticks;
+    if (game.turns().number() != _turn_seen) _reset_turn(game);
+    if (game.turns().phase() == TurnPhase::MOVE || game.turns().phase() == TurnPhase::AIM) ++_turn_ticks;
     if (game.game_over) return _idle();
     return _act(game);
 }
@@ -267,7 +267,7 @@ nlohmann::json BotPlayer::_think_sample(Game& game) {
         return _press();
     }
     // 2.
-    if (game.turn_phase_v != TurnPhase::MOVE) return _idle();
+    if (game.turns().phase() != TurnPhase::MOVE) return _idle();
     // 3.
     if (!_thinking) {
         _thinking = true;
@@ -321,7 +321,7 @@ nlohmann::json BotPlayer::_think_sample(Game& game) {
 }
 
 nlohmann::json BotPlayer::_wait_sample(Game& game) {
-    if (game.turn_phase_v != TurnPhase::MOVE) return _idle();
+    if (game.turns().phase() != TurnPhase::MOVE) return _idle();
     if (_miss.active && !_miss.done) _miss_step(game);
     if (_turn_ticks < _ready_tick && time_left(game) > PACE_SPARE + 1.0) return _idle();
     if (!plan) {
@@ -340,8 +340,8 @@ nlohmann::json BotPlayer::_wait_sample(Game& game) {
 
 nlohmann::json BotPlayer::_switch_sample(Game& game) {
     Node* unit = plan ? plan->unit.get() : nullptr;
-    if (!unit || game.turn_phase_v != TurnPhase::MOVE) {
-        const bool in_move = game.turn_phase_v == TurnPhase::MOVE;
+    if (!unit || game.turns().phase() != TurnPhase::MOVE) {
+        const bool in_move = game.turns().phase() == TurnPhase::MOVE;
         plan.reset();
         _state = State::DONE;
         return in_move ? _command("skip", nlohmann::json::array()) : _idle();
@@ -370,8 +370,8 @@ nlohmann::json BotPlayer::_switch_sample(Game& game) {
 
 nlohmann::json BotPlayer::_picked_sample(Game& game) {
     if (--_counter > 0) return _idle();
-    if (game.turn_phase_v != TurnPhase::AIM || !plan) {
-        const bool in_move = game.turn_phase_v == TurnPhase::MOVE;
+    if (game.turns().phase() != TurnPhase::AIM || !plan) {
+        const bool in_move = game.turns().phase() == TurnPhase::MOVE;
         if (debug_on()) Log::info("BOT ", index, ": the pick did not open an aim; skipping");
         plan.reset();
         _state = State::DONE;
@@ -413,7 +413,7 @@ nlohmann::json BotPlayer::_done_sample(Game& game) {
         _done_idle = 0;
         return _idle();
     }
-    if (game.turn_phase_v == TurnPhase::MOVE || game.turn_phase_v == TurnPhase::AIM) {
+    if (game.turns().phase() == TurnPhase::MOVE || game.turns().phase() == TurnPhase::AIM) {
         ++_done_idle;
         if (_done_idle == DONE_PATIENCE) {
             nlohmann::json s = _idle();

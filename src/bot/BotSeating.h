@@ -24,9 +24,12 @@ public:
     // Microseconds of thinking a sample on the machine.
     static int64_t budget_usec(const Machine& machine);
 
-    // Sets the match's bot factory. A counted clock (tests, headless runs)
-    // makes every run of the same match think alike.
+    // Sets the match's bot factory, and the personas. A counted clock (tests,
+    // headless runs) makes every run of the same match think alike.
     static void install(Game& game, BotClock clock = BotClocks::wall(), Machine machine = this_machine());
+    // The profiles' deal and personas (name, outfit, book): every machine of a
+    // match needs them, also one that thinks for no computer seat.
+    static void install_personas(Game& game);
 };
 
 }  // namespace qel

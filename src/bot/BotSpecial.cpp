@@ -123,79 +123,97 @@ BotPlan BotSpecial::fan_search(const Game& game, int me, const Spell& spell, Poi
                                const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                int part) {
     BotPlan best;
+    for (int i = 0; fan_step(game, me, spell, from, foe, discs, shooter, units, part, i, best); ++i) {
+    }
+    return best;
+}
+
+bool BotSpecial::fan_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                          const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                          int part, int i, BotPlan& best) {
     const PixelTerrain* t = game.pixel_terrain();
-    if (!t || !std::isfinite(spell.base_speed)) return best;
+    if (!t || !std::isfinite(spell.base_speed)) return false;
+    const std::vector<double> angles = stream_angles(part, foe.pos.x >= from.x);
+    if (i < 0 || static_cast<size_t>(i) >= angles.size()) return false;
+    const bool more = static_cast<size_t>(i) + 1 < angles.size();
+    const double a = angles[static_cast<size_t>(i)];
     const double speed = spell.base_speed / 50.0;
     int count = std::max(1, spell.projectile_count);
     if (count > MAX_FAN) {
-        Log::warn("BOT fan of ", spell.spell_name, ": ", count, " shots counted as ", MAX_FAN);
+        if (i == 0) Log::warn("BOT fan of ", spell.spell_name, ": ", count, " shots counted as ", MAX_FAN);
         count = MAX_FAN;
     }
     const double spread = std::isfinite(spell.spread_angle) ? spell.spread_angle * DetMath::PI_D / 180.0 : 0.0;
     const double jitter = std::isfinite(spell.sequential_speed_jitter) ? spell.sequential_speed_jitter : 0.0;
     const double r = BotAim::contact_radius(&spell), g = BotAim::gravity_of(&spell);
-    for (double a : stream_angles(part, foe.pos.x >= from.x)) {
-        BotAim::Occ occ;
-        const BotFlight mid = BotAim::fly(*t, from, a, speed, discs, shooter, r, g, &spell, &occ);
-        if (mid.hit.empty() || dist(mid.land, foe.pos) > STREAM_NEAR) continue;
-        double v = 0.0;
-        for (const auto& sample : STREAM_SAMPLES) {
-            const double sp = speed * (1.0 + jitter * (sample[1] - 1.0) / 0.05);
-            const BotFlight f = BotAim::fly(*t, from, a + spread * sample[0], sp, discs, shooter, r, g, &spell, &occ);
-            if (!f.hit.empty()) v += BotEval::value(game, me, spell, f.land, f.hit, units);
-        }
-        v *= count / 9.0;
-        if (v <= 0.0 || (best.ok && v <= best.value)) continue;
-        best.ok = true;
-        best.value = v;
-        best.angle = a;
-        best.point = rounded({from.x + DetMath::cos(a) * 3000.0, from.y + DetMath::sin(a) * 3000.0});
-        best.land = mid.land;
-        best.miss = dist(mid.land, foe.pos);
-        best.hit = mid.hit;
-        best.ticks = mid.ticks;
+    BotAim::Occ occ;
+    const BotFlight mid = BotAim::fly(*t, from, a, speed, discs, shooter, r, g, &spell, &occ);
+    if (mid.hit.empty() || dist(mid.land, foe.pos) > STREAM_NEAR) return more;
+    double v = 0.0;
+    for (const auto& sample : STREAM_SAMPLES) {
+        const double sp = speed * (1.0 + jitter * (sample[1] - 1.0) / 0.05);
+        const BotFlight f = BotAim::fly(*t, from, a + spread * sample[0], sp, discs, shooter, r, g, &spell, &occ);
+        if (!f.hit.empty()) v += BotEval::value(game, me, spell, f.land, f.hit, units);
     }
-    return best;
+    v *= count / 9.0;
+    if (v <= 0.0 || (best.ok && v <= best.value)) return more;
+    best.ok = true;
+    best.value = v;
+    best.angle = a;
+    best.point = rounded({from.x + DetMath::cos(a) * 3000.0, from.y + DetMath::sin(a) * 3000.0});
+    best.land = mid.land;
+    best.miss = dist(mid.land, foe.pos);
+    best.hit = mid.hit;
+    best.ticks = mid.ticks;
+    return more;
 }
 
 BotPlan BotSpecial::spray_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                  const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                  int part) {
     BotPlan best;
+    for (int i = 0; spray_step(game, me, spell, from, foe, discs, shooter, units, part, i, best); ++i) {
+    }
+    return best;
+}
+
+bool BotSpecial::spray_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                            const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                            int part, int i, BotPlan& best) {
     const PixelTerrain* t = game.pixel_terrain();
     const SpellPtr glob = spell.secondary_spell;
-    if (!t || !glob) return best;
+    if (!t || !glob) return false;
+    const std::vector<double> angles = stream_angles(part, foe.pos.x >= from.x);
+    if (i < 0 || static_cast<size_t>(i) >= angles.size()) return false;
+    const bool more = static_cast<size_t>(i) + 1 < angles.size();
+    const double a = angles[static_cast<size_t>(i)];
     AimBody body;
     body.position = from.narrow();
     const double out = AimMeter::launch_distance(body, spell.spell_id);
     const double r = BotAim::contact_radius(glob.get()), g = BotAim::gravity_of(glob.get());
     const double m = BotAim::muzzle(glob.get());
-    for (double a : stream_angles(part, foe.pos.x >= from.x)) {
-        const double dx = DetMath::cos(a), dy = DetMath::sin(a);
-        const Point2 launch{from.x + dx * out, from.y + dy * out};
-        BotAim::Occ occ;
-        double v = 0.0;
-        bool dropped = false;
-        for (size_t k = 0; k < 9 && !dropped; ++k) {
-            const double vx = dx * 12.0 + SPRAY_SAMPLES[k][0], vy = dy * 12.0 + SPRAY_SAMPLES[k][1];
-            const double sp = DetMath::sqrt(vx * vx + vy * vy);
-            if (!(sp > 0.0)) continue;
-            const double ga = DetMath::atan2(vy, vx);
-            // The forecast starts its muzzle out; start it that much back.
-            const Point2 start{launch.x - DetMath::cos(ga) * m, launch.y - DetMath::sin(ga) * m};
-            const BotFlight f = BotAim::fly(*t, start, ga, sp, discs, shooter, r, g, glob.get(), &occ);
-            if (k == 0 && (f.hit.empty() || dist(f.land, foe.pos) > STREAM_NEAR)) dropped = true;
-            else if (f.hit == "unit") v += BotEval::value(game, me, *glob, f.land, f.hit, units);
-        }
-        if (dropped) continue;
-        v *= static_cast<double>(SPRAY_GLOBS) / 9.0;
-        if (v <= 0.0 || (best.ok && v <= best.value)) continue;
-        best.ok = true;
-        best.value = v;
-        best.angle = a;
-        best.point = rounded({from.x + dx * 3000.0, from.y + dy * 3000.0});
+    const double dx = DetMath::cos(a), dy = DetMath::sin(a);
+    const Point2 launch{from.x + dx * out, from.y + dy * out};
+    BotAim::Occ occ;
+    double v = 0.0;
+    for (size_t k = 0; k < 9; ++k) {
+        const double vx = dx * 12.0 + SPRAY_SAMPLES[k][0], vy = dy * 12.0 + SPRAY_SAMPLES[k][1];
+        const double sp = DetMath::sqrt(vx * vx + vy * vy);
+        if (!(sp > 0.0)) continue;
+        const double ga = DetMath::atan2(vy, vx);
+        // The forecast starts its muzzle out; start it that much back.
+        const Point2 start{launch.x - DetMath::cos(ga) * m, launch.y - DetMath::sin(ga) * m};
+        const BotFlight f = BotAim::fly(*t, start, ga, sp, discs, shooter, r, g, glob.get(), &occ);
+        if (k == 0 && (f.hit.empty() || dist(f.land, foe.pos) > STREAM_NEAR)) return more;
+        if (f.hit == "unit") v += BotEval::value(game, me, *glob, f.land, f.hit, units);
     }
-    return best;
+    v *= static_cast<double>(SPRAY_GLOBS) / 9.0;
+    if (v <= 0.0 || (best.ok && v <= best.value)) return more;
+    best.ok = true;
+    best.value = v;
+    best.angle = a;
+    best.point = rounded({from.x + dx * 3000.0, from.y + dy * 3000.0});
+    return more;
 }
 
 BotPlan BotSpecial::maelstrom_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units) {
@@ -381,17 +399,21 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     BotFlight out;
     out.land = from;
     if (!std::isfinite(angle) || !std::isfinite(speed) || !from.is_finite()) return out;
-    Silhouette::TablePtr full = Silhouette::full_turns(&spell), rim = Silhouette::rim_turns(&spell);
-    const Silhouette::Points& base_rim = rim ? Silhouette::turn_of(*rim, 0) : Silhouette::default_disc();
-    const int ri = static_cast<int>(std::ceil(Silhouette::reach(base_rim))) + 2;
     BotAim::Occ local;
     if (!occ) occ = &local;
+    Silhouette::TablePtr full = BotAim::_full_turns(&spell, occ), rim = BotAim::_rim_turns(&spell, occ);
+    const Silhouette::Points& base_rim = rim ? Silhouette::turn_of(*rim, 0) : Silhouette::default_disc();
+    const int ri = static_cast<int>(std::ceil(Silhouette::reach(base_rim))) + 2;
     BotAim::_grid(terrain, *occ);
     const double dx = DetMath::cos(angle), dy = DetMath::sin(angle), m = BotAim::muzzle(&spell);
     double x = from.x + dx * m, y = from.y + dy * m, vx = dx * speed, vy = dy * speed;
     const double g = BotAim::gravity_of(&spell);
     const int fuse = bomb_fuse(spell);
     int heading = Silhouette::heading_step(&spell, vx, vy, 0);
+    // The heading is turned only when a footprint is read: the velocity that
+    // last set it is kept until then.
+    double heading_vx = vx, heading_vy = vy;
+    bool heading_due = false;
     bool stuck = false;
     // The places of the last BOMB_REST_TICKS steps, oldest at `seen` modulo the count.
     std::array<Point2, BOMB_REST_TICKS> last{};
@@ -405,6 +427,10 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         return false;
     };
     auto pixels = [&](bool whole) -> const BotFootprint::Pixels& {
+        if (heading_due) {
+            heading = Silhouette::heading_step(&spell, heading_vx, heading_vy, heading);
+            heading_due = false;
+        }
         return BotFootprint::of(whole ? full : rim, heading);
     };
     // With no body near and the footprint on the picture, the mask is the
@@ -414,11 +440,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     };
     auto touches = [&](int px, int py) {
         const BotFootprint::Pixels& p = pixels(false);
-        if (rock_only(p, px, py)) {
-            for (const BotFootprint::Offset& o : p.at)
-                if (BotFootprint::solid_on_picture(terrain, px + o.x, py + o.y)) return true;
-            return false;
-        }
+        if (rock_only(p, px, py)) return BotFootprint::any_solid_on_picture(terrain, p, px, py);
         for (const BotFootprint::Offset& o : p.at)
             if (masked(px + o.x, py + o.y)) return true;
         return false;
@@ -453,9 +475,14 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         const double span = ri + std::fabs(vx) + std::fabs(vy) + 2.0;
         for (const UnitMask::Body& b : bodies) {
             const double reach = b.tower ? BotAim::SHAPE_REACH + ri : b.r + span;
+            if (BotAim::_far_apart(b.cx - x, b.cy - y, reach)) continue;
             if (DetMath::sqrt((b.cx - x) * (b.cx - x) + (b.cy - y) * (b.cy - y)) <= reach) near.push_back(&b);
         }
-        heading = Silhouette::heading_step(&spell, vx, vy, heading);
+        if (Silhouette::heading_follows(&spell, vx, vy)) {
+            heading_vx = vx;
+            heading_vy = vy;
+            heading_due = true;
+        }
         if (stuck) {
             if (touches_at(x, y)) {
                 out.land = {x, y};
@@ -482,13 +509,23 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
             int64_t sx = 0, sy = 0;
             int n = 0;
             const BotFootprint::Pixels& whole = pixels(true);
-            const bool fast = rock_only(whole, px, py);
-            for (const BotFootprint::Offset& o : whole.at) {
-                const int qx = px + o.x, qy = py + o.y;
-                if (fast ? BotFootprint::solid_on_picture(terrain, qx, qy) : masked(qx, qy)) {
-                    sx += qx;
-                    sy += qy;
+            if (rock_only(whole, px, py)) {
+                const uint8_t* a = BotFootprint::alpha_at(terrain, px, py);
+                const std::vector<ptrdiff_t>& d = whole.alphas_on(terrain.width);
+                for (size_t i = 0; i < d.size(); ++i) {
+                    if (!BotFootprint::solid_alpha(a[d[i]])) continue;
+                    sx += px + whole.at[i].x;
+                    sy += py + whole.at[i].y;
                     ++n;
+                }
+            } else {
+                for (const BotFootprint::Offset& o : whole.at) {
+                    const int qx = px + o.x, qy = py + o.y;
+                    if (masked(qx, qy)) {
+                        sx += qx;
+                        sy += qy;
+                        ++n;
+                    }
                 }
             }
             if (n == 0) break;

@@ -127,6 +127,14 @@ public:
     static BotPlan spray_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
                                 const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
                                 int part);
+    // The i-th elevation of the part's fan or spray search, folded into
+    // `best`; true while a later elevation is left.
+    static bool fan_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                         const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units, int part,
+                         int i, BotPlan& best);
+    static bool spray_step(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,
+                           const UnitMask::Bodies& discs, BotShooter shooter, const std::vector<BotUnit>& units,
+                           int part, int i, BotPlan& best);
     static BotPlan maelstrom_plan(const Game& game, int me, const BotUnit& foe, const std::vector<BotUnit>& units);
     static BotPlan volley_plan(const Game& game, int me, const Spell& spell, const BotUnit& foe,
                                const std::vector<BotUnit>& units);

@@ -321,15 +321,9 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
     if (job.kind == "summon") {
         if (job.foe == last_summon_foe) return;
         last_summon_foe = job.foe;
-        const Player* foe = game.player(job.foe);
-        if (!foe) return;
-        const std::optional<Point2> spot = _summon_spot(game, *job.spell, BotPlayer::centre(game, *foe));
-        if (!spot) return;
-        BotOption o;
-        o.kind = "click";
-        o.point = *spot;
-        o.value = summon_worth(job.spell->spell_id);
-        _keep(o, job, o.value);
+        if (!game.player(job.foe)) return;
+        resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt};
+        _run_steps(game, budget_usec);
         return;
     }
     if (job.kind == "boulder" || job.kind == "boulder_refine") {
@@ -339,7 +333,7 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         auto mine =
             std::find_if(boulder_bests.begin(), boulder_bests.end(), [&](const auto& e) { return e.first == job.foe; });
         if (job.kind == "boulder") {
-            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}};
+            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt};
             _run_steps(game, budget_usec);
             return;
         }
@@ -386,19 +380,13 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         if (it == ctx.units.end()) return;
         const BotUnit& fu = *it;
         BotPlan p;
-        if (job.kind == "arrow") {
-            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}};
+        if (job.kind == "arrow" || job.kind == "fan" || job.kind == "spray") {
+            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt};
             _run_steps(game, budget_usec);
             return;
         } else if (job.kind == "bomb")
             p = BotSpecial::bomb_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.discs_no_owner,
                                         ctx.units, job.part, &ctx.occ, &ctx.bomb_flights);
-        else if (job.kind == "fan")
-            p = BotSpecial::fan_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
-                                       job.part);
-        else if (job.kind == "spray")
-            p = BotSpecial::spray_search(game, _bot.index, *job.spell, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units,
-                                         job.part);
         else if (job.kind == "pebble")
             p = BotSpecial::pebble_plan(game, _bot.index, ctx.from, fu, ctx.discs, ctx.shooter, ctx.units);
         else if (job.kind == "whip") {
@@ -466,7 +454,8 @@ void BotThinking::_run_steps(Game& game, int64_t budget_usec) {
     }
     const auto fu =
         std::find_if(ctx.units.begin(), ctx.units.end(), [&](const BotUnit& u) { return u.node.get() == foe; });
-    if (job.kind == "arrow" && fu == ctx.units.end()) {
+    const bool on_foe_unit = job.kind == "arrow" || job.kind == "fan" || job.kind == "spray";
+    if (on_foe_unit && fu == ctx.units.end()) {
         resume.reset();
         return;
     }
@@ -480,6 +469,14 @@ void BotThinking::_run_steps(Game& game, int64_t budget_usec) {
             BotSpecial::arrow_step(game, _bot.index, *job.spell, ctx.from, *fu, ctx.discs, ctx.shooter, ctx.units,
                                    job.part, r.step, r.occ, r.plan);
             more = r.step + 1 < BotSpecial::ARROW_ANGLES;
+        } else if (job.kind == "fan") {
+            more = BotSpecial::fan_step(game, _bot.index, *job.spell, ctx.from, *fu, ctx.discs, ctx.shooter, ctx.units,
+                                        job.part, r.step, r.plan);
+        } else if (job.kind == "spray") {
+            more = BotSpecial::spray_step(game, _bot.index, *job.spell, ctx.from, *fu, ctx.discs, ctx.shooter,
+                                          ctx.units, job.part, r.step, r.plan);
+        } else if (job.kind == "summon") {
+            more = _summon_step(game, *job.spell, at, r.step, r.spot);
         } else {
             more = BotSpecial::boulder_step(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, job.part, r.step,
                                             r.plan);
@@ -494,8 +491,17 @@ void BotThinking::_run_steps(Game& game, int64_t budget_usec) {
 
 void BotThinking::_end_steps(Game&, const Resume& r) {
     const BotPlan& p = r.plan;
-    if (r.job.kind == "arrow") {
+    if (r.job.kind == "arrow" || r.job.kind == "fan" || r.job.kind == "spray") {
         _keep_plan(p, r.job);
+        return;
+    }
+    if (r.job.kind == "summon") {
+        if (!r.spot) return;
+        BotOption o;
+        o.kind = "click";
+        o.point = *r.spot;
+        o.value = summon_worth(r.job.spell->spell_id);
+        _keep(o, r.job, o.value);
         return;
     }
     if (!p.ok) return;

@@ -83,7 +83,7 @@ public:
         int part = 0;
     };
 
-    // A job of many flights (an arrow or boulder search) runs in steps; on
+    // A job of many flights or probes (an arrow, boulder or summon search) runs in steps; on
     // the wall clock it waits between two of them for the next sample once
     // the budget is spent. The steps fold into the same result in one go or
     // in many.
@@ -92,6 +92,7 @@ public:
         int step = 0;
         BotPlan plan;
         BotAim::Occ occ;
+        std::optional<Point2> spot;
     };
 
     explicit BotThinking(BotPlayer& bot) : _bot(bot) {}
@@ -121,6 +122,9 @@ public:
     Point2 _clamp45(const Game& game, const Spell& spell, Point2 d) const;
     // Feet where the spell's minion may stand, toward the point first.
     std::optional<Point2> _summon_spot(Game& game, const Spell& spell, Point2 toward);
+    // The k-th place of that search (one offset beside the wendrel), setting
+    // `spot` when it finds one; true while a later place is left.
+    bool _summon_step(Game& game, const Spell& spell, Point2 toward, int k, std::optional<Point2>& spot);
     static double summon_worth(int id);
     std::optional<Point2> _safe_gate_spot(Game& game);
     double _room_from(const Game& game, Point2 feet, int dir);

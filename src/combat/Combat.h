@@ -79,6 +79,8 @@ public:
     static constexpr int MONKEY_TYPE = 36;
     static constexpr int DARK_KNIGHT_TYPE = 7;
     static constexpr int PLANTED_TREE_TYPE = 12;
+    // The classic spell bank's sound of an aura planted where a blast went off.
+    static constexpr int AURA_PLANTED_SOUND = 132;
     // Live shots of one match at most: a record whose children or carpet
     // bombs refer back to itself cannot grow the match without bound. Shots
     // beyond it are not made (one logged line per cast), alike on every peer.
@@ -181,7 +183,6 @@ public:
     ObjectRef<Projectile> ach_projectile;
     std::vector<int> player_kill_count;
     bool combat_on = true;
-    bool _volcano_pending_turn = false;
     bool _summon_placing = false;
     Point2 _arrow_target_pos;
 
@@ -348,6 +349,7 @@ public:
     }
     int _side_of(int seat) const { return _ports.rules._side_of(seat); }
     bool _map_events_started() const { return _ports.rules._map_events_started(); }
+    bool _turn_opening() const { return _ports.rules._turn_opening(); }
     int _turn_number() const { return _ports.rules._turn_number(); }
     int _buff_count(int seat, const std::string& type) const { return _ports.rules._buff_count(seat, type); }
     bool _seat_below_floor(int seat) const { return _ports.rules._seat_below_floor(seat); }
@@ -387,13 +389,14 @@ public:
     void _spawn_unit_puff(Point2 at, const Spell& spell) { _ports.views._spawn_unit_puff(at, spell); }
     void _spawn_arcane_effect(Point2 at) { _ports.views._spawn_arcane_effect(at); }
     void _spawn_light_burst(Point2 at) { _ports.views._spawn_light_burst(at); }
-    void _frost_puff(Point2 at) { _ports.views._frost_puff(at); }
+    void _frost_puff(Point2 at, Point2 velocity16 = {}) { _ports.views._frost_puff(at, velocity16); }
     void _lightning_crackle(Point2 at, Point2 velocity16) { _ports.views._lightning_crackle(at, velocity16); }
     void _cast_sound(Point2 at, const Spell& spell) { _ports.views._cast_sound(at, spell); }
     void _impact_sound(Point2 pos, const Spell& spell) { _ports.views._impact_sound(pos, spell); }
     void _summon_sound(Point2 at, const Spell& spell) { _ports.views._summon_sound(at, spell); }
     void _death_sound(Creature& c) { _ports.views._death_sound(c); }
     void _bounce_sound(Point2 at, const Spell* spell) { _ports.views._bounce_sound(at, spell); }
+    void _bank_sound(int id) { _ports.views._bank_sound(id); }
     std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p) {
         return _ports.views._start_flight_sound(p);
     }

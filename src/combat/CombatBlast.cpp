@@ -107,7 +107,10 @@ void Combat::_apply_spell_effects(Point2 explosion_pos, double radius, const Spe
     // 8, 9.
     const int seat = match().current_player_index();
     if (spell->creates_persistent_effect) _spawn_persistent_effect(explosion_pos, *spell, seat);
-    if (spell->is_damage_aura && spell->aura_on_explode) _plant_damage_aura(explosion_pos, *spell, seat);
+    if (spell->is_damage_aura && spell->aura_on_explode) {
+        _plant_damage_aura(explosion_pos, *spell, seat);
+        _bank_sound(AURA_PLANTED_SOUND);
+    }
     // 10.
     _after_explosion_drain(explosion_pos, spell, caster);
 }

@@ -248,7 +248,7 @@ void Combat::_apply_damage_to_entity(const UnitRef& entity, Point2 at, double ra
     }
     // 10.
     const int caster_seat = _caster_seat(caster_entity);
-    awards_auto_fired = _volcano_pending_turn && _map_events_started();
+    awards_auto_fired = _turn_opening() && _map_events_started();
     _award_blast_caught(caster_seat, damage);
     // 11.
     if (!combat_on && wp && !wp->is_in_tower && wp->transform_book < 0 && !wp->flight_active) damage = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // What the combat side asks of the match controller's rules: sides, the
-// turn count, whether the map events run, a seat's buffs and water floor,
+// turn count, whether the map events run and the turn is opening, a seat's buffs and water floor,
 // a cast that ends the turn, and a ridden mount's share of a blast. The
 // match controller answers them; a headless driver gives its own answers.
 
@@ -21,6 +21,8 @@ public:
     // The side a seat plays on (teams share one).
     virtual int _side_of(int seat) const = 0;
     virtual bool _map_events_started() const = 0;
+    // The turn opening's upkeep runs: what strikes now is nobody's cast.
+    virtual bool _turn_opening() const = 0;
     virtual int _turn_number() const = 0;
     // Buffs of a type the seat holds (the buff table is the match's).
     virtual int _buff_count(int seat, const std::string& type) const = 0;

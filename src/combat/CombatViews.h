@@ -26,7 +26,8 @@ public:
     virtual void _spawn_unit_puff(Point2 at, const Spell& spell) = 0;
     virtual void _spawn_arcane_effect(Point2 at) = 0;
     virtual void _spawn_light_burst(Point2 at) = 0;
-    virtual void _frost_puff(Point2 at) = 0;
+    // A frost puff; velocity in sixteenths of a pixel per step (zero: it stays).
+    virtual void _frost_puff(Point2 at, Point2 velocity16) = 0;
     // One crackle of the lightning field; velocity in sixteenths of a pixel per step.
     virtual void _lightning_crackle(Point2 at, Point2 velocity16) = 0;
     // --- sounds at a point ----------------------------------------------------------------
@@ -35,6 +36,8 @@ public:
     virtual void _summon_sound(Point2 at, const Spell& spell) = 0;
     virtual void _death_sound(Creature& c) = 0;
     virtual void _bounce_sound(Point2 at, const Spell* spell) = 0;
+    // A sound of the classic spell bank by its id, heard by every seat.
+    virtual void _bank_sound(int id) = 0;
     // A shot's flight sound; null where nothing sounds.
     virtual std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p) = 0;
     // --- the recording ----------------------------------------------------------------------

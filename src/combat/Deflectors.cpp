@@ -4,6 +4,7 @@
 
 #include "combat/Combat.h"
 #include "combat/DeflectionShield.h"
+#include "combat/HeldDeflector.h"
 #include "core/BehaviorRegistry.h"
 #include "core/PixelTerrain.h"
 #include "platform/log/Log.h"
@@ -110,6 +111,13 @@ void Deflectors::step(double delta) {
     for (size_t i = 0; i < active_deflectors.size(); ++i) {
         DeflectionEntity* e = active_deflectors[i].get();
         if (e && !e->expired) e->frame_step(delta);
+    }
+}
+
+void Deflectors::hold_tick(double delta) {
+    for (size_t i = 0; i < active_deflectors.size(); ++i) {
+        DeflectionEntity* e = active_deflectors[i].get();
+        if (auto* held = dynamic_cast<HeldDeflector*>(e); held && !e->expired) held->hold_tick(delta);
     }
 }
 

@@ -44,6 +44,8 @@ public:
     void _take_out(DeflectionEntity* entity);
     // One match tick of every live entity, in list order.
     void step(double delta);
+    // Display time while the match is held, for the entities whose pictures play on (HeldDeflector).
+    void hold_tick(double delta);
     // End of the tick: only entities that have not expired stay.
     void prune();
 

@@ -43,11 +43,12 @@ Projectile* MapEventShots::projectile(Combat& combat, const SpellPtr& spell, con
     return p;
 }
 
-CombatVolcanoHost::CombatVolcanoHost(Combat& combat, UnitRef owner, int seat, SpellPtr fireball, SpellPtr napalm,
-                                     std::shared_ptr<const Image> picture)
+CombatVolcanoHost::CombatVolcanoHost(Combat& combat, UnitRef owner, int seat, SpellPtr record, SpellPtr fireball,
+                                     SpellPtr napalm, std::shared_ptr<const Image> picture)
     : _combat(combat),
       _owner(std::move(owner)),
       _seat(seat),
+      _record(std::move(record)),
       _fireball(std::move(fireball)),
       _napalm(std::move(napalm)),
       _picture(std::move(picture)) {}
@@ -61,8 +62,18 @@ bool CombatVolcanoHost::stamp_mountain(int left, int top, int h) {
 void CombatVolcanoHost::fire_shot(VolcanoShot shot, EventPoint at, EventPoint velocity) {
     const SpellPtr& record = shot == VolcanoShot::FIREBALL ? _fireball : _napalm;
     const Point2 v{velocity.x, velocity.y};
+    // The shot's own cast sound, heard without a position.
+    if (record) _combat._cast_sound(Point2{}, *record);
     MapEventShots::projectile(_combat, record, _owner, _seat, Point2{at.x, at.y}, Point2::of(DetMath::norm(v)),
                               DetMath::vlen(v) * 50.0, &v);
+}
+
+void CombatVolcanoHost::crater_sound(EventPoint at) {
+    if (_record) _combat._cast_sound(Point2{at.x, at.y}, *_record);
+}
+
+void CombatVolcanoHost::closing_blast(EventPoint at) {
+    if (_record && _record->explosion_sprite_sheet) _combat._spawn_explosion_at(Point2{at.x, at.y}, *_record, false);
 }
 
 void CombatVolcanoHost::add_puff(EventPoint at, EventPoint velocity, bool fire, int start_age) {

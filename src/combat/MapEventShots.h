@@ -32,17 +32,22 @@ public:
 // the combat's terrain, and real shots owned by the volcano's wendrel.
 class CombatVolcanoHost : public VolcanoHost {
 public:
-    CombatVolcanoHost(Combat& combat, UnitRef owner, int seat, SpellPtr fireball, SpellPtr napalm,
+    // `record`: the volcano's own (its cast sound and explosion picture).
+    CombatVolcanoHost(Combat& combat, UnitRef owner, int seat, SpellPtr record, SpellPtr fireball, SpellPtr napalm,
                       std::shared_ptr<const Image> picture);
     double shared_real() override;
     bool stamp_mountain(int left, int top, int h) override;
     void fire_shot(VolcanoShot shot, EventPoint at, EventPoint velocity) override;
     void add_puff(EventPoint at, EventPoint velocity, bool fire, int start_age) override;
+    void crater_sound(EventPoint at) override;
+    // The record's explosion where the volcano stood, when it has a picture.
+    void closing_blast(EventPoint at);
 
 private:
     Combat& _combat;
     UnitRef _owner;
     int _seat;
+    SpellPtr _record;
     SpellPtr _fireball;
     SpellPtr _napalm;
     std::shared_ptr<const Image> _picture;

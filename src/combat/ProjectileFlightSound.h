@@ -7,6 +7,10 @@ namespace qel {
 
 class ProjectileFlightSound {
 public:
+    // The tag of a shot whose flight sound plays quieter or louder than its
+    // own, by the tag's value in dB (a number).
+    static constexpr const char* VOLUME_TAG = "travel_volume_db";
+
     virtual ~ProjectileFlightSound() = default;
     // One travel-sound step with the shot's velocity and its still count.
     virtual void step(double vel_x, double vel_y, int still_ticks) = 0;

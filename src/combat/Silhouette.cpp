@@ -192,16 +192,16 @@ double Silhouette::reach(const Points& footprint) {
     return best;
 }
 
+bool Silhouette::heading_follows(const Spell* spell, double vx, double vy, bool spins) {
+    if (!spell || !spell->rotate_to_velocity || spins) return true;
+    if (spell->sprite_points_up) return vx != 0.0 && vy != 0.0;
+    return vx != 0.0 || vy != 0.0;
+}
+
 int Silhouette::heading_step(const Spell* spell, double vx, double vy, int last, bool spins) {
     if (!spell || !spell->rotate_to_velocity || spins) return 0;
-    double a;
-    if (spell->sprite_points_up) {
-        if (vx == 0.0 || vy == 0.0) return last;
-        a = DetMath::atan2(vy, vx) + DetMath::PIO2;
-    } else {
-        if (vx == 0.0 && vy == 0.0) return last;
-        a = DetMath::atan2(vy, vx);
-    }
+    if (!heading_follows(spell, vx, vy, spins)) return last;
+    const double a = spell->sprite_points_up ? DetMath::atan2(vy, vx) + DetMath::PIO2 : DetMath::atan2(vy, vx);
     const int64_t s = static_cast<int64_t>(std::round(a / (DetMath::TAU / TURN_STEPS)));
     return static_cast<int>(((s % TURN_STEPS) + TURN_STEPS) % TURN_STEPS);
 }

@@ -46,6 +46,9 @@ public:
     static Points rim_of(const Points& footprint);
     static double reach(const Points& footprint);
     static int heading_step(const Spell* spell, double vx, double vy, int last, bool spins = false);
+    // Whether that velocity sets the heading (otherwise the last one stays),
+    // so a caller may turn its footprint only when it reads it.
+    static bool heading_follows(const Spell* spell, double vx, double vy, bool spins = false);
     static TablePtr full_turns(const Spell* spell);
     static TablePtr rim_turns(const Spell* spell);
     static const Points& turn_of(TurnTable& table, int step);

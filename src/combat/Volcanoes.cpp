@@ -79,6 +79,8 @@ public:
         if (!_fireball) _fireball = flame_record("fireball");
         if (!_napalm) _napalm = flame_record("napalm_bomb");
         const SpellPtr& record = shot == VolcanoShot::FIREBALL ? _fireball : _napalm;
+        // The shot's own cast sound, heard without a position.
+        if (record) _combat._cast_sound(Point2{}, *record);
         if (!record) {
             if (!_missing_logged) Log::warn("Volcano shot without its record; the salvo throws nothing");
             _missing_logged = true;

@@ -348,6 +348,12 @@ SpellList Loadout::load_saved(bool legal_only) {
     return legal_only ? check(spells).kept : spells;
 }
 
+std::vector<int64_t> Loadout::saved_ids() {
+    std::vector<int64_t> out;
+    for (int id : ids(load_saved(true))) out.push_back(id);
+    return out;
+}
+
 std::string Loadout::preset_file_name(std::string_view name) {
     std::string_view t = trim(name);
     if (t.empty()) return {};

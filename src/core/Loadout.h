@@ -123,6 +123,8 @@ public:
     static const std::filesystem::path& user_dir();
     static bool save(const SpellList& spells);
     static SpellList load_saved(bool legal_only = true);
+    // The saved spellbook's legal spells as ids, as a roster entry carries them.
+    static std::vector<int64_t> saved_ids();
     static std::vector<LoadoutPreset> presets();
     static bool save_preset(std::string_view name, const SpellList& spells);
     static SpellList preset_spells(std::string_view name);

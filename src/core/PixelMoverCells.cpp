@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/MoverRounding.h"
 #include "core/PixelTerrain.h"
+#include "core/SolidPairs.h"
 #include "core/UnitMask.h"
 
 namespace qel {
@@ -31,6 +33,14 @@ bool cell_has_solid(const PixelTerrain& t, int64_t x, int64_t y) {
     }
     const int64_t w = t.width, h = t.height;
     const uint8_t* data = img->data();
+    if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
+        // The whole cell on the picture: its two rows as two words of two
+        // pixels each, the same rule on all four alphas at once.
+        uint64_t top = 0, bottom = 0;
+        std::memcpy(&top, data + static_cast<size_t>((y * w + x) * 4), sizeof top);
+        std::memcpy(&bottom, data + static_cast<size_t>(((y + 1) * w + x) * 4), sizeof bottom);
+        return SolidPairs::any(top) || SolidPairs::any(bottom);
+    }
     for (int64_t j = 0; j < 2; ++j) {
         const int64_t py = y + j;
         if (py < 0 || py >= h) continue;

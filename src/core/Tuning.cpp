@@ -11,6 +11,7 @@
 #include "core/SpellFields.h"
 #include "core/SpellLoader.h"
 #include "core/SpellPath.h"
+#include "platform/log/Log.h"
 
 namespace qel {
 
@@ -30,6 +31,8 @@ struct State {
     std::vector<Changed> orig;  // in order of first change
     std::map<int, int> rounds;
     json applied = json::object();
+    // Matches under way in this process (tests run several side by side).
+    int matches = 0;
 };
 
 State& state() {
@@ -185,6 +188,29 @@ int Tuning::first_round(int spell_id, int shipped) {
 }
 
 const json& Tuning::applied() { return state().applied; }
+
+void Tuning::enter_match(json& settings, bool local, const json& lobby_table) {
+    ++state().matches;
+    in_game = true;
+    if (!settings.is_object()) return;
+    if (local && !settings.contains("tuning"))
+        settings["tuning"] = lobby_table.is_object() ? lobby_table : json::object();
+    const auto it = settings.find("tuning");
+    if (it != settings.end() && !it->is_object()) {
+        Log::warn("TUNING ", "the match's hotfix table is not a record; the shipped values are used");
+        apply(json::object());
+        return;
+    }
+    apply(it != settings.end() ? *it : json::object());
+}
+
+void Tuning::leave_match(const json& lobby_table) {
+    State& s = state();
+    if (s.matches == 0) return;
+    if (--s.matches > 0) return;
+    in_game = false;
+    apply(lobby_table);
+}
 
 std::string Tuning::describe(const json& table) {
     std::string out;

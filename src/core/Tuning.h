@@ -36,6 +36,14 @@ public:
     // The last table applied (empty when none).
     static const nlohmann::json& applied();
 
+    // A match starts: tables from the lobby wait until it ends. A local match
+    // (`local`: no peers, no replay) whose settings hold no "tuning" records
+    // the lobby's current table there, so its replay casts alike; then the
+    // settings' table is applied (none: the shipped values).
+    static void enter_match(nlohmann::json& settings, bool local, const nlohmann::json& lobby_table);
+    // A match ends: once no match runs, the lobby's table applies again.
+    static void leave_match(const nlohmann::json& lobby_table);
+
     // The record a spell key names, or null. The lobby client's /tune
     // command checks keys with it too.
     static SpellPtr _target(std::string_view key);

@@ -23,9 +23,11 @@ bool FlameBend::bend(Projectile& p, Point2 anchor, double lift) {
 bool FlameBend::melt(Combat& game, Projectile& p) {
     if (!p.spell || p.spell->original_particle_type != FROST_SHARD_TYPE) return false;
     const Point2 at = p.position;
+    // The puff drifts on with the shard's velocity (pixels per step, in sixteenths).
+    const Point2 drift{p.vel_x * 16.0, p.vel_y * 16.0};
     p.has_exploded = true;
     p.remove_silently();
-    game._frost_puff(at);
+    game._frost_puff(at, drift);
     return true;
 }
 

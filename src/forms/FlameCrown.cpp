@@ -129,7 +129,8 @@ void FlameCrown::_fire(const Shot& shot) {
     const SpellPtr& rec = shot.napalm ? _napalm : _fireball;
     if (!rec) return;  // its missing record was logged when the eruption began
     const Point2 head = _head();
-    game_ref->_cast_sound(head, *rec);
+    // Heard without a position: the crown's shots leave from the wearer's head.
+    game_ref->_cast_sound(Point2{}, *rec);
     const double a = game_ref->match().shared_randf() * TAU;
     const Point2 vel = shot.napalm ? Point2{2.0 * DetMath::sin(a), 8.0 * DetMath::cos(a) - 24.0}
                                    : Point2{4.0 * DetMath::sin(a), 8.0 * DetMath::cos(a) - 20.0};

@@ -222,8 +222,8 @@ void FlameForm::rain_napalm(Combat& game, const Projectile& exploding, Point2 at
 
 void FlameForm::quiet(Projectile& projectile) {
     // The travel sound's player is the presentation's; it reads the offset.
-    const double db = projectile.get_tag("travel_volume_db", 0.0).get<double>();
-    projectile.set_tag("travel_volume_db", db + QUIET_DB);
+    const nlohmann::json db = projectile.get_tag(ProjectileFlightSound::VOLUME_TAG, 0.0);
+    projectile.set_tag(ProjectileFlightSound::VOLUME_TAG, (db.is_number() ? db.get<double>() : 0.0) + QUIET_DB);
 }
 
 bool FlameForm::turn_one_summon(const Spell* spell, const UnitRef& unit) {

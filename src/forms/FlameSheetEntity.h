@@ -5,18 +5,19 @@
 // spent once its age reaches the spent age.
 
 #include "combat/DeflectionEntity.h"
+#include "combat/HeldDeflector.h"
 #include "combat/UnitRef.h"
 
 namespace qel {
 
-class FlameSheetEntity : public DeflectionEntity {
+class FlameSheetEntity : public DeflectionEntity, public HeldDeflector {
 public:
     static constexpr double STEP = 1.0 / 50.0;
     static constexpr int SPENT_AGE = 250;
     static constexpr int SPENT_ALPHA = 64;
 
     void frame_step(double delta) override;
-    void hold_tick(double dt);
+    void hold_tick(double dt) override;
     // One 50 Hz step of the sheet's own rule.
     virtual void step() = 0;
 

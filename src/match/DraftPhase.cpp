@@ -51,7 +51,7 @@ bool DraftPhase::holds_go() {
 void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
     Game& g = _game;
     g._set_player_loadouts(lists);
-    g._refresh_spellbook(g.current_player_index_v);
+    g._refresh_spellbook(g.turns().seat());
     if (g.maybe_show_intro) g.maybe_show_intro(g);
     if (g.online && g.connection->is_server() && !g._go) {
         Log::info("Lockstep: the books are drafted - go");

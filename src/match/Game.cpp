@@ -6,12 +6,14 @@
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
+#include "core/Tuning.h"
 #include "match/GameSettings.h"
 #include "match/SimProfiler.h"
 #include "match/UnitTicker.h"
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
+#include "units/SeatDressing.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -27,6 +29,8 @@ Game::Game(MatchRules rules, std::shared_ptr<MatchEventLog> events)
 }
 
 Game::~Game() {
+    // A match freed without leaving the tree still lets the overlay go.
+    if (_holds_hotfixes) Tuning::leave_match(lobby_tuning ? lobby_tuning() : nlohmann::json::object());
     // Units talk to the match until they are gone: free them (and every other
     // child) while the controller and its world still stand.
     players.clear();
@@ -61,6 +65,10 @@ void Game::on_enter_tree() {
 void Game::on_exit_tree() {
     // What the last tick told (a recording's "end") still reaches the views.
     drain_events();
+    if (_holds_hotfixes) {
+        _holds_hotfixes = false;
+        Tuning::leave_match(lobby_tuning ? lobby_tuning() : nlohmann::json::object());
+    }
     // Leaving the match: the tree runs again at normal speed.
     if (SceneTree* t = tree()) {
         if (_hold.on()) t->set_paused(false);
@@ -165,6 +173,13 @@ void Game::_load_player_loadout() {
             }
         if (starter_spells.empty()) Log::warn("The lesson's spell list holds no spell; the default book is used");
     }
+    // Offline, the book the player saved (legal spells, filled from the Arcane book).
+    if (starter_spells.empty() && !input_replay_active && !reg->has_meta(PLAYER_LOADOUT) && !connection->open()) {
+        if (SpellList saved = Loadout::load_saved(true); !saved.empty()) starter_spells = Loadout::filled(saved);
+        // Recorded, so an input replay plays the same book.
+        for (const SpellPtr& s : starter_spells)
+            if (s && !s->resource_path.empty()) _own_loadout_paths.push_back(s->resource_path);
+    }
     if (starter_spells.empty()) {
         for (int id = 0; id < 12; ++id)
             if (SpellPtr s = Loadout::by_id(id)) starter_spells.push_back(s);
@@ -209,6 +224,17 @@ bool Game::is_bot(int seat) const {
     return false;
 }
 
+int Game::_bot_profile(int k, int count) const {
+    const nlohmann::json& s = game_settings_record;
+    if (GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array() && k >= 0 &&
+        k < static_cast<int>(s.at("bot_profiles").size()))
+        return static_cast<int>(
+            std::clamp<int64_t>(GameSettings::to_int(s.at("bot_profiles")[static_cast<size_t>(k)], 0), 0, 7));
+    const std::vector<int> deal =
+        bot_profile_deal ? bot_profile_deal(std::max(1, count), sim_seed) : std::vector<int>{};
+    return k >= 0 && k < static_cast<int>(deal.size()) ? std::clamp(deal[static_cast<size_t>(k)], 0, 7) : 0;
+}
+
 int Game::_bot_difficulty(int k) const {
     if (!Env::dev_get("QEL_BOT_EXACT").empty()) return 3;
     const nlohmann::json& s = game_settings_record;
@@ -226,21 +252,22 @@ void Game::_seat_bots() {
     if (online || input_replay_active || replaying || watching || game_settings_record.empty()) return;
     bot_seats = GameSettings::bot_seats(game_settings_record, seat_count());
     const nlohmann::json& s = game_settings_record;
-    const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array() ? s.at("bot_levels") : nlohmann::json::array();
-    const nlohmann::json profiles = GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array() ? s.at("bot_profiles") : nlohmann::json::array();
-    const std::vector<int> deal = bot_profile_deal
-                                      ? bot_profile_deal(std::max<int>(1, static_cast<int>(bot_seats.size())), sim_seed)
-                                      : std::vector<int>{};
+    const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array()
+                                      ? s.at("bot_levels")
+                                      : nlohmann::json::array();
     std::vector<std::vector<int64_t>> books = loadout_ids();
     bool own_books = false;
     for (size_t k = 0; k < bot_seats.size(); ++k) {
         const int level = k < levels.size() ? static_cast<int>(GameSettings::to_int(levels[k], GameSettings::BOT_LEVEL_DEFAULT))
                                             : GameSettings::BOT_LEVEL_DEFAULT;
         bot_levels.push_back(level);
-        const int profile = k < profiles.size()
-                                ? static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(profiles[k], 0), 0, 7))
-                            : k < deal.size() ? std::clamp(deal[k], 0, 7)
-                                              : 0;
+        const int profile = _bot_profile(static_cast<int>(k), static_cast<int>(bot_seats.size()));
+        // The profile's look and name, whoever thinks for the seat.
+        if (Player* p = player(bot_seats[k]); p && bot_persona) {
+            nlohmann::json persona = bot_persona(profile, level);
+            persona["bot"] = true;
+            SeatDressing::dress(*p, p->outfit ? *p->outfit : SeatDressing::saved_outfit(), persona);
+        }
         if (bot_factory) {
             if (std::shared_ptr<SeatPlayer> bot =
                     bot_factory(bot_seats[k], level, profile, _bot_difficulty(static_cast<int>(k)))) {
@@ -268,21 +295,12 @@ void Game::_seat_online_bots() {
     // send samples (their seats belong to peer 1). Their books stay the
     // seats' own: a peer without a bot factory must play the same books.
     const std::vector<int> levels = _online_bot_levels();
-    const nlohmann::json& s = game_settings_record;
-    const nlohmann::json profiles = GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array()
-                                        ? s.at("bot_profiles")
-                                        : nlohmann::json::array();
     const size_t count = _online_bot_seats.size();
-    const std::vector<int> deal =
-        bot_profile_deal ? bot_profile_deal(std::max<int>(1, static_cast<int>(count)), sim_seed) : std::vector<int>{};
     for (size_t k = 0; k < count; ++k) {
         const int seat = _online_bot_seats[k];
         if (seat < 0 || seat >= seat_count()) continue;
         const int level = k < levels.size() ? levels[k] : GameSettings::BOT_LEVEL_DEFAULT;
-        const int profile = k < profiles.size()
-                                ? static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(profiles[k], 0), 0, 7))
-                            : k < deal.size() ? std::clamp(deal[k], 0, 7)
-                                              : 0;
+        const int profile = _bot_profile(static_cast<int>(k), static_cast<int>(count));
         bot_seats.push_back(seat);
         bot_levels.push_back(level);
         if (!bot_factory) continue;
@@ -294,9 +312,7 @@ void Game::_seat_online_bots() {
     }
 }
 
-Player* Game::_get_active_entity() const { return player(current_player_index_v); }
-
-int Game::current_round() const { return turn_number / std::max(1, seat_count()); }
+Player* Game::_get_active_entity() const { return player(_turns.seat()); }
 
 void Game::_set_sim_speed(double k) {
     SceneTree* t = tree();

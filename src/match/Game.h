@@ -59,8 +59,10 @@
 #include "match/StateHasher.h"
 #include "match/TickTrace.h"
 #include "match/TurnClock.h"
+#include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
 #include "platform/image/Image.h"
+#include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sequence.h"
 #include "units/Creature.h"
@@ -82,15 +84,10 @@ public:
     static constexpr double TICK_DELTA = 1.0 / 60.0;
     static constexpr int TICK_RATE = 60;
     static constexpr int PRIORITY = -1000;
-    static constexpr double RESOLVE_SETTLE = 4.0 / 60.0;
-    static constexpr double RESOLVE_HOLD_MAX = 10.0;
-    static constexpr double RESOLVE_BUSY_SETTLE = 0.25;
-    static constexpr int TURN_START_MIN_TICKS = 3;
     static constexpr int LIGHT_HASH_EVERY = 60;
     static constexpr int CEILING_DAMAGE = 15;
     static constexpr int REST_TICKS = 4;
     static constexpr int HITCH_LOG_MS = 300;
-    static constexpr double BUSY_MOVE = 0.2;
     static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
     static constexpr int FLIGHT_ID = 45;
     static constexpr int CANCEL_FLIGHT_ID = 152;
@@ -167,6 +164,9 @@ public:
     // Profiles dealt from a salt for bot seats the settings name none for
     // (the same deal on every peer); none: profile 0.
     std::function<std::vector<int>(int count, int64_t salt)> bot_profile_deal;
+    // A bot profile's persona for a level, alike on every peer:
+    // {"name", "outfit", "book": [spell ids]}; none: default name, look and book.
+    std::function<nlohmann::json(int profile, int level)> bot_persona;
     // The wall clock of the turn clock and the joiner's waits (tests drive it).
     std::function<double()> wall_seconds;
 
@@ -186,7 +186,8 @@ public:
     // The sea does not rise between rounds in this version of the rules.
     int water_rise_per_round = 0;
     int round_limit = 60;
-    std::vector<uint8_t> initial_terrain_png;
+    // The opening land, encoded only when a reader asks for it.
+    LazyPng initial_terrain_png;
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;
@@ -220,21 +221,9 @@ public:
 
     // --- match state ----------------------------------------------------------------------
     int64_t _sim_frame = 0;
-    int current_player_index_v = 0;
-    int turn_number = 0;
-    int _rounds_completed = 0;
-    TurnPhase turn_phase_v = TurnPhase::FIRE;
     SpellPtr current_spell_v;
     bool game_over = false;
     int game_winner = -2;
-    double resolve_timer = 0.0;
-    double _resolve_held = 0.0;
-    bool _non_terminal_resolve = false;
-    bool cast_spends_turn = false;
-    bool _volcano_pending_turn = false;
-    int _turn_start_ticks = 0;
-    double _turn_start_held = 0.0;
-    bool _arcane_forms_done = false;
     ClickMode click_mode = NO_MODE;
     // Sequential fire.
     int _seq_fire_remaining = 0;
@@ -266,8 +255,11 @@ public:
     // Turn clock (wall time; reaches the match only as a "timeout" command).
     TurnClock& turn_clock() { return _turn_clock; }
     const TurnClock& turn_clock() const { return _turn_clock; }
+    // Whose turn it is, its phase and the steps between turns.
+    TurnMachine& turns() { return _turns; }
+    const TurnMachine& turns() const { return _turns; }
     // Who moves after whom.
-    const TurnOrder& turn_order() const { return _turn_order; }
+    const TurnOrder& turn_order() const { return _turns.order(); }
     double _last_phys_s = -1.0;
     // Input log and light hashes.
     std::vector<nlohmann::json> input_log;
@@ -304,25 +296,11 @@ public:
     // Counters the tests read: edge flashes, "timeout" skips.
     int edge_flashes = 0;
     int seq_shots_fired = 0;
-    int resolve_ticks = 0;
     // Controller callbacks run (held or not); stamps the first shot of a sequence.
     int64_t _ticks_run = 0;
     int64_t _seq_shot_tick = -1;
     void _auto_select_gate();
-    // A hand-over found no seat: no turn opens and RESOLVE stops stepping.
-    bool _no_seat_left = false;
     void _phase_step();
-    void _start_turn();
-    bool _turn_start_holding(double delta);
-    void _give_control();
-    void _start_resolve();
-    void _start_resolve_non_terminal();
-    void _next_turn();
-    void _skip_turn();
-    void _do_skip_turn();
-    bool _any_unit_busy();
-    void _tick_sunk(int seat);
-    int current_round() const;
     void _activate_spellbook_for_player(int seat);
     void _refresh_spellbook(int seat);
     // The first two bars, made early in start-up (the rest come with the seats).
@@ -425,6 +403,12 @@ public:
     std::vector<int> _online_bot_seats;
     void _seat_online_bots();
     void _load_online_loadouts();
+    // The seat's name and outfit source: a snapshot's player entry, an
+    // online bot's persona or the roster entry of its peer; empty: none.
+    nlohmann::json _peer_info(int seat) const;
+    // The profile row of the k-th of `count` bot seats: the settings' entry,
+    // else the seeded deal (the same on every peer).
+    int _bot_profile(int k, int count) const;
     std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
     void _replay_check() { _input_replay.check_light(); }
@@ -449,6 +433,8 @@ public:
     // What only this machine's client knows of staff seats (unset: no): the
     // lobby account it is logged in with is staff, and its staff switch is on.
     std::function<bool()> lobby_staff;
+    // The lobby's current hotfix table (unset: none).
+    std::function<nlohmann::json()> lobby_tuning;
     std::function<bool()> staff_switch_on;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const { return _lobby_report.result(); }
@@ -656,6 +642,8 @@ public:
     // Registry key of a lesson's spells: a list of spell record paths.
     static constexpr const char* PLAYER_LOADOUT = "player_loadout";
     std::vector<std::string> _own_loadout_paths;
+    // Start-up holds the hotfix overlay for the match; leaving lets it go.
+    bool _holds_hotfixes = false;
     // Gives the seat's control to one of its minions (null: its wendrel).
     void select_creature(Creature* c) { _selected_creature = c; }
 
@@ -665,8 +653,8 @@ public:
     bool player_dead(int seat) const override;
     size_t creature_count() const override { return creatures.size(); }
     MinionSurface* creature(size_t i) const override;
-    int current_player_index() const override { return current_player_index_v; }
-    TurnPhase turn_phase() const override { return turn_phase_v; }
+    int current_player_index() const override { return _turns.seat(); }
+    TurnPhase turn_phase() const override { return _turns.phase(); }
     const Spell* current_spell() const override { return current_spell_v.get(); }
     int64_t sim_frame() const override { return _sim_frame; }
     bool is_staff(int seat) const override;
@@ -750,7 +738,6 @@ protected:
 private:
     MatchRules _rules;
     void _reap_dead_creatures();
-    bool _unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest, Vec2 pos);
     SpellbookPanel* _make_spell_bar(int index);
 
     std::shared_ptr<MatchEventLog> _events;
@@ -760,13 +747,12 @@ private:
     Node* _units = nullptr;
     Node* _panels = nullptr;
     Node* _map = nullptr;
-    std::vector<std::pair<const void*, Vec2>> _busy_last_pos;
     ObjectRef<Creature> _selected_creature;
     HoldPolicy _hold{*this};
     LockstepSession _lockstep{*this};
     InputReplay _input_replay{*this};
     TurnClock _turn_clock;
-    TurnOrder _turn_order;
+    TurnMachine _turns{*this};
     TickTrace _trace;
     MatchChat _chat{*this};
     DraftPhase _draft{*this};

@@ -40,7 +40,7 @@ bool book_holds(const SpellList& book, int id) {
 
 const Node* Game::_active_unit() const {
     if (Creature* c = _selected_creature.get()) return c;
-    return player(current_player_index_v);
+    return player(_turns.seat());
 }
 
 int Game::spell_first_round(const Spell* spell) const {
@@ -54,7 +54,7 @@ int Game::spell_first_round(const Spell* spell) const {
 }
 
 bool Game::round_blocks(const Spell* spell, const Node* unit) const {
-    if (!spell || !spell_round_lock || current_round() >= spell_first_round(spell)) return false;
+    if (!spell || !spell_round_lock || _turns.round() >= spell_first_round(spell)) return false;
     if (!unit) unit = _active_unit();
     if (const auto* c = dynamic_cast<const Creature*>(unit)) {
         for (const SpellPtr& own : c->get_creature_spells())
@@ -88,7 +88,7 @@ bool Game::minion_cap_blocks(const Spell* spell, int seat) const {
 
 bool Game::_zero_shield_active() const {
     if (GameSettings::flag_of(game_settings_record, "sandbox", false)) return false;
-    if (turn_number >= seat_count()) return false;
+    if (_turns.number() >= seat_count()) return false;
     for (int s = 0; s < std::max(1, seat_count()); ++s)
         if (book_holds(loadout_of(s), ARCANE_ZERO_SHIELD_ID)) return true;
     return false;
@@ -140,7 +140,7 @@ std::string Game::cast_refusal(const Spell* spell, const Node* unit) const {
     if ((id == 124 || id == 130) && stunned) return "stunned";
     // Flurry (93) is the wendrel's own; the Pounce-like 95 stays a minion's.
     if (id == 95 && wendrel) return "only a minion can cast this";
-    if (minion_cap_blocks(spell, current_player_index_v)) return "too many minions: four a team";
+    if (minion_cap_blocks(spell, _turns.seat())) return "too many minions: four a team";
     if (id == 87 && wendrel && p->flight_active) return "not while flying";
     if (id == 150 && !(c && c->is_floating())) return "only from the water";
     if (id == FLIGHT_ID && p && p->is_in_tower) return "not from a tower";

@@ -27,7 +27,16 @@ void GameCombat::_spawn_arcane_effect(Point2 at) { _game.events().add(BurstShown
 
 void GameCombat::_spawn_light_burst(Point2 at) { _game.events().add(LightBurstShown{at.narrow()}); }
 
-void GameCombat::_frost_puff(Point2 at) { _game.events().add(FrostPuffShown{at.narrow(), {}, false}); }
+void GameCombat::_frost_puff(Point2 at, Point2 velocity16) {
+    _game.events().add(FrostPuffShown{at.narrow(), velocity16.narrow(), false});
+}
+
+void GameCombat::_bank_sound(int id) { _game.events().add(SpellSoundPlayed{id}); }
+
+void GameCombat::send_heal_orb(Point2 from, const UnitRef& to) {
+    MatchEventLog& log = _game.events();
+    if (log.has_views()) log.add(HealOrbSent{from.narrow(), to.position().narrow()});
+}
 
 void GameCombat::_lightning_crackle(Point2 at, Point2 velocity16) {
     _game.events().add(CrackleShown{at.narrow(), velocity16.narrow()});
@@ -58,7 +67,9 @@ void GameCombat::_bounce_sound(Point2 at, const Spell* spell) {
 }
 
 std::unique_ptr<ProjectileFlightSound> GameCombat::_start_flight_sound(const Projectile& p) {
-    return _game.presentation ? _game.presentation->flight_sound(_game, p.spell) : nullptr;
+    if (!_game.presentation) return nullptr;
+    const nlohmann::json db = p.get_tag(ProjectileFlightSound::VOLUME_TAG, 0.0);
+    return _game.presentation->flight_sound(_game, p.spell, db.is_number() ? db.get<double>() : 0.0);
 }
 
 }  // namespace qel

@@ -47,7 +47,7 @@ void GameCombat::_reset_spell_bars_except(const Spell& spent) {
 
 bool GameCombat::_seat_below_floor(int seat) const { return _game._below_floor(seat); }
 
-void GameCombat::_cast_spends_turn() { _game.cast_spends_turn = true; }
+void GameCombat::_cast_spends_turn() { _game.turns().spend_turn(); }
 
 void GameCombat::_smoke_set_vanish(const UnitRef& unit, int turns) { smoke.set_vanish(unit, turns); }
 

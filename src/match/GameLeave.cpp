@@ -35,7 +35,7 @@ void Game::request_resign() {
     if (game_over || replaying || watching || GameSettings::has(game_settings_record, "tutorial")) return;
     if (!online) {
         // At one keyboard the seat whose turn it is resigns.
-        if (queue_command) queue_command("resign", {static_cast<double>(current_player_index_v)});
+        if (queue_command) queue_command("resign", {static_cast<double>(_turns.seat())});
         return;
     }
     const int seat = local_player_id;

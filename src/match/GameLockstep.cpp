@@ -44,7 +44,7 @@ int64_t Game::_seat_owner_at(int seat, int64_t tick) const {
 }
 
 int64_t Game::_input_owner_peer() const {
-    const int seat = current_player_index_v;
+    const int seat = _turns.seat();
     if (_skip_takeover_tick >= 0 && _skip_takeover_seat == seat && _sim_frame >= _skip_takeover_tick) return 1;
     return _seat_owner_at(seat, _sim_frame);
 }
@@ -52,13 +52,13 @@ int64_t Game::_input_owner_peer() const {
 bool Game::_local_input() const {
     if (input_replay_active || replaying || watching) return false;
     if (!online) return true;
-    return current_player_index_v == local_player_id && _input_owner_peer() == _my_peer();
+    return _turns.seat() == local_player_id && _input_owner_peer() == _my_peer();
 }
 
 bool Game::turn_is_private() const {
     if (watching || replaying || input_replay_active) return false;
-    if (is_bot(current_player_index_v)) return true;
-    return online && current_player_index_v != local_player_id;
+    if (is_bot(_turns.seat())) return true;
+    return online && _turns.seat() != local_player_id;
 }
 
 void Game::_remember_seats() {
@@ -87,7 +87,7 @@ void Game::_remember_seats() {
 
 void Game::_verify_check() {
     if (const std::map<int64_t, int64_t>* checks = _lockstep.inbox().checks_at(_sim_frame)) {
-        const int64_t owner = _sim_frame > 0 ? _seat_owner_at(current_player_index_v, _sim_frame - 1) : -1;
+        const int64_t owner = _sim_frame > 0 ? _seat_owner_at(_turns.seat(), _sim_frame - 1) : -1;
         const int64_t mine = _light_hash();
         for (const auto& [peer, hash] : *checks) {
             if (peer != owner && peer != _input_owner_peer()) continue;
@@ -114,19 +114,18 @@ void Game::_note_turn_hash() {
         _skip_takeover_seat = -1;
     }
     const int64_t h = full_state_hash();
-    turn_hashes.push_back({_sim_frame, turn_number, h});
+    turn_hashes.push_back({_sim_frame, _turns.number(), h});
     if (input_replay_active) _replay_turn_check(turn_hashes.back());
     if (!lockstep || watching) return;
     connection->send_call(connection->is_server() ? 0 : 1, "net_hash",
-                          nlohmann::json::array({_sim_frame, turn_number, h}));
+                          nlohmann::json::array({_sim_frame, _turns.number(), h}));
     if (connection->is_server())
-        connection->send_call(0, "net_turn_mark",
-                              nlohmann::json::array({_sim_frame, turn_number, current_player_index_v}));
+        connection->send_call(0, "net_turn_mark", nlohmann::json::array({_sim_frame, _turns.number(), _turns.seat()}));
     // Developer check of the out-of-step path: this peer alone drifts at one turn.
     static const int64_t late = Env::dev_integer("LOCKSTEP_LATE_TURN", -1);
-    if (late >= 0 && late == turn_number && !connection->is_server()) {
-        if (Player* p = player(current_player_index_v)) {
-            Log::warn("Developer check: this peer drifts at turn ", turn_number);
+    if (late >= 0 && late == _turns.number() && !connection->is_server()) {
+        if (Player* p = player(_turns.seat())) {
+            Log::warn("Developer check: this peer drifts at turn ", _turns.number());
             p->hp = std::max(1, p->hp - 1);
         }
     }
@@ -292,11 +291,11 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
 
 void Game::_enforce_clock(int64_t owner) {
     if (!connection->is_server() || owner == 1 || _turn_clock.limit() <= 0.0 || game_over) return;
-    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+    if (_turns.phase() != TurnPhase::MOVE && _turns.phase() != TurnPhase::AIM) return;
     const double now = wall_now();
-    if (!_enforce_turn || _enforce_turn_number != turn_number) {
+    if (!_enforce_turn || _enforce_turn_number != _turns.number()) {
         _enforce_turn = true;
-        _enforce_turn_number = turn_number;
+        _enforce_turn_number = _turns.number();
         _enforce_left = _turn_clock.limit() + ENFORCE_GRACE;
         _enforce_last = now;
         return;
@@ -310,10 +309,10 @@ void Game::_enforce_clock(int64_t owner) {
     if (now * 1000.0 - last < ENFORCE_GRACE * 1000.0) return;
     // The seat's owner let its clock run out without a word: the host ends the turn.
     const int64_t from = std::max(_sim_frame, _lockstep.inbox().last_tick_from(owner) + 1);
-    Log::warn("Lockstep: peer ", owner, " let seat ", current_player_index_v,
+    Log::warn("Lockstep: peer ", owner, " let seat ", _turns.seat(),
               "'s clock run out; the host ends the turn from tick ", from);
-    connection->send_call(0, "net_skip_takeover", nlohmann::json::array({current_player_index_v, from}));
-    _skip_takeover_seat = current_player_index_v;
+    connection->send_call(0, "net_skip_takeover", nlohmann::json::array({_turns.seat(), from}));
+    _skip_takeover_seat = _turns.seat();
     _skip_takeover_tick = from;
     _turn_clock.ask_timeout();
     ++skip_takeovers;

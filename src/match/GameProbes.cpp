@@ -50,9 +50,9 @@ void Game::_slow_tick_probe() {
     }
     names += "]";
     char line[256];
-    std::snprintf(line, sizeof line, "SLOW TICK %" PRId64 ": %.1f ms (turn %d, phase %d, %d units, %d shots ", _sim_frame - 1,
-                  static_cast<double>(now_us - last_us) / 1000.0, turn_number, static_cast<int>(turn_phase_v), units,
-                  static_cast<int>(services->live_projectiles(*this)));
+    std::snprintf(line, sizeof line, "SLOW TICK %" PRId64 ": %.1f ms (turn %d, phase %d, %d units, %d shots ",
+                  _sim_frame - 1, static_cast<double>(now_us - last_us) / 1000.0, _turns.number(),
+                  static_cast<int>(_turns.phase()), units, static_cast<int>(services->live_projectiles(*this)));
     Log::info(line, names, ")");
     ++slow_ticks_logged;
 }

@@ -27,14 +27,14 @@ void Game::_setup_spell_ui() {
 void Game::_queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel) {
     if (!panel || panel != spell_panel || !_local_input()) return;
     // A bot's turn is the bot's own, also offline.
-    if (is_bot(current_player_index_v)) return;
+    if (is_bot(_turns.seat())) return;
     const int slot = panel->slot_of(spell.get());
     if (slot >= 0 && queue_command) queue_command("spell", {static_cast<double>(slot)});
 }
 
 void Game::_update_spell_panel_visibility(bool show) {
     if (!spell_panel) return;
-    if (online && current_player_index_v != local_player_id) show = false;
+    if (online && _turns.seat() != local_player_id) show = false;
     spell_panel->shown = show;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
+#include "core/Tuning.h"
 #include "match/ArenaScene.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
@@ -317,8 +318,7 @@ Sequence Game::_startup() {
     }
     // 23. The opening picture and its hash.
     startup_step = 23;
-    if (pixel_terrain() && pixel_terrain()->terrain_image)
-        initial_terrain_png = PngCodec::encode(*pixel_terrain()->terrain_image);
+    if (pixel_terrain() && pixel_terrain()->terrain_image) initial_terrain_png.keep(*pixel_terrain()->terrain_image);
     _initial_land_hash = land_hash();
     // 24. The host gone meanwhile.
     startup_step = 24;
@@ -355,7 +355,7 @@ Sequence Game::_startup() {
     if (online && connection->is_server()) rule_hooks->send_snapshots(*this);
     // 35. The first turn.
     startup_step = 35;
-    _start_turn();
+    _turns.open();
     // 36. The re-simulation bar (presentation).
     startup_step = 36;
     if (input_replay_active) {
@@ -422,6 +422,10 @@ Sequence Game::_verify_land_then_ready() {
 }
 
 void Game::_apply_game_settings() {
+    // The match casts with its settings' hotfixes; the lobby's wait for its end.
+    const bool local = !online && !watching && !replaying && !input_replay_active;
+    Tuning::enter_match(game_settings_record, local, lobby_tuning ? lobby_tuning() : nlohmann::json::object());
+    _holds_hotfixes = true;
     if (GameSettings::has(game_settings_record, "turn_time"))
         _turn_clock.set_limit(GameSettings::real_of(game_settings_record, "turn_time", _turn_clock.limit()));
 }

@@ -30,6 +30,10 @@ bool sample_is_still(const nlohmann::json& s) {
     return s[5].is_array() && s[5].empty();
 }
 
+// The pause menu holds a match played on this machine alone; online the
+// match runs on behind it.
+bool menu_pause_holds(const Game& g) { return g.menu_paused && !g.online && !g.lockstep && !g.input_replay_active; }
+
 }  // namespace
 
 void Game::_physics_tick_work(double delta) {
@@ -41,11 +45,14 @@ void Game::_physics_tick_work(double delta) {
     const double now = wall_now();
     if (_last_phys_s >= 0.0 && now - _last_phys_s > HITCH_LOG_MS / 1000.0)
         Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ",
-                  _sim_frame, " (turn ", turn_number, ", phase ", static_cast<int>(turn_phase_v), ", held ",
+                  _sim_frame, " (turn ", _turns.number(), ", phase ", static_cast<int>(_turns.phase()), ", held ",
                   _hold.on() ? "true" : "false", ")");
     _last_phys_s = now;
     _tick_cost_wait();
-    _turn_clock.advance(wall_now(), turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM);
+    // The pause menu's hold stops the turn clock with the match: the time
+    // behind the menu is nobody's turn.
+    if (menu_pause_holds(*this)) _turn_clock.rebase(wall_now());
+    else _turn_clock.advance(wall_now(), _turns.phase() == TurnPhase::MOVE || _turns.phase() == TurnPhase::AIM);
     _frozen_now = false;
     std::optional<nlohmann::json> sample = _take_sample();
     const bool hold = !sample.has_value();
@@ -136,12 +143,12 @@ std::optional<nlohmann::json> Game::_take_sample() {
         return std::nullopt;
     }
     if (lockstep) return _take_net_sample();
-    if (menu_paused && !online) {
+    if (menu_pause_holds(*this)) {
         _hold.note_why("paused");
         return std::nullopt;
     }
     nlohmann::json sample;
-    const int seat = current_player_index_v;
+    const int seat = _turns.seat();
     std::shared_ptr<SeatPlayer> bot;
     for (const auto& [s, b] : seat_players)
         if (s == seat) bot = b;
@@ -173,10 +180,10 @@ nlohmann::json Game::_owner_sample(nlohmann::json sample) {
 
 bool Game::_skippable(const nlohmann::json& sample) {
     if (!freeze_enabled || !game_started || game_over || input_replay_active || replaying || watching) return false;
-    if (_volcano_pending_turn || is_bot(current_player_index_v)) return false;
-    if (turn_phase_v == TurnPhase::MOVE) {
+    if (_turns.opening() || is_bot(_turns.seat())) return false;
+    if (_turns.phase() == TurnPhase::MOVE) {
         if (click_mode != NO_MODE) return false;
-    } else if (turn_phase_v != TurnPhase::AIM) {
+    } else if (_turns.phase() != TurnPhase::AIM) {
         return false;
     }
     if (!sample_is_still(sample)) return false;
@@ -209,9 +216,9 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     if (record_input) input_log.push_back(sample);
     SampleJson::apply(_world->input(), sample);
     // The map click sounds only where a person drives this tick (the sound decides).
-    if ((turn_phase_v == TurnPhase::MOVE || turn_phase_v == TurnPhase::AIM) &&
+    if ((_turns.phase() == TurnPhase::MOVE || _turns.phase() == TurnPhase::AIM) &&
         _world->input().is_action_just_pressed("fire")) {
-        events().add(UiSoundPlayed{MAP_CLICK_SOUND, current_player_index_v});
+        events().add(UiSoundPlayed{MAP_CLICK_SOUND, _turns.seat()});
     }
     // Copy: a command may change what the input holds.
     const std::vector<SampleCommand> commands = _world->input().commands();
@@ -227,7 +234,7 @@ void Game::_run_command(const SampleCommand& c) {
         const size_t k = static_cast<size_t>(slot);
         // The seat's remembered charges decide alike on every peer.
         if (k < spell_panel->charges_remaining.size() && spell_panel->charges_remaining[k] == 0) {
-            Log::info("Pick refused: seat ", current_player_index_v, " has no charge left of slot ", k);
+            Log::info("Pick refused: seat ", _turns.seat(), " has no charge left of slot ", k);
             return;
         }
         spell_panel->selected_index = static_cast<int>(slot);
@@ -236,11 +243,11 @@ void Game::_run_command(const SampleCommand& c) {
     } else if (c.name == "cycle") {
         _cycle_entity();
     } else if (c.name == "skip") {
-        _skip_turn();
+        _turns.skip();
     } else if (c.name == "cast") {
         if (Creature* m = _selected_creature.get()) {
             // A picked minion takes the seat's cast.
-            if (c.args.size() < 3 || turn_phase_v != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
+            if (c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
                 m->phase != Creature::Phase::AIM)
                 return;
             const double n = c.args[2];
@@ -249,16 +256,16 @@ void Game::_run_command(const SampleCommand& c) {
             return;
         }
         Player* p = _get_active_entity();
-        if (!p || c.args.size() < 3 || turn_phase_v != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
+        if (!p || c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
             p->phase != Player::Phase::AIM)
             return;
         const double n = c.args[2];
         if (!(n >= -1e15 && n <= 1e15)) return;
         p->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
     } else if (c.name == "timeout") {
-        if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
+        if (_turns.phase() != TurnPhase::MOVE && _turns.phase() != TurnPhase::AIM) return;
         _turn_clock.run_out();
-        _do_skip_turn();
+        _turns.end_now();
     } else if (c.name == "resign") {
         const int seat = seat_arg();
         if (seat < 0 || seat >= seat_count()) return;
@@ -272,7 +279,7 @@ void Game::_run_command(const SampleCommand& c) {
         p->hp = 0;
         p->hp_changed.emit(0, p->MAX_HP);
         _check_win_condition(true);
-        if (!game_over && seat == current_player_index_v) _do_skip_turn();
+        if (!game_over && seat == _turns.seat()) _turns.end_now();
     } else if (practice) {
         practice->command(*this, c);
     }
@@ -360,15 +367,16 @@ void Game::_phase_step() {
             if (services->execute_click_mode(*this, click_mode, in.mouse())) click_mode = NO_MODE;
         } else if (in.is_action_just_pressed("cancel_aim")) {
             click_mode = NO_MODE;
+            services->clear_arrow_target(*this);
             current_spell_v.reset();
             if (spell_panel) spell_panel->deselect();
-            turn_phase_v = TurnPhase::MOVE;
+            _turns.set_phase(TurnPhase::MOVE);
             _update_spell_panel_visibility(true);
         }
         return;
     }
     if (services->rain_falling(*this)) services->_process_rain(*this, TICK_DELTA);
-    switch (turn_phase_v) {
+    switch (_turns.phase()) {
         case TurnPhase::MOVE:
         case TurnPhase::AIM:
             break;
@@ -406,43 +414,11 @@ void Game::_phase_step() {
                     --_seq_fire_remaining;
                 }
             }
-            bool alive = services->live_projectiles(*this) > 0 || services->rain_falling(*this) ||
-                         _seq_fire_remaining > 0 || services->volcano_erupting(*this);
-            if (!alive && _volcano_pending_turn) alive = _turn_start_holding(TICK_DELTA);
-            if (!alive && practice && practice->holds_fire()) alive = true;
-            if (alive) break;
-            if (_volcano_pending_turn) {
-                _volcano_pending_turn = false;
-                _give_control();
-            } else if (current_spell_v && current_spell_v->is_non_terminal && !cast_spends_turn) {
-                _start_resolve_non_terminal();
-            } else {
-                cast_spends_turn = false;
-                _start_resolve();
-            }
+            _turns.fire_step(services->live_projectiles(*this) > 0 || services->rain_falling(*this) ||
+                             _seq_fire_remaining > 0 || services->volcano_erupting(*this));
             break;
         }
-        case TurnPhase::RESOLVE: {
-            if (_no_seat_left) break;
-            const bool holders = tree() && tree()->has_group("resolve_holders");
-            if ((_any_unit_busy() || holders) && _resolve_held < RESOLVE_HOLD_MAX)
-                resolve_timer = std::max(resolve_timer, RESOLVE_BUSY_SETTLE);
-            _resolve_held += TICK_DELTA;
-            resolve_timer -= TICK_DELTA;
-            ++resolve_ticks;
-            if (resolve_timer > 0.0) break;
-            if (_non_terminal_resolve) {
-                _non_terminal_resolve = false;
-                turn_phase_v = TurnPhase::MOVE;
-                _activate_spellbook_for_player(current_player_index_v);
-                _update_spell_panel_visibility(true);
-                if (Player* p = player(current_player_index_v)) p->start_turn();
-                if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
-            } else {
-                _next_turn();
-            }
-            break;
-        }
+        case TurnPhase::RESOLVE: _turns.resolve_step(); break;
     }
     services->prune_lists(*this);
 }

@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
+#include "units/SeatDressing.h"
 
 namespace qel {
 
@@ -48,31 +49,95 @@ nlohmann::json Game::_seat_plan() const {
 
 void Game::_load_online_loadouts() {
     // Each seat brings its roster entry's book, passed through the seat's
-    // vouched role (none on a direct connection, which keeps no admin books).
+    // vouched role (none on a direct connection, which keeps no admin books);
+    // an arena match's drafted book under the seat's vouched account wins.
+    // A computer seat brings its profile's book, dealt alike on every peer.
     const nlohmann::json roster = connection->roster();
     const nlohmann::json accounts = connection->vouched_accounts();
+    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json arena_books = GameSettings::has(s, "arena_books") && s.at("arena_books").is_object()
+                                           ? s.at("arena_books")
+                                           : nlohmann::json::object();
+    const nlohmann::json plan = _seat_plan();
+    const std::vector<int> levels = _online_bot_levels();
+    int bots = 0;
+    for (const auto& entry : plan)
+        bots += entry.is_object() && entry.contains("bot") && !entry.contains("peer") ? 1 : 0;
     std::vector<std::vector<int64_t>> lists;
     std::vector<std::string> roles;
-    for (const auto& entry : _seat_plan()) {
+    int bot = 0;
+    auto ids_of = [](const nlohmann::json& raw, std::vector<int64_t>& ids) {
+        if (raw.is_array())
+            for (const auto& id : raw) ids.push_back(GameSettings::to_int(id, -1));
+    };
+    for (const auto& entry : plan) {
         std::vector<int64_t> ids;
         std::string role;
         if (entry.is_object() && entry.contains("peer")) {
             const int64_t peer = GameSettings::to_int(entry["peer"], 0);
-            if (roster.is_array())
-                for (const auto& r : roster)
-                    if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer && r.contains("loadout") && r["loadout"].is_array())
-                        for (const auto& id : r["loadout"]) ids.push_back(GameSettings::to_int(id, -1));
             const std::string key = std::to_string(peer);
-            if (accounts.is_object() && accounts.contains(key) && accounts[key].is_object() && accounts[key].contains("role") &&
-                accounts[key]["role"].is_string())
-                role = accounts[key]["role"].get<std::string>();
-        } else if (!entry.is_object() || !entry.contains("bot")) {
+            const nlohmann::json account = accounts.is_object() && accounts.contains(key) && accounts[key].is_object()
+                                               ? accounts[key]
+                                               : nlohmann::json::object();
+            if (account.contains("role") && account["role"].is_string()) role = account["role"].get<std::string>();
+            std::string user =
+                account.contains("user") && account["user"].is_string() ? account["user"].get<std::string>() : "";
+            std::transform(user.begin(), user.end(), user.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (!user.empty() && arena_books.contains(user)) {
+                ids_of(arena_books[user], ids);
+            } else if (roster.is_array()) {
+                for (const auto& r : roster)
+                    if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer && r.contains("loadout"))
+                        ids_of(r["loadout"], ids);
+            }
+        } else if (entry.is_object() && entry.contains("bot")) {
+            const int level = bot < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(bot)]
+                                                                    : GameSettings::BOT_LEVEL_DEFAULT;
+            if (bot_persona)
+                ids_of(bot_persona(_bot_profile(bot, bots), level).value("book", nlohmann::json::array()), ids);
+            ++bot;
+        } else {
             continue;
         }
         lists.push_back(std::move(ids));
         roles.push_back(role);
     }
     _set_player_loadouts(lists, &roles);
+}
+
+nlohmann::json Game::_peer_info(int seat) const {
+    auto entry_of = [seat](const nlohmann::json& snapshot) {
+        const auto players = snapshot.is_object() ? snapshot.find("players") : snapshot.end();
+        if (!snapshot.is_object() || players == snapshot.end() || !players->is_array() || seat < 0 ||
+            seat >= static_cast<int>(players->size()))
+            return nlohmann::json::object();
+        const nlohmann::json& e = (*players)[static_cast<size_t>(seat)];
+        return e.is_object() ? e : nlohmann::json::object();
+    };
+    if (replaying) return entry_of(picture_replay_data.value("snapshot", nlohmann::json::object()));
+    if (watching) return entry_of(connection->pending_snapshot());
+    if (input_replay_active) return entry_of(_input_replay_snapshot);
+    if (!online) return nlohmann::json::object();
+    const auto bot = std::find(_online_bot_seats.begin(), _online_bot_seats.end(), seat);
+    if (bot != _online_bot_seats.end()) {
+        if (!bot_persona) return nlohmann::json::object();
+        const int k = static_cast<int>(bot - _online_bot_seats.begin());
+        const std::vector<int> levels = _online_bot_levels();
+        const int level =
+            k < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(k)] : GameSettings::BOT_LEVEL_DEFAULT;
+        nlohmann::json persona = bot_persona(_bot_profile(k, static_cast<int>(_online_bot_seats.size())), level);
+        persona["bot"] = true;
+        return persona;
+    }
+    int64_t peer = -1;
+    for (const auto& [s, p] : player_to_peer)
+        if (s == seat) peer = p;
+    const nlohmann::json roster = connection->roster();
+    if (roster.is_array())
+        for (const auto& r : roster)
+            if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer) return r;
+    return nlohmann::json::object();
 }
 
 void Game::_spawn_players() {
@@ -124,7 +189,7 @@ void Game::_spawn_players() {
             game_settings_record["seat_sides"] = player_teams;
         }
     }
-    _turn_order.reset(team_mode, player_teams);
+    _turns.reset_order(team_mode, player_teams);
 
     if (!_units) {
         auto ticker = std::make_unique<UnitTicker>(*this);
@@ -135,12 +200,14 @@ void Game::_spawn_players() {
     std::vector<Vec2i> feet;
     if (terrain) feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, sim_seed, player_teams);
     const int width_px = terrain ? terrain->width : 60 * TILE;
+    const Outfit saved_outfit = SeatDressing::saved_outfit();
     for (int i = 0; i < seats; ++i) {
         auto owned = std::make_unique<Player>("Player" + std::to_string(i), unit_looks->player_look());
         Player* p = _units->add(std::move(owned));
         p->attach(this);
         p->set_player_index(i);
         if (team_mode) p->player_color = TeamSeats::colour_of(i, player_teams);
+        SeatDressing::dress(*p, saved_outfit, _peer_info(i));
         const int x = static_cast<int>(static_cast<int64_t>(width_px) * (i + 1) / (seats + 1));
         const int surface = terrain ? terrain->find_surface_y_px(x) : 0;
         p->position = DetMath::make(x, surface - 20);
@@ -225,8 +292,8 @@ std::vector<Node*> Game::_get_owned_entities(int seat) const {
 }
 
 void Game::_cycle_entity() {
-    if (replaying || turn_phase_v != TurnPhase::MOVE) return;
-    const int seat = current_player_index_v;
+    if (replaying || _turns.phase() != TurnPhase::MOVE) return;
+    const int seat = _turns.seat();
     const std::vector<Node*> owned = _get_owned_entities(seat);
     if (owned.size() <= 1) return;
     Node* current = _selected_creature.get();
@@ -246,19 +313,19 @@ void Game::_cycle_entity() {
         if (Player* p = player(seat)) p->start_turn();
         _activate_spellbook_for_player(seat);
     }
-    events().add(UiSoundPlayed{NEXT_UNIT_SOUND, current_player_index_v});
+    events().add(UiSoundPlayed{NEXT_UNIT_SOUND, _turns.seat()});
     _update_spell_panel_visibility(true);
     _update_hud();
 }
 
 void Game::_update_hud() {
     const Creature* c = _selected_creature.get();
-    turn_label = c ? player_name(current_player_index_v) + "'s " + c->get_creature_name()
-                   : player_name(current_player_index_v) + "'s Turn";
-    switch (turn_phase_v) {
+    turn_label =
+        c ? player_name(_turns.seat()) + "'s " + c->get_creature_name() : player_name(_turns.seat()) + "'s Turn";
+    switch (_turns.phase()) {
         case TurnPhase::MOVE:
             phase_label = std::string("MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell") +
-                          (_get_owned_entities(current_player_index_v).size() > 1 ? " | N=switch entity" : "") + ")";
+                          (_get_owned_entities(_turns.seat()).size() > 1 ? " | N=switch entity" : "") + ")";
             break;
         case TurnPhase::AIM: phase_label = "AIM (Click & hold to charge, release to fire, Right-click to cancel)"; break;
         case TurnPhase::FIRE: phase_label = "FIRE!"; break;
@@ -293,7 +360,7 @@ void clear_pick(Unit& u) {
 bool Game::pick_is_open() const {
     const Player* p = _get_active_entity();
     // Only simulation state: a local charge is this machine's preview (ui_charging).
-    return turn_phase_v == TurnPhase::AIM && current_spell_v && p;
+    return _turns.phase() == TurnPhase::AIM && current_spell_v && p;
 }
 
 void Game::_resync_bar_pick() {
@@ -301,11 +368,12 @@ void Game::_resync_bar_pick() {
 }
 
 void Game::_drop_pick() {
+    services->clear_arrow_target(*this);
     click_mode = NO_MODE;
     current_spell_v.reset();
     if (Creature* m = _selected_creature.get()) clear_pick(*m);
     else if (Player* p = _get_active_entity()) clear_pick(*p);
-    turn_phase_v = TurnPhase::MOVE;
+    _turns.set_phase(TurnPhase::MOVE);
     if (spell_panel) spell_panel->deselect();
     _update_hud();
     _update_spell_panel_visibility(true);
@@ -335,8 +403,8 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     Player* p = minion ? nullptr : _get_active_entity();
     if (!spell) return false;
     const bool switching = pick_is_open();
-    if (turn_phase_v != TurnPhase::MOVE && !switching) return false;
-    const int seat = current_player_index_v;
+    if (_turns.phase() != TurnPhase::MOVE && !switching) return false;
+    const int seat = _turns.seat();
     if (services->is_cooling_down(*this, seat, *spell) && !cooldown_cast_allowed(seat, spell.get())) {
         _resync_bar_pick();
         return false;
@@ -390,7 +458,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     else if (spell->is_tower) mode = Mode{TOWER, "TOWER (Click to place, Right-click to cancel)"};
     if (mode) {
         click_mode = mode->mode;
-        turn_phase_v = TurnPhase::AIM;
+        _turns.set_phase(TurnPhase::AIM);
         if (mode->mode == WALL || mode->mode == SUMMON) {
             if (minion) minion->summon_radius = 128.0;
             else p->summon_radius = 128.0;
@@ -419,17 +487,17 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     }
     if (!aiming) {
         // In mid-air the spell stays picked and the phase stays MOVE.
-        turn_phase_v = TurnPhase::MOVE;
+        _turns.set_phase(TurnPhase::MOVE);
         return true;
     }
-    turn_phase_v = TurnPhase::AIM;
+    _turns.set_phase(TurnPhase::AIM);
     _update_hud();
     return true;
 }
 
 void Game::_cast_confirmed() {
     click_mode = NO_MODE;
-    turn_phase_v = TurnPhase::MOVE;
+    _turns.set_phase(TurnPhase::MOVE);
     _update_hud();
     _update_spell_panel_visibility(true);
     Player* p = _get_active_entity();
@@ -437,9 +505,9 @@ void Game::_cast_confirmed() {
         current_spell_v.reset();
         return;
     }
-    if (current_spell_v->grants_flight && services->_cast_flight(*this, current_player_index_v)) return;
+    if (current_spell_v->grants_flight && services->_cast_flight(*this, _turns.seat())) return;
     const Vec2 at = _selected_creature.get() ? _selected_creature.get()->position : p->position;
-    _on_fired(at, Vec2{}, 0.0, current_player_index_v);
+    _on_fired(at, Vec2{}, 0.0, _turns.seat());
 }
 
 void Game::_move_drops_pick() {
@@ -453,17 +521,18 @@ void Game::_move_drops_pick() {
 }
 
 void Game::_tick_bar_pick() {
-    if (turn_phase_v == _bar_phase_seen) return;
-    _bar_phase_seen = turn_phase_v;
-    if (turn_phase_v == TurnPhase::FIRE && spell_panel) spell_panel->deselect();
+    if (_turns.phase() == _bar_phase_seen) return;
+    _bar_phase_seen = _turns.phase();
+    if (_turns.phase() == TurnPhase::FIRE && spell_panel) spell_panel->deselect();
     // Every way into the turn's FIRE and RESOLVE phases hides the bar.
-    if (turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE) _update_spell_panel_visibility(false);
+    if (_turns.phase() == TurnPhase::FIRE || _turns.phase() == TurnPhase::RESOLVE)
+        _update_spell_panel_visibility(false);
 }
 
 void Game::_tick_held_pick() {
     if (!_held_pick) return;
     Node* unit = _held_pick_entity.get();
-    if (turn_phase_v != TurnPhase::MOVE || !unit || unit != _active_unit()) {
+    if (_turns.phase() != TurnPhase::MOVE || !unit || unit != _active_unit()) {
         _held_pick.reset();
         return;
     }
@@ -486,8 +555,9 @@ void Game::_tick_held_pick() {
 
 void Game::_on_aim_cancelled() {
     current_spell_v.reset();
+    services->clear_arrow_target(*this);
     click_mode = NO_MODE;
-    turn_phase_v = TurnPhase::MOVE;
+    _turns.set_phase(TurnPhase::MOVE);
     if (spell_panel) spell_panel->deselect();
     // The unit that aimed, wendrel or minion, loses its pick's previews too.
     if (Creature* m = _selected_creature.get()) clear_pick(*m);
@@ -497,7 +567,7 @@ void Game::_on_aim_cancelled() {
 }
 
 void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
-    turn_phase_v = TurnPhase::FIRE;
+    _turns.set_phase(TurnPhase::FIRE);
     if (spell_panel) spell_panel->deselect();
     const SpellPtr spell = current_spell_v;
     if (spell && spell->projectile_count > 1 && spell->sequential_fire_delay > 0) {
@@ -517,193 +587,6 @@ void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
     services->_spawn_projectile(*this, start, direction, power, seat);
 }
 
-// --- turn opening -------------------------------------------------------------------------
-
-void Game::_start_turn() {
-    if (game_over) return;
-    const bool practice = GameSettings::flag_of(game_settings_record, "sandbox", false) ||
-                          GameSettings::has(game_settings_record, "tutorial");
-    if (round_limit > 0 && !practice && current_round() >= round_limit) {
-        game_over = true;
-        game_winner = -1;
-        Log::info("Round ", round_limit, " is over and nobody has won: a draw");
-        _tally(TallyMatchEnded{-1, _units_moment()});
-        _lobby_report.report_ranked(-1);
-        _win_screen_due = -1;
-        _record("end", nlohmann::json::array({""}));
-        return;
-    }
-    if (!_arcane_forms_done) {
-        _arcane_forms_done = true;
-        if (_familiars) _familiars->refield();
-        _apply_arcane_forms();
-        // A seat due a form opens the match.
-        const int first = first_turn_seat();
-        if (first >= 0 && first != current_player_index_v && !player_dead(first)) current_player_index_v = first;
-        events().add(FirstTurnOpened{current_player_index_v});
-    }
-    const int seat = current_player_index_v;
-    _record("turn", nlohmann::json::array({seat}));
-    std::vector<int> healths;
-    for (int s = 0; s < seat_count(); ++s) healths.push_back(player_dead(s) ? 0 : player(s)->hp);
-    _tally(TallyTurnOpened{seat, turn_number, std::move(healths), _units_moment()});
-    if (player_dead(seat)) {
-        if (this->practice && this->practice->fallen_turn(*this, seat)) return;
-        _next_turn();
-        return;
-    }
-    MatchServices& c = *services;
-    c._tick_mines_on_new_turn(*this);
-    c._tick_status_effects(*this, seat);
-    c._turn_start_upkeep(*this, seat);
-    c._tick_tower_effects(*this, seat);
-    c._tick_damage_auras(*this);
-    c._reactivate_deflectors(*this, seat);
-    c._reactivate_volcanos(*this, seat);
-    c._rearm_creature_behaviors(*this, seat);
-    if (SceneTree* t = tree())
-        t->call_group<TurnStartListener>("turn_start_listeners", [seat](TurnStartListener& l) { l.on_turn_start(seat); });
-    c._lasting_turn_start(*this, seat);
-    _refresh_spellbook(seat);
-    c._reactivate_storms(*this, seat);
-    c.map_events_turn(*this, seat);
-    turn_phase_v = TurnPhase::FIRE;
-    _volcano_pending_turn = true;
-    _turn_start_ticks = 0;
-    _turn_start_held = 0.0;
-    _update_hud();
-}
-
-bool Game::_turn_start_holding(double delta) {
-    ++_turn_start_ticks;
-    if (_turn_start_ticks < TURN_START_MIN_TICKS) return true;
-    if (services->monkey_throws_pending(*this) > 0) return true;
-    if (_any_unit_busy() && _turn_start_held < RESOLVE_HOLD_MAX) {
-        _turn_start_held += delta;
-        return true;
-    }
-    return false;
-}
-
-void Game::_give_control() {
-    _check_win_condition(true);
-    if (game_over) return;
-    const int seat = current_player_index_v;
-    if (player_dead(seat)) {
-        _next_turn();
-        return;
-    }
-    turn_phase_v = TurnPhase::MOVE;
-    _note_turn_hash();
-    if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
-    _selected_creature = nullptr;
-    Player* p = player(seat);
-    if (p) p->set_stunned(false);
-    for (Creature* c : creatures)
-        if (c && c->owner_player_index == seat) c->set_stunned(false);
-    _activate_spellbook_for_player(seat);
-    if (p) p->start_turn();
-    _turn_clock.start();
-    if (_familiars) _familiars->on_turn_start(seat);
-    _update_hud();
-    _update_spell_panel_visibility(true);
-}
-
-// --- busy units ---------------------------------------------------------------------------
-
-bool Game::_unit_busy(const void* id, PixelMover* mover, bool sinking, bool sunk, bool mounted, bool flight_at_rest,
-                      Vec2 pos) {
-    if (sinking) return true;
-    Vec2 last = pos;
-    bool found = false;
-    for (auto& e : _busy_last_pos) {
-        if (e.first == id) {
-            last = e.second;
-            e.second = pos;
-            found = true;
-            break;
-        }
-    }
-    if (!found) _busy_last_pos.emplace_back(id, pos);
-    if (sunk || mounted || !mover || mover->frozen) return false;
-    if (mover->flight_mode) return mover->vel_x != 0.0 || mover->vel_y != 0.0 || flight_at_rest;
-    if (std::isfinite(mover->water_floor_y) && std::fabs(mover->pos_y + mover->radius - mover->water_floor_y) <= 1.0 &&
-        std::fabs(mover->vel_x) < 0.05)
-        return false;
-    return DetMath::dist(last, pos) > BUSY_MOVE;
-}
-
-bool Game::_any_unit_busy() {
-    // Stops at the first busy unit: the units after it keep the positions
-    // they had at their last look.
-    for (int s = 0; s < seat_count(); ++s) {
-        Player* p = players[static_cast<size_t>(s)];
-        if (!p || player_dead(s)) continue;
-        if (_unit_busy(p, p->mover.get(), p->sinking, p->sunk, p->is_mounted, p->_flight_ends_at_rest, p->position))
-            return true;
-    }
-    for (Creature* c : creatures) {
-        if (!c) continue;
-        if (_unit_busy(c, c->mover.get(), c->sinking, false, c->is_mounted, false, c->position)) return true;
-    }
-    return false;
-}
-
-// --- resolve and hand-over -------------------------------------------------------------------
-
-void Game::_start_resolve() {
-    turn_phase_v = TurnPhase::RESOLVE;
-    resolve_timer = RESOLVE_SETTLE;
-    // Developer switch: one joining peer settles this turn nine ticks late,
-    // to exercise the out-of-step detection.
-    static bool late_done = false;
-    if (!late_done && lockstep && !watching && !connection->is_server()) {
-        const std::string late = Env::dev_get("LOCKSTEP_LATE_TURN");
-        if (!late.empty() && late == std::to_string(turn_number)) {
-            late_done = true;
-            resolve_timer = RESOLVE_SETTLE + 9.0 / 60.0;
-            Log::info("TEST: settling turn ", turn_number, " nine ticks late on this machine only");
-        }
-    }
-    _resolve_held = 0.0;
-    resolve_ticks = 0;
-    _update_hud();
-}
-
-void Game::_start_resolve_non_terminal() {
-    _start_resolve();
-    _non_terminal_resolve = true;
-}
-
-void Game::_skip_turn() {
-    if (!game_started || game_over || replaying) return;
-    if (turn_phase_v != TurnPhase::MOVE && turn_phase_v != TurnPhase::AIM) return;
-    _do_skip_turn();
-}
-
-void Game::_do_skip_turn() {
-    click_mode = NO_MODE;
-    current_spell_v.reset();
-    if (spell_panel) spell_panel->deselect();
-    if (Player* p = _get_active_entity()) {
-        p->summon_radius = 0.0;
-        p->tower_preview_width = p->tower_preview_height = 0;
-        p->tower_preview_texture.clear();
-        p->set_phase(Player::Phase::MOVE);
-        if (p->mover) p->mover->stop_walk();
-    }
-    _start_resolve();
-}
-
-void Game::_tick_sunk(int seat) {
-    Player* p = player(seat);
-    if (!p || !p->sunk || player_dead(seat)) return;
-    const int loss = std::max(WaterRules::SUNK_TURN_DAMAGE_MIN, p->hp / 2);
-    p->hp = std::max(0, p->hp - loss);
-    p->hp_changed.emit(p->hp, p->MAX_HP);
-    _check_win_condition(false);
-}
-
 void Game::on_unit_sunk(Player& w) {
     const int seat = w.player_index();
     if (player(seat) != &w) return;
@@ -714,55 +597,7 @@ void Game::on_unit_sunk(Player& w) {
     services->_on_wendrel_sunk(*this, seat);
     w.hp_changed.emit(w.hp, w.MAX_HP);
     _refresh_spellbook(seat);
-    if (seat == current_player_index_v) {
-        if (turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE) _non_terminal_resolve = true;
-        else if (turn_phase_v == TurnPhase::MOVE)
-            if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _auto_select_gate(); });
-    }
-}
-
-void Game::_next_turn() {
-    if (game_over) return;
-    _check_win_condition(true);
-    if (game_over) return;
-    bool any_resigned = false;
-    for (int s = 0; s < seat_count(); ++s) {
-        if (!resigned[static_cast<size_t>(s)] || player_dead(s)) continue;
-        Player* p = player(s);
-        p->hp = 0;
-        p->hp_changed.emit(0, p->MAX_HP);
-        any_resigned = true;
-    }
-    if (any_resigned) {
-        _check_win_condition(false);
-        if (game_over) return;
-    }
-    const int s = current_player_index_v;
-    if (Creature* c = _selected_creature.get()) c->end_turn();
-    else if (Player* p = _get_active_entity()) p->end_turn();
-    _selected_creature = nullptr;
-    _turn_clock.stop();
-    _tally(TallyTurnClosed{s, _units_moment()});
-    services->_tick_buffs(*this, s);
-    _tick_sunk(s);
-    services->_tick_cooldowns(*this, s);
-    services->_tick_persistent_effects(*this);
-    ++turn_number;
-    const TurnOrder::Handover handover = _turn_order.after(
-        s, seat_count(), team_mode, player_teams, [this](int k) { return !player_dead(k); },
-        [this](int k) { return practice ? practice->seat_plays(*this, k, !player_dead(k)) : !player_dead(k); });
-    turn_number += handover.passed;
-    if (handover.new_round) ++_rounds_completed;
-    const int next = handover.next;
-    if (next < 0) {
-        // Nobody can play: no turn opens, and the RESOLVE that led here does
-        // not run the hand-over again (turn number and cooldowns would race).
-        _no_seat_left = true;
-        Log::warn("No seat left to play at turn ", turn_number);
-        return;
-    }
-    current_player_index_v = next;
-    _start_turn();
+    _turns.on_wendrel_sunk(seat);
 }
 
 // --- win test -------------------------------------------------------------------------------
@@ -782,12 +617,12 @@ void Game::_check_win_condition(bool forced) {
         player_dead_v[static_cast<size_t>(s)] = true;
         if (OptSound death = unit_sound(WENDREL_DEATH_SOUND)) play_sound(*death, p->position);
         const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
-        _tally(TallyWendrelFell{s, current_player_index_v, turn_number, p->position.x, wet});
+        _tally(TallyWendrelFell{s, _turns.seat(), _turns.number(), p->position.x, wet});
         p->is_active = false;
         p->release_mover();
         services->_on_seat_fallen(*this, s);
     }
-    if (!forced && (turn_phase_v == TurnPhase::FIRE || turn_phase_v == TurnPhase::RESOLVE)) return;
+    if (!forced && (_turns.phase() == TurnPhase::FIRE || _turns.phase() == TurnPhase::RESOLVE)) return;
     if (seat_count() <= 1) return;
     auto standing = [&](int s) { return !player_dead(s) && !resigned[static_cast<size_t>(s)]; };
     int winner = -1;

@@ -67,8 +67,8 @@ nlohmann::json Game::_build_snapshot(bool with_terrain) const {
     snap["terrain"] = nlohmann::json::binary(std::move(png));
     snap["turn_time"] = _turn_clock.limit();
     snap["time_left"] = _turn_clock.left();
-    snap["current"] = current_player_index_v;
-    snap["rounds"] = _rounds_completed;
+    snap["current"] = _turns.seat();
+    snap["rounds"] = _turns.rounds_completed();
     snap["water_y"] = _water ? static_cast<int64_t>(_water->water_y_position) : -1;
     nlohmann::json players_out = nlohmann::json::array();
     const nlohmann::json roster = connection->roster();

@@ -102,8 +102,8 @@ void HoldPolicy::set(bool on, bool scenery_runs) {
     } else {
         const int64_t waited = now_ms - _started_ms;
         if (g.online && g._sim_frame > 0 && waited >= WAIT_LOG_MS && _why != "idle")
-            Log::info("WAITED ", waited, " ms at tick ", g._sim_frame, " (turn ", g.turn_number, ", player ",
-                      g.current_player_index_v, ", phase ", static_cast<int>(g.turn_phase_v), "): ", _why);
+            Log::info("WAITED ", waited, " ms at tick ", g._sim_frame, " (turn ", g.turns().number(), ", player ",
+                      g.turns().seat(), ", phase ", static_cast<int>(g.turns().phase()), "): ", _why);
     }
     if (SceneTree* t = _game.tree()) t->set_paused(on);
 }

@@ -75,13 +75,13 @@ std::optional<nlohmann::json> LockstepSession::take_sample() {
         const int64_t ready = _inbox.ready_run(g._sim_frame, owner);
         const double last = _inbox.last_arrival_ms(owner);
         if (ready < Game::NET_CUSHION && g.wall_now() * 1000.0 - last < Game::NET_BATCH_SECONDS * 1000.0) {
-            g.hold().note_why(g.turn_phase_v == TurnPhase::MOVE || g.turn_phase_v == TurnPhase::AIM ? "cushion (moving)"
+            g.hold().note_why(g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM ? "cushion (moving)"
                                                                                                     : "dry");
             return std::nullopt;
         }
         _dry = false;
     }
-    return clean_received(_inbox.take(g._sim_frame, owner), g.current_player_index_v, owner);
+    return clean_received(_inbox.take(g._sim_frame, owner), g.current_player_index(), owner);
 }
 
 nlohmann::json LockstepSession::clean_received(nlohmann::json sample, int seat, int64_t peer) const {
@@ -101,12 +101,12 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
         return std::nullopt;
     }
     nlohmann::json sample;
-    const int seat = g.current_player_index_v;
+    const int seat = g.current_player_index();
     std::shared_ptr<SeatPlayer> bot;
     for (const auto& [s, b] : g.seat_players)
         if (s == seat) bot = b;
     const bool person = seat == g.local_player_id && !bot;
-    if (g.game_over || g.turn_phase_v == TurnPhase::FIRE || g.turn_phase_v == TurnPhase::RESOLVE) {
+    if (g.game_over || g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE) {
         // Bots and taken-over seats send idle samples while the world plays out.
         sample = (person && g.local_sample) ? g.local_sample(g) : idle_sample_json();
     } else if (bot) {
@@ -137,9 +137,9 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
 
 void LockstepSession::_host_away_rules(nlohmann::json& sample) {
     Game& g = _game;
-    const int seat = g.current_player_index_v;
+    const int seat = g.current_player_index();
     if (!g._takeover.count(seat) || g.game_over) return;
-    if (g.turn_phase_v != TurnPhase::MOVE && g.turn_phase_v != TurnPhase::AIM) return;
+    if (g.turn_phase() != TurnPhase::MOVE && g.turn_phase() != TurnPhase::AIM) return;
     auto away = g._away.find(seat);
     if (away == g._away.end()) return;
     const double gone_s = g.wall_now() - away->second / 1000.0;

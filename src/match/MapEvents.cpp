@@ -12,6 +12,7 @@
 #include "core/WaterRules.h"
 #include "match/Game.h"
 #include "match/GameSettings.h"
+#include "match/MatchEventLog.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageIO.h"
 #include "platform/log/Log.h"
@@ -21,6 +22,9 @@
 namespace qel {
 
 namespace {
+
+// The ravens' caw as a flock sets off.
+constexpr const char* RAVEN_CAW = "Audio/Smoke/raven.wav";
 
 SpellPtr record_for(const std::string& kind, const std::string& id) {
     const std::string folder = kind == "monkey" ? "Spells/Map Events/" : "";
@@ -55,7 +59,9 @@ struct MapEvents::LiveFlock : RavenFlockHost {
     void drop_bomb(EventPoint at, EventPoint velocity) override {
         if (!game || !combat || game->game_over) return;
         const Point2 v{velocity.x, velocity.y};
-        MapEventShots::projectile(*combat, bomb, owner, seat, Point2{at.x, at.y}, Point2{0.0, 1.0}, 1.0, &v);
+        const Point2 from{at.x, at.y};
+        if (MapEventShots::projectile(*combat, bomb, owner, seat, from, Point2{0.0, 1.0}, 1.0, &v) && bomb)
+            combat->_cast_sound(from, *bomb);
     }
     void pending_add(int d) override { *pending += d; }
 };
@@ -77,7 +83,7 @@ int MapEvents::start_turn(const Game& g) const {
     return MapEventRules::start_turn(start_from, zombie_monkeys, event_name(), g.seat_count());
 }
 
-bool MapEvents::has_started(const Game& g) const { return g.turn_number >= start_turn(g); }
+bool MapEvents::has_started(const Game& g) const { return g.turns().number() >= start_turn(g); }
 SpellPtr MapEvents::icon_spell() const {
     if (!_entry || _entry->record.empty()) return nullptr;
     return record_for(_entry->kind, _entry->record);
@@ -92,9 +98,9 @@ const RavenFlock* MapEvents::carrying_flock() const {
 }
 
 int MapEvents::rounds_left(const Game& g) const {
-    return MapEventRules::rounds_left(start_turn(g), g.turn_number, g.seat_count());
+    return MapEventRules::rounds_left(start_turn(g), g.turns().number(), g.seat_count());
 }
-double MapEvents::progress(const Game& g) const { return MapEventRules::progress(start_turn(g), g.turn_number); }
+double MapEvents::progress(const Game& g) const { return MapEventRules::progress(start_turn(g), g.turns().number()); }
 bool MapEvents::active(const Game& g) const { return enabled && _entry.has_value() && !g.replaying; }
 
 double MapEvents::_floor_y(const Game& g) const {
@@ -106,8 +112,8 @@ double MapEvents::_floor_y(const Game& g) const {
 std::vector<StrikeForecast> MapEvents::next_strikes(const Game& g) const {
     if (!active(g)) return {};
     TurnOrderView o;
-    o.turn_number = g.turn_number;
-    o.current_seat = g.current_player_index_v;
+    o.turn_number = g.turns().number();
+    o.current_seat = g.turns().seat();
     for (int s = 0; s < g.seat_count(); ++s) o.dead.push_back(g.player_dead(s));
     o.team_mode = g.team_mode;
     o.teams = g.player_teams;
@@ -123,9 +129,9 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
     if (!wendrel) return false;
     const PixelTerrain* terrain = g.pixel_terrain();
     const int width = terrain ? terrain->width : 0;
-    Pcg32 gen = MapEventRules::turn_generator(g.sim_seed, g.turn_number);
-    const double x = MapEventRules::strike_x(gen, width, g.turn_number, start_turn(g), g.seat_count());
-    if (g.turn_number % std::max(1, _entry->every) != 0) return false;
+    Pcg32 gen = MapEventRules::turn_generator(g.sim_seed, g.turns().number());
+    const double x = MapEventRules::strike_x(gen, width, g.turns().number(), start_turn(g), g.seat_count());
+    if (g.turns().number() % std::max(1, _entry->every) != 0) return false;
     const double floor_y = _floor_y(g);
     const std::string& kind = _entry->kind;
     if (kind == "monkey") {
@@ -150,8 +156,9 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         }
         auto live = std::make_unique<LiveVolcano>();
         live->v.setup({x, floor_y}, seat);
-        live->host = std::make_unique<CombatVolcanoHost>(c, owner, seat, record_for("volcano", "fireball"),
+        live->host = std::make_unique<CombatVolcanoHost>(c, owner, seat, record, record_for("volcano", "fireball"),
                                                          record_for("volcano", "napalm_bomb"), _mountain);
+        c._cast_sound(Point2{x, floor_y}, *record);
         live->v.start_eruption();
         _volcanos.push_back(std::move(live));
         return true;
@@ -159,8 +166,10 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
     if (kind == "fissure") {
         Projectile* p =
             MapEventShots::projectile(c, record, owner, seat, Point2{x, floor_y}, Point2{0.0, 1.0}, record->base_speed);
-        if (p) p->aim_target_pos = Point2{x, floor_y};
-        return p != nullptr;
+        if (!p) return false;
+        p->aim_target_pos = Point2{x, floor_y};
+        c._cast_sound(p->position, *record);
+        return true;
     }
     if (kind == "smoke") {
         _smoke_rain(g, c, seat, gen, x, floor_y);
@@ -171,6 +180,7 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         if (!p) return false;
         p->vel_x = 0.0;
         p->vel_y = -MapEventRules::LAUNCHER_UP;
+        c._cast_sound(p->position, *record);
         std::optional<EventPoint> feet;
         if (!c._in_arcane_tower(owner) && owner.surface())
             feet = EventPoint{owner.position().x, owner.position().y + UnitMask::radius_of(*owner.surface())};
@@ -179,8 +189,8 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
             if (m && m->creature_type_id == MapEventRules::IMP_CREATURE_TYPE && m->hp() > 0)
                 imps.push_back({m->position.x, m->position.y + m->creature_size() / 2.0});
         const PixelTerrain* t = g.pixel_terrain();
-        const EventPoint aim =
-            MapEventRules::arrow_target(g.turn_number, g.seat_count(), feet, imps, x, floor_y, gen, t ? t->width : 0);
+        const EventPoint aim = MapEventRules::arrow_target(g.turns().number(), g.seat_count(), feet, imps, x, floor_y,
+                                                           gen, t ? t->width : 0);
         p->homing_target_pos = Point2{aim.x, aim.y};
         return true;
     }
@@ -245,7 +255,7 @@ void MapEvents::_smoke_rain(Game& g, Combat& c, int seat, Pcg32& gen, double x, 
                 break;
             }
     for (auto& f : _flocks)
-        if (f->name == "RavenFlock") f->name = "RavenFlockLeaving" + std::to_string(g.turn_number);
+        if (f->name == "RavenFlock") f->name = "RavenFlockLeaving" + std::to_string(g.turns().number());
     auto f = std::make_unique<LiveFlock>();
     f->game = &g;
     f->combat = &c;
@@ -255,6 +265,8 @@ void MapEvents::_smoke_rain(Game& g, Combat& c, int seat, Pcg32& gen, double x, 
     f->pending = &_flock_pending;
     f->flock.setup(*f, plan.marks, plan.dir, land_y, width);
     _flocks.push_back(std::move(f));
+    // The ravens caw as they set off, over the strike.
+    g.events().add(UnitSounded{Vec2{static_cast<float>(x), 0.0f}, SoundRef{RAVEN_CAW, 1.0}, 1.0});
 }
 
 void MapEvents::monkeys_throw(Game& g, Combat& c, int seat) {
@@ -263,8 +275,13 @@ void MapEvents::monkeys_throw(Game& g, Combat& c, int seat) {
 }
 
 void MapEvents::reactivate_volcanos(int seat) {
-    for (auto& l : _volcanos)
-        if (l->v.owner_index == seat) l->v.tick_turn();
+    for (auto& l : _volcanos) {
+        if (l->v.owner_index != seat) continue;
+        const bool was = l->v.expired;
+        l->v.tick_turn();
+        // Its last turn over, the volcano ends with its record's explosion; the mountain stays.
+        if (!was && l->v.expired) l->host->closing_blast(l->v.position);
+    }
 }
 
 void MapEvents::remove_volcanos_for_owner(int seat) {

@@ -60,7 +60,7 @@ int GameCombat::_side_of(int seat) const {
     return seat;
 }
 
-int GameCombat::_turn_number() const { return _game.turn_number; }
+int GameCombat::_turn_number() const { return _game.turns().number(); }
 
 void GameCombat::_dig_circle(Point2 at, double radius) { _game.destroy_terrain_circle(at.narrow(), radius); }
 
@@ -100,6 +100,8 @@ const MatchRules& MatchCombat::rules() const { return _game.rules(); }
 MatchCombat::MatchCombat(Game& game, HealOrbs& heal_orbs)
     : _game(game), _combat(std::make_unique<GameCombat>(*this, game, heal_orbs)) {}
 
+MatchCombat::MatchCombat(Game& game) : _game(game), _combat(std::make_unique<GameCombat>(*this, game)) {}
+
 MatchCombat::~MatchCombat() = default;
 
 void MatchCombat::create_reticles(Game& g) {
@@ -122,8 +124,8 @@ void MatchCombat::remove_creature(Creature& c) {
     c.queue_free();
 }
 
-void MatchCombat::start_resolve() { _game._start_resolve(); }
-void MatchCombat::start_resolve_non_terminal() { _game._start_resolve_non_terminal(); }
+void MatchCombat::start_resolve() { _game.turns().start_resolve(); }
+void MatchCombat::start_resolve_non_terminal() { _game.turns().start_resolve_keeping_turn(); }
 Creature* MatchCombat::selected_creature() const { return _game.selected_creature(); }
 
 // A selected minion that is destroyed hands its seat back to the wendrel.
@@ -185,7 +187,7 @@ void MatchCombat::_resign(Game& g, int seat) {
     Log::info("Seat ", seat, " resigned");
     g._check_win_condition(true);
     // A flight under way runs to its end.
-    if (!g.game_over && seat == g.current_player_index_v) g._skip_turn();
+    if (!g.game_over && seat == g.turns().seat()) g.turns().skip();
 }
 
 void MatchCombat::_spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power,
@@ -211,9 +213,9 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
             g.click_mode = Game::NO_MODE;
             Player* p = g._get_active_entity();
             if (p && p->enter_aim_mode()) {
-                g.turn_phase_v = TurnPhase::AIM;
+                g.turns().set_phase(TurnPhase::AIM);
             } else {
-                g.turn_phase_v = TurnPhase::MOVE;
+                g.turns().set_phase(TurnPhase::MOVE);
             }
             g._update_hud();
             return true;
@@ -223,7 +225,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
             if (!_combat->_summon_spot_ok(unit, g.current_spell(), Point2::of(at))) return false;
             g.click_mode = Game::NO_MODE;
             if (Player* p = g.player(seat)) p->summon_radius = 0.0;
-            g.turn_phase_v = TurnPhase::FIRE;
+            g.turns().set_phase(TurnPhase::FIRE);
             if (g.spell_panel && g.current_spell()) g.spell_panel->use_charge(g.current_spell());
             _combat->_execute_summon_placement(seat, unit, Point2::of(at));
             return true;
@@ -235,23 +237,25 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
         default:
             Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
             g.current_spell_v.reset();
-            g.turn_phase_v = TurnPhase::MOVE;
+            g.turns().set_phase(TurnPhase::MOVE);
             g._update_hud();
             return true;
     }
 }
+
+void MatchCombat::clear_arrow_target(Game&) { _combat->_arrow_target_pos = Point2{}; }
 
 void MatchCombat::_route_executor(Game& g, int row, int seat) {
     if (_route_placement(g, row, seat)) return;
     if (_route_lasting(g, row, seat)) return;
     if (_route_other(g, row, seat)) return;
     Log::info("Cast of seat ", seat, " takes route ", row, ", whose effect is not in this build; the turn resolves");
-    g._start_resolve();
+    g.turns().start_resolve();
 }
 
 void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double power, int seat) {
     // Shared bookkeeping.
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     _combat->active_projectiles.clear();
     Player* wendrel = g.player(seat);
     const SpellPtr spell = g.current_spell_v;
@@ -303,7 +307,7 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
             wendrel->shield_absorbs_all = s.shield_absorbs_all;
             wendrel->shield_turns_left = s.shield_duration_turns;
         }
-        g._start_resolve();
+        g.turns().start_resolve();
         return;
     }
     if (s.spell_id == 171) return route(10);
@@ -324,7 +328,7 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     if (s.summon_creature) {
         last_route = 25;
         _combat->_spawn_creature(seat, Point2::of(start), Point2::of(direction), power);
-        g._start_resolve();
+        g.turns().start_resolve();
         return;
     }
     if (s.creates_terrain) {

@@ -33,22 +33,22 @@ class Player;
 
 // Combat whose neighbours are the match controller: it answers the match's
 // rules, smoke rules, spell bars and builders itself, and tells its looks,
-// sounds, recording and tally as events of the match's log; the heal orbs'
-// view comes from the program around the match. The ports are bases listed
-// before Combat, so they exist when Combat is handed them.
+// sounds, recording and tally as events of the match's log; the heal orbs
+// are events of that log too, unless the program around the match gives
+// their view. The ports are bases listed before Combat, so they exist when
+// Combat is handed them.
 class GameCombat : public CombatRules,
                    public CombatSmoke,
                    public CombatSpellBars,
                    public CombatBuilders,
                    public CombatViews,
                    public CombatTally,
+                   public HealOrbs,
                    public Combat {
 public:
-    GameCombat(CombatHost& host, Game& game, HealOrbs& heal_orbs)
-        : Combat(host, CombatPorts{*this, *this, *this, *this, heal_orbs, *this, *this}), _game(game) {
-        _bind_smoke_sources();
-        _show_volcano_puffs();
-    }
+    GameCombat(CombatHost& host, Game& game, HealOrbs& heal_orbs) : GameCombat(host, game, &heal_orbs) {}
+    // The heal orbs become events of the match's log.
+    GameCombat(CombatHost& host, Game& game) : GameCombat(host, game, nullptr) {}
     // The events the match tells its views through.
     MatchEventLog& events() const;
 
@@ -70,6 +70,7 @@ public:
     void _smoke_struck(const UnitRef& caster) override;
     bool _smoke_marked_by(const UnitRef& unit, const UnitRef& caster) override;
     bool _map_events_started() const override;
+    bool _turn_opening() const override;
     int _buff_count(int seat, const std::string& type) const override;
     void _refresh_spell_bar(int seat) override;
     void _update_hud() override;
@@ -82,13 +83,16 @@ public:
     // The burst of the Smoke book's casts, in dark smoke.
     static constexpr const char* SMOKE_BURST_SHEET = "Spells/Explosion sprite sheets/darksmokeexplosion.png";
     void _spawn_smoke_burst(Point2 at) override;
-    void _frost_puff(Point2 at) override;
+    void _frost_puff(Point2 at, Point2 velocity16) override;
     void _lightning_crackle(Point2 at, Point2 velocity16) override;
     void _cast_sound(Point2 at, const Spell& spell) override;
     void _impact_sound(Point2 pos, const Spell& spell) override;
     void _summon_sound(Point2 at, const Spell& spell) override;
     void _death_sound(Creature& c) override;
     void _bounce_sound(Point2 at, const Spell* spell) override;
+    void _bank_sound(int id) override;
+    // --- HealOrbs: the orb is shown from where it is sent to where the caster stands now.
+    void send_heal_orb(Point2 from, const UnitRef& to) override;
     // The blast's line in the match's replay recording (GameWatch.cpp).
     void _record_boom(Point2 pos, const Spell* spell) override;
     std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p) override;
@@ -130,6 +134,14 @@ public:
     MapEvents* map_events = nullptr;
 
 private:
+    // The bases before Combat exist when its ports are handed to it.
+    GameCombat(CombatHost& host, Game& game, HealOrbs* heal_orbs)
+        : Combat(host, CombatPorts{*this, *this, *this, *this, heal_orbs ? *heal_orbs : *this, *this, *this}),
+          _game(game) {
+        _bind_smoke_sources();
+        _show_volcano_puffs();
+    }
+
     SmokeCombat& _smoke();
     // The visibility rules read the live clouds and the night from the fields.
     void _bind_smoke_sources();
@@ -150,6 +162,8 @@ public:
 
     // The heal orbs' view outlives the match.
     MatchCombat(Game& game, HealOrbs& heal_orbs);
+    // The heal orbs are events of the match's log (HealOrbSent).
+    explicit MatchCombat(Game& game);
     ~MatchCombat() override;
 
     Combat& combat() { return *_combat; }
@@ -166,6 +180,7 @@ public:
     void _resign(Game& g, int seat) override;
     void create_reticles(Game& g) override;
     bool execute_click_mode(Game& g, int mode, Vec2 at) override;
+    void clear_arrow_target(Game& g) override;
     // The first round's Zero Shield rule binds every seat.
     bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const override;
     // Deflectors, volcanoes, towers, the sanctuary and minion behaviours.

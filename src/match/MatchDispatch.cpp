@@ -43,7 +43,7 @@ bool MatchCombat::_route_other(Game& g, int row, int seat) {
                 _combat->damage_auras._plant_damage_aura(seat, unit.position(), spell);
                 _combat->damage_auras.mark_newest_as_tower(seat);
             }
-            g._start_resolve();
+            g.turns().start_resolve();
             return true;
         case 10:
             if (wendrel) {
@@ -52,7 +52,7 @@ bool MatchCombat::_route_other(Game& g, int row, int seat) {
                 _combat->_spawn_arcane_effect(Point2::of(wendrel->position));
                 _combat->_cast_sound(Point2::of(wendrel->position), *spell);
             }
-            g._start_resolve();
+            g.turns().start_resolve();
             return true;
         case 11:
             if (wendrel) {
@@ -60,12 +60,12 @@ bool MatchCombat::_route_other(Game& g, int row, int seat) {
                 _combat->_spawn_smoke_burst(Point2::of(wendrel->position));
                 _combat->_cast_sound(Point2::of(wendrel->position), *spell);
             }
-            g._start_resolve_non_terminal();
+            g.turns().start_resolve_keeping_turn();
             return true;
         case 12:
             _spawn_nightfall_field(g, seat);
             if (wendrel) _combat->_cast_sound(Point2::of(wendrel->position), *spell);
-            g._start_resolve();
+            g.turns().start_resolve();
             return true;
         case 13: _transform(g, seat); return true;
         case 14: _handle_self_cast(g, seat, unit, _cast_direction, _cast_power); return true;
@@ -104,13 +104,13 @@ void MatchCombat::_transform(Game& g, int seat) {
     _combat->_refresh_spell_bar(seat);
     if (spell->is_damage_aura) _combat->damage_auras._attach_damage_aura_to(seat, UnitRef(p), spell);
     _combat->_cast_sound(Point2::of(p->position), *spell);
-    g._start_resolve();
+    g.turns().start_resolve();
 }
 
 void MatchCombat::_handle_self_cast(Game& g, int seat, const UnitRef& unit, Vec2 direction, double power) {
     const SpellPtr spell = g.current_spell_v;
     if (!unit.alive()) {
-        g._start_resolve();
+        g.turns().start_resolve();
         return;
     }
     const Point2 at = unit.position();
@@ -135,7 +135,7 @@ void MatchCombat::_handle_self_cast(Game& g, int seat, const UnitRef& unit, Vec2
         }
     }
     _combat->_apply_explosion(at, radius, spell.get(), UnitRef{});
-    g._start_resolve();
+    g.turns().start_resolve();
 }
 
 void MatchCombat::_fire_sky_volley(Game& g, int seat, Vec2 pos, Vec2 direction, double power) {
@@ -181,19 +181,19 @@ void MatchCombat::_sky_volley_at(Game& g, const SpellPtr& spell, int seat, Point
 
 void MatchCombat::_handle_recall_device(Game& g, int seat, const UnitRef& unit) {
     if (!unit.alive()) {
-        g._start_resolve();
+        g.turns().start_resolve();
         return;
     }
     if (auto it = recall_markers.find(seat); it != recall_markers.end()) {
         const Point2 mark = it->second;
         recall_markers.erase(it);
         // The teleport starts the resolve; a spot it cannot reach ends the turn here.
-        if (!_combat->targeting._execute_teleport(seat, unit, mark)) g._start_resolve();
+        if (!_combat->targeting._execute_teleport(seat, unit, mark)) g.turns().start_resolve();
         return;
     }
     recall_markers[seat] = unit.position();
     _combat->_spawn_arcane_effect(unit.position());
-    g._start_resolve();
+    g.turns().start_resolve();
 }
 
 void MatchCombat::_handle_redo_spell(Game& g, int seat, Vec2 pos) {
@@ -203,7 +203,7 @@ void MatchCombat::_handle_redo_spell(Game& g, int seat, Vec2 pos) {
     if (!again || again->redo_spell) {
         if (it != last_spell_cast.end())
             Log::info("Seat ", seat, "'s remembered spell ", it->second.spell_path, " is gone; the turn resolves");
-        g._start_resolve();
+        g.turns().start_resolve();
         return;
     }
     const LastCast cast = it->second;

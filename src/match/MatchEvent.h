@@ -165,11 +165,19 @@ struct TallyNoted {
     TallyEvent what;
 };
 
+// --- looks the combat side sends ----------------------------------------------------
+// A drain payout's heal orb, flying from the blast to where the healed caster
+// stood when it was paid.
+struct HealOrbSent {
+    Vec2 from;
+    Vec2 to;
+};
+
 using MatchEvent =
     std::variant<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed, MasterMuteSet,
                  ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown, FirePuffShown,
                  BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
-                 BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted, TallyNoted>;
+                 BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted, TallyNoted, HealOrbSent>;
 
 // --- what a view's visitor must be ------------------------------------------------------
 // A handler that says "nothing to do" for each kind named, so a view lists

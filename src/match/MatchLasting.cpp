@@ -36,6 +36,8 @@ public:
         for (PersistentEffect& e : _combat.persistent.persistent_effects) e.shown_time += delta;
         // The volcanoes' smoke goes on; its draws are reseeded before the next tick.
         _combat.volcanoes.hold_tick(delta);
+        // Flame sheets flicker on.
+        _combat.deflectors.hold_tick(delta);
         _services._update_seed_preview(_game);
     }
 
@@ -92,6 +94,8 @@ bool GameCombat::_smoke_marked_by(const UnitRef& unit, const UnitRef& caster) {
 bool GameCombat::_map_events_started() const {
     return map_events && map_events->active(_game) && map_events->has_started(_game);
 }
+
+bool GameCombat::_turn_opening() const { return _game.turns().opening(); }
 
 int GameCombat::_buff_count(int seat, const std::string& type) const {
     const auto it = seat_tables.player_buffs.find(seat);
@@ -175,7 +179,7 @@ void MatchCombat::_tick_persistent_effects(Game& g) {
 
 void MatchCombat::_on_seat_fallen(Game& g, int seat) {
     // A wendrel falling in another seat's turn is that seat's kill.
-    const int killer = g.current_player_index_v;
+    const int killer = g.turns().seat();
     if (seat != killer && killer >= 0) {
         auto& kills = _combat->player_kill_count;
         if (static_cast<int>(kills.size()) <= killer) kills.resize(static_cast<size_t>(killer) + 1, 0);
@@ -255,7 +259,7 @@ bool MatchCombat::_route_lasting(Game& g, int row, int seat) {
         case 15:
             _combat->seat_tables._apply_buff(seat, SeatTables::ENERGISER, spell->buff_duration_turns,
                                              spell->buff_damage_bonus);
-            g._start_resolve();
+            g.turns().start_resolve();
             return true;
         case 21: _combat->persistent._start_rain_spell(spell, pointer); return true;
         case 22: _combat->storms._spawn_overhead_emitter(seat, unit, spell, pointer.x); return true;
@@ -289,13 +293,13 @@ bool MatchCombat::_seed_click(Game& g, Vec2 at) {
     const int seat = g.current_player_index();
     if (!spell || !_combat->seeds._is_seed_placement_valid(spell.get(), Point2::of(at))) return false;
     g.click_mode = Game::NO_MODE;
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     // The charge is the bar's; the planting starts the cooldown and the resolve.
     if (g.spell_panel) g.spell_panel->use_charge(spell.get());
     _combat->seeds._seed_placing = true;
     if (!_combat->seeds._place_seed_creature(seat, Point2::of(at), spell)) {
         Log::warn("The seed of ", spell->spell_name, " could not be planted");
-        g._start_resolve();
+        g.turns().start_resolve();
     }
     seed_preview = TreeSeeds::Preview{};
     return true;

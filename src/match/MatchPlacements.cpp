@@ -43,7 +43,7 @@ bool MatchCombat::_click_targeted(Game& g, Vec2 at) {
         // The pick opened the mode: targeting opens unpaid with it.
         if (!g.current_spell_v) return true;
         _combat->_begin_targeting(seat, g.current_spell_v);
-        g._non_terminal_resolve = false;
+        g.turns().set_keeps_turn(false);
     }
     const bool unpaid = t._teleport_unpaid;
     const SpellPtr spell = t._teleport_spell;
@@ -59,7 +59,7 @@ bool MatchCombat::_click_wall(Game& g, Vec2 at) {
     if (!unit.alive() || !_combat->_summon_spot_ok(unit, g.current_spell(), Point2::of(at))) return false;
     const int seat = g.current_player_index();
     if (Player* p = unit.player()) p->summon_radius = 0.0;
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     if (g.spell_panel && g.current_spell()) g.spell_panel->use_charge(g.current_spell());
     _combat->_execute_wall_placement(seat, unit, Point2::of(at));
     return true;
@@ -119,9 +119,9 @@ void MatchCombat::_execute_tower_placement(Game& g, int seat, Player& p, const S
         _combat->damage_auras.mark_newest_as_tower(seat);
     }
     // 8.
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     g._update_hud();
-    g._start_resolve();
+    g.turns().start_resolve();
 }
 
 // --- dispatch rows -----------------------------------------------------------------------------------
@@ -138,7 +138,7 @@ bool MatchCombat::_route_placement(Game& g, int row, int seat) {
             _combat->targeting._enter_teleport_mode(spell);
             _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);
             g.click_mode = Game::TARGETED;
-            g.turn_phase_v = TurnPhase::FIRE;
+            g.turns().set_phase(TurnPhase::FIRE);
             g._update_hud();
             g.phase_label = TELEPORT_LABEL;
             return true;

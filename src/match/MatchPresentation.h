@@ -24,7 +24,7 @@ public:
 
     // A shot's flight sound, stepped by the shot and stopped when it ends;
     // null for none. `spell` is null for a shot made without a record.
-    virtual std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const SpellPtr& spell) = 0;
+    virtual std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const SpellPtr& spell, double volume_db) = 0;
 
     // --- the bank's sounds that units keep ------------------------------------
     // Sound references a unit carries and plays later: a minion's select,

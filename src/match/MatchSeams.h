@@ -202,6 +202,9 @@ public:
     // --- click-mode executors (targeted casts, placements) ---------------------
     // Runs the click of an open mode at the point; true when the mode closed.
     virtual bool execute_click_mode(Game& g, int mode, Vec2 at) = 0;
+    // The pick's targeting closed without a cast (a cancel, a dropped pick,
+    // the turn's end): the arrow's homing target goes with it.
+    virtual void clear_arrow_target(Game& g) = 0;
 
     // --- match rules of the next issues --------------------------------------------
     // A seat resigns (marks it resigned, tests the win, skips its turn).

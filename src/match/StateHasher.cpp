@@ -12,7 +12,7 @@ namespace qel {
 
 int64_t StateHasher::light(const Game& g) {
     DetHasher h;
-    h.begin_list().add_int(g.current_player_index_v).add_int(g.turn_number).add_int(static_cast<int>(g.turn_phase_v));
+    h.begin_list().add_int(g.turns().seat()).add_int(g.turns().number()).add_int(static_cast<int>(g.turns().phase()));
     for (const Player* p : g.players) {
         if (!p || !p->mover) continue;
         h.begin_list()
@@ -38,10 +38,10 @@ int64_t StateHasher::full(const Game& g) {
     DetHasher h;
     h.begin_list();
     h.add_int(g._sim_frame)
-        .add_int(g.turn_number)
-        .add_int(g.current_player_index_v)
-        .add_int(static_cast<int>(g.turn_phase_v));
-    h.add_int(g._rounds_completed);
+        .add_int(g.turns().number())
+        .add_int(g.turns().seat())
+        .add_int(static_cast<int>(g.turns().phase()));
+    h.add_int(g.turns().rounds_completed());
     h.begin_list();
     for (size_t s = 0; s < g.players.size(); ++s) {
         const Player* p = g.players[s];
@@ -73,7 +73,9 @@ int64_t StateHasher::full(const Game& g) {
     h.end_list();
     const Water* water = g.water();
     h.add_int(water ? bits(water->water_y_position) : 0).add_int(water ? bits(water->floor_y_position) : 0);
-    h.add_int(bits(g.resolve_timer)).add_int(bits(g._resolve_held)).add_int(bits(g._turn_start_held));
+    h.add_int(bits(g.turns().resolve_timer()))
+        .add_int(bits(g.turns().resolve_held()))
+        .add_int(bits(g.turns().opening_held()));
     h.add_int(bits(g._seq_fire_tick_accum)).add_int(g._seq_fire_remaining);
     if (const PixelTerrain* t = g.pixel_terrain(); t && t->terrain_image) h.add_bytes(t->terrain_image->bytes());
     else h.add_bytes(std::string_view());
@@ -89,7 +91,7 @@ int64_t StateHasher::full(const Game& g) {
 
 int64_t StateHasher::rest(const Game& g) {
     DetHasher h;
-    h.begin_list().add_int(static_cast<int>(g.turn_phase_v)).add_int(g.current_player_index_v);
+    h.begin_list().add_int(static_cast<int>(g.turns().phase())).add_int(g.turns().seat());
     for (const Player* p : g.players) {
         if (!p) continue;
         if (p->mover) MoverBits::add_mover(h, *p->mover);

@@ -83,12 +83,12 @@ void TickTrace::record(const Game& g) {
     }
     char head[96];
     if (_exact) {
-        std::snprintf(head, sizeof head, "%" PRId64 " ph%d cur%d | ", g._sim_frame, static_cast<int>(g.turn_phase_v),
-                      g.current_player_index_v);
+        std::snprintf(head, sizeof head, "%" PRId64 " ph%d cur%d | ", g._sim_frame, static_cast<int>(g.turns().phase()),
+                      g.turns().seat());
         _write(head + units + " | " + shot_text);
     } else {
         std::snprintf(head, sizeof head, "%" PRId64 " ph%d cur%d turn%d | ", g._sim_frame,
-                      static_cast<int>(g.turn_phase_v), g.current_player_index_v, g.turn_number);
+                      static_cast<int>(g.turns().phase()), g.turns().seat(), g.turns().number());
         _write(head + units + " | " + std::to_string(shots.size()) + ": " + shot_text);
     }
 }

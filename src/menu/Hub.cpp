@@ -313,10 +313,16 @@ void Hub::_page_replays() {
 }
 
 void Hub::_page_settings() {
-    auto* fps = _page->add(UiKit::button("Show FPS", 16));
+    const bool shown = _fps && _fps->is_enabled();
+    auto* fps = _page->add(UiKit::button(show_fps_text(shown), 16));
+    fps->set_name(SHOW_FPS);
     fps->set_toggle_mode(true);
-    fps->set_pressed_no_signal(_fps && _fps->is_enabled());
-    fps->toggled.connect(this, [this](bool on) { set_show_fps(on); });
+    fps->set_pressed_no_signal(shown);
+    fps->set_disabled(!_fps);
+    fps->toggled.connect(this, [this, fps](bool on) {
+        set_show_fps(on);
+        fps->set_text(show_fps_text(_fps && _fps->is_enabled()));
+    });
     auto* looks = _page->add(std::make_unique<SettingsPage>());
     looks->reload = [this] {
         if (reload) reload();
@@ -324,12 +330,16 @@ void Hub::_page_settings() {
     _page->add(UiKit::label("Controls", 18, UiKit::TEXT, true));
     auto* keys = _page->add(std::make_unique<KeybindPanel>());
     keys->set_v_size_flags(SizeFlags::EXPAND_FILL);
+    // The page scrolls: the key list is not a second scroll area inside it.
+    keys->set_page_scrolls(true);
     if (_router) keys->attach(*_router);
 }
 
 void Hub::set_show_fps(bool on) {
     if (_fps) _fps->set_enabled(on);
 }
+
+std::string Hub::show_fps_text(bool on) { return std::string(SHOW_FPS) + (on ? ": on" : ": off"); }
 
 void Hub::quick_play() { _lobby.queue_join(60, ""); }
 

@@ -100,6 +100,9 @@ public:
     void editor_saved();
     void show_profile(const std::string& name);
     void set_show_fps(bool on);
+    // The settings' counter switch: named SHOW_FPS, its text saying its state.
+    static constexpr const char* SHOW_FPS = "Show FPS";
+    static std::string show_fps_text(bool on);
 
     // The password field of a private game's row (none when not listed).
     LineEdit* password_field(int64_t id) const;

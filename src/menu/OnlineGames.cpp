@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Loadout.h"
 #include "forms/StaffMode.h"
 #include "net/MultiplayerManager.h"
 #include "net/RelayPeer.h"
@@ -9,6 +10,7 @@
 #include "online/LobbyClient.h"
 #include "online/WaitingRoom.h"
 #include "platform/log/Log.h"
+#include "units/SeatDressing.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -59,6 +61,9 @@ void OnlineGames::_fresh_net(bool watch) {
     _net->spectating_v = watch;
     // A staff account's wish for the staff form travels in its roster entry.
     _net->local_arcane = _lobby.is_staff() && StaffMode::wanted();
+    // The saved wendrel and spellbook travel in the roster entry too.
+    _net->local_outfit = SeatDressing::saved_outfit_record();
+    _net->local_loadout = Loadout::saved_ids();
     _watching = watch;
     _started = false;
     _hosting = false;

@@ -1,6 +1,7 @@
 #include "menu/SettingsPage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionButton.h"
 #include "presentation/AudioManager.h"
+#include "presentation/ShotWhoosh.h"
 #include "presentation/MenuScaler.h"
 #include "ui/MenuKit.h"
 #include "ui/UiKit.h"
@@ -43,6 +45,20 @@ std::string percent(double v) { return std::to_string(static_cast<int>(std::lrou
 }  // namespace
 
 std::string SettingsPage::next_theme(const std::string& current) { return after(theme_order(), current); }
+
+std::string SettingsPage::theme_label(const std::string& key) {
+    if (key == UiLookTables::MATCH) return "Like the backdrop";
+    const UiThemeEntry* t = UiLookTables::theme(key);
+    return t ? std::string(t->label) : key;
+}
+
+std::string SettingsPage::backdrop_label(const std::string& key) {
+    if (const MapBackdrop* b = UiLookTables::map(key)) return std::string(b->label);
+    if (!UiLookTables::sky(key) || key.empty()) return key;
+    std::string label = key;
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return label;
+}
 
 std::string SettingsPage::next_backdrop(const std::string& current) { return after(backdrop_order(), current); }
 
@@ -109,10 +125,12 @@ void SettingsPage::_size_choice(const std::string& text, double scale, std::func
 void SettingsPage::_build() {
     while (!children().empty()) children().back()->free_now();
     add(UiKit::label("Looks", 18, UiKit::TEXT, true));
-    add(UiKit::button("Interface colour: " + UiKit::ui_theme_choice(), 15))->pressed.connect(this, [this] {
+    add(UiKit::button("Interface colour: " + theme_label(UiKit::ui_theme_choice()), 15))->pressed.connect(this, [this] {
         cycle_theme();
     });
-    add(UiKit::button("Backdrop: " + UiKit::backdrop(), 15))->pressed.connect(this, [this] { cycle_backdrop(); });
+    add(UiKit::button("Backdrop: " + backdrop_label(UiKit::backdrop()), 15))->pressed.connect(this, [this] {
+        cycle_backdrop();
+    });
     _size_choice("Text size", UiKit::text_scale(), [this](size_t row) { choose_text_size(row); });
     _size_choice("Chat text size", UiKit::chat_scale(), [this](size_t row) { choose_chat_size(row); });
     _row("Menu size " + percent(MenuScaler::menu_size()), [this](int d) { step_menu_size(d); });
@@ -121,6 +139,16 @@ void SettingsPage::_build() {
     add(UiKit::label("Sound", 18, UiKit::TEXT, true));
     _row("Music " + percent(sound->get_volume()), [this](int d) { step_music(d); });
     _row("Effects " + percent(sound->get_sfx_volume()), [this](int d) { step_effects(d); });
+    add(UiKit::button(whoosh_text(ShotWhoosh::whoosh_enabled()), 15))->pressed.connect(this, [this] {
+        toggle_whoosh();
+    });
+}
+
+std::string SettingsPage::whoosh_text(bool on) { return std::string("Whoosh sounds: ") + (on ? "on" : "off"); }
+
+void SettingsPage::toggle_whoosh() {
+    ShotWhoosh::set_whoosh_enabled(!ShotWhoosh::whoosh_enabled());
+    _build();
 }
 
 void SettingsPage::cycle_theme() {

@@ -2,7 +2,8 @@
 // The look, size and sound choices of the settings tab: the interface
 // colour (one of the themes, or "match" to follow the backdrop), the menu
 // backdrop (a sky or an arena picture), the text size of the menus and of
-// the chat (one of the kit's five TEXT_SIZES rows each), the menu size, and the music and effects volumes. Each choice
+// the chat (one of the kit's five TEXT_SIZES rows each), the menu size, the music and effects volumes, and whether
+// flying shots play their flight sound ("Whoosh sounds"). Each choice
 // is stored at once; a change of text size or of the colour in force builds the screen again (reload), since widgets
 // take their look when they are made.
 
@@ -29,6 +30,11 @@ public:
     // The choice after `current` in the offered order (wrapping round).
     static std::string next_theme(const std::string& current);
     static std::string next_backdrop(const std::string& current);
+    // The names the choices show: a theme's label ("Iron"; "Like the backdrop"
+    // for "match"), a backdrop's ("Grassy Hills"; a sky's key with a capital:
+    // "Midnight"); an unknown key as it is.
+    static std::string theme_label(const std::string& key);
+    static std::string backdrop_label(const std::string& key);
     // `value` moved by `delta`, kept in lo..hi and on whole steps of 1/100.
     static double stepped(double value, double delta, double lo, double hi);
     // "Large (115%)": a TEXT_SIZES row as the choice shows it.
@@ -44,6 +50,10 @@ public:
     void step_menu_size(int direction);
     void step_music(int direction);
     void step_effects(int direction);
+    // The flight sounds' switch, kept in the settings file.
+    void toggle_whoosh();
+    // "Whoosh sounds: on" or "... off": the switch's button.
+    static std::string whoosh_text(bool on);
 
 protected:
     void on_enter_tree() override;

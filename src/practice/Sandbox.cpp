@@ -92,12 +92,12 @@ void Sandbox::_update_health_line(Game& g) {
 void Sandbox::tick(Game& g) {
     if (!begun) {
         if (!g.game_started || g.seat_count() < 2 || !g.player(0) || !g.player(0)->mover ||
-            g.turn_phase_v != TurnPhase::MOVE)
+            g.turns().phase() != TurnPhase::MOVE)
             return;
         _begin(g);
     }
     if (Combat* combat = combat_of(g)) combat->seat_tables.clear_cooldowns();
-    if (g.turn_phase_v == TurnPhase::MOVE) {
+    if (g.turns().phase() == TurnPhase::MOVE) {
         for (SpellbookPanel* panel : g.spellbook_panels)
             if (panel) panel->reset_charges();
         for (int s = 0; s < g.seat_count(); ++s) {
@@ -167,18 +167,18 @@ void Sandbox::heal_me(Game& g) {
 }
 
 std::string Sandbox::switch_label(const Game& g) const {
-    return g.current_player_index_v == DUMMY ? "Back to Me" : "Play as Dummy";
+    return g.turns().seat() == DUMMY ? "Back to Me" : "Play as Dummy";
 }
 
 bool Sandbox::switch_disabled(const Game& g) const {
-    return removed || (g.turn_phase_v != TurnPhase::MOVE && g.turn_phase_v != TurnPhase::AIM);
+    return removed || (g.turns().phase() != TurnPhase::MOVE && g.turns().phase() != TurnPhase::AIM);
 }
 
-bool Sandbox::remove_disabled(const Game& g) const { return g.current_player_index_v == DUMMY || placing; }
+bool Sandbox::remove_disabled(const Game& g) const { return g.turns().seat() == DUMMY || placing; }
 
 bool Sandbox::switch_player(Game& g) {
     if (switch_disabled(g)) return false;
-    dummy_plays = g.current_player_index_v != DUMMY;
+    dummy_plays = g.turns().seat() != DUMMY;
     if (g.queue_command) g.queue_command("skip", {});
     else Log::warn(TAG, "no input queue for the turn switch");
     return true;

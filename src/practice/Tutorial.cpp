@@ -152,7 +152,9 @@ int Tutorial::cyclopes_left(const Game& g) const {
 
 int Tutorial::selected(const Game& g) { return g.current_spell_v ? g.current_spell_v->spell_id : -1; }
 
-bool Tutorial::busy(const Game& g) { return g.turn_phase_v == TurnPhase::FIRE || g.turn_phase_v == TurnPhase::RESOLVE; }
+bool Tutorial::busy(const Game& g) {
+    return g.turns().phase() == TurnPhase::FIRE || g.turns().phase() == TurnPhase::RESOLVE;
+}
 
 bool Tutorial::marked(const Game& g) const {
     auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
@@ -269,7 +271,7 @@ void Tutorial::tick(Game& g) {
     if (finished || failed) return;
     if (!begun) {
         if (!g.game_started || g.seat_count() < 2 || !g.player(0) || !g.player(0)->mover ||
-            g.turn_phase_v != TurnPhase::MOVE)
+            g.turns().phase() != TurnPhase::MOVE)
             return;
         _set_up(g);
         return;
@@ -278,7 +280,7 @@ void Tutorial::tick(Game& g) {
     Player* w = g.player(0);
     // 1. Nothing runs out.
     if (Combat* combat = combat_of(g)) combat->seat_tables.clear_cooldowns();
-    if (g.turn_phase_v == TurnPhase::MOVE)
+    if (g.turns().phase() == TurnPhase::MOVE)
         for (SpellbookPanel* panel : g.spellbook_panels)
             if (panel) panel->reset_charges();
     // 2. The step machine.
@@ -311,7 +313,7 @@ void Tutorial::_rescue_rule(Game& g) {
     }
     _line(level == 5 ? 43 : 34);
     ++sunk_ticks;
-    if (sunk_ticks <= RESCUE_TICKS || g.turn_phase_v != TurnPhase::MOVE) return;
+    if (sunk_ticks <= RESCUE_TICKS || g.turns().phase() != TurnPhase::MOVE) return;
     w->sunk = false;
     w->sinking = false;
     if (w->mover) {
@@ -377,7 +379,7 @@ bool Tutorial::fallen_turn(Game& g, int seat) {
 
 void Tutorial::enemy_turn(Game& g) {
     holding = true;
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     std::vector<Creature*> alive;
     for (size_t i = 0; i < units.size(); ++i)
         if (unit_alive(static_cast<int>(i)) && units[i].get()->creature_type_id == CYCLOPS_STATE)

@@ -446,7 +446,7 @@ void ClassicHud::_icon_body(CanvasCommandList& c, int index, Vector2 centre, flo
             const int cd = _cooldown(index);
             if (cd > 0 && !game->cooldown_cast_allowed(game->current_player_index(), sp)) status = std::to_string(cd);
             else if (game->round_blocks(sp))
-                status = std::to_string(game->spell_first_round(sp) - game->current_round());
+                status = std::to_string(game->spell_first_round(sp) - game->turns().round());
             _bar_text(status, {centre.x, centre.y + cap}, rgb(255, 60, 50), true, 1);
         }
     } else {
@@ -464,7 +464,7 @@ void ClassicHud::_draw_hovered(CanvasCommandList& c, int index, Vector2 centre, 
     if (!_castable(index)) {
         std::string why;
         if (const int cd = _cooldown(index); cd > 0) why = plural(cd, "turn");
-        else if (game->round_blocks(sp)) why = plural(game->spell_first_round(sp) - game->current_round(), "round");
+        else if (game->round_blocks(sp)) why = plural(game->spell_first_round(sp) - game->turns().round(), "round");
         _bar_text(why, {centre.x + r + 5, centre.y + _cap() / 2}, rgb(255, 190, 170), false, 0);
     }
 }

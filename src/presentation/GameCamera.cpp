@@ -7,6 +7,7 @@
 #include "platform/input/InputMap.h"
 #include "platform/input/Key.h"
 #include "platform/input/MouseButton.h"
+#include "presentation/ShotLook.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
@@ -26,10 +27,23 @@ GameCamera::GameCamera() : Camera2D("GameCamera") {
 
 std::optional<Vector2> GameCamera::position_of(const Node* node) {
     if (!node) return std::nullopt;
-    if (const auto* p = dynamic_cast<const Player*>(node)) return Vector2{p->position.x, p->position.y};
+    // Where the unit or shot is drawn, between its last two steps, so the view
+    // glides with it instead of stepping at the tick rate.
+    if (const auto* p = dynamic_cast<const Player*>(node)) {
+        // (0, 0) until a look has placed the figure (a match without looks).
+        const Vec2 at = (p->draw_position.x != 0.0f || p->draw_position.y != 0.0f) ? p->draw_position : p->position;
+        return Vector2{at.x, at.y};
+    }
     if (const auto* c = dynamic_cast<const Creature*>(node)) return Vector2{c->position.x, c->position.y};
-    if (const auto* s = dynamic_cast<const Projectile*>(node))
-        return Vector2{static_cast<float>(s->position.x), static_cast<float>(s->position.y)};
+    if (const auto* s = dynamic_cast<const Projectile*>(node)) {
+        const bool stepped = s->_prev_sim_pos.x != 0.0 || s->_prev_sim_pos.y != 0.0 || s->_curr_sim_pos.x != 0.0 ||
+                             s->_curr_sim_pos.y != 0.0;
+        if (!s->is_authoritative || !stepped)
+            return Vector2{static_cast<float>(s->position.x), static_cast<float>(s->position.y)};
+        return ShotLook::interpolated(
+            Vector2{static_cast<float>(s->_prev_sim_pos.x), static_cast<float>(s->_prev_sim_pos.y)},
+            Vector2{static_cast<float>(s->_curr_sim_pos.x), static_cast<float>(s->_curr_sim_pos.y)}, s->accumulator());
+    }
     if (const auto* n = dynamic_cast<const Node2D*>(node)) return n->global_position();
     return std::nullopt;
 }

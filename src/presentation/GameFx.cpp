@@ -6,6 +6,7 @@
 #include "platform/audio/AudioServer.h"
 #include "presentation/DriftingPuff.h"
 #include "presentation/FrostPuffField.h"
+#include "presentation/HealOrb.h"
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
 #include "presentation/MatchFx.h"
@@ -136,6 +137,7 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted, TallyNoted> {
     void operator()(const SpellSoundPlayed& e) const {
         if (fx) fx->_play_sound(OriginalSounds::stream("spell", e.id));
     }
+    void operator()(const HealOrbSent& e) const { HealOrb::send(layer, v2(e.from), v2(e.to)); }
 
     void impact(Vec2 at, const ShownSpell& spell) const {
         if (fx) fx->sound()._play_impact(spell.get(), v2(at), spell.identity);
@@ -153,9 +155,9 @@ void GameFx::drain(std::span<const MatchEvent> events) {
     for (const MatchEvent& e : events) std::visit(visit, e);
 }
 
-std::unique_ptr<ProjectileFlightSound> GameFx::flight_sound(Game& g, const SpellPtr& spell) {
+std::unique_ptr<ProjectileFlightSound> GameFx::flight_sound(Game& g, const SpellPtr& spell, double volume_db) {
     MatchFx* fx = MatchFx::of(g);
-    return fx ? ShotFlightSound::start(fx, spell) : nullptr;
+    return fx ? ShotFlightSound::start(fx, spell, volume_db) : nullptr;
 }
 
 OptSound GameFx::bank_unit_sound(int state, int which) const {

@@ -28,7 +28,7 @@ public:
 
     void drain(std::span<const MatchEvent> events) override;
 
-    std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const SpellPtr& spell) override;
+    std::unique_ptr<ProjectileFlightSound> flight_sound(Game& g, const SpellPtr& spell, double volume_db) override;
     OptSound bank_unit_sound(int state, int which) const override;
     OptSound bank_sound(int id) const override;
     OptSound bank_familiar_charge(int familiar) const override;

@@ -1,5 +1,6 @@
 #include "presentation/KeybindPanel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/input/InputRouter.h"
@@ -45,10 +46,10 @@ KeybindPanel::KeybindPanel() : VBoxContainer("KeybindPanel") {
     head->add(std::move(hint));
     Button* reset = head->add(UiKit::link("Reset to defaults", 14));
     reset->pressed.connect(this, [this]() { reset_defaults(); });
-    auto* scroll = make_child<ScrollContainer>();
-    scroll->set_custom_minimum_size({0, 460});
-    scroll->set_v_size_flags(SizeFlags::EXPAND_FILL);
-    _rows = scroll->make_child<VBoxContainer>("Rows");
+    _scroll = make_child<ScrollContainer>();
+    _scroll->set_custom_minimum_size({0, LIST_HEIGHT});
+    _scroll->set_v_size_flags(SizeFlags::EXPAND_FILL);
+    _rows = _scroll->make_child<VBoxContainer>("Rows");
     _rows->add_theme_constant_override("separation", 4);
     _rows->set_h_size_flags(SizeFlags::EXPAND_FILL);
     _note_label = add(UiKit::label("", 14, UiKit::GOLD));
@@ -197,7 +198,17 @@ void KeybindPanel::handle_capture(InputEvent& event) {
     _bind(Keybinds::code_of(event));
 }
 
+void KeybindPanel::set_page_scrolls(bool on) {
+    _page_scrolls = on;
+    if (!on) _scroll->set_custom_minimum_size({0, LIST_HEIGHT});
+}
+
 void KeybindPanel::on_process(double) {
+    // The rows' height is known once the fonts are: followed every frame.
+    if (_page_scrolls) {
+        const float want = std::max(LIST_HEIGHT, _rows->combined_minimum_size().y);
+        if (_scroll->custom_minimum_size().y != want) _scroll->set_custom_minimum_size({0, want});
+    }
     if (!_refill) return;
     _refill = false;
     _fill();

@@ -21,6 +21,7 @@ namespace qel {
 class Button;
 class InputRouter;
 class Label;
+class ScrollContainer;
 
 class KeybindPanel : public VBoxContainer {
 public:
@@ -30,8 +31,17 @@ public:
 
     KeybindPanel();
 
+    // The rows' scroll area: at least LIST_HEIGHT, taking the spare height.
+    static constexpr float LIST_HEIGHT = 460.0f;
+
     // Looks at events before the widgets while the panel is in the tree.
     void attach(InputRouter& router);
+    // In a page that scrolls itself, the rows' area grows to hold every row,
+    // so that one scroll bar moves the whole page rather than one inside another.
+    void set_page_scrolls(bool on);
+    bool page_scrolls() const { return _page_scrolls; }
+    // The rows' scroll area.
+    const ScrollContainer* list() const { return _scroll; }
     // The pre-widget look at an event (also called directly by tests).
     void handle_capture(InputEvent& event);
 
@@ -60,7 +70,9 @@ private:
     std::string _note;
     bool _refill = false;
     Label* _note_label = nullptr;
+    ScrollContainer* _scroll = nullptr;
     VBoxContainer* _rows = nullptr;
+    bool _page_scrolls = false;
     std::vector<std::vector<Button*>> _buttons;
 };
 

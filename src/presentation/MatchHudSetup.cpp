@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "match/Game.h"
@@ -28,24 +29,53 @@ constexpr Place PLACES[] = {
     // Top centre, 100 px wide, 8 px down.
     {MatchHudSetup::TIMER_LABEL, {0.5f, 0, 0.5f, 0}, {-50, 8, 50, 8 + 2 * MatchHudSetup::TIMER_FONT_SIZE}},
 };
+// The classic HUD's spell bar fills the bottom left: there the seed stands at
+// the bottom right, over the minimap when one shows.
+constexpr Place CLASSIC_SEED{MatchHudSetup::SEED_LABEL, {1, 1, 1, 1}, {-200, -30, -10, -10}};
+// Clear of the rings the classic HUD draws round the minimap at any scale.
+constexpr float OVER_MINIMAP = 14.0f;
+
+constexpr Side SIDES[] = {Side::LEFT, Side::TOP, Side::RIGHT, Side::BOTTOM};
 
 void place(Control& c, const Place& p) {
-    constexpr Side sides[] = {Side::LEFT, Side::TOP, Side::RIGHT, Side::BOTTOM};
-    for (int i = 0; i < 4; ++i) c.set_anchor(sides[i], p.anchor[i]);
+    for (int i = 0; i < 4; ++i) c.set_anchor(SIDES[i], p.anchor[i]);
     c.set_offsets(p.offset[0], p.offset[1], p.offset[2], p.offset[3]);
+}
+
+const Control* shown_minimap(const Node& hud) {
+    const auto* m = dynamic_cast<const Control*>(hud.find_child(MatchHudSetup::MINIMAP));
+    return m && m->is_visible() ? m : nullptr;
 }
 
 }  // namespace
 
 void MatchHudSetup::fit(Node& hud, Vector2 screen) {
     for (SpellbookPanelWidget* bar : spell_bars(hud)) bar->fit(screen);
-    for (const Place& p : PLACES)
-        if (auto* c = dynamic_cast<Control*>(hud.find_child(p.name))) {
+    for (const Place& table : PLACES)
+        if (auto* c = dynamic_cast<Control*>(hud.find_child(table.name))) {
+            // The place the label was given: the classic seed's anchors tell it apart.
+            const Place& p =
+                c->anchor(Side::LEFT) == CLASSIC_SEED.anchor[0] && std::string_view(table.name) == SEED_LABEL
+                    ? CLASSIC_SEED
+                    : table;
             const Vector2 a{p.anchor[0] * screen.x + p.offset[0], p.anchor[1] * screen.y + p.offset[1]};
             const Vector2 b{p.anchor[2] * screen.x + p.offset[2], p.anchor[3] * screen.y + p.offset[3]};
             c->set_position(a);
             c->set_size({b.x - a.x, b.y - a.y});
         }
+    _follow_minimap(hud);
+}
+
+void MatchHudSetup::_follow_minimap(Node& hud) {
+    auto* seed = dynamic_cast<Control*>(hud.find_child(SEED_LABEL));
+    const Control* m = shown_minimap(hud);
+    if (!seed || !m || seed->anchor(Side::LEFT) != CLASSIC_SEED.anchor[0]) return;
+    const Vector2 size{CLASSIC_SEED.offset[2] - CLASSIC_SEED.offset[0],
+                       CLASSIC_SEED.offset[3] - CLASSIC_SEED.offset[1]};
+    const Rect2 r = m->global_rect();
+    const Vector2 at{r.position.x + r.size.x - size.x, r.position.y - OVER_MINIMAP - size.y};
+    if (seed->position() != at) seed->set_position(at);
+    if (seed->size() != size) seed->set_size(size);
 }
 
 Label* MatchHudSetup::_show_seed_label(const Game& game, Node& hud) {
@@ -84,6 +114,10 @@ HealthBars* MatchHudSetup::_setup_health_bars(Game& game, Node& hud) {
 void MatchHudSetup::_hide_plain_pieces(Node& hud) {
     for (const char* name : {HEALTH_BARS, "TurnLabel", "PhaseLabel"})
         if (auto* item = dynamic_cast<CanvasItem*>(hud.find_child(name))) item->hide();
+    if (auto* seed = dynamic_cast<Label*>(hud.find_child(SEED_LABEL))) {
+        place(*seed, CLASSIC_SEED);
+        seed->set_horizontal_alignment(HAlign::RIGHT);
+    }
     if (auto* timer = dynamic_cast<CanvasItem*>(hud.find_child(TIMER_LABEL))) timer->set_modulate(Color(1, 1, 1, 0));
 }
 
@@ -136,6 +170,8 @@ bool MatchHudSetup::step(Game& game, Node& hud) {
         changed = true;
     }
     if (changed && _classic) _hide_plain_pieces(hud);
+    // The minimap is placed as the classic HUD's scale settles: the seed follows it.
+    if (_classic) _follow_minimap(hud);
     return changed;
 }
 

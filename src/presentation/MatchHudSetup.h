@@ -30,6 +30,8 @@ public:
     static constexpr const char* SEED_LABEL = "SeedLabel";
     static constexpr const char* TIMER_LABEL = "TimerLabel";
     static constexpr const char* HEALTH_BARS = "HealthBars";
+    // The minimap the stages put on the same layer, by its name.
+    static constexpr const char* MINIMAP = "Minimap";
     static constexpr int SEED_FONT_SIZE = 14;
     static constexpr int TIMER_FONT_SIZE = 24;
 
@@ -39,14 +41,18 @@ public:
     // frame); true when it added a piece.
     bool step(Game& game, Node& hud);
 
-    // "Seed: N" at the bottom left and the empty timer label at the top centre
-    // (only with a turn time limit); nothing without an arena object.
+    // "Seed: N" at the bottom left (the classic HUD moves it to the bottom
+    // right, over the minimap, clear of its spell bar) and the empty timer
+    // label at the top centre (only with a turn time limit); nothing without
+    // an arena object.
     static Label* _show_seed_label(const Game& game, Node& hud);
     // The list of every seat's health bar.
     static HealthBars* _setup_health_bars(Game& game, Node& hud);
     // Places the labels on a screen of this size from their anchors and
     // offsets (for a layer without an interface viewport to lay them out).
     static void fit(Node& hud, Vector2 screen);
+    // The classic HUD's seed label stands right over the minimap shown on the layer.
+    static void _follow_minimap(Node& hud);
     // What the classic HUD takes over: the plain pieces hidden, the timer label clear.
     static void _hide_plain_pieces(Node& hud);
     // A widget for every bar the match has made since the last call, named

@@ -13,12 +13,13 @@
 #include "platform/ui/UiViewport.h"
 #include "presentation/GameCamera.h"
 #include "presentation/LookPictures.h"
+#include "presentation/MatchHudSetup.h"
 #include "units/AimMeter.h"
 #include "units/CreatureTypes.h"
 
 namespace qel {
 
-Minimap::Minimap() : Control("Minimap") {
+Minimap::Minimap() : Control(MatchHudSetup::MINIMAP) {
     set_process(true);
     set_process_mode(ProcessMode::ALWAYS);
     set_mouse_filter(MouseFilter::STOP);

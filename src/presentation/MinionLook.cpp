@@ -9,6 +9,7 @@
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/SpriteNode.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "presentation/DriftingPuff.h"
 #include "presentation/GlowTrail.h"
 #include "platform/io/UserPaths.h"
 #include "platform/log/Log.h"
@@ -18,7 +19,6 @@
 #include "presentation/MinionPartsLook.h"
 #include "presentation/OriginalSounds.h"
 #include "presentation/OriginalMinion.h"
-#include "presentation/PuffField.h"
 #include "presentation/ShieldGlow.h"
 #include "presentation/StunBirds.h"
 #include "presentation/TowerPreviewPictures.h"
@@ -312,8 +312,8 @@ void MinionLook::puffs(double delta) {
     _puff_timer = PUFF_INTERVAL;
     if (unseen && unseen()) return;
     ++_puffs_emitted;
-    if (PuffField* field = effects_root ? PuffField::of(effects_root) : nullptr)
-        field->add(PuffField::SMOKE, {m->position.x, m->position.y}, {0.0f, 0.0f});
+    // The flight puff a flying wendrel leaves, among the units.
+    if (effects_root) FlightPuff::emit(effects_root, {m->position.x, m->position.y});
 }
 
 void MinionLook::sparkles(double delta) {

@@ -1,6 +1,7 @@
 #include "presentation/ShotFlightSound.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/OneShotPlayer.h"
@@ -11,7 +12,7 @@
 
 namespace qel {
 
-std::unique_ptr<ShotFlightSound> ShotFlightSound::start(Node* host, SpellPtr spell) {
+std::unique_ptr<ShotFlightSound> ShotFlightSound::start(Node* host, SpellPtr spell, double volume_db) {
     if (!host || !ShotWhoosh::whoosh_enabled()) return nullptr;
     SoundPtr stream;
     const bool classic = OriginalSounds::knows_flight(spell.get());
@@ -19,11 +20,13 @@ std::unique_ptr<ShotFlightSound> ShotFlightSound::start(Node* host, SpellPtr spe
     else if (spell && spell->travel_sound) stream = SoundFiles::load(spell->travel_sound.path);
     else stream = SoundFiles::load(DEFAULT_LOOP);
     if (!stream) return nullptr;
-    return std::unique_ptr<ShotFlightSound>(new ShotFlightSound(host, std::move(spell), classic, std::move(stream)));
+    if (!std::isfinite(volume_db)) volume_db = 0.0;
+    return std::unique_ptr<ShotFlightSound>(
+        new ShotFlightSound(host, std::move(spell), classic, std::move(stream), volume_db));
 }
 
-ShotFlightSound::ShotFlightSound(Node* host, SpellPtr spell, bool classic, SoundPtr stream)
-    : _host(host), _spell(std::move(spell)), _classic(classic), _current(std::move(stream)) {}
+ShotFlightSound::ShotFlightSound(Node* host, SpellPtr spell, bool classic, SoundPtr stream, double volume_db)
+    : _host(host), _spell(std::move(spell)), _classic(classic), _current(std::move(stream)), _volume_db(volume_db) {}
 
 ShotFlightSound::~ShotFlightSound() {
     for (auto& v : _voices)
@@ -43,7 +46,7 @@ void ShotFlightSound::step(double vel_x, double vel_y, int still_ticks) {
     std::erase_if(_voices, [](const ObjectRef<OneShotPlayer>& v) { return !v.get(); });
     if (_voices.size() >= MAX_VOICES) return;
     if (OneShotPlayer* p = SfxPlayer::start(_host.get(), _current, AudioBuses::SFX,
-                                            static_cast<float>(ShotWhoosh::MIX_DB + voice->volume_db),
+                                            static_cast<float>(ShotWhoosh::MIX_DB + voice->volume_db + _volume_db),
                                             static_cast<float>(voice->pitch)))
         _voices.emplace_back(p);
 }

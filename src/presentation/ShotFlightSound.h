@@ -23,20 +23,22 @@ public:
     static constexpr const char* DEFAULT_LOOP = "Audio/Sound Effects/natural_trajectile_loop.wav";
     static constexpr std::size_t MAX_VOICES = 16;
 
-    // Null when the user switched the sound off or there is nothing to play.
-    static std::unique_ptr<ShotFlightSound> start(Node* host, SpellPtr spell);
+    // Null when the user switched the sound off or there is nothing to play;
+    // `volume_db` moves every voice's volume (a quietened shot's offset).
+    static std::unique_ptr<ShotFlightSound> start(Node* host, SpellPtr spell, double volume_db = 0.0);
     ~ShotFlightSound() override;
 
     void step(double vel_x, double vel_y, int still_ticks) override;
 
 private:
-    ShotFlightSound(Node* host, SpellPtr spell, bool classic, SoundPtr stream);
+    ShotFlightSound(Node* host, SpellPtr spell, bool classic, SoundPtr stream, double volume_db);
 
     ObjectRef<Node> _host;
     // Kept alive with the voice: the shot may take another record.
     SpellPtr _spell;
     bool _classic;
     SoundPtr _current;
+    double _volume_db;
     ShotWhoosh _whoosh;
     std::vector<ObjectRef<OneShotPlayer>> _voices;
 };

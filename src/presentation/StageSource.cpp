@@ -93,7 +93,7 @@ StageSource StageSource::of(Game& g) {
     s.player_teams = g.player_teams;
     s.sim_seed = g.sim_seed;
     s.sim_frame = [&g] { return g._sim_frame; };
-    s.turn_number = [&g] { return g.turn_number; };
+    s.turn_number = [&g] { return g.turns().number(); };
     s.release_hold = [&g] { g._intro_hold = false; };
     return s;
 }

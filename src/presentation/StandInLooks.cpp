@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "presentation/CloudBank.h"
+#include "presentation/GlowColumn.h"
 #include "presentation/InversionLens.h"
 #include "spells/CloudSpot.h"
+#include "spells/GlowSpot.h"
 #include "spells/LensSpot.h"
 
 namespace qel {
@@ -49,6 +51,14 @@ CanvasItem* StandInLooks::drawing_for(CanvasItem& piece, Vector2 offset) {
         bank.counter = cloud_spot->counter;
         bank.set_position(cloud_spot->global_position() + offset);
         drawing = &bank;
+    } else if (auto* glow_spot = dynamic_cast<GlowSpot*>(&piece)) {
+        GlowColumn& column = _kept_for(_glows, *glow_spot);
+        column.top = glow_spot->top();
+        column.spacing = glow_spot->spacing();
+        column.radius = glow_spot->radius();
+        column.intensity = glow_spot->intensity();
+        column.set_position(glow_spot->global_position() + offset);
+        drawing = &column;
     }
     if (drawing) {
         drawing->queue_redraw();
@@ -60,6 +70,7 @@ CanvasItem* StandInLooks::drawing_for(CanvasItem& piece, Vector2 offset) {
 void StandInLooks::prune() {
     std::erase_if(_lenses, [](const auto& k) { return !k.spot.get(); });
     std::erase_if(_clouds, [](const auto& k) { return !k.spot.get(); });
+    std::erase_if(_glows, [](const auto& k) { return !k.spot.get(); });
 }
 
 }  // namespace qel

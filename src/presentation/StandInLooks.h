@@ -1,7 +1,7 @@
 #pragma once
 // The drawings the piece views keep for the spots of the combat's container
 // that draw nothing of their own: an InversionLens for each lens spot and a
-// CloudBank for each cloud spot, kept here (outside the tree, as the pieces
+// CloudBank for each cloud spot, a GlowColumn for each glow spot, kept here (outside the tree, as the pieces
 // are) and brought each frame to their spot's state and place, so that a
 // mirror can show them. Drawings of spots that are gone are dropped.
 
@@ -16,6 +16,8 @@ namespace qel {
 class CanvasItem;
 class CloudBank;
 class CloudSpot;
+class GlowColumn;
+class GlowSpot;
 class InversionLens;
 class LensSpot;
 
@@ -32,7 +34,7 @@ public:
     CanvasItem* drawing_for(CanvasItem& piece, Vector2 offset);
     // Forgets the drawings of spots that are gone.
     void prune();
-    size_t count() const { return _lenses.size() + _clouds.size(); }
+    size_t count() const { return _lenses.size() + _clouds.size() + _glows.size(); }
 
 private:
     template <class Spot, class Look>
@@ -45,6 +47,7 @@ private:
 
     std::vector<Kept<LensSpot, InversionLens>> _lenses;
     std::vector<Kept<CloudSpot, CloudBank>> _clouds;
+    std::vector<Kept<GlowSpot, GlowColumn>> _glows;
 };
 
 }  // namespace qel

@@ -100,6 +100,11 @@ public:
     void set_size(Vector2 size);
     Vector2 size() const { return _size; }
     float right_column_width() const;
+    // The width at the right edge that the right-hand controls may take (the
+    // menu and cycle column, the jump, cast and retarget buttons within their
+    // reach, the slider's grab area and its label), with a small gap: what a
+    // panel at the top right keeps clear of, so that none of them is covered.
+    float right_side_width() const;
     const std::vector<Button>& buttons() const { return _buttons; }
     const Button* button(const std::string& id) const;
     Rect2 slider_rect() const { return _slider; }

@@ -93,6 +93,16 @@ float TouchControls::right_column_width() const {
     return 2.75f * S + 8.0f;
 }
 
+float TouchControls::right_side_width() const {
+    constexpr float GAP = 8.0f;
+    float left = _size.x - right_column_width();
+    for (const Button& b : _buttons)
+        if (b.home.x > _size.x / 2) left = std::min(left, b.home.x - 1.25f * b.radius);
+    // The grab area reaches 0.6 of the track's width past its sides; the percentage sits inside it.
+    if (_slider.size.x > 0) left = std::min(left, _slider.position.x - 0.6f * _slider.size.x);
+    return std::max(0.0f, _size.x - left + GAP);
+}
+
 Rect2 TouchControls::safe_rect_for(std::optional<Rect2> window_safe, Vector2 window, Vector2 overlay, bool mobile) {
     const Rect2 whole{0, 0, overlay.x, overlay.y};
     if (!mobile || !window_safe || !finite(window) || window.x <= 0 || window.y <= 0) return whole;

@@ -104,7 +104,7 @@ MatchFacts Achievements::facts_of(const Game& game) {
     }
     f.team_mode = game.team_mode;
     f.teams = game.player_teams;
-    f.turn_number = game.turn_number;
+    f.turn_number = game.turns().number();
     if (const PixelTerrain* t = game.terrain(); t && t->width > 0) f.terrain_width = t->width;
     f.map = (game.registry ? *game.registry : MapRegistry::instance()).current_map_name;
     f.zombie_monkeys = game.map_event_settings.enabled && game.map_event_settings.zombie_monkeys;

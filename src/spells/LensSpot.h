@@ -18,6 +18,9 @@ public:
     void set_radius(float radius);
     float intensity() const { return _intensity; }
     float radius() const { return _radius; }
+    // Whether a value given to a spot is a number; the first refusal of the
+    // process is logged, naming `what`.
+    static bool takes(float v, const char* what);
 
 private:
     float _intensity = 256.0f;

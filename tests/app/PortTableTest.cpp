@@ -34,7 +34,7 @@ const char* const PORTS[] = {
     "bot_factory",     "local_sample", "quit_program", "recorder",      "replay_reader",        "reload_screen",
     "registry",        "heal_orbs",    "unit_match",   "minion_host",   "select_creature",      "minion_fired",
     "minion_exploded", "unit_looks",   "player_look",  "creature_look", "minion_aim_cancelled", "turn_is_private",
-    "draft_screen",    "combat_views", "combat_tally",
+    "draft_screen",    "combat_views", "combat_tally", "bot_persona",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -96,6 +96,8 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         const auto empty = [&](const char* port) { return m.binding(port)->null && profile.null_at(port); };
         EXPECT_EQ(static_cast<bool>(g.make_recorder), !empty("recorder"));
         EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
+        // Every machine books, names and dresses computer seats alike, thinking for them or not.
+        EXPECT_TRUE(g.bot_persona && g.bot_profile_deal);
         EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
         EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
         EXPECT_EQ(static_cast<bool>(g.reload_screen), !empty("reload_screen"));
@@ -188,6 +190,7 @@ const Hook HOOKS[] = {
     HOOK(MatchServices, MatchCombat, _remember_view),
     HOOK(MatchServices, MatchCombat, _on_wendrel_sunk),
     HOOK(MatchServices, MatchCombat, execute_click_mode),
+    HOOK(MatchServices, MatchCombat, clear_arrow_target),
     HOOK(MatchServices, MatchCombat, _resign),
     HOOK(MatchServices, MatchCombat, _place_dodozazoz_debris),
     HOOK(MatchServices, MatchCombat, create_reticles),
@@ -338,8 +341,11 @@ const Hook HOOKS[] = {
     HOOK(CombatViews, GameCombat, _summon_sound),
     HOOK(CombatViews, GameCombat, _death_sound),
     HOOK(CombatViews, GameCombat, _bounce_sound),
+    HOOK(CombatViews, GameCombat, _bank_sound),
     HOOK(CombatViews, GameCombat, _start_flight_sound),
     HOOK(CombatViews, GameCombat, _record_boom),
+    // HealOrbs, answered by GameCombat on every kind of match
+    HOOK(HealOrbs, GameCombat, send_heal_orb),
     // CombatTally, answered by GameCombat
     HOOK(CombatTally, GameCombat, _award_blast_caught),
     HOOK(CombatTally, GameCombat, _award_damage),
@@ -369,8 +375,8 @@ TEST(PortTable, EveryHookOfTheMatchPortsIsAnswered) {
     for (const std::string& u : unanswered) ADD_FAILURE() << "nothing answers " << u;
     // A controller run alone answers its rule hooks by a named null object, not a gap.
     EXPECT_TRUE(NullMatchRuleHooks().null_port().known_gap.empty());
-    // The drain's heal orb stands in as a named gap until its view is built.
-    EXPECT_FALSE(NullHealOrbs().null_port().known_gap.empty());
+    // A fixture's heal orbs that draw nothing are a named null object, not a gap.
+    EXPECT_TRUE(NullHealOrbs().null_port().known_gap.empty());
 }
 
 }  // namespace

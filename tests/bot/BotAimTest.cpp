@@ -304,6 +304,40 @@ TEST(BotAim, WholeGridAgreesWithEveryCellAndFollowsTheRock) {
     EXPECT_FALSE(BotAim::_rock_near(t, occ, 8, 16, 15, 23));
 }
 
+// A flight's squares asked in turn through one record, most of them in the
+// open far from the few rock pixels, answer as the grid's sums do; a rock
+// change forgets the open square remembered for the old rock.
+TEST(BotAim, SquaresInTheOpenAnswerAsTheSums) {
+    auto picture = std::make_shared<Image>(200, 120);
+    for (const auto& [x, y] : {std::pair{20, 30}, {150, 100}, {101, 7}, {199, 119}})
+        picture->set_pixel(x, y, Color8{9, 9, 9, 255});
+    PixelTerrain t;
+    t.init_from_image(picture);
+    auto brute = [&](int x0, int y0, int x1, int y1) {
+        if (x1 < 0 || y1 < 0 || x0 >= 200 || y0 >= 120) return false;
+        for (int y = std::max(0, y0 / 8 * 8); y < std::min(120, (y1 / 8 + 1) * 8); ++y)
+            for (int x = std::max(0, x0 / 8 * 8); x < std::min(200, (x1 / 8 + 1) * 8); ++x)
+                if (t.is_solid(x, y)) return true;
+        return false;
+    };
+    BotAim::Occ occ;
+    for (const int ri : {3, 9, 17}) {
+        int hits = 0;
+        for (int i = 0; i < 600; ++i) {
+            // A path that sweeps the arena and beyond its edges, a few pixels a step.
+            const int x = (i * 7) % 260 - 30, y = (i * 3 + (i / 40) * 11) % 160 - 20;
+            const bool near = BotAim::_rock_near(t, occ, x - ri, y - ri, x + ri, y + ri);
+            EXPECT_EQ(near, brute(x - ri, y - ri, x + ri, y + ri)) << ri << ": " << x << "," << y;
+            hits += near ? 1 : 0;
+        }
+        EXPECT_GT(hits, 0) << ri;
+    }
+    ASSERT_FALSE(BotAim::_rock_near(t, occ, 60, 60, 70, 70));
+    t.terrain_image->set_pixel(65, 65, Color8{9, 9, 9, 255});
+    t._flush_dirty_chunks();
+    EXPECT_TRUE(BotAim::_rock_near(t, occ, 60, 60, 70, 70));
+}
+
 // A cell read a word at a time answers as asking each of its pixels: one
 // pixel of each alpha at every place of an inner cell and of a cell cut by
 // the terrain's edge.

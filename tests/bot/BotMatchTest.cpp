@@ -66,10 +66,10 @@ TEST_P(BotMatches, ReachAVerdictWithinTheRoundLimit) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     ASSERT_EQ(g.seat_players.size(), static_cast<size_t>(c.seats));
-    ASSERT_TRUE(play_out(rig, 400000)) << c.what << ": no verdict; turn " << g.turn_number;
+    ASSERT_TRUE(play_out(rig, 400000)) << c.what << ": no verdict; turn " << g.turns().number();
     EXPECT_TRUE(g.game_winner >= 0 || g.game_winner == -1) << g.game_winner;
-    RecordProperty("turns", g.turn_number);
-    std::printf("%s: verdict %d after %d turns, %lld ticks\n", c.what, g.game_winner, g.turn_number,
+    RecordProperty("turns", g.turns().number());
+    std::printf("%s: verdict %d after %d turns, %lld ticks\n", c.what, g.game_winner, g.turns().number(),
                 static_cast<long long>(g._sim_frame));
 }
 
@@ -157,35 +157,45 @@ TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
     EXPECT_EQ(after, bytes);
 }
 
-// A thinking pass whose long searches wait after every step (a clock whose
-// peek always shows the budget spent) ends with the choice of a pass that
-// runs each search in one go, after more calls.
-TEST(BotMatch, ASearchInStepsChoosesAsOneInAGo) {
-    test::use_content();
-    test::MatchRig rig(StandardRules::build(),
-                       json{{"players", 3},
-                            {"seed", 9},
-                            {"turn_time", 0},
-                            {"spell_rounds", false},
-                            {"arena_books", {{"nobody", {12}}}}},
-                       rolling_land(1400, 700), test::with_bots());
-    ASSERT_TRUE(rig.start());
-    Game& g = *rig.game;
-    std::vector<int64_t> book;
-    for (int id : BotProfiles::book(2)) book.push_back(id);
-    g._set_player_loadouts({book, book, book});
-    while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();
-    rig.tick(20);
+// Seat 0's turn of a three-seat match where every seat holds a bot book,
+// standing still in MOVE; a thinking pass over it on a given clock, with
+// only the jobs of one kind when `only` names one.
+struct PassRig {
     struct Pass {
         std::optional<BotOption> plan;
         int calls = 0;
         int jobs = 0;
     };
-    auto think = [&](BotClock clock) {
+
+    explicit PassRig(int book_index)
+        : rig(StandardRules::build(),
+              json{{"players", 3},
+                   {"seed", 9},
+                   {"turn_time", 0},
+                   {"spell_rounds", false},
+                   {"arena_books", {{"nobody", {12}}}}},
+              rolling_land(1400, 700), test::with_bots()) {
+        ok = rig.start();
+        if (!ok) return;
+        Game& g = *rig.game;
+        std::vector<int64_t> book;
+        for (int id : BotProfiles::book(book_index)) book.push_back(id);
+        g._set_player_loadouts({book, book, book});
+        while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();
+        rig.tick(20);
+    }
+
+    Pass think(BotClock clock, const std::string& only = "") {
+        Game& g = *rig.game;
         BotPlayer bot(0, 2);
         bot.clock = std::move(clock);
         BotThinking& t = bot.thinker();
         t._begin_thinking(g);
+        if (!only.empty()) {
+            std::erase_if(t.jobs, [&](const BotThinking::Job& j) { return j.kind.rfind(only, 0) != 0; });
+            t.best.reset();
+            t.safe.reset();
+        }
         Pass out;
         while (t.has_work() && out.calls < 200000) {
             t._think_one(g, 1000);
@@ -195,22 +205,59 @@ TEST(BotMatch, ASearchInStepsChoosesAsOneInAGo) {
         out.plan = bot.plan;
         out.jobs = t.jobs_done;
         return out;
-    };
-    const Pass whole = think(BotClocks::counted(1));
-    auto reads = std::make_shared<int64_t>(0);
-    auto peeks = std::make_shared<int64_t>(0);
-    const Pass stepped = think(BotClock([reads]() { return ++*reads; }, [peeks]() { return *peeks += 1000000; }));
-    ASSERT_TRUE(whole.plan.has_value());
-    ASSERT_TRUE(stepped.plan.has_value());
-    EXPECT_GT(stepped.calls, whole.calls) << "the searches waited between their steps";
-    EXPECT_EQ(stepped.jobs, whole.jobs);
-    EXPECT_EQ(stepped.plan->kind, whole.plan->kind);
-    EXPECT_EQ(stepped.plan->spell, whole.plan->spell);
-    EXPECT_EQ(stepped.plan->angle, whole.plan->angle);
-    EXPECT_EQ(stepped.plan->speed, whole.plan->speed);
-    EXPECT_EQ(stepped.plan->value, whole.plan->value);
-    EXPECT_EQ(stepped.plan->rank, whole.plan->rank);
-    EXPECT_EQ(stepped.plan->land, whole.plan->land);
+    }
+
+    // A clock whose peek always shows the budget spent: a search in steps
+    // waits after each of them.
+    static BotClock waiting_clock() {
+        auto reads = std::make_shared<int64_t>(0);
+        auto peeks = std::make_shared<int64_t>(0);
+        return BotClock([reads]() { return ++*reads; }, [peeks]() { return *peeks += 1000000; });
+    }
+
+    test::MatchRig rig;
+    bool ok = false;
+};
+
+void expect_same_choice(const PassRig::Pass& stepped, const PassRig::Pass& whole, const std::string& what) {
+    ASSERT_TRUE(whole.plan.has_value()) << what;
+    ASSERT_TRUE(stepped.plan.has_value()) << what;
+    EXPECT_GT(stepped.calls, whole.calls) << what << ": the searches waited between their steps";
+    EXPECT_EQ(stepped.jobs, whole.jobs) << what;
+    EXPECT_EQ(stepped.plan->kind, whole.plan->kind) << what;
+    EXPECT_EQ(stepped.plan->spell, whole.plan->spell) << what;
+    EXPECT_EQ(stepped.plan->point, whole.plan->point) << what;
+    EXPECT_EQ(stepped.plan->angle, whole.plan->angle) << what;
+    EXPECT_EQ(stepped.plan->speed, whole.plan->speed) << what;
+    EXPECT_EQ(stepped.plan->value, whole.plan->value) << what;
+    EXPECT_EQ(stepped.plan->rank, whole.plan->rank) << what;
+    EXPECT_EQ(stepped.plan->land, whole.plan->land) << what;
+}
+
+// A thinking pass whose long searches wait after every step ends with the
+// choice of a pass that runs each search in one go, after more calls.
+TEST(BotMatch, ASearchInStepsChoosesAsOneInAGo) {
+    test::use_content();
+    PassRig pass(2);
+    ASSERT_TRUE(pass.ok);
+    expect_same_choice(pass.think(PassRig::waiting_clock()), pass.think(BotClocks::counted(1)), "book 2");
+}
+
+// Each kind of search that runs in steps, alone in a pass of a book that
+// holds it, chooses in steps as in one go. (No fan of this arena comes down
+// near a foe; the fan's steps fold as the spray's do.)
+TEST(BotMatch, EachStepwiseSearchChoosesAsInOneGo) {
+    test::use_content();
+    struct Case {
+        int book;
+        const char* kind;
+    } cases[] = {{2, "summon"}, {3, "spray"}, {2, "boulder"}, {1, "arrow"}};
+    for (const Case& c : cases) {
+        PassRig pass(c.book);
+        ASSERT_TRUE(pass.ok) << c.kind;
+        expect_same_choice(pass.think(PassRig::waiting_clock(), c.kind), pass.think(BotClocks::counted(1), c.kind),
+                           c.kind);
+    }
 }
 
 }  // namespace

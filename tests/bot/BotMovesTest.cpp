@@ -163,9 +163,9 @@ TEST_F(MinionMoves, AWalkCyclesToTheMinionWalksItAndComesBack) {
     ASSERT_TRUE(m);
     to_bot_move();
     const double before = std::fabs(m->mover->pos_x - foe_x());
-    const int turn = g.turn_number;
-    for (int i = 0; i < 3000 && g.turn_number == turn && !g.game_over; ++i) rig->tick();
-    EXPECT_NE(g.turn_number, turn) << "the turn ended";
+    const int turn = g.turns().number();
+    for (int i = 0; i < 3000 && g.turns().number() == turn && !g.game_over; ++i) rig->tick();
+    EXPECT_NE(g.turns().number(), turn) << "the turn ended";
     EXPECT_EQ(bot->minions_moved(), 1);
     EXPECT_LT(std::fabs(m->mover->pos_x - foe_x()), before - 24.0) << "the minion walked toward the foe";
     int cycles = 0;
@@ -243,9 +243,9 @@ TEST_F(MinionMoves, UnitsThatVanishMidThoughtOrMidWalk) {
         ASSERT_TRUE(striker && walker && theirs);
         for (int i = 0; i < 3000 && !(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE); ++i)
             rig->tick();
-        const int turn = g.turn_number;
+        const int turn = g.turns().number();
         bool gone = false;
-        for (int i = 0; i < 3000 && g.turn_number == turn && !g.game_over; ++i) {
+        for (int i = 0; i < 3000 && g.turns().number() == turn && !g.game_over; ++i) {
             rig->tick();
             if (gone || bot->state() != c.state) continue;
             if (c.state == State::THINK && !bot->thinking()) continue;
@@ -253,7 +253,7 @@ TEST_F(MinionMoves, UnitsThatVanishMidThoughtOrMidWalk) {
             gone = true;
         }
         EXPECT_TRUE(gone);
-        EXPECT_NE(g.turn_number, turn) << "the turn still ended";
+        EXPECT_NE(g.turns().number(), turn) << "the turn still ended";
         for (const BotUnit& u : bot->thinker().ctx.units) EXPECT_TRUE(u.node.get()) << "no unit left dangling";
     }
 }

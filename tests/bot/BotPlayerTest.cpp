@@ -74,8 +74,8 @@ struct BotTurn : ::testing::Test {
         Game& g = *rig->game;
         int i = 0;
         while (i < limit && !(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig->tick(), ++i;
-        const int turn = g.turn_number;
-        while (i < limit && g.turn_number == turn && !g.game_over) rig->tick(), ++i;
+        const int turn = g.turns().number();
+        while (i < limit && g.turns().number() == turn && !g.game_over) rig->tick(), ++i;
     }
 };
 

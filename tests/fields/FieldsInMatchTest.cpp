@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "FieldsFixture.h"
-#include "app/NullLookPorts.h"
 #include "fields/ChokeCloud.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -20,10 +19,8 @@ using json = nlohmann::json;
 
 TEST(FieldsInMatch, AChokeCloudBitesTheSeatWhoseTurnOpensAndAFreezeOnlyAgesItsPicture) {
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(json{{"sim_seed", 4}, {"players", 2}, {"turn_time", 0}}, flat_land(960, 480, 400), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-    });
+    MatchRig rig(json{{"sim_seed", 4}, {"players", 2}, {"turn_time", 0}}, flat_land(960, 480, 400), {},
+                 test::assembled(&combat));
     ASSERT_TRUE(rig.start());
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     ASSERT_EQ(rig.game->current_player_index(), 0);
@@ -51,10 +48,8 @@ TEST(FieldsInMatch, AChokeCloudBitesTheSeatWhoseTurnOpensAndAFreezeOnlyAgesItsPi
 // whatever an earlier call freed.
 TEST(FieldsInMatch, TurnOpeningsAndFreezesReachTheHooksUnderShots) {
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(json{{"sim_seed", 4}, {"players", 2}, {"turn_time", 0}}, flat_land(960, 480, 400), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-    });
+    MatchRig rig(json{{"sim_seed", 4}, {"players", 2}, {"turn_time", 0}}, flat_land(960, 480, 400), {},
+                 test::assembled(&combat));
     ASSERT_TRUE(rig.start());
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     Combat& c = combat->combat();

@@ -103,7 +103,13 @@ TEST(FlameBend, AFrostShardMeltsWithoutABlast) {
     EXPECT_TRUE(frost->due_free());
     EXPECT_TRUE(frost->has_exploded);
     EXPECT_FALSE(plain->due_free());
-    EXPECT_EQ(a.m.answers.views.frost_puffs.size(), 1u);
+    ASSERT_EQ(a.m.answers.views.frost_puffs.size(), 1u);
+    // The puff drifts on with the shard's velocity after the bend, in sixteenths of a pixel per step.
+    ASSERT_EQ(a.m.answers.views.frost_puff_velocities.size(), 1u);
+    const Point2 drift = a.m.answers.views.frost_puff_velocities[0];
+    EXPECT_EQ(drift.x, frost->vel_x * 16.0);
+    EXPECT_EQ(drift.y, frost->vel_y * 16.0);
+    EXPECT_NE(drift.y, 0.0);
     EXPECT_TRUE(a.rec->digs.empty());
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/PixelTerrain.h"
@@ -42,12 +41,12 @@ struct FlameMatch {
         Loadout::reset_catalog();
         FormsInstall::install();
         rig = std::make_unique<test::MatchRig>(
-            StandardRules::build(), std::move(settings), test::flat_land(960, 480, 400), [&](Game& g) {
+            StandardRules::build(), std::move(settings), test::flat_land(960, 480, 400),
+            [&](Game& g) {
                 g._staff_flags = {false, staff};
                 g.player_loadouts = {SpellList{}, flame_book()};
-                combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                g.services = combat;
-            });
+            },
+            test::assembled(&combat));
     }
     Game& g() { return *rig->game; }
     FlameCrown* crown() {

@@ -45,9 +45,8 @@ struct LordMatch {
             [&](Game& g) {
                 g._staff_flags = {true, false};
                 g.player_loadouts = {book, SpellList{}};
-                combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                g.services = combat;
-            });
+            },
+            test::assembled(&combat));
         ready = rig->start();
     }
     Game& g() { return *rig->game; }

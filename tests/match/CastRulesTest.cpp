@@ -53,7 +53,7 @@ TEST_F(CastRules, TheFirstRoundLockHoldsARoundThreeSpellUntilRoundThree) {
                                      {6, true, ""},
                                      {4, false, ""}};
     for (const Case& k : cases) {
-        g.turn_number = k.turn;
+        g.turns().set_number(k.turn);
         g.spell_round_lock = k.lock;
         EXPECT_EQ(g.cast_refusal(late.get(), g.player(0)), k.refusal) << "turn " << k.turn;
     }
@@ -87,7 +87,7 @@ TEST_F(CastRules, FlurryIsTheWendrelsAndTheOtherMinionSpellIsNot) {
     MatchRig rig(json{{"players", 2}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.turn_number = 6;
+    g.turns().set_number(6);
     EXPECT_EQ(g.cast_refusal(record(93).get(), g.player(0)), "");
     EXPECT_EQ(g.cast_refusal(record(95).get(), g.player(0)), "only a minion can cast this");
     g.player(0)->set_stunned(true);

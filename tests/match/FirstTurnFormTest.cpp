@@ -55,7 +55,7 @@ TEST(FirstTurnForm, TheFirstSeatDueAFormOpensTheMatch) {
         ASSERT_TRUE(rig.start()) << k.what;
         Game& g = *rig.game;
         EXPECT_EQ(g.current_player_index(), k.opener) << k.what;
-        EXPECT_EQ(g.turn_number, 0) << k.what;
+        EXPECT_EQ(g.turns().number(), 0) << k.what;
         for (int s = 0; s < 3; ++s) {
             EXPECT_EQ(g.player(s)->arcane_form, k.arcane[static_cast<size_t>(s)]) << k.what << " seat " << s;
             EXPECT_EQ(g.arcane_form_due(s), k.arcane[static_cast<size_t>(s)]) << k.what << " seat " << s;

@@ -148,7 +148,7 @@ TEST(GameCastTiming, TheFamiliarChargeSpendsNoTurn) {
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     Game& g = *rig.game;
     const int seat = g.current_player_index();
-    const int turn = g.turn_number;
+    const int turn = g.turns().number();
     auto charge = std::make_shared<Spell>();
     charge->spell_id = Game::FAMILIAR_CHARGE_ID;
     charge->spell_name = "Charge";
@@ -156,7 +156,7 @@ TEST(GameCastTiming, TheFamiliarChargeSpendsNoTurn) {
     rig.tick(5);
     EXPECT_EQ(g.turn_phase(), TurnPhase::MOVE);
     EXPECT_EQ(g.current_player_index(), seat);
-    EXPECT_EQ(g.turn_number, turn);
+    EXPECT_EQ(g.turns().number(), turn);
     EXPECT_EQ(g.current_spell(), nullptr);
 }
 

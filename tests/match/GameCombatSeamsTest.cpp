@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/BehaviorRegistry.h"
 #include "core/FolderContentDir.h"
@@ -30,10 +29,7 @@ using test::MatchRig;
 struct Rig {
     Rig()
         : rig(StandardRules::build(), json{{"players", 2}, {"seed", 7}, {"turn_time", 0}},
-              test::flat_land(960, 480, 400), [this](Game& g) {
-                  c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                  g.services = c;
-              }) {
+              test::flat_land(960, 480, 400), {}, test::assembled(&c)) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         Loadout::reset_catalog();
         BehaviorRegistry::clear();
@@ -55,7 +51,7 @@ struct Rig {
     // The seat casts the record as the dispatch does.
     void cast(const SpellPtr& spell, Vec2 direction, double power) {
         g().current_spell_v = spell;
-        g().turn_phase_v = TurnPhase::AIM;
+        g().turns().set_phase(TurnPhase::AIM);
         c->_spawn_projectile(g(), me().position, direction, power, 0);
     }
     std::shared_ptr<MatchCombat> c;
@@ -175,10 +171,8 @@ TEST(GameCombatSeams, ARingPictureTakesTheGeneratedArenasPaletteOnACopy) {
     }
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     std::shared_ptr<MatchCombat> c;
-    MatchRig rig(StandardRules::build(), json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, [&c](Game& g) {
-        c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = c;
-    });
+    MatchRig rig(StandardRules::build(), json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, nullptr, {},
+                 test::assembled(&c));
     ASSERT_TRUE(rig.start());
     const std::shared_ptr<const Image> snapped = c->combat()._quantize_to_palette(picture);
     ASSERT_TRUE(snapped);
@@ -260,7 +254,7 @@ class FistBank : public MatchPresentation, public MatchEventView {
 public:
     std::vector<std::string> played;
     OptSound bank_fist(int state) const override { return SoundRef{"fist_" + std::to_string(state) + ".ogg", 1.0}; }
-    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&) override { return nullptr; }
+    std::unique_ptr<ProjectileFlightSound> flight_sound(Game&, const SpellPtr&, double) override { return nullptr; }
     OptSound bank_unit_sound(int, int) const override { return std::nullopt; }
     OptSound bank_sound(int) const override { return std::nullopt; }
     OptSound bank_familiar_charge(int) const override { return std::nullopt; }

@@ -78,8 +78,8 @@ TEST(GameBots, ABotSeatPlaysItsOwnSamples) {
     rig.script.push_back(test::idle_sample());
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     rig.script.push_back(test::with_command("skip"));
-    for (int i = 0; i < 200 && rig.game->turn_number < 2; ++i) rig.tick();
-    EXPECT_EQ(rig.game->turn_number, 2);
+    for (int i = 0; i < 200 && rig.game->turns().number() < 2; ++i) rig.tick();
+    EXPECT_EQ(rig.game->turns().number(), 2);
     EXPECT_GT(bot->asked, 0);
 }
 

@@ -194,7 +194,7 @@ TEST(GameForms, TheFirstTurnFreezesStaffFlagsAndCallsTheFlameFormsOnce) {
     ASSERT_TRUE(f.rig.start());
     EXPECT_EQ(f.svc->flame_forms, 1);
     EXPECT_EQ(f.rig.game->_staff_flags.size(), 2u);
-    f.rig.game->_start_turn();
+    f.rig.game->turns().open();
     EXPECT_EQ(f.svc->flame_forms, 1);
 }
 

@@ -60,14 +60,14 @@ TEST(GameTurns, AQuietResolveEndsOnItsFifthTick) {
     rig.script.push_back(test::with_command("skip"));
     rig.tick();
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::RESOLVE);
-    EXPECT_EQ(rig.game->resolve_ticks, 1);
+    EXPECT_EQ(rig.game->turns().resolve_ticks(), 1);
     rig.tick(3);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::RESOLVE);
     rig.tick();
-    EXPECT_EQ(rig.game->resolve_ticks, 5);
+    EXPECT_EQ(rig.game->turns().resolve_ticks(), 5);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     EXPECT_EQ(rig.game->current_player_index(), 0);
-    EXPECT_EQ(rig.game->turn_number, 2);
+    EXPECT_EQ(rig.game->turns().number(), 2);
 }
 
 TEST(GameTurns, HoldersKeepResolveOpenFifteenTicksPastTheLastAndAtMost615) {
@@ -79,7 +79,7 @@ TEST(GameTurns, HoldersKeepResolveOpenFifteenTicksPastTheLastAndAtMost615) {
         h->add_to_group("resolve_holders");
         rig.script.push_back(test::with_command("skip"));
         int ticks = 0;
-        while (rig.game->turn_number == 0 && ticks < 2000) {
+        while (rig.game->turns().number() == 0 && ticks < 2000) {
             rig.tick();
             ++ticks;
             if (ticks == hold_for && h) {
@@ -88,8 +88,8 @@ TEST(GameTurns, HoldersKeepResolveOpenFifteenTicksPastTheLastAndAtMost615) {
             }
         }
         // The holder went after tick hold_for: 15 more ticks settle.
-        if (hold_for == 40) EXPECT_EQ(rig.game->resolve_ticks, 40 + 15) << hold_for;
-        else EXPECT_EQ(rig.game->resolve_ticks, 615) << hold_for;
+        if (hold_for == 40) EXPECT_EQ(rig.game->turns().resolve_ticks(), 40 + 15) << hold_for;
+        else EXPECT_EQ(rig.game->turns().resolve_ticks(), 615) << hold_for;
     }
 }
 
@@ -142,8 +142,8 @@ TEST(GameTurns, RoundLimitDrawsWhenTurn120WouldOpen) {
     for (int before : {118, 119}) {
         MatchRig rig(json{{"sim_seed", 4}, {"round_limit", 60}});
         to_move(rig);
-        rig.game->turn_number = before;
-        rig.game->_do_skip_turn();
+        rig.game->turns().set_number(before);
+        rig.game->turns().end_now();
         rig.tick(60);
         EXPECT_EQ(rig.game->game_over, before == 119) << before;
         if (before == 119) {
@@ -162,7 +162,7 @@ TEST(GameTurns, SunkDamageHalvesWithAFloorOf25) {
         Player* p = rig.game->player(1);
         p->sunk = true;
         p->hp = c.hp;
-        rig.game->_tick_sunk(1);
+        rig.game->turns().tick_sunk(1);
         EXPECT_EQ(p->hp, c.after) << c.hp;
     }
 }
@@ -174,13 +174,13 @@ TEST(GameTurns, FallenSeatsArePassedOverAfterTheWrapTest) {
     g.player(2)->hp = 0;
     g._check_win_condition(false);
     ASSERT_TRUE(g.player_dead(2));
-    g.current_player_index_v = 1;
-    g.turn_number = 4;
-    const int rounds = g._rounds_completed;
-    g._next_turn();
+    g.turns().set_seat(1);
+    g.turns().set_number(4);
+    const int rounds = g.turns().rounds_completed();
+    g.turns().hand_over();
     EXPECT_EQ(g.current_player_index(), 0);
-    EXPECT_EQ(g.turn_number, 6);
-    EXPECT_EQ(g._rounds_completed, rounds);
+    EXPECT_EQ(g.turns().number(), 6);
+    EXPECT_EQ(g.turns().rounds_completed(), rounds);
 }
 
 TEST(GameTurns, TeamSidesAlternateStrictly) {
@@ -190,7 +190,7 @@ TEST(GameTurns, TeamSidesAlternateStrictly) {
     ASSERT_TRUE(g.team_mode);
     std::vector<int> order = {g.current_player_index()};
     for (int i = 0; i < 6; ++i) {
-        g._next_turn();
+        g.turns().hand_over();
         order.push_back(g.current_player_index());
     }
     EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 2, 0, 2, 1}));
@@ -202,12 +202,12 @@ TEST(GameTurns, AHandOverWithNoSeatOpensNoTurnAndDoesNotRerun) {
     Game& g = *rig.game;
     // The sandbox takes no win test: both seats may lie fallen.
     g.player_dead_v = {true, true};
-    rig.game->_do_skip_turn();
+    rig.game->turns().end_now();
     rig.tick(5);
-    const int turn = g.turn_number;
-    EXPECT_TRUE(g._no_seat_left);
+    const int turn = g.turns().number();
+    EXPECT_TRUE(g.turns().no_seat_left());
     rig.tick(30);
-    EXPECT_EQ(g.turn_number, turn);
+    EXPECT_EQ(g.turns().number(), turn);
 }
 
 TEST(GameCommands, CastInAClickModeAndTimeoutInFireDoNothing) {
@@ -231,7 +231,7 @@ TEST(GameCommands, CastInAClickModeAndTimeoutInFireDoNothing) {
     rig.script.push_back(test::with_command("timeout"));
     rig.tick();
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
-    EXPECT_EQ(rig.game->turn_number, 0);
+    EXPECT_EQ(rig.game->turns().number(), 0);
 }
 
 TEST(GameCommands, TimeoutInMoveEndsTheTurn) {
@@ -461,10 +461,10 @@ TEST(GameUnits, AWendrelSunkInItsOwnCastGetsTheTurnBack) {
     g._on_fired(Vec2{100, 100}, Vec2{1, 0}, 300.0, 0);
     ASSERT_EQ(g.turn_phase(), TurnPhase::FIRE);
     g.on_unit_sunk(*g.player(0));
-    EXPECT_TRUE(g._non_terminal_resolve);
+    EXPECT_TRUE(g.turns().keeps_turn());
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     EXPECT_EQ(g.current_player_index(), 0);
-    EXPECT_EQ(g.turn_number, 0);
+    EXPECT_EQ(g.turns().number(), 0);
 }
 
 TEST(GameEdges, TheBorderFlashesWhenItExists) {
@@ -499,20 +499,20 @@ TEST(GameUnits, ASelectedMinionTakesThePickAndItsDrop) {
     rig.script.push_back(test::with_command("cycle"));
     rig.tick();
     ASSERT_EQ(g.selected_creature(), imp);
-    ASSERT_EQ(g.turn_phase_v, TurnPhase::MOVE);
+    ASSERT_EQ(g.turns().phase(), TurnPhase::MOVE);
     auto bolt = std::make_shared<Spell>();
     bolt->spell_name = "Spit";
     bolt->spell_id = 9001;
     bolt->spell_category = SpellCategory::BOLT;
     ASSERT_TRUE(g._on_spell_selected(bolt));
-    EXPECT_EQ(g.turn_phase_v, TurnPhase::AIM);
+    EXPECT_EQ(g.turns().phase(), TurnPhase::AIM);
     EXPECT_EQ(imp->phase, Creature::Phase::AIM);
     EXPECT_TRUE(imp->fixed_strength);
     Player* wendrel = g.player(0);
     EXPECT_EQ(wendrel->phase, Player::Phase::MOVE);
     EXPECT_FALSE(wendrel->fixed_strength);
     g._drop_pick();
-    EXPECT_EQ(g.turn_phase_v, TurnPhase::MOVE);
+    EXPECT_EQ(g.turns().phase(), TurnPhase::MOVE);
     EXPECT_EQ(imp->phase, Creature::Phase::MOVE);
     EXPECT_FALSE(imp->fixed_strength);
 }

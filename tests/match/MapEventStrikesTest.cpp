@@ -28,7 +28,7 @@ TEST(MapEventStrikes, SkyKindsDropAVolleyAndAStormBringsItsEmitter) {
         Combat& c = m.combat();
         MapEvents e;
         e.configure(nlohmann::json{{"arma_from", 0}}, k.map);
-        g.turn_number = k.turn;
+        g.turns().set_number(k.turn);
         const size_t shots = c.active_projectiles.size();
         const size_t storms = c.storms.active_storms.size();
         ASSERT_TRUE(e.fire(g, c, 1)) << k.map;
@@ -61,7 +61,7 @@ TEST(MapEventStrikes, AMatchWithoutItsCombatMakesNoSkyStrike) {
     ASSERT_TRUE(m.start());
     MapEvents e;
     e.configure(nlohmann::json{{"arma_from", 0}}, "Zovud Odova");
-    m.g().turn_number = 4;
+    m.g().turns().set_number(4);
     auto kept = m.g().services;
     m.g().services = nullptr;
     EXPECT_FALSE(e.fire(m.g(), m.combat(), 0));

@@ -38,11 +38,11 @@ TEST(MapEventsGame, CountdownAndForecastFollowTheMatch) {
     EXPECT_EQ(e.rounds_left(g), 10);
     EXPECT_FALSE(e.has_started(g));
     EXPECT_TRUE(e.active(g));
-    g.turn_number = 19;
+    g.turns().set_number(19);
     const auto list = e.next_strikes(g);
     ASSERT_EQ(list.size(), 1u);  // turn 20 strikes, turn 21 is off the period
     EXPECT_EQ(list[0].turn, 20);
-    EXPECT_EQ(list[0].player, (g.current_player_index_v + 1) % 2);
+    EXPECT_EQ(list[0].player, (g.turns().seat() + 1) % 2);
     const int w = g.pixel_terrain()->width;
     EXPECT_TRUE(list[0].x == 128.0 || list[0].x == w - 128.0);
     g.replaying = true;
@@ -123,9 +123,9 @@ TEST(MapEventsGame, VolcanoArenaErupts) {
     Game& g = *r.rig.game;
     MapEvents e;
     e.configure(nlohmann::json{{"arma_from", 0}}, "Redur'o Dudizera");
-    g.turn_number = 1;
+    g.turns().set_number(1);
     EXPECT_FALSE(e.fire(g, r.combat->combat(), 0));  // off the period
-    g.turn_number = 5;
+    g.turns().set_number(5);
     EXPECT_FALSE(e.fire(g, r.combat->combat(), 9));  // outside the seats
     EXPECT_TRUE(e.fire(g, r.combat->combat(), 1));
     EXPECT_EQ(e.volcano_count(), 1u);
@@ -142,7 +142,7 @@ TEST(MapEventsGame, SmokeRainHoldsTheOpeningUntilTheThirdBomb) {
     Game& g = *r.rig.game;
     MapEvents e;
     e.configure(nlohmann::json{{"arma_from", 0}}, "Ashen Shrines");
-    g.turn_number = 3;
+    g.turns().set_number(3);
     EXPECT_TRUE(e.fire(g, r.combat->combat(), 0));
     EXPECT_EQ(e.flock_count(), 1u);
     EXPECT_EQ(e.throws_pending(), 1);
@@ -169,7 +169,7 @@ TEST(MapEventsGame, LauncherRisesAndAimsAtADrawnPointWithoutImps) {
     Game& g = *r.rig.game;
     MapEvents e;
     e.configure(nlohmann::json{{"arma_from", 0}}, "Arcane Crystals");
-    g.turn_number = 2;
+    g.turns().set_number(2);
     const size_t before = r.combat->combat().active_projectiles.size();
     ASSERT_TRUE(e.fire(g, r.combat->combat(), 0));
     ASSERT_EQ(r.combat->combat().active_projectiles.size(), before + 1);
@@ -188,7 +188,7 @@ TEST(MapEventsGame, AFlockCountsAsCarryingUntilItsLastBombIsGone) {
     e.configure(nlohmann::json{{"arma_from", 0}}, "Ashen Shrines");
     ASSERT_NE(e.icon_spell(), nullptr);
     EXPECT_EQ(e.carrying_flock(), nullptr);
-    g.turn_number = 3;
+    g.turns().set_number(3);
     ASSERT_TRUE(e.fire(g, r.combat->combat(), 0));
     ASSERT_NE(e.carrying_flock(), nullptr);
     int ticks = 0;

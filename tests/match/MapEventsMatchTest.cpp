@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "../match/MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -17,8 +16,10 @@
 #include "match/EventMarkerNode.h"
 #include "match/MapEventsNode.h"
 #include "match/MatchCombat.h"
+#include "match/MatchEventLog.h"
 #include "world/MapEventRules.h"
 #include "world/SmokeRules.h"
+#include "world/Volcano.h"
 
 namespace qel {
 namespace {
@@ -29,10 +30,8 @@ struct EventsMatch {
     std::shared_ptr<MatchCombat> c;
     test::MatchRig rig;
     explicit EventsMatch(const std::string& map, json extra = json::object())
-        : rig(settings(map, std::move(extra)), test::flat_land(1280, 560, 460), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.services = c;
-          }) {}
+        : rig(settings(map, std::move(extra)), test::flat_land(1280, 560, 460), {},
+              test::assembled(&c, MatchKind::WINDOW)) {}
     ~EventsMatch() {
         Silhouette::clear_caches();
         SpellLoader::clear_cache();
@@ -149,6 +148,56 @@ TEST(MapEventsMatch, AVolcanoRisesForTheTurnsSeatAndTheOpeningWaitsForItsEruptio
     EXPECT_EQ(m.node()->events.volcano_count(), 0u);
 }
 
+// What an event volcano tells the screen: its record's cast sound where it
+// rises, the crater's sound while a salvo opens, each shot's own cast sound
+// without a position, and, when its five turns are over, its record's
+// explosion where it stood.
+TEST(MapEventsMatch, AnEventVolcanoSoundsItsRiseCraterAndShotsAndEndsWithItsBlast) {
+    struct Heard : MatchEventView {
+        std::vector<std::pair<std::string, Vec2>> casts;
+        std::vector<std::pair<std::string, Vec2>> blasts;
+        void drain(std::span<const MatchEvent> events) override {
+            for (const MatchEvent& e : events) {
+                if (const auto* c = std::get_if<CastSounded>(&e); c && c->spell.get())
+                    casts.emplace_back(c->spell.get()->spell_name, c->at);
+                if (const auto* b = std::get_if<ExplosionShown>(&e); b && b->spell.get())
+                    blasts.emplace_back(b->spell.get()->spell_name, b->at);
+            }
+        }
+        int casts_of(const std::string& name, bool placed) const {
+            int n = 0;
+            for (const auto& [spell, at] : casts) n += spell == name && (placed == (at.x != 0.0f || at.y != 0.0f));
+            return n;
+        }
+    };
+    auto heard = std::make_shared<Heard>();
+    EventsMatch m("Redur'o Dudizera");
+    m.g().events().attach(heard);
+    ASSERT_TRUE(m.rig.start());
+    ASSERT_EQ(m.node()->events.volcano_count(), 1u);
+    const EventPoint where = m.node()->events.standing_volcanoes().front();
+    ASSERT_TRUE(m.move_of(0));
+    // The rise and the crater's sound at the volcano, the shots' without a place.
+    EXPECT_GE(heard->casts_of("Volcano", true), 2);
+    EXPECT_GE(heard->casts_of("Fire Ball", false) + heard->casts_of("Napalm Bomb", false), 1);
+    EXPECT_EQ(heard->casts_of("Fire Ball", true) + heard->casts_of("Napalm Bomb", true), 0);
+    // Four more eruptions at seat 0's openings, then the fifth opening ends it.
+    auto blasts_at_the_volcano = [&] {
+        int n = 0;
+        for (const auto& [spell, at] : heard->blasts)
+            n += spell == "Volcano" && at.x == static_cast<float>(where.x) && at.y == static_cast<float>(where.y);
+        return n;
+    };
+    const int at_rise = blasts_at_the_volcano();
+    for (int turn = 0; turn < Volcano::MAX_TURNS && blasts_at_the_volcano() == at_rise; ++turn) {
+        // The salvos fall near the wendrels: they outlast them here.
+        for (int seat = 0; seat < 2; ++seat) m.g().player(seat)->hp = 100000;
+        ASSERT_TRUE(m.skip_to(1));
+        ASSERT_TRUE(m.skip_to(0));
+    }
+    EXPECT_EQ(blasts_at_the_volcano(), at_rise + 1) << "one closing blast where it stood";
+}
+
 TEST(MapEventsMatch, AnArenaWithoutEventsStrikesNothing) {
     EventsMatch m("Grassy Hills");
     ASSERT_TRUE(m.rig.start());
@@ -193,7 +242,7 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
     const auto& strikes = marker->shown();
     ASSERT_FALSE(strikes.empty());
     EXPECT_EQ(strikes.size(), m.node()->events.next_strikes(m.g()).size());
-    EXPECT_GT(strikes.front().turn, m.g().turn_number) << "never the current turn";
+    EXPECT_GT(strikes.front().turn, m.g().turns().number()) << "never the current turn";
     ASSERT_TRUE(marker->update_drawing());
     EXPECT_EQ(marker->commands().size(), 4 * strikes.size()) << "base, band, shine and the icon per bubble";
     // Held: the match stands, the marker's clock runs on.

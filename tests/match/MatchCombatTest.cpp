@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -33,14 +32,6 @@ void use_content() {
 }
 
 json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}; }
-
-std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out = nullptr) {
-    return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = c;
-        if (out) *out = c;
-    };
-}
 
 // The seat casts its first spell at the other seat's wendrel with a charge.
 void cast_at_other(MatchRig& rig, int increments) {
@@ -89,7 +80,7 @@ TEST(MatchCombat, ACastFliesToItsBlastAndTheTurnPasses) {
     use_content();
     if (!Loadout::by_id(0)) GTEST_SKIP() << "no spell catalogue in this run";
     std::shared_ptr<MatchCombat> c;
-    MatchRig rig(duel_settings(), nullptr, with_combat(&c));
+    MatchRig rig(duel_settings(), nullptr, {}, test::assembled(&c));
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(past_first_round(rig));
     const int64_t land = rig.game->land_hash();
@@ -111,7 +102,7 @@ TEST(MatchCombat, AFanSpreadsItsShotsAboutTheAim) {
     use_content();
     if (!Loadout::by_id(0)) GTEST_SKIP() << "no spell catalogue in this run";
     std::shared_ptr<MatchCombat> c;
-    MatchRig rig(duel_settings(), nullptr, with_combat(&c));
+    MatchRig rig(duel_settings(), nullptr, {}, test::assembled(&c));
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(turn_of(rig, 0, 400));
     auto fan = std::make_shared<Spell>(*Loadout::by_id(0));
@@ -131,7 +122,7 @@ TEST(MatchCombat, RoutesAreTakenInTheirOrderAndAnAbsorbAllShieldBreaksAfterTheSe
     use_content();
     if (!Loadout::by_id(0)) GTEST_SKIP() << "no spell catalogue in this run";
     std::shared_ptr<MatchCombat> c;
-    MatchRig rig(duel_settings(), nullptr, with_combat(&c));
+    MatchRig rig(duel_settings(), nullptr, {}, test::assembled(&c));
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(turn_of(rig, 0, 400));
     Game& g = *rig.game;
@@ -180,7 +171,7 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
     json record;
     std::string verdict;
     {
-        MatchRig rig(duel_settings(), nullptr, with_combat());
+        MatchRig rig(duel_settings(), nullptr, {}, test::assembled());
         ASSERT_TRUE(rig.start());
         ASSERT_TRUE(past_first_round(rig));
         cast_at_other(rig, 70);
@@ -205,7 +196,7 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
     std::ofstream(dir / "duel_record.json") << record.dump() << "\n";
     std::ofstream(dir / "duel_verdict.txt") << verdict << "\n";
 
-    MatchRig again(json::object(), nullptr, with_combat());
+    MatchRig again(json::object(), nullptr, {}, test::assembled());
     again.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
     ASSERT_TRUE(again.start());
     for (int i = 0; i < 20000 && !again.game->game_over; ++i) again.tick();
@@ -222,7 +213,7 @@ namespace {
 TEST(MatchCombatSoak, ARiddenMountTakesTheBlastFirstWhenMovingOrPushed) {
     use_content();
     std::shared_ptr<MatchCombat> c;
-    MatchRig rig(duel_settings(), nullptr, with_combat(&c));
+    MatchRig rig(duel_settings(), nullptr, {}, test::assembled(&c));
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     auto peg = std::make_shared<Spell>();
@@ -280,12 +271,12 @@ TEST(MatchVerdict, TwoLastWendrelsFallingToOneBlastDrawAtTheHandOver) {
     MatchRig rig(json{{"players", 2}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.turn_phase_v = TurnPhase::RESOLVE;
+    g.turns().set_phase(TurnPhase::RESOLVE);
     g.player(0)->hp = 0;
     g.player(1)->hp = 0;
     g._check_win_condition(false);
     EXPECT_FALSE(g.game_over) << "no verdict inside the resolve";
-    g._next_turn();
+    g.turns().hand_over();
     EXPECT_TRUE(g.game_over);
     EXPECT_EQ(g.game_winner, -1);
     EXPECT_EQ(g.verdict_line().rfind("verdict=draw ", 0), 0u) << g.verdict_line();

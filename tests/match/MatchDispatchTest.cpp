@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "combat/SkyVolley.h"
 #include "combat/UnitRef.h"
@@ -34,14 +33,6 @@ void use_content() {
 
 SpellPtr record(const std::string& path) { return SpellLoader::fetch(path); }
 
-std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out) {
-    return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = c;
-        *out = c;
-    };
-}
-
 bool turn_of(MatchRig& rig, int seat, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (rig.game->current_player_index() == seat && rig.game->turn_phase() == TurnPhase::MOVE) return true;
@@ -54,7 +45,9 @@ bool turn_of(MatchRig& rig, int seat, int limit) {
 struct Duel {
     std::shared_ptr<MatchCombat> c;
     MatchRig rig;
-    Duel() : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), with_combat(&c)) {
+    Duel()
+        : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), {},
+              test::assembled(&c)) {
         use_content();
     }
     ~Duel() {
@@ -173,7 +166,7 @@ TEST(MatchDispatch, FadeVanishAndNightfallEndTheCastAsTheirRowsSay) {
         d.cast(s);
         EXPECT_EQ(d.c->last_route, k.route) << k.file;
         EXPECT_EQ(d.g().turn_phase(), TurnPhase::RESOLVE) << k.file;
-        EXPECT_EQ(d.g()._non_terminal_resolve, k.same_seat) << k.file;
+        EXPECT_EQ(d.g().turns().keeps_turn(), k.same_seat) << k.file;
         EXPECT_EQ(d.me().void_faded, k.route == 10) << k.file;
         if (k.route == 10) {
             EXPECT_FLOAT_EQ(d.me().tint.a, 0.45f);

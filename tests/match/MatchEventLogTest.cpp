@@ -40,6 +40,7 @@ struct KindNames : IgnoredKinds<> {
     void operator()(const BoomRecorded&) const { out.push_back("boom"); }
     void operator()(const MatchNoted& e) const { out.push_back("noted " + e.kind); }
     void operator()(const TallyNoted&) const { out.push_back("tally"); }
+    void operator()(const HealOrbSent&) const { out.push_back("heal orb"); }
 };
 static_assert(handles_every_match_event<KindNames>);
 

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/DetMath.h"
 #include "core/FolderContentDir.h"
@@ -37,14 +36,6 @@ SpellPtr record(const std::string& path) { return SpellLoader::fetch(path); }
 const std::string STORM_BOOK = "Spells/Book of Storm/Spells/";
 const std::string UNDERDARK_BOOK = "Spells/Book of Undardark/Spells/";
 
-std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out) {
-    return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = c;
-        *out = c;
-    };
-}
-
 bool turn_of(MatchRig& rig, int seat, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (rig.game->current_player_index() == seat && rig.game->turn_phase() == TurnPhase::MOVE) return true;
@@ -58,7 +49,8 @@ struct Duel {
     std::shared_ptr<MatchCombat> c;
     MatchRig rig;
     Duel()
-        : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), with_combat(&c)) {}
+        : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), {},
+              test::assembled(&c, MatchKind::WINDOW)) {}
     bool ready() { return rig.start() && turn_of(rig, 0, 400); }
     Game& g() { return *rig.game; }
     Combat& combat() { return c->combat(); }
@@ -275,7 +267,7 @@ TEST(MatchLasting, FlightLetsTheTurnGoOnAndCancelFlightCoolsItForTheTurn) {
     g.player_loadouts[0] = SpellList{flight, Loadout::by_id(0)};
     g.current_spell_v = flight;
     g.click_mode = Game::CONFIRM;
-    g.turn_phase_v = TurnPhase::AIM;
+    g.turns().set_phase(TurnPhase::AIM);
     g._cast_confirmed();
     Player* me = g.player(0);
     EXPECT_TRUE(me->flight_active);

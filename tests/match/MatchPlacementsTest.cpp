@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -20,16 +19,10 @@ namespace {
 using json = nlohmann::json;
 using test::MatchRig;
 
-std::function<void(Game&)> with_combat(std::shared_ptr<MatchCombat>* out) {
-    return [out](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = c;
-        *out = c;
-    };
-}
-
 struct Rig {
-    Rig() : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), with_combat(&c)) {
+    Rig()
+        : rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), {},
+              test::assembled(&c)) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
         Loadout::reset_catalog();
         started = rig.start();
@@ -59,7 +52,7 @@ TEST(MatchPlacements, ATargetedPickIsPaidOnlyByTheClickThatMoves) {
     ASSERT_TRUE(blink);
     g.current_spell_v = blink;
     g.click_mode = Game::TARGETED;
-    g.turn_phase_v = TurnPhase::AIM;
+    g.turns().set_phase(TurnPhase::AIM);
     const Vec2 start = r.me().position;
     // Far beyond Blink's reach: nothing happens, the mode stays open, nothing is paid.
     EXPECT_FALSE(r.c->execute_click_mode(g, Game::TARGETED, Vec2{start.x + 400.0f, start.y}));
@@ -70,7 +63,7 @@ TEST(MatchPlacements, ATargetedPickIsPaidOnlyByTheClickThatMoves) {
     EXPECT_FALSE(r.c->combat().targeting._teleport_active);
     EXPECT_NEAR(r.me().position.x, feet.x, 0.01);
     EXPECT_EQ(g.turn_phase(), TurnPhase::RESOLVE);
-    EXPECT_TRUE(g._non_terminal_resolve);
+    EXPECT_TRUE(g.turns().keeps_turn());
     EXPECT_EQ(r.c->combat().seat_tables.cooldown_left(0, blink->resource_path), blink->cooldown_turns);
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/MatchAssembly.h"
 #include "match/Game.h"
+#include "match/MatchCombat.h"
 #include "platform/image/Image.h"
 #include "platform/scene/HeadlessDriver.h"
 #include "platform/scene/SceneTree.h"
@@ -31,6 +32,18 @@ inline nlohmann::json with_command(const std::string& name, nlohmann::json args 
     nlohmann::json s = idle_sample();
     s[5].push_back(nlohmann::json::array({name, std::move(args)}));
     return s;
+}
+
+// The root's headless match (the standard rules, their hooks and the real
+// combat side) for a rig's `make`: a fixture that plays the match as the
+// shipped program does. `combat` receives the match's combat side.
+inline std::function<std::unique_ptr<Game>()> assembled(std::shared_ptr<MatchCombat>* combat = nullptr,
+                                                        MatchKind kind = MatchKind::HEADLESS_BOTS) {
+    return [combat, kind] {
+        AssembledMatch m = MatchAssembly::build(kind);
+        if (combat) *combat = m.combat;
+        return std::move(m.game);
+    };
 }
 
 struct MatchRig {

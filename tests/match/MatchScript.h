@@ -27,9 +27,9 @@ inline std::shared_ptr<Image> script_arena() {
 class MatchScript {
 public:
     nlohmann::json next(Game& g, double& wall) {
-        if (g.turn_number != _turn || g.turn_phase() != TurnPhase::MOVE) {
-            if (g.turn_number != _turn) {
-                _turn = g.turn_number;
+        if (g.turns().number() != _turn || g.turn_phase() != TurnPhase::MOVE) {
+            if (g.turns().number() != _turn) {
+                _turn = g.turns().number();
                 _ticks = 0;
             }
             return idle();

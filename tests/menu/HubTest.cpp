@@ -6,7 +6,9 @@
 #include "menu/MenuFixture.h"
 #include "menu/ProfileCard.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "presentation/FpsDisplay.h"
 #include "replay/ReplayFile.h"
 #include "ui/UiKit.h"
 
@@ -133,6 +135,35 @@ TEST_F(HubTest, ReplaysAreListedNewestFirst) {
         ASSERT_TRUE(line) << row;
         EXPECT_TRUE(line->find_child("MapIcon")) << row;
     }
+}
+
+// The settings' counter switch says whether the counter shows, turns it on
+// and off, and a hub made later (a restart) finds it as it was left.
+TEST_F(HubTest, TheShowFpsSwitchShowsItsStateAndIsObeyed) {
+    FpsDisplay fps;
+    Hub::start_tab = "Settings";
+    {
+        Hub hub(lobby, &fps);
+        auto* button = dynamic_cast<Button*>(hub.find_descendant(Hub::SHOW_FPS));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->text(), "Show FPS: off");
+        EXPECT_FALSE(button->is_pressed());
+        button->set_pressed(true);
+        EXPECT_TRUE(fps.is_enabled());
+        EXPECT_EQ(button->text(), "Show FPS: on");
+    }
+    FpsDisplay after_restart;
+    after_restart.start();
+    EXPECT_TRUE(after_restart.is_enabled()) << "the switch is stored";
+    Hub::start_tab = "Settings";
+    Hub hub(lobby, &after_restart);
+    auto* button = dynamic_cast<Button*>(hub.find_descendant(Hub::SHOW_FPS));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), "Show FPS: on");
+    EXPECT_TRUE(button->is_pressed());
+    button->set_pressed(false);
+    EXPECT_FALSE(after_restart.is_enabled());
+    EXPECT_EQ(button->text(), "Show FPS: off");
 }
 
 TEST_F(HubTest, PagesOfOtherPartsAreEmptyUntilInstalled) {

@@ -105,7 +105,7 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
         host.frame();
         if (guest) guest->frame();
     };
-    ASSERT_TRUE(run([&] { return host.game()._go && host.game().turn_number >= 2; }, 30s));
+    ASSERT_TRUE(run([&] { return host.game()._go && host.game().turns().number() >= 2; }, 30s));
     EXPECT_EQ(host.game()._seat_account[1], "bobby") << "the lobby vouched for the seat";
 
     // The network drops under Bobby's lobby connection (and with it the relay).
@@ -150,8 +150,8 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     EXPECT_NE(std::find(own_lines.begin(), own_lines.end(), seat + " is back."), own_lines.end());
 
     // Both play on in step: the rejoined machine's whole trace is the host's.
-    const int turns = host.game().turn_number;
-    ASSERT_TRUE(run([&] { return host.game().turn_number > turns + 2; }, 30s));
+    const int turns = host.game().turns().number();
+    ASSERT_TRUE(run([&] { return host.game().turns().number() > turns + 2; }, 30s));
     EXPECT_FALSE(host.game().game_over) << "no forfeit";
     EXPECT_FALSE(again.game().desynced);
     const size_t n = std::min(host.game().trace().lines().size(), again.game().trace().lines().size());

@@ -6,6 +6,8 @@
 #include "platform/scene/SceneTree.h"
 #include "presentation/AudioManager.h"
 #include "presentation/MenuScaler.h"
+#include "presentation/ShotWhoosh.h"
+#include "platform/ui/Button.h"
 
 namespace qel {
 
@@ -17,6 +19,12 @@ protected:
         ConfigFile cfg;
         cfg.load(UserPaths::user_path("settings.cfg"));
         return cfg.get_text(section, key);
+    }
+    // A switch as the file keeps it; `fallback` when the file has none.
+    bool stored_switch(const char* section, const char* key, bool fallback) {
+        ConfigFile cfg;
+        cfg.load(UserPaths::user_path("settings.cfg"));
+        return cfg.get_bool(section, key, fallback);
     }
 };
 
@@ -54,6 +62,20 @@ TEST(SettingsSteps, TheChoicesGoRoundInOrder) {
               std::string(UiLookTables::BACKDROPS.front().key));
 }
 
+TEST(SettingsSteps, TheChoicesShowTheirNamesNotTheirKeys) {
+    const std::vector<std::pair<std::string, std::string>> themes = {{"match", "Like the backdrop"},
+                                                                     {"iron", "Iron"},
+                                                                     {"amethyst", "Amethyst"},
+                                                                     {"no_such", "no_such"}};
+    for (const auto& [key, label] : themes) EXPECT_EQ(SettingsPage::theme_label(key), label) << key;
+    const std::vector<std::pair<std::string, std::string>> backdrops = {{"grassy_hills", "Grassy Hills"},
+                                                                        {"dodozazoz", "Ashen Shrines"},
+                                                                        {"midnight", "Midnight"},
+                                                                        {"no_such", "no_such"},
+                                                                        {"", ""}};
+    for (const auto& [key, label] : backdrops) EXPECT_EQ(SettingsPage::backdrop_label(key), label) << key;
+}
+
 TEST_F(SettingsPageTest, EachChoiceIsStoredAndATextSizeChangeRebuildsTheScreen) {
     SceneTree tree;
     auto* audio = static_cast<AudioManager*>(tree.add_singleton(std::make_unique<AudioManager>()));
@@ -86,6 +108,31 @@ TEST_F(SettingsPageTest, EachChoiceIsStoredAndATextSizeChangeRebuildsTheScreen) 
     EXPECT_EQ(UiKit::ui_theme_choice(), SettingsPage::next_theme(theme));
     EXPECT_EQ(stored("ui", "ui_theme"), UiKit::ui_theme_choice());
     MenuScaler::set_menu_size(1.0);
+}
+
+// The flight sounds' switch stands on the page under the sound rows; a press
+// flips it, keeps it in the settings file and shows the new state.
+TEST_F(SettingsPageTest, TheWhooshSwitchFlipsAndIsStored) {
+    ShotWhoosh::reset();
+    SceneTree tree;
+    tree.add_singleton(std::make_unique<AudioManager>());
+    auto* page = tree.root()->add(std::make_unique<SettingsPage>());
+    auto find_switch = [&]() -> Button* {
+        for (const auto& c : page->children())
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->text().rfind("Whoosh sounds: ", 0) == 0) return b;
+        return nullptr;
+    };
+    ASSERT_NE(find_switch(), nullptr);
+    EXPECT_EQ(find_switch()->text(), SettingsPage::whoosh_text(true));
+    page->toggle_whoosh();
+    EXPECT_FALSE(ShotWhoosh::whoosh_enabled());
+    EXPECT_FALSE(stored_switch("audio", "whoosh", true));
+    ASSERT_NE(find_switch(), nullptr);
+    EXPECT_EQ(find_switch()->text(), "Whoosh sounds: off");
+    page->toggle_whoosh();
+    EXPECT_TRUE(ShotWhoosh::whoosh_enabled());
+    EXPECT_TRUE(stored_switch("audio", "whoosh", false));
+    ShotWhoosh::reset();
 }
 
 }  // namespace qel

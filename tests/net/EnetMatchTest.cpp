@@ -48,9 +48,9 @@ TEST(EnetMatch, TwoPeersFinishInStepThroughJitterAndLoss) {
     }
     Game& a = net.game(0);
     Game& b = net.game(1);
-    ASSERT_TRUE(a.game_over) << a._sim_frame << " " << a.turn_number << " " << a.hold().why() << " / " << b._sim_frame
-                             << " " << b.turn_number << " " << b.hold().why() << " in " << a.inbox().stored_ticks()
-                             << "/" << b.inbox().stored_ticks();
+    ASSERT_TRUE(a.game_over) << a._sim_frame << " " << a.turns().number() << " " << a.hold().why() << " / "
+                             << b._sim_frame << " " << b.turns().number() << " " << b.hold().why() << " in "
+                             << a.inbox().stored_ticks() << "/" << b.inbox().stored_ticks();
     ASSERT_TRUE(b.game_over);
     EXPECT_EQ(a.game_winner, b.game_winner);
     EXPECT_FALSE(a.desynced);

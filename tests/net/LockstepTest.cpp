@@ -57,7 +57,7 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     Game& host = net.game(0);
     ASSERT_TRUE(host._go);
     ASSERT_EQ(host.current_player_index(), 0) << "the host's own turn";
-    const int turn = host.turn_number;
+    const int turn = host.turns().number();
     const int64_t from = host._sim_frame;
     RemoteCalls& client = net.links[1]->calls();
     const nlohmann::json skip = nlohmann::json::array(
@@ -82,7 +82,7 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     const int64_t dropped_before = host.inbox().dropped();
     net.frame(60);
     EXPECT_EQ(host.inbox().dropped() - dropped_before, 5);
-    EXPECT_EQ(host.turn_number, turn) << "no skip reached the host's turn";
+    EXPECT_EQ(host.turns().number(), turn) << "no skip reached the host's turn";
     EXPECT_TRUE(host._takeover.empty());
     EXPECT_GE(net.links[0]->calls().refused, 2);
     net.frame(600);

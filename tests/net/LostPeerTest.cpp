@@ -37,9 +37,9 @@ TEST(LostPeer, TheHostTakesTheSeatOverFromTheFirstTickItNeverGot) {
     EXPECT_EQ(host._takeover[1], got + 1);
     // No account: not marked away, so the host plays the seat on without a forfeit.
     EXPECT_TRUE(host._away.empty());
-    const int turns = host.turn_number;
+    const int turns = host.turns().number();
     net.frame(1500);
-    EXPECT_GT(host.turn_number, turns + 3) << "the match goes on";
+    EXPECT_GT(host.turns().number(), turns + 3) << "the match goes on";
     EXPECT_FALSE(host.game_over);
     // The peer that lost its host leaves the match.
     EXPECT_FALSE(net.links[1]->open());
@@ -63,7 +63,7 @@ TEST(LostPeer, APeerGoneBeforeItsFirstTickIsTakenOverFromZeroEverywhere) {
     const size_t n = std::min(net.game(0).trace().lines().size(), net.game(1).trace().lines().size());
     EXPECT_GT(n, 1000u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(net.game(0).trace().lines()[i], net.game(1).trace().lines()[i]) << i;
-    EXPECT_GE(net.game(0).turn_number, 4) << "the host plays seat 2's turns";
+    EXPECT_GE(net.game(0).turns().number(), 4) << "the host plays seat 2's turns";
 }
 
 TEST(LostPeer, ASpectatorLeavingTakesNothingOver) {
@@ -130,16 +130,16 @@ TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
     for (int i = 0; i < 3000 && !(host.current_player_index() == 1 && host.turn_phase() == TurnPhase::MOVE); ++i)
         net.frame();
     ASSERT_EQ(host.current_player_index(), 1);
-    const int turn = host.turn_number;
+    const int turn = host.turns().number();
     // The peer's machine stops once what it played has gone out; the host's wall clock runs on.
     peer._flush_net_out(true);
     for (int i = 0; i < 60 * 10; ++i) net.rigs[0]->tick();
     EXPECT_EQ(host.skip_takeovers, 1);
-    EXPECT_GT(host.turn_number, turn) << "the host ended the stalled turn";
+    EXPECT_GT(host.turns().number(), turn) << "the host ended the stalled turn";
     EXPECT_TRUE(host._takeover.empty()) << "only the turn, not the seat";
     // The peer comes back, follows the host, and plays its next turn itself.
     net.frame(1500);
-    EXPECT_GT(host.turn_number, turn + 3);
+    EXPECT_GT(host.turns().number(), turn + 3);
     const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], peer.trace().lines()[i]) << i;
     EXPECT_FALSE(peer.desynced);

@@ -75,9 +75,9 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     EXPECT_EQ(peer.local_player_id, 1);
     EXPECT_FALSE(peer.desynced);
     EXPECT_TRUE(host._takeover.empty());
-    const int turns = host.turn_number;
+    const int turns = host.turns().number();
     net.frame(1500);
-    EXPECT_GT(host.turn_number, turns + 3);
+    EXPECT_GT(host.turns().number(), turns + 3);
     // The rebuilt peer re-played the match from tick 0: its whole trace is the host's.
     const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
     EXPECT_GT(n, 1500u);
@@ -128,12 +128,12 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     EXPECT_EQ(r->game->local_player_id, 1);
     EXPECT_TRUE(host._away.empty());
     EXPECT_TRUE(host.left_game.empty());
-    const int turns = host.turn_number;
+    const int turns = host.turns().number();
     for (int i = 0; i < 1500; ++i) {
         net.frame();
         r->tick();
     }
-    EXPECT_GT(host.turn_number, turns + 3);
+    EXPECT_GT(host.turns().number(), turns + 3);
     EXPECT_FALSE(host.game_over) << "no forfeit";
     const size_t n = std::min(host.trace().lines().size(), r->game->trace().lines().size());
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], r->game->trace().lines()[i]) << i;

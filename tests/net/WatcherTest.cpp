@@ -34,7 +34,7 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
     net.frame(10300);
     Game& host = net.game(0);
     ASSERT_GT(host._sim_frame, 10000);
-    ASSERT_EQ(host.turn_number, 0);
+    ASSERT_EQ(host.turns().number(), 0);
     net.game(0).local_sample = play;
     Watcher w(net, "Cy");
     EXPECT_EQ(net.links[0]->spectators.count(3), 1u);

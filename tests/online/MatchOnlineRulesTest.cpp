@@ -100,7 +100,7 @@ TEST(OnlineBots, EveryPeerSeatsThePlansComputerPlayerAndTheHostPlaysIt) {
     ASSERT_TRUE(test::eventually(
         [&] {
             net.frame();
-            return net.game(0).turn_number >= 4 && net.game(1).turn_number >= 4;
+            return net.game(0).turns().number() >= 4 && net.game(1).turns().number() >= 4;
         },
         std::chrono::seconds(90)));
     const size_t n = std::min(net.game(0).turn_hashes.size(), net.game(1).turn_hashes.size());

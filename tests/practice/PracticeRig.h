@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -35,15 +34,15 @@ struct PracticeRig {
     explicit PracticeRig(nlohmann::json settings, std::shared_ptr<Image> arena = flat_land(1920, 960, 700),
                          const nlohmann::json& loadout = nullptr) {
         use_shipped_content();
-        rig =
-            std::make_unique<MatchRig>(StandardRules::build(), std::move(settings), std::move(arena), [this](Game& g) {
-                combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                g.services = combat;
+        rig = std::make_unique<MatchRig>(
+            StandardRules::build(), std::move(settings), std::move(arena),
+            [this](Game& g) {
                 g.queue_command = [this](const std::string& name, std::vector<double>) {
                     queued.push_back(name);
                     rig->script.push_front(with_command(name));
                 };
-            });
+            },
+            test::assembled(&combat));
         if (!loadout.is_null()) rig->reg.set_meta(Game::PLAYER_LOADOUT, loadout);
     }
     Game& g() { return *rig->game; }

@@ -126,7 +126,7 @@ TEST_F(LessonMatch, CompletionWaitsForFireAndResolve) {
     Game& g = r.g();
     ASSERT_GE(r.until([&] { return g.turn_phase() == TurnPhase::MOVE; }), 0);
     for (int i = 0; i < 3; ++i) kill(t.units[static_cast<size_t>(i)].get());
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     r.tick();
     EXPECT_FALSE(t.finished);
     ASSERT_GE(r.until([&] { return t.finished; }, 600), 0);
@@ -148,14 +148,14 @@ TEST_F(LessonMatch, TheRescueComesAfter120SunkTicksOnlyInMove) {
     Player* w = g.player(0);
     // Dropped into the pit while the turn resolves.
     w->mover->set_position(1250, 600);
-    g.turn_phase_v = TurnPhase::RESOLVE;
-    g.resolve_timer = 1e9;
+    g.turns().set_phase(TurnPhase::RESOLVE);
+    g.turns().hold_resolve(1e9);
     ASSERT_GE(r.until([&] { return w->sunk; }, 2000), 0);
     r.tick(150);
     EXPECT_TRUE(w->sunk) << "not rescued outside MOVE";
     EXPECT_GT(t.sunk_ticks, 120);
     EXPECT_EQ(t.text, 34);
-    g.turn_phase_v = TurnPhase::MOVE;
+    g.turns().set_phase(TurnPhase::MOVE);
     r.tick();
     EXPECT_FALSE(w->sunk);
     EXPECT_EQ(w->hp, 250);

@@ -51,8 +51,8 @@ TEST_P(LessonReplay, SameTurnHashes) {
         int64_t tick = 0;
         r.g().local_sample = [&](Game& g) {
             ++tick;
-            if (g.turn_number != last_turn) {
-                last_turn = g.turn_number;
+            if (g.turns().number() != last_turn) {
+                last_turn = g.turns().number();
                 turn_ticks = 0;
             }
             if (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM) ++turn_ticks;

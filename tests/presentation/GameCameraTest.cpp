@@ -161,7 +161,7 @@ TEST(CameraDirector, AHurtUnitIsFollowedWhileTheTurnPlaysOut) {
     CameraDirector d;
     Game& g = *rig.game;
     d.pick_camera_focus(g, *cam);
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     g.player(2)->hp -= 10;
     d.pick_camera_focus(g, *cam);
     EXPECT_EQ(cam->follow_target.get(), g.player(2));
@@ -174,10 +174,10 @@ TEST(CameraDirector, AHurtUnitIsFollowedWhileTheTurnPlaysOut) {
     d.pick_camera_focus(g, *cam);
     EXPECT_EQ(d.followed_hit(), nullptr);
     // Damage outside FIRE and RESOLVE is remembered, never chased later.
-    g.turn_phase_v = TurnPhase::MOVE;
+    g.turns().set_phase(TurnPhase::MOVE);
     g.player(0)->hp -= 10;
     d.pick_camera_focus(g, *cam);
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     cam->set_target(nullptr);
     d.pick_camera_focus(g, *cam);
     EXPECT_EQ(cam->follow_target.get(), nullptr);

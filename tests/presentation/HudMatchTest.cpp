@@ -160,7 +160,7 @@ TEST_F(ClassicHudTest, TheBarSlidesUpForTheSeatToActAndDownWhileSpellsFly) {
     EXPECT_GT(r.hud->bar_q(), 0);
     r.ui_ticks(1);
     EXPECT_EQ(r.hud->bar_q(), 0) << "0 after 49";
-    r.rig.game->turn_phase_v = TurnPhase::FIRE;
+    r.rig.game->turns().set_phase(TurnPhase::FIRE);
     r.ui_ticks(200);
     EXPECT_EQ(r.hud->bar_q(), 185) << "hidden from 0 it settles at 185";
     r.hud->bar_locked = true;
@@ -277,7 +277,7 @@ TEST_F(ClassicHudTest, AClickOnTheBarPicksThroughThePanelAndNeverFires) {
     ASSERT_TRUE(cfg.load(dir / "settings.cfg"));
     EXPECT_TRUE(cfg.get_bool("ui", "spellbar_locked"));
     // A bot's turn: no picks from the bar.
-    g.turn_phase_v = TurnPhase::FIRE;
+    g.turns().set_phase(TurnPhase::FIRE);
     r.hud->bar_locked = false;
     r.ui_ticks(100);
     EXPECT_EQ(r.hud->_hit(r.hud->slot_centre(1)), -1);

@@ -47,15 +47,19 @@ TEST_F(HudSetupTest, TheLabelsAndHealthBarsFollowTheArenaTheClockAndTheHudInUse)
         auto* seed = dynamic_cast<Label*>(hud->find_child(MatchHudSetup::SEED_LABEL));
         ASSERT_NE(seed, nullptr);
         EXPECT_EQ(seed->text(), "Seed: " + std::to_string(arena->map_seed));
+        // The plain HUD's bar stands at the bottom centre: the seed keeps the
+        // bottom left. The classic bar fills the bottom left: it goes right.
         EXPECT_FLOAT_EQ(seed->anchor(Side::TOP), 1.0f);
-        EXPECT_FLOAT_EQ(seed->offset(Side::LEFT), 10.0f);
-        EXPECT_FLOAT_EQ(seed->offset(Side::RIGHT), 200.0f);
+        EXPECT_FLOAT_EQ(seed->anchor(Side::LEFT), c.classic ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(seed->offset(Side::LEFT), c.classic ? -200.0f : 10.0f);
+        EXPECT_FLOAT_EQ(seed->offset(Side::RIGHT), c.classic ? -10.0f : 200.0f);
         EXPECT_FLOAT_EQ(seed->offset(Side::TOP), -30.0f);
         EXPECT_FLOAT_EQ(seed->offset(Side::BOTTOM), -10.0f);
+        EXPECT_EQ(seed->horizontal_alignment(), c.classic ? HAlign::RIGHT : HAlign::LEFT);
         EXPECT_TRUE(seed->is_visible());
         // Without an interface viewport the screen places them for its size.
         MatchHudSetup::fit(*hud, {1280, 720});
-        EXPECT_FLOAT_EQ(seed->position().x, 10.0f);
+        EXPECT_FLOAT_EQ(seed->position().x, c.classic ? 1080.0f : 10.0f);
         EXPECT_FLOAT_EQ(seed->position().y, 690.0f);
         EXPECT_FLOAT_EQ(seed->size().x, 190.0f);
         EXPECT_FLOAT_EQ(seed->size().y, 20.0f);
@@ -80,6 +84,35 @@ TEST_F(HudSetupTest, TheLabelsAndHealthBarsFollowTheArenaTheClockAndTheHudInUse)
         EXPECT_EQ(bars->bars.size(), 4u);
         EXPECT_EQ(bars->is_visible(), !c.classic);
     }
+}
+
+// Under the classic HUD the minimap takes the bottom right corner: the seed
+// stands right over it, wherever the HUD's scale has put it, and after a fit.
+TEST_F(HudSetupTest, TheClassicSeedLabelStandsOverTheMinimap) {
+    MatchRig rig(json{{"players", 2}, {"seed", 5}, {"turn_time", 0}}, nullptr);
+    ASSERT_TRUE(rig.start());
+    CanvasLayer* hud = rig.tree.root()->make_child<CanvasLayer>(5, "HUD");
+    MatchHudSetup setup(true);
+    auto* minimap = hud->make_child<Control>(MatchHudSetup::MINIMAP);
+    for (const Rect2 at : {Rect2{968, 560, 300, 150}, Rect2{1500, 800, 410, 270}}) {
+        SCOPED_TRACE(testing::Message() << "minimap at " << at.position.x << ", " << at.position.y);
+        minimap->set_position(at.position);
+        minimap->set_size(at.size);
+        setup.step(*rig.game, *hud);
+        auto* seed = dynamic_cast<Label*>(hud->find_child(MatchHudSetup::SEED_LABEL));
+        ASSERT_NE(seed, nullptr);
+        const Rect2 r = seed->global_rect();
+        EXPECT_FLOAT_EQ(r.position.x + r.size.x, at.position.x + at.size.x) << "right edges line up";
+        EXPECT_LT(r.position.y + r.size.y, at.position.y - 8) << "over the minimap and its rings";
+        EXPECT_GT(r.position.y + r.size.y, at.position.y - 30) << "and close to it";
+        MatchHudSetup::fit(*hud, {1920, 1080});
+        EXPECT_EQ(seed->global_rect().position, r.position) << "a fit keeps it there";
+    }
+    // No minimap shown: the bottom right corner.
+    minimap->hide();
+    MatchHudSetup::fit(*hud, {1280, 720});
+    const auto* seed = dynamic_cast<Label*>(hud->find_child(MatchHudSetup::SEED_LABEL));
+    EXPECT_EQ(seed->position(), (Vector2{1080, 690}));
 }
 
 TEST_F(HudSetupTest, WithoutAnArenaObjectThereIsNoSeedNorTimerLabel) {
@@ -112,7 +145,7 @@ TEST_F(HudSetupTest, TheStrikeIndicatorCountsRoundsAndFadesTheIconIn) {
         int rounds_left;
     };
     for (const Case c : {Case{0, false, 0.0, 10}, Case{30, false, 0.5, 5}, Case{60, true, 1.0, 0}}) {
-        rig.game->turn_number = c.turn;
+        rig.game->turns().set_number(c.turn);
         const auto s = setup.strikes(&events, *rig.game);
         ASSERT_TRUE(s.has_value()) << c.turn;
         EXPECT_EQ(s->started, c.started) << c.turn;

@@ -13,6 +13,7 @@
 
 #include "app/NullLookPorts.h"
 #include "combat/Combat.h"
+#include "combat/HealOrbs.h"
 #include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -30,6 +31,7 @@
 #include "presentation/FrostPuffField.h"
 #include "presentation/GameFx.h"
 #include "presentation/GlowTrail.h"
+#include "presentation/HealOrb.h"
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
 #include "presentation/MatchFx.h"
@@ -84,7 +86,7 @@ public:
 private:
     struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed,
                                 MasterMuteSet, PuffShown, FirePuffShown, BoltShown, TowerSmokeShown, SpellSoundPlayed,
-                                BoomRecorded, MatchNoted, TallyNoted> {
+                                BoomRecorded, MatchNoted, TallyNoted, HealOrbSent> {
         using IgnoredKinds::operator();
         Reports& r;
         void operator()(const ExplosionShown& e) const {
@@ -485,6 +487,43 @@ TEST(MatchFx, TheBooksPuffsBoltsAndBankSoundsReachTheirFieldsAfterTheTick) {
     EXPECT_GE(PuffField::of(fx)->count(), 1u);
     EXPECT_GE(LightningField::of(fx)->count(), 1u);
     EXPECT_GE(FrostPuffField::of(fx)->count(), 1u);
+}
+
+// The combat side the root binds sends a drain payout's orb as an event of
+// the log; on screen it flies from the blast to where the caster stood and
+// goes once it is within 10 px, on frame time.
+TEST(MatchFx, ADrainPayoutsHealOrbFliesFromTheBlastToItsCaster) {
+    use_content();
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
+        g.services = std::make_shared<MatchCombat>(g);
+        GameFx::attach(g, [] { return int64_t{0}; });
+    });
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    Node* layer = MatchFx::of(g)->projectile_container();
+    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    ASSERT_NE(mc, nullptr);
+    auto* orbs = dynamic_cast<HealOrbs*>(&mc->combat());
+    ASSERT_NE(orbs, nullptr) << "the match's own combat side answers the heal orbs";
+    Player& caster = *g.player(0);
+    const Vec2 to = caster.position;
+    orbs->send_heal_orb(Point2{to.x + 200.0, to.y}, UnitRef(&caster));
+    EXPECT_EQ(count_below<HealOrb>(layer), 0) << "told after the tick";
+    g.drain_events();
+    ASSERT_EQ(count_below<HealOrb>(layer), 1);
+    const HealOrb* orb = nullptr;
+    for (const auto& c : layer->children())
+        if (auto* o = dynamic_cast<HealOrb*>(c.get())) orb = o;
+    ASSERT_NE(orb, nullptr);
+    EXPECT_EQ(orb->z_index(), HealOrb::Z_INDEX);
+    EXPECT_EQ(orb->position(), (Vector2{to.x + 200.0f, to.y}));
+    // 190 px to go at 400 px a second: under half a second of frames.
+    rig.tick(15);
+    ASSERT_EQ(count_below<HealOrb>(layer), 1);
+    EXPECT_LT(orb->position().x, to.x + 200.0f);
+    EXPECT_GT(orb->position().x, to.x + 10.0f);
+    rig.tick(20);
+    EXPECT_EQ(count_below<HealOrb>(layer), 0);
 }
 
 TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/ScrollContainer.h"
 #include "presentation/HealthBars.h"
 #include "presentation/KeybindPanel.h"
 #include "presentation/Keybinds.h"
@@ -79,6 +80,28 @@ TEST_F(KeybindPanelTest, EscapeLeftRightAndTheWheelNeverBind) {
     panel->reset_defaults();
     EXPECT_EQ(panel->note(), "Keys reset to their defaults.");
     EXPECT_EQ(Keybinds::keys("move_left"), std::vector<int>{Key::Z});
+}
+
+// On its own the key list scrolls inside its area; in a page that scrolls
+// itself the area grows to hold every row, so nothing scrolls inside the page.
+TEST_F(KeybindPanelTest, InAScrollingPageTheKeyListHoldsEveryRow) {
+    for (const bool page_scrolls : {false, true}) {
+        SCOPED_TRACE(page_scrolls ? "in a scrolling page" : "on its own");
+        panel->set_page_scrolls(page_scrolls);
+        panel->set_size({900, 300});
+        tree.run_frame(1.0 / 60);
+        panel->update_layout();
+        const ScrollContainer* list = panel->list();
+        ASSERT_TRUE(list);
+        EXPECT_GE(list->size().y, KeybindPanel::LIST_HEIGHT);
+        EXPECT_EQ(list->scrollbar_visible(), !page_scrolls);
+        EXPECT_EQ(list->max_scroll() > 0.0f, !page_scrolls);
+        const Button* last = panel->key_buttons().back().back();
+        const float last_bottom = last->global_rect().end().y;
+        if (page_scrolls) {
+            EXPECT_LE(last_bottom, list->global_rect().end().y) << "the last row is inside the list";
+        }
+    }
 }
 
 TEST(HealthBars, RowsFollowTheHealthEvents) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "FxTestMatch.h"
 #include "presentation/BubbleUtil.h"
 #include "presentation/CloudBank.h"
 #include "presentation/DriftingPuff.h"
+#include "presentation/GlowColumn.h"
+#include "presentation/HealOrb.h"
 #include "presentation/SanctuaryRing.h"
 #include "presentation/StunBirds.h"
 #include "presentation/VoidFormAura.h"
@@ -133,6 +138,71 @@ TEST(SmallNodes, PuffsAndWisps) {
     aura.draw_half(back, false);
     aura.draw_half(front, true);
     EXPECT_EQ(back.of_kind<canvas::RectShape>().size() + front.of_kind<canvas::RectShape>().size(), 12u);
+}
+
+// The orb flies straight to its caster's place at 400 px a second and goes
+// within 10 px of it; a green disc under a smaller pale one while it flies.
+TEST(SmallNodes, AHealOrbFliesToItsCasterAndGoesWithinTenPixels) {
+    HealOrb orb({0.0f, 0.0f}, {200.0f, 0.0f});
+    ASSERT_FALSE(orb.arrived());
+    EXPECT_TRUE(orb.fly(0.25));
+    EXPECT_NEAR(orb.position().x, 100.0f, 1e-3f);
+    EXPECT_EQ(orb.position().y, 0.0f);
+    orb.update_drawing();
+    const auto discs = orb.commands().of_kind<canvas::Circle>();
+    ASSERT_EQ(discs.size(), 2u);
+    EXPECT_EQ(discs[0]->radius, HealOrb::OUTER_RADIUS);
+    EXPECT_EQ(discs[0]->color, Color(0.3f, 1.0f, 0.3f, 0.8f));
+    EXPECT_EQ(discs[1]->radius, HealOrb::INNER_RADIUS);
+    EXPECT_EQ(discs[1]->color, Color(0.8f, 1.0f, 0.8f, 1.0f));
+    // 95 px more leaves 5 px: close enough, the orb goes; no frame overshoots.
+    EXPECT_FALSE(orb.fly(0.2375));
+    EXPECT_TRUE(orb.arrived());
+    EXPECT_LE(orb.position().x, 200.0f);
+    EXPECT_FALSE(orb.fly(1.0));
+
+    struct Case {
+        Vector2 from, to;
+    };
+    const Case at_once[] = {
+        {{5, 5}, {9, 5}},         // sent from within 10 px
+        {{NAN, 0}, {10, 10}},     // no finite start
+        {{0, 0}, {INFINITY, 0}},  // no finite end
+    };
+    for (const Case& c : at_once) {
+        HealOrb o(c.from, c.to);
+        EXPECT_TRUE(o.arrived());
+        o.update_drawing();
+        EXPECT_TRUE(o.commands().empty());
+    }
+}
+
+// A glow spot's drawing: one disc at its place, or a column of them from the
+// top of the sky down to it; too faint a glow draws nothing.
+TEST(SmallNodes, AGlowColumnDrawsOneDiscOrAColumnDownToItsPlace) {
+    struct Case {
+        std::optional<float> top;
+        float intensity;
+        size_t discs;
+    };
+    const Case cases[] = {
+        {std::nullopt, 100.0f, 1u},
+        {-480.0f, 100.0f, 41u},  // -480, -464, ... 160: every 16 px
+        {-480.0f, 1.0f, 0u},
+        {200.0f, 100.0f, 0u},  // a top below the place
+    };
+    for (const Case& c : cases) {
+        GlowColumn column;
+        column.set_position({40.0f, 160.0f});
+        column.top = c.top;
+        column.intensity = c.intensity;
+        column.update_drawing();
+        const auto rects = column.commands().of_kind<canvas::TextureRect>();
+        EXPECT_EQ(rects.size(), c.discs);
+        if (rects.empty()) continue;
+        // The lowest disc is centred on the place (item space), radius 32.
+        EXPECT_EQ(rects.back()->rect, (Rect2{{-32.0f, -32.0f}, {64.0f, 64.0f}}));
+    }
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(TouchMatch, TheSliderCastCarriesItsShareOfAFullCharge) {
     Player* p = g.player(g.current_player_index());
     // An aim with a charged spell.
     g.current_spell_v = std::make_shared<Spell>();
-    g.turn_phase_v = TurnPhase::AIM;
+    g.turns().set_phase(TurnPhase::AIM);
     p->phase = Player::Phase::AIM;
     p->fixed_strength = false;
     r.tc->frame();
@@ -121,7 +121,7 @@ TEST(TouchMatch, TheArrowTargetViewIsTheHomingTargetOnlyWhileTheSliderShowsForAn
     auto arrow = std::make_shared<Spell>();
     arrow->spell_category = SpellCategory::ARROW;
     g.current_spell_v = arrow;
-    g.turn_phase_v = TurnPhase::AIM;
+    g.turns().set_phase(TurnPhase::AIM);
     p->phase = Player::Phase::AIM;
     p->fixed_strength = false;
     r.tc->frame();
@@ -147,7 +147,7 @@ TEST(TouchMatch, TheArrowTargetViewIsTheHomingTargetOnlyWhileTheSliderShowsForAn
     EXPECT_FALSE(g.arrow_target_view);
     // The slider gone (the unit no longer aims): none.
     g.current_spell_v = arrow;
-    g.turn_phase_v = TurnPhase::MOVE;
+    g.turns().set_phase(TurnPhase::MOVE);
     p->phase = Player::Phase::MOVE;
     r.tc->frame();
     ASSERT_FALSE(r.tc->slider_shown());

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/NullLookPorts.h"
 #include "app/NullPorts.h"
 #include "core/Loadout.h"
 #include "match/MatchCombat.h"
@@ -76,11 +75,7 @@ TEST(AchievementTallyInMatch, AHitRecordsWhetherTheAttackerWasHiddenFromTheTarge
     for (const bool vanished : {false, true}) {
         SCOPED_TRACE(vanished ? "vanished caster" : "plain caster");
         std::shared_ptr<MatchCombat> services;
-        test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
-                               MatchProgression::attach(g);
-                               services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                               g.services = services;
-                           }};
+        test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), {}, test::assembled(&services)};
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
         auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ach_log);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -48,16 +47,16 @@ struct RecordedMatch {
     std::shared_ptr<ReplayRecorder> rec;
     test::MatchRig rig;
     explicit RecordedMatch(const fs::path& dir)
-        : rig(StandardRules::build(), json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}}, test::script_arena(),
+        : rig(
+              StandardRules::build(), json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}}, test::script_arena(),
               [this, dir](Game& g) {
-                  combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                  g.services = combat;
                   g.make_recorder = [this, dir](Game&) {
                       rec = std::make_shared<ReplayRecorder>();
                       rec->folder = dir;
                       return rec;
                   };
-              }) {}
+              },
+              test::assembled(&combat)) {}
 };
 
 std::vector<json> events_of(const json& data, const std::string& kind) {

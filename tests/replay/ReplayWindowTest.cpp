@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "MatchScreen.h"
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -143,15 +142,16 @@ fs::path temp_dir(const std::string& name) {
 fs::path record_match(const fs::path& dir, int ticks) {
     std::shared_ptr<ReplayRecorder> rec;
     std::shared_ptr<MatchCombat> combat;
-    test::MatchRig rig(json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        g.make_recorder = [&](Game&) {
-            rec = std::make_shared<ReplayRecorder>();
-            rec->folder = dir;
-            return rec;
-        };
-    });
+    test::MatchRig rig(
+        json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(),
+        [&](Game& g) {
+            g.make_recorder = [&](Game&) {
+                rec = std::make_shared<ReplayRecorder>();
+                rec->folder = dir;
+                return rec;
+            };
+        },
+        test::assembled(&combat));
     test::MatchScript script;
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
     EXPECT_TRUE(rig.start());

@@ -1,7 +1,8 @@
 #pragma once
 // A headless match as the root assembles it for its kind, on a test's scene
 // tree: the rig drives the seat's samples and the clock, and the ports the
-// root bound (rule hooks, combat side, connection, looks) stay bound.
+// root bound (rule hooks, combat side, connection, looks) stay bound. A
+// fixture that needs only the combat side hands `assembled` to a MatchRig.
 
 #include <memory>
 
@@ -26,20 +27,9 @@ struct AssembledRig {
         needs.quit_program = [](int) {};
         needs.connection = std::move(peers);
         match = MatchAssembly::build(kind, std::move(needs));
-        Game& built = *match.game;
-        const auto rules = built.rule_hooks;
-        const auto services = built.services;
-        const auto connection = built.connection;
-        const auto looks = built.unit_looks;
-        rig = std::make_unique<MatchRig>(
-            std::move(settings), std::move(arena),
-            [=](Game& g) {
-                g.rule_hooks = rules;
-                g.services = services;
-                g.connection = connection;
-                g.unit_looks = looks;
-            },
-            [this] { return std::move(match.game); });
+        // The rig keeps the root's ports: it only drives the samples and the clock.
+        rig = std::make_unique<MatchRig>(std::move(settings), std::move(arena), std::function<void(Game&)>{},
+                                         [this] { return std::move(match.game); });
     }
 
     Game& game() const { return *rig->game; }

@@ -87,7 +87,7 @@ TEST(KillCount, GrowsForTheCurrentSeatWhenAnotherSeatFalls) {
     ASSERT_TRUE(a.rig->start());
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Game& g = a.game();
-    const int current = g.current_player_index_v;
+    const int current = g.turns().seat();
     const int other = (current + 1) % 3;
     const auto kills_of = [&](int seat) {
         const auto& k = a.combat().combat().player_kill_count;
@@ -118,7 +118,7 @@ TEST(Resign, MidFlightLetsTheFlightFinish) {
     ASSERT_TRUE(a.rig->start());
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Game& g = a.game();
-    const int seat = g.current_player_index_v;
+    const int seat = g.turns().seat();
     g.current_spell_v = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_bomb");
     const Vec2 at = g.player(seat)->position;
     a.combat()._spawn_projectile(g, Vec2{at.x, at.y - 20}, Vec2{0, -1}, 1.0, seat);
@@ -138,7 +138,7 @@ TEST(Resign, OnlineIsSentToEveryPeerAtOnce) {
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Game& g = a.game();
     g.online = true;
-    g.local_player_id = 1 - g.current_player_index_v;
+    g.local_player_id = 1 - g.turns().seat();
     const int mine = g.local_player_id;
     peers->calls.clear();
     g.request_resign();

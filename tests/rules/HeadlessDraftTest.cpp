@@ -21,7 +21,9 @@ TEST(HeadlessDraft, AClashDraftOfTwoBotsReachesItsEnd) {
     g.wall_seconds = {};
     a.rig->enter();
     const bool opened = a.rig->driver.run_until(
-        [&g] { return g.startup_failed || (g.draft().node() && g.draft().node()->is_done() && g.turn_number >= 1); },
+        [&g] {
+            return g.startup_failed || (g.draft().node() && g.draft().node()->is_done() && g.turns().number() >= 1);
+        },
         20000);
     ASSERT_FALSE(g.startup_failed);
     ASSERT_TRUE(g.draft().node()) << "the match made no draft";

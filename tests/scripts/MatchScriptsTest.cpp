@@ -2,7 +2,8 @@
 // window, as a new player goes: the menu, "Play offline", a local match
 // whose spell is picked on the bar with the mouse, aimed, charged and cast,
 // at two window sizes; the camera keys held while the chat line has the
-// keyboard; and a lesson left through the pause menu. The frames
+// keyboard; taps on the touch controls aiming an arrow and moving its homing
+// mark; and a lesson left through the pause menu. The frames
 // it saves are checked where the HUD must lie: the frame's corners at the
 // window's corners, the bar's buttons and the picked spell at the bar's
 // scale for the window's height. Each case has its own folder and user data
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +55,9 @@ protected:
     // Runs a script of this folder, first resizing the window when a size is given.
     void run(const std::string& script, int width = 0, int height = 0) { run_steps(script, width, height, *client); }
 
+    // The same with the touch controls on (the mouse's clicks are taps).
+    void run_touch(const std::string& script) { run_steps(script, 0, 0, *client, {{"QEL_TOUCH", "1"}}); }
+
     // The same with a lobby server run beside the client, which reaches it.
     void run_logged_in(const std::string& script) {
         test::LocalLobby lobby(dir.parent_path() / (dir.filename().string() + "-lobby"));
@@ -61,12 +66,13 @@ protected:
         run_steps(script, 0, 0, *client);
     }
 
-    static void run_steps(const std::string& script, int width, int height, const test::ScriptedClient& with) {
+    static void run_steps(const std::string& script, int width, int height, const test::ScriptedClient& with,
+                          const std::vector<std::pair<std::string, std::string>>& env = {}) {
         std::ifstream in(fs::path(QEL_SOURCE_DIR) / "tests" / "scripts" / script);
         nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(steps.is_array()) << script;
         if (width > 0) steps.insert(steps.begin(), nlohmann::json{{"resize", {width, height}}});
-        const test::ClientRun r = with.run(steps.dump(1));
+        const test::ClientRun r = with.run(steps.dump(1), {"--menu", "--hidden"}, env);
         ASSERT_EQ(r.code, 0) << r.output;
     }
 
@@ -199,6 +205,43 @@ TEST_F(MatchScriptsTest, CameraKeysDoNothingWhileATextFieldHasTheFocus) {
     const double while_typing = arena_changed(typing, held);
     EXPECT_GE(while_typing, 0.0);
     EXPECT_LT(while_typing, 0.02);
+}
+
+// With touch controls, in the sandbox at 1280 x 720: Arcane Arrow picked, a
+// tap marks where the spot goes and "cast" marks it; the power slider rises
+// clear of the sandbox's panel, and after the retarget button a tap moves
+// the homing mark to the point it aims at, 11 % of the height over the finger.
+TEST_F(MatchScriptsTest, TapsBringUpTheSliderAndMoveTheHomingMarkWithTouchControls) {
+    run_touch("touch_homing_mark.json");
+    if (HasFatalFailure()) return;
+    const Image picked = shot("picked.png"), slider = shot("slider.png"), homing = shot("homing.png");
+    ASSERT_EQ(slider.width(), 1280);
+    ASSERT_EQ(slider.height(), 720);
+    // The slider's gold frame, k = 3 px wide left of its track (x 1053, from y 86, 259 high).
+    auto gold_share = [](const Image& img) {
+        int n = 0, all = 0;
+        for (int y = 100; y < 330; ++y)
+            for (int x = 1050; x < 1053; ++x, ++all)
+                if (near(img.get_pixel(x, y), Color8{250, 199, 61, 255}, 30)) ++n;
+        return all ? double(n) / all : 0.0;
+    };
+    EXPECT_LT(gold_share(picked), 0.1) << "no slider while the spot is still to be marked";
+    EXPECT_GT(gold_share(slider), 0.8) << "the slider shows, uncovered";
+    // The homing mark's white strokes round a point of the sky.
+    auto whites_near = [](const Image& img, int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 36; y <= cy + 36; ++y)
+            for (int x = cx - 36; x <= cx + 36; ++x) {
+                const Color8 p = img.get_pixel(x, y);
+                if (p.r > 225 && p.g > 225 && p.b > 225) ++n;
+            }
+        return n;
+    };
+    const int lift = 79;
+    EXPECT_GT(whites_near(slider, 400, 300 - lift), 60) << "the marked spot";
+    EXPECT_LT(whites_near(slider, 500, 250 - lift), 10);
+    EXPECT_GT(whites_near(homing, 500, 250 - lift), 60) << "the mark followed the tap";
+    EXPECT_LT(whites_near(homing, 400, 300 - lift), 10);
 }
 
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {

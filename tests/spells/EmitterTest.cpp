@@ -4,6 +4,7 @@
 #include "combat/Storms.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "spells/CloudSpot.h"
+#include "spells/GlowSpot.h"
 #include "platform/image/Image.h"
 #include "spells/frost/BlizzardBehavior.h"
 #include "spells/overlight/RisingStarBehavior.h"
@@ -170,11 +171,26 @@ TEST_F(Emitters, TheGustBlowsOnlyShotsComingCloserFromOthers) {
 TEST_F(Emitters, TheRisingStarsBurstsGrowToFourThenAFinaleStraightDown) {
     Player& caster = arena.seat(400, 300);
     Projectile* p = cast("rising_star_behavior", 5, caster);
+    // The star's glow rides on it: it shrinks while it brightens, then grows as it fades.
+    const GlowSpot* glow = nullptr;
+    for (size_t i = 0; i < p->child_count(); ++i)
+        if (const auto* g = dynamic_cast<const GlowSpot*>(p->child(i))) glow = g;
+    ASSERT_NE(glow, nullptr);
+    auto glow_follows = [&] {
+        const int64_t c = p->tick_count;
+        EXPECT_FLOAT_EQ(glow->radius(), static_cast<float>(RisingStarBehavior::glow_radius(c))) << c;
+        EXPECT_FLOAT_EQ(glow->intensity(),
+                        std::clamp(static_cast<float>(RisingStarBehavior::glow_intensity(c)), 0.0f, 256.0f))
+            << c;
+        EXPECT_FALSE(glow->top()) << "a single disc, not a column";
+    };
+    glow_follows();
     std::vector<size_t> counts;
     for (int burst = 1; burst <= 5; ++burst) {
         if (burst > 1) next_burst();
         EXPECT_FALSE(steps(p, burst == 5 ? 10 : 10 * burst + 1));
         counts.push_back(children.size());
+        glow_follows();
     }
     EXPECT_EQ(counts, (std::vector<size_t>{1, 2, 3, 4, 1}));
     EXPECT_EQ(children[0].shot->vel_x, 0.0) << "the finale falls straight";

@@ -23,6 +23,7 @@ public:
     int _mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) override;
     int _side_of(int seat) const override { return seat; }
     bool _map_events_started() const override { return false; }
+    bool _turn_opening() const override { return false; }
     int _turn_number() const override { return 0; }
     int _buff_count(int seat, const std::string& type) const override;
     bool _seat_below_floor(int seat) const override;

@@ -26,6 +26,7 @@ struct FakeCombatRules : CombatRules {
     int _mount_soak(const UnitRef&, int damage, Point2, double, const Spell&) override { return damage; }
     int _side_of(int seat) const override { return seat; }
     bool _map_events_started() const override { return false; }
+    bool _turn_opening() const override { return false; }
     int _turn_number() const override { return 0; }
     int _buff_count(int seat, const std::string& type) const override {
         const auto it = buffs.find({seat, type});

@@ -27,21 +27,28 @@ public:
     // Creature types of the minions whose death sounded, in order.
     std::vector<int> deaths;
     std::vector<Point2> frost_puffs;
+    std::vector<Point2> frost_puff_velocities;
     std::vector<Hit> hits;
     // (seat, the minion's owner when heard) of every raised minion.
     std::vector<std::pair<int, int>> raised;
+    // Every classic spell bank sound heard, by id.
+    std::vector<int> bank_sounds;
 
     void _spawn_explosion_at(Point2, const Spell&, bool) override {}
     void _spawn_unit_puff(Point2, const Spell&) override {}
     void _spawn_arcane_effect(Point2) override {}
     void _spawn_light_burst(Point2) override {}
-    void _frost_puff(Point2 at) override { frost_puffs.push_back(at); }
+    void _frost_puff(Point2 at, Point2 velocity16) override {
+        frost_puffs.push_back(at);
+        frost_puff_velocities.push_back(velocity16);
+    }
     void _lightning_crackle(Point2, Point2) override {}
     void _cast_sound(Point2, const Spell&) override {}
     void _impact_sound(Point2, const Spell&) override {}
     void _summon_sound(Point2, const Spell&) override {}
     void _death_sound(Creature& c) override { deaths.push_back(c.creature_type_id); }
     void _bounce_sound(Point2, const Spell*) override {}
+    void _bank_sound(int id) override { bank_sounds.push_back(id); }
     std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile&) override { return nullptr; }
     void _record_boom(Point2, const Spell*) override {}
 

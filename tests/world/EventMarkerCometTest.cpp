@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "../match/MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -25,11 +24,7 @@ using json = nlohmann::json;
 struct CometMatch {
     std::shared_ptr<MatchCombat> c;
     test::MatchRig rig;
-    CometMatch()
-        : rig(settings(), test::flat_land(1280, 560, 460), [this](Game& g) {
-              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.services = c;
-          }) {}
+    CometMatch() : rig(settings(), test::flat_land(1280, 560, 460), {}, test::assembled(&c, MatchKind::WINDOW)) {}
     ~CometMatch() {
         Silhouette::clear_caches();
         SpellLoader::clear_cache();

@@ -52,7 +52,7 @@ uint64_t probe_bots(const std::string& content_root) {
     h.begin_list();
     for (const nlohmann::json& s : g->input_log) h.add_bytes(s.dump());
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
-    h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(g->_sim_frame);
+    h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(g->_sim_frame);
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());
     tree.root()->remove_child(g);

@@ -88,8 +88,8 @@ uint64_t probe_casting(const std::string& content_root) {
     g->trace().set_exact(true);
     g->wall_seconds = []() { return 0.0; };
     g->local_sample = [&](Game& game) {
-        if (game.turn_number != turn) {
-            turn = game.turn_number;
+        if (game.turns().number() != turn) {
+            turn = game.turns().number();
             ticks = 0;
         }
         if (game.turn_phase() != TurnPhase::MOVE && game.turn_phase() != TurnPhase::AIM) return sample();
@@ -122,7 +122,7 @@ uint64_t probe_casting(const std::string& content_root) {
     DetHasher h;
     h.begin_list();
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
-    h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(ran);
+    h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(ran);
     h.add_int(g->game_over ? 1 : 0).add_int(g->game_winner).add_int(g->seq_shots_fired);
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());

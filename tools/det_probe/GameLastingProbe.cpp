@@ -39,7 +39,7 @@ void run_match(DetHasher& h, const std::string& map, int64_t seed, int ticks) {
                          seed);
     m.run(h, ticks, [](Game& g, MatchCombat& services) {
         // Between ticks, as a peer's command would: the turn's cast.
-        const char* path = CASTS[g.turn_number % 8];
+        const char* path = CASTS[g.turns().number() % 8];
         SpellPtr spell = path ? SpellLoader::fetch(path) : nullptr;
         if (spell && spell->is_rain_spell && spell->rain_projectile) {
             // Drops that end on their first landing: the resting drop's
@@ -65,7 +65,7 @@ void run_match(DetHasher& h, const std::string& map, int64_t seed, int ticks) {
         return true;
     });
     Game* g = m.game;
-    h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(static_cast<int64_t>(g->creatures.size()));
+    h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(static_cast<int64_t>(g->creatures.size()));
     for (int64_t v : m.services->lasting_state(*g)) h.add_int(v);
 }
 

@@ -71,7 +71,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
         MapEvents e;
         e.configure(nlohmann::json{{"arma_from", 0}}, map);
         for (int turn : {4, 6}) {
-            g->turn_number = turn;
+            g->turns().set_number(turn);
             const size_t before = c.active_projectiles.size();
             h.add_int(e.fire(*g, c, turn % 2) ? 1 : 0);
             for (size_t i = before; i < c.active_projectiles.size(); ++i) {

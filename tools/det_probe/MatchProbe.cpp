@@ -52,8 +52,8 @@ uint64_t probe_match() {
     g->trace().set_exact(true);
     g->wall_seconds = [&]() { return wall; };
     g->local_sample = [&](Game& game) {
-        if (game.turn_number != turn) {
-            turn = game.turn_number;
+        if (game.turns().number() != turn) {
+            turn = game.turns().number();
             ticks = 0;
         }
         if (game.turn_phase() != TurnPhase::MOVE) return sample(0, 0, 0);
@@ -79,7 +79,7 @@ uint64_t probe_match() {
     DetHasher h;
     h.begin_list();
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
-    h.add_int(g->full_state_hash()).add_int(g->turn_number);
+    h.add_int(g->full_state_hash()).add_int(g->turns().number());
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());
     tree.root()->remove_child(g);

@@ -58,8 +58,8 @@ uint64_t probe_panels(const std::string& content_root) {
     g->trace().set_exact(true);
     g->wall_seconds = []() { return 0.0; };
     g->local_sample = [&](Game& game) {
-        if (game.turn_number != turn) {
-            turn = game.turn_number;
+        if (game.turns().number() != turn) {
+            turn = game.turns().number();
             ticks = 0;
         }
         if (game.turn_phase() != TurnPhase::MOVE && game.turn_phase() != TurnPhase::AIM) return sample();
@@ -110,7 +110,7 @@ uint64_t probe_panels(const std::string& content_root) {
         h.end_list();
     }
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
-    h.add_int(g->full_state_hash()).add_int(g->turn_number);
+    h.add_int(g->full_state_hash()).add_int(g->turns().number());
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());
     tree.root()->remove_child(g);

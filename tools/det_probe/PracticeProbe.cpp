@@ -62,8 +62,8 @@ uint64_t probe_practice(const std::string& content_root) {
     int last_turn = -1;
     g->local_sample = [&](Game& game) {
         ++tick;
-        if (game.turn_number != last_turn) {
-            last_turn = game.turn_number;
+        if (game.turns().number() != last_turn) {
+            last_turn = game.turns().number();
             turn_ticks = 0;
         }
         if (game.turn_phase() != TurnPhase::MOVE || game.current_player_index() != 0) return sample(0, 0, 0);
@@ -84,7 +84,7 @@ uint64_t probe_practice(const std::string& content_root) {
     h.begin_list();
     for (const nlohmann::json& s : g->input_log) h.add_bytes(s.dump());
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
-    h.add_int(g->full_state_hash()).add_int(g->turn_number).add_int(g->_sim_frame);
+    h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(g->_sim_frame);
     if (auto* t = dynamic_cast<Tutorial*>(g->practice)) {
         h.add_int(t->step).add_int(t->pages_turned).add_int(t->cyclopes_left(*g));
         h.add_int(static_cast<int64_t>(t->last_cast_power)).add_int(t->failed ? 1 : 0);

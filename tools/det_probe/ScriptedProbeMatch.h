@@ -54,8 +54,8 @@ public:
         for (int i = 0; i < ticks && !game->game_over; ++i) {
             _wall += 1.0 / 60.0;
             _driver->run_ticks(1);
-            if (game->turn_phase() == TurnPhase::MOVE && game->turn_number != acted_turn) {
-                acted_turn = game->turn_number;
+            if (game->turn_phase() == TurnPhase::MOVE && game->turns().number() != acted_turn) {
+                acted_turn = game->turns().number();
                 if (!on_turn(*game, *services)) _skip = true;
             }
             if (i % 15 == 0) h.add_int(game->full_state_hash());

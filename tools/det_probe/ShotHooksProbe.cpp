@@ -30,14 +30,15 @@ void run_match(DetHasher& h, int64_t seed, int ticks) {
         const Player* me = g.player(seat);
         const Player* other = g.player(1 - seat);
         // Each seat casts on its first two turns, then lets the casts work.
-        const SpellPtr spell = g.turn_number < 4 ? SpellLoader::fetch(CASTS[(g.turn_number / 2) % 2]) : nullptr;
+        const SpellPtr spell =
+            g.turns().number() < 4 ? SpellLoader::fetch(CASTS[(g.turns().number() / 2) % 2]) : nullptr;
         if (!spell || !me || !other) return false;
         g.current_spell_v = spell;
         const double sx = other->position.x > me->position.x ? 1.0 : -1.0;
         services._spawn_projectile(g, me->position, DetMath::norm(DetMath::make(sx, -1.0)), 400.0, seat);
         return true;
     });
-    h.add_int(m.game->full_state_hash()).add_int(m.game->turn_number);
+    h.add_int(m.game->full_state_hash()).add_int(m.game->turns().number());
     h.add_int(static_cast<int64_t>(m.services->combat().shots().size()));
 }
 

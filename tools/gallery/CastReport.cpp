@@ -82,12 +82,15 @@ CastReport CastReport::of(const GallerySpell& spell, const CastRun& cast, const 
                   {"most_changed", most * SpellCast::SHRINK * SpellCast::SHRINK},
                   {"moments", moments}};
 
-    // Sounds: what started from the release on, less what the match without the cast started then.
+    // Sounds: what started from the pick on, less what the match without the
+    // cast started then (it makes the same pick). Not from the release: a
+    // click mode casts on the press, and the tick that takes a release may run
+    // in the frame before the one counted as the release.
     nlohmann::json sounds = nlohmann::json::array();
     if (cast.release >= 0) {
-        std::multiset<std::string> background = heard_from(without, cast.release);
+        std::multiset<std::string> background = heard_from(without, 0);
         for (const HeardSound& s : cast.sounds) {
-            if (s.frame < cast.release || s.path.empty()) continue;
+            if (s.frame < 0 || s.path.empty()) continue;
             if (const auto it = background.find(s.path); it != background.end()) {
                 background.erase(it);
                 continue;

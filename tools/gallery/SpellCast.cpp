@@ -177,7 +177,7 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     std::vector<Vector2> acted;  // arena points the spell acted at
 
     const auto rel = [&]() { return pick < 0 ? -1 : frame - pick; };
-    const auto passed = [&]() { return g.turn_number != turn || g.current_player_index() != 0 || g.game_over; };
+    const auto passed = [&]() { return g.turns().number() != turn || g.current_player_index() != 0 || g.game_over; };
     const auto start = [&](std::vector<ScriptStep> steps) {
         runner = std::make_unique<ScriptRunner>(std::move(steps), _tree, _router, host, arena, std::filesystem::path());
     };
@@ -229,7 +229,7 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                 screen->camera()->take_manual(hold_at);
                 acted.push_back(a);
                 caster_at = a;
-                turn = g.turn_number;
+                turn = g.turns().number();
                 const int slot = slot_of(g, spell.id);
                 if (slot < 0) {
                     run.detail = "the spell is not on the seat's spell bar (" + bar_ids(g) + ")";

@@ -49,11 +49,12 @@ DRAWN_BURSTS = {FROST: "frostexplosion", UNDERDARK: "decayexplosion", OVERLIGHT:
 # The records that fly and burst, by book: "trail" shots leave puffs and burst,
 # "burst" shots only burst (drops that come many at once, shots whose
 # behaviour or comet look draws the flight, thrown fragments and records that
-# keep their trail off).
+# keep their trail off, self casts that burst round the caster, and the
+# volcano, which bursts as it rises and as it ends).
 SHOTS = {
     ARCANE: {"trail": ["arcane_arrow_bolt", "arcane_bomb"], "burst": ["arcane_glyph_blast"]},
     FLAME: {"trail": ["fireball", "fire_arrow", "flame_bomb", "magma_bomb", "inferno_bomb"],
-            "burst": ["napalm_bomb", "fire_drop", "firestorm_drop"]},
+            "burst": ["napalm_bomb", "fire_drop", "firestorm_drop", "volcano"]},
     STONE: {"trail": ["granite_ball", "rock_throw", "disruption_ball"],
             "burst": ["mega_boulder", "disruption_fragment", "pebble", "scatter_rock", "meteor"]},
     STORM: {"trail": ["thunder_bomb", "shock_bomb"], "burst": ["shock_strike"]},
@@ -61,7 +62,7 @@ SHOTS = {
             "burst": ["snow_flurry", "hail_stone", "blizzard_flake", "ice_ball_fragment",
                       "ice_ball_fragment_icebomb", "frost_shard", "comet_drop", "snow_drop"]},
     UNDERDARK: {"trail": ["shadow_ball", "drain_bolt", "plague_bomb"], "burst": ["chaos_drop", "zombie_breath_bolt"]},
-    OVERLIGHT: {"trail": ["light_bolt", "healing_light"], "burst": ["star_finale"]},
+    OVERLIGHT: {"trail": ["light_bolt", "healing_light"], "burst": ["star_finale", "radiance", "judgement"]},
     NATURE: {"trail": ["thorn_ball", "thorn_bomb", "vine_bomb"], "burst": ["elf_arrow"]},
     SEAS: {"trail": ["water_ball", "tidal_bomb"],
            "burst": ["brine_bomb", "brine_salt", "brine_spit", "ocean_wave", "deluge_drop", "monsoon_drop"]},

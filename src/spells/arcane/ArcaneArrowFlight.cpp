@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "spells/LensSpot.h"
 #include "spells/SpellAngles.h"
 
 namespace qel {
 
 void ArcaneArrowFlight::setup(Projectile& p) {
     p.owner_grace_timer = GRACE_STEPS * Projectile::TICK_DELTA;
-    // The inversion lens and the glow trail are the presentation's.
+    // The inversion lens rides on the arrow, drawn where the arrow is drawn.
+    auto lens = std::make_unique<LensSpot>();
+    lens->set_radius(LENS_RADIUS);
+    lens->set_intensity(256.0f);
+    lens->set_z_index(LENS_Z);
+    p.add(std::move(lens));
 }
 
 void ArcaneArrowFlight::_steer(Projectile& p) {

@@ -22,6 +22,8 @@ public:
     static constexpr double GRAVITY = 0.25;
     static constexpr double UNITS = 8192.0;
     static constexpr int GRACE_STEPS = 13;
+    static constexpr float LENS_RADIUS = 8.0f;
+    static constexpr int LENS_Z = 6;
 
     void setup(Projectile& p) override;
     void tick(Projectile& p, double delta) override;

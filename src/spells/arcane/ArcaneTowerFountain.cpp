@@ -6,11 +6,10 @@
 #include "combat/MatchRules.h"
 #include "combat/Projectile.h"
 #include "core/TowerShape.h"
-#include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/Node2D.h"
-#include "presentation/GlowBlob.h"
-#include "spells/LensSpot.h"
 #include "spells/ChildLaunch.h"
+#include "spells/GlowSpot.h"
+#include "spells/LensSpot.h"
 #include "spells/effects/Energiser.h"
 #include "units/AimMeter.h"
 #include "units/Player.h"
@@ -18,42 +17,43 @@
 namespace qel {
 
 // The beam of light from the sky onto the tower, and the lens at its foot
-// (drawing only): glow blobs every 16 px from y -480 down to the aim point.
+// (drawing only): glow discs every 16 px from y -480 down to the aim point.
+// Both are spots: the screen's piece views draw them.
 class FountainBeam : public Node2D {
 public:
+    static constexpr float TOP = -480.0f;
+    static constexpr float SPACING = 16.0f;
+    static constexpr float RADIUS = 32.0f;
+
     FountainBeam() : Node2D("FountainBeam") {
         set_top_level(true);
-        GlowBlob::use_material(*this);
+        auto beam = std::make_unique<GlowSpot>();
+        _beam = beam.get();
+        _beam->set_column(TOP, SPACING);
+        _beam->set_radius(RADIUS);
+        add(std::move(beam));
         auto lens = std::make_unique<LensSpot>();
         _lens = lens.get();
         add(std::move(lens));
+        _beam->set_visible(false);
         _lens->set_visible(false);
     }
     void shine(Point2 at, int strength) {
-        _at = at;
-        _strength = strength;
         const bool on = strength > 0;
+        const Vector2 place{static_cast<float>(at.x), static_cast<float>(at.y)};
+        _beam->set_visible(on);
         _lens->set_visible(on);
-        if (on) {
-            _lens->set_position(Vector2{static_cast<float>(at.x), static_cast<float>(at.y)});
-            _lens->set_radius(2.0f * strength);
-            _lens->set_intensity(2.0f * strength);
-        }
-        queue_redraw();
-    }
-
-protected:
-    void on_draw(CanvasCommandList& canvas) override {
-        if (_strength <= 0 || 2 * _strength <= 1) return;
-        for (double y = -480.0; y <= _at.y; y += 16.0)
-            GlowBlob::draw_blob(canvas, Vector2{static_cast<float>(_at.x), static_cast<float>(y)}, 32.0f,
-                                2.0f * _strength);
+        if (!on) return;
+        _beam->set_position(place);
+        _beam->set_intensity(2.0f * strength);
+        _lens->set_position(place);
+        _lens->set_radius(2.0f * strength);
+        _lens->set_intensity(2.0f * strength);
     }
 
 private:
+    GlowSpot* _beam = nullptr;
     LensSpot* _lens = nullptr;
-    Point2 _at;
-    int _strength = 0;
 };
 
 Projectile* ArcaneTowerFountain::start(Combat& game, const UnitRef& tower) {

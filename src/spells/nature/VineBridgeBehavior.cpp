@@ -7,9 +7,9 @@
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "platform/image/Image.h"
+#include "spells/BehaviourPictures.h"
 #include "spells/SpellPictures.h"
 #include "spells/TerrainBite.h"
-#include "ui/UiPictures.h"
 #include "units/Creature.h"
 #include "units/Player.h"
 
@@ -85,7 +85,7 @@ void Segment::_stamp() {
 void Segment::on_draw(CanvasCommandList& canvas) {
     if (_picture_path.empty() || !_texture) return;
     // Top-left at (-8, -8 - droop): a 16-px picture centred droop px above its place.
-    canvas.draw_texture_rect(UiPictures::texture(_picture_path),
+    canvas.draw_texture_rect(BehaviourPictures::texture(_picture_path),
                              Rect2{-8.0f, -8.0f - static_cast<float>(_droop), static_cast<float>(_texture->width()),
                                    static_cast<float>(_texture->height())});
 }

@@ -3,6 +3,7 @@
 #include "combat/Combat.h"
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "spells/GlowSpot.h"
 #include "spells/SpellAngles.h"
 #include "units/UnitMatch.h"
 
@@ -13,6 +14,18 @@ void RisingStarBehavior::setup(Projectile& p) {
     _finale_record = p.spell ? p.spell->tertiary_spell : nullptr;
     _burst = 1;
     _begin();
+    // The star's glow, drawn where the shot is drawn.
+    auto glow = std::make_unique<GlowSpot>();
+    _glow = ObjectRef<GlowSpot>(glow.get());
+    p.add(std::move(glow));
+    _update_glow(p);
+}
+
+void RisingStarBehavior::_update_glow(const Projectile& p) {
+    GlowSpot* glow = _glow.get();
+    if (!glow) return;
+    glow->set_radius(static_cast<float>(glow_radius(p.tick_count)));
+    glow->set_intensity(static_cast<float>(glow_intensity(p.tick_count)));
 }
 
 void RisingStarBehavior::_begin() {
@@ -36,6 +49,7 @@ void RisingStarBehavior::begin_burst(int burst) {
 void RisingStarBehavior::tick(Projectile& p, double delta) {
     (void)delta;
     if (p.has_exploded) return;
+    _update_glow(p);
     if (_to_spawn <= 0) {
         if (_finished) p.remove_silently();
         else release(p);

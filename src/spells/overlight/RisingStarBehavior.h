@@ -3,6 +3,8 @@
 // apart, drifting sideways; the fifth a single finale beam straight down;
 // any later burst nothing, and the star ends.
 
+#include "platform/scene/ObjectRef.h"
+#include "spells/GlowSpot.h"
 #include "spells/OverheadEmitter.h"
 
 namespace qel {
@@ -27,6 +29,7 @@ public:
 private:
     void _begin();
     void _beam(Projectile& p);
+    void _update_glow(const Projectile& p);
 
     SpellPtr _finale_record;
     int _burst = 1;
@@ -34,6 +37,7 @@ private:
     bool _finale = false;
     int _counter = 0;
     bool _finished = false;
+    ObjectRef<GlowSpot> _glow;
 };
 
 }  // namespace qel

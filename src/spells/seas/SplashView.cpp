@@ -1,6 +1,6 @@
 #include "spells/seas/SplashView.h"
 
-#include "ui/UiPictures.h"
+#include "spells/BehaviourPictures.h"
 
 namespace qel {
 
@@ -32,7 +32,7 @@ void SplashView::on_draw(CanvasCommandList& canvas) {
     TextureDrawOptions o;
     o.filter = TextureFilter::LINEAR;
     const float half = SHOWN_SIDE / 2.0f;
-    canvas.draw_texture_rect_region(UiPictures::texture(SHEET), Rect2{-half, -half, SHOWN_SIDE, SHOWN_SIDE},
+    canvas.draw_texture_rect_region(BehaviourPictures::texture(SHEET), Rect2{-half, -half, SHOWN_SIDE, SHOWN_SIDE},
                                     Rect2{static_cast<float>(_frame * FRAME_SIDE), 0.0f, FRAME_SIDE, FRAME_SIDE}, o);
 }
 

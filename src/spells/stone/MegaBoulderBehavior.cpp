@@ -7,6 +7,10 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "match/ShotEvents.h"
+#include "platform/gfx/CanvasCommandList.h"
+#include "platform/gfx/Node2D.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "spells/BehaviourPictures.h"
 #include "spells/ChildLaunch.h"
 #include "spells/DrawingRandom.h"
 #include "spells/SpellAngles.h"
@@ -20,8 +24,44 @@ int64_t trunc64(double v) { return static_cast<int64_t>(std::trunc(v)); }
 
 }  // namespace
 
+// The boulder's own picture, centred on the shot (drawing only): the small
+// rock's frame of the 32-pixel sheet, then the giant's picture once cracked.
+class BoulderPicture : public Node2D {
+public:
+    static constexpr float SMALL_SIDE = 32.0f;
+    static constexpr float SMALL_FRAME_X = 32.0f;
+
+    BoulderPicture() : Node2D("BoulderPicture") {}
+
+protected:
+    void on_draw(CanvasCommandList& canvas) override {
+        // Read from the shot it rides on: its behaviour may change under it.
+        const auto* shot = dynamic_cast<const Projectile*>(parent());
+        const auto* boulder = shot ? dynamic_cast<const MegaBoulderBehavior*>(shot->behavior_node.get()) : nullptr;
+        if (!boulder) return;
+        TextureDrawOptions o;
+        o.filter = TextureFilter::NEAREST;
+        if (!boulder->giant) {
+            const TextureHandle sheet = BehaviourPictures::texture(MegaBoulderBehavior::SMALL_PICTURE);
+            if (!sheet.valid()) return;
+            const float h = SMALL_SIDE / 2.0f;
+            canvas.draw_texture_rect_region(sheet, Rect2{-h, -h, SMALL_SIDE, SMALL_SIDE},
+                                            Rect2{SMALL_FRAME_X, 0.0f, SMALL_SIDE, SMALL_SIDE}, o);
+            return;
+        }
+        const TextureHandle giant = BehaviourPictures::texture(MegaBoulderBehavior::GIANT_PICTURE);
+        if (!giant.valid()) return;
+        const TextureRegistry& reg = TextureRegistry::shared();
+        const float w = static_cast<float>(reg.width(giant)), h = static_cast<float>(reg.height(giant));
+        canvas.draw_texture_rect(giant, Rect2{-w / 2.0f, -h / 2.0f, w, h}, o);
+    }
+};
+
 void MegaBoulderBehavior::setup(Projectile& p) {
     p.monitoring = false;
+    // The boulder draws itself: small, then giant once cracked.
+    hides_sprite = true;
+    p.add(std::make_unique<BoulderPicture>());
     if (!p.spell) return;
     _crack_record = std::make_shared<Spell>(*p.spell);
     _crack_record->damage_min = 12;

@@ -139,7 +139,7 @@ void ChainLightningBehavior::tick(Projectile& p, double delta) {
         }
         v_t = std::clamp<int64_t>(v_t, -1000, 1000);
         v_n -= 256;
-        // The Storm book's second impact sound at the contact is the presentation's.
+        game->_bank_sound(BOUNCE_SOUND);
         vel_x = _jdiv(v_n * nx + v_t * ny, dist);
         vel_y = _jdiv(v_n * ny - v_t * nx, dist);
         fx = old_fx;

@@ -25,6 +25,8 @@ public:
     static constexpr int SPRITE_W = 15;
     static constexpr int OWNER_SAFE_AGE = 25;
     static constexpr int AGE_PER_HIT = 50;
+    // The Storm book's second impact sound of the classic spell bank, heard at every terrain bounce.
+    static constexpr int BOUNCE_SOUND = 35;
     static constexpr int AGE_LIMIT = 1000;
     static constexpr int HIT_REFRACTORY = 5;
     static constexpr double BLAST_RADIUS = 64.0;

@@ -1,0 +1,164 @@
+// The turn's rules a match the root assembles plays: the pause menu holds
+// the turn clock, what strikes during a turn opening is automatic, a pick
+// that closes without a cast drops the arrow's homing target, and whose
+// turns stay private.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AssembledRig.h"
+#include "combat/UnitRef.h"
+#include "core/Loadout.h"
+#include "core/SpellLoader.h"
+#include "match/MatchEventLog.h"
+#include "units/Player.h"
+
+namespace qel {
+namespace {
+
+using nlohmann::json;
+using test::AssembledRig;
+
+json match_of(json extra = json::object()) {
+    json s{{"players", 2}, {"sim_seed", 4}, {"turn_time", 0}};
+    for (auto& [k, v] : extra.items()) s[k] = v;
+    return s;
+}
+
+TEST(PauseMenu, HoldsTheTurnClockOfAMatchPlayedHere) {
+    test::install_content();
+    AssembledRig a(MatchKind::HEADLESS_BOTS, match_of({{"turn_time", 10}}));
+    ASSERT_TRUE(a.rig->start());
+    ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+    Game& g = a.game();
+    const int seat = g.current_player_index();
+    const int turn = g.turns().number();
+    a.rig->tick();
+    const double left = g.turn_clock().left();
+    ASSERT_GT(left, 9.0);
+    g.menu_paused = true;
+    // A minute behind the menu: the match and its clock both stand.
+    for (int i = 0; i < 60; ++i) {
+        a.rig->wall += 1.0;
+        a.rig->tick();
+    }
+    EXPECT_DOUBLE_EQ(g.turn_clock().left(), left);
+    g.menu_paused = false;
+    a.rig->tick(3);
+    EXPECT_EQ(g.turns().number(), turn) << "no timeout came of the pause";
+    EXPECT_EQ(g.current_player_index(), seat);
+    EXPECT_EQ(g.turn_phase(), TurnPhase::MOVE);
+    EXPECT_NEAR(g.turn_clock().left(), left - 3.0 / 60.0, 1e-9);
+}
+
+// The automatic marks of the blasts the match tallies.
+class BlastsSeen : public MatchEventView {
+public:
+    std::vector<bool> automatic;
+    void drain(std::span<const MatchEvent> events) override {
+        for (const MatchEvent& e : events)
+            if (const auto* t = std::get_if<TallyNoted>(&e))
+                if (const auto* b = std::get_if<TallyBlastCaught>(&t->what)) automatic.push_back(b->automatic);
+    }
+};
+
+TEST(AutoFired, IsTheTurnOpeningsMarkWhileTheMapEventsRun) {
+    test::install_content();
+    struct Case {
+        bool in_opening;
+        bool expected;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.in_opening);
+        AssembledRig a(MatchKind::HEADLESS_BOTS, match_of({{"map", "Rod'Or Areririd"}, {"arma_from", 0}}),
+                       test::flat_land(1280, 560, 460));
+        auto seen = std::make_shared<BlastsSeen>();
+        a.match.events->attach(seen);
+        ASSERT_TRUE(a.rig->start());
+        Game& g = a.game();
+        if (c.in_opening)
+            for (int i = 0; i < 20 && !g.turns().opening(); ++i) a.rig->tick();
+        else
+            ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+        ASSERT_EQ(g.turns().opening(), c.in_opening);
+        const int seat = g.current_player_index();
+        Player* target = g.player(1 - seat);
+        const SpellPtr bomb = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_bomb");
+        ASSERT_TRUE(bomb);
+        a.combat().combat()._apply_damage_to_entity(UnitRef(target), Point2::of(target->position), 40.0, *bomb, {},
+                                                    UnitRef(g.player(seat)));
+        g.drain_events();
+        ASSERT_FALSE(seen->automatic.empty());
+        EXPECT_EQ(seen->automatic.back(), c.expected);
+    }
+}
+
+TEST(ArrowTarget, GoesWhenThePickClosesWithoutACast) {
+    test::install_content();
+    const std::vector<std::pair<std::string, std::function<void(AssembledRig&)>>> closes = {
+        {"aim cancelled", [](AssembledRig& a) { a.game()._on_aim_cancelled(); }},
+        {"pick dropped", [](AssembledRig& a) { a.game()._drop_pick(); }},
+        {"turn skipped",
+         [](AssembledRig& a) {
+             a.rig->script.push_back(test::with_command("skip"));
+             a.rig->tick();
+         }},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        AssembledRig a(MatchKind::HEADLESS_BOTS, match_of());
+        ASSERT_TRUE(a.rig->start());
+        ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+        Game& g = a.game();
+        g.spell_round_lock = false;
+        const SpellPtr arrow = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_arrow");
+        ASSERT_TRUE(arrow);
+        ASSERT_TRUE(g._on_spell_selected(arrow));
+        ASSERT_EQ(g.click_mode, Game::ARROW);
+        const Vec2 mark{300.0, 200.0};
+        ASSERT_TRUE(a.combat().execute_click_mode(g, Game::ARROW, mark));
+        ASSERT_EQ(a.combat().combat()._arrow_target_pos, Point2::of(mark));
+        close(a);
+        EXPECT_EQ(a.combat().combat()._arrow_target_pos, Point2{});
+    }
+}
+
+TEST(PrivateTurns, AreABotsSeatOrAnotherMachinesSeatOnlineNeverWhileWatching) {
+    test::install_content();
+    struct Case {
+        const char* what;
+        bool bot_moves, online, mine, watching, replaying;
+        bool is_private;
+    };
+    const Case cases[] = {
+        {"a person here", false, false, true, false, false, false},
+        {"a bot here", true, false, true, false, false, true},
+        {"this machine's seat online", false, true, true, false, false, false},
+        {"another machine's seat", false, true, false, false, false, true},
+        {"watching another seat", false, true, false, true, false, false},
+        {"a bot in a replay", true, false, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssembledRig a(MatchKind::HEADLESS_BOTS, match_of());
+        ASSERT_TRUE(a.rig->start());
+        ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+        Game& g = a.game();
+        const int seat = g.current_player_index();
+        if (c.bot_moves) g.bot_seats = {seat};
+        g.online = c.online;
+        g.local_player_id = c.mine ? seat : 1 - seat;
+        g.watching = c.watching;
+        g.input_replay_active = c.replaying;
+        EXPECT_EQ(g.turn_is_private(), c.is_private);
+        // The wendrel's aim meter asks the match, not a rule of its own.
+        EXPECT_EQ(g.player(seat)->match()->turn_is_private(), c.is_private);
+    }
+}
+
+}  // namespace
+}  // namespace qel
