@@ -52,7 +52,7 @@ TEST(ReadyBarrier, TheHostStartsWithoutAMachineThatNeverReportsReady) {
     EXPECT_TRUE(t.logged("Lockstep: peer 3 was not ready after 90 s - the host plays seat 2"));
     // The match goes on between the two that run, in step.
     t.frame(3000);
-    EXPECT_GT(host.turn_number, 3);
+    EXPECT_GT(host.turns().number(), 3);
     EXPECT_FALSE(joiner.desynced);
     const size_t n = std::min(host.trace().lines().size(), joiner.trace().lines().size());
     EXPECT_GT(n, 2000u);
