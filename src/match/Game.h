@@ -42,6 +42,7 @@
 #include "match/CastRules.h"
 #include "match/DraftPhase.h"
 #include "match/HoldPolicy.h"
+#include "match/InputReplay.h"
 #include "match/LobbyReport.h"
 #include "match/MapEventSettings.h"
 #include "match/LockstepSession.h"
@@ -265,7 +266,6 @@ public:
     std::vector<nlohmann::json> input_log;
     std::vector<int64_t> light_hashes;
     bool desynced = false;
-    int64_t _probe_first_diff = -1;
     // Hold.
     bool _frozen_now = false;
     HoldPolicy& hold() { return _hold; }
@@ -363,33 +363,26 @@ public:
     // The re-simulation probe: plays its log at speed 8 past differences,
     // prints its "RESIM DONE" line and quits.
     bool resim_probe = false;
-    bool _replay_fell_back = false;
     std::string _input_replay_path;
     nlohmann::json _input_replay_snapshot = nlohmann::json::object();
     // A picture replay's file record (its player is a later subsystem's).
     nlohmann::json picture_replay_data;
-    bool _muted = false;
     // Ends the program (the re-simulation probe); the application sets it.
     std::function<void(int code)> quit_program;
     bool quit_requested = false;
     MapEventSettings map_event_settings;
-    void _replay_fallback();
-    void replay_seek(int64_t tick);
-    void _replay_mute(bool on);
-    bool _has_replay_terrain() const;
-    // Ends the re-simulation probe; code is the program's exit code (0 only
-    // when every check matched).
-    void _resim_done(const std::string& how, int code);
-    // An input-log replay's turn hash against the recorded one of the same
-    // tick ("hashes"); a difference falls back once.
-    void _replay_turn_check(const std::array<int64_t, 3>& mine);
-    size_t _replay_hash_next = 0;
-    int64_t _replay_checks = 0;  // recorded turn hashes compared so far
+    // The input-log replay: its checks, fallback, seeking and muting.
+    InputReplay& log_replay() { return _input_replay; }
+    const InputReplay& log_replay() const { return _input_replay; }
+    void _replay_fallback() { _input_replay.fall_back(); }
+    void replay_seek(int64_t tick) { _input_replay.seek(tick); }
+    void _replay_mute(bool on) { _input_replay.mute(on); }
+    bool _has_replay_terrain() const { return _input_replay.has_terrain(); }
+    void _resim_done(const std::string& how, int code) { _input_replay.done(how, code); }
+    void _replay_turn_check(const std::array<int64_t, 3>& mine) { _input_replay.check_turn(mine); }
     // Loads the match screen anew at the end of the frame.
     void _reload_screen();
-    // The input-log replay's rate: QEL_REPLAY_RATE (developer builds), else 8
-    // for the probe, else replay_speed.
-    double _replay_rate() const;
+    double _replay_rate() const { return _input_replay.rate(); }
     // Start-up step 3: a replay file whose record holds an input log.
     void _take_replay_file_log(MapRegistry& reg);
     // First turn only: the staff flags freeze and the seats due a form take it.
@@ -418,7 +411,7 @@ public:
     int _bot_profile(int k, int count) const;
     std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
-    void _replay_check();
+    void _replay_check() { _input_replay.check_light(); }
     int64_t _light_hash() const { return StateHasher::light(*this); }
     int64_t full_state_hash() const { return StateHasher::full(*this); }
     int64_t rest_hash() const { return StateHasher::rest(*this); }
@@ -738,6 +731,7 @@ private:
     ObjectRef<Creature> _selected_creature;
     HoldPolicy _hold{*this};
     LockstepSession _lockstep{*this};
+    InputReplay _input_replay{*this};
     TurnClock _turn_clock;
     TurnMachine _turns{*this};
     CastRules _cast_rules{*this};

@@ -118,9 +118,11 @@ std::optional<nlohmann::json> Game::_take_sample() {
             if (resim_probe) {
                 // Nothing compared is no match: a recording without its
                 // checks proves nothing.
-                if (desynced) _resim_done("first difference at tick " + std::to_string(_probe_first_diff), 1);
-                else if (_replay_checks == 0) _resim_done("made no check: the recording holds none for these ticks", 1);
-                else _resim_done("MATCHED the recording at every check (" + std::to_string(_replay_checks) + ")", 0);
+                const int64_t checks = _input_replay.checks();
+                if (desynced)
+                    _resim_done("first difference at tick " + std::to_string(_input_replay.first_difference()), 1);
+                else if (checks == 0) _resim_done("made no check: the recording holds none for these ticks", 1);
+                else _resim_done("MATCHED the recording at every check (" + std::to_string(checks) + ")", 0);
                 return std::nullopt;
             }
             phase_label = "END OF REPLAY";

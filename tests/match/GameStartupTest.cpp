@@ -295,7 +295,7 @@ TEST(GameInputReplay, ALightHashThatDiffersMarksTheReplay) {
     EXPECT_FALSE(again.game->desynced);
     again.tick(2);
     EXPECT_TRUE(again.game->desynced);
-    EXPECT_EQ(again.game->_probe_first_diff, 120);
+    EXPECT_EQ(again.game->log_replay().first_difference(), 120);
     // Past the end of the log the replay holds.
     again.tick(20);
     EXPECT_EQ(again.game->sim_frame(), 130);

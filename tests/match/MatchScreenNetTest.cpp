@@ -212,6 +212,8 @@ TEST(MatchScreenNet, SeekingBackInAWindowReplayLoadsTheScreenAnew) {
     s.screen->on_reload = [&reloads] { ++reloads; };
     Game& g = *s.screen->game();
     ASSERT_TRUE(s.until([&] { return g.game_started && g.input_replay_active && g._sim_frame > 120; }, 1200));
+    // Only the seek counts here (a difference from the recording falls back the same way).
+    reloads = 0;
     g.replay_seek(30);
     s.until([] { return false; }, 2);
     EXPECT_EQ(reloads, 1);

@@ -72,7 +72,7 @@ ProbeRun probe(const ResimRequest& req) {
     rig.enter();
     for (int i = 0; i < 4000 && !out.quit; ++i) rig.tick();
     out.desynced = rig.game->desynced;
-    out.first_diff = rig.game->_probe_first_diff;
+    out.first_diff = rig.game->log_replay().first_difference();
     return out;
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// The match's side of re-playing an input log: the recorded light and turn
+// hashes checked as the log plays, the fallback to the file's picture
+// recording after a difference (once), seeking (forward at speed, back by
+// loading the match anew from the tick), muting while fast-forwarding, and
+// the re-simulation probe's verdict.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+class Game;
+
+class InputReplay {
+public:
+    explicit InputReplay(Game& game) : _game(game) {}
+
+    // Every LIGHT_HASH_EVERY ticks: keeps this match's light hash, or checks
+    // a replay's against the recorded one.
+    void check_light();
+    // A turn's hash against the recorded one of the same tick.
+    void check_turn(const std::array<int64_t, 3>& mine);
+    void fall_back();
+    void seek(int64_t tick);
+    void mute(bool on);
+    // QEL_REPLAY_RATE (developer builds), else 8 for the probe, else the bar's speed.
+    double rate() const;
+    bool has_terrain() const;
+    // Ends the probe; code is the program's exit code (0 only when every check matched).
+    void done(const std::string& how, int code);
+
+    // Recorded turn hashes compared so far, and the first tick found different (-1: none).
+    int64_t checks() const { return _checks; }
+    int64_t first_difference() const { return _first_diff; }
+
+private:
+    Game& _game;
+    size_t _hash_next = 0;
+    int64_t _checks = 0;
+    int64_t _first_diff = -1;
+    bool _fell_back = false;
+    bool _muted = false;
+};
+
+}  // namespace qel
