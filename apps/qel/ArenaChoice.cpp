@@ -1,15 +1,13 @@
 #include "ArenaChoice.h"
 
+#include "world/ArenaSelection.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
 
 namespace {
 
-constexpr int MAX_TYPE = 10;
-// Type 6 has no arena entry of its own: it is built on the sky castles'.
-constexpr int SKY_VARIANT = 6;
-constexpr int SKY_CASTLES = 2;
+constexpr int MAX_TYPE = ArenaSelection::MAX_TYPE;
 
 }  // namespace
 
@@ -21,17 +19,7 @@ int ArenaChoice::type_in(const nlohmann::json& settings) {
     return t >= 0 && t <= MAX_TYPE ? static_cast<int>(t) : -1;
 }
 
-bool ArenaChoice::select(MapRegistry& reg, int map_type) {
-    if (map_type < 0 || map_type > MAX_TYPE) return false;
-    const int entry_type = map_type == SKY_VARIANT ? SKY_CASTLES : map_type;
-    for (const MapRegistry::MapEntry& e : reg.maps())
-        if (e.classic_type == entry_type) {
-            reg.current_map_name = e.name;
-            reg.current_map_data = e.data;
-        }
-    reg.current_map_data["classic_type"] = map_type;
-    return true;
-}
+bool ArenaChoice::select(MapRegistry& reg, int map_type) { return ArenaSelection::select_type(reg, map_type); }
 
 void ArenaChoice::apply(MapRegistry& reg, nlohmann::json& settings, int map_type) {
     if (map_type < 0) map_type = type_in(settings);
@@ -40,6 +28,31 @@ void ArenaChoice::apply(MapRegistry& reg, nlohmann::json& settings, int map_type
         settings["map"] = reg.current_map_name;
         settings["map_type"] = map_type;
     }
+}
+
+void ArenaChoice::name_current(const MapRegistry& reg, nlohmann::json& settings) {
+    if (!settings.is_object() || type_in(settings) >= 0) return;
+    const auto named = settings.find("map");
+    if (named != settings.end() && named->is_string() && !named->get<std::string>().empty() &&
+        MapRegistry::canonical(named->get<std::string>()) != reg.current_map_name)
+        return;
+    const auto type = reg.current_map_data.find("classic_type");
+    if (type == reg.current_map_data.end() || !type->is_number_integer()) return;
+    const int64_t t = type->get<int64_t>();
+    if (t < 0 || t > MAX_TYPE) return;
+    settings["map"] = reg.current_map_name;
+    settings["map_type"] = t;
+}
+
+bool ArenaChoice::select_recorded(MapRegistry& reg, const nlohmann::json& record) {
+    if (select(reg, type_in(record))) return true;
+    if (!record.is_object()) return false;
+    const auto map = record.find("map");
+    if (map == record.end() || !map->is_string()) return false;
+    const std::string name = MapRegistry::canonical(map->get<std::string>());
+    if (name.empty() || !reg.has_map(name)) return false;
+    reg.select_map(name);
+    return true;
 }
 
 }  // namespace qel

@@ -20,6 +20,13 @@ public:
     static bool select(MapRegistry& reg, int map_type);
     // The type the settings name (0 to 10), else -1.
     static int type_in(const nlohmann::json& settings);
+    // A window's match names the arena in force in its settings ("map",
+    // "map_type") unless they name one already (a type, or another map), so
+    // that its replay builds the same arena whatever the registry holds then.
+    static void name_current(const MapRegistry& reg, nlohmann::json& settings);
+    // The arena a replay recorded, selected: its "map_type", else its "map"
+    // when that is a known arena; false, and nothing changed, for neither.
+    static bool select_recorded(MapRegistry& reg, const nlohmann::json& record);
 };
 
 }  // namespace qel

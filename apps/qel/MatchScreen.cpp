@@ -151,7 +151,12 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     : Node2D("MatchScreen") {
     set_process(true);
     MapRegistry& reg = MapRegistry::instance();
-    ArenaChoice::select(reg, map_type);
+    // A match of this window names its arena in its settings, so that its
+    // replay builds the same one; a replay and a peer's match bring theirs.
+    const bool replays = reg.has_meta(MapRegistry::REPLAY_PATH) || reg.has_meta(MapRegistry::INPUT_REPLAY);
+    if (connection || replays) ArenaChoice::select(reg, map_type);
+    else if (map_type >= 0) ArenaChoice::apply(reg, settings, map_type);
+    else ArenaChoice::name_current(reg, settings);
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
     // The match starts with the key bindings in force.
     Keybinds::install_packaged_map(InputMap::shared());

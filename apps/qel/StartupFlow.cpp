@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ArenaChoice.h"
 #include "ClientOptions.h"
 #include "ClientScript.h"
 #include "GameWindow.h"
@@ -42,9 +43,11 @@
 #include "presentation/AudioManager.h"
 #include "presentation/FpsDisplay.h"
 #include "progression/AchievementBanner.h"
+#include "replay/ReplayFile.h"
 #include "replay/ResimProbe.h"
 #include "ui/UiKit.h"
 #include "ui/UiThemeBuilder.h"
+#include "world/ArenaSelection.h"
 #include "world/MapRegistry.h"
 
 namespace qel {
@@ -192,7 +195,10 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         if (Hub* hub = flow.hub()) hub->close_arena_draft();
     });
     flow.open_replay = [&](const std::filesystem::path& p) {
-        MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, p.string());
+        // The arena the recording was built on; one that names none was built on the default.
+        MapRegistry& reg = MapRegistry::instance();
+        if (!ArenaChoice::select_recorded(reg, ReplayFile::read_meta(p))) ArenaSelection::select_default(reg);
+        reg.set_meta(MapRegistry::REPLAY_PATH, p.string());
         open(nlohmann::json::object(), nullptr);
     };
     flow.probe_start = [&] {

@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/os/Env.h"
 #include "platform/scene/SceneTree.h"
+#include "world/ArenaSelection.h"
 #include "world/ClassicTerrainGen.h"
 #include "world/MapDataRecord.h"
 #include "world/MapGenerator.h"
@@ -398,6 +399,9 @@ void Game::_take_replay_file_log(MapRegistry& reg) {
     std::string map = string_of(input, "map");
     if (map.empty()) map = string_of(settings, "map");
     if (!map.empty()) reg.select_map(map);
+    // The recorded type: type 6 has no entry of its own, its name gives the sky castles'.
+    if (const int64_t type = GameSettings::int_of(settings, "map_type", -1); type >= 0)
+        ArenaSelection::select_type(reg, static_cast<int>(type));
     input_replay = InputLog::read_log(log);
     input_replay_active = true;
     record_input = false;

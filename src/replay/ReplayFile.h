@@ -2,7 +2,8 @@
 // Replay files: ".qelreplay", version 1, in the user folder "replays/" (the
 // newest KEEP kept). A file is a record container of two records:
 //
-//   meta  "version", "date", "map", "title", "players" (names), "winner",
+//   meta  "version", "date", "map", "map_type" (when the settings name one),
+//         "title", "players" (names), "winner",
 //         "duration" (seconds), "ranked", "online"
 //   data  "snapshot" (the opening spectator snapshot with terrain picture),
 //         "frames" (picture frames, 30 a second), "events" ([frame, kind,

@@ -163,15 +163,21 @@ nlohmann::json ReplayRecorder::meta() const {
     std::tm tm{};
     localtime_r(&now, &tm);
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &tm);
-    return {{"version", ReplayFile::VERSION},
-            {"date", date},
-            {"map", map},
-            {"title", title},
-            {"players", names},
-            {"winner", winner},
-            {"duration", duration},
-            {"ranked", ranked},
-            {"online", online}};
+    nlohmann::json out = {{"version", ReplayFile::VERSION},
+                          {"date", date},
+                          {"map", map},
+                          {"title", title},
+                          {"players", names},
+                          {"winner", winner},
+                          {"duration", duration},
+                          {"ranked", ranked},
+                          {"online", online}};
+    // The arena's type, where the settings name one: a name alone does not tell every type apart.
+    if (_game) {
+        const auto type = _game->game_settings_record.find("map_type");
+        if (type != _game->game_settings_record.end() && type->is_number_integer()) out["map_type"] = *type;
+    }
+    return out;
 }
 
 nlohmann::json ReplayRecorder::data() const {

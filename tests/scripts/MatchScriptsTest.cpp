@@ -3,7 +3,8 @@
 // whose spell is picked on the bar with the mouse, aimed, charged and cast,
 // at two window sizes; the camera keys held while the chat line has the
 // keyboard; taps on the touch controls aiming an arrow and moving its homing
-// mark; and a lesson left through the pause menu. The frames
+// mark; a replay opened from the menu on the arena it recorded; and a lesson
+// left through the pause menu. The frames
 // it saves are checked where the HUD must lie: the frame's corners at the
 // window's corners, the bar's buttons and the picked spell at the bar's
 // scale for the window's height. Each case has its own folder and user data
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +27,7 @@
 #include "platform/image/ImageIO.h"
 #include "platform/script/screen/LocalLobby.h"
 #include "platform/script/screen/ScriptedClient.h"
+#include "replay/ReplayFile.h"
 
 namespace qel {
 namespace {
@@ -85,6 +88,12 @@ protected:
             for (int x = a.width() * 25 / 100; x < a.width() * 70 / 100; x += 2, ++all)
                 if (!near(a.get_pixel(x, y), b.get_pixel(x, y), 24)) ++changed;
         return all ? double(changed) / all : -1.0;
+    }
+
+    // What the client printed in its last run.
+    std::string client_output() const {
+        std::ifstream log(dir / "output.txt");
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     }
 
     Image shot(const std::string& name) {
@@ -244,6 +253,27 @@ TEST_F(MatchScriptsTest, TapsBringUpTheSliderAndMoveTheHomingMarkWithTouchContro
     EXPECT_LT(whites_near(homing, 400, 300 - lift), 10);
 }
 
+// A replay of a match on the sky castles' second arena (type 6, which has no
+// entry of its own: its name gives the first's), opened from the menu's
+// Replays tab: the window builds the arena the match was played on and
+// re-plays it as it was recorded.
+TEST_F(MatchScriptsTest, AReplayOpenedFromTheMenuBuildsTheArenaItRecorded) {
+    std::ifstream in(fs::path(QEL_FIXTURES_DIR) / "replay" / "sky_variant_record.json");
+    const nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    ASSERT_EQ(record["settings"].value("map_type", -1), 6);
+    // The meta names the arena by its name alone, as older recordings do.
+    const nlohmann::json meta = {{"version", ReplayFile::VERSION}, {"map", "Sky Castles"}, {"players", {"A", "B"}}};
+    ASSERT_FALSE(ReplayFile::save(meta, {{"input", record}}, dir / "user" / "replays", "20270101_000000").empty());
+    run("replay_opened.json");
+    if (HasFatalFailure()) return;
+    const std::string output = client_output();
+    EXPECT_NE(output.find("classic_type=6"), std::string::npos) << output;
+    EXPECT_EQ(output.find("classic_type=2"), std::string::npos);
+    EXPECT_EQ(output.find("differs from its recording"), std::string::npos);
+    EXPECT_EQ(shot("replay.png").width(), 1280);
+}
+
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {
     run("lesson_left_to_learn.json");
     if (HasFatalFailure()) return;
@@ -251,6 +281,15 @@ TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {
     ASSERT_EQ(learn.width(), 1280);
     // The menu again, not the match: no HUD frame in the corners.
     EXPECT_LT(corners_found(learn), 0.5);
+    // The lesson took its arena size with it: the local match after it is
+    // built at its arena's own size, not the lesson's 1280 x 480.
+    const std::string output = client_output();
+    const std::string TERRAIN = "[generate_map] terrain ";
+    const size_t lesson = output.find(TERRAIN), last = output.rfind(TERRAIN);
+    ASSERT_NE(lesson, std::string::npos) << output;
+    ASSERT_NE(last, lesson) << "a second arena was built";
+    EXPECT_EQ(output.substr(lesson + TERRAIN.size(), 8), "1280x480");
+    EXPECT_EQ(output.substr(last + TERRAIN.size(), 8), "1920x960");
 }
 
 }  // namespace
