@@ -15,6 +15,7 @@
 #include "core/SpellLoader.h"
 #include "match/Game.h"
 #include "match/MatchRig.h"
+#include "match/RecordedScriptMatch.h"
 #include "match/MatchScript.h"
 #include "net/MultiplayerManager.h"
 #include "platform/gl/FrameLoopDriving.h"
@@ -147,20 +148,10 @@ TEST(MatchScreenNet, AJoinerWithoutTheHostsPictureGoesBackToTheMenuWithTheReason
 std::string record_replay(const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
-    std::shared_ptr<ReplayRecorder> rec;
-    test::MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(),
-                       [&](Game& g) {
-                           g.make_recorder = [&](Game&) {
-                               rec = std::make_shared<ReplayRecorder>();
-                               rec->folder = dir;
-                               return rec;
-                           };
-                       });
-    test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
-    if (!rig.start()) return "";
-    rig.tick(60 * 30);
-    return rec && rec->save() ? rec->saved_path.string() : "";
+    test::RecordedScriptMatch m(dir, 21);
+    if (!m.rig.start()) return "";
+    m.rig.tick(60 * 30);
+    return m.save().string();
 }
 
 TEST(MatchScreenNet, APictureReplayPlaysInTheWindowWithItsKeys) {

@@ -4,6 +4,7 @@
 
 #include "core/PixelTerrain.h"
 #include "match/MatchRig.h"
+#include "match/RecordedScriptMatch.h"
 #include "match/MatchScript.h"
 #include "platform/det/DetHasher.h"
 #include "replay/ReplayFile.h"
@@ -22,16 +23,8 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
     int64_t start_land = 0, end_land = 0;
     Vec2 seat0_at_10s{};
     {
-        test::MatchRig rig(json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(),
-                           [&](Game& g) {
-                               g.make_recorder = [&](Game&) {
-                                   rec = std::make_shared<ReplayRecorder>();
-                                   rec->folder = dir;
-                                   return rec;
-                               };
-                           });
-        test::MatchScript script;
-        rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+        test::RecordedScriptMatch m(dir, 21);
+        test::MatchRig& rig = m.rig;
         ASSERT_TRUE(rig.start());
         start_land = rig.game->land_hash();
         rig.tick(300);
@@ -42,7 +35,8 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
         rig.tick(60);
         end_land = rig.game->land_hash();
         ASSERT_NE(start_land, end_land);
-        ASSERT_TRUE(rec->save());
+        ASSERT_TRUE(m.rec && m.rec->save());
+        rec = m.rec;
     }
     const json file = ReplayFile::read(rec->saved_path);
     ASSERT_FALSE(file["data"]["tiles"].empty());

@@ -8,6 +8,7 @@
 
 #include "core/PixelTerrain.h"
 #include "match/MatchRig.h"
+#include "match/RecordedScriptMatch.h"
 #include "match/MatchScript.h"
 #include "platform/log/Log.h"
 #include "replay/ReplayFile.h"
@@ -32,20 +33,12 @@ fs::path temp_dir(const std::string& name) {
 
 // A recorded offline match of 1300 ticks; the file's path.
 fs::path record_match(const fs::path& dir) {
-    std::shared_ptr<ReplayRecorder> rec;
-    test::MatchRig rig(json{{"players", 2}, {"sim_seed", 808}, {"turn_time", 3.0}}, test::script_arena(), [&](Game& g) {
-        g.make_recorder = [&](Game&) {
-            rec = std::make_shared<ReplayRecorder>();
-            rec->folder = dir;
-            return rec;
-        };
-    });
-    test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
-    EXPECT_TRUE(rig.start());
-    rig.tick(1300);
-    EXPECT_TRUE(rec && rec->save());
-    return rec ? rec->saved_path : fs::path();
+    test::RecordedScriptMatch m(dir, 808);
+    EXPECT_TRUE(m.rig.start());
+    m.rig.tick(1300);
+    const fs::path saved = m.save();
+    EXPECT_FALSE(saved.empty());
+    return saved;
 }
 
 long peak_rss_kib() {
