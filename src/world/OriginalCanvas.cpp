@@ -105,10 +105,12 @@ OriginalCanvas::Quantiser OriginalCanvas::build_quantiser(const std::vector<uint
 }
 
 const OriginalCanvas::Quantiser& OriginalCanvas::quantiser(const std::vector<uint32_t>& palette, int key) {
-    static std::mutex m;
-    static std::map<std::pair<int, std::vector<uint32_t>>, std::unique_ptr<Quantiser>> kept;
-    std::lock_guard lock(m);
-    auto& slot = kept[{key, palette}];
+    // Never freed: an arena prebuild on its own thread may still read a
+    // quantiser while the program exits and runs its static destructors.
+    static std::mutex* m = new std::mutex;
+    static auto* kept = new std::map<std::pair<int, std::vector<uint32_t>>, std::unique_ptr<Quantiser>>;
+    std::lock_guard lock(*m);
+    auto& slot = (*kept)[{key, palette}];
     if (!slot) slot = std::make_unique<Quantiser>(build_quantiser(palette));
     return *slot;
 }
