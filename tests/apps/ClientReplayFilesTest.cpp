@@ -17,6 +17,12 @@ namespace qel::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
 using nlohmann::json;
 
 class ClientReplayFiles : public ::testing::Test {
@@ -113,9 +119,12 @@ TEST_F(ClientReplayFiles, AFileOfEmptyMapsIsRefusedWithoutTheirMemory) {
         const ClientRun run = run_client({option, file.string()}, dir);
         EXPECT_EQ(run.code, 2) << option << "\n" << run.output;
         EXPECT_TRUE(run.says("refused record container")) << option << "\n" << run.output;
-        // Every map held would take upwards of 64 bytes.
+        // Every map held would take upwards of 64 bytes. A sanitizer build's
+        // shadow memory is not the program's, so only the plain build is bounded.
         EXPECT_GT(run.peak_kib, 0) << option << ": the memory was read";
-        EXPECT_LT(run.peak_kib, static_cast<long>(MAPS) * 64 / 1024 / 2) << option;
+        if (!SANITIZED) {
+            EXPECT_LT(run.peak_kib, static_cast<long>(MAPS) * 64 / 1024 / 2) << option;
+        }
     }
 }
 
