@@ -429,13 +429,13 @@ void MatchScreen::focus_lost() { InputMap::shared().release_all(); }
 
 void MatchScreen::_build_pause_menu() {
     _pause = make_child<PauseMenu>();
-    _pause->on_resume = [this]() { _menu_open = false; };
+    _pause->on_resume = [this]() { _set_menu_open(false); };
     _pause->on_skip = [this]() {
-        _menu_open = false;
+        _set_menu_open(false);
         _local.push("skip");
     };
     _pause->on_resign = [this]() {
-        _menu_open = false;
+        _set_menu_open(false);
         _game->request_resign();
     };
     _pause->on_leave = [this]() { _leave_match(); };
@@ -450,8 +450,15 @@ void MatchScreen::_build_pause_menu() {
 
 int MatchScreen::_resign_seat() const { return _game->online ? _game->local_player_id : _game->current_player_index(); }
 
+// The match reads the menu's hold at once: while it holds, the tree is paused
+// and this screen's own frame step does not run, so it could not let go later.
+void MatchScreen::_set_menu_open(bool open) {
+    _menu_open = open;
+    if (_game) _game->menu_paused = open;
+}
+
 void MatchScreen::_toggle_pause_menu() {
-    _menu_open = !_menu_open;
+    _set_menu_open(!_menu_open);
     if (!_menu_open) {
         _pause->close();
         return;
@@ -512,7 +519,6 @@ void MatchScreen::on_process(double delta) {
         _camera->update_dimensions({static_cast<float>(t->width), static_cast<float>(t->height)});
     }
     if (!_sized) fit(_viewport);
-    _game->menu_paused = _menu_open;
     // A replay's controls own the arrow keys (known once start-up has read the replay).
     _camera->replay = _game->replaying || _game->input_replay_active;
     // The pause menu stays over the pieces made as start-up goes on.

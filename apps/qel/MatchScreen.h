@@ -168,6 +168,7 @@ private:
     bool _charging = false;
     int64_t _increments = 0;
     bool _menu_open = false;
+    void _set_menu_open(bool open);
     bool _sized = false;
     Vector2 _viewport{1280.0f, 720.0f};
     // What the camera was last told to follow by the turn.

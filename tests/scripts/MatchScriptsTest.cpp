@@ -4,7 +4,7 @@
 // at two window sizes; the camera keys held while the chat line has the
 // keyboard; taps on the touch controls aiming an arrow and moving its homing
 // mark; a replay opened from the menu on the arena it recorded; and a lesson
-// left through the pause menu. The frames
+// left through the pause menu; a match paused and resumed. The frames
 // it saves are checked where the HUD must lie: the frame's corners at the
 // window's corners, the bar's buttons and the picked spell at the bar's
 // scale for the window's height. Each case has its own folder and user data
@@ -143,6 +143,21 @@ protected:
         }
     }
 
+    // The bar takes the colour of the seat whose turn it is as it rises for
+    // it: the second seat's green (the first seat's is red), in points.
+    static int second_seats_bar(const Image& img) {
+        const int h = img.height();
+        const float bs = bar_scale(h);
+        auto px = [bs](float bar_units) { return static_cast<int>(std::lround(bar_units * bs)); };
+        int n = 0;
+        for (int y = h - 14; y < h - 7; ++y)
+            for (int x = px(150); x < px(350); ++x) {
+                const Color8 p = img.get_pixel(x, y);
+                if (p.g > 150 && p.r < 100) ++n;
+            }
+        return n;
+    }
+
     // Menu, "Play offline", "Local match", a pick on the bar, aim, charge and cast, checked.
     void cast_with_the_mouse(int w, int h);
 
@@ -169,19 +184,9 @@ void MatchScriptsTest::cast_with_the_mouse(int w, int h) {
         for (int x = px(PICKED_X) + 2; x < px(PICKED_X + PICKED_SIDE) - 2; ++x, ++all)
             if (!near(bar.get_pixel(x, y), picked.get_pixel(x, y), 24)) ++changed;
     EXPECT_GT(changed, all / 3) << changed << " of " << all;
-    // Cast: the turn went on to the second seat, whose colour (green) the
-    // bar takes as it rises for it; the first seat's was red.
-    auto greens = [&](const Image& img) {
-        int n = 0;
-        for (int y = h - 14; y < h - 7; ++y)
-            for (int x = px(150); x < px(350); ++x) {
-                const Color8 p = img.get_pixel(x, y);
-                if (p.g > 150 && p.r < 100) ++n;
-            }
-        return n;
-    };
-    EXPECT_EQ(greens(picked), 0);
-    EXPECT_GT(greens(next), 100);
+    // Cast: the turn went on to the second seat.
+    EXPECT_EQ(second_seats_bar(picked), 0);
+    EXPECT_GT(second_seats_bar(next), 100);
 }
 
 TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTheMouseAt1280x720) {
@@ -193,6 +198,16 @@ TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTh
 }
 
 // A window resized during the match: the HUD follows it at once, as a match opened at that size.
+// The pause menu holds the match (here while the wendrel is still landing
+// from a jump, so the hold pauses the tree); closed again with Escape, the
+// match goes on: the pick, the cast and the next turn all follow.
+TEST_F(MatchScriptsTest, AMatchPausedAndResumedWithEscapePlaysOn) {
+    run("local_match_paused.json");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(second_seats_bar(shot("picked.png")), 0);
+    EXPECT_GT(second_seats_bar(shot("next_turn.png")), 100) << "the cast after the pause passed the turn";
+}
+
 TEST_F(MatchScriptsTest, AMatchFromTheMenuKeepsItsLayoutAfterAResize) {
     run("local_match_resized.json");
     if (HasFatalFailure()) return;
