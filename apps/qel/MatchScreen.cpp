@@ -322,7 +322,6 @@ void MatchScreen::_build_hud() {
         if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice); t && t->bar_hidden) return false;
         return _game->_local_input() && !_game->is_bot(_game->current_player_index());
     };
-    hud->seams.turn_is_private = [this]() { return _game->turn_is_private(); };
     // The HUD rings the minimap it shows (the minimap's own border is off under this HUD).
     hud->seams.minimap_rect = [this]() -> std::optional<Rect2> {
         const Minimap* m = _stages.minimap();

@@ -101,6 +101,7 @@ public:
     void _on_wendrel_sunk(Game&, int) override {}
     bool execute_click_mode(Game&, int, Vec2) override { return true; }
     void clear_arrow_target(Game&) override {}
+    void set_arrow_target(Game&, Vec2) override {}
     void _resign(Game&, int) override {}
     void _place_dodozazoz_debris(Game&) override {}
     void create_reticles(Game&) override {}

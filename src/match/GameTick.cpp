@@ -245,6 +245,12 @@ void Game::_run_command(const SampleCommand& c) {
     } else if (c.name == "skip") {
         _turns.skip();
     } else if (c.name == "cast") {
+        // A fifth and sixth argument mark an arrow's homing target.
+        const auto mark_arrow_target = [&]() {
+            if (c.args.size() < 5 || current_spell_v->spell_category != SpellCategory::ARROW) return;
+            if (!(std::abs(c.args[3]) <= 1e9 && std::abs(c.args[4]) <= 1e9)) return;
+            services->set_arrow_target(*this, DetMath::make(c.args[3], c.args[4]));
+        };
         if (Creature* m = _selected_creature.get()) {
             // A picked minion takes the seat's cast.
             if (c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
@@ -252,6 +258,7 @@ void Game::_run_command(const SampleCommand& c) {
                 return;
             const double n = c.args[2];
             if (!(n >= -1e15 && n <= 1e15)) return;
+            mark_arrow_target();
             m->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
             return;
         }
@@ -261,6 +268,7 @@ void Game::_run_command(const SampleCommand& c) {
             return;
         const double n = c.args[2];
         if (!(n >= -1e15 && n <= 1e15)) return;
+        mark_arrow_target();
         p->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
     } else if (c.name == "timeout") {
         if (_turns.phase() != TurnPhase::MOVE && _turns.phase() != TurnPhase::AIM) return;

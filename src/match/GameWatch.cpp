@@ -49,6 +49,8 @@ nlohmann::json Game::_outfit_dict(const Player* p) {
         for (const auto& [k, v] : o.original) parts[k] = v;
         d["original"] = parts;
     }
+    // A watcher or a replay plays the seat's entrance too.
+    if (!o.entrance.empty()) d["entrance"] = o.entrance;
     return d;
 }
 
@@ -290,6 +292,8 @@ void Game::_apply_watch_start(const nlohmann::json& snapshot) {
     if (ls.contains("log_runs")) _history = InputLog::_unrle(ls["log_runs"]);
     else if (ls.contains("log")) _history = InputLog::read_log(ls["log"]);
     _catching_up = !_history.empty();
+    // Nothing to re-play: the sound comes back at once, as after a catch-up.
+    if (!_catching_up) _hide_receiving();
     size_t taken = 0;
     if (ls.contains("pending") && ls["pending"].is_object())
         for (const auto& [tk, row] : ls["pending"].items()) {

@@ -245,6 +245,8 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
 
 void MatchCombat::clear_arrow_target(Game&) { _combat->_arrow_target_pos = Point2{}; }
 
+void MatchCombat::set_arrow_target(Game&, Vec2 at) { _combat->_arrow_target_pos = Point2::of(at); }
+
 void MatchCombat::_route_executor(Game& g, int row, int seat) {
     if (_route_placement(g, row, seat)) return;
     if (_route_lasting(g, row, seat)) return;

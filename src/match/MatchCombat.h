@@ -181,6 +181,7 @@ public:
     void create_reticles(Game& g) override;
     bool execute_click_mode(Game& g, int mode, Vec2 at) override;
     void clear_arrow_target(Game& g) override;
+    void set_arrow_target(Game& g, Vec2 at) override;
     // The first round's Zero Shield rule binds every seat.
     bool zero_shield_allows(const Game& g, int seat, const Spell& spell) const override;
     // Deflectors, volcanoes, towers, the sanctuary and minion behaviours.

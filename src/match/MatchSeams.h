@@ -205,6 +205,8 @@ public:
     // The pick's targeting closed without a cast (a cancel, a dropped pick,
     // the turn's end): the arrow's homing target goes with it.
     virtual void clear_arrow_target(Game& g) = 0;
+    // A cast command named the arrow's homing target itself.
+    virtual void set_arrow_target(Game& g, Vec2 at) = 0;
 
     // --- match rules of the next issues --------------------------------------------
     // A seat resigns (marks it resigned, tests the win, skips its turn).

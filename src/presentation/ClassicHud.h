@@ -133,8 +133,6 @@ public:
         std::function<std::optional<Strikes>()> strikes;
         // This machine gives the input of the seat to move (offline: it is not a bot).
         std::function<bool()> local_input;
-        // The turn is private to another machine (offline: never).
-        std::function<bool()> turn_is_private;
         // The viewing side cannot see a unit (smoke, night; none until known).
         std::function<bool(const Node&)> unseen;
         // The match places its minimap for a scale (none until it has one).

@@ -49,9 +49,7 @@ bool ClassicHud::_ghost() const {
     if (!game || !bar_locked) return false;
     const int me = game->local_player_id;
     if (me < 0 || me >= game->seat_count()) return false;
-    const bool others =
-        (seams.turn_is_private && seams.turn_is_private()) || game->is_bot(game->current_player_index());
-    if (!others || game->is_bot(me)) return false;
+    if (!game->turn_is_private() || game->is_bot(me)) return false;
     const Player* p = game->player(me);
     return p && !game->player_dead(me);
 }
@@ -122,7 +120,7 @@ bool ClassicHud::_castable(int index) const {
 }
 
 int ClassicHud::_picked() const {
-    if (!game || (seams.turn_is_private && seams.turn_is_private())) return -1;
+    if (!game || game->turn_is_private()) return -1;
     const SpellbookPanel* panel = _panel();
     if (!panel) return -1;
     const int i = panel->selected_index;
@@ -134,7 +132,7 @@ bool ClassicHud::_bar_shown() const {
     if (!game) return false;
     if (_ghost()) return true;
     if (game->is_bot(game->current_player_index())) return false;
-    if (seams.turn_is_private && seams.turn_is_private()) return false;
+    if (game->turn_is_private()) return false;
     if (bar_locked) return true;
     const TurnPhase p = game->turn_phase();
     return p != TurnPhase::FIRE && p != TurnPhase::RESOLVE;

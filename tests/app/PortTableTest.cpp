@@ -191,6 +191,7 @@ const Hook HOOKS[] = {
     HOOK(MatchServices, MatchCombat, _on_wendrel_sunk),
     HOOK(MatchServices, MatchCombat, execute_click_mode),
     HOOK(MatchServices, MatchCombat, clear_arrow_target),
+    HOOK(MatchServices, MatchCombat, set_arrow_target),
     HOOK(MatchServices, MatchCombat, _resign),
     HOOK(MatchServices, MatchCombat, _place_dodozazoz_debris),
     HOOK(MatchServices, MatchCombat, create_reticles),

@@ -125,9 +125,15 @@ TEST_F(HudRulesTest, TurnsOfOtherMachinesAndComputersArePrivate) {
 TEST_F(HudRulesTest, APrivateTurnHidesTheBarAndItsPickAndARemoteOneTakesNoClicks) {
     ASSERT_TRUE(start());
     Game& g = game();
-    bool secret = false, here = true;
-    hud->seams.turn_is_private = [&] { return secret; };
+    bool here = true;
     hud->seams.local_input = [&] { return here; };
+    // The turn turns private as the match's rule says: another machine plays it.
+    const int mover = g.current_player_index();
+    const auto private_turn = [&](bool secret) {
+        g.online = secret;
+        g.local_player_id = secret ? 1 - mover : mover;
+        ASSERT_EQ(g.turn_is_private(), secret);
+    };
     SpellbookPanel* panel = g.spell_panel;
     int picked = -1;
     panel->spell_selected.connect([&](const SpellPtr& s) { picked = panel->slot_of(s.get()); });
@@ -140,13 +146,13 @@ TEST_F(HudRulesTest, APrivateTurnHidesTheBarAndItsPickAndARemoteOneTakesNoClicks
     hud->handle_pointer(InputEvent::mouse_button(MouseButton::LEFT, true, slot1));
     EXPECT_EQ(picked, -1);
     // Private: neither the bar nor the pick shows, and it slides away.
-    secret = true;
+    private_turn(true);
     EXPECT_FALSE(hud->_bar_shown());
     EXPECT_EQ(hud->_picked(), -1);
     for (int i = 0; i < 200; ++i) hud->_ui_tick();
     EXPECT_GE(hud->bar_q(), ClassicHud::BAR_PICKS_BELOW);
     // This machine's turn again: the bar comes back and takes the pick.
-    secret = false;
+    private_turn(false);
     here = true;
     for (int i = 0; i < 60; ++i) hud->_ui_tick();
     EXPECT_TRUE(hud->handle_pointer(InputEvent::mouse_button(MouseButton::LEFT, true, slot1)));

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "AssembledRig.h"
+#include "combat/Projectile.h"
+#include "platform/scene/ObjectRef.h"
 #include "app/NullPorts.h"
 #include "core/Loadout.h"
 #include "core/SimInput.h"
@@ -164,6 +166,48 @@ TEST(MinionCasts, ACancelledMinionAimHandsTheTurnBack) {
     a.rig->tick();
     EXPECT_EQ(g.turn_phase(), TurnPhase::AIM) << "the seat picks again";
     EXPECT_EQ(giant->phase, Creature::Phase::AIM);
+}
+
+// Vine Bloom is the Man-Trap's own: the wendrel's pick of it is refused,
+// the picked trap casts it with one confirming click, and at its owner's
+// next turn start the trap throws its five thorn and five vine bombs and
+// dies.
+TEST(MinionCasts, AManTrapsVineBloomBurstsIntoBombsAtItsOwnersNextTurn) {
+    test::install_content();
+    constexpr int VINE_BLOOM_ID = 95;
+    AssembledRig a(MatchKind::HEADLESS_BOTS, duel());
+    Game& g = a.game();
+    const SpellPtr bloom = Loadout::by_id(VINE_BLOOM_ID);
+    ASSERT_TRUE(bloom);
+    const ObjectRef<Creature> trap(picked_minion(a, "Spells/Book of Nature/Spells/summon_man_trap"));
+    ASSERT_TRUE(trap.get());
+    EXPECT_EQ(g.cast_rules().refusal(bloom.get(), g.player(0)), "only a minion can cast this");
+    int bloom_slot = -1;
+    for (size_t i = 0; i < g.spell_panel->spells.size(); ++i)
+        if (g.spell_panel->spells[i] && g.spell_panel->spells[i]->spell_id == VINE_BLOOM_ID)
+            bloom_slot = static_cast<int>(i);
+    ASSERT_GE(bloom_slot, 0) << "the trap's bar offers its bloom";
+    a.rig->script.push_back(test::with_command("spell", json::array({bloom_slot})));
+    a.rig->tick();
+    ASSERT_EQ(g.click_mode, Game::CONFIRM) << "a self cast waits for its click";
+    a.rig->script.push_back(click_at(trap->position));
+    const int turn = g.turns().number();
+    for (int i = 0; i < 600 && g.turns().number() == turn; ++i) a.rig->tick();
+    ASSERT_EQ(g.current_player_index(), 1) << "the cast ended the seat's turn";
+    ASSERT_TRUE(trap.get()) << "primed, not yet burst";
+    // The other seat skips; the owner's turn opens and the trap bursts.
+    ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+    a.rig->script.push_back(test::with_command("skip"));
+    std::vector<std::string> thrown;
+    for (int i = 0; i < 600 && g.current_player_index() != 0; ++i) a.rig->tick();
+    for (int i = 0; i < 5 && thrown.empty(); ++i) {
+        for (const Projectile* shot : a.combat().combat().shots())
+            if (shot->spell) thrown.push_back(shot->spell->spell_name);
+        if (thrown.empty()) a.rig->tick();
+    }
+    EXPECT_EQ(thrown.size(), 10u);
+    for (int i = 0; i < 60 && trap.get() && trap->creature_hp > 0; ++i) a.rig->tick();
+    EXPECT_TRUE(!trap.get() || trap->creature_hp <= 0) << "the bloom spends the trap";
 }
 
 // An imp that explodes shows the imp blast where it stood.

@@ -1,20 +1,23 @@
 // The turn's rules a match the root assembles plays: the pause menu holds
 // the turn clock, what strikes during a turn opening is automatic, a pick
-// that closes without a cast drops the arrow's homing target, and whose
-// turns stay private.
+// that closes without a cast drops the arrow's homing target, a cast that
+// names one marks it, and whose turns stay private (to the HUD too).
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AssembledRig.h"
+#include "combat/Projectile.h"
 #include "combat/UnitRef.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
 #include "match/MatchEventLog.h"
+#include "presentation/ClassicHud.h"
 #include "units/Player.h"
 
 namespace qel {
@@ -126,6 +129,54 @@ TEST(ArrowTarget, GoesWhenThePickClosesWithoutACast) {
     }
 }
 
+// A "cast" with a target pair after its charge marks an arrow's homing
+// target itself; three arguments keep the clicked mark, another category
+// and a target far outside any arena leave it as it was.
+TEST(ArrowTarget, AFiveArgumentCastMarksTheArrowsTarget) {
+    test::install_content();
+    const Vec2 clicked{300.0, 200.0};
+    struct Case {
+        const char* what;
+        const char* spell;
+        json args;
+        std::optional<Vec2> homing;
+    };
+    const Case cases[] = {
+        {"target given", "Spells/Book of Arcane/Spells/arcane_arrow", json::array({700, 300, 30, 640, 250}),
+         Vec2{640.0, 250.0}},
+        {"no target", "Spells/Book of Arcane/Spells/arcane_arrow", json::array({700, 300, 30}), clicked},
+        {"target out of bounds", "Spells/Book of Arcane/Spells/arcane_arrow", json::array({700, 300, 30, 1e12, 5}),
+         clicked},
+        {"not an arrow", "Spells/Book of Arcane/Spells/arcane_bomb", json::array({700, 300, 30, 640, 250}),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssembledRig a(MatchKind::HEADLESS_BOTS, match_of());
+        ASSERT_TRUE(a.rig->start());
+        ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+        Game& g = a.game();
+        g.spell_round_lock = false;
+        const SpellPtr spell = SpellLoader::fetch(c.spell);
+        ASSERT_TRUE(spell);
+        ASSERT_TRUE(g._on_spell_selected(spell));
+        if (g.click_mode == Game::ARROW) {
+            ASSERT_TRUE(a.combat().execute_click_mode(g, Game::ARROW, clicked));
+        }
+        ASSERT_EQ(g.turn_phase(), TurnPhase::AIM);
+        ASSERT_EQ(g.click_mode, Game::NO_MODE);
+        a.rig->script.push_back(test::with_command("cast", c.args));
+        std::vector<Point2> homing;
+        for (int i = 0; i < 40 && homing.empty(); ++i) {
+            a.rig->tick();
+            for (const Projectile* shot : a.combat().combat().shots()) homing.push_back(shot->homing_target_pos);
+        }
+        ASSERT_FALSE(homing.empty()) << "the cast flew";
+        const Point2 want = c.homing ? Point2::of(*c.homing) : Point2::none();
+        for (const Point2& h : homing) EXPECT_EQ(h, want);
+    }
+}
+
 TEST(PrivateTurns, AreABotsSeatOrAnotherMachinesSeatOnlineNeverWhileWatching) {
     test::install_content();
     struct Case {
@@ -136,10 +187,12 @@ TEST(PrivateTurns, AreABotsSeatOrAnotherMachinesSeatOnlineNeverWhileWatching) {
     const Case cases[] = {
         {"a person here", false, false, true, false, false, false},
         {"a bot here", true, false, true, false, false, true},
+        {"a bot, a person here waits", true, false, false, false, false, true},
         {"this machine's seat online", false, true, true, false, false, false},
         {"another machine's seat", false, true, false, false, false, true},
         {"watching another seat", false, true, false, true, false, false},
         {"a bot in a replay", true, false, true, false, true, false},
+        {"a bot in a replay, a person here", true, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +209,13 @@ TEST(PrivateTurns, AreABotsSeatOrAnotherMachinesSeatOnlineNeverWhileWatching) {
         EXPECT_EQ(g.turn_is_private(), c.is_private);
         // The wendrel's aim meter asks the match, not a rule of its own.
         EXPECT_EQ(g.player(seat)->match()->turn_is_private(), c.is_private);
+        // So does the HUD: a locked bar shows this machine's own seat (a
+        // ghost of it) exactly through the private turns of others.
+        ClassicHud* hud = a.rig->tree.root()->add(std::make_unique<ClassicHud>());
+        hud->setup(g, 1.0);
+        hud->bar_locked = true;
+        const bool own_person_waits = !c.mine || !c.bot_moves;
+        EXPECT_EQ(hud->_ghost(), c.is_private && own_person_waits);
     }
 }
 

@@ -35,6 +35,17 @@ std::vector<GallerySpell> GallerySpells::all() {
     return out;
 }
 
+SpellPtr GallerySpells::summon_casting(const Spell& spell) {
+    for (int book = 0; book < Loadout::BOOK_COUNT; ++book)
+        for (int slot = 0; slot < SLOTS_PER_BOOK; ++slot) {
+            SpellPtr s = Loadout::by_id(Loadout::first_id(book) + slot);
+            if (!s || !s->summon_creature) continue;
+            for (const SpellPtr& own : s->creature_spells)
+                if (own && own->spell_id == spell.spell_id) return s;
+        }
+    return nullptr;
+}
+
 std::vector<GallerySpell> GallerySpells::first_of_each_book(const std::vector<GallerySpell>& spells, int per_book) {
     if (per_book <= 0) return spells;
     std::vector<GallerySpell> out;

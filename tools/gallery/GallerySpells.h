@@ -30,6 +30,9 @@ public:
     // id the catalogue has not.
     static std::optional<std::vector<GallerySpell>> with_ids(const std::vector<GallerySpell>& spells,
                                                              const std::vector<int>& ids, std::string& error);
+    // The first summon of the books whose minion casts the spell (none: no
+    // minion of the books has it).
+    static SpellPtr summon_casting(const Spell& spell);
     // The book's name as its folder gives it ("Spells/Book of Seas/" -> "Seas").
     static std::string book_name(int book);
 };

@@ -21,6 +21,8 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/gl/FrameLoopScriptHost.h"
 #include "presentation/GameCamera.h"
+#include "units/Creature.h"
+#include "units/MinionMaker.h"
 #include "units/Player.h"
 #include "world/MapRegistry.h"
 
@@ -55,6 +57,10 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 // A cast is drawn on every second frame from the pick; the frames between
 // tick without a picture.
 constexpr int DRAWN_EVERY = 2;
+// A spell only a minion casts: its minion stands this far from the caster,
+// and has this many frames to land before it is picked.
+constexpr float MINION_BESIDE = 60.0f;
+constexpr int LANDING_FRAMES = 240;
 
 ScriptStep move_to(Vector2 arena_point) {
     ScriptStep s;
@@ -162,7 +168,7 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     const int last_wanted = wanted.empty() ? -1 : *std::max_element(wanted.begin(), wanted.end());
 
     std::unique_ptr<CastWatch> watch = std::make_unique<CastWatch>(g);
-    enum class Stage { OPENING, SETTLING, PICKED, ACTING, ACTED, WATCHING, IDLING, DONE };
+    enum class Stage { OPENING, SETTLING, LANDING, SELECTING, PICKED, ACTING, ACTED, WATCHING, IDLING, DONE };
     Stage stage = Stage::OPENING;
     int frame = 0;   // from the screen's first frame
     int pick = -1;   // the frame of the pick
@@ -175,11 +181,25 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     Vector2 hold_at;
     Vector2 caster_at;
     std::vector<Vector2> acted;  // arena points the spell acted at
+    Creature* minion = nullptr;  // the caster, for a spell only a minion casts
 
     const auto rel = [&]() { return pick < 0 ? -1 : frame - pick; };
     const auto passed = [&]() { return g.turns().number() != turn || g.current_player_index() != 0 || g.game_over; };
     const auto start = [&](std::vector<ScriptStep> steps) {
         runner = std::make_unique<ScriptRunner>(std::move(steps), _tree, _router, host, arena, std::filesystem::path());
+    };
+    // What a click on the bar's slot sends.
+    const auto pick_spell = [&]() {
+        const int slot = slot_of(g, spell.id);
+        if (slot < 0) {
+            run.detail = "the spell is not on the seat's spell bar (" + bar_ids(g) + ")";
+            stage = Stage::DONE;
+            return;
+        }
+        screen->local_input().push("spell", {static_cast<double>(slot)});
+        pick = frame;
+        staged = frame;
+        stage = Stage::PICKED;
     };
     const auto begin_watching = [&](int released) {
         run.release = released;
@@ -230,19 +250,45 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                 acted.push_back(a);
                 caster_at = a;
                 turn = g.turns().number();
-                const int slot = slot_of(g, spell.id);
-                if (slot < 0) {
-                    run.detail = "the spell is not on the seat's spell bar (" + bar_ids(g) + ")";
+                // The match refuses the wendrel a minion's own spell: the
+                // minion its summon makes stands beside the caster and casts it.
+                const SpellPtr summon = g.cast_rules().refusal(spell.record.get(), me).empty()
+                                            ? nullptr
+                                            : GallerySpells::summon_casting(*spell.record);
+                if (!summon) {
+                    pick_spell();
+                    break;
+                }
+                const float toward = me->position.x < other->position.x ? 1.0f : -1.0f;
+                minion = MinionMaker::summon(g, g, summon, 0,
+                                             Vec2{me->position.x + toward * MINION_BESIDE, me->position.y - AIM_ABOVE});
+                if (!minion) {
+                    run.detail = "its minion could not be made";
                     stage = Stage::DONE;
                     break;
                 }
-                // What a click on the bar's slot sends.
-                screen->local_input().push("spell", {static_cast<double>(slot)});
-                pick = frame;
                 staged = frame;
-                stage = Stage::PICKED;
+                stage = Stage::LANDING;
                 break;
             }
+            case Stage::LANDING:
+                if (frame - staged < LANDING_FRAMES && !(minion->mover && minion->mover->on_ground)) break;
+                // What the next-unit key sends.
+                screen->local_input().push("cycle");
+                staged = frame;
+                stage = Stage::SELECTING;
+                break;
+            case Stage::SELECTING:
+                if (g.selected_creature() != minion) {
+                    if (frame - staged < PICK_FRAMES) break;
+                    run.detail = "its minion could not be picked";
+                    stage = Stage::DONE;
+                    break;
+                }
+                caster_at = shown(minion->position);
+                acted.push_back(caster_at);
+                pick_spell();
+                break;
             case Stage::PICKED:
                 if (frame - staged < PICK_FRAMES) break;
                 if (!casts) {
