@@ -46,7 +46,7 @@ protected:
 };
 
 // Spells of every book that resolve, draw and sound in the shipped client today.
-const char* const WORKING_SPELLS = "0,1,12,24,33,37,48,53,63,74,84,96,100,108,169,192";
+const char* const WORKING_SPELLS = "0,1,12,24,33,37,48,53,63,74,84,95,96,100,108,169,192";
 
 TEST_F(GalleryRunTest, EveryChosenSpellResolvesDrawsAndSounds) {
     if (!test::shared_window()) GTEST_SKIP() << "no display or no OpenGL 3.3: window tests skip";
