@@ -43,6 +43,8 @@ private:
 }  // namespace
 
 FpsDisplay::FpsDisplay() : CanvasLayer(LAYER, "FpsDisplay") {
+    // A match's hold pauses the tree; the frames go on all the same.
+    set_process_mode(ProcessMode::ALWAYS);
     _label = add(std::make_unique<FpsLabel>(*this));
     _label->hide();
 }
