@@ -112,7 +112,8 @@ protected:
             c.draw_text(f, {12, 24}, "Starting the match...", st);
             return;
         }
-        if (g->game_over) {
+        // The results stage names the winner itself once it stands over the match.
+        if (g->game_over && !_s._stages.results()) {
             TextStyle big = st;
             big.size = 48;
             big.outline_size = 4;
@@ -565,6 +566,10 @@ void MatchScreen::_key(const InputEvent& e) {
         return;
     }
     if (map.event_matches(e, Keybinds::MENU_CANCEL)) {
+        // Escape closes the results' breakdown as its Close does, before it opens the menu.
+        if (MatchStage* r = _stages.results();
+            !_menu_open && r && r->state() == MatchStage::State::SHOWN && r->close_breakdown())
+            return;
         _toggle_pause_menu();
         return;
     }

@@ -377,7 +377,8 @@ void ClassicHud::_draw_status_lines(CanvasCommandList& c) const {
     if (_rows_end < 0) return;
     float y = static_cast<float>(_rows_end);
     for (const std::string& line : _status_lines()) {
-        _edged(c, line, 4, y + 14, Color::white(), 0, rgb(15, 15, 15));
+        // Clear of the window's frame, which would cut the first letter.
+        _edged(c, line, FRAME_W + 3, y + 14, Color::white(), 0, rgb(15, 15, 15));
         y += STATUS_LINE;
     }
 }

@@ -6,7 +6,8 @@
 // mark; a replay opened from the menu on the arena it recorded; and a lesson
 // left through the pause menu; a match paused and resumed; the counter of
 // frames clear of the seat cards; a hovered spell named once; a tapped
-// spell's tooltip clear of the touch controls and the sandbox panel. The frames
+// spell's tooltip clear of the touch controls and the sandbox panel; the
+// results' breakdown closed with Escape. The frames
 // it saves are checked where the HUD must lie: the frame's corners at the
 // window's corners, the bar's buttons and the picked spell at the bar's
 // scale for the window's height. Each case has its own folder and user data
@@ -383,6 +384,25 @@ TEST_F(MatchScriptsTest, AReplayOpenedFromTheMenuBuildsTheArenaItRecorded) {
     EXPECT_EQ(output.find("classic_type=2"), std::string::npos);
     EXPECT_EQ(output.find("differs from its recording"), std::string::npos);
     EXPECT_EQ(shot("replay.png").width(), 1280);
+}
+
+// A match resigned from the pause menu: Escape closes the results'
+// breakdown as the breakdown's Close does, without opening the pause menu:
+// "Return to Menu" takes the click that follows.
+TEST_F(MatchScriptsTest, EscapeClosesTheResultsBreakdown) {
+    run("results_breakdown_escape.json");
+    if (HasFatalFailure()) return;
+    const Image results = shot("results.png"), breakdown = shot("breakdown.png"), closed = shot("closed.png");
+    ASSERT_EQ(results.width(), 1280);
+    const auto differs = [](const Image& a, const Image& b) {
+        int n = 0;
+        for (int y = 200; y < 520; y += 2)
+            for (int x = 300; x < 980; x += 2)
+                if (!near(a.get_pixel(x, y), b.get_pixel(x, y), 24)) ++n;
+        return n;
+    };
+    EXPECT_GT(differs(results, breakdown), 2000) << "the breakdown opened";
+    EXPECT_LT(differs(results, closed), 1000) << "Escape left the results as they were";
 }
 
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {
