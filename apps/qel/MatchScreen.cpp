@@ -112,7 +112,8 @@ protected:
             c.draw_text(f, {12, 24}, "Starting the match...", st);
             return;
         }
-        if (g->game_over) {
+        // The results stage names the winner itself once it stands over the match.
+        if (g->game_over && !_s._stages.results()) {
             TextStyle big = st;
             big.size = 48;
             big.outline_size = 4;
@@ -329,6 +330,19 @@ void MatchScreen::_build_hud() {
         return m->global_rect();
     };
     hud->seams.strikes = [this]() { return _hud_setup.strikes(_map_events(), *_game); };
+    // The tooltip leaves the touch controls' right-hand side and the practice panels uncovered.
+    hud->seams.tip_keep_clear = [this]() {
+        std::vector<Rect2> clear;
+        if (_touch) {
+            const float side = _touch->right_side_width();
+            clear.push_back({_viewport.x - side, 0.0f, side, _viewport.y});
+        }
+        if (_practice) {
+            clear.push_back(_practice->sandbox_rect());
+            if (_practice->note_shown()) clear.push_back(_practice->note_rect());
+        }
+        return clear;
+    };
     // The cards' portraits from the wendrels' figures.
     hud->seams.portrait = [this](const Player& p) -> std::optional<ClassicHud::Portrait> {
         const WendrelLook* look = _looks ? _looks->wendrel(p.player_index()) : nullptr;
@@ -540,6 +554,8 @@ void MatchScreen::on_process(double delta) {
 
 void MatchScreen::on_frame() {}
 
+float MatchScreen::top_left_bottom() const { return _hud ? _hud->top_left_bottom() : 0.0f; }
+
 void MatchScreen::_key(const InputEvent& e) {
     const KeyInput* k = e.as_key();
     if (!k || !k->pressed || k->echo || !_game || !_game->game_started) return;
@@ -549,6 +565,10 @@ void MatchScreen::_key(const InputEvent& e) {
         return;
     }
     if (map.event_matches(e, Keybinds::MENU_CANCEL)) {
+        // Escape closes the results' breakdown as its Close does, before it opens the menu.
+        if (MatchStage* r = _stages.results();
+            !_menu_open && r && r->state() == MatchStage::State::SHOWN && r->close_breakdown())
+            return;
         _toggle_pause_menu();
         return;
     }

@@ -109,6 +109,9 @@ public:
     GameCamera* camera() const { return _camera; }
     MatchStages& stages() { return _stages; }
     ClassicHud* hud() const { return _hud; }
+    // A counter kept in the window's top left corner stands clear of the
+    // HUD's cards below this (window pixels; 0 while there are none).
+    float top_left_bottom() const;
     TouchControls* touch() const { return _touch; }
     const MatchHudSetup& hud_setup() const { return _hud_setup; }
     bool menu_open() const { return _menu_open; }

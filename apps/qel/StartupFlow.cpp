@@ -139,6 +139,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
     flow.fps = fps;
     flow.router = router;
     MatchScreen* match = nullptr;
+    fps->keep_below = [&match] { return match ? match->top_left_bottom() : 0.0f; };
     MatchScreen::lobby = &lobby;
     bool match_over = false;
     // A lesson's end panel asked for a lesson: its settings are on the registry.
@@ -267,6 +268,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
             break;
         }
     }
+    fps->keep_below = nullptr;
     lobby.disconnect();
     MatchScreen::lobby = nullptr;
     MatchScreen::achievement_reports.reset();

@@ -167,6 +167,7 @@ int run_window(const ClientOptions& o, ClientScript* script) {
     // A lesson's end panel starts a lesson: a new match screen in the same window.
     bool restart = false;
     MatchScreen* screen = nullptr;
+    fps->keep_below = [&screen] { return screen ? screen->top_left_bottom() : 0.0f; };
     GlWindow& window = loop.window();
     auto* router = tree.root()->make_child<InputRouter>();
     auto open_screen = [&](const nlohmann::json& with) {
@@ -216,6 +217,7 @@ int run_window(const ClientOptions& o, ClientScript* script) {
             break;
         }
     }
+    fps->keep_below = nullptr;
     if (o.lesson >= 0) Tutorial::leave(reg);
     return script ? script->finish() : 0;
 }

@@ -1,5 +1,6 @@
 #include "menu/Hub.h"
 
+#include "menu/EscapeCloses.h"
 #include "menu/HubPages.h"
 #include "menu/MenuPortraits.h"
 #include "menu/ProfileCard.h"
@@ -49,6 +50,7 @@ Hub::Hub(LobbyClient& lobby, FpsDisplay* fps, InputRouter* router) : _lobby(lobb
     set_name("Hub");
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     _build_frame();
+    add(std::make_unique<EscapeCloses>([this] { return close_top(); }));
     HubPages::saved().connect(this, [this](const std::string& page) {
         if (page == "wendrel") editor_saved();
     });
@@ -165,6 +167,17 @@ void Hub::open_page(const std::string& page, const std::string& title) {
 }
 
 void Hub::refresh() { _build_page(); }
+
+bool Hub::close_top() {
+    if (_arena) {
+        close_arena_draft();
+        return true;
+    }
+    if (_card && _card->close_top()) return true;
+    if (_subpage.empty()) return false;
+    open_tab(_tab);
+    return true;
+}
 
 void Hub::_build_page() {
     _password_fields.clear();

@@ -69,6 +69,10 @@ public:
     const std::string& toast() const { return _toast; }
     // Rebuilds what the current tab lists from the lobby's state.
     void refresh();
+    // Escape's way back: the arena draft ("Later"), the profile card or the
+    // achievements browser over the hub, else a page's "Back"; false when
+    // nothing is open over the tab.
+    bool close_top();
 
     // ---- what the flow around the hub does ---------------------------------
     std::function<void(const nlohmann::json& settings)> start_local_match;

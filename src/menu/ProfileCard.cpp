@@ -132,6 +132,17 @@ void ProfileCard::show_achievements(const nlohmann::json& profile) {
     show_for(profile);
 }
 
+bool ProfileCard::close_top() {
+    if (!is_visible()) return false;
+    if (auto* browser = dynamic_cast<AchievementsView*>(_view); browser && browser->showing()) {
+        if (browser->large() >= 0) browser->show_large(-1);
+        else browser->close();
+        return true;
+    }
+    close();
+    return true;
+}
+
 void ProfileCard::_inside_hidden(bool on) { _box->set_visible(!on); }
 
 void ProfileCard::close() {

@@ -38,6 +38,9 @@ public:
     void show_achievements(const nlohmann::json& profile);
     void open_tab(const std::string& tab);  // "Achievements" or "Progression"
     void close();
+    // Escape: closes what is on top (an achievement shown large, the
+    // browser, else the card); false when the card is not showing.
+    bool close_top();
 
     const std::string& shown_name() const { return _name; }
     const nlohmann::json& profile() const { return _profile; }

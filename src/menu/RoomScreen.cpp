@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menu/EscapeCloses.h"
 #include "menu/HubLists.h"
 #include "menu/WaitingRoomView.h"
 #include "online/WaitingRoom.h"
@@ -60,6 +61,12 @@ RoomScreen::RoomScreen(WaitingRoom& room) : Control("RoomScreen"), _room(room) {
     _options_button->set_name("GameOptions");
     _options_button->pressed.connect(this, [this] { open_options(); });
     _update_options_button();
+    // Escape cancels the options dialog; it does not leave the room.
+    add(std::make_unique<EscapeCloses>([this] {
+        if (!_options) return false;
+        close_options();
+        return true;
+    }));
     bar->add(UiKit::button("Leave", 16))->pressed.connect(this, [this] {
         if (leave) leave();
     });

@@ -86,6 +86,7 @@ public:
     // --- cards and numbers -------------------------------------------------------------------
     static constexpr int CARDS_Y = 6, CARD_X = 6;
     static constexpr int CARD_LOW = 17, CARD_HIGH = 34;
+    static constexpr int STATUS_LINE = 18;
     static constexpr int BAR_FULL = 120;
     static const Color ARCANE_COLOUR;
     static constexpr const char* BANK32 = "Spells/Spell Sprite Sheet/32.png";
@@ -145,6 +146,9 @@ public:
         std::function<bool()> local_charge;
         // Turns of cooldown left for a seat's spell (none: no cooldowns).
         std::function<int(int seat, const Spell& spell)> cooldown_left;
+        // What the tooltip must leave uncovered, in window pixels (the touch
+        // controls' right-hand side, the sandbox panel; none: nothing).
+        std::function<std::vector<Rect2>()> tip_keep_clear;
     };
     Seams seams;
 
@@ -217,6 +221,19 @@ public:
     bool handle_pointer(const InputEvent& event);
     void _toggle_lock();
     std::pair<std::string, float> _tooltip() const;
+    // Where the tooltip stands and at what scale, in window pixels, for a
+    // box of `box` HUD units: where the bar's rules put it at the HUD's
+    // `scale`; when that covers something of `keep_clear`, there at the
+    // scale that leaves it uncovered, down to 1; when none does, at scale 1
+    // left of what runs down the right side and under what stands at the
+    // top over it, `own` pieces of the HUD (the cards, the timer) included.
+    struct TipSpot {
+        Vector2 at;
+        float scale = 1.0f;
+    };
+    static TipSpot tip_spot(Vector2 window, Vector2 box, float scale, const std::vector<Rect2>& keep_clear,
+                            const std::vector<Rect2>& own);
+    static constexpr float TIP_GAP = 6.0f;
     static std::vector<std::string> _wrap(const std::string& text, float width);
     float bar_height() const;
     // The spellbook picture of a familiar (-1 none) and a familiar's level.
@@ -240,6 +257,11 @@ public:
     void _layout_cards();
     const std::vector<CardRow>& rows() const { return _rows; }
     int rows_end() const { return _rows_end; }
+    // The lines under the cards for the seats out of the match.
+    std::vector<std::string> _status_lines() const;
+    // In window pixels, where the cards and those lines end (0 before the
+    // first layout): what stands in the top left corner keeps below it.
+    float top_left_bottom() const;
     int vs_y() const { return _vs_y; }
     int bar_width(int seat) const;
     int card_height(int seat) const;
@@ -331,6 +353,8 @@ private:
     nlohmann::json _descriptions = nlohmann::json::object();
     double _acc = 0.0;
     int _stripe = 0;
+    // Where the widest card ends, HUD units (its health value and badge included).
+    float _cards_right = 0.0f;
     int _phase = 0;
     int64_t _ticks = 0;
     double _bar_zoom = 1.0;

@@ -461,7 +461,9 @@ void ClassicHud::_draw_hovered(CanvasCommandList& c, int index, Vector2 centre, 
     const SpellbookPanel* panel = _panel();
     const Spell* sp = panel->spells[static_cast<size_t>(index)].get();
     if (!sp) return;
-    _bar_text(sp->spell_name, {centre.x, centre.y - r - 5}, Color::white(), false, 1);
+    // The picked spell's name already stands large beside its picture.
+    const bool named_large = index == _picked() && index != _familiar_index();
+    if (!named_large) _bar_text(sp->spell_name, {centre.x, centre.y - r - 5}, Color::white(), false, 1);
     if (!_castable(index)) {
         std::string why;
         if (const int cd = _cooldown(index); cd > 0) why = plural(cd, "turn");
@@ -575,6 +577,38 @@ void ClassicHud::_draw_bar(CanvasCommandList& c) {
     c.set_transform(Transform2D());
 }
 
+ClassicHud::TipSpot ClassicHud::tip_spot(Vector2 window, Vector2 box, float scale, const std::vector<Rect2>& keep_clear,
+                                         const std::vector<Rect2>& own) {
+    // The box with its rings, at a scale.
+    const auto ringed = [&](Vector2 at, float t) {
+        return Rect2{at.x - 4 * t, at.y - 4 * t, (box.x + 8) * t, (box.y + 8) * t};
+    };
+    const auto clashes = [](const std::vector<Rect2>& with, const Rect2& r) {
+        return std::any_of(with.begin(), with.end(), [&](const Rect2& k) { return k.intersects(r); });
+    };
+    // Right of the timer, which keeps the HUD's scale.
+    const auto ruled = [&](float t) {
+        return Vector2{std::min(window.x - box.x * t, window.x / 2 + 54 * scale), 0.0f};
+    };
+    if (!clashes(keep_clear, ringed(ruled(scale), scale))) return {ruled(scale), scale};
+    // Smaller in its own place: its right edge (rings and a gap) left of what it ran into.
+    float right = window.x;
+    for (const Rect2& k : keep_clear)
+        if (k.intersects(ringed(ruled(scale), scale))) right = std::min(right, k.position.x - TIP_GAP);
+    const float fit = std::min(scale, (right - window.x / 2 - 54 * scale) / (box.x + 4));
+    if (fit >= 1.0f && !clashes(keep_clear, ringed(ruled(fit), fit))) return {ruled(fit), fit};
+    // At scale 1, left of what runs down the right side, under what stands at the top over it.
+    float x = ruled(1.0f).x;
+    for (const Rect2& k : keep_clear)
+        if (k.position.y + k.size.y > window.y / 2) x = std::min(x, k.position.x - TIP_GAP - box.x - 4);
+    Vector2 at{std::max(4.0f, x), 0.0f};
+    for (const std::vector<Rect2>* with : {&keep_clear, &own})
+        for (const Rect2& k : *with)
+            if (k.position.y + k.size.y <= window.y / 2 && k.intersects(Rect2{at.x - 4, 0, box.x + 8, window.y / 2}))
+                at.y = std::max(at.y, k.position.y + k.size.y + TIP_GAP + 4);
+    return {at, 1.0f};
+}
+
 void ClassicHud::_draw_tooltip(CanvasCommandList& c) const {
     const auto [text, width] = _tooltip();
     if (text.find_first_not_of(" \n\t") == std::string::npos) return;
@@ -582,19 +616,28 @@ void ClassicHud::_draw_tooltip(CanvasCommandList& c) const {
     float widest = 0;
     for (const std::string& l : lines) widest = std::max(widest, _w(l));
     const float bw = widest + 32, bh = 32.0f + 12.0f * static_cast<float>(lines.size());
-    const Vector2 size = _size();
-    const float x = std::min(size.x - bw, size.x / 2 + 54);
-    c.draw_rect(Rect2{x, 0, bw, bh}, Color(1, 1, 1, 0.75f));
+    const float s = static_cast<float>(ui_scale);
+    std::vector<Rect2> keep_clear = seams.tip_keep_clear ? seams.tip_keep_clear() : std::vector<Rect2>{};
+    std::erase_if(keep_clear, [](const Rect2& r) { return !(r.size.x > 0 && r.size.y > 0); });
+    std::vector<Rect2> own;
+    if (_rows_end > 0) own.push_back({0, 0, _cards_right * s, top_left_bottom()});
+    if (timer_shown()) own.push_back({std::floor(_size().x / 2.0f) * s - 52 * s, 0, 104 * s, 48 * s});
+    const TipSpot spot = tip_spot(pixel_size, {bw, bh}, s, keep_clear, own);
+    // Drawn in its own units: the spot's scale about the window's corner.
+    c.set_transform(Transform2D::scaling({spot.scale, spot.scale}));
+    const float x = spot.at.x / spot.scale, top = spot.at.y / spot.scale;
+    c.draw_rect(Rect2{x, top, bw, bh}, Color(1, 1, 1, 0.75f));
     for (int k = 0; k < 4; ++k) {
         const float g = static_cast<float>(k + 1);
-        c.draw_rect(Rect2{x - g + 0.5f, -g + 0.5f, bw + 2 * g - 1, bh + 2 * g - 1}, TIP_RINGS[static_cast<size_t>(k)],
-                    false);
+        c.draw_rect(Rect2{x - g + 0.5f, top - g + 0.5f, bw + 2 * g - 1, bh + 2 * g - 1},
+                    TIP_RINGS[static_cast<size_t>(k)], false);
     }
-    float y = 26;
+    float y = top + 26;
     for (const std::string& l : lines) {
         _str(c, false, l, x + bw / 2, y, Color::black(), std::nullopt, 1);
         y += 12;
     }
+    c.set_transform(Transform2D::scaling({s, s}));
 }
 
 }  // namespace qel

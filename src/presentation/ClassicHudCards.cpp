@@ -167,11 +167,15 @@ void ClassicHud::_draw_cards(CanvasCommandList& c) {
     float names = 0;
     for (int s = 0; s < game->seat_count(); ++s) names = std::max(names, _w(_unit_name(game->player(s))));
     const float w = names;
+    _cards_right = 0.0f;
     for (const CardRow& r : _rows) {
         const Color col = _team_color(r.unit);
         const float L = 17.0f + static_cast<float>(bar_width(r.seat));
         float x = w + 48;
         if (game->cast_rules().minion_count(r.seat) > 0) x += _w("5/4") + 1;
+        // The health value and the familiar badge follow the bar.
+        const float badge = 24.0f;
+        _cards_right = std::max(_cards_right, x + L + 2 + _w(std::to_string(_unit_health(r.unit).first)) + 5 + badge);
         const float y = static_cast<float>(r.y), h = static_cast<float>(r.h);
         const float m = static_cast<float>(r.y + r.h / 2);
         c.draw_rect(Rect2{8, y + 2, w + 36, h - 4}, Color(0, 0, 0, 0.75f));
@@ -355,21 +359,34 @@ void ClassicHud::_draw_badge(CanvasCommandList& c, int seat, float x, float m, C
     _edged(c, "Lv " + std::to_string(_familiar_level(st->charge, fam->cap(key))), x + w + 2, m + 5, col);
 }
 
-void ClassicHud::_draw_status_lines(CanvasCommandList& c) const {
-    if (_rows_end < 0) return;
-    float y = static_cast<float>(_rows_end);
+std::vector<std::string> ClassicHud::_status_lines() const {
+    std::vector<std::string> out;
+    if (!game) return out;
     for (int s = 0; s < game->seat_count(); ++s) {
         const std::string gone = _gone(s);
         const std::string name = game->player_name(s);
-        std::string line;
-        if (gone == "resigned_left") line = name + " has resigned and left.";
-        else if (gone == "resigned") line = name + " has resigned.";
-        else if (gone == "left") line = name + " has left.";
-        else if (game->player_dead(s)) line = name + " has been defeated.";
-        if (line.empty()) continue;
-        _edged(c, line, 4, y + 14, Color::white(), 0, rgb(15, 15, 15));
-        y += 18;
+        if (gone == "resigned_left") out.push_back(name + " has resigned and left.");
+        else if (gone == "resigned") out.push_back(name + " has resigned.");
+        else if (gone == "left") out.push_back(name + " has left.");
+        else if (game->player_dead(s)) out.push_back(name + " has been defeated.");
     }
+    return out;
+}
+
+void ClassicHud::_draw_status_lines(CanvasCommandList& c) const {
+    if (_rows_end < 0) return;
+    float y = static_cast<float>(_rows_end);
+    for (const std::string& line : _status_lines()) {
+        // Clear of the window's frame, which would cut the first letter.
+        _edged(c, line, FRAME_W + 3, y + 14, Color::white(), 0, rgb(15, 15, 15));
+        y += STATUS_LINE;
+    }
+}
+
+float ClassicHud::top_left_bottom() const {
+    if (!game || _rows_end < 0) return 0.0f;
+    const size_t lines = _status_lines().size();
+    return static_cast<float>((_rows_end + STATUS_LINE * static_cast<double>(lines)) * ui_scale);
 }
 
 bool ClassicHud::_unseen(const Node* unit) const { return unit && seams.unseen && seams.unseen(*unit); }

@@ -1,5 +1,6 @@
 #include "presentation/FpsDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/CanvasItem.h"
@@ -32,7 +33,7 @@ protected:
         st.color = Color(1, 1, 0);
         st.shadow_color = Color::black();
         st.shadow_offset = {1, 1};
-        c.draw_text(f, {8, 8 + 16}, _owner.label_text(), st);
+        c.draw_text(f, {8, _owner.label_top() + 16}, _owner.label_text(), st);
     }
 
 private:
@@ -42,6 +43,8 @@ private:
 }  // namespace
 
 FpsDisplay::FpsDisplay() : CanvasLayer(LAYER, "FpsDisplay") {
+    // A match's hold pauses the tree; the frames go on all the same.
+    set_process_mode(ProcessMode::ALWAYS);
     _label = add(std::make_unique<FpsLabel>(*this));
     _label->hide();
 }
@@ -51,6 +54,11 @@ void FpsDisplay::start() {
     ConfigFile cfg;
     const auto path = UserPaths::user_path("settings.cfg");
     if (!path.empty() && cfg.load(path) && cfg.get_bool("ui", "show_fps", false)) set_enabled(true, false);
+}
+
+float FpsDisplay::label_top() const {
+    const float below = keep_below ? keep_below() : 0.0f;
+    return std::isfinite(below) && below > 0.0f ? std::max(8.0f, below + 4.0f) : 8.0f;
 }
 
 std::string FpsDisplay::label_text() const { return "FPS: " + std::to_string(fps ? fps() : _measured); }

@@ -1,7 +1,7 @@
 #pragma once
 // Lives above every screen for the whole run of the client: applies the
 // saved window mode at start, shows an optional frames-per-second counter
-// at the top left, and toggles full screen on F11 and on Alt+Enter on every
+// at the top left (under a match's cards while one shows), and toggles full screen on F11 and on Alt+Enter on every
 // screen, before any widget sees the key (so a text field never gets
 // Alt+Enter). Key repeats toggle nothing.
 
@@ -32,6 +32,10 @@ public:
     // The platform's counter; unset, the frames counted over the last second.
     std::function<int()> fps;
     void note_frame(double delta);
+    // Where the counter's top may stand at the least, in window pixels: a
+    // match sets it below its HUD's cards; unset, the corner's (8, 8).
+    std::function<float()> keep_below;
+    float label_top() const;
     // Toggles full screen; the UI kit's window mode unless set (tests).
     std::function<void()> toggle_fullscreen;
     int toggles() const { return _toggles; }

@@ -237,21 +237,24 @@ bool MatchStage::click(Vector2 at) {
         const Vector2 p = c->position(), s = c->size();
         return at.x >= p.x && at.y >= p.y && at.x < p.x + s.x && at.y < p.y + s.y;
     };
-    for (const auto& child : children()) {
-        auto* card = dynamic_cast<MatchBreakdown*>(child.get());
-        if (!card || card->closed()) continue;
-        Button* close = card->close_button();
-        (void)close;
-        // The card does not update while open: any press closes it.
-        card->close();
-        return true;
-    }
+    // The card does not update while open: any press closes it.
+    if (close_breakdown()) return true;
     for (Button* b : {static_cast<Button*>(_show_breakdown), static_cast<Button*>(_leave), _logs})
         if (inside(b) && !b->is_disabled()) {
             b->pressed.emit();
             return true;
         }
     return true;
+}
+
+bool MatchStage::close_breakdown() {
+    for (const auto& child : children()) {
+        auto* card = dynamic_cast<MatchBreakdown*>(child.get());
+        if (!card || card->closed()) continue;
+        card->close();
+        return true;
+    }
+    return false;
 }
 
 bool MatchStage::unhandled_key(const InputEvent& event) {

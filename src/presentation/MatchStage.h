@@ -102,6 +102,8 @@ public:
     ClassicButton* leave_button() const { return _leave; }
     Button* logs_button() const { return _logs; }
     MatchBreakdown* open_breakdown();
+    // Closes the breakdown while it is open (Escape, as its Close); false when none is.
+    bool close_breakdown();
     void press_logs();
     // Places the buttons again for the current screen size.
     void place_buttons();

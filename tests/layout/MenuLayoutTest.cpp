@@ -109,7 +109,8 @@ TEST_P(MenuLayoutTest, EveryScreenFitsTheWindowWithNothingOverlappingOrCut) {
 }
 
 // An account made on the login screen, a game hosted from the Custom tab:
-// its waiting room, the options dialog over it, and the way back to the hub.
+// its waiting room, the options dialog over it (applied, then left with
+// Escape), and the way back to the hub.
 TEST_P(MenuLayoutTest, TheWaitingRoomAndItsOptionsFitTheWindow) {
     const WindowSize size = GetParam();
     const std::filesystem::path folder = std::filesystem::path("layout") / ("room-" + size_name(size));
@@ -139,6 +140,11 @@ TEST_P(MenuLayoutTest, TheWaitingRoomAndItsOptionsFitTheWindow) {
     s.push_back({{"click", "Apply"}});
     s.push_back({{"wait", 30}});
     look(s, "waiting-room-applied");
+    // Escape cancels the dialog as its "Cancel" does: the room takes clicks again.
+    s.push_back({{"click", "GameOptions"}});
+    s.push_back({{"wait_for", "GameOptionsDialog"}});
+    s.push_back({{"press", "Escape"}});
+    s.push_back({{"wait", 2}});
     s.push_back({{"click", "Leave"}});
     s.push_back({{"wait_for", "TabHome"}, {"frames", 600}});
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "core/LocalInput.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/Key.h"
+#include "platform/scene/SceneTree.h"
 #include "presentation/FpsDisplay.h"
 #include "presentation/TouchControls.h"
 
@@ -143,6 +145,22 @@ TEST(WindowKeys, F11AndAltEnterToggleOncePerPress) {
     }
     fps.fps = [] { return 59; };
     EXPECT_EQ(fps.label_text(), "FPS: 59");
+}
+
+// The counter goes on counting while a match holds and pauses the tree,
+// and keeps below what a match asks it to keep below.
+TEST(FpsCounter, CountsThroughAPausedTreeAndKeepsBelowTheMatchsCards) {
+    SceneTree tree;
+    auto* fps = tree.root()->add(std::make_unique<FpsDisplay>());
+    fps->set_enabled(true, false);
+    tree.set_paused(true);
+    for (int i = 0; i < 61; ++i) tree.run_frame(1.0 / 60);
+    EXPECT_EQ(fps->label_text(), "FPS: 60");
+    EXPECT_FLOAT_EQ(fps->label_top(), 8.0f);
+    for (const auto& [below, top] : {std::pair{0.0f, 8.0f}, {103.0f, 107.0f}, {-5.0f, 8.0f}, {NAN, 8.0f}}) {
+        fps->keep_below = [below = below] { return below; };
+        EXPECT_FLOAT_EQ(fps->label_top(), top) << below;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // at two window sizes; the camera keys held while the chat line has the
 // keyboard; taps on the touch controls aiming an arrow and moving its homing
 // mark; a replay opened from the menu on the arena it recorded; and a lesson
-// left through the pause menu; a match paused and resumed. The frames
+// left through the pause menu; a match paused and resumed; the counter of
+// frames clear of the seat cards; a hovered spell named once; a tapped
+// spell's tooltip clear of the touch controls and the sandbox panel; the
+// results' breakdown closed with Escape. The frames
 // it saves are checked where the HUD must lie: the frame's corners at the
 // window's corners, the bar's buttons and the picked spell at the bar's
 // scale for the window's height. Each case has its own folder and user data
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +64,20 @@ protected:
 
     // The same with the touch controls on (the mouse's clicks are taps).
     void run_touch(const std::string& script) { run_steps(script, 0, 0, *client, {{"QEL_TOUCH", "1"}}); }
+
+    // The counter's yellow letters in the top left corner: how many, and the highest's y.
+    static std::pair<int, int> fps_letters(const Image& img) {
+        int n = 0, top = img.height();
+        for (int y = 0; y < img.height() / 3; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const Color8 p = img.get_pixel(x, y);
+                if (p.r > 220 && p.g > 220 && p.b < 60) {
+                    ++n;
+                    top = std::min(top, y);
+                }
+            }
+        return {n, top};
+    }
 
     // The same with a lobby server run beside the client, which reaches it.
     void run_logged_in(const std::string& script) {
@@ -158,6 +176,18 @@ protected:
         return n;
     }
 
+    // Where the spell tooltip's gold ring shows in the top part of a shot
+    // (x0, y0, x1, y1; x1 < x0 when none shows).
+    static std::array<int, 4> tooltip_bounds(const Image& img) {
+        std::array<int, 4> b{img.width(), img.height(), -1, -1};
+        for (int y = 0; y < img.height() * 6 / 10; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (near(img.get_pixel(x, y), Color8{179, 146, 40, 255}, 8)) {
+                    b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+                }
+        return b;
+    }
+
     // Menu, "Play offline", "Local match", a pick on the bar, aim, charge and cast, checked.
     void cast_with_the_mouse(int w, int h);
 
@@ -197,7 +227,25 @@ TEST_F(MatchScriptsTest, ALocalMatchFromTheMenuIsPickedAimedChargedAndCastWithTh
     cast_with_the_mouse(1920, 1080);
 }
 
-// A window resized during the match: the HUD follows it at once, as a match opened at that size.
+// The counter stands in the window's corner over the menu and under the
+// seat cards in a match (two cards of a duel end 103 px down at any size).
+TEST_F(MatchScriptsTest, TheFpsCounterStandsClearOfTheSeatCardsAtEverySize) {
+    std::ofstream(dir / "user" / "settings.cfg", std::ios::app) << "[ui]\nshow_fps=true\n";
+    for (const auto& [w, h] : {std::pair{1280, 720}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        run("local_match_fps.json", w, h);
+        if (HasFatalFailure()) return;
+        const auto [menu_letters, menu_top] = fps_letters(shot("menu.png"));
+        EXPECT_GT(menu_letters, 20);
+        EXPECT_LT(menu_top, 20) << "the corner's own place over the menu";
+        const Image match = shot("match.png");
+        ASSERT_EQ(match.width(), w);
+        const auto [letters, top] = fps_letters(match);
+        EXPECT_GT(letters, 20) << "the counter shows in the match";
+        EXPECT_GE(top, 103) << "the counter runs into the cards";
+    }
+}
+
 // The pause menu holds the match (here while the wendrel is still landing
 // from a jump, so the hold pauses the tree); closed again with Escape, the
 // match goes on: the pick, the cast and the next turn all follow.
@@ -208,6 +256,7 @@ TEST_F(MatchScriptsTest, AMatchPausedAndResumedWithEscapePlaysOn) {
     EXPECT_GT(second_seats_bar(shot("next_turn.png")), 100) << "the cast after the pause passed the turn";
 }
 
+// A window resized during the match: the HUD follows it at once, as a match opened at that size.
 TEST_F(MatchScriptsTest, AMatchFromTheMenuKeepsItsLayoutAfterAResize) {
     run("local_match_resized.json");
     if (HasFatalFailure()) return;
@@ -268,6 +317,54 @@ TEST_F(MatchScriptsTest, TapsBringUpTheSliderAndMoveTheHomingMarkWithTouchContro
     EXPECT_LT(whites_near(homing, 400, 300 - lift), 10);
 }
 
+// At 1280 x 720 the third spell picked: its name stands large beside its
+// picture, and, hovered, not again small over its icon; another spell
+// hovered still shows its own name there. Each name's place (its baseline
+// 29 px over the hovered icon's centre) is compared with the bar unhovered.
+TEST_F(MatchScriptsTest, AHoveredSpellIsNamedOnce) {
+    run("spell_names_hovered.json");
+    if (HasFatalFailure()) return;
+    const Image unhovered = shot("unhovered.png");
+    struct Case {
+        const char* shot;
+        int x0, x1, y0, y1;
+        bool named_small;
+    };
+    for (const Case& c :
+         {Case{"hover_picked.png", 100, 185, 646, 662, false}, Case{"hover_other.png", 130, 206, 638, 652, true}}) {
+        SCOPED_TRACE(c.shot);
+        const Image img = shot(c.shot);
+        ASSERT_EQ(img.height(), 720);
+        int changed = 0;
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x)
+                if (!near(img.get_pixel(x, y), unhovered.get_pixel(x, y), 40)) ++changed;
+        if (c.named_small) EXPECT_GT(changed, 40);
+        else EXPECT_LT(changed, 10);
+    }
+}
+
+// With touch controls at 1280 x 720 a tapped spell's tooltip stays up:
+// in a local match it stands left of the right-hand buttons (the cast and
+// jump buttons reach x 1007, the slider's grab area x 1027); in the sandbox
+// it stands clear of the sandbox panel (x 686 to 991, down to y 325) too.
+TEST_F(MatchScriptsTest, WithTouchControlsTheSpellTooltipLeavesTheControlsAndTheSandboxPanelUncovered) {
+    run_touch("touch_tooltip.json");
+    if (HasFatalFailure()) return;
+    for (const char* name : {"match_tip.png", "sandbox_tip.png"}) {
+        SCOPED_TRACE(name);
+        const Image img = shot(name);
+        ASSERT_EQ(img.width(), 1280);
+        const auto [x0, y0, x1, y1] = tooltip_bounds(img);
+        EXPECT_GT(x1 - x0, 150) << "the tooltip shows";
+        EXPECT_LT(x1, 1007) << "it covers the right-hand controls";
+        if (std::string(name) == "sandbox_tip.png") {
+            const bool beside = x1 < 686 || x0 > 991, under = y0 > 325;
+            EXPECT_TRUE(beside || under) << x0 << "," << y0 << " to " << x1 << "," << y1;
+        }
+    }
+}
+
 // A replay of a match on the sky castles' second arena (type 6, which has no
 // entry of its own: its name gives the first's), opened from the menu's
 // Replays tab: the window builds the arena the match was played on and
@@ -287,6 +384,25 @@ TEST_F(MatchScriptsTest, AReplayOpenedFromTheMenuBuildsTheArenaItRecorded) {
     EXPECT_EQ(output.find("classic_type=2"), std::string::npos);
     EXPECT_EQ(output.find("differs from its recording"), std::string::npos);
     EXPECT_EQ(shot("replay.png").width(), 1280);
+}
+
+// A match resigned from the pause menu: Escape closes the results'
+// breakdown as the breakdown's Close does, without opening the pause menu:
+// "Return to Menu" takes the click that follows.
+TEST_F(MatchScriptsTest, EscapeClosesTheResultsBreakdown) {
+    run("results_breakdown_escape.json");
+    if (HasFatalFailure()) return;
+    const Image results = shot("results.png"), breakdown = shot("breakdown.png"), closed = shot("closed.png");
+    ASSERT_EQ(results.width(), 1280);
+    const auto differs = [](const Image& a, const Image& b) {
+        int n = 0;
+        for (int y = 200; y < 520; y += 2)
+            for (int x = 300; x < 980; x += 2)
+                if (!near(a.get_pixel(x, y), b.get_pixel(x, y), 24)) ++n;
+        return n;
+    };
+    EXPECT_GT(differs(results, breakdown), 2000) << "the breakdown opened";
+    EXPECT_LT(differs(results, closed), 1000) << "Escape left the results as they were";
 }
 
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {

@@ -1,7 +1,8 @@
 // The menu's own screens played through the shipped client, as a player
 // would: a key rebound in Settings › Controls is saved and walks the
-// wendrel in the next match, and the achievements browser, the profile's
-// progression page and the practice page open from the hub.
+// wendrel in the next match, the achievements browser, the profile's
+// progression page and the practice page open from the hub, and Escape
+// closes each of them as their Close or Back does.
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,45 @@ TEST_F(MenuClientTest, AchievementsTheProgressionPageAndThePracticePageOpenFromT
     ASSERT_EQ(r.code, 0) << r.output;
     for (const char* shot : {"achievements.png", "progression.png", "practice.png"})
         EXPECT_FALSE(ImageIO::load((client.dir / shot).string()).empty()) << shot;
+}
+
+// Escape closes what lies on top, one thing a press: the browser opened
+// alone, the browser over the profile card and then the card, the practice
+// page back to its tab. A widget of what lies below taking the pointer
+// (a hover fails on a covered one) shows the overlay gone.
+TEST_F(MenuClientTest, EscapeClosesTheAchievementsTheProfileCardAndThePracticePage) {
+    test::ScriptedClient client(folder());
+    const test::ClientRun r = client.run(R"([
+        {"wait_for": "Play offline", "frames": 1800},
+        {"click": "Play offline"},
+        {"wait_for": "Achievements"},
+        {"press": "Escape"},
+        {"wait": 2},
+        {"hover": "Local match"},
+        {"click": "Achievements"},
+        {"wait_for": "AchievementsView"},
+        {"press": "Escape"},
+        {"wait": 2},
+        {"hover": "Local match"},
+        {"click": "OwnProfile"},
+        {"wait_for": "Progression"},
+        {"click": "View all  \u203a"},
+        {"wait_for": "AchievementsView"},
+        {"press": "Escape"},
+        {"wait": 2},
+        {"hover": "Progression"},
+        {"press": "Escape"},
+        {"wait": 2},
+        {"hover": "Local match"},
+        {"click": "Practice"},
+        {"wait_for": "Start practice"},
+        {"press": "Escape"},
+        {"wait_for": "Local match", "frames": 4},
+        {"hover": "Local match"},
+        {"screenshot": "home.png"},
+        {"quit": true}
+    ])");
+    ASSERT_EQ(r.code, 0) << r.output;
 }
 
 }  // namespace
