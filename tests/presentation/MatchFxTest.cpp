@@ -650,7 +650,7 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     EXPECT_TRUE(looks->commands().empty());
 }
 
-TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
+TEST(MatchFx, AuraSheetsFollowTheCombatRecords) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
@@ -663,21 +663,43 @@ TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
     ASSERT_NE(looks, nullptr);
     auto spell = std::make_shared<Spell>();
     spell->aura_radius = 40;
+    spell->aura_sprite_sheet.path = "Spells/Book of Undardark/Pictures/decay_aura.png";
+    spell->aura_frame_size = {128, 128};
+    spell->aura_frame_count = 8;
+    spell->aura_fps = 10;
+    auto bare = std::make_shared<Spell>();  // no sheet: it acts, and shows nothing
     DamageAuras::Aura planted;
     planted.spell = spell;
+    planted.serial = 1;
     planted.has_centre = true;
     planted.centre = Point2{200, 100};
     DamageAuras::Aura owned;
     owned.spell = spell;
+    owned.serial = 2;
     owned.owner_index = 1;
     DamageAuras::Aura lost;
     lost.spell = spell;
+    lost.serial = 3;
     lost.carried = true;  // its carrier is gone
-    combat->combat().damage_auras.active_damage_auras = {planted, owned, lost};
+    DamageAuras::Aura unseen = planted;
+    unseen.spell = bare;
+    unseen.serial = 4;
+    combat->combat().damage_auras.active_damage_auras = {planted, owned, lost, unseen};
     looks->queue_redraw();
     ASSERT_TRUE(looks->update_drawing());
     EXPECT_EQ(looks->drawn(), 2);
     EXPECT_EQ(looks->commands().size(), 2u);
+    EXPECT_EQ(looks->frame_of(4), -1);
+    // The frames run on the presentation's clock, a tenth of a second each,
+    // round the eight, also while the match is held.
+    EXPECT_EQ(looks->frame_of(1), 0);
+    rig.game->online = rig.game->lockstep = true;
+    rig.game->_go = false;
+    rig.tick(15);
+    EXPECT_EQ(looks->frame_of(1), 2);
+    rig.tick(42);
+    EXPECT_EQ(looks->frame_of(1), 1) << "nine tenths of a second and more: round to the second frame";
+    rig.game->online = rig.game->lockstep = false;
     combat->combat().damage_auras.active_damage_auras.clear();
     looks->queue_redraw();
     looks->update_drawing();
