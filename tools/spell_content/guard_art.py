@@ -11,7 +11,7 @@ from canvas import Canvas, mix
 
 WHIRL = 128
 WHIRL_FRAMES = 8
-HALO = 64
+HALO = 128
 HALO_FRAMES = 8
 AURA = 128
 AURA_FRAMES = 8
@@ -60,27 +60,29 @@ def draw_wind_whirl():
 
 
 def draw_halo_ring():
-    """A flat golden ring lying on the ground, seen from the side, with four
-    sparks running round it and twinkling as they pass in front."""
+    """A flat golden ring lying on the ground as wide as the halo's reach
+    near it, seen from the side, with four sparks running round it, bigger
+    as they pass in front, and a glint rising from its middle."""
     cv = Canvas(HALO * HALO_FRAMES, HALO)
     c = HALO // 2
     gold, light, glow = (240, 200, 80), (255, 245, 190), (255, 230, 140, 70)
+    rx, ry, hole_rx, hole_ry = 52, 14, 44, 9
     for f in range(HALO_FRAMES):
         ox = f * HALO + c
-        cv.ellipse(ox, c + 4, 28, 10, glow)
-        cv.ellipse(ox, c + 4, 26, 8, gold + (230,))
+        cv.ellipse(ox, c + 8, rx + 3, ry + 3, glow)
+        cv.ellipse(ox, c + 8, rx, ry, gold + (230,))
         for y in range(HALO):
             for x in range(ox - c, ox + c):
                 # the ring's hole is cut clear
                 dx = 2 * (x - ox) + 1
-                dy = 2 * (y - c - 4) + 1
-                if dx * dx * 25 + dy * dy * 441 < 4 * 21 * 21 * 25:
+                dy = 2 * (y - c - 8) + 1
+                if dx * dx * hole_ry * hole_ry + dy * dy * hole_rx * hole_rx < 4 * hole_rx * hole_rx * hole_ry * hole_ry:
                     cv.clear_px(x, y)
         for k in range(4):
-            px, py = _on_circle(4 * k + 2 * f, 24, 3)
-            size = 3 if py > 0 else 2
-            cv.disc(ox + px, c + 4 + py, size, light)
-        cv.line(ox, c - 6 - (f % 4), ox, c - 2 - (f % 4), light + (160,))
+            px, py = _on_circle(4 * k + 2 * f, 48, 4)
+            cv.disc(ox + px, c + 8 + py, 4 if py > 0 else 2, light)
+        rise = 2 * (f % 4)
+        cv.line(ox, c - 10 - rise, ox, c - 2 - rise, light + (160,), width=2)
     return cv
 
 
