@@ -86,7 +86,7 @@ public:
 private:
     struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed,
                                 MasterMuteSet, PuffShown, FirePuffShown, BoltShown, TowerSmokeShown, SpellSoundPlayed,
-                                BoomRecorded, MatchNoted, TallyNoted, HealOrbSent> {
+                                BoomRecorded, MatchNoted, TallyNoted, HealOrbSent, GlowTrailShown> {
         using IgnoredKinds::operator();
         Reports& r;
         void operator()(const ExplosionShown& e) const {
@@ -158,6 +158,19 @@ int count_below(Node* n) {
     for (const auto& c : n->children()) k += (dynamic_cast<T*>(c.get()) ? 1 : 0) + count_below<T>(c.get());
     return k;
 }
+
+// A duel whose screen side is the match's effects, with the combat side the
+// root binds.
+struct FxDuel {
+    std::shared_ptr<MatchCombat> combat;
+    MatchRig rig;
+    FxDuel()
+        : rig(StandardRules::build(), duel_settings(), nullptr, [this](Game& g) {
+              combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
+              g.services = combat;
+              GameFx::attach(g, [] { return int64_t{0}; });
+          }) {}
+};
 
 class Duel {
 public:
@@ -588,12 +601,9 @@ TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
 
 TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
     use_content();
-    std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    FxDuel duel;
+    MatchRig& rig = duel.rig;
+    const std::shared_ptr<MatchCombat>& combat = duel.combat;
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
@@ -622,12 +632,9 @@ TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
 
 TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     use_content();
-    std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    FxDuel duel;
+    MatchRig& rig = duel.rig;
+    const std::shared_ptr<MatchCombat>& combat = duel.combat;
     ASSERT_TRUE(rig.start());
     auto* looks = dynamic_cast<CombatLooks*>(MatchFx::of(*rig.game)->projectile_container()->find_child("CombatLooks"));
     ASSERT_NE(looks, nullptr);
@@ -652,12 +659,9 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
 
 TEST(MatchFx, AuraSheetsFollowTheCombatRecords) {
     use_content();
-    std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    FxDuel duel;
+    MatchRig& rig = duel.rig;
+    const std::shared_ptr<MatchCombat>& combat = duel.combat;
     ASSERT_TRUE(rig.start());
     auto* looks = dynamic_cast<AuraLooks*>(MatchFx::of(*rig.game)->projectile_container()->find_child("AuraLooks"));
     ASSERT_NE(looks, nullptr);
