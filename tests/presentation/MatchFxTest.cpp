@@ -39,6 +39,8 @@
 #include "presentation/SfxPlayer.h"
 #include "presentation/EffectAnimation.h"
 #include "presentation/WendrelStaff.h"
+#include "spells/SpellBehaviours.h"
+#include "spells/arcane/ArcaneArrowFlight.h"
 #include "units/Outfit.h"
 #include "units/Player.h"
 #include "rules/StandardRules.h"
@@ -500,6 +502,50 @@ TEST(MatchFx, TheBooksPuffsBoltsAndBankSoundsReachTheirFieldsAfterTheTick) {
     EXPECT_GE(PuffField::of(fx)->count(), 1u);
     EXPECT_GE(LightningField::of(fx)->count(), 1u);
     EXPECT_GE(FrostPuffField::of(fx)->count(), 1u);
+}
+
+// An arcane arrow in flight lays a magenta glow disc of radius 7 where it was
+// at every step; the discs fade by 8 a step and are gone once past 250.
+TEST(MatchFx, AnArcaneArrowLaysAMagentaGlowTrailBehindIt) {
+    use_content();
+    SpellBehaviours::register_all();
+    FxDuel duel;
+    MatchRig& rig = duel.rig;
+    const std::shared_ptr<MatchCombat>& combat = duel.combat;
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    const SpellPtr bolt = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_arrow_bolt");
+    ASSERT_NE(bolt, nullptr);
+    const int seat = g.current_player_index();
+    Player* caster = g.player(seat);
+    g.current_spell_v = bolt;
+    Projectile* shot = combat->combat()._spawn_single_projectile(Point2{caster->position.x, caster->position.y - 120},
+                                                                 Point2{0, -1}, 600, UnitRef(caster), seat);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_NE(dynamic_cast<ArcaneArrowFlight*>(shot->behavior_node.get()), nullptr);
+    GlowTrail* trail = GlowTrail::of(MatchFx::of(g));
+    ASSERT_NE(trail, nullptr);
+    const size_t before = trail->count();
+    std::vector<Vector2> was;
+    for (int i = 0; i < 6 && combat->combat().live_shots() > 0; ++i) {
+        was.push_back(
+            {static_cast<float>(std::floor(shot->position.x)), static_cast<float>(std::floor(shot->position.y))});
+        rig.tick();
+    }
+    ASSERT_EQ(was.size(), 6u) << "the arrow is still in flight";
+    ASSERT_GE(trail->count(), before + 4) << "a disc a step, five steps to six frames";
+    const size_t last = trail->count() - 1;
+    EXPECT_FLOAT_EQ(trail->radius_of(last), ArcaneArrowFlight::TRAIL_RADIUS);
+    const Color tint = trail->tint_of(last);
+    EXPECT_EQ(std::vector<float>({tint.r, tint.g, tint.b}), std::vector<float>({1.0f, 0.0f, 1.0f}));
+    bool behind = false;
+    for (const Vector2 at : was)
+        behind = behind || (trail->position_of(last).x == at.x && trail->position_of(last).y == at.y);
+    EXPECT_TRUE(behind) << "laid where the arrow was before its step";
+    // Gone after the arrow: 32 steps of 8 pass 250 (a step is a 50th of a second).
+    shot->remove_silently();
+    rig.tick(45);
+    EXPECT_EQ(trail->count(), 0u);
 }
 
 // The combat side the root binds sends a drain payout's orb as an event of
