@@ -172,12 +172,22 @@ struct HealOrbSent {
     Vec2 from;
     Vec2 to;
 };
+// A glow disc laid behind a shot: its radius, its colour (0..1 each) and how
+// fast it fades (counter steps per step, out of 250).
+struct GlowTrailShown {
+    Vec2 at;
+    float radius = 0.0f;
+    float red = 1.0f;
+    float green = 1.0f;
+    float blue = 1.0f;
+    int step = 0;
+};
 
 using MatchEvent =
     std::variant<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed, MasterMuteSet,
                  ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown, FirePuffShown,
                  BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
-                 BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted, TallyNoted, HealOrbSent>;
+                 BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted, TallyNoted, HealOrbSent, GlowTrailShown>;
 
 // --- what a view's visitor must be ------------------------------------------------------
 // A handler that says "nothing to do" for each kind named, so a view lists

@@ -1,8 +1,13 @@
 #pragma once
-// The damage auras of a match as drawn discs: one pass a frame over the
-// combat side's records, each disc at its record's reach and alpha in its
-// book's colour, centred on its carrier, its point, or its owner's wendrel.
-// It only reads the records; an aura's spent state is the record's own.
+// The damage auras of a match as their sheets show them: one pass a frame
+// over the combat side's records, each aura a frame of its sheet scaled by
+// its scale, at its record's alpha, centred on its carrier, its point, or its
+// owner's wendrel; its frames run on the presentation's clock, also while the
+// match is held. An aura spell without a sheet has no picture. It only
+// reads the records; an aura's spent state is the record's own.
+#include <cstdint>
+#include <map>
+
 #include "match/HoldScenery.h"
 #include "platform/gfx/Node2D.h"
 
@@ -14,8 +19,10 @@ class AuraLooks : public Node2D {
 public:
     static constexpr int Z = 3;
     explicit AuraLooks(const Combat& combat);
-    // Discs drawn by the last pass.
+    // Auras shown by the last pass.
     int drawn() const { return _drawn; }
+    // The frame the aura of that serial shows (-1: not shown).
+    int frame_of(uint64_t serial) const;
 
 protected:
     void on_enter_tree() override;
@@ -25,6 +32,8 @@ protected:
 private:
     const Combat& _combat;
     int _drawn = 0;
+    // Seconds each shown aura has been on screen, by serial.
+    std::map<uint64_t, double> _elapsed;
 };
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioServer.h"
 #include "presentation/DriftingPuff.h"
 #include "presentation/FrostPuffField.h"
+#include "presentation/GlowTrail.h"
 #include "presentation/HealOrb.h"
 #include "presentation/LightBurst.h"
 #include "presentation/LightningField.h"
@@ -138,6 +139,9 @@ struct ScreenVisitor : IgnoredKinds<BoomRecorded, MatchNoted, TallyNoted> {
         if (fx) fx->_play_sound(OriginalSounds::stream("spell", e.id));
     }
     void operator()(const HealOrbSent& e) const { HealOrb::send(layer, v2(e.from), v2(e.to)); }
+    void operator()(const GlowTrailShown& e) const {
+        if (GlowTrail* trail = GlowTrail::of(fx)) trail->add(v2(e.at), e.radius, Color(e.red, e.green, e.blue), e.step);
+    }
 
     void impact(Vec2 at, const ShownSpell& spell) const {
         if (fx) fx->sound()._play_impact(spell.get(), v2(at), spell.identity);

@@ -21,6 +21,8 @@ public:
     std::size_t count() const { return _x.size(); }
     Vector2 position_of(std::size_t i) const { return {_x[i], _y[i]}; }
     int counter_of(std::size_t i) const { return _counter[i]; }
+    float radius_of(std::size_t i) const { return _radius[i]; }
+    Color tint_of(std::size_t i) const { return _tint[i]; }
     void step();
     void advance(double delta) override;
 

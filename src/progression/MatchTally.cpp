@@ -58,7 +58,7 @@ struct TallyOnly
     : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed, MasterMuteSet,
                    FirePuffShown, ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown,
                    BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
-                   BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted, HealOrbSent> {
+                   BounceSounded, SpellSoundPlayed, BoomRecorded, MatchNoted, HealOrbSent, GlowTrailShown> {
     using IgnoredKinds::operator();
     const TallyVisitor& tally;
     void operator()(const TallyNoted& e) const { std::visit(tally, e.what); }

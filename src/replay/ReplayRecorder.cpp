@@ -104,7 +104,7 @@ struct RecordingVisitor
     : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed, MasterMuteSet,
                    FirePuffShown, ExplosionShown, UnitPuffShown, BurstShown, LightBurstShown, FrostPuffShown, PuffShown,
                    BoltShown, TowerSmokeShown, CrackleShown, CastSounded, ImpactSounded, SummonSounded, UnitSounded,
-                   BounceSounded, SpellSoundPlayed, TallyNoted, HealOrbSent> {
+                   BounceSounded, SpellSoundPlayed, TallyNoted, HealOrbSent, GlowTrailShown> {
     using IgnoredKinds::operator();
     ReplayRecorder& r;
     explicit RecordingVisitor(ReplayRecorder& recorder) : r(recorder) {}

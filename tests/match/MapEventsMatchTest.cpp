@@ -19,6 +19,7 @@
 #include "match/MatchEventLog.h"
 #include "world/MapEventRules.h"
 #include "world/SmokeRules.h"
+#include "world/Volcano.h"
 
 namespace qel {
 namespace {
@@ -50,17 +51,20 @@ struct EventsMatch {
             if (m && m->owner_player_index == seat && m->creature_type_id == MapEventRules::MONKEY_STATE) ++n;
         return n;
     }
-    bool move_of(int seat, int limit = 3000) {
+    // The seat's turn open for it: moving, or also aiming when `or_aiming`.
+    bool move_of(int seat, int limit = 3000, bool or_aiming = false) {
         for (int i = 0; i < limit; ++i) {
-            if (g().current_player_index() == seat && g().turn_phase() == TurnPhase::MOVE) return true;
+            const TurnPhase p = g().turn_phase();
+            if (g().current_player_index() == seat && (p == TurnPhase::MOVE || (or_aiming && p == TurnPhase::AIM)))
+                return true;
             rig.tick();
         }
         return false;
     }
-    bool skip_to(int seat) {
+    bool skip_to(int seat, bool or_aiming = false) {
         rig.script.push_back(test::with_command("skip"));
         rig.tick(2);
-        return move_of(seat);
+        return move_of(seat, 3000, or_aiming);
     }
 };
 
@@ -148,15 +152,19 @@ TEST(MapEventsMatch, AVolcanoRisesForTheTurnsSeatAndTheOpeningWaitsForItsEruptio
 }
 
 // What an event volcano tells the screen: its record's cast sound where it
-// rises, the crater's sound while a salvo opens, and each shot's own cast
-// sound without a position.
-TEST(MapEventsMatch, AnEventVolcanoSoundsItsRiseCraterAndShots) {
+// rises, the crater's sound while a salvo opens, each shot's own cast sound
+// without a position, and, when its five turns are over, its record's
+// explosion where it stood.
+TEST(MapEventsMatch, AnEventVolcanoSoundsItsRiseCraterAndShotsAndEndsWithItsBlast) {
     struct Heard : MatchEventView {
         std::vector<std::pair<std::string, Vec2>> casts;
+        std::vector<std::pair<std::string, Vec2>> blasts;
         void drain(std::span<const MatchEvent> events) override {
             for (const MatchEvent& e : events) {
                 if (const auto* c = std::get_if<CastSounded>(&e); c && c->spell.get())
                     casts.emplace_back(c->spell.get()->spell_name, c->at);
+                if (const auto* b = std::get_if<ExplosionShown>(&e); b && b->spell.get())
+                    blasts.emplace_back(b->spell.get()->spell_name, b->at);
             }
         }
         int casts_of(const std::string& name, bool placed) const {
@@ -175,11 +183,26 @@ TEST(MapEventsMatch, AnEventVolcanoSoundsItsRiseCraterAndShots) {
         m.g().player(seat)->hp = 1000000;
     }
     ASSERT_EQ(m.node()->events.volcano_count(), 1u);
+    const EventPoint where = m.node()->events.standing_volcanoes().front();
     ASSERT_TRUE(m.move_of(0));
     // The rise and the crater's sound at the volcano, the shots' without a place.
     EXPECT_GE(heard->casts_of("Volcano", true), 2);
     EXPECT_GE(heard->casts_of("Fire Ball", false) + heard->casts_of("Napalm Bomb", false), 1);
     EXPECT_EQ(heard->casts_of("Fire Ball", true) + heard->casts_of("Napalm Bomb", true), 0);
+    // Four more eruptions at seat 0's openings, then the fifth opening ends it.
+    auto blasts_at_the_volcano = [&] {
+        int n = 0;
+        for (const auto& [spell, at] : heard->blasts)
+            n += spell == "Volcano" && at.x == static_cast<float>(where.x) && at.y == static_cast<float>(where.y);
+        return n;
+    };
+    const int at_rise = blasts_at_the_volcano();
+    for (int turn = 0; turn < Volcano::MAX_TURNS && blasts_at_the_volcano() == at_rise; ++turn) {
+        // A wendrel the salvos dropped in the sea opens its turn aiming its way out.
+        ASSERT_TRUE(m.skip_to(1, true));
+        ASSERT_TRUE(m.skip_to(0, true));
+    }
+    EXPECT_EQ(blasts_at_the_volcano(), at_rise + 1) << "one closing blast where it stood";
 }
 
 TEST(MapEventsMatch, AnArenaWithoutEventsStrikesNothing) {

@@ -41,6 +41,7 @@ struct KindNames : IgnoredKinds<> {
     void operator()(const MatchNoted& e) const { out.push_back("noted " + e.kind); }
     void operator()(const TallyNoted&) const { out.push_back("tally"); }
     void operator()(const HealOrbSent&) const { out.push_back("heal orb"); }
+    void operator()(const GlowTrailShown&) const { out.push_back("glow trail"); }
 };
 static_assert(handles_every_match_event<KindNames>);
 

@@ -166,6 +166,7 @@ TEST(SmokeViewPlaces, TheLooksOfAHiddenWendrelAndItsAuraAreFaded) {
     worn.serial = 7001;
     auto spell = std::make_shared<Spell>();
     spell->aura_radius = 40;
+    spell->aura_sprite_sheet.path = "Spells/Book of Undardark/Pictures/decay_aura.png";
     worn.spell = spell;
     m.combat().damage_auras.active_damage_auras.push_back(worn);
     auto drawn = [&] {

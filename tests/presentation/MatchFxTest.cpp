@@ -38,6 +38,8 @@
 #include "presentation/SfxPlayer.h"
 #include "presentation/EffectAnimation.h"
 #include "presentation/WendrelStaff.h"
+#include "spells/SpellBehaviours.h"
+#include "spells/arcane/ArcaneArrowFlight.h"
 #include "units/Outfit.h"
 #include "units/Player.h"
 #include "rules/StandardRules.h"
@@ -86,7 +88,7 @@ public:
 private:
     struct Count : IgnoredKinds<MusicStarted, FirstTurnOpened, UiSoundPlayed, SpellPicked, FlameThemePlayed,
                                 MasterMuteSet, PuffShown, FirePuffShown, BoltShown, TowerSmokeShown, SpellSoundPlayed,
-                                BoomRecorded, MatchNoted, TallyNoted, HealOrbSent> {
+                                BoomRecorded, MatchNoted, TallyNoted, HealOrbSent, GlowTrailShown> {
         using IgnoredKinds::operator();
         Reports& r;
         void operator()(const ExplosionShown& e) const {
@@ -492,6 +494,49 @@ TEST(MatchFx, TheBooksPuffsBoltsAndBankSoundsReachTheirFieldsAfterTheTick) {
     EXPECT_GE(FrostPuffField::of(fx)->count(), 1u);
 }
 
+// An arcane arrow in flight lays a magenta glow disc of radius 7 where it was
+// at every step; the discs fade by 8 a step and are gone once past 250.
+TEST(MatchFx, AnArcaneArrowLaysAMagentaGlowTrailBehindIt) {
+    use_content();
+    SpellBehaviours::register_all();
+    std::shared_ptr<MatchCombat> combat;
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen(&combat));
+    ASSERT_TRUE(rig.start());
+    Game& g = *rig.game;
+    const SpellPtr bolt = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_arrow_bolt");
+    ASSERT_NE(bolt, nullptr);
+    const int seat = g.current_player_index();
+    Player* caster = g.player(seat);
+    g.current_spell_v = bolt;
+    Projectile* shot = combat->combat()._spawn_single_projectile(Point2{caster->position.x, caster->position.y - 120},
+                                                                 Point2{0, -1}, 600, UnitRef(caster), seat);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_NE(dynamic_cast<ArcaneArrowFlight*>(shot->behavior_node.get()), nullptr);
+    GlowTrail* trail = GlowTrail::of(MatchFx::of(g));
+    ASSERT_NE(trail, nullptr);
+    const size_t before = trail->count();
+    std::vector<Vector2> was;
+    for (int i = 0; i < 6 && combat->combat().live_shots() > 0; ++i) {
+        was.push_back(
+            {static_cast<float>(std::floor(shot->position.x)), static_cast<float>(std::floor(shot->position.y))});
+        rig.tick();
+    }
+    ASSERT_EQ(was.size(), 6u) << "the arrow is still in flight";
+    ASSERT_GE(trail->count(), before + 4) << "a disc a step, five steps to six frames";
+    const size_t last = trail->count() - 1;
+    EXPECT_FLOAT_EQ(trail->radius_of(last), ArcaneArrowFlight::TRAIL_RADIUS);
+    const Color tint = trail->tint_of(last);
+    EXPECT_EQ(std::vector<float>({tint.r, tint.g, tint.b}), std::vector<float>({1.0f, 0.0f, 1.0f}));
+    bool behind = false;
+    for (const Vector2 at : was)
+        behind = behind || (trail->position_of(last).x == at.x && trail->position_of(last).y == at.y);
+    EXPECT_TRUE(behind) << "laid where the arrow was before its step";
+    // Gone after the arrow: 32 steps of 8 pass 250 (a step is a 50th of a second).
+    shot->remove_silently();
+    rig.tick(45);
+    EXPECT_EQ(trail->count(), 0u);
+}
+
 // The combat side the root binds sends a drain payout's orb as an event of
 // the log; on screen it flies from the blast to where the caster stood and
 // goes once it is within 10 px, on frame time.
@@ -642,7 +687,7 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     EXPECT_TRUE(looks->commands().empty());
 }
 
-TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
+TEST(MatchFx, AuraSheetsFollowTheCombatRecords) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
     MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen(&combat));
@@ -651,21 +696,43 @@ TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
     ASSERT_NE(looks, nullptr);
     auto spell = std::make_shared<Spell>();
     spell->aura_radius = 40;
+    spell->aura_sprite_sheet.path = "Spells/Book of Undardark/Pictures/decay_aura.png";
+    spell->aura_frame_size = {128, 128};
+    spell->aura_frame_count = 8;
+    spell->aura_fps = 10;
+    auto bare = std::make_shared<Spell>();  // no sheet: it acts, and shows nothing
     DamageAuras::Aura planted;
     planted.spell = spell;
+    planted.serial = 1;
     planted.has_centre = true;
     planted.centre = Point2{200, 100};
     DamageAuras::Aura owned;
     owned.spell = spell;
+    owned.serial = 2;
     owned.owner_index = 1;
     DamageAuras::Aura lost;
     lost.spell = spell;
+    lost.serial = 3;
     lost.carried = true;  // its carrier is gone
-    combat->combat().damage_auras.active_damage_auras = {planted, owned, lost};
+    DamageAuras::Aura unseen = planted;
+    unseen.spell = bare;
+    unseen.serial = 4;
+    combat->combat().damage_auras.active_damage_auras = {planted, owned, lost, unseen};
     looks->queue_redraw();
     ASSERT_TRUE(looks->update_drawing());
     EXPECT_EQ(looks->drawn(), 2);
     EXPECT_EQ(looks->commands().size(), 2u);
+    EXPECT_EQ(looks->frame_of(4), -1);
+    // The frames run on the presentation's clock, a tenth of a second each,
+    // round the eight, also while the match is held.
+    EXPECT_EQ(looks->frame_of(1), 0);
+    rig.game->online = rig.game->lockstep = true;
+    rig.game->_go = false;
+    rig.tick(15);
+    EXPECT_EQ(looks->frame_of(1), 2);
+    rig.tick(42);
+    EXPECT_EQ(looks->frame_of(1), 1) << "nine tenths of a second and more: round to the second frame";
+    rig.game->online = rig.game->lockstep = false;
     combat->combat().damage_auras.active_damage_auras.clear();
     looks->queue_redraw();
     looks->update_drawing();

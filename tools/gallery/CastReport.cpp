@@ -5,6 +5,7 @@
 #include "ContactSheet.h"
 #include "CountingPorts.h"
 #include "FrameDiff.h"
+#include "NoOwnDrawing.h"
 #include "presentation/OriginalSounds.h"
 
 namespace qel {
@@ -74,6 +75,8 @@ CastReport CastReport::of(const GallerySpell& spell, const CastRun& cast, const 
         moments[ContactSheet::MOMENT_NAMES[m]] = e;
     }
     r.drew = most >= DRAWN_PIXELS;
+    const char* why = r.drew ? nullptr : NoOwnDrawing::reason(spell.id);
+    r.none_of_its_own = why != nullptr;
     j["drawn"] = {{"drew", r.drew},
                   {"area", cast.area.empty() ? nlohmann::json(nullptr)
                                              : nlohmann::json::array(
@@ -81,6 +84,7 @@ CastReport CastReport::of(const GallerySpell& spell, const CastRun& cast, const 
                                                     cast.area.w * SpellCast::SHRINK, cast.area.h * SpellCast::SHRINK})},
                   {"most_changed", most * SpellCast::SHRINK * SpellCast::SHRINK},
                   {"moments", moments}};
+    if (why) j["drawn"]["none_of_its_own"] = why;
 
     // Sounds: what started from the pick on, less what the match without the
     // cast started then (it makes the same pick). Not from the release: a

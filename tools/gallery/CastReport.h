@@ -32,6 +32,8 @@ struct CastReport {
 
     bool resolved = false;
     bool drew = false;
+    // Drew nothing, and the spell draws nothing of its own in this match (`drawn.none_of_its_own` says why).
+    bool none_of_its_own = false;
     bool sounded = false;
     // The record or the classic bank names a sound the cast should make.
     bool names_sound = false;

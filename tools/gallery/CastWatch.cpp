@@ -51,6 +51,7 @@ private:
         void operator()(const TowerSmokeShown& e) const { view->shown(e.at, false); }
         void operator()(const CrackleShown& e) const { view->shown(e.at, false); }
         void operator()(const HealOrbSent& e) const { view->shown(e.from, false); }
+        void operator()(const GlowTrailShown& e) const { view->shown(e.at, false); }
     };
     static_assert(handles_every_match_event<Visitor>);
 };

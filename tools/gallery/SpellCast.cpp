@@ -10,6 +10,7 @@
 #include "MatchArenaView.h"
 #include "MatchScreen.h"
 #include "combat/Combat.h"
+#include "combat/DeflectionEntity.h"
 #include "combat/Projectile.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
@@ -339,9 +340,13 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                 }
                 break;
             case Stage::WATCHING: {
-                if (combat)
+                if (combat) {
                     for (Projectile* shot : combat->combat().shots())
                         if (const auto at = GameCamera::position_of(shot)) acted.push_back(*at);
+                    // A shield set down where it landed acted there too.
+                    for (const auto& d : combat->combat().deflectors.active_deflectors)
+                        if (d && !d->expired) acted.push_back(shown(d->position.narrow()));
+                }
                 if (ended < 0 && passed()) {
                     ended = rel();
                     run.outcome = CastOutcome::TURN_ENDED;

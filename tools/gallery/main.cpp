@@ -4,9 +4,11 @@
 //
 //   qel-gallery <out-folder> [--per-book N] [--spells id,id,...]
 //
-// Ends with "spells: N cast, R resolved, D drew, S sounded, hooks left
-// neutral: H"; H counts the ports a null object answered during the casts
-// that the window profile does not list. Exit 0 once the run is written
+// Ends with "spells: N cast, R resolved, D drew, O draw nothing of their
+// own, S sounded, hooks left neutral: H"; O counts the spells that changed no
+// pixel and draw nothing of their own in this match (NoOwnDrawing); H counts
+// the ports a null object answered during the casts that the window profile
+// does not list. Exit 0 once the run is written
 // (a spell that fails is a line of the list, not a failure of the run), 2 on
 // a command line or output folder it refuses, 1 without a window, when the
 // window is closed before the end (what was cast is written) or a file of
@@ -73,7 +75,7 @@ std::string sheet_name(const GallerySpell& s) {
 
 std::string caption(const GallerySpell& s, const CastReport& r) {
     std::string c = std::to_string(s.id) + "  " + s.name + "  -  " + r.line.value("how", std::string());
-    c += r.drew ? ", drew" : ", drew nothing";
+    c += r.drew ? ", drew" : r.none_of_its_own ? ", draws nothing of its own" : ", drew nothing";
     c += r.sounded ? ", sounded" : ", silent";
     const auto errors = r.line.value("errors", nlohmann::json::array());
     if (!errors.empty()) c += ", " + std::to_string(errors.size()) + " logged";
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     const int thumb_w = loop.window().width() / SpellCast::SHRINK;
     const int thumb_h = loop.window().height() / SpellCast::SHRINK;
     std::string lines;
-    int resolved = 0, drew = 0, sounded = 0;
+    int resolved = 0, drew = 0, none_of_its_own = 0, sounded = 0;
     std::set<std::string> neutral;
     bool written = true;
     bool closed = false;
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
             ++cast_count;
             resolved += r.resolved;
             drew += r.drew;
+            none_of_its_own += r.none_of_its_own;
             sounded += r.sounded;
             neutral.insert(r.unlisted_calls.begin(), r.unlisted_calls.end());
             lines += r.line.dump() + "\n";
@@ -166,7 +169,7 @@ int main(int argc, char** argv) {
             for (size_t m = 0; m < cast.moments.size() && m < row.frames.size(); ++m)
                 if (const auto f = cast.frames.find(cast.moments[m]); f != cast.frames.end()) row.frames[m] = f->second;
             row.caption = caption(s, r);
-            row.failed = !r.resolved || !r.drew || (r.names_sound && !r.sounded);
+            row.failed = !r.resolved || (!r.drew && !r.none_of_its_own) || (r.names_sound && !r.sounded);
             std::printf("%s: %s\n", s.book_name.c_str(), row.caption.c_str());
             sheet.add(std::move(row));
             std::fflush(stdout);
@@ -175,8 +178,10 @@ int main(int argc, char** argv) {
     }
     if (closed) std::fprintf(stderr, "qel-gallery: the window was closed; the run stops with what it cast\n");
     if (!written) std::fprintf(stderr, "qel-gallery: %s\n", error.c_str());
-    std::printf("spells: %zu cast, %d resolved, %d drew, %d sounded, hooks left neutral: %zu\n", spells.size(),
-                resolved, drew, sounded, neutral.size());
+    std::printf(
+        "spells: %zu cast, %d resolved, %d drew, %d draw nothing of their own, %d sounded, hooks left neutral: "
+        "%zu\n",
+        spells.size(), resolved, drew, none_of_its_own, sounded, neutral.size());
     Log::set_console(true);
     tree.root()->remove_child(router);
     AudioServer::shared().close();

@@ -28,6 +28,7 @@ sys.path.insert(0, HERE)
 import art  # noqa: E402
 import behaviour_art  # noqa: E402
 import field_art  # noqa: E402
+import guard_art  # noqa: E402
 import books  # noqa: E402
 import shot_looks  # noqa: E402
 from records import BOOK_COLOURS, FALLBACK_COLOUR, Content  # noqa: E402
@@ -70,6 +71,7 @@ def build_files():
     c = Content()
     books.build(c)
     shot_looks.apply(c)
+    guard_art.apply(c)
     files = {}
 
     for path, fields in sorted(c.records.items()):
@@ -94,6 +96,7 @@ def build_files():
     behaviour_art.build(files, by_id)
     field_art.build(files)
     shot_looks.build(files)
+    guard_art.build(files)
     files["Spells/Spell Sprite Sheet/16.png"] = art.draw_sheet16().png()
     files["Spells/Misc/volcano.png"] = art.draw_volcano().png()
     files["Spells/Misc/Targeted Spell.png"] = art.draw_targeted_reticle().png()

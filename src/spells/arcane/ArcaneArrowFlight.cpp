@@ -6,6 +6,7 @@
 
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
+#include "match/ShotEvents.h"
 #include "spells/LensSpot.h"
 #include "spells/SpellAngles.h"
 
@@ -45,7 +46,9 @@ void ArcaneArrowFlight::tick(Projectile& p, double delta) {
     if (age < STEER_AGE_MAX) ++age;
     if (age > STEER_AGE_MIN && age < STEER_AGE_MAX && !p.homing_target_pos.is_none()) _steer(p);
     else p.vel_y += GRAVITY;
+    // A magenta glow disc where the arrow was, fading behind it (drawing only).
     ++trail_discs;
+    ShotEvents::add(p, GlowTrailShown{p.position.narrow(), TRAIL_RADIUS, 1.0f, 0.0f, 1.0f, TRAIL_STEP});
     p.position = {p.position.x + p.vel_x, p.position.y + p.vel_y};
     if (age < DOUBLE_AGE_BELOW && !p.owner_player.empty()) ++age;
     if (const PixelTerrain* t = p.map_ref.get(); t && p._sample_cross(static_cast<int>(std::floor(p.position.x)),

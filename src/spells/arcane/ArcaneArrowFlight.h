@@ -24,6 +24,8 @@ public:
     static constexpr int GRACE_STEPS = 13;
     static constexpr float LENS_RADIUS = 8.0f;
     static constexpr int LENS_Z = 6;
+    static constexpr float TRAIL_RADIUS = 7.0f;
+    static constexpr int TRAIL_STEP = 8;
 
     void setup(Projectile& p) override;
     void tick(Projectile& p, double delta) override;
