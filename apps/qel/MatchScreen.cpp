@@ -123,12 +123,12 @@ protected:
                 g->game_winner >= 0 ? "WINNER - " + g->player_name(g->game_winner) : std::string("DRAW GAME");
             c.draw_text(f, {0, size.y / 2}, text, big);
         }
-        if (!g->spectator_banner.empty()) {
+        if (!g->spectating().banner().empty()) {
             TextStyle banner = st;
             banner.align = TextAlign::CENTER;
             banner.max_width = size.x;
             c.draw_rect(Rect2{0, 0, size.x, 34}, Color(0, 0, 0, 0.5f));
-            c.draw_text(f, {0, 24}, g->spectator_banner, banner);
+            c.draw_text(f, {0, 24}, g->spectating().banner(), banner);
         }
         if (_s._lost_left >= 0.0) {
             const Rect2 box{size.x / 2 - 200, size.y / 2 - 70, 400, 140};
@@ -560,7 +560,8 @@ void MatchScreen::_key(const InputEvent& e) {
     const KeyInput* k = e.as_key();
     if (!k || !k->pressed || k->echo || !_game || !_game->game_started) return;
     const InputMap& map = InputMap::shared();
-    if (map.event_matches(e, Keybinds::MENU_CANCEL) && _game->watching && !_game->rejoining && !_game->resyncing) {
+    if (map.event_matches(e, Keybinds::MENU_CANCEL) && _game->watching && !_game->spectating().rejoining() &&
+        !_game->spectating().resyncing()) {
         _return("Home", "", false);
         return;
     }

@@ -218,7 +218,7 @@ std::string Game::player_name(int seat) const {
 }
 
 bool Game::is_bot(int seat) const {
-    if (std::find(bot_seats.begin(), bot_seats.end(), seat) != bot_seats.end()) return true;
+    if (_seating.bot_seat(seat)) return true;
     for (const auto& [s, bot] : seat_players)
         if (s == seat && bot) return true;
     return false;
@@ -245,12 +245,14 @@ int Game::_bot_difficulty(int k) const {
 }
 
 void Game::_seat_bots() {
-    bot_seats.clear();
-    bot_levels.clear();
+    _seating.set_bots({}, {});
     if (online && !watching && !replaying && !input_replay_active) return _seat_online_bots();
     // Replays and watchers play the recorded samples.
     if (online || input_replay_active || replaying || watching || game_settings_record.empty()) return;
-    bot_seats = GameSettings::bot_seats(game_settings_record, seat_count());
+    const std::vector<int> bot_seats = GameSettings::bot_seats(game_settings_record, seat_count());
+    std::vector<int> bot_levels;
+    // The seats count as computer seats while their players are made.
+    _seating.set_bots(bot_seats, {});
     const nlohmann::json& s = game_settings_record;
     const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array()
                                       ? s.at("bot_levels")
@@ -283,6 +285,7 @@ void Game::_seat_bots() {
             }
         }
     }
+    _seating.set_bots(bot_seats, std::move(bot_levels));
     // A bot's book is recorded with the match's books, so replays play it.
     if (own_books) {
         books.resize(std::max(books.size(), static_cast<size_t>(seat_count())));
@@ -295,14 +298,14 @@ void Game::_seat_online_bots() {
     // send samples (their seats belong to peer 1). Their books stay the
     // seats' own: a peer without a bot factory must play the same books.
     const std::vector<int> levels = _online_bot_levels();
-    const size_t count = _online_bot_seats.size();
+    const std::vector<int> online_bots = _seating.online_bot_seats();
+    const size_t count = online_bots.size();
     for (size_t k = 0; k < count; ++k) {
-        const int seat = _online_bot_seats[k];
+        const int seat = online_bots[k];
         if (seat < 0 || seat >= seat_count()) continue;
         const int level = k < levels.size() ? levels[k] : GameSettings::BOT_LEVEL_DEFAULT;
         const int profile = _bot_profile(static_cast<int>(k), static_cast<int>(count));
-        bot_seats.push_back(seat);
-        bot_levels.push_back(level);
+        _seating.add_bot(seat, level);
         if (!bot_factory) continue;
         if (std::shared_ptr<SeatPlayer> bot = bot_factory(seat, level, profile, _bot_difficulty(static_cast<int>(k)))) {
             if (Player* p = player(seat); p && !bot->display_name().empty())

@@ -32,6 +32,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,8 @@
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
 #include "match/PracticeRules.h"
+#include "match/Seating.h"
+#include "match/Spectating.h"
 #include "match/SpellbookPanel.h"
 #include "match/StateHasher.h"
 #include "match/TickTrace.h"
@@ -119,7 +122,8 @@ public:
         _win_screen_due.reset();
         if (show_win_screen) show_win_screen(*this, winner);
     }
-    std::optional<int> _win_screen_due;
+    // The results show for the winner (-1: a draw) after the tick's drain.
+    void show_results_after_drain(int winner) { _win_screen_due = winner; }
     // A tally event; the moments are empty while no view listens.
     template <class Kind>
     void _tally(Kind kind) {
@@ -160,8 +164,6 @@ public:
     // Makes the computer player of a bot seat (level, profile row, difficulty);
     // none: the seat keeps its book and plays from the local sample.
     std::function<std::shared_ptr<SeatPlayer>(int seat, int level, int profile, int difficulty)> bot_factory;
-    std::vector<int> bot_seats;
-    std::vector<int> bot_levels;
     // Profiles dealt from a salt for bot seats the settings name none for
     // (the same deal on every peer); none: profile 0.
     std::function<std::vector<int>(int count, int64_t salt)> bot_profile_deal;
@@ -187,8 +189,6 @@ public:
     // The sea does not rise between rounds in this version of the rules.
     int water_rise_per_round = 0;
     int round_limit = 60;
-    // The opening land, encoded only when a reader asks for it.
-    LazyPng initial_terrain_png;
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;
@@ -199,7 +199,6 @@ public:
     int screen_reloads = 0;
     // The match was left before it began (no land to play on, ...).
     bool left_match = false;
-    bool _built_own_map = false;
     // The arena came from the map's prepared arena record.
     bool _using_per_map_scene = false;
     // The arena's dressing (presentation: none of it reaches a rule). The
@@ -228,13 +227,7 @@ public:
     ClickMode click_mode = NO_MODE;
     // Sequential fire.
     int _seq_fire_remaining = 0;
-    int _seq_fire_delay = 0;
-    int _seq_fire_tick_timer = 0;
     double _seq_fire_tick_accum = 0.0;
-    Vec2 _seq_fire_pos, _seq_fire_dir;
-    double _seq_fire_power = 0.0;
-    int _seq_fire_player_idx = -1;
-    int _seq_fire_caster_hp = -1;
     // Seats.
     std::vector<Player*> players;
     std::vector<bool> player_dead_v;
@@ -248,11 +241,12 @@ public:
     std::vector<bool> _staff_flags;
     std::vector<SpellbookPanel*> spellbook_panels;
     SpellbookPanel* spell_panel = nullptr;
-    // Remaining charges by seat, kept across every rebuild of a bar.
-    std::vector<std::shared_ptr<ChargeBook>> seat_charges;
     // Whether the classic HUD is built; it draws the bars itself, so the
     // bars are then headless.
     bool use_classic_hud = true;
+    // Seats, their peers and owners, takeovers, absences and computer players.
+    Seating& seating() { return _seating; }
+    const Seating& seating() const { return _seating; }
     // Turn clock (wall time; reaches the match only as a "timeout" command).
     TurnClock& turn_clock() { return _turn_clock; }
     const TurnClock& turn_clock() const { return _turn_clock; }
@@ -261,18 +255,16 @@ public:
     const TurnMachine& turns() const { return _turns; }
     // Who moves after whom.
     const TurnOrder& turn_order() const { return _turns.order(); }
-    double _last_phys_s = -1.0;
     // Input log and light hashes.
     std::vector<nlohmann::json> input_log;
     std::vector<int64_t> light_hashes;
     bool desynced = false;
     // Hold.
-    bool _frozen_now = false;
+    // This tick is an idle freeze: nothing moves and no sample is played.
+    bool frozen_now() const { return _frozen_now; }
+    void freeze_this_tick() { _frozen_now = true; }
     HoldPolicy& hold() { return _hold; }
     const HoldPolicy& hold() const { return _hold; }
-    // Rest detection for the idle freeze.
-    int64_t _rest_hash = 0;
-    int _rest_ticks = 0;
     bool freeze_enabled = true;
     // Tick trace.
     TickTrace& trace() { return _trace; }
@@ -297,9 +289,8 @@ public:
     // Counters the tests read: edge flashes, "timeout" skips.
     int edge_flashes = 0;
     int seq_shots_fired = 0;
-    // Controller callbacks run (held or not); stamps the first shot of a sequence.
+    // Controller callbacks run (held or not).
     int64_t _ticks_run = 0;
-    int64_t _seq_shot_tick = -1;
     void _phase_step();
     void _activate_spellbook_for_player(int seat);
     void _refresh_spellbook(int seat);
@@ -327,11 +318,8 @@ public:
     // the homing mark shows it over the committed one. Looks only.
     std::optional<Vec2> arrow_target_view;
     bool _charging = false;
-    int64_t _charge_ticks = 0;
-    // Developer probes: the slow tick limit (µs, 0 off; read once per process
-    // unless set) and the previous tick's start on the wall clock.
+    // Developer probes: the slow tick limit (µs, 0 off; read once per process unless set).
     int64_t _slow_limit_us = -1;
-    int64_t _slow_last_us = -1;
     int slow_ticks_logged = 0;
     void _slow_tick_probe();
     // QEL_TICK_COST_MS: each callback busy-waits that long (developer builds).
@@ -352,8 +340,11 @@ public:
     bool replay_paused = false;
     // The pause menu of a match played on this machine alone holds it.
     bool menu_paused = false;
-    // The get-ready stage and the entrances hold this machine's match: no sample is taken.
-    bool _intro_hold = false;
+    // The get-ready stage and the entrances hold this machine's match: no
+    // sample is taken while they play. Only time is held, never a rule.
+    void hold_for_intro() { _intro_hold = true; }
+    void end_intro_hold() { _intro_hold = false; }
+    bool intro_holds() const { return _intro_hold; }
     // The screens around the match (presentation; none headless): the get-ready
     // stage at the intro step of start-up, the results stage at the match's end.
     std::function<void(Game&)> maybe_show_intro;
@@ -364,7 +355,6 @@ public:
     // prints its "RESIM DONE" line and quits.
     bool resim_probe = false;
     std::string _input_replay_path;
-    nlohmann::json _input_replay_snapshot = nlohmann::json::object();
     // A picture replay's file record (its player is a later subsystem's).
     nlohmann::json picture_replay_data;
     // Ends the program (the re-simulation probe); the application sets it.
@@ -399,8 +389,6 @@ public:
     nlohmann::json _seat_plan() const;
     // "online_bots" as levels 0..2, at most as many as the seats people leave free.
     std::vector<int> _online_bot_levels() const;
-    // The seats the online seat plan gives to computer players, in seat order.
-    std::vector<int> _online_bot_seats;
     void _seat_online_bots();
     void _load_online_loadouts();
     // The seat's name and outfit source: a snapshot's player entry, an
@@ -409,7 +397,6 @@ public:
     // The profile row of the k-th of `count` bot seats: the settings' entry,
     // else the seeded deal (the same on every peer).
     int _bot_profile(int k, int count) const;
-    std::vector<std::pair<int, int64_t>> player_to_peer;
     int _bot_difficulty(int k) const;
     void _replay_check() { _input_replay.check_light(); }
     int64_t _light_hash() const { return StateHasher::light(*this); }
@@ -425,6 +412,8 @@ public:
     void request_resign();
     // Whether the seat asked to resign and no sample has carried it yet.
     bool resign_pending(int seat) const { return _resign_pending.count(seat) > 0; }
+    // The resignations the acting owner's sample carries now (asked once each).
+    std::set<int> take_resign_requests() { return std::exchange(_resign_pending, {}); }
     // Queues a command into this machine's next sample (the client's input).
     std::function<void(const std::string&, std::vector<double>)> queue_command;
     // The in-match chat.
@@ -475,8 +464,6 @@ public:
     void _tick_bar_pick();
     void _tick_held_pick();
     SpellPtr _held_pick;
-    ObjectRef<Node> _held_pick_entity;
-    TurnPhase _bar_phase_seen = TurnPhase::FIRE;
 
     // The casting rules (refusals, locks, the Gate from below, click casts).
     CastRules& cast_rules() { return _cast_rules; }
@@ -523,37 +510,13 @@ public:
     LockstepSession& lockstep_session() { return _lockstep; }
     const LockstepInbox& inbox() const { return _lockstep.inbox(); }
     const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
-    // Seats the host plays, from a tick; every change of a seat's owner; first peers.
-    std::map<int, int64_t> _takeover;
-    std::map<int, std::vector<std::pair<int64_t, int64_t>>> _seat_owners;
-    std::map<int, int64_t> _seat_peer0;
-    std::map<int, double> _away;
-    std::map<int, std::string> _seat_account;
-    std::map<int, nlohmann::json> _seat_roster;
-    std::map<int, bool> left_game;
     // [tick, turn, full hash] at every turn start.
     std::vector<std::array<int64_t, 3>> turn_hashes;
-    // Turn hashes of other peers not checked yet: tick -> peer -> hash.
-    std::map<int64_t, std::map<int64_t, int64_t>> _peer_turn_hashes;
-    // Samples a watcher re-plays before it plays live.
-    std::vector<nlohmann::json> _history;
-    bool _catching_up = false;
-    int receiving_percent = -1;
     // The host plays the current turn of a seat whose clock it enforced (skip takeover).
-    int64_t _skip_takeover_tick = -1;
-    int _skip_takeover_seat = -1;
-    bool _enforce_turn = false;
-    double _enforce_left = 0.0;
-    double _enforce_last = 0.0;
-    int _enforce_turn_number = -1;
+    int64_t skip_takeover_tick() const { return _skip_takeover_tick; }
     // Seconds past a remote seat's turn time before the host ends the turn itself.
     static constexpr double ENFORCE_GRACE = 5.0;
     void _enforce_clock(int64_t owner);
-    // Resign requests waiting for the acting owner's next sample.
-    std::set<int> _resign_pending;
-    bool rejoining = false;
-    bool resyncing = false;
-    std::string spectator_banner;
 
     std::optional<nlohmann::json> _take_net_sample() { return _lockstep.take_sample(); }
     int64_t _input_owner_peer() const;
@@ -579,25 +542,11 @@ public:
     void _net_reclaim(int seat, int64_t from_tick, int64_t peer);
     int _own_seat() const;
     std::string _vouched_user(int64_t peer) const;
-    bool _reclaim_asked = false;
-    // Seat names of a watcher's snapshot (lower case): a rejoiner on a new connection finds its seat by them.
-    std::vector<std::string> _watch_names;
     int64_t resyncs_sent = 0;
     int64_t skip_takeovers = 0;
-    // The spectator snapshot; a watcher's copy adds the land hash and catch-up record.
-    nlohmann::json _build_snapshot(bool with_terrain = true) const;
-    static nlohmann::json _outfit_dict(const Player* p);
-    void _send_spectate_snapshot(int64_t peer);
-    static constexpr double WATCH_SNAPSHOT_WAIT = 20.0;
-    // The catch-up record's settings become this match's (first watcher step).
-    bool _take_watch_settings(const nlohmann::json& snapshot);
-    // Seats, books, rules and the samples to re-play (second watcher step).
-    void _apply_watch_start(const nlohmann::json& snapshot);
-    void _spectate_failed(const std::string& reason);
-    void _show_receiving();
-    void _hide_receiving();
-    void _show_spectator_banner();
-    bool receiving_shown = false;
+    // Watching: the snapshot sent and taken, the catch-up, the banner.
+    Spectating& spectating() { return _spectating; }
+    const Spectating& spectating() const { return _spectating; }
     // Recording: the recorder made by `make_recorder` (none: nothing recorded).
     std::function<std::shared_ptr<MatchRecorder>(Game&)> make_recorder;
     // Reads a replay file's record {"meta", "data"} ({} when it cannot); the
@@ -622,9 +571,6 @@ public:
     PracticeRules* practice = nullptr;
     // Registry key of a lesson's spells: a list of spell record paths.
     static constexpr const char* PLAYER_LOADOUT = "player_loadout";
-    std::vector<std::string> _own_loadout_paths;
-    // Start-up holds the hotfix overlay for the match; leaving lets it go.
-    bool _holds_hotfixes = false;
     // Gives the seat's control to one of its minions (null: its wendrel).
     void select_creature(Creature* c) { _selected_creature = c; }
 
@@ -733,6 +679,52 @@ private:
     LockstepSession _lockstep{*this};
     InputReplay _input_replay{*this};
     TurnClock _turn_clock;
+    Seating _seating;
+    Spectating _spectating{*this};
+    bool _intro_hold = false;
+
+    // --- the controller's own state (its files alone read it) ------------------------------
+    // The opening land, encoded only when a reader asks for it.
+    LazyPng initial_terrain_png;
+    bool _built_own_map = false;
+    // Sequential fire: the spacing, the shot repeated and the tick its first shot left.
+    int _seq_fire_delay = 0;
+    int _seq_fire_tick_timer = 0;
+    Vec2 _seq_fire_pos, _seq_fire_dir;
+    double _seq_fire_power = 0.0;
+    int _seq_fire_player_idx = -1;
+    int _seq_fire_caster_hp = -1;
+    int64_t _seq_shot_tick = -1;
+    // Remaining charges by seat, kept across every rebuild of a bar.
+    std::vector<std::shared_ptr<ChargeBook>> seat_charges;
+    double _last_phys_s = -1.0;
+    // Rest detection for the idle freeze.
+    int64_t _rest_hash = 0;
+    int _rest_ticks = 0;
+    int64_t _charge_ticks = 0;
+    // The previous tick's start on the wall clock (the slow tick probe).
+    int64_t _slow_last_us = -1;
+    nlohmann::json _input_replay_snapshot = nlohmann::json::object();
+    ObjectRef<Node> _held_pick_entity;
+    TurnPhase _bar_phase_seen = TurnPhase::FIRE;
+    // Turn hashes of other peers not checked yet: tick -> peer -> hash.
+    std::map<int64_t, std::map<int64_t, int64_t>> _peer_turn_hashes;
+    // The seat of a skip takeover, and the host's clock of a remote seat's turn.
+    int _skip_takeover_seat = -1;
+    bool _enforce_turn = false;
+    double _enforce_left = 0.0;
+    double _enforce_last = 0.0;
+    int _enforce_turn_number = -1;
+    bool _reclaim_asked = false;
+    std::vector<std::string> _own_loadout_paths;
+    // Start-up holds the hotfix overlay for the match; leaving lets it go.
+    bool _holds_hotfixes = false;
+    std::optional<int> _win_screen_due;
+    bool _frozen_now = false;
+    // The host plays the current turn of a seat from this tick (skip takeover; -1: none).
+    int64_t _skip_takeover_tick = -1;
+    // Resign requests waiting for the acting owner's next sample.
+    std::set<int> _resign_pending;
     TurnMachine _turns{*this};
     CastRules _cast_rules{*this};
     TickTrace _trace;

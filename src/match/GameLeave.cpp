@@ -18,7 +18,7 @@ bool Game::net_resign_request(int seat, int64_t sender) {
         // A call made on this machine: only for the seat it plays (any seat offline).
         plays = !online || seat == local_player_id;
     } else {
-        for (const auto& [s, peer] : player_to_peer)
+        for (const auto& [s, peer] : _seating.peers())
             if (s == seat && peer == sender) plays = true;
     }
     if (!plays) {

@@ -33,15 +33,7 @@ constexpr size_t MAX_PENDING_TURN_HASHES = 64;
 
 int64_t Game::_my_peer() const { return connection->my_peer(); }
 
-int64_t Game::_seat_owner_at(int seat, int64_t tick) const {
-    int64_t owner = 1;
-    for (const auto& [s, p] : player_to_peer)
-        if (s == seat) owner = p;
-    if (auto it = _seat_owners.find(seat); it != _seat_owners.end())
-        for (const auto& [t, p] : it->second)
-            if (t <= tick) owner = p;
-    return owner;
-}
+int64_t Game::_seat_owner_at(int seat, int64_t tick) const { return _seating.owner_at(seat, tick); }
 
 int64_t Game::_input_owner_peer() const {
     const int seat = _turns.seat();
@@ -62,26 +54,14 @@ bool Game::turn_is_private() const {
 }
 
 void Game::_remember_seats() {
-    _seat_peer0.clear();
-    for (const auto& [seat, peer] : player_to_peer) {
-        _seat_peer0[seat] = peer;
-        _seat_owners[seat] = {{0, peer}};
-    }
+    _seating.remember_first_owners();
     if (!connection->is_server()) return;
-    const nlohmann::json accounts = connection->vouched_accounts();
     const nlohmann::json roster = connection->roster();
-    for (const auto& [seat, peer] : player_to_peer) {
-        const std::string key = std::to_string(peer);
-        if (accounts.is_object() && accounts.contains(key) && accounts[key].is_object() &&
-            accounts[key].contains("user") && accounts[key]["user"].is_string()) {
-            std::string user = accounts[key]["user"].get<std::string>();
-            std::transform(user.begin(), user.end(), user.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            _seat_account[seat] = user;
-        }
+    for (const auto& [seat, peer] : _seating.peers()) {
+        if (std::string user = _vouched_user(peer); !user.empty()) _seating.set_account(seat, std::move(user));
         if (roster.is_array())
             for (const auto& r : roster)
-                if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer) _seat_roster[seat] = r;
+                if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer) _seating.set_roster_entry(seat, r);
     }
 }
 
@@ -159,29 +139,23 @@ void Game::_check_turn_hashes() {
 
 void Game::net_takeover(int seat, int64_t from_tick) {
     if (seat < 0 || seat >= seat_count() || from_tick < 0) return;
-    if (_takeover.count(seat) && _takeover[seat] <= from_tick) return;
-    _takeover[seat] = from_tick;
-    auto& owners = _seat_owners[seat];
-    std::erase_if(owners, [&](const auto& e) { return e.first >= from_tick; });
-    owners.emplace_back(from_tick, 1);
+    if (!_seating.take_over(seat, from_tick)) return;
     Log::info("Lockstep: the host plays seat ", seat, " from tick ", from_tick);
     // Samples gathered for the takeover's ticks came from the old owner; the host's now count.
     if (connection->is_server()) connection->send_call(0, "net_takeover", nlohmann::json::array({seat, from_tick}));
 }
 
 void Game::_on_network_player_disconnected(int64_t peer) {
-    int seat = -1;
-    for (const auto& [s, p] : player_to_peer)
-        if (p == peer) seat = s;
+    const int seat = _seating.seat_of(peer);
     // A spectator, or a seat that has since moved to another peer.
     if (seat < 0) return;
     Log::info("Player ", seat, " disconnected (peer ", peer, ")");
-    left_game[seat] = true;
+    _seating.set_left(seat, true);
     if (!connection->is_server()) return;
     const int64_t from = _lockstep.inbox().last_tick_from(peer) + 1;
     net_takeover(seat, from);
-    if (game_started && !game_over && _seat_account.count(seat)) {
-        _away[seat] = wall_now() * 1000.0;
+    if (game_started && !game_over && _seating.has_account(seat)) {
+        _seating.mark_away(seat, wall_now() * 1000.0);
         _chat.system_line(player_name(seat) + " lost their connection. They may rejoin.");
     }
     if (!_go) {
@@ -222,7 +196,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         if (i(0) >= _sim_frame) _lockstep.inbox().add_check(i(0), sender, i(1));
     } else if (call == "net_hash") {
         if (!host && !from_host) return;
-        const int64_t now = std::max<int64_t>(_sim_frame, static_cast<int64_t>(_history.size()));
+        const int64_t now = std::max<int64_t>(_sim_frame, _spectating.catch_up_ticks());
         if (i(0) < 0 || i(0) > now + NET_WINDOW || _peer_turn_hashes.size() >= MAX_PENDING_TURN_HASHES) {
             Log::error("Lockstep: a turn hash from peer ", sender, " for tick ", i(0), " dropped");
             return;
@@ -243,7 +217,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         if (host && !from_host && i(1) == sender) _resync_peer(sender, i(0));
         else if (from_host && i(1) != _my_peer()) {
             Log::warn("Lockstep: peer ", i(1), " is out of step from tick ", i(0));
-            for (const auto& [seat, peer] : player_to_peer)
+            for (const auto& [seat, peer] : _seating.peers())
                 if (peer == i(1)) _chat.system_line(player_name(seat) + OUT_OF_STEP);
         }
     } else if (call == "net_resync") {
@@ -259,11 +233,10 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         const int seat = static_cast<int>(i(0));
         std::string refusal;
         if (seat < 0 || seat >= seat_count()) refusal = "no such seat";
-        else if (!(_seat_peer0.count(seat) && _seat_peer0[seat] == sender) &&
-                 !(_seat_account.count(seat) && !_seat_account[seat].empty() &&
-                   _seat_account[seat] == _vouched_user(sender)))
+        else if (!_seating.first_peer_is(seat, sender) &&
+                 !(!_seating.account(seat).empty() && _seating.account(seat) == _vouched_user(sender)))
             refusal = "not your seat";
-        else if (!_takeover.count(seat)) refusal = "the seat is played";
+        else if (!_seating.taken_over(seat)) refusal = "the seat is played";
         else if (player_dead(seat) || game_over) refusal = "the seat is out";
         if (!refusal.empty()) {
             Log::warn("Lockstep: seat ", seat, " not handed back to peer ", sender, ": ", refusal);
@@ -278,8 +251,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     } else if (call == "net_reclaim_refused") {
         if (!from_host) return;
         Log::warn("Lockstep: the host kept seat ", i(0), ": ", a[1].get<std::string>().substr(0, 80));
-        rejoining = resyncing = false;
-        _show_spectator_banner();
+        _spectating.stop_rejoining();
     } else if (call == "net_resign_request") {
         net_resign_request(static_cast<int>(i(0)), sender);
     } else if (call == "net_game_chat") {
@@ -321,15 +293,11 @@ void Game::_enforce_clock(int64_t owner) {
 // --- out of step, rejoin ----------------------------------------------------------
 
 int Game::_own_seat() const {
-    for (const auto& [seat, peer] : _seat_peer0)
-        if (peer == _my_peer()) return seat;
-    // A new connection: the seat that carries this machine's name.
+    // A new connection finds the seat that carries this machine's name.
     std::string me = connection->local_name();
     std::transform(me.begin(), me.end(), me.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (size_t s = 0; s < _watch_names.size(); ++s)
-        if (!me.empty() && _watch_names[s] == me) return static_cast<int>(s);
-    return -1;
+    return _seating.own_seat(_my_peer(), me);
 }
 
 std::string Game::_vouched_user(int64_t peer) const {
@@ -346,10 +314,8 @@ std::string Game::_vouched_user(int64_t peer) const {
 
 void Game::_resync_peer(int64_t peer, int64_t tick) {
     if (!connection->is_server() || peer == 1) return;
-    int seat = -1;
-    for (const auto& [s, p] : player_to_peer)
-        if (p == peer) seat = s;
-    if (seat < 0 || _takeover.count(seat)) return;
+    const int seat = _seating.seat_of(peer);
+    if (seat < 0 || _seating.taken_over(seat)) return;
     ++resyncs_sent;
     Log::warn("Lockstep: peer ", peer, " is out of step from tick ", tick, " - it rebuilds and the host plays seat ",
               seat);
@@ -365,8 +331,7 @@ void Game::_request_reclaim() {
     const int seat = _own_seat();
     if (seat < 0) {
         Log::warn("Lockstep: no seat of this peer to take back");
-        rejoining = resyncing = false;
-        _show_spectator_banner();
+        _spectating.stop_rejoining();
         return;
     }
     _reclaim_asked = true;
@@ -375,21 +340,13 @@ void Game::_request_reclaim() {
 
 void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
     if (seat < 0 || seat >= seat_count() || from_tick < 0) return;
-    _takeover.erase(seat);
-    auto& owners = _seat_owners[seat];
-    std::erase_if(owners, [&](const auto& e) { return e.first >= from_tick; });
-    owners.emplace_back(from_tick, peer);
-    left_game.erase(seat);
-    _away.erase(seat);
-    for (auto& [s, p] : player_to_peer)
-        if (s == seat) p = peer;
+    _seating.hand_back(seat, from_tick, peer);
     if (peer == _my_peer() && watching) {
-        const bool was_out_of_step = resyncing;
+        const bool was_out_of_step = _spectating.resyncing();
         watching = false;
-        rejoining = resyncing = false;
+        _spectating.seated_again();
         desynced = false;
         local_player_id = seat;
-        spectator_banner.clear();
         connection->set_rejoin_state(0);
         _chat.system_line(player_name(seat) + (was_out_of_step ? " is back in step." : " is back."));
         return;

@@ -29,12 +29,7 @@ bool Game::is_staff(int seat) const {
     return switch_on && lobby_staff && lobby_staff();
 }
 
-int64_t Game::seat_peer(int seat) const {
-    int64_t peer = -1;
-    for (const auto& [s, p] : player_to_peer)
-        if (s == seat) peer = p;
-    return peer;
-}
+int64_t Game::seat_peer(int seat) const { return _seating.peer_of(seat); }
 
 std::string Game::seat_roster_name(int seat) const {
     const int64_t peer = seat_peer(seat);

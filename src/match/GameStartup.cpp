@@ -154,8 +154,7 @@ Sequence Game::_startup() {
     online = connection->open() && !input_replay_active;
     lockstep = online;
     watching = online && connection->spectating();
-    rejoining = watching && connection->rejoin_state() == 1;
-    resyncing = watching && connection->rejoin_state() == 2;
+    _spectating.set_rejoin_state(watching ? connection->rejoin_state() : 0);
     if (online) connection->attach_game(this);
     if (online && !watching) _load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
@@ -182,18 +181,18 @@ Sequence Game::_startup() {
     // 13. A watcher's start comes with the snapshots.
     startup_step = 13;
     if (watching) {
-        _show_receiving();
+        _spectating.show_receiving();
         connection->request_snapshot();
         const double asked = wall_now();
         while (connection->pending_snapshot().empty()) {
-            if (wall_now() - asked > WATCH_SNAPSHOT_WAIT || !connection->open()) {
-                _spectate_failed("The game didn't answer. It may have just ended.");
+            if (wall_now() - asked > Spectating::SNAPSHOT_WAIT || !connection->open()) {
+                _spectating.failed("The game didn't answer. It may have just ended.");
                 co_return;
             }
             co_await wait_seconds(0.2);
         }
-        if (!_take_watch_settings(connection->pending_snapshot())) {
-            _spectate_failed("That game cannot be watched from this version.");
+        if (!_spectating.take_settings(connection->pending_snapshot())) {
+            _spectating.failed("That game cannot be watched from this version.");
             co_return;
         }
     }
@@ -229,7 +228,7 @@ Sequence Game::_startup() {
     startup_step = 19;
     if (watching) {
         const nlohmann::json snap = connection->pending_snapshot();
-        _apply_watch_start(snap);
+        _spectating.apply_start(snap);
         std::vector<uint8_t> png = bytes_of(snap, "terrain");
         if (png.empty()) {
             const int64_t host = GameSettings::int_of(snap, "terrain_hash", 0);
@@ -242,7 +241,7 @@ Sequence Game::_startup() {
                 const double asked = wall_now();
                 while (!connection->pending_terrain_png()) {
                     if (wall_now() - asked > LAND_PNG_WAIT || !connection->open()) {
-                        _spectate_failed("The game's land never arrived.");
+                        _spectating.failed("The game's land never arrived.");
                         co_return;
                     }
                     co_await wait_seconds(0.25);
@@ -367,7 +366,7 @@ Sequence Game::_startup() {
     if (!lockstep) co_return;
     if (watching) {
         _go = true;
-        _show_spectator_banner();
+        _spectating.show_banner();
     } else if (connection->is_server()) {
         connection->net_ready();
     } else if (_land_unverified) {

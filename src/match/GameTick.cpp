@@ -134,7 +134,7 @@ std::optional<nlohmann::json> Game::_take_sample() {
         _hold.note_why("draft");
         return std::nullopt;
     }
-    if (_intro_hold) {
+    if (intro_holds()) {
         _hold.note_why("intro");
         return std::nullopt;
     }

@@ -119,20 +119,19 @@ nlohmann::json Game::_peer_info(int seat) const {
     if (watching) return entry_of(connection->pending_snapshot());
     if (input_replay_active) return entry_of(_input_replay_snapshot);
     if (!online) return nlohmann::json::object();
-    const auto bot = std::find(_online_bot_seats.begin(), _online_bot_seats.end(), seat);
-    if (bot != _online_bot_seats.end()) {
+    const std::vector<int>& online_bots = _seating.online_bot_seats();
+    const auto bot = std::find(online_bots.begin(), online_bots.end(), seat);
+    if (bot != online_bots.end()) {
         if (!bot_persona) return nlohmann::json::object();
-        const int k = static_cast<int>(bot - _online_bot_seats.begin());
+        const int k = static_cast<int>(bot - online_bots.begin());
         const std::vector<int> levels = _online_bot_levels();
         const int level =
             k < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(k)] : GameSettings::BOT_LEVEL_DEFAULT;
-        nlohmann::json persona = bot_persona(_bot_profile(k, static_cast<int>(_online_bot_seats.size())), level);
+        nlohmann::json persona = bot_persona(_bot_profile(k, static_cast<int>(online_bots.size())), level);
         persona["bot"] = true;
         return persona;
     }
-    int64_t peer = -1;
-    for (const auto& [s, p] : player_to_peer)
-        if (s == seat) peer = p;
+    const int64_t peer = _seating.peer_of(seat);
     const nlohmann::json roster = connection->roster();
     if (roster.is_array())
         for (const auto& r : roster)
@@ -145,22 +144,24 @@ void Game::_spawn_players() {
     int seats = 2;
     if (!online && !s.empty()) seats = GameSettings::players(s);
     if (input_replay_active) seats = GameSettings::players(s);
-    if (watching && !player_to_peer.empty()) seats = static_cast<int>(player_to_peer.size());
+    if (watching && !_seating.peers().empty()) seats = static_cast<int>(_seating.peers().size());
     std::vector<int> planned_sides;
     if (online && !watching) {
-        player_to_peer.clear();
+        Seating::SeatPeers peers;
+        std::vector<int> online_bots;
         int seat = 0;
         local_player_id = -1;
-        _online_bot_seats.clear();
         for (const auto& entry : _seat_plan()) {
             if (!entry.is_object() || (!entry.contains("peer") && !entry.contains("bot"))) continue;
             if (entry.contains("side")) planned_sides.push_back(GameSettings::to_int(entry["side"], 0) == 1 ? 1 : 0);
             const int64_t peer = entry.contains("peer") ? GameSettings::to_int(entry["peer"], 0) : 1;
-            if (!entry.contains("peer")) _online_bot_seats.push_back(seat);
-            player_to_peer.emplace_back(seat, peer);
+            if (!entry.contains("peer")) online_bots.push_back(seat);
+            peers.emplace_back(seat, peer);
             if (entry.contains("peer") && peer == connection->my_peer()) local_player_id = seat;
             ++seat;
         }
+        _seating.set_peers(std::move(peers));
+        _seating.set_online_bot_seats(std::move(online_bots));
         seats = std::clamp(seat, GameSettings::MIN_SEATS, GameSettings::MAX_SEATS);
         if (local_player_id < 0) local_player_id = connection->is_server() ? -1 : 0;
         Log::info("Multiplayer: ", seats, " players, I am player ", local_player_id, " (peer ", connection->my_peer(), ")");

@@ -20,11 +20,10 @@ const nlohmann::json& idle_sample_json() {
 bool everyone_left(const Game& g) {
     if (!g.online || g.watching || g.game_over) return false;
     bool people = false;
-    for (const auto& [seat, peer] : g.player_to_peer) {
+    for (const auto& [seat, peer] : g.seating().peers()) {
         if (g.is_bot(seat)) continue;
         people = true;
-        auto it = g.left_game.find(seat);
-        if (it == g.left_game.end() || !it->second) return false;
+        if (!g.seating().has_left(seat)) return false;
     }
     return people;
 }
@@ -43,27 +42,13 @@ void add_command(nlohmann::json& sample, const std::string& name, nlohmann::json
 std::optional<nlohmann::json> LockstepSession::take_sample() {
     Game& g = _game;
     // A watcher first re-plays what the match played before it came.
-    if (g._catching_up) {
-        if (g._sim_frame < static_cast<int64_t>(g._history.size())) {
-            g._set_sim_speed(Game::CATCH_UP_SPEED);
-            g.receiving_percent = static_cast<int>(g._sim_frame * 100 / static_cast<int64_t>(g._history.size()));
-            return g._history[static_cast<size_t>(g._sim_frame)];
-        }
-        g._catching_up = false;
-        g.receiving_percent = -1;
-        g._history.clear();
-        g._history.shrink_to_fit();
-        g._set_sim_speed(1.0);
-        g._hide_receiving();
-        Log::info("Lockstep: caught up at tick ", g._sim_frame);
-        if (g.rejoining || g.resyncing) g._request_reclaim();
-    }
+    if (std::optional<nlohmann::json> sample = g.spectating().catch_up_sample()) return sample;
     g._verify_check();
     const int64_t owner = g._input_owner_peer();
     if (owner == g._my_peer() && !g.watching) return _own_sample();
     // Another peer drives this tick: what this machine gathered goes out now.
     flush(true);
-    if (g._skip_takeover_tick < 0) g.turn_clock().drop_timeout();
+    if (g.skip_takeover_tick() < 0) g.turn_clock().drop_timeout();
     if (!_inbox.has(g._sim_frame, owner)) {
         _dry = true;
         g.hold().note_why("dry");
@@ -86,10 +71,10 @@ std::optional<nlohmann::json> LockstepSession::take_sample() {
 
 nlohmann::json LockstepSession::clean_received(nlohmann::json sample, int seat, int64_t peer) const {
     if (!sample.is_array() || sample.size() < 6 || !sample[5].is_array() || sample[5].empty()) return sample;
-    const std::set<int>& asked = _game._resign_pending;
+    const Game& g = _game;
     sample[5] =
         CommandCleaner::sanitize_commands(sample[5], seat, static_cast<int>(std::clamp<int64_t>(peer, -1, 1 << 30)),
-                                          [&asked](int s) { return asked.count(s) > 0; });
+                                          [&g](int s) { return g.resign_pending(s); });
     return sample;
 }
 
@@ -121,13 +106,12 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
     // The sample is played here as every receiver will play it: cleaned alike.
     sample = clean_received(std::move(sample), seat, g._my_peer());
     if (g.connection->is_server()) _host_away_rules(sample);
-    for (int s : g._resign_pending)
+    for (int s : g.take_resign_requests())
         if (s >= 0 && s < g.seat_count() && !g.resigned[static_cast<size_t>(s)])
             add_command(sample, "resign", nlohmann::json::array({s}));
-    g._resign_pending.clear();
     if (g._skippable(sample)) {
         flush(true);
-        g._frozen_now = true;
+        g.freeze_this_tick();
         g.hold().note_why("idle");
         return std::nullopt;
     }
@@ -138,16 +122,16 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
 void LockstepSession::_host_away_rules(nlohmann::json& sample) {
     Game& g = _game;
     const int seat = g.current_player_index();
-    if (!g._takeover.count(seat) || g.game_over) return;
+    if (!g.seating().taken_over(seat) || g.game_over) return;
     if (g.turn_phase() != TurnPhase::MOVE && g.turn_phase() != TurnPhase::AIM) return;
-    auto away = g._away.find(seat);
-    if (away == g._away.end()) return;
-    const double gone_s = g.wall_now() - away->second / 1000.0;
+    const std::optional<double> away = g.seating().away_since(seat);
+    if (!away) return;
+    const double gone_s = g.wall_now() - *away / 1000.0;
     if (gone_s > g.rejoin_grace_s) {
         Log::info("Player ", seat + 1, " did not come back in time: forfeit");
         sample = idle_sample_json();
         add_command(sample, "forfeit", nlohmann::json::array({seat}));
-        g._away.erase(away);
+        g.seating().clear_away(seat);
         return;
     }
     sample = idle_sample_json();
@@ -169,7 +153,7 @@ std::optional<int64_t> LockstepSession::_latest_from() const {
     // bounded (a joining watcher hears batches before it knows the tick).
     const Game& g = _game;
     if (!g.connection->is_server()) return std::nullopt;
-    return std::max<int64_t>(g._sim_frame, static_cast<int64_t>(g._history.size())) + Game::NET_WINDOW;
+    return std::max<int64_t>(g._sim_frame, g.spectating().catch_up_ticks()) + Game::NET_WINDOW;
 }
 
 void LockstepSession::accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay) {
@@ -191,8 +175,8 @@ void LockstepSession::ready(int64_t sender) {
     if (!g.connection->is_server()) return;
     _ready_peers.insert(sender);
     if (g._go || !g.game_started) return;
-    for (const auto& [seat, peer] : g.player_to_peer) {
-        if (g.left_game.count(seat) || g._takeover.count(seat)) continue;
+    for (const auto& [seat, peer] : g.seating().peers()) {
+        if (g.seating().has_left(seat) || g.seating().taken_over(seat)) continue;
         if (!_ready_peers.count(peer)) return;
     }
     if (g.draft().holds_go()) return;
@@ -222,8 +206,9 @@ void LockstepSession::wait_for_go() {
         // A peer that never reports ready would hold every other one for good:
         // the host plays its seats and gives the start.
         _gave_up = true;
-        for (const auto& [seat, peer] : g.player_to_peer) {
-            if (peer == 1 || g.left_game.count(seat) || g._takeover.count(seat) || _ready_peers.count(peer)) continue;
+        for (const auto& [seat, peer] : g.seating().peers()) {
+            if (peer == 1 || g.seating().has_left(seat) || g.seating().taken_over(seat) || _ready_peers.count(peer))
+                continue;
             Log::warn("Lockstep: peer ", peer, " was not ready after ", static_cast<int>(READY_WAIT),
                       " s - the host plays seat ", seat);
             _never_ready.insert(peer);

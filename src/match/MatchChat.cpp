@@ -65,7 +65,7 @@ std::string MatchChat::_sender_name(int64_t sender) const {
         const std::string name = g.connection ? g.connection->local_name() : std::string();
         return name.empty() ? g.player_name(std::max(0, g.local_player_id)) : name;
     }
-    for (const auto& [seat, peer] : g.player_to_peer)
+    for (const auto& [seat, peer] : g.seating().peers())
         if (peer == sender && seat >= 0 && seat < g.seat_count()) return g.player_name(seat);
     if (g.connection) {
         const nlohmann::json roster = g.connection->roster();

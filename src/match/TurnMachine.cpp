@@ -33,7 +33,7 @@ void TurnMachine::open() {
         Log::info("Round ", g.round_limit, " is over and nobody has won: a draw");
         g._tally(TallyMatchEnded{-1, g._units_moment()});
         g.lobby_report().report_ranked(-1);
-        g._win_screen_due = -1;
+        g.show_results_after_drain(-1);
         g._record("end", nlohmann::json::array({""}));
         return;
     }

@@ -335,7 +335,7 @@ void MultiplayerManager::_define_calls() {
                       spectators[sender] = cut_name(a[0].get<std::string>());
                       connected_players.erase(sender);
                       if (spectator_joined) spectator_joined(sender);
-                      if (Game* g = _game()) g->_send_spectate_snapshot(sender);
+                      if (Game* g = _game()) g->spectating().send_snapshot(sender);
                   });
     _calls.define("mm_snapshot", spec({Arg::BYTES}, Who::HOST_ONLY, MAX_SNAPSHOT_BYTES + 1024),
                   [this](int64_t, const nlohmann::json& a) {

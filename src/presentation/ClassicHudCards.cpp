@@ -86,8 +86,7 @@ std::string ClassicHud::_gone(int seat) const {
     if (!game || seat < 0) return "";
     const bool resigned =
         static_cast<size_t>(seat) < game->resigned.size() && game->resigned[static_cast<size_t>(seat)];
-    const auto left_at = game->left_game.find(seat);
-    const bool left = left_at != game->left_game.end() && left_at->second;
+    const bool left = game->seating().has_left(seat);
     if (resigned && left) return "resigned_left";
     if (resigned) return "resigned";
     return left ? "left" : "";

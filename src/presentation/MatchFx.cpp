@@ -124,7 +124,7 @@ bool MatchFx::lockstep() const { return _game.lockstep; }
 
 bool MatchFx::drives_input(int seat) const {
     if (!_game.lockstep) return true;
-    for (const auto& [s, peer] : _game.player_to_peer)
+    for (const auto& [s, peer] : _game.seating().peers())
         if (s == seat) return _game.connection && peer == _game.connection->my_peer();
     return false;
 }

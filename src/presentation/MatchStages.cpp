@@ -73,12 +73,12 @@ void MatchStages::maybe_show_intro(Game& game) {
     StageSource src = StageSource::of(game);
     src.play_entrances = [this, &game] {
         const double longest = play_entrances ? play_entrances() : 0.0;
-        if (longest <= 0.0) game._intro_hold = false;
+        if (longest <= 0.0) game.end_intro_hold();
         else _entrance_left = longest;
     };
     std::unique_ptr<MatchStage> stage = MatchStage::intro(std::move(src));
     if (!stage) return;
-    game._intro_hold = true;
+    game.hold_for_intro();
     _stage = _layer->add(std::move(stage));
 }
 
@@ -100,7 +100,7 @@ void MatchStages::step(Game& game, Vector2 viewport, double delta) {
         _entrance_left -= delta;
         if (_entrance_left <= 0.0) {
             _entrance_left = -1.0;
-            game._intro_hold = false;
+            game.end_intro_hold();
         }
     }
     if (MatchStage* s = _stage.get()) s->screen = viewport;
@@ -136,18 +136,18 @@ void MatchStages::step(Game& game, Vector2 viewport, double delta) {
         }
     }
 
-    if (game.receiving_percent >= 0 && !_receiving) {
+    if (game.spectating().receiving_percent() >= 0 && !_receiving) {
         auto r = std::make_unique<ReceivingScreen>();
         r->screen = viewport;
         _receiving = _layer->add(std::move(r));
     }
     if (ReceivingScreen* r = _receiving.get()) {
-        if (game.receiving_percent < 0) {
+        if (game.spectating().receiving_percent() < 0) {
             r->queue_free();
             _receiving = nullptr;
-        } else if (game.receiving_percent != r->percent() || r->screen != viewport) {
+        } else if (game.spectating().receiving_percent() != r->percent() || r->screen != viewport) {
             r->screen = viewport;
-            r->set_percent(game.receiving_percent);
+            r->set_percent(game.spectating().receiving_percent());
         }
     }
 }

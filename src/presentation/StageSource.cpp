@@ -94,7 +94,7 @@ StageSource StageSource::of(Game& g) {
     s.sim_seed = g.sim_seed;
     s.sim_frame = [&g] { return g._sim_frame; };
     s.turn_number = [&g] { return g.turns().number(); };
-    s.release_hold = [&g] { g._intro_hold = false; };
+    s.release_hold = [&g] { g.end_intro_hold(); };
     return s;
 }
 

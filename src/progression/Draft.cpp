@@ -67,8 +67,9 @@ int Draft::local_player_id() const { return _game ? _game->local_player_id : 0; 
 std::map<int, int> Draft::bots() const {
     std::map<int, int> out;
     if (!_game) return out;
-    for (size_t k = 0; k < _game->bot_seats.size(); ++k)
-        out[_game->bot_seats[k]] = k < _game->bot_levels.size() ? _game->bot_levels[k] : 2;
+    const Seating& seats = _game->seating();
+    for (size_t k = 0; k < seats.bot_seats().size(); ++k)
+        out[seats.bot_seats()[k]] = k < seats.bot_levels().size() ? seats.bot_levels()[k] : 2;
     for (const auto& [seat, player] : _game->seat_players)
         if (player && !out.count(seat)) {
             const auto* bot = dynamic_cast<const BotPlayer*>(player.get());
@@ -417,7 +418,7 @@ nlohmann::json Draft::state_for(int viewer) const {
 
 int Draft::_seat_of_peer(int64_t peer) const {
     if (!_game) return -1;
-    for (const auto& [seat, p] : _game->player_to_peer)
+    for (const auto& [seat, p] : _game->seating().peers())
         if (p == peer) return seat;
     return -1;
 }

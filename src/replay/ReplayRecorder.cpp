@@ -16,7 +16,7 @@ namespace qel {
 
 void ReplayRecorder::begin(Game& game) {
     _game = &game;
-    _snapshot = game._build_snapshot(true);
+    _snapshot = game.spectating().snapshot(true);
     _water_y = _snapshot.value("water_y", -1);
     if (folder.empty()) folder = ReplayFile::folder();
     if (PixelTerrain* t = game.pixel_terrain()) {

@@ -55,7 +55,7 @@ TEST(GameBots, OfflineBotSeatsAreCleanedAndMadeInOrder) {
                      };
                  });
     ASSERT_TRUE(rig.start());
-    EXPECT_EQ(rig.game->bot_seats, (std::vector<int>{3, 1}));
+    EXPECT_EQ(rig.game->seating().bot_seats(), (std::vector<int>{3, 1}));
     EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{3, 0}, {1, 1}}));
     EXPECT_TRUE(rig.game->is_bot(1));
     EXPECT_FALSE(rig.game->is_bot(0));

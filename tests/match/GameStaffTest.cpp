@@ -91,7 +91,7 @@ TEST(GameStaff, OnlineTheLobbyVouchesAndThePeerWishes) {
         conn->roster_v.push_back(entry);
         g->connection = conn;
         g->online = true;
-        g->player_to_peer = {{0, 1}, {1, 7}};
+        g->seating().set_peers({{0, 1}, {1, 7}});
         // Online the local account and switch do not speak for other seats.
         g->lobby_staff = [] { return true; };
         g->staff_switch_on = [] { return true; };

@@ -237,10 +237,10 @@ TEST(GameOnline, TheSeatPlanSeatsPeersThenBotsAndTheHostAnnouncesItsLand) {
     EXPECT_TRUE(g.lockstep);
     // Two people, then the bots that fit in six seats (four of five).
     EXPECT_EQ(g.seat_count(), 6);
-    ASSERT_EQ(g.player_to_peer.size(), 6u);
-    EXPECT_EQ(g.player_to_peer[0].second, 1);
-    EXPECT_EQ(g.player_to_peer[1].second, 3);
-    EXPECT_EQ(g.player_to_peer[2].second, 1);
+    ASSERT_EQ(g.seating().peers().size(), 6u);
+    EXPECT_EQ(g.seating().peers()[0].second, 1);
+    EXPECT_EQ(g.seating().peers()[1].second, 3);
+    EXPECT_EQ(g.seating().peers()[2].second, 1);
     EXPECT_EQ(g.local_player_id, 0);
     ASSERT_EQ(conn->announced.size(), 1u);
     EXPECT_EQ(conn->announced[0], DetHasher::hash_bytes(land->bytes()));

@@ -292,7 +292,7 @@ TEST(MatchLeave, AResignFromAPeerThatDoesNotPlayTheSeatIsDropped) {
     MatchRig rig(json{{"players", 2}});
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.player_to_peer = {{0, 1}, {1, 7}};
+    g.seating().set_peers({{0, 1}, {1, 7}});
     EXPECT_FALSE(g.net_resign_request(1, 3));
     EXPECT_FALSE(g.net_resign_request(0, 7));
     EXPECT_FALSE(g.net_resign_request(5, 0));

@@ -81,7 +81,7 @@ TEST(MatchScreenNet, TheSpectatorBannerStandsAcrossTheTop) {
     Game& g = *s.screen->game();
     ASSERT_TRUE(s.until([&] { return g.game_started; }, 600));
     const Image before = s.shot("net_no_banner.png");
-    g.spectator_banner = "SPECTATING   \u00b7   Esc to leave";
+    g.spectating().show_banner();
     const Image after = s.shot("net_banner.png");
     // Bright letters in the middle of the band that were not there before.
     EXPECT_GT(bright_in(after, 500, 8, 780, 30), bright_in(before, 500, 8, 780, 30) + 40);

@@ -70,7 +70,7 @@ struct Played {
     Game& game() { return *rig->game; }
     // One frame; a catching-up watcher plays its history at the fast speed.
     void frame() {
-        for (int k = 0; k < (game()._catching_up ? Game::CATCH_UP_SPEED : 1); ++k) rig->tick();
+        for (int k = 0; k < (game().spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) rig->tick();
     }
 };
 
@@ -106,7 +106,7 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
         if (guest) guest->frame();
     };
     ASSERT_TRUE(run([&] { return host.game()._go && host.game().turns().number() >= 2; }, 30s));
-    EXPECT_EQ(host.game()._seat_account[1], "bobby") << "the lobby vouched for the seat";
+    EXPECT_EQ(host.game().seating().account(1), "bobby") << "the lobby vouched for the seat";
 
     // The network drops under Bobby's lobby connection (and with it the relay).
     for (int fd : bobs) ::shutdown(fd, SHUT_RDWR);
@@ -122,8 +122,8 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     Hub::pending_toast = "Connection lost - reconnecting to your game...";
     Hub::pending_rejoin = true;
     bob.flow->match_left();
-    ASSERT_TRUE(run([&] { return host.game()._away.count(1) == 1; }, 10s)) << "the host keeps the seat";
-    EXPECT_TRUE(host.game()._takeover.count(1));
+    ASSERT_TRUE(run([&] { return host.game().seating().away_since(1).has_value(); }, 10s)) << "the host keeps the seat";
+    EXPECT_TRUE(host.game().seating().taken_over(1));
 
     // Logged in again by itself, offered the game and in at once as a watcher.
     ASSERT_TRUE(run([&] { return bob.matches.size() == 2; }, 20s)) << state(bob);
@@ -142,8 +142,8 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     };
     ASSERT_TRUE(run([&] { return again.game().game_started && !again.game().watching; }, 60s)) << "the seat came back";
     EXPECT_EQ(again.game().local_player_id, 1);
-    EXPECT_TRUE(host.game()._away.empty());
-    EXPECT_TRUE(host.game().left_game.empty());
+    EXPECT_FALSE(host.game().seating().anyone_away());
+    EXPECT_FALSE(host.game().seating().anyone_left());
     const std::string seat = host.game().player_name(1);
     EXPECT_NE(std::find(host_lines.begin(), host_lines.end(), seat + " lost their connection. They may rejoin."),
               host_lines.end());

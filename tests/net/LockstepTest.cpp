@@ -83,7 +83,7 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     net.frame(60);
     EXPECT_EQ(host.inbox().dropped() - dropped_before, 5);
     EXPECT_EQ(host.turns().number(), turn) << "no skip reached the host's turn";
-    EXPECT_TRUE(host._takeover.empty());
+    EXPECT_FALSE(host.seating().any_taken_over());
     EXPECT_GE(net.links[0]->calls().refused, 2);
     net.frame(600);
     const size_t n = std::min(host.trace().lines().size(), net.game(1).trace().lines().size());

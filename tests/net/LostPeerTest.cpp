@@ -32,11 +32,11 @@ TEST(LostPeer, TheHostTakesTheSeatOverFromTheFirstTickItNeverGot) {
     const int64_t got = host.inbox().last_tick_from(2);
     net.hub->cut(2);
     net.frame(1);
-    ASSERT_TRUE(host.left_game.count(1));
-    ASSERT_TRUE(host._takeover.count(1));
-    EXPECT_EQ(host._takeover[1], got + 1);
+    ASSERT_TRUE(host.seating().has_left(1));
+    ASSERT_TRUE(host.seating().taken_over(1));
+    EXPECT_EQ(host.seating().takeover_tick(1), got + 1);
     // No account: not marked away, so the host plays the seat on without a forfeit.
-    EXPECT_TRUE(host._away.empty());
+    EXPECT_FALSE(host.seating().anyone_away());
     const int turns = host.turns().number();
     net.frame(1500);
     EXPECT_GT(host.turns().number(), turns + 3) << "the match goes on";
@@ -55,9 +55,9 @@ TEST(LostPeer, APeerGoneBeforeItsFirstTickIsTakenOverFromZeroEverywhere) {
     net.frame(3);
     for (size_t k : {size_t{0}, size_t{1}}) {
         Game& g = net.game(k);
-        ASSERT_TRUE(g._takeover.count(2)) << k;
-        EXPECT_EQ(g._takeover[2], 0) << k;
-        EXPECT_TRUE(g.left_game.count(2)) << k;
+        ASSERT_TRUE(g.seating().taken_over(2)) << k;
+        EXPECT_EQ(g.seating().takeover_tick(2), 0) << k;
+        EXPECT_TRUE(g.seating().has_left(2)) << k;
     }
     net.frame(1200);
     const size_t n = std::min(net.game(0).trace().lines().size(), net.game(1).trace().lines().size());
@@ -80,8 +80,8 @@ TEST(LostPeer, ASpectatorLeavingTakesNothingOver) {
     for (int i = 0; i < 5; ++i) watcher->poll();
     net.hub->cut(3);
     net.frame(30);
-    EXPECT_TRUE(net.game(0)._takeover.empty());
-    EXPECT_TRUE(net.game(0).left_game.empty());
+    EXPECT_FALSE(net.game(0).seating().any_taken_over());
+    EXPECT_FALSE(net.game(0).seating().anyone_left());
 }
 
 TEST(LostPeer, AnAwaySeatForfeitsAfterTheGrace) {
@@ -91,10 +91,10 @@ TEST(LostPeer, AnAwaySeatForfeitsAfterTheGrace) {
     ASSERT_TRUE(until_go(net));
     net.frame(100);
     Game& host = net.game(0);
-    EXPECT_EQ(host._seat_account[1], "bo");
+    EXPECT_EQ(host.seating().account(1), "bo");
     net.hub->cut(2);
     net.frame(1);
-    ASSERT_TRUE(host._away.count(1));
+    ASSERT_TRUE(host.seating().away_since(1).has_value());
     net.frame(60 * 20);
     EXPECT_TRUE(host.game_over);
     EXPECT_EQ(host.game_winner, 0);
@@ -113,8 +113,8 @@ TEST(LostPeer, ALeaveDuringTheBarrierStartsTheMatchWithoutThePeer) {
     net.frame(3);
     EXPECT_TRUE(host._go);
     EXPECT_TRUE(net.game(1)._go);
-    ASSERT_TRUE(host._takeover.count(2));
-    EXPECT_EQ(host._takeover[2], 0);
+    ASSERT_TRUE(host.seating().taken_over(2));
+    EXPECT_EQ(host.seating().takeover_tick(2), 0);
 }
 
 }  // namespace qel
@@ -136,14 +136,14 @@ TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
     for (int i = 0; i < 60 * 10; ++i) net.rigs[0]->tick();
     EXPECT_EQ(host.skip_takeovers, 1);
     EXPECT_GT(host.turns().number(), turn) << "the host ended the stalled turn";
-    EXPECT_TRUE(host._takeover.empty()) << "only the turn, not the seat";
+    EXPECT_FALSE(host.seating().any_taken_over()) << "only the turn, not the seat";
     // The peer comes back, follows the host, and plays its next turn itself.
     net.frame(1500);
     EXPECT_GT(host.turns().number(), turn + 3);
     const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], peer.trace().lines()[i]) << i;
     EXPECT_FALSE(peer.desynced);
-    EXPECT_EQ(host._skip_takeover_tick, -1);
+    EXPECT_EQ(host.skip_takeover_tick(), -1);
 }
 
 }  // namespace qel

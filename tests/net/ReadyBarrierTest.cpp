@@ -48,7 +48,7 @@ TEST(ReadyBarrier, TheHostStartsWithoutAMachineThatNeverReportsReady) {
     ASSERT_TRUE(host._go);
     EXPECT_TRUE(joiner._go);
     EXPECT_EQ(host.lockstep_session().never_ready(), std::set<int64_t>{3});
-    EXPECT_EQ(host._takeover.count(2), 1u) << "the host plays the silent machine's seat";
+    EXPECT_TRUE(host.seating().taken_over(2)) << "the host plays the silent machine's seat";
     EXPECT_TRUE(t.logged("Lockstep: peer 3 was not ready after 90 s - the host plays seat 2"));
     // The match goes on between the two that run, in step.
     t.frame(3000);

@@ -90,7 +90,7 @@ TEST_F(RelayMatch, TwoPeersFinishAMatchThroughTheLobbysRelay) {
     EXPECT_FALSE(a.desynced);
     EXPECT_FALSE(b.desynced);
     EXPECT_EQ(a.turn_hashes, b.turn_hashes);
-    EXPECT_EQ(a._seat_account[1], "bobby");
+    EXPECT_EQ(a.seating().account(1), "bobby");
     const size_t n = std::min(a.trace().lines().size(), b.trace().lines().size());
     EXPECT_GT(n, 500u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(a.trace().lines()[i], b.trace().lines()[i]) << i;

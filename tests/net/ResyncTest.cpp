@@ -59,7 +59,7 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
             rebuilt = true;
         }
         Game& g = net.game(1);
-        for (int k = 1; k < (g._catching_up ? Game::CATCH_UP_SPEED : 1); ++k) net.rigs[1]->tick();
+        for (int k = 1; k < (g.spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) net.rigs[1]->tick();
         back = rebuilt && !g.watching && g.game_started;
     }
     ASSERT_TRUE(rebuilt) << "the host found the drift";
@@ -74,7 +74,7 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
         << ::testing::PrintToString(host_lines);
     EXPECT_EQ(peer.local_player_id, 1);
     EXPECT_FALSE(peer.desynced);
-    EXPECT_TRUE(host._takeover.empty());
+    EXPECT_FALSE(host.seating().any_taken_over());
     const int turns = host.turns().number();
     net.frame(1500);
     EXPECT_GT(host.turns().number(), turns + 3);
@@ -103,8 +103,8 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     ASSERT_TRUE(host._go);
     net.hub->cut(2);
     net.frame(200);
-    ASSERT_TRUE(host._away.count(1));
-    ASSERT_TRUE(host._takeover.count(1));
+    ASSERT_TRUE(host.seating().away_since(1).has_value());
+    ASSERT_TRUE(host.seating().taken_over(1));
     // The same person on a new connection, watching to take the seat back.
     auto link = std::make_shared<MultiplayerManager>();
     link->local_player_name = "P2";
@@ -121,13 +121,13 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     bool back = false;
     for (int i = 0; i < 4000 && !back; ++i) {
         net.frame();
-        for (int k = 0; k < (r->game->_catching_up ? Game::CATCH_UP_SPEED : 1); ++k) r->tick();
+        for (int k = 0; k < (r->game->spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) r->tick();
         back = r->game->game_started && !r->game->watching;
     }
     ASSERT_TRUE(back);
     EXPECT_EQ(r->game->local_player_id, 1);
-    EXPECT_TRUE(host._away.empty());
-    EXPECT_TRUE(host.left_game.empty());
+    EXPECT_FALSE(host.seating().anyone_away());
+    EXPECT_FALSE(host.seating().anyone_left());
     const int turns = host.turns().number();
     for (int i = 0; i < 1500; ++i) {
         net.frame();
@@ -155,11 +155,11 @@ TEST(Rejoin, SomeoneElseCannotClaimTheSeat) {
     r.enter();
     for (int i = 0; i < 1500; ++i) {
         net.frame();
-        for (int k = 0; k < (r.game->_catching_up ? Game::CATCH_UP_SPEED : 1); ++k) r.tick();
+        for (int k = 0; k < (r.game->spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) r.tick();
     }
     EXPECT_TRUE(r.game->watching);
-    EXPECT_EQ(r.game->spectator_banner, "SPECTATING   \u00b7   Esc to leave");
-    EXPECT_TRUE(net.game(0)._takeover.count(1));
+    EXPECT_EQ(r.game->spectating().banner(), "SPECTATING   \u00b7   Esc to leave");
+    EXPECT_TRUE(net.game(0).seating().taken_over(1));
 }
 
 }  // namespace qel

@@ -67,7 +67,7 @@ TEST(WatchStart, TheLandIsCheckedByTheHostsHashAndAZeroHashAlwaysAsks) {
         EXPECT_EQ(g.turn_time_limit(), 7.0) << c.name;
         EXPECT_EQ(g.seat_count(), 2) << c.name;
         EXPECT_FALSE(g.game_settings_record.contains("password")) << c.name;
-        EXPECT_TRUE(g._catching_up) << "a plain \"log\" re-plays too";
+        EXPECT_TRUE(g.spectating().catching_up()) << "a plain \"log\" re-plays too";
     }
 }
 

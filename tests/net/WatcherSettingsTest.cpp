@@ -59,7 +59,7 @@ TEST(WatcherSettings, AnEarlyWatcherPlaysTheGamesArenaEvents) {
         json{{"players", 2}, {"sim_seed", 61}, {"turn_time", 2.0}, {"map", "Verad Izize"}, {"arma_from", 2}});
     for (int i = 0; i < 1500; ++i) {
         net.frame();
-        for (int k = 0; k < (w.game()._catching_up ? Game::CATCH_UP_SPEED : 1); ++k) w.rig->tick();
+        for (int k = 0; k < (w.game().spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) w.rig->tick();
     }
     Game& host = net.game(0);
     Game& g = w.game();

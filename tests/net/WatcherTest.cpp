@@ -43,9 +43,10 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
     for (int i = 0; i < 3000; ++i) {
         net.frame();
         // The headless driver runs one tick a frame: a catching-up watcher gets sixteen.
-        for (int k = 0; k < (w.game()._catching_up ? Game::CATCH_UP_SPEED : 1); ++k) w.rig->tick();
-        max_percent = std::max(max_percent, w.game().receiving_percent);
-        if (w.game().game_started && !w.game()._catching_up && w.game()._sim_frame > 10300) caught_up = true;
+        for (int k = 0; k < (w.game().spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) w.rig->tick();
+        max_percent = std::max(max_percent, w.game().spectating().receiving_percent());
+        if (w.game().game_started && !w.game().spectating().catching_up() && w.game()._sim_frame > 10300)
+            caught_up = true;
     }
     Game& g = w.game();
     ASSERT_TRUE(g.watching);
@@ -53,8 +54,8 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
                            << " first " << (g.inbox().pending().empty() ? -1 : g.inbox().pending().begin()->first)
                            << " owner " << g._input_owner_peer() << " host at " << host._sim_frame;
     EXPECT_GT(max_percent, 50);
-    EXPECT_EQ(g.receiving_percent, -1);
-    EXPECT_EQ(g.spectator_banner, "SPECTATING   \u00b7   Esc to leave");
+    EXPECT_EQ(g.spectating().receiving_percent(), -1);
+    EXPECT_EQ(g.spectating().banner(), "SPECTATING   \u00b7   Esc to leave");
     EXPECT_EQ(g.seat_count(), 2);
     EXPECT_EQ(g.local_player_id, -1);
     EXPECT_FALSE(g.desynced);

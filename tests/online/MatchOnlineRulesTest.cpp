@@ -92,7 +92,7 @@ TEST(OnlineBots, EveryPeerSeatsThePlansComputerPlayerAndTheHostPlaysIt) {
         std::chrono::seconds(20)));
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(net.game(i).seat_count(), 3);
-        EXPECT_EQ(net.game(i).bot_seats, std::vector<int>{2});
+        EXPECT_EQ(net.game(i).seating().bot_seats(), std::vector<int>{2});
         EXPECT_TRUE(net.game(i).is_bot(2));
         EXPECT_FALSE(net.game(i).is_bot(0));
     }
@@ -119,7 +119,7 @@ struct RankedGame {
         g.online = true;
         g.connection = std::make_shared<RosterConnection>(2, me);
         g.match_lobby = lobby;
-        g.player_to_peer = {{0, 1}, {1, 2}};
+        g.seating().set_peers({{0, 1}, {1, 2}});
         g.local_player_id = local_seat;
         g.players.resize(2, nullptr);
     }

@@ -60,8 +60,8 @@ TEST_F(HudRulesTest, ASeatThatLeftOrResignedIsReportedAndLosesItsCard) {
         SCOPED_TRACE(c.gone);
         g.resigned.assign(static_cast<size_t>(g.seat_count()), false);
         g.resigned[1] = c.resigned;
-        g.left_game.clear();
-        if (c.left) g.left_game[1] = true;
+        g.seating().set_left(1, false);
+        if (c.left) g.seating().set_left(1, true);
         EXPECT_EQ(hud->_gone(1), c.gone);
         EXPECT_EQ(hud->_gone(0), "");
         hud->_layout_cards();
@@ -75,7 +75,7 @@ TEST_F(HudRulesTest, ASeatThatLeftOrResignedIsReportedAndLosesItsCard) {
     }
     // A seat marked as not gone in the table stays.
     g.resigned.assign(static_cast<size_t>(g.seat_count()), false);
-    g.left_game[1] = false;
+    g.seating().set_left(1, false);
     EXPECT_EQ(hud->_gone(1), "");
 }
 
@@ -113,7 +113,7 @@ TEST_F(HudRulesTest, TurnsOfOtherMachinesAndComputersArePrivate) {
                           Case{"watching", true, true, false, true, false, false},
                           Case{"replaying", true, false, false, false, true, false}}) {
         SCOPED_TRACE(c.what);
-        g.bot_seats = c.bot ? std::vector<int>{mover} : std::vector<int>{};
+        g.seating().set_bots(c.bot ? std::vector<int>{mover} : std::vector<int>{}, {});
         g.online = c.online;
         g.local_player_id = c.mine ? mover : 1 - mover;
         g.watching = c.watching;

@@ -394,7 +394,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
         Game& g = *rig.game;
         g.watching = c.watching;
         g.lockstep = c.lockstep;
-        g.player_to_peer = {{g.current_player_index(), c.owner_peer}};
+        g.seating().set_peers({{g.current_player_index(), c.owner_peer}});
         int clicks = 0;
         SfxPlayer::set_observer([&](const SfxStart&) { ++clicks; });
         g.events().add(UiSoundPlayed{Game::MAP_CLICK_SOUND, g.current_player_index()});

@@ -86,7 +86,7 @@ std::vector<std::string> scripted(bool with_stages) {
     }
     if (with_stages) {
         EXPECT_EQ(stages.stage(), nullptr) << "no get-ready stage when headless";
-        EXPECT_FALSE(rig.game->_intro_hold);
+        EXPECT_FALSE(rig.game->intro_holds());
     }
     std::vector<std::string> trace = rig.game->trace().lines();
     for (std::size_t i = 0; i < trace.size() && i < lines.size(); ++i) trace[i] += " | " + lines[i];
@@ -130,15 +130,15 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
-    EXPECT_TRUE(rig.game->_intro_hold);
+    EXPECT_TRUE(rig.game->intro_holds());
     const int64_t frame = rig.game->sim_frame();
     rig.tick(30);
     EXPECT_EQ(rig.game->sim_frame(), frame) << "no tick while the stage is up";
     stages.stage()->pointer_pressed();
     stages.step(*rig.game, {1280, 720}, 0.3);
-    EXPECT_TRUE(rig.game->_intro_hold) << "the entrances still play";
+    EXPECT_TRUE(rig.game->intro_holds()) << "the entrances still play";
     stages.step(*rig.game, {1280, 720}, 0.3);
-    EXPECT_FALSE(rig.game->_intro_hold);
+    EXPECT_FALSE(rig.game->intro_holds());
     rig.tick(3);
     EXPECT_GT(rig.game->sim_frame(), frame);
 }
@@ -159,10 +159,10 @@ TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
     for (int i = 0; i < 36; ++i) stages.step(*rig.game, {1280, 720}, 0.05);
     // Five more frames of 1/60 s (the stages' own driver steps them): 1.88 s in all.
     rig.tick(5);
-    EXPECT_TRUE(rig.game->_intro_hold) << "1.88 s after the intro closed";
+    EXPECT_TRUE(rig.game->intro_holds()) << "1.88 s after the intro closed";
     EXPECT_EQ(rig.game->sim_frame(), frame) << "held ticks take no sample";
     stages.step(*rig.game, {1280, 720}, 0.05);
-    EXPECT_FALSE(rig.game->_intro_hold) << "past 1.9 s";
+    EXPECT_FALSE(rig.game->intro_holds()) << "past 1.9 s";
 }
 
 TEST_F(StagesMatchTest, ALessonHasNoMinimap) {

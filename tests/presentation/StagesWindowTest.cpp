@@ -117,11 +117,11 @@ TEST_F(StagesWindowTest, TwoSeatsFromGetReadyToResults) {
     check_oval_centre(ready, st.stage()->oval_colour());
     check_ring_and_plaque(ready, 0);
     ASSERT_NE(st.minimap(), nullptr);
-    EXPECT_TRUE(g._intro_hold);
+    EXPECT_TRUE(g.intro_holds());
 
     // A click finishes the stage; the fade and the entrances end the hold.
     st.stage()->pointer_pressed();
-    ASSERT_TRUE(w.until([&] { return !g._intro_hold; }, 600));
+    ASSERT_TRUE(w.until([&] { return !g.intro_holds(); }, 600));
 
     ASSERT_TRUE(w.until([&] { return st.stage() == nullptr; }, 120)) << "the stage fades and goes";
     auto* chat = w.screen->find_child("HUD")->add(std::make_unique<GameChat>());
@@ -145,7 +145,7 @@ TEST_F(StagesWindowTest, TwoSeatsFromGetReadyToResults) {
     w.frames(3);
     w.shot("breakdown.png");
 
-    g.receiving_percent = 42;
+    g.spectating().show_receiving(42);
     w.frames(2);
     const Image recv = w.shot("receiving_42.png");
     ASSERT_NE(st.receiving(), nullptr);
@@ -165,7 +165,7 @@ TEST_F(StagesWindowTest, SixSeatsAndADraw) {
     EXPECT_EQ(st.stage()->seats().size(), 6u);
     check_ring_and_plaque(ready, 4);
     st.stage()->pointer_pressed();
-    ASSERT_TRUE(w.until([&] { return !g._intro_hold; }, 600));
+    ASSERT_TRUE(w.until([&] { return !g.intro_holds(); }, 600));
     // Logged in, the results offer the log report and say it went.
     std::vector<std::string> notes;
     st.lobby_online = [] { return true; };

@@ -174,7 +174,7 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     g.online = true;
-    g.player_to_peer = {{0, 1}, {1, 2}};
+    g.seating().set_peers({{0, 1}, {1, 2}});
     Achievements::set_catalogue(
         {{{"id", 1}, {"name", "Win"}, {"points", 5}, {"by", "game"}, {"rule", "panoramic"}},
          {{"id", 2}, {"name", "Hit"}, {"points", 5}, {"by", "game"}, {"rule", "critical"}, {"goal", 100}},
@@ -253,7 +253,7 @@ TEST(AchievementReport, ARankedMatchStaysRankedAfterTheVerdictIsReported) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     g.online = true;
-    g.player_to_peer = {{0, 1}, {1, 2}};
+    g.seating().set_peers({{0, 1}, {1, 2}});
     g.players[1]->hp = 0;
     g._check_win_condition(true);
     ASSERT_TRUE(g.game_over);
@@ -273,7 +273,7 @@ TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
         g.online = online;
-        g.player_to_peer = {{0, 1}};  // seat 1 has no peer
+        g.seating().set_peers({{0, 1}});  // seat 1 has no peer
         g.players[1]->hp = 0;
         g._check_win_condition(true);
         ASSERT_TRUE(g.game_over);
@@ -299,7 +299,7 @@ TEST(AchievementReport, AResultSentWithoutOwnReportCountsTheDecidingTurn) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     g.online = true;
-    g.player_to_peer = {{0, 1}, {1, 2}};
+    g.seating().set_peers({{0, 1}, {1, 2}});
     Achievements::set_catalogue(
         {{{"id", 7}, {"name", "Green"}, {"points", 5}, {"by", "game"}, {"rule", "nature_damage"}, {"goal", 50}}});
     g.drain_events();

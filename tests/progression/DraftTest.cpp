@@ -219,8 +219,7 @@ TEST(Draft, APersonWhoLetsTheClockRunOutGetsAnEntryOfTheOffer) {
 
 TEST(Draft, ABotSeatPicksAfterItsDelayAndALevelZeroBotTakesOnlyFireBall) {
     Bench b("arena", 1, {12, 25, 27});
-    b.game.bot_seats = {0};
-    b.game.bot_levels = {0};
+    b.game.seating().set_bots({0}, {0});
     b.draft.start();
     ASSERT_NE(index_of(b.draft.offers[0], 12), -1) << "all three Balls are offered";
     b.advance(599);
@@ -255,7 +254,7 @@ TEST(Draft, AClashShowsTheRivalsOfferAsHiddenCards) {
 
 TEST(Draft, AStalePickFromAPeerDoesNothing) {
     Bench b("arena", 2, {12, 25, 27, 28, 29, 43, 48, 52});
-    b.game.player_to_peer = {{0, 1}, {1, 5}};
+    b.game.seating().set_peers({{0, 1}, {1, 5}});
     b.draft.start();
     b.draft.receive("draft_pick", 5, json::array({1, 0}));
     ASSERT_EQ(b.draft.picks[1].size(), 2u);

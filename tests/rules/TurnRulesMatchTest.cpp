@@ -201,7 +201,7 @@ TEST(PrivateTurns, AreABotsSeatOrAnotherMachinesSeatOnlineNeverWhileWatching) {
         ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
         Game& g = a.game();
         const int seat = g.current_player_index();
-        if (c.bot_moves) g.bot_seats = {seat};
+        if (c.bot_moves) g.seating().set_bots({seat}, {});
         g.online = c.online;
         g.local_player_id = c.mine ? seat : 1 - seat;
         g.watching = c.watching;
