@@ -111,8 +111,20 @@ private:
                 if ((x - k->x) * (x - k->x) + (y - k->y) * (y - k->y) <= k->r * k->r) return false;
             return _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y)));
         };
+        // With no crater near and every probe's pixel on the picture, a
+        // probe reads its alpha straight from the picture: the same pixel,
+        // as a probe lies within r of p.
+        const bool direct = r >= 0 && _near.empty() && _t.terrain_image && p.x - r - 1.0 >= 0.0 &&
+                            p.y - r - 1.0 >= 0.0 && p.x + r + 1.0 < _t.width && p.y + r + 1.0 < _t.height;
+        const uint8_t* alpha = direct ? _t.terrain_image->data() + 3 : nullptr;
+        const size_t row = static_cast<size_t>(_t.width);
         auto probe = [&](double x, double y) {
-            if (!solid(x, y)) return;
+            if (direct) {
+                const uint8_t a = alpha[(static_cast<size_t>(y) * row + static_cast<size_t>(x)) * 4];
+                if (a == 0 || a == PixelTerrain::HOLLOW_ALPHA) return;
+            } else if (!solid(x, y)) {
+                return;
+            }
             sx += x;
             sy += y;
             ++n;

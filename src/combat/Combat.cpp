@@ -366,7 +366,10 @@ int Combat::_summon_spot_size(const Spell* spell) {
     }
 }
 
-bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click) const {
+UnitMask::Bodies Combat::summon_bodies() const { return UnitMask::discs(match().match_surface()); }
+
+bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click,
+                             const UnitMask::Bodies* bodies) const {
     // 1.
     PixelTerrain* t = terrain();
     if (!entity.alive() || !spell || !t || !t->terrain_image) return false;
@@ -386,15 +389,16 @@ bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 c
     // 5.
     const Point2 c{click.x, click.y - r};
     // 6.
-    const UnitMask::Bodies bodies = UnitMask::discs(match().match_surface());
-    for (const UnitMask::Body& b : bodies) {
+    const UnitMask::Bodies own_bodies = bodies ? UnitMask::Bodies{} : summon_bodies();
+    const UnitMask::Bodies& all = bodies ? *bodies : own_bodies;
+    for (const UnitMask::Body& b : all) {
         if (b.tower) continue;
         const double bx = b.cx - c.x, by = b.cy - c.y;
         if (bx * bx + by * by < (r + b.r) * (r + b.r)) return false;
     }
     // 7. (the towers picked out once: every sample asks each of them)
     std::vector<const MoverSurface*> towers;
-    for (const UnitMask::Body& b : bodies)
+    for (const UnitMask::Body& b : all)
         if (b.tower) towers.push_back(b.tower);
     const int ri = static_cast<int>(r);
     const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
