@@ -449,7 +449,7 @@ TEST(BotAim, ForecastAndShotAgree) {
                                 {"turn_time", 0},
                                 {"spell_rounds", false},
                                 {"arena_books", {{"nobody", {12}}}}},
-                           test::flat_land(1200, 600, 500), test::with_bots(&c));
+                           test::flat_land(1200, 600, 500), nullptr, test::assembled(&c));
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
         g._set_player_loadouts({{id}, {12}});

@@ -91,7 +91,7 @@ TEST(BotBadInput, BotSettingsAreClamped) {
                             {"bot_levels", {-5, 9}},
                             {"bot_difficulties", {99, -3}},
                             {"bot_profiles", {-2, 40}}},
-                       test::flat_land(1200, 600, 500), test::with_bots());
+                       test::flat_land(1200, 600, 500), nullptr, test::assembled());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     ASSERT_EQ(g.seat_players.size(), 2u);
@@ -110,7 +110,7 @@ TEST(BotBadInput, BotSettingsAreClamped) {
 TEST(BotBadInput, NoSpellBarOrLandThinksNothing) {
     test::use_content();
     test::MatchRig rig(StandardRules::build(), json{{"players", 2}, {"seed", 4}, {"turn_time", 0}},
-                       test::flat_land(1200, 600, 500), test::with_bots());
+                       test::flat_land(1200, 600, 500), nullptr, test::assembled());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();

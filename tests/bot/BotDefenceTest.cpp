@@ -28,7 +28,7 @@ struct Defences : ::testing::Test {
                                                     {"turn_time", 0},
                                                     {"spell_rounds", false},
                                                     {"arena_books", {{"nobody", {12}}}}},
-                                               test::flat_land(960, 480, 400), test::with_bots());
+                                               test::flat_land(960, 480, 400), nullptr, test::assembled());
         ASSERT_TRUE(rig->start());
         rig->game->_set_player_loadouts({book, book});
         rig->tick(30);

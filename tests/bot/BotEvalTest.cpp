@@ -72,8 +72,9 @@ struct EvalMatch : ::testing::Test {
         auto land = test::flat_land(960, 480, 400);
         for (int x = 700; x < 960; ++x)
             for (int y = 0; y < 480; ++y) land->set_pixel(x, y, Color8{0, 0, 0, 0});
-        rig = std::make_unique<test::MatchRig>(
-            StandardRules::build(), json{{"players", 2}, {"seed", 3}, {"turn_time", 0}}, land, test::with_bots());
+        rig = std::make_unique<test::MatchRig>(StandardRules::build(),
+                                               json{{"players", 2}, {"seed", 3}, {"turn_time", 0}}, land, nullptr,
+                                               test::assembled());
         ASSERT_TRUE(rig->start());
         rig->tick(30);
     }

@@ -38,7 +38,7 @@ struct GroundMatch : ::testing::Test {
         test::use_content();
         rig = std::make_unique<test::MatchRig>(StandardRules::build(),
                                                json{{"players", 2}, {"seed", 3}, {"turn_time", 0}},
-                                               test::flat_land(960, 480, 400), test::with_bots());
+                                               test::flat_land(960, 480, 400), nullptr, test::assembled());
         ASSERT_TRUE(rig->start());
         rig->tick(30);
         me = rig->game->player(0);

@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "BotRig.h"
-#include "app/NullLookPorts.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotProfiles.h"
 #include "bot/BotThinking.h"
@@ -61,8 +60,8 @@ class BotMatches : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(BotMatches, ReachAVerdictWithinTheRoundLimit) {
     test::use_content();
     const MatchCase& c = GetParam();
-    test::MatchRig rig(StandardRules::build(), bots_settings(c.seats, c.extra), rolling_land(1400, 700),
-                       test::with_bots());
+    test::MatchRig rig(StandardRules::build(), bots_settings(c.seats, c.extra), rolling_land(1400, 700), nullptr,
+                       test::assembled());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     ASSERT_EQ(g.seat_players.size(), static_cast<size_t>(c.seats));
@@ -94,7 +93,8 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
     std::string verdict;
     std::vector<int64_t> light;
     {
-        test::MatchRig rig(StandardRules::build(), bots_settings(2), rolling_land(1400, 700), test::with_bots());
+        test::MatchRig rig(StandardRules::build(), bots_settings(2), rolling_land(1400, 700), nullptr,
+                           test::assembled());
         ASSERT_TRUE(rig.start());
         ASSERT_TRUE(play_out(rig, 400000));
         record = rig.game->input_replay_record();
@@ -102,8 +102,8 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
         light = rig.game->light_hashes;
         ASSERT_FALSE(record["loadouts"].empty()) << "the bots' books are recorded";
     }
-    test::MatchRig replay(StandardRules::build(), json::object(), rolling_land(1400, 700),
-                          [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
+    test::MatchRig replay(StandardRules::build(), json::object(), rolling_land(1400, 700), nullptr,
+                          test::assembled(nullptr, MatchKind::INPUT_REPLAY));
     replay.reg.set_meta(MapRegistry::GAME_SETTINGS, record["settings"]);
     replay.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
     ASSERT_TRUE(replay.start());
@@ -122,7 +122,7 @@ TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
                             {"turn_time", 0},
                             {"spell_rounds", false},
                             {"arena_books", {{"nobody", {12}}}}},
-                       rolling_land(1400, 700), test::with_bots());
+                       rolling_land(1400, 700), nullptr, test::assembled());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     const std::vector<int64_t> book(BotPlayer::LOADOUT().begin(), BotPlayer::LOADOUT().end());
@@ -174,7 +174,7 @@ struct PassRig {
                    {"turn_time", 0},
                    {"spell_rounds", false},
                    {"arena_books", {{"nobody", {12}}}}},
-              rolling_land(1400, 700), test::with_bots()) {
+              rolling_land(1400, 700), nullptr, test::assembled()) {
         ok = rig.start();
         if (!ok) return;
         Game& g = *rig.game;

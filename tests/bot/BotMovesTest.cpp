@@ -54,13 +54,14 @@ SpellPtr minion_record(int type) {
 struct MinionMoves : ::testing::Test {
     void SetUp() override { test::use_content(); }
     void start(json settings, bool seat_bot) {
-        rig = std::make_unique<test::MatchRig>(StandardRules::build(), std::move(settings),
-                                               test::flat_land(1600, 600, 500), [&](Game& g) {
-                                                   test::with_bots()(g);
-                                                   bot = std::make_shared<OpenBot>(0, 2);
-                                                   bot->clock = BotClocks::counted(1000);
-                                                   if (seat_bot) g.seat_players.emplace_back(0, bot);
-                                               });
+        rig = std::make_unique<test::MatchRig>(
+            StandardRules::build(), std::move(settings), test::flat_land(1600, 600, 500),
+            [&](Game& g) {
+                bot = std::make_shared<OpenBot>(0, 2);
+                bot->clock = BotClocks::counted(1000);
+                if (seat_bot) g.seat_players.emplace_back(0, bot);
+            },
+            test::assembled());
         ASSERT_TRUE(rig->start());
         rig->game->_set_player_loadouts({{24}, {24}});
         rig->game->local_sample = [](Game&) { return test::with_command("skip"); };
@@ -216,14 +217,15 @@ namespace {
 // end in a skip or a switch back, never a stall or a crash.
 TEST_F(MinionMoves, UnitsThatVanishMidThoughtOrMidWalk) {
     std::shared_ptr<MatchCombat> combat;
-    rig = std::make_unique<test::MatchRig>(StandardRules::build(),
-                                           json{{"players", 2}, {"seed", 3}, {"turn_time", 0}, {"spell_rounds", false}},
-                                           test::flat_land(1600, 600, 500), [&](Game& g) {
-                                               test::with_bots (&combat)(g);
-                                               bot = std::make_shared<OpenBot>(0, 2);
-                                               bot->clock = BotClocks::counted(1000);
-                                               g.seat_players.emplace_back(0, bot);
-                                           });
+    rig = std::make_unique<test::MatchRig>(
+        StandardRules::build(), json{{"players", 2}, {"seed", 3}, {"turn_time", 0}, {"spell_rounds", false}},
+        test::flat_land(1600, 600, 500),
+        [&](Game& g) {
+            bot = std::make_shared<OpenBot>(0, 2);
+            bot->clock = BotClocks::counted(1000);
+            g.seat_players.emplace_back(0, bot);
+        },
+        test::assembled(&combat));
     ASSERT_TRUE(rig->start());
     Game& g = *rig->game;
     g._set_player_loadouts({{24}, {24}});

@@ -40,7 +40,7 @@ struct CastRig {
                                                     {"turn_time", 0},
                                                     {"spell_rounds", false},
                                                     {"arena_books", {{"nobody", {12}}}}},
-                                               test::flat_land(1200, 600, 500), test::with_bots(&combat));
+                                               test::flat_land(1200, 600, 500), nullptr, test::assembled(&combat));
         if (!rig->start()) return false;
         Game& g = *rig->game;
         g._set_player_loadouts({{id}, {12}});
@@ -96,7 +96,7 @@ TEST(BotBoulder, AFlightWithOnlyItsCrackIsNeverChosen) {
     test::use_content();
     // No land at all: every boulder cracks and falls out of the arena.
     test::MatchRig rig(StandardRules::build(), json{{"players", 2}, {"seed", 3}, {"turn_time", 0}},
-                       test::flat_land(960, 480, 400), test::with_bots());
+                       test::flat_land(960, 480, 400), nullptr, test::assembled());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     Spell boulder;

@@ -56,14 +56,15 @@ struct BotTurn : ::testing::Test {
         test::use_content();
         // Given books stand alone, without the spellbook rules (as an arena game's).
         if (!books.empty()) settings["arena_books"] = json{{"nobody", {12}}};
-        rig = std::make_unique<test::MatchRig>(StandardRules::build(), std::move(settings),
-                                               test::flat_land(1200, 600, 500), [&](Game& g) {
-                                                   test::with_bots()(g);
-                                                   bot = std::make_shared<NotingBot>(0, level);
-                                                   bot->difficulty = difficulty;
-                                                   bot->clock = BotClocks::counted(1000);
-                                                   g.seat_players.emplace_back(0, bot);
-                                               });
+        rig = std::make_unique<test::MatchRig>(
+            StandardRules::build(), std::move(settings), test::flat_land(1200, 600, 500),
+            [&](Game& g) {
+                bot = std::make_shared<NotingBot>(0, level);
+                bot->difficulty = difficulty;
+                bot->clock = BotClocks::counted(1000);
+                g.seat_players.emplace_back(0, bot);
+            },
+            test::assembled());
         ASSERT_TRUE(rig->start());
         if (!books.empty()) rig->game->_set_player_loadouts(books);
         // The other seat skips every turn.

@@ -1,12 +1,11 @@
 #pragma once
-// Matches for the computer player's tests: the match rig of the controller's
-// tests with the combat side, content from the source tree and bots seated
-// on a counted clock, so every run thinks alike.
+// Matches for the computer player's tests: the root's headless bot match
+// (`test::assembled`, its combat side and bots on a counted clock, so every
+// run thinks alike) with content from the source tree.
 
 #include <memory>
 
 #include "../match/MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "core/FolderContentDir.h"
@@ -22,15 +21,6 @@ inline void use_content() {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     Loadout::reset_catalog();
     SpellBehaviours::register_all();
-}
-
-inline std::function<void(Game&)> with_bots(std::shared_ptr<MatchCombat>* out = nullptr, int64_t step_usec = 1000) {
-    return [out, step_usec](Game& g) {
-        auto c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = c;
-        if (out) *out = c;
-        BotSeating::install(g, BotClocks::counted(step_usec));
-    };
 }
 
 }  // namespace qel::test

@@ -24,7 +24,7 @@ struct SpecialMatch : ::testing::Test {
         test::use_content();
         rig = std::make_unique<test::MatchRig>(StandardRules::build(),
                                                json{{"players", seats}, {"seed", 3}, {"turn_time", 0}}, std::move(land),
-                                               test::with_bots());
+                                               nullptr, test::assembled());
         ASSERT_TRUE(rig->start());
         rig->tick(30);
     }
@@ -191,7 +191,7 @@ TEST_F(SpecialMatch, TwoFoesAndABombGive128Jobs) {
                                                 {"turn_time", 0},
                                                 {"spell_rounds", false},
                                                 {"arena_books", {{"nobody", {12}}}}},
-                                           test::flat_land(1400, 600, 500), test::with_bots());
+                                           test::flat_land(1400, 600, 500), nullptr, test::assembled());
     ASSERT_TRUE(rig->start());
     g()._set_player_loadouts({{14}, {14}, {14}});
     while (!(g().current_player_index() == 0 && g().turn_phase() == TurnPhase::MOVE)) rig->tick();

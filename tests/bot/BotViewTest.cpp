@@ -33,16 +33,18 @@ TEST(BotView, HiddenFoesStandWhereTheSideLastSawThem) {
     test::use_content();
     std::shared_ptr<MatchCombat> combat;
     std::shared_ptr<SideNotingBot> a, b;
-    test::MatchRig rig(StandardRules::build(),
-                       json{{"players", 4}, {"seed", 3}, {"turn_time", 0}, {"teams", true}, {"spell_rounds", false}},
-                       test::flat_land(1600, 600, 500), [&](Game& g) {
-                           test::with_bots (&combat)(g);
-                           a = std::make_shared<SideNotingBot>(0, 1);
-                           b = std::make_shared<SideNotingBot>(2, 1);
-                           a->clock = b->clock = BotClocks::counted(1000);
-                           g.seat_players.emplace_back(0, a);
-                           g.seat_players.emplace_back(2, b);
-                       });
+    test::MatchRig rig(
+        StandardRules::build(),
+        json{{"players", 4}, {"seed", 3}, {"turn_time", 0}, {"teams", true}, {"spell_rounds", false}},
+        test::flat_land(1600, 600, 500),
+        [&](Game& g) {
+            a = std::make_shared<SideNotingBot>(0, 1);
+            b = std::make_shared<SideNotingBot>(2, 1);
+            a->clock = b->clock = BotClocks::counted(1000);
+            g.seat_players.emplace_back(0, a);
+            g.seat_players.emplace_back(2, b);
+        },
+        test::assembled(&combat));
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     ASSERT_TRUE(g.team_mode);

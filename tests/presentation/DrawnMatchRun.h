@@ -1,16 +1,16 @@
 #pragma once
-// One scripted headless match (each seat walks, jumps and skips or lets the
-// clock run out), hashed after every tick, played either with nothing drawn
-// or with the match's looks and its lasting pieces attached and a canvas
-// frame built after every tick. Two runs that differ only in the drawing
-// must hash the same tick by tick and trace the same lines.
+// One scripted match (each seat walks, jumps and skips or lets the clock run
+// out), hashed after every tick, played either as the root's headless match
+// with nothing drawn or as its window match (its effects and sounds) with
+// the match's looks and its lasting pieces attached and a canvas frame built
+// after every tick. Two runs that differ only in the drawing must hash the
+// same tick by tick and trace the same lines.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/NullLookPorts.h"
 #include "combat/Combat.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
@@ -29,8 +29,6 @@ struct DrawnRun {
 };
 
 struct DrawnMatch {
-    // The rules the match plays by (none: the match layer's own).
-    MatchRules rules;
     nlohmann::json settings;
     int ticks = 1500;
     // Before the match enters the tree (seats, loadouts, flags).
@@ -46,13 +44,14 @@ struct DrawnMatch {
 inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
     TextureRegistry textures;  // outlives the looks
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(plan.rules, plan.settings, script_arena(), [&](Game& g) {
-        g.trace().keep_in_memory();
-        g.trace().set_exact(true);
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        if (plan.prepare) plan.prepare(g);
-    });
+    MatchRig rig(
+        MatchRules{}, plan.settings, script_arena(),
+        [&](Game& g) {
+            g.trace().keep_in_memory();
+            g.trace().set_exact(true);
+            if (plan.prepare) plan.prepare(g);
+        },
+        assembled(&combat, drawn ? MatchKind::WINDOW : MatchKind::HEADLESS_BOTS));
     MatchScript script;
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
     EXPECT_TRUE(rig.start());

@@ -27,7 +27,6 @@
 #include "presentation/ShotPiecesView.h"
 #include "presentation/WendrelLook.h"
 #include "spells/SpellBehaviours.h"
-#include "rules/StandardRules.h"
 #include "spells/arcane/ArcanePortal.h"
 #include "spells/arcane/GlyphRing.h"
 #include "units/Creature.h"
@@ -69,7 +68,6 @@ TEST_F(DrawnMatchesTest, AFlameFormMatchHashesTheSameDrawnAndNot) {
     if (flame_book().size() != 12) GTEST_SKIP() << "no spell catalogue in this run";
     bool lord_dressed = false;
     test::DrawnMatch plan;
-    plan.rules = StandardRules::build();
     plan.settings = nlohmann::json{{"players", 2}, {"sim_seed", 31}, {"turn_time", 2.0}};
     plan.prepare = [](Game& g) {
         g._staff_flags = {false, true};
@@ -98,7 +96,6 @@ TEST_F(DrawnMatchesTest, AMatchOfUnitEffectsHashesTheSameDrawnAndNot) {
     } seen;
     ObjectRef<Creature> the_decoy;
     test::DrawnMatch plan;
-    plan.rules = StandardRules::build();
     plan.settings = nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 2.0}};
     plan.before_tick = [&](Game& g, Combat& combat, int tick) {
         Player& first = *g.player(0);
@@ -167,7 +164,6 @@ TEST_F(DrawnMatchesTest, AMatchOfShotPiecesHashesTheSameDrawnAndNot) {
     size_t most_mirrored = 0;
     bool a_loose_piece = false;
     test::DrawnMatch plan;
-    plan.rules = StandardRules::build();
     plan.settings = nlohmann::json{{"players", 2}, {"sim_seed", 41}, {"turn_time", 2.0}};
     plan.before_tick = [&](Game& g, Combat& combat, int tick) {
         if (tick != 60 && tick != 400) return;
