@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "combat/CombatHost.h"
@@ -402,8 +403,22 @@ bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 c
         if (b.tower) towers.push_back(b.tower);
     const int ri = static_cast<int>(r);
     const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    // A disc wholly on the picture with no tower about reads its alphas
+    // straight: the same pixels as asking each.
+    const bool direct =
+        towers.empty() && ri >= 0 && cx - ri >= 0 && cy - ri >= 0 && cx + ri < t->width && cy + ri < t->height;
+    const uint8_t* alpha = t->terrain_image->data() + 3;
     for (int v = -ri; v <= ri; v += 2) {
         const int half = static_cast<int>(DetMath::sqrt(static_cast<double>(ri * ri - v * v)));
+        if (direct) {
+            const uint8_t* row =
+                alpha + (static_cast<size_t>(cy + v) * static_cast<size_t>(t->width) + static_cast<size_t>(cx)) * 4;
+            for (int h = -half; h <= half; h += 2) {
+                const uint8_t a = row[static_cast<ptrdiff_t>(h) * 4];
+                if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) return false;
+            }
+            continue;
+        }
         for (int h = -half; h <= half; h += 2) {
             if (t->is_solid(cx + h, cy + v)) return false;
             for (const MoverSurface* tower : towers)
