@@ -133,7 +133,7 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     sheet.answered("achievements", "MatchProgression");
     // Looks and sounds of the match on screen; a match without a window draws nothing.
     if (profile.draws) {
-        GameFx::attach(g);
+        GameFx::attach(g, std::move(needs.sound_clock_ms));
         sheet.answered("presentation", "GameFx");
         sheet.answered("player_look", "WendrelTickLook (the match's looks dress each wendrel)");
         sheet.answered("creature_look", "MinionLookHooks (the match's looks dress each minion)");

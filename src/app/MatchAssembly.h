@@ -5,6 +5,7 @@
 // comes in `MatchNeeds`, everything else the profile decides. The port sheet
 // says what answers each port, so a port left unbound shows in a test.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ struct MatchNeeds {
     // puts a fresh match of the same kind in place of this one once the
     // frame is over; the keys it starts from are on the registry by then.
     std::function<void()> reload_screen;
+    // The sound's wall clock in milliseconds on a drawn match (a test's
+    // standing clock); none: the steady clock.
+    std::function<std::int64_t()> sound_clock_ms;
 };
 
 // What answers one port of an assembled match.

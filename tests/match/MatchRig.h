@@ -34,13 +34,15 @@ inline nlohmann::json with_command(const std::string& name, nlohmann::json args 
     return s;
 }
 
-// The root's headless match (the standard rules, their hooks and the real
-// combat side) for a rig's `make`: a fixture that plays the match as the
-// shipped program does. `combat` receives the match's combat side.
+// The root's match of a kind, headless by default (the standard rules,
+// their hooks and the real combat side), for a rig's `make`: a fixture that plays the match as the
+// shipped program does. `combat` receives the match's combat side; `needs`
+// are what the test's site brings (a standing sound clock, …).
 inline std::function<std::unique_ptr<Game>()> assembled(std::shared_ptr<MatchCombat>* combat = nullptr,
-                                                        MatchKind kind = MatchKind::HEADLESS_BOTS) {
-    return [combat, kind] {
-        AssembledMatch m = MatchAssembly::build(kind);
+                                                        MatchKind kind = MatchKind::HEADLESS_BOTS,
+                                                        MatchNeeds needs = {}) {
+    return [combat, kind, needs] {
+        AssembledMatch m = MatchAssembly::build(kind, needs);
         if (combat) *combat = m.combat;
         return std::move(m.game);
     };

@@ -1,5 +1,6 @@
 #pragma once
-// A headless two-seat match with its smoke view, started at seat 0's first move.
+// A two-seat match as the window plays it, with its smoke view, started at
+// seat 0's first move.
 
 #include <filesystem>
 #include <memory>
@@ -7,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -20,14 +20,10 @@ namespace qel::test {
 struct ViewMatch {
     std::shared_ptr<MatchCombat> c;
     MatchRig rig;
+    // `server`: the lobby's match host, which shows nobody the match.
     explicit ViewMatch(nlohmann::json extra = nlohmann::json::object(), bool server = false)
-        : ViewMatch(MatchRules{}, std::move(extra), server) {}
-    explicit ViewMatch(MatchRules rules, nlohmann::json extra = nlohmann::json::object(), bool server = false)
-        : rig(std::move(rules), settings(std::move(extra)), flat_land(1280, 560, 460), [this, server](Game& g) {
-              c = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              c->server_mode = server;
-              g.services = c;
-          }) {}
+        : rig(settings(std::move(extra)), flat_land(1280, 560, 460), nullptr,
+              assembled(&c, server ? MatchKind::MATCH_HOST : MatchKind::WINDOW)) {}
     static nlohmann::json settings(nlohmann::json extra) {
         SpellLoader::set_content(std::make_shared<FolderContentDir>(std::filesystem::path(QEL_CONTENT_DIR)));
         Loadout::reset_catalog();

@@ -49,7 +49,7 @@ TEST(SmokeViewPlaces, TheMatchsCloudsAndNightHideUnitsFromTheViewingSide) {
          1.0, 1.0},
     };
     for (const Case& k : cases) {
-        ViewMatch m{StandardRules::build()};
+        ViewMatch m;
         ASSERT_TRUE(m.start()) << k.name;
         ASSERT_GT(DetMath::dist2(at_unit(m, 0), at_unit(m, 1)), 240.0 * 240.0) << "the seats stand apart";
         k.set(m);
@@ -64,7 +64,7 @@ TEST(SmokeViewPlaces, TheMatchsCloudsAndNightHideUnitsFromTheViewingSide) {
 }
 
 TEST(SmokeViewPlaces, ACloudThinsOnlyWhereTheViewerSeesAUnitInside) {
-    ViewMatch m{StandardRules::build()};
+    ViewMatch m;
     ASSERT_TRUE(m.start());
     fields::SmokeCloud* own = fields::SmokeCloud::make(m.combat(), at_unit(m, 0), 0, 96.0, 2);
     fields::SmokeCloud* foes = fields::SmokeCloud::make(m.combat(), at_unit(m, 1), 1, 96.0, 2);
@@ -83,7 +83,7 @@ TEST(SmokeViewPlaces, ACloudThinsOnlyWhereTheViewerSeesAUnitInside) {
 }
 
 TEST(SmokeViewPlaces, TheNightIsToldTheViewingSideAndLightsItsUnits) {
-    ViewMatch m{StandardRules::build()};
+    ViewMatch m;
     ASSERT_TRUE(m.start());
     NightfallField* n = NightfallField::make(m.combat(), 1);
     ASSERT_NE(n, nullptr);
@@ -101,7 +101,7 @@ TEST(SmokeViewPlaces, TheNightIsToldTheViewingSideAndLightsItsUnits) {
 }
 
 TEST(SmokeViewPlaces, APortalEndInTheFoesSmokeHidesFromOtherSides) {
-    ViewMatch m{StandardRules::build()};
+    ViewMatch m;
     ASSERT_TRUE(m.start());
     const Point2 far{at_unit(m, 1).x - 300.0, at_unit(m, 1).y - 120.0};
     ArcanePortal* p = ArcanePortal::cast(m.combat(), m.unit(1), far);
@@ -117,7 +117,7 @@ TEST(SmokeViewPlaces, APortalEndInTheFoesSmokeHidesFromOtherSides) {
 }
 
 TEST(SmokeViewPlaces, ShotsAndFieldsThatFollowTheirOwnerFadeWithIt) {
-    ViewMatch m{StandardRules::build()};
+    ViewMatch m;
     ASSERT_TRUE(m.start());
     SmokeView* v = m.view();
     ASSERT_NE(v, nullptr);
@@ -157,7 +157,7 @@ TEST(SmokeViewPlaces, ShotsAndFieldsThatFollowTheirOwnerFadeWithIt) {
 
 TEST(SmokeViewPlaces, TheLooksOfAHiddenWendrelAndItsAuraAreFaded) {
     TextureRegistry textures;  // outlives the looks
-    ViewMatch m{StandardRules::build()};
+    ViewMatch m;
     ASSERT_TRUE(m.start());
     auto* looks = m.rig.tree.root()->add(std::make_unique<MatchLooks>(m.g(), textures));
     auto* auras = m.rig.tree.root()->add(std::make_unique<AuraLooks>(m.combat()));

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/NullLookPorts.h"
 #include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -174,10 +173,7 @@ TEST(BookShotsInAMatch, AFireballFiredInAMatchLeavesItsTrailAndBurstsOnce) {
     TextureRegistry textures;
     std::shared_ptr<MatchCombat> combat;
     test::MatchRig rig(nlohmann::json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
-                       [&](Game& g) {
-                           combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                           g.services = combat;
-                       });
+                       nullptr, test::assembled(&combat));
     ASSERT_TRUE(rig.start());
     auto* looks = rig.tree.root()->add(std::make_unique<MatchLooks>(*rig.game, textures));
     looks->shots = [&] { return combat->combat().shots(); };

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -36,10 +35,9 @@ TEST(ClockPuff, TheTowersPuffPlaysOnceWhereTheRulePutsIt) {
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
     UserPaths::set_content_root(QEL_CONTENT_DIR);
     Loadout::reset_catalog();
-    MatchRig rig(duel(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchNeeds standing_clock;
+    standing_clock.sound_clock_ms = [] { return int64_t{0}; };
+    MatchRig rig(duel(), nullptr, nullptr, test::assembled(nullptr, MatchKind::WINDOW, standing_clock));
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     Node* layer = MatchFx::of(g)->projectile_container();

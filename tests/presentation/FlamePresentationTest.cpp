@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "../match/MatchRig.h"
-#include "app/NullLookPorts.h"
 #include "forms/FlameAura.h"
 #include "forms/FlameWorld.h"
 #include "match/MatchCombat.h"
@@ -25,10 +24,7 @@ struct LookedMatch {
     TextureRegistry textures;  // outlives the looks
     std::shared_ptr<MatchCombat> combat;
     test::MatchRig rig{nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 0}},
-                       test::flat_land(960, 480, 400), [this](Game& g) {
-                           combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                           g.services = combat;
-                       }};
+                       test::flat_land(960, 480, 400), nullptr, test::assembled(&combat)};
     MatchLooks* looks = nullptr;
     bool start() {
         if (!rig.start()) return false;

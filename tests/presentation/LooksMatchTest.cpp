@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "HudTestFolder.h"
-#include "app/NullLookPorts.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
@@ -38,13 +37,13 @@ LookedRun scripted(bool with_looks) {
     // Before the match: the sea under its water releases into it.
     TextureRegistry textures;
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(nlohmann::json{{"players", 3}, {"sim_seed", 2024}, {"turn_time", 3.0}}, test::script_arena(),
-                 [&](Game& g) {
-                     g.trace().keep_in_memory();
-                     g.trace().set_exact(true);
-                     combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                     g.services = combat;
-                 });
+    MatchRig rig(
+        nlohmann::json{{"players", 3}, {"sim_seed", 2024}, {"turn_time", 3.0}}, test::script_arena(),
+        [&](Game& g) {
+            g.trace().keep_in_memory();
+            g.trace().set_exact(true);
+        },
+        test::assembled(&combat));
     test::MatchScript script;
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
     EXPECT_TRUE(rig.start());

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/NullLookPorts.h"
 #include "combat/Combat.h"
 #include "combat/HealOrbs.h"
 #include "combat/Projectile.h"
@@ -60,10 +59,11 @@ void use_content() {
     Loadout::reset_catalog();
 }
 
-// A duel with its combat side, shown on a screen whose sound clock stands still.
-void on_screen(Game& g) {
-    g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-    GameFx::attach(g, [] { return int64_t{0}; });
+// The root's window match, whose sound clock stands still.
+std::function<std::unique_ptr<Game>()> on_screen(std::shared_ptr<MatchCombat>* combat = nullptr) {
+    MatchNeeds needs;
+    needs.sound_clock_ms = [] { return int64_t{0}; };
+    return test::assembled(combat, MatchKind::WINDOW, needs);
 }
 
 json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}, {"spell_rounds", false}}; }
@@ -160,17 +160,23 @@ int count_below(Node* n) {
 }
 
 class Duel {
+    // The sound hears the rig's wall clock.
+    MatchNeeds wall_clock() {
+        MatchNeeds needs;
+        needs.sound_clock_ms = [this] { return static_cast<int64_t>(rig.wall * 1000.0); };
+        return needs;
+    }
+
 public:
     explicit Duel(bool fx)
-        : rig(StandardRules::build(), duel_settings(), nullptr, [this, fx](Game& g) {
-              g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.trace().keep_in_memory();
-              g.trace().set_exact(true);
-              if (fx) {
-                  GameFx::attach(g, [this] { return static_cast<int64_t>(rig.wall * 1000.0); });
-                  g.events().attach(std::make_shared<CountingView>(r.reports));
-              }
-          }) {
+        : rig(
+              StandardRules::build(), duel_settings(), nullptr,
+              [this, fx](Game& g) {
+                  g.trace().keep_in_memory();
+                  g.trace().set_exact(true);
+                  if (fx) g.events().attach(std::make_shared<CountingView>(r.reports));
+              },
+              test::assembled(nullptr, fx ? MatchKind::WINDOW : MatchKind::HEADLESS_BOTS, wall_clock())) {
         rig.tree.tick_started.connect([this]() { note(); });
     }
 
@@ -343,7 +349,7 @@ TEST(MatchFx, TwoRunsWithEffectsMakeTheSameEntriesAndSounds) {
 
 TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     LightningField* field = LightningField::of(&g);
@@ -381,10 +387,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
         {"lockstep, a peer's turn", false, true, 2, false},
     };
     for (const Case& c : cases) {
-        MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-            g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-            GameFx::attach(g, [] { return int64_t{0}; });
-        });
+        MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
         g.watching = c.watching;
@@ -401,7 +404,7 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
 
 TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     AudioBuses& buses = AudioServer::shared().buses();
     rig.game->_replay_mute(true);
@@ -414,7 +417,7 @@ TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
 
 TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     Node* layer = MatchFx::of(g)->projectile_container();
@@ -461,7 +464,7 @@ TEST(MatchFx, BlastsUnitEffectsAndBurstsBecomeEffectAnimations) {
 
 TEST(MatchFx, TheBooksPuffsBoltsAndBankSoundsReachTheirFieldsAfterTheTick) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
@@ -494,10 +497,7 @@ TEST(MatchFx, TheBooksPuffsBoltsAndBankSoundsReachTheirFieldsAfterTheTick) {
 // goes once it is within 10 px, on frame time.
 TEST(MatchFx, ADrainPayoutsHealOrbFliesFromTheBlastToItsCaster) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-        g.services = std::make_shared<MatchCombat>(g);
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     Node* layer = MatchFx::of(g)->projectile_container();
@@ -528,7 +528,7 @@ TEST(MatchFx, ADrainPayoutsHealOrbFliesFromTheBlastToItsCaster) {
 
 TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
@@ -565,7 +565,7 @@ TEST(MatchFx, StaffItemsOfTheOutfitsGetTheirEffects) {
 
 TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
     use_content();
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, on_screen);
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
@@ -589,11 +589,7 @@ TEST(MatchFx, EntrancesPlayForWendrelsWhoseOutfitsNameOne) {
 TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen(&combat));
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
@@ -623,11 +619,7 @@ TEST(MatchFx, AnEnergiserAuraShowsWhileItsSeatHoldsTheBuff) {
 TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen(&combat));
     ASSERT_TRUE(rig.start());
     auto* looks = dynamic_cast<CombatLooks*>(MatchFx::of(*rig.game)->projectile_container()->find_child("CombatLooks"));
     ASSERT_NE(looks, nullptr);
@@ -653,11 +645,7 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
 TEST(MatchFx, AuraDiscsFollowTheCombatRecords) {
     use_content();
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [&combat](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-        GameFx::attach(g, [] { return int64_t{0}; });
-    });
+    MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen(&combat));
     ASSERT_TRUE(rig.start());
     auto* looks = dynamic_cast<AuraLooks*>(MatchFx::of(*rig.game)->projectile_container()->find_child("AuraLooks"));
     ASSERT_NE(looks, nullptr);
@@ -692,10 +680,7 @@ TEST(MatchFx, TheLongestEntranceWithItsDelayIsHowLongTheMatchWaits) {
     };
     // Sky ray 1.5 s and thunder 0.95 s, each after the 0.4 s delay.
     for (const Case k : {Case{"sky_ray", "thunder", 1.9}, Case{"thunder", "", 1.35}, Case{"", "bogus", 0.0}}) {
-        MatchRig rig(StandardRules::build(), duel_settings(), nullptr, [](Game& g) {
-            g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-            GameFx::attach(g, [] { return int64_t{0}; });
-        });
+        MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
         const char* kinds[2] = {k.first, k.second};

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "HudTestFolder.h"
-#include "app/NullLookPorts.h"
 #include "core/FolderContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/MatchCombat.h"
+#include "app/NullLookPorts.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
 #include "platform/gfx/TextureRegistry.h"
@@ -62,11 +62,8 @@ struct LookedMinions {
 LookedMinions scripted(bool with_looks) {
     TextureRegistry textures;
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 3.0}}, test::script_arena(),
-                 [&](Game& g) {
-                     combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                     g.services = combat;
-                 });
+    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 3.0}}, test::script_arena(), nullptr,
+                 test::assembled(&combat));
     test::MatchScript script;
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
     EXPECT_TRUE(rig.start());
@@ -138,10 +135,8 @@ TEST_F(MinionLooksMatchTest, TheChargingLoopPlaysUntilTheChargeEndsTheMinionLeav
     SfxPlayer::set_observer([&](const SfxStart& s) { started.push_back(s); });
     TextureRegistry textures;
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 5}}, test::script_arena(), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-    });
+    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 5}}, test::script_arena(), nullptr,
+                 test::assembled(&combat));
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     const SoundRef charge{"Audio/Elements/flame_charge.wav", 0.5};
@@ -285,10 +280,8 @@ struct HeldLooks {
 HeldLooks held(bool with_looks) {
     TextureRegistry textures;
     std::shared_ptr<MatchCombat> combat;
-    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 9}}, test::script_arena(), [&](Game& g) {
-        combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-        g.services = combat;
-    });
+    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 9}}, test::script_arena(), nullptr,
+                 test::assembled(&combat));
     EXPECT_TRUE(rig.start());
     Game& g = *rig.game;
     g.freeze_enabled = true;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "HudTestFolder.h"
-#include "app/NullLookPorts.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
@@ -28,12 +27,13 @@ using test::MatchRig;
 class StagesMatchTest : public test::HudFolder {};
 
 std::vector<std::string> scripted(bool with_stages) {
-    MatchRig rig(nlohmann::json{{"players", 3}, {"sim_seed", 2024}, {"turn_time", 3.0}}, test::script_arena(),
-                 [](Game& g) {
-                     g.trace().keep_in_memory();
-                     g.trace().set_exact(true);
-                     g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-                 });
+    MatchRig rig(
+        nlohmann::json{{"players", 3}, {"sim_seed", 2024}, {"turn_time", 3.0}}, test::script_arena(),
+        [](Game& g) {
+            g.trace().keep_in_memory();
+            g.trace().set_exact(true);
+        },
+        test::assembled());
     test::MatchScript script;
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
     MatchStages stages;
@@ -121,8 +121,7 @@ TEST_F(StagesMatchTest, TheIntroIsShownOnlyWhereAllowed) {
 }
 
 TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
-    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(),
-                 [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
+    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(), nullptr, test::assembled());
     MatchStages stages;
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
@@ -145,8 +144,7 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
 }
 
 TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
-    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(),
-                 [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
+    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(), nullptr, test::assembled());
     MatchStages stages;
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
@@ -173,8 +171,7 @@ TEST_F(StagesMatchTest, ALessonHasNoMinimap) {
         nlohmann::json settings{{"players", 2}, {"sim_seed", 7}};
         if (lesson) settings["tutorial"] = 1;
         // A generated arena: the minimap stands on the map node.
-        MatchRig rig(settings, nullptr,
-                     [](Game& g) { g.services = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs()); });
+        MatchRig rig(settings, nullptr, nullptr, test::assembled());
         MatchStages stages;
         auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
         auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());

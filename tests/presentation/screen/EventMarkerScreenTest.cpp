@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/NullLookPorts.h"
 #include "combat/Silhouette.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -41,10 +40,7 @@ struct MarkerMatch {
     std::shared_ptr<MatchCombat> combat;
     test::MatchRig rig;
     MarkerMatch()
-        : rig(settings(), test::flat_land(1280, 560, 460), [this](Game& g) {
-              combat = std::make_shared<MatchCombat>(g, NullLookPorts::heal_orbs());
-              g.services = combat;
-          }) {}
+        : rig(settings(), test::flat_land(1280, 560, 460), nullptr, test::assembled(&combat, MatchKind::WINDOW)) {}
     ~MarkerMatch() {
         Silhouette::clear_caches();
         SpellLoader::clear_cache();
