@@ -15,6 +15,7 @@
 #include "core/SolidPairs.h"
 #include "core/SpellLoader.h"
 #include "platform/image/ImageIO.h"
+#include "platform/image/RectI.h"
 #include "platform/log/Log.h"
 
 namespace qel {
@@ -172,27 +173,28 @@ std::vector<int32_t> clear_rings(const std::vector<uint8_t>& cell, int cols, int
     return d;
 }
 
-// Every cell of the terrain: the cells wholly on a picture of the terrain's
-// size a row of pixels at a time, the others (the edges) cell by cell.
-std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int cols, int rows) {
+// The cells of columns [c0, c1] and rows [r0, r1] read again from the
+// terrain: those wholly on a picture of the terrain's size a row of pixels at
+// a time, the others (the edges) cell by cell.
+void read_cells(const PixelTerrain& terrain, int cols, int rows, int c0, int c1, int r0, int r1,
+                std::vector<uint8_t>& cell) {
     constexpr int CELL = BotAim::OCC_CELL;
-    auto out = std::make_shared<BotAim::Cells>();
-    out->cell.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), uint8_t{1});
     const Image* img = terrain.terrain_image.get();
     const bool whole_picture = img && img->width() == terrain.width && img->height() == terrain.height;
-    const int inner_cols = whole_picture ? terrain.width / CELL : 0;
-    std::vector<uint64_t> acc(static_cast<size_t>(inner_cols));
-    for (int r = 0; r < rows; ++r) {
-        uint8_t* row_cells = out->cell.data() + static_cast<size_t>(r) * static_cast<size_t>(cols);
-        int from = 0;
-        if (inner_cols > 0 && (r + 1) * CELL <= terrain.height) {
+    const int inner_end = whole_picture ? std::min(c1 + 1, terrain.width / CELL) : c0;
+    std::vector<uint64_t> acc(static_cast<size_t>(std::max(0, inner_end - c0)));
+    for (int r = r0; r <= r1 && r < rows; ++r) {
+        uint8_t* row_cells = cell.data() + static_cast<size_t>(r) * static_cast<size_t>(cols);
+        int from = c0;
+        if (inner_end > c0 && (r + 1) * CELL <= terrain.height) {
             std::fill(acc.begin(), acc.end(), uint64_t{0});
             for (int y = r * CELL; y < (r + 1) * CELL; ++y) {
                 const uint8_t* px = img->data() + static_cast<size_t>(y) * static_cast<size_t>(terrain.width) * 4;
-                for (int c = 0; c < inner_cols; ++c) {
+                for (int c = c0; c < inner_end; ++c) {
                     // A cell known to be rock needs no more rows; eight pixels
                     // that are all zero (air) hold nothing solid.
-                    if (acc[static_cast<size_t>(c)] != 0) continue;
+                    uint64_t& seen = acc[static_cast<size_t>(c - c0)];
+                    if (seen != 0) continue;
                     uint64_t w[CELL / 2];
                     std::memcpy(w, px + static_cast<size_t>(c) * CELL * 4, sizeof w);
                     uint64_t bytes = 0;
@@ -200,22 +202,52 @@ std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int c
                     if (bytes == 0) continue;
                     uint64_t any = 0;
                     for (uint64_t v : w) any |= SolidPairs::lanes(v);
-                    acc[static_cast<size_t>(c)] = any;
+                    seen = any;
                 }
             }
-            for (int c = 0; c < inner_cols; ++c) row_cells[c] = acc[static_cast<size_t>(c)] != 0 ? 2 : 1;
-            from = inner_cols;
+            for (int c = c0; c < inner_end; ++c) row_cells[c] = acc[static_cast<size_t>(c - c0)] != 0 ? 2 : 1;
+            from = inner_end;
         }
-        for (int c = from; c < cols; ++c) row_cells[c] = BotAim::_cell_has_rock(terrain, c, r) ? 2 : 1;
+        for (int c = from; c <= c1 && c < cols; ++c) row_cells[c] = BotAim::_cell_has_rock(terrain, c, r) ? 2 : 1;
     }
-    out->clear = clear_rings(out->cell, cols, rows);
+}
+
+// The rings and running sums of the cells as they now stand.
+void settle(BotAim::Cells& out, int cols, int rows) {
+    out.clear = clear_rings(out.cell, cols, rows);
     const size_t stride = static_cast<size_t>(cols) + 1;
-    out->sums.assign(stride * (static_cast<size_t>(rows) + 1), 0);
+    out.sums.assign(stride * (static_cast<size_t>(rows) + 1), 0);
     for (size_t r = 0; r < static_cast<size_t>(rows); ++r)
         for (size_t c = 0; c < static_cast<size_t>(cols); ++c)
-            out->sums[(r + 1) * stride + c + 1] = (out->cell[r * static_cast<size_t>(cols) + c] == 2 ? 1 : 0) +
-                                                  out->sums[r * stride + c + 1] + out->sums[(r + 1) * stride + c] -
-                                                  out->sums[r * stride + c];
+            out.sums[(r + 1) * stride + c + 1] = (out.cell[r * static_cast<size_t>(cols) + c] == 2 ? 1 : 0) +
+                                                 out.sums[r * stride + c + 1] + out.sums[(r + 1) * stride + c] -
+                                                 out.sums[r * stride + c];
+}
+
+std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int cols, int rows) {
+    auto out = std::make_shared<BotAim::Cells>();
+    out->cell.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), uint8_t{1});
+    read_cells(terrain, cols, rows, 0, cols - 1, 0, rows - 1, out->cell);
+    settle(*out, cols, rows);
+    return out;
+}
+
+// The cells of an earlier revision with those under the changed box read
+// again: the same cells as a grid made afresh.
+std::shared_ptr<const BotAim::Cells> cells_patched(const PixelTerrain& terrain, const BotAim::Cells& had, int cols,
+                                                   int rows, RectI box) {
+    constexpr int CELL = BotAim::OCC_CELL;
+    auto out = std::make_shared<BotAim::Cells>();
+    out->cell = had.cell;
+    const int c0 = std::max(0, box.x / CELL), r0 = std::max(0, box.y / CELL);
+    const int c1 = std::min(cols - 1, (box.right() - 1) / CELL), r1 = std::min(rows - 1, (box.bottom() - 1) / CELL);
+    read_cells(terrain, cols, rows, c0, c1, r0, r1, out->cell);
+    if (out->cell == had.cell) {
+        out->clear = had.clear;
+        out->sums = had.sums;
+    } else {
+        settle(*out, cols, rows);
+    }
     return out;
 }
 
@@ -242,12 +274,18 @@ void BotAim::_grid(const PixelTerrain& terrain, Occ& occ) {
     // Revision 0 is a picture never set up through the terrain: not shared.
     thread_local Latest latest;
     const bool shared = terrain.revision() != 0;
-    if (shared && latest.terrain == &terrain && latest.revision == terrain.revision() && latest.cols == occ.cols &&
-        latest.rows == occ.rows && latest.cells) {
+    const bool same_grid =
+        shared && latest.terrain == &terrain && latest.cols == occ.cols && latest.rows == occ.rows && latest.cells;
+    if (same_grid && latest.revision == terrain.revision()) {
         occ.cells = latest.cells;
         return;
     }
-    occ.cells = cells_of(terrain, occ.cols, occ.rows);
+    // An edit since the latest grid: only the cells under what it changed
+    // are read again.
+    const std::optional<RectI> changed = same_grid ? terrain.changed_since(latest.revision) : std::nullopt;
+    if (changed && changed->empty()) occ.cells = latest.cells;
+    else if (changed) occ.cells = cells_patched(terrain, *latest.cells, occ.cols, occ.rows, *changed);
+    else occ.cells = cells_of(terrain, occ.cols, occ.rows);
     if (shared) latest = {&terrain, terrain.revision(), occ.cols, occ.rows, occ.cells};
 }
 

@@ -117,15 +117,27 @@ private:
             sy += y;
             ++n;
         };
+        // With no crater near and every probe's pixel on the picture, a
+        // probe reads its alpha straight from the picture: the same pixel,
+        // as a probe lies within r of p.
+        const bool direct = r >= 0 && _near.empty() && _t.terrain_image && p.x - r - 1.0 >= 0.0 &&
+                            p.y - r - 1.0 >= 0.0 && p.x + r + 1.0 < _t.width && p.y + r + 1.0 < _t.height;
         if (!_rock_round(p, r)) {
             // No probe can meet rock: craters only take rock away.
-        } else if (_exact) {
-            for (int rr : {r, r / 2})
-                for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
+            probe(p.x, p.y);
+        } else if (direct) {
+            const uint8_t* alpha = _t.terrain_image->data() + 3;
+            const size_t row = static_cast<size_t>(_t.width);
+            _probes(p, r, [&](double x, double y) {
+                const uint8_t a = alpha[(static_cast<size_t>(y) * row + static_cast<size_t>(x)) * 4];
+                if (a == 0 || a == PixelTerrain::HOLLOW_ALPHA) return;
+                sx += x;
+                sy += y;
+                ++n;
+            });
         } else {
-            for (const Point2& o : ring(r)) probe(p.x + o.x, p.y + o.y);
+            _probes(p, r, probe);
         }
-        probe(p.x, p.y);
         if (n > 0) {
             c.hit = true;
             c.at = {sx / n, sy / n};
@@ -142,6 +154,18 @@ private:
             return c;
         }
         return c;
+    }
+
+    // The probes round p in their order, the centre last.
+    template <class Probe>
+    void _probes(Point2 p, int r, Probe&& probe) const {
+        if (_exact) {
+            for (int rr : {r, r / 2})
+                for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
+        } else {
+            for (const Point2& o : ring(r)) probe(p.x + o.x, p.y + o.y);
+        }
+        probe(p.x, p.y);
     }
 
     // Whether the grid shows rock in the square of pixels any probe of radius

@@ -12,6 +12,7 @@
 #include "core/PixelMover.h"
 #include "core/PixelTerrain.h"
 #include "core/SpawnRules.h"
+#include "core/UnitMask.h"
 #include "combat/UnitRef.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
@@ -280,7 +281,9 @@ bool BotThinking::_summon_step(Game& game, const Spell& spell, Point2 toward, in
     if (!mc || !w || spot || k < 0) return false;
     const Combat& combat = mc->combat();
     const UnitRef caster(w);
-    auto ok = [&](double x, double y) { return combat._summon_spot_ok(caster, &spell, Point2{x, y}); };
+    // Nothing moves while the bot thinks: the bodies are made once for all the spots asked.
+    const UnitMask::Bodies bodies = combat.summon_bodies();
+    auto ok = [&](double x, double y) { return combat._summon_spot_ok(caster, &spell, Point2{x, y}, &bodies); };
     const Point2 c = BotPlayer::centre(game, *w);
     const double r = w->mover ? w->mover->radius : 16.0;
     const Point2 feet{c.x, c.y + r};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "combat/CombatHost.h"
@@ -366,7 +367,10 @@ int Combat::_summon_spot_size(const Spell* spell) {
     }
 }
 
-bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click) const {
+UnitMask::Bodies Combat::summon_bodies() const { return UnitMask::discs(match().match_surface()); }
+
+bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click,
+                             const UnitMask::Bodies* bodies) const {
     // 1.
     PixelTerrain* t = terrain();
     if (!entity.alive() || !spell || !t || !t->terrain_image) return false;
@@ -386,20 +390,35 @@ bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 c
     // 5.
     const Point2 c{click.x, click.y - r};
     // 6.
-    const UnitMask::Bodies bodies = UnitMask::discs(match().match_surface());
-    for (const UnitMask::Body& b : bodies) {
+    const UnitMask::Bodies own_bodies = bodies ? UnitMask::Bodies{} : summon_bodies();
+    const UnitMask::Bodies& all = bodies ? *bodies : own_bodies;
+    for (const UnitMask::Body& b : all) {
         if (b.tower) continue;
         const double bx = b.cx - c.x, by = b.cy - c.y;
         if (bx * bx + by * by < (r + b.r) * (r + b.r)) return false;
     }
     // 7. (the towers picked out once: every sample asks each of them)
     std::vector<const MoverSurface*> towers;
-    for (const UnitMask::Body& b : bodies)
+    for (const UnitMask::Body& b : all)
         if (b.tower) towers.push_back(b.tower);
     const int ri = static_cast<int>(r);
     const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    // A disc wholly on the picture with no tower about reads its alphas
+    // straight: the same pixels as asking each.
+    const bool direct =
+        towers.empty() && ri >= 0 && cx - ri >= 0 && cy - ri >= 0 && cx + ri < t->width && cy + ri < t->height;
+    const uint8_t* alpha = t->terrain_image->data() + 3;
     for (int v = -ri; v <= ri; v += 2) {
         const int half = static_cast<int>(DetMath::sqrt(static_cast<double>(ri * ri - v * v)));
+        if (direct) {
+            const uint8_t* row =
+                alpha + (static_cast<size_t>(cy + v) * static_cast<size_t>(t->width) + static_cast<size_t>(cx)) * 4;
+            for (int h = -half; h <= half; h += 2) {
+                const uint8_t a = row[static_cast<ptrdiff_t>(h) * 4];
+                if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) return false;
+            }
+            continue;
+        }
         for (int h = -half; h <= half; h += 2) {
             if (t->is_solid(cx + h, cy + v)) return false;
             for (const MoverSurface* tower : towers)

@@ -45,6 +45,7 @@
 #include "combat/UnitRef.h"
 #include "combat/Volcanoes.h"
 #include "core/Spell.h"
+#include "core/UnitMask.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/ObjectRef.h"
 
@@ -131,7 +132,11 @@ public:
     int _summoned_health(const Spell& spell, int player_index) const;
     void _spawn_creature(int player_index, Point2 pos, Point2 direction, double power);
     static int _summon_spot_size(const Spell* spell);
-    bool _summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click) const;
+    // `bodies`, when given, are the match's bodies as summon_bodies() makes
+    // them now: a search asking many spots makes them once.
+    bool _summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click,
+                         const UnitMask::Bodies* bodies = nullptr) const;
+    UnitMask::Bodies summon_bodies() const;
     Point2 _summon_clear_spot(Point2 centre, double r) const;
     bool _summon_disc_clear(Point2 c, double r) const;
     void _execute_summon_placement(int player_index, const UnitRef& entity, Point2 target_pos);

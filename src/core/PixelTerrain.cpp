@@ -23,6 +23,14 @@ uint64_t next_revision() {
     return ++last;
 }
 
+// The smallest rectangle holding both (either may be empty).
+RectI united(RectI a, RectI b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return RectI{x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0};
+}
+
 // Keeps coordinates far from the integer limits before they are truncated;
 // nothing beyond this can touch a picture.
 constexpr double COORD_LIMIT = 1073741824.0;  // 2^30
@@ -85,6 +93,8 @@ void PixelTerrain::init_from_image(std::shared_ptr<Image> image, const InitOptio
     _dirty_changed.clear();
     _dirty_outside.clear();
     _dirty_slot.assign(static_cast<size_t>(chunk_cols) * static_cast<size_t>(chunk_rows), 0);
+    _changes.clear();
+    _changes_base = _revision;
     _take_written();
     _build_tiles();
 }
@@ -289,7 +299,16 @@ void PixelTerrain::_mark_edit(Vec2 center, double radius, RectI written) {
 
 void PixelTerrain::_flush_dirty_chunks() {
     _revision = next_revision();
-    if (_dirty.empty()) return;
+    if (_dirty.empty()) {
+        // A flush with no marks may follow writes nobody marked: the whole
+        // picture may have changed.
+        _note_change(RectI{0, 0, width, height});
+        return;
+    }
+    RectI box;
+    for (size_t i = 0; i < _dirty.size(); ++i)
+        if (_in_grid(_dirty[i])) box = united(box, _dirty_changed[i]);
+    _note_change(box);
     // Taken out first: keys that a listener adds wait for the next flush.
     const std::vector<Vec2i> keys = std::move(_dirty);
     const std::vector<RectI> changed = std::move(_dirty_changed);
@@ -307,6 +326,26 @@ void PixelTerrain::_flush_dirty_chunks() {
         if (_in_grid(keys[i])) _display->mark_tile(keys[i], _tile_region(keys[i]), changed[i]);
     }
     if (profiling) SimProfile::add("  terrain redraw (inside others)", start);
+}
+
+void PixelTerrain::_note_change(RectI box) {
+    _changes.push_back({_revision, box});
+    if (_changes.size() <= KEPT_CHANGES) return;
+    _changes_base = _changes.front().revision;
+    _changes.erase(_changes.begin());
+}
+
+std::optional<RectI> PixelTerrain::changed_since(uint64_t since) const {
+    if (since == _revision) return RectI{};
+    size_t first = 0;
+    if (since != _changes_base) {
+        while (first < _changes.size() && _changes[first].revision != since) ++first;
+        if (first == _changes.size()) return std::nullopt;
+        ++first;
+    }
+    RectI box;
+    for (size_t i = first; i < _changes.size(); ++i) box = united(box, _changes[i].box);
+    return box;
 }
 
 void PixelTerrain::_upload_all_chunks() {

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -135,6 +136,11 @@ public:
     // Grows with every flush of edits and every new picture, so a reader that
     // kept it knows whether the rock may have changed since.
     uint64_t revision() const { return _revision; }
+    // The box of pixels that may differ from what they were at `since`, a
+    // revision of this picture (empty when nothing changed); nothing when the
+    // terrain cannot tell: a new picture came since, or the revision is older
+    // than the flushes it keeps.
+    std::optional<RectI> changed_since(uint64_t since) const;
     // The outline cache is the only state a query touches.
     const std::vector<Vec2i>& get_circle_outline(int radius) const;
     bool is_solid_circle(int cx, int cy, int radius) const;
@@ -212,6 +218,16 @@ private:
     mutable std::map<int, std::vector<Vec2i>> _outlines;
     PaletteEffect _effect = PaletteEffect::NONE;
     uint64_t _revision = 0;
+    // The last flushes' revisions and boxes, oldest first; the first follows
+    // `_changes_base`.
+    struct Change {
+        uint64_t revision = 0;
+        RectI box;
+    };
+    static constexpr size_t KEPT_CHANGES = 32;
+    std::vector<Change> _changes;
+    uint64_t _changes_base = 0;
+    void _note_change(RectI box);
 };
 
 }  // namespace qel

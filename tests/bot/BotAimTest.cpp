@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <span>
 
 #include "BotRig.h"
@@ -302,6 +303,67 @@ TEST(BotAim, WholeGridAgreesWithEveryCellAndFollowsTheRock) {
     t._flush_dirty_chunks();
     EXPECT_TRUE(BotAim::_rock_near(t, occ, 17, 17, 23, 23));
     EXPECT_FALSE(BotAim::_rock_near(t, occ, 8, 16, 15, 23));
+}
+
+// After edits the grid reads again only the cells under what changed, and
+// holds the very cells, rings and sums of a grid made afresh.
+TEST(BotAim, GridAfterEditsIsTheGridMadeAfresh) {
+    auto picture = std::make_shared<Image>(203, 141);
+    for (int y = 90; y < 141; ++y)
+        for (int x = 0; x < 203; ++x) picture->set_pixel(x, y, Color8{90, 70, 40, 255});
+    picture->set_pixel(40, 20, Color8{9, 9, 9, 255});
+    PixelTerrain::InitOptions o;
+    o.hollowed = true;
+    PixelTerrain t;
+    t.init_from_image(picture, o);
+    struct Edit {
+        const char* name;
+        std::function<void(PixelTerrain&)> run;
+    };
+    const Edit edits[] = {
+        {"a dig into the ground",
+         [](PixelTerrain& p) {
+             p.destroy_circle(Vec2{100.0f, 95.0f}, 30.0);
+         }},
+        {"a dig at the far corner",
+         [](PixelTerrain& p) {
+             p.destroy_circle(Vec2{200.0f, 138.0f}, 9.0);
+         }},
+        {"rock far from any",
+         [](PixelTerrain& p) {
+             p.create_circle(Vec2{160.0f, 15.0f}, 5, ColorF{0.5f, 0.5f, 0.5f, 1.0f});
+         }},
+        {"a dig in the air",
+         [](PixelTerrain& p) {
+             p.destroy_circle(Vec2{20.0f, 10.0f}, 4.0);
+         }},
+        {"a pixel written and flushed unmarked",
+         [](PixelTerrain& p) {
+             p.terrain_image->set_pixel(41, 20, Color8{0, 0, 0, 0});
+             p.terrain_image->set_pixel(40, 20, Color8{0, 0, 0, 0});
+             p._flush_dirty_chunks();
+         }},
+    };
+    BotAim::Occ occ;
+    BotAim::_grid(t, occ);
+    for (const Edit& e : edits) {
+        const uint64_t before = t.revision();
+        e.run(t);
+        ASSERT_TRUE(t.changed_since(before).has_value()) << e.name;
+        BotAim::_grid(t, occ);
+        // A picture never set up through a terrain shares no grid: its grid
+        // is made afresh and leaves the edited terrain's the latest.
+        PixelTerrain fresh;
+        fresh.terrain_image = std::make_shared<Image>(*t.terrain_image);
+        fresh.width = t.width;
+        fresh.height = t.height;
+        BotAim::Occ made;
+        BotAim::_grid(fresh, made);
+        ASSERT_TRUE(occ.cells && made.cells) << e.name;
+        EXPECT_EQ(occ.cells->cell, made.cells->cell) << e.name;
+        EXPECT_EQ(occ.cells->clear, made.cells->clear) << e.name;
+        EXPECT_EQ(occ.cells->sums, made.cells->sums) << e.name;
+    }
 }
 
 // A flight's squares asked in turn through one record, most of them in the

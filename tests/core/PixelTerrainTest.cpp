@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -578,6 +579,90 @@ TEST(PixelTerrain, ChangedTileKeysPerEdit) {
         EXPECT_EQ(tr.events[0], c.keys) << c.name;
         EXPECT_EQ(tr.tiles().draw_log(), c.keys) << c.name << ": the same tiles are redrawn, in order";
     }
+}
+
+// Every pixel an edit changes lies in the box the terrain reports since the
+// revision before it; a local edit reports a local box.
+TEST(PixelTerrain, ChangedBoxSinceARevisionHoldsEveryChangedPixel) {
+    Image stamp(40, 20, GRASS);
+    struct Case {
+        const char* name;
+        std::function<void(PixelTerrain&)> edit;
+    };
+    const Case cases[] = {
+        {"dig across tiles",
+         [](PixelTerrain& t) {
+             t.destroy_circle(Vec2{250.0f, 200.0f}, 45.0);
+         }},
+        {"dig at the picture's corner",
+         [](PixelTerrain& t) {
+             t.destroy_circle(Vec2{2.0f, 380.0f}, 30.0);
+         }},
+        {"circle of rock in the air",
+         [](PixelTerrain& t) {
+             t.create_circle(Vec2{400.0f, 40.0f}, 12, STONE);
+         }},
+        {"stamp",
+         [&](PixelTerrain& t) {
+             t.stamp_image(&stamp, Vec2{128.0f, 10.0f});
+         }},
+        {"bridge over the edge",
+         [](PixelTerrain& t) {
+             t.create_bridge(Vec2{500.0f, 20.0f}, 60, 4, STONE);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto img = picture(512, 384, EMPTY);
+        for (int y = 200; y < 384; ++y)
+            for (int x = 0; x < 512; ++x) img->set_pixel(x, y, GRASS);
+        Terrain tr(img);
+        const Image before = *tr.t.terrain_image;
+        const uint64_t since = tr.t.revision();
+        ASSERT_EQ(tr.t.changed_since(since), RectI{}) << c.name;
+        c.edit(tr.t);
+        const std::optional<RectI> box = tr.t.changed_since(since);
+        ASSERT_TRUE(box.has_value()) << c.name;
+        int changed = 0;
+        for (int y = 0; y < 384; ++y)
+            for (int x = 0; x < 512; ++x)
+                if (!(tr.at(x, y) == before.get_pixel(x, y))) {
+                    ++changed;
+                    EXPECT_TRUE(box->contains(x, y)) << c.name << " " << x << "," << y;
+                }
+        EXPECT_GT(changed, 0) << c.name;
+        EXPECT_LT(int64_t{box->w} * box->h, 512 * 384 / 4) << c.name;
+    }
+}
+
+// Boxes of several edits join; a new picture, a revision the terrain never
+// had and one older than the flushes it keeps give no answer; a flush
+// without marks may follow any write, so it reports the whole picture.
+TEST(PixelTerrain, ChangedBoxJoinsEditsAndKnowsItsLimits) {
+    Terrain tr(picture(512, 384, GRASS));
+    const uint64_t start = tr.t.revision();
+    tr.t.destroy_circle(Vec2{100.0f, 100.0f}, 10.0);
+    const uint64_t after_first = tr.t.revision();
+    tr.t.destroy_circle(Vec2{300.0f, 200.0f}, 10.0);
+    const RectI both = *tr.t.changed_since(start), second = *tr.t.changed_since(after_first);
+    EXPECT_TRUE(both.contains(95, 95) && both.contains(305, 205));
+    EXPECT_FALSE(second.contains(100, 100));
+    EXPECT_TRUE(second.contains(300, 200));
+    EXPECT_FALSE(tr.t.changed_since(start + 1000).has_value());
+
+    tr.set(5, 5, EMPTY);
+    tr.t._flush_dirty_chunks();
+    EXPECT_EQ(tr.t.changed_since(after_first), (RectI{0, 0, 512, 384}));
+
+    const uint64_t old = tr.t.revision();
+    for (int i = 0; i < 40; ++i) tr.t.destroy_circle(Vec2{20.0f + i, 300.0f}, 3.0);
+    EXPECT_FALSE(tr.t.changed_since(old).has_value());
+
+    const uint64_t last = tr.t.revision();
+    PixelTerrain::InitOptions o;
+    o.hollowed = true;
+    tr.t.init_from_image(picture(512, 384, GRASS), o);
+    EXPECT_FALSE(tr.t.changed_since(last).has_value());
+    EXPECT_EQ(tr.t.changed_since(tr.t.revision()), RectI{});
 }
 
 TEST(PixelTerrain, EditsWithoutAPictureOrSourceDoNothing) {
