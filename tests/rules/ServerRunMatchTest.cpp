@@ -36,7 +36,7 @@ TEST(ServerRunMatch, TheResultCountsTheDecidingTurn) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     g.online = true;
-    g.player_to_peer = {{0, 1}, {1, 2}};
+    g.seating().set_peers({{0, 1}, {1, 2}});
     Achievements::set_catalogue(
         {{{"id", 7}, {"name", "Green"}, {"points", 5}, {"by", "game"}, {"rule", "nature_damage"}, {"goal", 50}}});
     g.drain_events();

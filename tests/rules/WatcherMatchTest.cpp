@@ -74,7 +74,7 @@ struct HostAndWatcher {
     }
     // The snapshot the host sends a watcher now.
     json snapshot() {
-        host->game()._send_spectate_snapshot(3);
+        host->game().spectating().send_snapshot(3);
         return host_link->sent.empty() ? json::object() : host_link->sent.back();
     }
     void watch(json snap) {
@@ -127,12 +127,12 @@ TEST(WatcherMatch, TheCatchUpPlaysMutedAndTheSoundComesBackAfterIt) {
         ASSERT_TRUE(m.watcher->rig->start());
         ASSERT_TRUE(w.watching);
         w.drain_events();
-        EXPECT_EQ(w._catching_up, replayed > 0);
-        for (int i = 0; i < 600 && w._catching_up; ++i) m.watcher->rig->tick();
+        EXPECT_EQ(w.spectating().catching_up(), replayed > 0);
+        for (int i = 0; i < 600 && w.spectating().catching_up(); ++i) m.watcher->rig->tick();
         w.drain_events();
-        EXPECT_FALSE(w._catching_up);
+        EXPECT_FALSE(w.spectating().catching_up());
         EXPECT_EQ(mutes->on, (std::vector<bool>{true, false}));
-        EXPECT_FALSE(w.receiving_shown);
+        EXPECT_EQ(w.spectating().receiving_percent(), -1) << "the receiving cover is gone";
     }
 }
 
