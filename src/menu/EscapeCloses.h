@@ -13,7 +13,7 @@
 
 namespace qel {
 
-class KeyInput;
+struct KeyInput;
 
 class EscapeCloses : public Node, public UnhandledInputHandler {
 public:

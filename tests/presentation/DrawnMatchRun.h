@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "combat/Combat.h"
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
