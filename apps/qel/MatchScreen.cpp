@@ -193,7 +193,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     }
     g->make_picture_player = [this](Game& game, const nlohmann::json& data) {
         auto* player = game.make_child<ReplayPlayer>();
-        player->begin(game, data);
+        player->begin(game, data, _combat->combat().container_node());
         _replay = player;
     };
     g->make_resim_bar = [this](Game& game) {
@@ -541,6 +541,7 @@ void MatchScreen::on_process(double delta) {
     }
     _hard_camera_choices();
     _ensure_chat();
+    _follow_replay_turn();
     // A replay's recorded lines show as they are reached (a seek back starts them again).
     if (ReplayPlayer* player = _replay.get(); player && _chat) {
         if (player->chat_lines.size() < _replay_chat_seen) _replay_chat_seen = player->chat_lines.size();
@@ -550,6 +551,14 @@ void MatchScreen::on_process(double delta) {
         }
     }
     _overlay->queue_redraw();
+}
+
+// A picture replay's view goes to the wendrel of the seat whose turn it shows, as each turn is reached.
+void MatchScreen::_follow_replay_turn() {
+    const ReplayPlayer* player = _replay.get();
+    if (!player || player->current_seat == _replay_seat) return;
+    _replay_seat = player->current_seat;
+    if (Player* p = _replay_seat >= 0 ? _game->player(_replay_seat) : nullptr) _camera->set_target(p);
 }
 
 void MatchScreen::on_frame() {}

@@ -147,6 +147,7 @@ private:
     // This machine leaves the match for the menu (the pause menu, an end panel or stage).
     void _leave_match();
     bool _replay_key(const InputEvent& e);
+    void _follow_replay_turn();
 
     Game* _game = nullptr;
     std::shared_ptr<MatchCombat> _combat;
@@ -184,6 +185,8 @@ private:
     ObjectRef<ResimBar> _resim;
     double _lost_left = -1.0;
     size_t _replay_chat_seen = 0;
+    // The seat whose turn the picture replay showed last (-1: none yet).
+    int _replay_seat = -1;
 };
 
 }  // namespace qel

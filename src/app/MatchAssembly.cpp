@@ -4,6 +4,7 @@
 #include "app/NullPorts.h"
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
+#include "combat/Combat.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "match/MatchLobby.h"
@@ -180,7 +181,14 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
 
     g.record_input = profile.record_input;
     if (profile.recorder) {
-        g.make_recorder = [](Game&) { return std::make_shared<ReplayRecorder>(); };
+        // The frames list the combat side's shots in flight.
+        std::weak_ptr<MatchCombat> side = out.combat;
+        g.make_recorder = [side](Game&) {
+            return std::make_shared<ReplayRecorder>([side] {
+                const std::shared_ptr<MatchCombat> c = side.lock();
+                return c ? c->combat().shots() : std::vector<Projectile*>();
+            });
+        };
         sheet.answered("recorder", "ReplayRecorder");
     } else {
         sheet.empty("recorder");

@@ -6,18 +6,17 @@
 
 #include "combat/Projectile.h"
 #include "combat/ProjectileBehavior.h"
-#include "core/DetMath.h"
 #include "platform/gfx/CanvasCommandList.h"
 #include "platform/gfx/SheetAnimation.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "presentation/FadingPuff.h"
 #include "presentation/LookPictures.h"
+#include "replay/ShotCopies.h"
+#include "replay/ShotHeading.h"
 
 namespace qel {
 
 namespace {
-
-constexpr double HALF_PI = 1.5707963267948966;
 
 // Each look draws its own jitter; a counter keeps runs repeatable.
 uint64_t next_seed() {
@@ -66,9 +65,7 @@ Vector2 ShotLook::interpolated(Vector2 prev, Vector2 curr, double accumulator) {
 }
 
 float ShotLook::turned(float current, double vx, double vy, bool points_up) {
-    const bool moves = points_up ? (vx != 0.0 && vy != 0.0) : (vx != 0.0 || vy != 0.0);
-    if (!moves) return current;
-    return static_cast<float>(DetMath::atan2(vy, vx) + (points_up ? HALF_PI : 0.0));
+    return ShotHeading::turned(current, vx, vy, points_up);
 }
 
 void ShotLook::sync(double dt) {
@@ -88,25 +85,25 @@ void ShotLook::sync(double dt) {
     _sim_at = {static_cast<float>(p->position.x), static_cast<float>(p->position.y)};
     set_position(_last_at);
     _velocity = {static_cast<float>(p->vel_x), static_cast<float>(p->vel_y)};
-    const Spell* s = p->spell.get();
     const ProjectileBehavior* b = p->behavior_node.get();
-    const bool spins = b && b->spins_sprite;
-    if (_sprite && spins) _sprite->set_rotation(static_cast<float>(b->sprite_spin));
-    else if (_sprite && s && s->rotate_to_velocity)
-        _sprite->set_rotation(turned(_sprite->rotation(), p->vel_x, p->vel_y, s->sprite_points_up));
+    if (_sprite) _sprite->set_rotation(ShotHeading::next(_sprite->rotation(), *p));
     if (_sprite) _sprite->set_visible(!(b && b->hides_sprite));
     _trail(dt);
     queue_redraw();
 }
 
 // A copy the picture replay moves: it eases halfway to each shown point,
-// with no drawing offset; trail and default look as for a live shot.
+// with no drawing offset, turned by the recorded angle; trail and default
+// look as for a live shot (the comet's tail points back along the way it
+// eases, as the copy carries no velocity).
 void ShotLook::_replay_copy(Projectile& p, double dt) {
     const Vector2 net{static_cast<float>(p._net_pos.x), static_cast<float>(p._net_pos.y)};
+    const Vector2 was = _last_at;
     if (net.x != 0.0f || net.y != 0.0f) _last_at = {(_last_at.x + net.x) / 2, (_last_at.y + net.y) / 2};
     _sim_at = _last_at;
     set_position(_last_at);
-    _velocity = {static_cast<float>(p.vel_x), static_cast<float>(p.vel_y)};
+    if (_last_at.x != was.x || _last_at.y != was.y) _velocity = {_last_at.x - was.x, _last_at.y - was.y};
+    if (_sprite) _sprite->set_rotation(ShotCopies::turn_of(p));
     _trail(dt);
     queue_redraw();
 }

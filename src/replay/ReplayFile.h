@@ -11,7 +11,10 @@
 //         replay record with its turn and light hashes), "fps"
 //
 // Picture frame (ours): {"u": [[x, y, hp, facing_right, dead] per seat],
-// "c": [[owner, x, y, hp] per minion], "p": [projectile lines]}.
+// "c": [[owner, x, y, hp, spell index, id] per minion], "p": [[id, spell
+// index, x, y, angle x 100] per shot in flight]}. Files of this version
+// written before shots were kept hold text lines in "p"; they read, and
+// show no shots.
 // Tile (ours): [frame, column, row, WebP bytes] of one 128-pixel tile.
 // File names (ours): "replay_<yyyymmdd_hhmmss>[_n].qelreplay".
 //

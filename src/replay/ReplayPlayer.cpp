@@ -31,8 +31,9 @@ ReplayPlayer::ReplayPlayer() : Node("ReplayPlayer") {
     set_process_mode(ProcessMode::ALWAYS);
 }
 
-void ReplayPlayer::begin(Game& game, const nlohmann::json& data) {
+void ReplayPlayer::begin(Game& game, const nlohmann::json& data, Node& shots) {
     _game = &game;
+    _shots = std::make_unique<ShotCopies>(shots, [this](int64_t index) { return _spell_record(index); });
     if (data.contains("frames") && data["frames"].is_array())
         for (const auto& f : data["frames"]) {
             if (_frames.size() >= MAX_FRAMES) break;
@@ -121,10 +122,7 @@ void ReplayPlayer::_apply_units(const nlohmann::json& f) {
         }
     }
     _apply_minions(f.contains("c") && f["c"].is_array() ? f["c"] : nlohmann::json::array());
-    shots.clear();
-    if (f.contains("p") && f["p"].is_array())
-        for (const auto& line : f["p"])
-            if (line.is_string() && shots.size() < 256) shots.push_back(line.get<std::string>().substr(0, 128));
+    if (_shots) _shots->show(f.contains("p") ? f["p"] : nlohmann::json::array());
 }
 
 SpellPtr ReplayPlayer::_spell_record(int64_t index) {

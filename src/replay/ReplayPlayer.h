@@ -1,12 +1,13 @@
 #pragma once
 // The picture player of a replay file: it shows the recorded frames at 30 a
-// second on the seated match (the units' positions, health and facing, the
-// recorded projectile lines, terrain tiles as they changed, the water line,
+// second on the seated match (the units' positions, health and facing,
+// copies of the shots in flight, terrain tiles as they changed, the water line,
 // the match events), with pause, speed and seeking. Nothing is simulated:
 // the units are inactive and every look comes from the file.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/scene/Node.h"
 #include "core/Spell.h"
 #include "platform/scene/ObjectRef.h"
+#include "replay/ShotCopies.h"
 
 namespace qel {
 
@@ -30,8 +32,9 @@ public:
     static constexpr double SEEK_STEP = 5.0;
 
     ReplayPlayer();
-    // Builds the controls' state and shows frame 0.
-    void begin(Game& game, const nlohmann::json& data);
+    // Builds the controls' state and shows frame 0. `shots` is the match's
+    // shot container: the shots' copies go there, where the looks draw them.
+    void begin(Game& game, const nlohmann::json& data, Node& shots);
     void _seek_to(double seconds);
     // Keys: pause, slower and faster, back and on by SEEK_STEP.
     void toggle_pause() { paused = !paused; }
@@ -45,8 +48,8 @@ public:
     int current_seat = -1;
     bool ended = false;
     int water_y = -1;
-    // The current frame's projectile lines.
-    std::vector<std::string> shots;
+    // The current frame's shot copies (none before begin).
+    const ShotCopies* shot_copies() const { return _shots.get(); }
     std::vector<std::pair<std::string, std::string>> chat_lines;
     // The blasts reached in this step of playing on (none after a seek); the
     // spell is the recording's name for it, empty for none. Each is shown
@@ -91,6 +94,7 @@ private:
     std::map<int64_t, ObjectRef<Creature>> _minions;
     std::set<int64_t> _unshown;
     std::map<int64_t, SpellPtr> _records;
+    std::unique_ptr<ShotCopies> _shots;
 };
 
 }  // namespace qel

@@ -14,6 +14,8 @@
 
 namespace qel {
 
+ReplayRecorder::ReplayRecorder(RecordedShots::Shots shots) : _shots(std::move(shots)) {}
+
 void ReplayRecorder::begin(Game& game) {
     _game = &game;
     _snapshot = game.spectating().snapshot(true);
@@ -63,8 +65,8 @@ void ReplayRecorder::_capture(Game& game) {
                 nlohmann::json::array({c->owner_player_index, c->position.x, c->position.y, c->creature_hp,
                                        spell_index(c->summon_spell.get()), c->unit_id()}));
     nlohmann::json frame = {{"u", units}, {"c", minions}};
-    const std::vector<std::string> shots = game.svc().projectile_trace(game, false);
-    if (!shots.empty()) frame["p"] = shots;
+    nlohmann::json shots = _shots.rows([this](const Spell* s) { return spell_index(s); });
+    if (!shots.empty()) frame["p"] = std::move(shots);
     _frames.push_back(std::move(frame));
     if (Water* w = game.water()) {
         const int y = static_cast<int>(w->water_y_position);

@@ -1,7 +1,7 @@
 #pragma once
 // Records a match as it is shown: the opening snapshot with its terrain
 // picture, picture frames at 30 a second of the picture clock (one clock
-// step per controller callback, held or not), projectile lines, match
+// step per controller callback, held or not), the shots in flight, match
 // events, water line changes and changed terrain tiles (each tile at most
 // every half second of the picture clock), and the input log with its
 // hashes at the end. "end" saves the file.
@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "match/MatchRecorder.h"
+#include "replay/RecordedShots.h"
 #include "platform/scene/Signal.h"
 
 namespace qel {
@@ -26,6 +27,10 @@ public:
     static constexpr double TILE_EVERY = 0.5;
     // A recording stops taking frames past this many (about 4 hours).
     static constexpr size_t MAX_FRAMES = size_t{30} * 60 * 60 * 4;
+
+    // `shots`: the match's shots as the frames list them (RecordedShots::none()
+    // for a match without a combat side).
+    explicit ReplayRecorder(RecordedShots::Shots shots);
 
     // Where the file goes; the user folder's "replays/" by default.
     std::filesystem::path folder;
@@ -55,6 +60,7 @@ private:
     void _capture(Game& game);
     void _write_tiles(Game& game);
     Game* _game = nullptr;
+    RecordedShots _shots;
     nlohmann::json _snapshot;
     std::vector<nlohmann::json> _frames;
     std::vector<std::string> _spells;

@@ -23,7 +23,7 @@ struct RecordedScriptMatch {
         : rig(nlohmann::json{{"players", 2}, {"sim_seed", sim_seed}, {"turn_time", 3.0}}, script_arena(),
               [this, dir](Game& g) {
                   g.make_recorder = [this, dir](Game&) {
-                      rec = std::make_shared<ReplayRecorder>();
+                      rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
                       rec->folder = dir;
                       return rec;
                   };

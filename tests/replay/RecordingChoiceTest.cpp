@@ -32,7 +32,7 @@ TEST(RecordingChoice, QelNoReplayAndTheSandboxRecordNothing) {
         test::MatchRig rig(c.settings, test::script_arena(), [&](Game& g) {
             g.make_recorder = [&](Game&) {
                 ++made;
-                auto rec = std::make_shared<ReplayRecorder>();
+                auto rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
                 rec->folder = std::filesystem::temp_directory_path() / "qel_recording_choice";
                 return rec;
             };

@@ -1,12 +1,13 @@
 // What a recording keeps beside the frames and the player shows of it: blasts
-// named through the recording's spell list, and minions as copies that the
-// frames place and free.
+// named through the recording's spell list, and minions and shots as copies
+// that the frames place and free.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "combat/Projectile.h"
 #include "combat/UnitRef.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
@@ -51,7 +52,7 @@ struct RecordedMatch {
               StandardRules::build(), json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}}, test::script_arena(),
               [this, dir](Game& g) {
                   g.make_recorder = [this, dir](Game&) {
-                      rec = std::make_shared<ReplayRecorder>();
+                      rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
                       rec->folder = dir;
                       return rec;
                   };
@@ -106,8 +107,9 @@ TEST(ReplayEvents, BlastsAreRecordedWithTheirSpellAndShownWhenReached) {
     // Shown as the player reaches them.
     test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
     ASSERT_TRUE(view.start());
+    Node shots("Shots");
     auto* player = view.game->make_child<ReplayPlayer>();
-    player->begin(*view.game, data);
+    player->begin(*view.game, data, shots);
     std::vector<ReplayPlayer::Boom> shown = player->booms;
     for (int i = 0; i < 10; ++i) {
         view.tick();
@@ -132,8 +134,9 @@ TEST(ReplayEvents, BadBlastRowsAreSkipped) {
                                                json::array({0, "boom", 1, 2, 99}),
                                                json::array({0, "boom", 4000000000LL, -4000000000LL, 1}),
                                                json::array({0, "boom", 3, 4, 0})})}};
+    Node shots("Shots");
     auto* player = view.game->make_child<ReplayPlayer>();
-    player->begin(*view.game, data);
+    player->begin(*view.game, data, shots);
     ASSERT_EQ(player->booms.size(), 3u);
     EXPECT_EQ(player->booms[0].spell, "") << "an index beyond the list";
     EXPECT_EQ(player->booms[1].x, 1000000) << "held inside the world's reach";
@@ -162,8 +165,9 @@ TEST(ReplayEvents, MinionsAreRecordedAndShownAsCopies) {
     Game& g = *view.game;
     const size_t before = g.creatures.size();
     json data = m.rec->data();
+    Node shots("Shots");
     auto* player = g.make_child<ReplayPlayer>();
-    player->begin(g, data);
+    player->begin(g, data, shots);
     player->_seek_to(player->duration());
     ASSERT_EQ(player->minion_copies(), 1u);
     ASSERT_EQ(g.creatures.size(), before + 1);
@@ -202,13 +206,63 @@ TEST(ReplayEvents, MinionRowsThatShowNothing) {
     for (const auto& c : cases) {
         const json data = {{"frames", json::array({json{{"c", json::array({c.row})}}})},
                            {"spells", json::array({SYLPH, "Spells/../../etc/passwd", "Maps/flat.json"})}};
+        Node shots("Shots");
         auto* player = g.make_child<ReplayPlayer>();
-        player->begin(g, data);
+        player->begin(g, data, shots);
         EXPECT_EQ(player->minion_copies(), 0u) << c.why;
         EXPECT_EQ(g.creatures.size(), before) << c.why;
         g.remove_child(player);
     }
     EXPECT_FALSE(g._replay_spawn_creature(nullptr, 0)) << "no record";
+}
+
+TEST(ReplayEvents, ShotRowsMakeCopiesAndRowsOfOtherShapesShowNothing) {
+    use_content();
+    constexpr const char* ORB = "Spells/Book of Arcane/Spells/arcane_glyph_blast.json";
+    if (!SpellLoader::fetch(ORB)) GTEST_SKIP() << "no content in this run";
+    test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
+    ASSERT_TRUE(view.start());
+    const struct {
+        json rows;
+        size_t copies;
+        const char* why;
+    } cases[] = {
+        {json::array({"Orb@120,80"}), 0, "a text line of an older file"},
+        {json::array({json::array({1, 0, 120, 80})}), 0, "a row without its angle"},
+        {json::array({json::array({"1", 0, 120, 80, 0})}), 0, "an id that is no number"},
+        {json::array({json::array({1, 0, "x", 80, 0})}), 0, "a place that is no number"},
+        {json::object(), 0, "no list"},
+        {json::array({json::array({1, 0, 120, 80, 157}), json::array({1, 0, 300, 90, 0})}), 1, "one copy an id"},
+        {json::array({json::array({2, 9, 4e12, -4e12, 0})}), 1, "a spell beyond the list: the plain look"},
+    };
+    for (const auto& c : cases) {
+        const json data = {{"frames", json::array({json{{"p", c.rows}}, json::object()})},
+                           {"spells", json::array({ORB})}};
+        Node shots("Shots");
+        auto* player = view.game->make_child<ReplayPlayer>();
+        player->begin(*view.game, data, shots);
+        EXPECT_EQ(player->shot_copies()->count(), c.copies) << c.why;
+        EXPECT_EQ(shots.child_count(), c.copies) << c.why;
+        player->_seek_to(1.5 / ReplayPlayer::FPS);
+        EXPECT_EQ(shots.child_count(), 0u) << c.why << ": a frame without the shot frees it";
+        view.game->remove_child(player);
+    }
+    // The copy: the recorded spell and place, its angle, no rule of its own.
+    Node shots("Shots");
+    auto* player = view.game->make_child<ReplayPlayer>();
+    player->begin(*view.game,
+                  json{{"frames", json::array({json{{"p", cases[5].rows}}})}, {"spells", json::array({ORB})}}, shots);
+    const Projectile* copy = player->shot_copies()->copy(1);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->spell);
+    EXPECT_EQ(copy->spell->resource_path, ORB);
+    EXPECT_EQ(copy->position, (Point2{120, 80}));
+    EXPECT_FLOAT_EQ(ShotCopies::turn_of(*copy), 1.57f);
+    EXPECT_FALSE(copy->is_authoritative);
+    EXPECT_FALSE(copy->monitoring);
+    EXPECT_TRUE(copy->has_tag(ShotCopies::TAG));
+    view.game->remove_child(player);
+    EXPECT_EQ(shots.child_count(), 0u) << "the player's copies leave with it";
 }
 
 }  // namespace qel

@@ -41,11 +41,12 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
     const json file = ReplayFile::read(rec->saved_path);
     ASSERT_FALSE(file["data"]["tiles"].empty());
     ReplayPlayer* player = nullptr;
+    Node shots("Shots");
     test::MatchRig rig(json::object(), test::script_arena(), [&](Game& g) {
         g.replay_reader = [](const std::string& p) { return ReplayFile::read(p); };
         g.make_picture_player = [&](Game& game, const json& data) {
             player = game.make_child<ReplayPlayer>();
-            player->begin(game, data);
+            player->begin(game, data, shots);
         };
     });
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, rec->saved_path.string());

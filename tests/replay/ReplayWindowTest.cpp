@@ -1,7 +1,9 @@
 // The replays' pieces drawn in a real window: the re-simulation bar of an
 // input-log replay (the seek bar filled to where the replay stands, the line
 // of tick, speed and "paused"), and a picture replay's recorded blasts and
-// minion copies drawn with the match's own explosion and minion looks.
+// minion copies drawn with the match's own explosion and minion looks, its
+// shots in flight drawn where they flew and its view following the seat
+// whose turn it shows.
 // Pictures are kept as test-output/replay/*.png.
 
 #include <SDL.h>
@@ -9,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "MatchScreen.h"
+#include "combat/Projectile.h"
 #include "core/FolderContentDir.h"
 #include "core/Loadout.h"
 #include "core/SpellLoader.h"
@@ -34,6 +38,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/MinionLook.h"
 #include "presentation/ResimBarView.h"
+#include "presentation/ShotLook.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -49,6 +54,8 @@ using nlohmann::json;
 
 constexpr const char* SYLPH = "Spells/Book of Frost/Spells/summon_sylph.json";
 constexpr const char* BLAST = "Spells/Book of Arcane/Spells/arcane_flash.json";
+// A plain ball with a picture of its own and no behaviour.
+constexpr const char* ORB = "Spells/Book of Arcane/Spells/arcane_glyph_blast.json";
 
 struct Screen {
     SceneTree tree;
@@ -146,7 +153,7 @@ fs::path record_match(const fs::path& dir, int ticks) {
         json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(),
         [&](Game& g) {
             g.make_recorder = [&](Game&) {
-                rec = std::make_shared<ReplayRecorder>();
+                rec = std::make_shared<ReplayRecorder>([&combat] { return combat->combat().shots(); });
                 rec->folder = dir;
                 return rec;
             };
@@ -156,6 +163,37 @@ fs::path record_match(const fs::path& dir, int ticks) {
     rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
     EXPECT_TRUE(rig.start());
     rig.tick(ticks);
+    EXPECT_TRUE(rec && rec->save());
+    return rec ? rec->saved_path : fs::path();
+}
+
+// A recorded offline match on a wide field, with the recorder the root
+// gives a window's match: the first seat casts `spell` at its first turn, and
+// the recording goes on until the second seat's turn has run a second; the
+// file's path.
+fs::path record_cast(const fs::path& dir, const SpellPtr& spell) {
+    std::shared_ptr<ReplayRecorder> rec;
+    test::MatchRig rig(
+        json{{"players", 2}, {"sim_seed", 9}, {"turn_time", 0}}, test::flat_land(2560, 640, 500),
+        [&](Game& g) {
+            g.make_recorder = [&, root = g.make_recorder](Game& game) {
+                rec = std::dynamic_pointer_cast<ReplayRecorder>(root(game));
+                if (rec) rec->folder = dir;
+                return rec;
+            };
+        },
+        test::assembled(nullptr, MatchKind::WINDOW));
+    EXPECT_TRUE(rig.start());
+    EXPECT_GT(rig.until(TurnPhase::MOVE), 0);
+    EXPECT_EQ(rig.game->current_player_index(), 0);
+    const Vec2 at = rig.game->player(0)->position;
+    EXPECT_TRUE(rig.game->_on_spell_selected(spell));
+    // Up and towards the middle of the field, so the ball arcs over the land.
+    const double toward = at.x < 1280 ? 1.0 : -1.0;
+    rig.script.push_back(test::with_command("cast", json{at.x + toward * 300, at.y - 300, 14}));
+    for (int i = 0; i < 3000 && rig.game->current_player_index() != 1; ++i) rig.tick();
+    EXPECT_EQ(rig.game->current_player_index(), 1);
+    rig.tick(60);
     EXPECT_TRUE(rec && rec->save());
     return rec ? rec->saved_path : fs::path();
 }
@@ -299,6 +337,91 @@ TEST_F(ReplayWindow, RecordedBlastsAndMinionCopiesAreDrawnWithTheMatchLooks) {
     const auto own = EffectAnimation::explosion_of(*blast);
     EXPECT_EQ(boom->look().sheet, own ? own->sheet : std::string(EffectAnimation::ARCANE_EXPLOSION));
     EXPECT_GT(drawn_by(*boom, blast_at, 16, "replay_blast"), 150) << "the explosion is drawn";
+}
+
+TEST_F(ReplayWindow, ShotsInFlightAreDrawnWhereTheyFlewAndTheViewFollowsTheTurn) {
+    const SpellPtr orb = SpellLoader::fetch(ORB);
+    if (!orb || !orb->projectile_texture) GTEST_SKIP() << "no content in this run";
+    dir = temp_dir("shots");
+    const fs::path file = record_cast(dir, orb);
+    ASSERT_FALSE(file.empty());
+    const json data = ReplayFile::read(file)["data"];
+    const json& frames = data["frames"];
+    // The frames that list the ball; the middle one is where it is shown.
+    std::vector<size_t> flying;
+    for (size_t f = 0; f < frames.size(); ++f)
+        if (frames[f].contains("p") && !frames[f]["p"].empty()) flying.push_back(f);
+    ASSERT_GT(flying.size(), 6u) << "the ball flew for a while";
+    const size_t mid = flying[flying.size() / 2];
+    const json row = frames[mid]["p"][0];
+    ASSERT_EQ(row.size(), 5u) << "id, spell, x, y, angle";
+    EXPECT_EQ(data["spells"][row[1].get<size_t>()], ORB);
+    const Vector2 ball_at{row[2].get<float>(), row[3].get<float>()};
+    // Where the second seat's turn opens.
+    int64_t turn_frame = -1;
+    for (const json& e : data["events"])
+        if (e.is_array() && e.size() >= 3 && e[1] == "turn" && e[2] == 1) turn_frame = e[0].get<int64_t>();
+    ASSERT_GT(turn_frame, static_cast<int64_t>(flying.back()));
+
+    MapRegistry& reg = MapRegistry::instance();
+    reg.set_meta(MapRegistry::REPLAY_PATH, file.string());
+    reg.set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
+    Screen s;
+    if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    ASSERT_TRUE(s.until([&] { return s.screen->replay_player() != nullptr; }, 600));
+    ReplayPlayer& player = *s.screen->replay_player();
+    Game& g = *s.screen->game();
+    GameCamera& camera = *s.screen->camera();
+    s.key(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(player.paused);
+    // As the cast begins, the view is on the first seat, whose turn it is.
+    player._seek_to(static_cast<double>(flying.front()) / ReplayPlayer::FPS);
+    EXPECT_EQ(player.current_seat, 0);
+    ASSERT_TRUE(s.until([&] { return camera.follow_target.get() == g.player(0); }, 5));
+
+    // Mid-flight: the copy stands where the ball flew, drawn by the shot look with its picture.
+    player._seek_to((static_cast<double>(mid) + 0.5) / ReplayPlayer::FPS);
+    ASSERT_EQ(player.shot_copies()->count(), 1u);
+    const Projectile* copy = player.shot_copies()->copy(row[0].get<int64_t>());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->is_authoritative);
+    EXPECT_TRUE(copy->has_tag(ShotCopies::TAG));
+    s.until([] { return false; }, 20);
+    ShotLook* look = find_in<ShotLook>(s.screen);
+    ASSERT_NE(look, nullptr) << "the copy has the shot look";
+    ASSERT_NE(look->sprite(), nullptr) << "with the spell's picture";
+    EXPECT_NEAR(look->position().x, ball_at.x, 1.0);
+    EXPECT_NEAR(look->position().y, ball_at.y, 1.0);
+    camera.take_manual(ball_at);
+    s.until([] { return false; }, 20);
+    const Vector2 on_screen = camera.world_to_screen(ball_at);
+    EXPECT_TRUE(on_screen.x > 16 && on_screen.x < 1264 && on_screen.y > 16 && on_screen.y < 704);
+    const Image with = s.shot("replay_shot_copy.png");
+    look->hide();
+    const Image without = s.shot("replay_shot_copy_hidden.png");
+    look->show();
+    EXPECT_GT(changed(with, without, Rect2{on_screen.x - 12, on_screen.y - 12, 24, 24}), 40) << "the ball is drawn";
+    // Past the flight the copy leaves with its look, and no blast of its own is drawn.
+    player._seek_to((static_cast<double>(flying.back()) + 1.5) / ReplayPlayer::FPS);
+    EXPECT_EQ(player.shot_copies()->count(), 0u);
+    s.until([] { return false; }, 5);
+    EXPECT_EQ(find_in<ShotLook>(s.screen), nullptr);
+
+    // The second seat's turn: the view goes to its wendrel, also from a view taken by hand.
+    const Player* next = g.player(1);
+    ASSERT_NE(next, nullptr);
+    const Vector2 next_at{next->position.x, next->position.y};
+    player._seek_to((static_cast<double>(turn_frame) + 0.5) / ReplayPlayer::FPS);
+    ASSERT_EQ(player.current_seat, 1);
+    ASSERT_TRUE(s.until([&] { return camera.follow_target.get() == next; }, 5));
+    EXPECT_FALSE(camera.manual);
+    const Vector2 from = camera.position();
+    s.until([] { return false; }, 120);
+    const Vector2 to = camera.position();
+    auto distance = [](Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    EXPECT_LT(distance(to, next_at), distance(from, next_at)) << "the view moves towards the seat to play";
+    const Vector2 seen = camera.world_to_screen(next_at);
+    EXPECT_TRUE(seen.x > 0 && seen.x < 1280 && seen.y > 0 && seen.y < 720) << seen.x << " " << seen.y;
 }
 
 }  // namespace qel
