@@ -12,6 +12,9 @@ namespace {
 
 constexpr int SLOTS_PER_BOOK = 12;
 constexpr std::string_view BOOK_PREFIX = "Spells/Book of ";
+// Imp Destruction turns living imps into launchers; the match's imps come from Summon Imps.
+constexpr int IMP_DESTRUCTION_ID = 7;
+constexpr int SUMMON_IMPS_ID = 6;
 
 }  // namespace
 
@@ -44,6 +47,14 @@ SpellPtr GallerySpells::summon_casting(const Spell& spell) {
                 if (own && own->spell_id == spell.spell_id) return s;
         }
     return nullptr;
+}
+
+SpellPtr GallerySpells::summon_acted_on(const Spell& spell) {
+    const bool on_minions =
+        spell.spell_id == IMP_DESTRUCTION_ID || spell.drain_minions_to_heal || spell.destroys_all_minions;
+    if (!on_minions) return nullptr;
+    SpellPtr imps = Loadout::by_id(SUMMON_IMPS_ID);
+    return imps && imps->summon_creature ? imps : nullptr;
 }
 
 std::vector<GallerySpell> GallerySpells::first_of_each_book(const std::vector<GallerySpell>& spells, int per_book) {

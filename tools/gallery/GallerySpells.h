@@ -33,6 +33,10 @@ public:
     // The first summon of the books whose minion casts the spell (none: no
     // minion of the books has it).
     static SpellPtr summon_casting(const Spell& spell);
+    // The summon whose minion a spell acts on (the caster's imp for a spell
+    // that acts on imps, on the caster's minions or on every minion), made
+    // beside the caster before the spell is picked; none for other spells.
+    static SpellPtr summon_acted_on(const Spell& spell);
     // The book's name as its folder gives it ("Spells/Book of Seas/" -> "Seas").
     static std::string book_name(int book);
 };

@@ -10,9 +10,6 @@ struct Reason {
 };
 
 constexpr Reason REASONS[] = {
-    {7, "it turns living imps into launchers; the match holds none, and with nothing to act on it only ends the turn"},
-    {69, "it drains the caster's minions into its wendrel; the match holds none"},
-    {70, "it swallows minions and leaves its rot where each stood; the match holds none"},
     {71, "it changes only the caster (a lich's head), and the caster's body is left out of the check"},
     {119, "it ends cooldowns and gives charges back; it draws nothing"},
     {179, "it only tints the caster, whose body is left out of the check; its aura shows once the wendrel flies"},

@@ -58,10 +58,15 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 // A cast is drawn on every second frame from the pick; the frames between
 // tick without a picture.
 constexpr int DRAWN_EVERY = 2;
-// A spell only a minion casts: its minion stands this far from the caster,
-// and has this many frames to land before it is picked.
+// A spell only a minion casts, or one acting on the caster's minions: the
+// minion stands this far from the caster, and has this many frames to land
+// before the spell is picked.
 constexpr float MINION_BESIDE = 60.0f;
 constexpr int LANDING_FRAMES = 240;
+// A spell that drains the caster's minions to heal it drains only while the
+// caster is hurt: it is hurt by more than its imp's health, so the drain
+// takes the imp whole.
+constexpr int DRAINED_CASTER_HURT = 40;
 
 ScriptStep move_to(Vector2 arena_point) {
     ScriptStep s;
@@ -182,7 +187,8 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     Vector2 hold_at;
     Vector2 caster_at;
     std::vector<Vector2> acted;  // arena points the spell acted at
-    Creature* minion = nullptr;  // the caster, for a spell only a minion casts
+    Creature* minion = nullptr;  // the caster, for a spell only a minion casts, or the minion acted on
+    bool minion_casts = false;
 
     const auto rel = [&]() { return pick < 0 ? -1 : frame - pick; };
     const auto passed = [&]() { return g.turns().number() != turn || g.current_player_index() != 0 || g.game_over; };
@@ -253,9 +259,10 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                 turn = g.turns().number();
                 // The match refuses the wendrel a minion's own spell: the
                 // minion its summon makes stands beside the caster and casts it.
-                const SpellPtr summon = g.cast_rules().refusal(spell.record.get(), me).empty()
-                                            ? nullptr
-                                            : GallerySpells::summon_casting(*spell.record);
+                // A spell acting on minions finds the caster's own minion there.
+                minion_casts = !g.cast_rules().refusal(spell.record.get(), me).empty();
+                const SpellPtr summon = minion_casts ? GallerySpells::summon_casting(*spell.record)
+                                                     : GallerySpells::summon_acted_on(*spell.record);
                 if (!summon) {
                     pick_spell();
                     break;
@@ -268,12 +275,18 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                     stage = Stage::DONE;
                     break;
                 }
+                if (spell.record->drain_minions_to_heal) me->take_damage(DRAINED_CASTER_HURT);
                 staged = frame;
                 stage = Stage::LANDING;
                 break;
             }
             case Stage::LANDING:
                 if (frame - staged < LANDING_FRAMES && !(minion->mover && minion->mover->on_ground)) break;
+                if (!minion_casts) {
+                    acted.push_back(shown(minion->position));
+                    pick_spell();
+                    break;
+                }
                 // What the next-unit key sends.
                 screen->local_input().push("cycle");
                 staged = frame;
