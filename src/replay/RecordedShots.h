@@ -17,7 +17,7 @@
 namespace qel {
 
 class Projectile;
-class Spell;
+struct Spell;
 
 class RecordedShots {
 public:

@@ -210,6 +210,17 @@ protected:
         reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
         if (!dir.empty()) fs::remove_all(dir);
     }
+    // Opens the picture of a replay file in the window and holds it; false
+    // without a display. A player that never comes fails the test.
+    static bool open_picture(Screen& s, const fs::path& file) {
+        MapRegistry& reg = MapRegistry::instance();
+        reg.set_meta(MapRegistry::REPLAY_PATH, file.string());
+        reg.set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
+        if (!s.open()) return false;
+        EXPECT_TRUE(s.until([&] { return s.screen->replay_player() != nullptr; }, 600));
+        if (ReplayPlayer* player = s.screen->replay_player(); player && !player->paused) s.key(SDL_SCANCODE_SPACE);
+        return true;
+    }
     fs::path dir;
 };
 
@@ -288,14 +299,10 @@ TEST_F(ReplayWindow, RecordedBlastsAndMinionCopiesAreDrawnWithTheMatchLooks) {
                            [](const json& e) { return e.is_array() && e[0].is_number() && e[0].get<int>() > 90; });
     events.insert(at, json::array({90, "boom", int(blast_at.x), int(blast_at.y), sylph_index + 1}));
     const fs::path edited = ReplayFile::save(rec["meta"], data, dir, "edited");
-    MapRegistry& reg = MapRegistry::instance();
-    reg.set_meta(MapRegistry::REPLAY_PATH, edited.string());
-    reg.set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
     Screen s;
-    if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
-    ASSERT_TRUE(s.until([&] { return s.screen->replay_player() != nullptr; }, 600));
+    if (!open_picture(s, edited)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    ASSERT_NE(s.screen->replay_player(), nullptr);
     ReplayPlayer& player = *s.screen->replay_player();
-    s.key(SDL_SCANCODE_SPACE);
     ASSERT_TRUE(player.paused);
     GameCamera& camera = *s.screen->camera();
     // What a look adds to the picture: the window with it and without it.
@@ -363,17 +370,13 @@ TEST_F(ReplayWindow, ShotsInFlightAreDrawnWhereTheyFlewAndTheViewFollowsTheTurn)
         if (e.is_array() && e.size() >= 3 && e[1] == "turn" && e[2] == 1) turn_frame = e[0].get<int64_t>();
     ASSERT_GT(turn_frame, static_cast<int64_t>(flying.back()));
 
-    MapRegistry& reg = MapRegistry::instance();
-    reg.set_meta(MapRegistry::REPLAY_PATH, file.string());
-    reg.set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
     Screen s;
-    if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
-    ASSERT_TRUE(s.until([&] { return s.screen->replay_player() != nullptr; }, 600));
+    if (!open_picture(s, file)) GTEST_SKIP() << "no display or no OpenGL 3.3";
+    ASSERT_NE(s.screen->replay_player(), nullptr);
     ReplayPlayer& player = *s.screen->replay_player();
+    ASSERT_TRUE(player.paused);
     Game& g = *s.screen->game();
     GameCamera& camera = *s.screen->camera();
-    s.key(SDL_SCANCODE_SPACE);
-    ASSERT_TRUE(player.paused);
     // As the cast begins, the view is on the first seat, whose turn it is.
     player._seek_to(static_cast<double>(flying.front()) / ReplayPlayer::FPS);
     EXPECT_EQ(player.current_seat, 0);
