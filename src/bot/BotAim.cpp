@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bot/BotFootprint.h"
+#include "bot/BotFloor.h"
 #include "combat/Silhouette.h"
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
@@ -446,7 +447,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             out.ticks = step;
             return out;
         }
-        const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+        const int px = BotFloor::px(x), py = BotFloor::px(y);
         const bool skip_shooter = short_stop || step < HOMING_START;
         if (!rim.empty()) {
             // 6. footprint

@@ -12,6 +12,7 @@
 
 #include "bot/BotAim.h"
 #include "bot/BotSpecial.h"
+#include "bot/BotFloor.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "match/Game.h"
@@ -172,7 +173,7 @@ private:
     // r round p can read (a probe's pixel is its coordinates truncated).
     bool _rock_round(Point2 p, int r) const {
         if (!(std::fabs(p.x) < 1e9) || !(std::fabs(p.y) < 1e9)) return true;
-        const int fx = static_cast<int>(std::floor(p.x)), fy = static_cast<int>(std::floor(p.y));
+        const int fx = BotFloor::px(p.x), fy = BotFloor::px(p.y);
         return BotAim::_rock_near(_t, _occ, fx - r - 1, fy - r - 1, fx + r + 1, fy + r + 1);
     }
 
