@@ -404,7 +404,8 @@ TEST(BotAim, GridRingsAndSumsAreWhatTheyCount) {
                         near = std::min(near, std::max(std::abs(cc - c), std::abs(rr - r)));
                         if (rr <= r && cc <= c) ++above_left;
                     }
-                ASSERT_EQ(occ.cells->clear[static_cast<size_t>(r * cols + c)], near - 1) << k.name << " " << c << "," << r;
+                ASSERT_EQ(occ.cells->clear[static_cast<size_t>(r * cols + c)], near - 1)
+                    << k.name << " " << c << "," << r;
                 ASSERT_EQ(occ.cells->sums[static_cast<size_t>((r + 1) * (cols + 1) + c + 1)], above_left)
                     << k.name << " " << c << "," << r;
             }
