@@ -236,7 +236,7 @@ void Hub::_page_ranked() {
     rank->set_name("RankCard");
     rank->add(MenuPortraits::portrait(MenuPortraits::own_outfit(), _lobby.account.value("rating", 0),
                                       online ? _lobby.account.value("games", 0) : 0));
-    rank->add(UiKit::label(league, 16));
+    rank->add(UiKit::label(league, 16))->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     if (_lobby.is_ranked()) {
         _page->add(UiKit::label(
             "Match found against " + HubLists::plain(_lobby.ranked_match.value("opponent", std::string("?")), 32), 15));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/input/EscapeKey.h"
 #include "platform/input/InputRouter.h"
-#include "platform/input/Key.h"
 #include "platform/input/MouseButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HBoxContainer.h"
@@ -190,7 +190,7 @@ void KeybindPanel::handle_capture(InputEvent& event) {
     const KeyInput* k = event.as_key();
     if (!k || !k->pressed || k->echo) return;
     event.consume();
-    if (k->physical == Key::ESCAPE || k->key == Key::layout_special(Key::ESCAPE)) {
+    if (EscapeKey::is(*k)) {
         _capture = {};
         _fill();
         return;
