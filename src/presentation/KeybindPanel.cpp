@@ -43,6 +43,7 @@ KeybindPanel::KeybindPanel() : VBoxContainer("KeybindPanel") {
     auto hint = UiKit::label(HINT, 14, UiKit::MUTED);
     hint->set_autowrap(AutowrapMode::WORD);
     hint->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    hint->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     head->add(std::move(hint));
     Button* reset = head->add(UiKit::link("Reset to defaults", 14));
     reset->pressed.connect(this, [this]() { reset_defaults(); });
