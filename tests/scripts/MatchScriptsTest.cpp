@@ -454,7 +454,7 @@ TEST_F(MatchScriptsTest, EverySeatMakesItsEntranceAfterGetReady) {
     ASSERT_EQ(entrances.size(), seats.size()) << output;
     for (size_t s = 0; s < seats.size(); ++s) {
         SCOPED_TRACE("seat " + std::to_string(s));
-        const auto [sx, sy] = seats[s];
+        const long sx = seats[s].first, sy = seats[s].second;
         const bool found = std::any_of(entrances.begin(), entrances.end(), [&](const auto& e) {
             return std::abs(e.first - sx) <= 2 && e.second >= sy && e.second <= sy + 40;
         });
