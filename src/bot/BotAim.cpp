@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bot/BotFootprint.h"
+#include "bot/BotFloor.h"
 #include "combat/Silhouette.h"
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
@@ -131,45 +132,40 @@ namespace {
 
 // Per cell, the chessboard distance to the nearest rock cell, less one: two
 // passes of the 3 x 3 neighbourhood give it exactly. Without any rock every
-// cell is clear far beyond the grid.
+// cell is clear far beyond the grid. The passes run on a copy framed by one
+// cell of FAR on every side: a frame cell never lowers a neighbour (FAR + 1
+// loses to every value, which starts at FAR), so the inner loops need no
+// edge tests.
 std::vector<int32_t> clear_rings(const std::vector<uint8_t>& cell, int cols, int rows) {
     constexpr int32_t FAR = int32_t{1} << 20;
-    std::vector<int32_t> d(cell.size(), FAR);
-    const size_t n = static_cast<size_t>(cols);
-    for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
-        int32_t* row = d.data() + r * n;
-        const int32_t* up = r > 0 ? row - n : nullptr;
+    const size_t n = static_cast<size_t>(std::max(cols, 0)), m = static_cast<size_t>(std::max(rows, 0));
+    const size_t w = n + 2;
+    std::vector<int32_t> framed(w * (m + 2), FAR);
+    for (size_t r = 0; r < m; ++r) {
+        int32_t* row = framed.data() + (r + 1) * w + 1;
+        const int32_t* up = row - w;
         const uint8_t* rock = cell.data() + r * n;
-        for (size_t c = 0; c < n; ++c) {
+        for (ptrdiff_t c = 0; c < static_cast<ptrdiff_t>(n); ++c) {
             if (rock[c] == 2) {
                 row[c] = 0;
                 continue;
             }
-            int32_t v = row[c];
-            if (c > 0) v = std::min(v, row[c - 1] + 1);
-            if (up) {
-                v = std::min(v, up[c] + 1);
-                if (c > 0) v = std::min(v, up[c - 1] + 1);
-                if (c + 1 < n) v = std::min(v, up[c + 1] + 1);
-            }
-            row[c] = v;
+            const int32_t near = std::min(std::min(row[c - 1], up[c]), std::min(up[c - 1], up[c + 1]));
+            row[c] = std::min(row[c], near + 1);
         }
     }
-    for (size_t r = static_cast<size_t>(rows); r-- > 0;) {
-        int32_t* row = d.data() + r * n;
-        const int32_t* down = r + 1 < static_cast<size_t>(rows) ? row + n : nullptr;
-        for (size_t c = n; c-- > 0;) {
-            int32_t v = row[c];
-            if (c + 1 < n) v = std::min(v, row[c + 1] + 1);
-            if (down) {
-                v = std::min(v, down[c] + 1);
-                if (c + 1 < n) v = std::min(v, down[c + 1] + 1);
-                if (c > 0) v = std::min(v, down[c - 1] + 1);
-            }
+    std::vector<int32_t> d(n * m);
+    for (size_t r = m; r-- > 0;) {
+        int32_t* row = framed.data() + (r + 1) * w + 1;
+        const int32_t* down = row + w;
+        int32_t* out = d.data() + r * n;
+        for (ptrdiff_t c = static_cast<ptrdiff_t>(n); c-- > 0;) {
+            const int32_t near = std::min(std::min(row[c + 1], down[c]), std::min(down[c + 1], down[c - 1]));
+            const int32_t v = std::min(row[c], near + 1);
             row[c] = v;
+            out[c] = std::min(v, FAR) - 1;
         }
     }
-    for (int32_t& v : d) v = std::min(v, FAR) - 1;
     return d;
 }
 
@@ -217,11 +213,17 @@ void settle(BotAim::Cells& out, int cols, int rows) {
     out.clear = clear_rings(out.cell, cols, rows);
     const size_t stride = static_cast<size_t>(cols) + 1;
     out.sums.assign(stride * (static_cast<size_t>(rows) + 1), 0);
-    for (size_t r = 0; r < static_cast<size_t>(rows); ++r)
-        for (size_t c = 0; c < static_cast<size_t>(cols); ++c)
-            out.sums[(r + 1) * stride + c + 1] = (out.cell[r * static_cast<size_t>(cols) + c] == 2 ? 1 : 0) +
-                                                 out.sums[r * stride + c + 1] + out.sums[(r + 1) * stride + c] -
-                                                 out.sums[r * stride + c];
+    // Each entry is the one above plus the row's rock so far.
+    for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
+        const uint8_t* rock = out.cell.data() + r * static_cast<size_t>(cols);
+        const int32_t* above = out.sums.data() + r * stride + 1;
+        int32_t* here = out.sums.data() + (r + 1) * stride + 1;
+        int32_t run = 0;
+        for (size_t c = 0; c < static_cast<size_t>(cols); ++c) {
+            run += rock[c] == 2 ? 1 : 0;
+            here[c] = above[c] + run;
+        }
+    }
 }
 
 std::shared_ptr<const BotAim::Cells> cells_of(const PixelTerrain& terrain, int cols, int rows) {
@@ -446,7 +448,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             out.ticks = step;
             return out;
         }
-        const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+        const int px = BotFloor::px(x), py = BotFloor::px(y);
         const bool skip_shooter = short_stop || step < HOMING_START;
         if (!rim.empty()) {
             // 6. footprint

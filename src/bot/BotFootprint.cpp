@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "bot/BotFloor.h"
+
 namespace qel {
 
 namespace {
@@ -14,7 +16,7 @@ BotFootprint::Pixels pixels_of(const Silhouette::Points& points) {
     BotFootprint::Pixels out;
     out.at.reserve(points.size());
     for (const Point2& o : points) {
-        const BotFootprint::Offset q{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y))};
+        const BotFootprint::Offset q{BotFloor::px(o.x), BotFloor::px(o.y)};
         if (out.at.empty()) {
             out.x0 = out.x1 = q.x;
             out.y0 = out.y1 = q.y;
@@ -55,16 +57,36 @@ const BotFootprint::Pixels& BotFootprint::of(const Silhouette::TablePtr& table, 
         return disc;
     }
     static std::map<const Silhouette::TurnTable*, Turns> cache;
-    auto it = cache.find(table.get());
-    if (it == cache.end()) {
-        // Tables no one else holds any more go; a caller's table stays, so
-        // offsets it was given stay valid while it holds the table.
-        if (cache.size() >= MAX_TABLES)
-            std::erase_if(cache, [](const auto& e) { return e.second.table.use_count() == 1; });
-        it = cache.emplace(table.get(), Turns{table, {}}).first;
+    // A flight asks for its rim's and its whole shape's tables step after
+    // step: the last two found are kept, and forgotten whenever tables go.
+    struct Found {
+        const Silhouette::TurnTable* table = nullptr;
+        Turns* turns = nullptr;
+    };
+    static std::array<Found, 2> found;
+    Turns* turns = nullptr;
+    if (found[0].table == table.get()) {
+        turns = found[0].turns;
+    } else if (found[1].table == table.get()) {
+        std::swap(found[0], found[1]);
+        turns = found[0].turns;
+    } else {
+        auto it = cache.find(table.get());
+        if (it == cache.end()) {
+            // Tables no one else holds any more go; a caller's table stays, so
+            // offsets it was given stay valid while it holds the table.
+            if (cache.size() >= MAX_TABLES) {
+                std::erase_if(cache, [](const auto& e) { return e.second.table.use_count() == 1; });
+                found = {};
+            }
+            it = cache.emplace(table.get(), Turns{table, {}}).first;
+        }
+        turns = &it->second;
+        found[1] = found[0];
+        found[0] = {table.get(), turns};
     }
     const int step = ((heading % Silhouette::TURN_STEPS) + Silhouette::TURN_STEPS) % Silhouette::TURN_STEPS;
-    std::unique_ptr<Pixels>& slot = it->second.turns[static_cast<size_t>(step)];
+    std::unique_ptr<Pixels>& slot = turns->turns[static_cast<size_t>(step)];
     if (!slot) slot = std::make_unique<Pixels>(pixels_of(Silhouette::turn_of(*table, step)));
     return *slot;
 }

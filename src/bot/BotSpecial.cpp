@@ -1,4 +1,5 @@
 #include "bot/BotSpecial.h"
+#include "bot/BotFloor.h"
 
 #include <algorithm>
 #include <array>
@@ -426,12 +427,22 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         }
         return false;
     };
+    // The rim's and the whole shape's pixels of the heading they were last
+    // fetched for: the heading stays the same for many steps.
+    const BotFootprint::Pixels* fetched[2] = {nullptr, nullptr};
+    int fetched_heading = heading;
     auto pixels = [&](bool whole) -> const BotFootprint::Pixels& {
         if (heading_due) {
             heading = Silhouette::heading_step(&spell, heading_vx, heading_vy, heading);
             heading_due = false;
         }
-        return BotFootprint::of(whole ? full : rim, heading);
+        if (heading != fetched_heading) {
+            fetched[0] = fetched[1] = nullptr;
+            fetched_heading = heading;
+        }
+        const BotFootprint::Pixels*& p = fetched[whole ? 1 : 0];
+        if (!p) p = &BotFootprint::of(whole ? full : rim, heading);
+        return *p;
     };
     // With no body near and the footprint on the picture, the mask is the
     // rock alone and its pixels are read without bounds checks.
@@ -448,14 +459,14 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     auto near_rock_or_body = [&](double px, double py) {
         if (px < -ri || py < -ri) return false;
         if (!near.empty()) return true;
-        const int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
+        const int ix = BotFloor::px(px), iy = BotFloor::px(py);
         return BotAim::_rock_near(terrain, *occ, ix - ri, iy - ri, ix + ri, iy + ri);
     };
     // Every rim point lies within ri of the bomb's pixel, so where nothing is
     // near the rim touches nothing: the grid answers most steps without a
     // pixel test.
     auto touches_at = [&](double px, double py) {
-        return near_rock_or_body(px, py) && touches(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+        return near_rock_or_body(px, py) && touches(BotFloor::px(px), BotFloor::px(py));
     };
     for (int t = 0; t <= fuse; ++t) {
         out.ticks = t;
@@ -501,7 +512,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         for (int k = 0;;) {
             y += vy + g;
             x += vx;
-            const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+            const int px = BotFloor::px(x), py = BotFloor::px(y);
             touch_here = near_rock_or_body(x, y) && touches(px, py);
             if (!touch_here) break;
             // The masked pixels' centre: whole pixels plus a half each, a sum

@@ -189,6 +189,12 @@ public:
                              const std::vector<BotUnit>& units, const Node* me_node, int part, int k, BotPlan& best);
     static BotPlan boulder_refine(const Game& game, int me, const Spell& spell, Point2 from, Point2 foe_pos,
                                   const std::vector<BotUnit>& units, const Node* me_node, const BotPlan& best);
+    // The refined plan from `best` and its exact flight `f` (flown whole by
+    // boulder_refine, or a slice at a time by the thinking).
+    static BotPlan boulder_refined(const Game& game, int me, const Spell& spell, Point2 foe_pos,
+                                   const std::vector<BotUnit>& units, const BotPlan& best, const BotBoulderFlight& f);
+    // Steps of an exact flight flown between two looks at the clock.
+    static constexpr int BOULDER_SLICE = 64;
 
     // The worth of a unit to seat `me`: own or allied units count against it.
     static double side_weight(const Game& game, int me, const BotUnit& u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/BotBoulderRun.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotSpecial.h"
 #include "core/DetMath.h"
@@ -322,36 +323,25 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         if (job.foe == last_summon_foe) return;
         last_summon_foe = job.foe;
         if (!game.player(job.foe)) return;
-        resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt};
+        resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt, nullptr};
         _run_steps(game, budget_usec);
         return;
     }
     if (job.kind == "boulder" || job.kind == "boulder_refine") {
-        const Player* foe = game.player(job.foe);
-        if (!foe) return;
-        const Point2 at = BotPlayer::centre(game, *foe);
+        if (!game.player(job.foe)) return;
         auto mine =
             std::find_if(boulder_bests.begin(), boulder_bests.end(), [&](const auto& e) { return e.first == job.foe; });
         if (job.kind == "boulder") {
-            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt};
+            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt, nullptr};
             _run_steps(game, budget_usec);
             return;
         }
         if (mine == boulder_bests.end()) return;
-        const BotPlan p =
-            BotSpecial::boulder_refine(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, mine->second);
-        if (!p.ok) return;
-        BotOption o;
-        o.kind = "throw";
-        o.value = p.value;
-        o.land = p.land;
-        o.miss = p.miss;
-        o.angle = p.angle;
-        o.speed = p.speed;
-        o.bar = p.bar;
-        o.ticks = p.ticks;
-        o.hit = p.hit;
-        _keep(o, job, p.value);
+        const BotPlan& best = mine->second;
+        const PixelTerrain* t = game.pixel_terrain();
+        if (!t || !best.ok || !best.angle) return;
+        resume = Resume{job, 0, best, BotAim::Occ{}, std::nullopt, _boulder_run(*t, best, w)};
+        _run_steps(game, budget_usec);
         return;
     }
     if (job.kind == "quake") {
@@ -381,7 +371,7 @@ void BotThinking::_think_one(Game& game, int64_t budget_usec) {
         const BotUnit& fu = *it;
         BotPlan p;
         if (job.kind == "arrow" || job.kind == "fan" || job.kind == "spray") {
-            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt};
+            resume = Resume{job, 0, BotPlan{}, BotAim::Occ{}, std::nullopt, nullptr};
             _run_steps(game, budget_usec);
             return;
         } else if (job.kind == "bomb")
@@ -477,6 +467,16 @@ void BotThinking::_run_steps(Game& game, int64_t budget_usec) {
                                           ctx.units, job.part, r.step, r.plan);
         } else if (job.kind == "summon") {
             more = _summon_step(game, *job.spell, at, r.step, r.spot);
+        } else if (job.kind == "boulder_refine") {
+            // The rock changed while the job waited: the flight starts again on it.
+            const PixelTerrain* t = game.pixel_terrain();
+            if (!t) {
+                resume.reset();
+                return;
+            }
+            if (r.boulder->revision() != t->revision() || r.boulder->terrain() != t)
+                r.boulder = _boulder_run(*t, r.plan, w);
+            more = !r.boulder->advance(BotSpecial::BOULDER_SLICE);
         } else {
             more = BotSpecial::boulder_step(game, _bot.index, *job.spell, ctx.from, at, ctx.units, w, job.part, r.step,
                                             r.plan);
@@ -489,8 +489,31 @@ void BotThinking::_run_steps(Game& game, int64_t budget_usec) {
     _end_steps(game, done);
 }
 
-void BotThinking::_end_steps(Game&, const Resume& r) {
+std::shared_ptr<BotBoulderRun> BotThinking::_boulder_run(const PixelTerrain& terrain, const BotPlan& best,
+                                                         const Node* me) {
+    return std::make_shared<BotBoulderRun>(terrain, ctx.from, *best.angle, best.speed, ctx.units, me, true, false);
+}
+
+void BotThinking::_end_steps(Game& game, const Resume& r) {
     const BotPlan& p = r.plan;
+    if (r.job.kind == "boulder_refine") {
+        const Player* foe = game.player(r.job.foe);
+        if (!foe) return;
+        const BotPlan refined = BotSpecial::boulder_refined(
+            game, _bot.index, *r.job.spell, BotPlayer::centre(game, *foe), ctx.units, p, r.boulder->flight());
+        BotOption o;
+        o.kind = "throw";
+        o.value = refined.value;
+        o.land = refined.land;
+        o.miss = refined.miss;
+        o.angle = refined.angle;
+        o.speed = refined.speed;
+        o.bar = refined.bar;
+        o.ticks = refined.ticks;
+        o.hit = refined.hit;
+        _keep(o, r.job, refined.value);
+        return;
+    }
     if (r.job.kind == "arrow" || r.job.kind == "fan" || r.job.kind == "spray") {
         _keep_plan(p, r.job);
         return;

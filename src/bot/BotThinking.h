@@ -21,6 +21,7 @@
 
 namespace qel {
 
+class BotBoulderRun;
 class BotPlayer;
 class Game;
 class Player;
@@ -84,7 +85,7 @@ public:
     };
 
     // A job of many flights or probes (an arrow, boulder, fan, spray or
-    // summon search) runs in steps; on the wall clock it waits between two
+    // summon search, or a boulder's exact re-flight) runs in steps; on the wall clock it waits between two
     // of them for the next sample once the budget is spent. The steps fold
     // into the same result in one go or in many.
     struct Resume {
@@ -93,6 +94,8 @@ public:
         BotPlan plan;
         BotAim::Occ occ;
         std::optional<Point2> spot;
+        // The exact flight of a boulder refinement, flown a slice a step.
+        std::shared_ptr<BotBoulderRun> boulder;
     };
 
     explicit BotThinking(BotPlayer& bot) : _bot(bot) {}
@@ -107,6 +110,8 @@ public:
     // Runs steps of the job in `resume` until it ends or the budget is spent.
     void _run_steps(Game& game, int64_t budget_usec);
     void _end_steps(Game& game, const Resume& r);
+    // The exact re-flight of the boulder throw `best` from this pass's start.
+    std::shared_ptr<BotBoulderRun> _boulder_run(const PixelTerrain& terrain, const BotPlan& best, const Node* me);
     // Keeps a planner's plan for a job as an option.
     void _keep_plan(const BotPlan& p, const Job& job);
     void _keep(BotOption option, const Job& job, double rank);

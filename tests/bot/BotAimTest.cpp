@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <span>
 
@@ -363,6 +365,51 @@ TEST(BotAim, GridAfterEditsIsTheGridMadeAfresh) {
         EXPECT_EQ(occ.cells->cell, made.cells->cell) << e.name;
         EXPECT_EQ(occ.cells->clear, made.cells->clear) << e.name;
         EXPECT_EQ(occ.cells->sums, made.cells->sums) << e.name;
+    }
+}
+
+// Each cell's rings are its chessboard distance to the nearest rock cell less
+// one, and each sum counts the rock cells above and left of it: checked by
+// brute force on scattered rock, on a grid of no rock and on one cell.
+TEST(BotAim, GridRingsAndSumsAreWhatTheyCount) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<std::pair<int, int>> rock;  // pixels
+    };
+    const Case cases[] = {
+        {"scattered", 203, 141, {{3, 3}, {100, 7}, {202, 140}, {57, 90}, {58, 91}, {140, 30}}},
+        {"no rock", 75, 33, {}},
+        {"one cell", 5, 6, {{1, 1}}},
+    };
+    for (const Case& k : cases) {
+        auto picture = std::make_shared<Image>(k.w, k.h);
+        for (const auto& [x, y] : k.rock) picture->set_pixel(x, y, Color8{90, 70, 40, 255});
+        PixelTerrain t;
+        t.terrain_image = picture;
+        t.width = k.w;
+        t.height = k.h;
+        BotAim::Occ occ;
+        BotAim::_grid(t, occ);
+        ASSERT_TRUE(occ.cells) << k.name;
+        const int cols = occ.cols, rows = occ.rows;
+        auto rock_at = [&](int c, int r) { return occ.cells->cell[static_cast<size_t>(r * cols + c)] == 2; };
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                int near = 1 << 20;
+                int above_left = 0;
+                for (int rr = 0; rr < rows; ++rr)
+                    for (int cc = 0; cc < cols; ++cc) {
+                        if (!rock_at(cc, rr)) continue;
+                        near = std::min(near, std::max(std::abs(cc - c), std::abs(rr - r)));
+                        if (rr <= r && cc <= c) ++above_left;
+                    }
+                ASSERT_EQ(occ.cells->clear[static_cast<size_t>(r * cols + c)], near - 1)
+                    << k.name << " " << c << "," << r;
+                ASSERT_EQ(occ.cells->sums[static_cast<size_t>((r + 1) * (cols + 1) + c + 1)], above_left)
+                    << k.name << " " << c << "," << r;
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "BotRig.h"
 #include "bot/BotAim.h"
+#include "bot/BotBoulderRun.h"
 #include "bot/BotEval.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotSpecial.h"
@@ -90,6 +91,49 @@ TEST(BotBoulder, ItCracksOnlyOnceFallingAfterItsCrackAge) {
     ASSERT_FALSE(stuck.blasts.empty());
     EXPECT_TRUE(stuck.blasts.front().crack);
     EXPECT_EQ(stuck.blasts.front().at, stuck.trace[0]);
+}
+
+// Flown a slice at a time, a boulder's exact flight is the flight flown whole,
+// however the steps are sliced.
+TEST(BotBoulder, AFlightInSlicesIsTheFlightFlownWhole) {
+    PixelTerrain t;
+    t.terrain_image = test::flat_land(400, 400, 300);
+    t.width = 400;
+    t.height = 400;
+    struct Throw {
+        const char* name;
+        Point2 from;
+        double angle, speed;
+    };
+    const Throw throws[] = {
+        {"into the ground", {200, 200}, DetMath::PI_D / 4.0, 9.0},
+        {"up and down again", {200, 200}, -DetMath::PI_D / 2.0, 22.5},
+        {"off the side", {380, 120}, -0.2, 20.0},
+    };
+    for (const Throw& th : throws) {
+        const BotBoulderFlight whole = BotSpecial::boulder_fly(t, th.from, th.angle, th.speed, {}, nullptr, true, true);
+        ASSERT_FALSE(whole.trace.empty()) << th.name;
+        for (const int slice : {1, 7, BotSpecial::BOULDER_SLICE}) {
+            const std::vector<BotUnit> none;
+            BotBoulderRun run(t, th.from, th.angle, th.speed, none, nullptr, true, true);
+            int calls = 0;
+            while (!run.advance(slice)) ++calls;
+            EXPECT_GE((calls + 1) * slice, whole.ticks) << th.name << " by " << slice;
+            const BotBoulderFlight& f = run.flight();
+            EXPECT_EQ(f.ticks, whole.ticks) << th.name << " by " << slice;
+            EXPECT_EQ(f.rest, whole.rest) << th.name << " by " << slice;
+            EXPECT_EQ(f.trace, whole.trace) << th.name << " by " << slice;
+            ASSERT_EQ(f.blasts.size(), whole.blasts.size()) << th.name << " by " << slice;
+            for (size_t i = 0; i < f.blasts.size(); ++i) {
+                EXPECT_EQ(f.blasts[i].at, whole.blasts[i].at) << th.name << " by " << slice;
+                EXPECT_EQ(f.blasts[i].crack, whole.blasts[i].crack) << th.name << " by " << slice;
+                EXPECT_EQ(f.blasts[i].on_unit, whole.blasts[i].on_unit) << th.name << " by " << slice;
+            }
+            EXPECT_TRUE(run.done());
+            EXPECT_TRUE(run.advance(slice)) << "an ended flight stays ended";
+            EXPECT_EQ(run.flight().trace.size(), whole.trace.size()) << th.name << " by " << slice;
+        }
+    }
 }
 
 TEST(BotBoulder, AFlightWithOnlyItsCrackIsNeverChosen) {
