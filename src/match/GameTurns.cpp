@@ -632,6 +632,8 @@ void Game::_check_win_condition(bool forced) {
     if (!over) return;
     game_over = true;
     game_winner = winner;
+    // Nobody's turn is timed after the verdict.
+    _turn_clock.stop();
     // The achievement report notes the ranked match before the verdict's report forgets it.
     _tally(TallyMatchEnded{winner, _units_moment()});
     _lobby_report.report_ranked(winner);

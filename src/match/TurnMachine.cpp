@@ -30,6 +30,7 @@ void TurnMachine::open() {
     if (g.round_limit > 0 && !practice && round() >= g.round_limit) {
         g.game_over = true;
         g.game_winner = -1;
+        g.turn_clock().stop();
         Log::info("Round ", g.round_limit, " is over and nobody has won: a draw");
         g._tally(TallyMatchEnded{-1, g._units_moment()});
         g.lobby_report().report_ranked(-1);

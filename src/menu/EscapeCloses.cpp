@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "platform/gfx/CanvasItem.h"
+#include "platform/input/EscapeKey.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputRouter.h"
-#include "platform/input/Key.h"
 
 namespace qel {
 
@@ -13,13 +13,9 @@ EscapeCloses::EscapeCloses(std::function<bool()> close_top) : Node("EscapeCloses
     add_to_group(InputRouter::UNHANDLED_GROUP);
 }
 
-bool EscapeCloses::is_escape(const KeyInput& k) {
-    return k.physical == Key::ESCAPE || k.key == Key::layout_special(Key::ESCAPE);
-}
-
 void EscapeCloses::on_unhandled_input(InputEvent& event) {
     const KeyInput* k = event.as_key();
-    if (!k || !k->pressed || k->echo || !is_escape(*k) || !_close_top) return;
+    if (!k || !k->pressed || k->echo || !EscapeKey::is(*k) || !_close_top) return;
     // A screen out of sight (the menu behind a match) closes nothing.
     const auto* screen = dynamic_cast<const CanvasItem*>(parent());
     if (!screen || !screen->is_visible_in_tree()) return;

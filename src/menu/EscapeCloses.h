@@ -13,14 +13,11 @@
 
 namespace qel {
 
-struct KeyInput;
-
 class EscapeCloses : public Node, public UnhandledInputHandler {
 public:
     explicit EscapeCloses(std::function<bool()> close_top);
 
     void on_unhandled_input(InputEvent& event) override;
-    static bool is_escape(const KeyInput& key);
 
 private:
     std::function<bool()> _close_top;

@@ -234,9 +234,10 @@ void Hub::_page_ranked() {
         online ? "Rating " + std::to_string(_lobby.account.value("rating", 0)) : "Log in to play ranked";
     auto* rank = _page->add(std::make_unique<HBoxContainer>());
     rank->set_name("RankCard");
+    rank->add_theme_constant_override("separation", MenuKit::ROW_GAP);
     rank->add(MenuPortraits::portrait(MenuPortraits::own_outfit(), _lobby.account.value("rating", 0),
                                       online ? _lobby.account.value("games", 0) : 0));
-    rank->add(UiKit::label(league, 16));
+    rank->add(UiKit::label(league, 16))->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     if (_lobby.is_ranked()) {
         _page->add(UiKit::label(
             "Match found against " + HubLists::plain(_lobby.ranked_match.value("opponent", std::string("?")), 32), 15));

@@ -1,6 +1,10 @@
 #include "menu/RoomScreen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "menu/EscapeCloses.h"
 #include "menu/HubLists.h"
@@ -163,29 +167,35 @@ void RoomScreen::_build_options() {
         l->set_v_size_flags(SizeFlags::SHRINK_CENTER);
         return r;
     };
+    // Pairs and single step buttons, widened together once all are made.
+    std::vector<Button*> pairs, singles;
+    const auto step = [this](HBoxContainer* r, const std::string& text, std::vector<Button*>& kind,
+                             std::function<void()> act) {
+        Button* b = r->add(UiKit::button(text, 14));
+        b->pressed.connect(this, std::move(act));
+        kind.push_back(b);
+    };
     auto* seat_row = row("Seats: " + std::to_string(seats));
-    seat_row->add(UiKit::button("Seats -", 14))->pressed.connect(this, [this] {
-        set_seats(_draft["players"].get<int>() - 1);
+    step(seat_row, "Seats -", pairs, [this] { set_seats(_draft["players"].get<int>() - 1); });
+    step(seat_row, "Seats +", pairs, [this] { set_seats(_draft["players"].get<int>() + 1); });
+    step(row("Turn: " + (turn > 0 ? std::to_string(turn) + " s" : std::string("untimed"))), "Turn time", singles,
+         [this] {
+             const int now = _draft["turn_time"].get<int>();
+             const auto* at = std::find(std::begin(TURN_TIMES), std::end(TURN_TIMES), now);
+             set_turn_time(at == std::end(TURN_TIMES) || at + 1 == std::end(TURN_TIMES) ? TURN_TIMES[0] : *(at + 1));
+         });
+    step(row("Rounds: " + (rounds > 0 ? std::to_string(rounds) : std::string("no limit"))), "Rounds", singles, [this] {
+        const int now = _draft["round_limit"].get<int>();
+        set_round_limit(now >= 60 ? 0 : now + 20);
     });
-    seat_row->add(UiKit::button("Seats +", 14))->pressed.connect(this, [this] {
-        set_seats(_draft["players"].get<int>() + 1);
-    });
-    row("Turn: " + (turn > 0 ? std::to_string(turn) + " s" : std::string("untimed")))
-        ->add(UiKit::button("Turn time", 14))
-        ->pressed.connect(this, [this] {
-            const int now = _draft["turn_time"].get<int>();
-            const auto* at = std::find(std::begin(TURN_TIMES), std::end(TURN_TIMES), now);
-            set_turn_time(at == std::end(TURN_TIMES) || at + 1 == std::end(TURN_TIMES) ? TURN_TIMES[0] : *(at + 1));
-        });
-    row("Rounds: " + (rounds > 0 ? std::to_string(rounds) : std::string("no limit")))
-        ->add(UiKit::button("Rounds", 14))
-        ->pressed.connect(this, [this] {
-            const int now = _draft["round_limit"].get<int>();
-            set_round_limit(now >= 60 ? 0 : now + 20);
-        });
-    row(std::string("Teams: ") + (teams ? "on" : "off"))
-        ->add(UiKit::button("Teams", 14))
-        ->pressed.connect(this, [this] { set_teams(!_draft["teams"].get<bool>()); });
+    step(row(std::string("Teams: ") + (teams ? "on" : "off")), "Teams", singles,
+         [this] { set_teams(!_draft["teams"].get<bool>()); });
+    float half = 0.0f;
+    for (Button* b : pairs) half = std::max(half, b->combined_minimum_size().x);
+    for (Button* b : singles) half = std::max(half, (b->combined_minimum_size().x - MenuKit::ROW_GAP) / 2.0f);
+    half = std::ceil(half);
+    for (Button* b : pairs) b->set_custom_minimum_size({half, 0});
+    for (Button* b : singles) b->set_custom_minimum_size({2 * half + MenuKit::ROW_GAP, 0});
     row(std::string("Map events: ") + (_draft["map_events"].get<bool>() ? "on" : "off"));
     if (_room.is_host()) {
         // Only the host's room lists the game; the password stays in the room.
@@ -197,8 +207,12 @@ void RoomScreen::_build_options() {
     auto* end = _options->add(std::make_unique<HBoxContainer>());
     end->add_theme_constant_override("separation", MenuKit::ROW_GAP);
     end->set_alignment(BoxAlignment::END);
-    end->add(UiKit::button("Cancel", 16))->pressed.connect(this, [this] { close_options(); });
-    end->add(UiKit::button("Apply", 16, true))->pressed.connect(this, [this] { apply_options(); });
+    Button* cancel = end->add(UiKit::button("Cancel", 16));
+    cancel->pressed.connect(this, [this] { close_options(); });
+    Button* apply = end->add(UiKit::button("Apply", 16, true));
+    apply->pressed.connect(this, [this] { apply_options(); });
+    const float wide = std::ceil(std::max(cancel->combined_minimum_size().x, apply->combined_minimum_size().x));
+    for (Button* b : {cancel, apply}) b->set_custom_minimum_size({wide, 0});
 }
 
 void RoomScreen::close_options() {

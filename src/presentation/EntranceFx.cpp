@@ -90,10 +90,18 @@ void EntranceFx::_restart() {
     _head = -SKY;
     if (InversionLens* l = _lens.get()) l->queue_free();
     _lens.reset();
-    if (!preview && delay <= 0) {
-        _cast_played = true;
-        _sound(false);
+    if (!preview && delay <= 0) _begin();
+}
+
+// A match's entrance names itself and where it plays (world pixels of the
+// wendrel's feet) as it begins, for whoever reads the program's log.
+void EntranceFx::_begin() {
+    _cast_played = true;
+    if (!_kind.empty()) {
+        const Vector2 at = global_position();
+        Log::info("ENTRANCE ", _kind, " begins at ", std::lround(at.x), ",", std::lround(at.y));
     }
+    _sound(false);
 }
 
 void EntranceFx::_sound(bool impact) {
@@ -115,10 +123,7 @@ void EntranceFx::frame(double dt) {
     if (!std::isfinite(dt) || dt < 0) return;
     _t += dt;
     if (_t < 0) return;
-    if (!preview && !_cast_played) {
-        _cast_played = true;
-        _sound(false);
-    }
+    if (!preview && !_cast_played) _begin();
     const double reveal = _info->reveal;
     if (!_shown && _t >= reveal) {
         _shown = true;

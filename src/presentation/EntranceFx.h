@@ -100,6 +100,7 @@ protected:
 
 private:
     void _restart();
+    void _begin();
     void _sound(bool impact);
     void _steps(int n);
     void _draw_sheet(CanvasCommandList& canvas, Vector2 at, double start) const;

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/LocalInput.h"
+#include "platform/input/EscapeKey.h"
 #include "platform/input/InputEvent.h"
-#include "platform/input/Key.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
 #include "platform/ui/RichTextLabel.h"
@@ -102,7 +102,7 @@ bool GameChat::handle_chat_key(InputEvent& event) {
     if (read_only || event.is_consumed()) return false;
     if (_open) {
         const KeyInput* k = event.as_key();
-        if (k && k->pressed && (k->physical == Key::ESCAPE || k->key == Key::ESCAPE)) {
+        if (k && k->pressed && EscapeKey::is(*k)) {
             close();
             event.consume();
             return true;

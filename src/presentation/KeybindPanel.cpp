@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/input/EscapeKey.h"
 #include "platform/input/InputRouter.h"
-#include "platform/input/Key.h"
 #include "platform/input/MouseButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HBoxContainer.h"
@@ -43,6 +43,7 @@ KeybindPanel::KeybindPanel() : VBoxContainer("KeybindPanel") {
     auto hint = UiKit::label(HINT, 14, UiKit::MUTED);
     hint->set_autowrap(AutowrapMode::WORD);
     hint->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    hint->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     head->add(std::move(hint));
     Button* reset = head->add(UiKit::link("Reset to defaults", 14));
     reset->pressed.connect(this, [this]() { reset_defaults(); });
@@ -190,7 +191,7 @@ void KeybindPanel::handle_capture(InputEvent& event) {
     const KeyInput* k = event.as_key();
     if (!k || !k->pressed || k->echo) return;
     event.consume();
-    if (k->physical == Key::ESCAPE || k->key == Key::layout_special(Key::ESCAPE)) {
+    if (EscapeKey::is(*k)) {
         _capture = {};
         _fill();
         return;

@@ -11,7 +11,9 @@
 #include "presentation/EnergiserAura.h"
 #include "presentation/EntranceFx.h"
 #include "presentation/FxFieldOf.h"
+#include "presentation/WendrelLook.h"
 #include "presentation/WendrelStaff.h"
+#include "presentation/WendrelTickLook.h"
 #include "units/Player.h"
 #include "world/MapRegistry.h"
 
@@ -94,6 +96,8 @@ double MatchFx::play_entrances() {
         fx->set_kind(kind);
         fx->size = static_cast<float>(p->CHARACTER_SIZE);
         fx->delay = ENTRANCE_DELAY;
+        // The figure stays hidden until the entrance reveals it.
+        fx->target = ObjectRef<CanvasItem>(WendrelTickLook::figure_of(*p));
         const Vec2 at = p->feet();
         fx->set_position({at.x, at.y});
         _layer->add(std::move(fx));

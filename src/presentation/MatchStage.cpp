@@ -208,6 +208,12 @@ void MatchStage::advance(double seconds) {
     }
     set_modulate(Color(1, 1, 1, fade_alpha()));
     if (results && _screen() != _placed_for) place_buttons();
+    // The get-ready stage covers the screen it takes every press on, so it
+    // can be found and pressed where it shows.
+    if (!results && size() != _screen()) {
+        set_position({0, 0});
+        set_size(_screen());
+    }
     // Without a widget viewport nothing lays the breakdown's card out: do it here.
     for (const auto& child : children())
         if (auto* card = dynamic_cast<MatchBreakdown*>(child.get())) card->update_layout();

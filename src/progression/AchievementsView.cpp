@@ -486,12 +486,12 @@ bool AchievementsView::_gui_input(const UiEvent& event) {
 
 void AchievementsView::_draw(CanvasCommandList& canvas) {
     if (!_showing) return;
-    const float a = static_cast<float>(_opacity);
-    canvas.draw_rect(Rect2(0, 0, size().x, size().y), Color(DIM.r, DIM.g, DIM.b, DIM.a * a));
+    // Only the shade fades in: the card stands whole from its first frame, so
+    // the screen under it never shows through its tiles and texts.
+    canvas.draw_rect(Rect2(0, 0, size().x, size().y), Color(DIM.r, DIM.g, DIM.b, DIM.a * static_cast<float>(_opacity)));
     const Layout l = layout_for(size().x, size().y);
     const float cx = static_cast<float>((size().x - l.card_w) / 2), cy = static_cast<float>((size().y - l.card_h) / 2);
-    canvas.draw_rect(Rect2(cx, cy, static_cast<float>(l.card_w), static_cast<float>(l.card_h)),
-                     Color(CARD.r, CARD.g, CARD.b, CARD.a * a));
+    canvas.draw_rect(Rect2(cx, cy, static_cast<float>(l.card_w), static_cast<float>(l.card_h)), CARD);
     const FontHandle font = get_theme_default_font();
     TextStyle title;
     title.size = 22;
@@ -500,7 +500,7 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
     canvas.draw_text(font, Vector2(cx + 28, cy + 40), h.title, title);
     TextStyle plain;
     plain.size = 14;
-    plain.color = Color(0.9f, 0.88f, 0.95f, a);
+    plain.color = Color(0.9f, 0.88f, 0.95f);
     canvas.draw_text(font, Vector2(cx + 28, cy + 62), h.line, plain);
     TextStyle count = title;
     count.align = TextAlign::RIGHT;
@@ -508,7 +508,7 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
     // Left of the "Close" button.
     const float close_w = _close ? _close->size().x + 16 : 0.0f;
     canvas.draw_text(font, Vector2(cx + static_cast<float>(l.card_w) - 228 - close_w, cy + 40), h.count, count);
-    canvas.draw_rect(Rect2(cx + 28, cy + 72, static_cast<float>(l.card_w) - 56, 3), Color(0.25f, 0.22f, 0.3f, a));
+    canvas.draw_rect(Rect2(cx + 28, cy + 72, static_cast<float>(l.card_w) - 56, 3), Color(0.25f, 0.22f, 0.3f));
     canvas.draw_rect(Rect2(cx + 28, cy + 72, (static_cast<float>(l.card_w) - 56) * static_cast<float>(h.bar), 3), GOLD);
     // The side column.
     const std::vector<SideRow> side = side_column(_profile, _filter, _group);
@@ -523,7 +523,7 @@ void AchievementsView::_draw(CanvasCommandList& canvas) {
         } else if (r.chosen) {
             canvas.draw_rect(Rect2(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
                                    static_cast<float>(b.h) - 2),
-                             Color(0.3f, 0.24f, 0.4f, a));
+                             Color(0.3f, 0.24f, 0.4f));
         }
         st.max_width = static_cast<float>(b.w) - 70;
         canvas.draw_text(font, Vector2(static_cast<float>(b.x) + 6, static_cast<float>(b.y) + 17), r.text, st);

@@ -103,7 +103,7 @@ public:
     void scroll_grid(double by);
     // The "Close" button at the card's top right.
     Button* close_button() const { return _close; }
-    // The fade-in's opacity, 0 to 1, and its step (each frame's time).
+    // The shade's fade-in, 0 to 1 (the card itself shows whole at once), and its step (each frame's time).
     double opacity() const { return _opacity; }
     void advance_fade(double seconds);
 

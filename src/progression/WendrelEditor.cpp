@@ -161,7 +161,7 @@ void WendrelEditor::_build() {
 
     auto* bottom = root->make_child<HBoxContainer>();
     bottom->add_theme_constant_override("separation", 10);
-    bottom->add(UiKit::label("Name", 15, UiKit::TEXT));
+    bottom->add(UiKit::label("Name", 15, UiKit::TEXT))->set_v_size_flags(SizeFlags::SHRINK_CENTER);
     _name = bottom->add(UiKit::field(PLACEHOLDER));
     _name->set_max_length(static_cast<int>(SavedWendrels::NAME_CHARACTERS));
     _name->set_custom_minimum_size({240, 0});
@@ -174,6 +174,7 @@ void WendrelEditor::_build() {
     load->pressed.connect(this, [this] { open_saved_dialog(); });
     _status = bottom->add(UiKit::label("", 14, UiKit::MUTED));
     _status->set_h_size_flags(SizeFlags::EXPAND_FILL);
+    _status->set_v_size_flags(SizeFlags::SHRINK_CENTER);
 }
 
 void WendrelEditor::open_tab(const std::string& key) {

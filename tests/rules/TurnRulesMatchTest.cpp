@@ -58,6 +58,41 @@ TEST(PauseMenu, HoldsTheTurnClockOfAMatchPlayedHere) {
     EXPECT_NEAR(g.turn_clock().left(), left - 3.0 / 60.0, 1e-9);
 }
 
+// The turn clock stops with the match, whether a seat resigned or the round
+// limit drew it: the time after the verdict is nobody's turn.
+TEST(TurnClock, StopsAtTheVerdict) {
+    test::install_content();
+    struct Case {
+        const char* end;
+        json settings;
+        json command;
+    };
+    const Case cases[] = {
+        {"a resignation", match_of({{"turn_time", 10}}), test::with_command("resign", json::array({1}))},
+        {"the round limit", match_of({{"turn_time", 10}, {"round_limit", 1}}), test::with_command("skip")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        AssembledRig a(MatchKind::HEADLESS_BOTS, c.settings);
+        ASSERT_TRUE(a.rig->start());
+        ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
+        Game& g = a.game();
+        for (int i = 0; i < 600 && !g.game_over; ++i) {
+            if (g.turn_phase() == TurnPhase::MOVE) a.rig->script.push_back(c.command);
+            a.rig->tick();
+        }
+        ASSERT_TRUE(g.game_over);
+        EXPECT_FALSE(g.turn_clock().running());
+        const double left = g.turn_clock().left();
+        for (int i = 0; i < 30; ++i) {
+            a.rig->wall += 1.0;
+            a.rig->tick();
+        }
+        EXPECT_DOUBLE_EQ(g.turn_clock().left(), left);
+        EXPECT_FALSE(g.turn_clock().running());
+    }
+}
+
 // The automatic marks of the blasts the match tallies.
 class BlastsSeen : public MatchEventView {
 public:

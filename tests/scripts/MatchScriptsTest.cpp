@@ -7,7 +7,8 @@
 // left through the pause menu; a match paused and resumed; the counter of
 // frames clear of the seat cards; a hovered spell named once; a tapped
 // spell's tooltip clear of the touch controls and the sandbox panel; the
-// results' breakdown closed with Escape. The frames
+// results' breakdown closed with Escape; every seat's entrance after Get
+// Ready. The frames
 // it saves are checked where the HUD must lie: the frame's corners at the
 // window's corners, the bar's buttons and the picked spell at the bar's
 // scale for the window's height. Each case has its own folder and user data
@@ -15,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -403,6 +407,76 @@ TEST_F(MatchScriptsTest, EscapeClosesTheResultsBreakdown) {
     };
     EXPECT_GT(differs(results, breakdown), 2000) << "the breakdown opened";
     EXPECT_LT(differs(results, closed), 1000) << "Escape left the results as they were";
+}
+
+// The first tick's place of every seat in a tick trace ("tick phP curC
+// turnT | x,y,hp x,y,hp ... | shots", 1/16 px), in whole pixels.
+std::vector<std::pair<long, long>> first_places(const fs::path& trace) {
+    std::ifstream in(trace);
+    std::vector<std::pair<long, long>> out;
+    for (std::string line; out.empty() && std::getline(in, line);) {
+        const size_t bar = line.find(" | ");
+        if (bar == std::string::npos) continue;
+        std::istringstream units(line.substr(bar + 3));
+        for (std::string unit; units >> unit && unit != "|";) {
+            long x = 0, y = 0;
+            if (std::sscanf(unit.c_str(), "%ld,%ld", &x, &y) == 2) out.emplace_back(x / 16, y / 16);
+        }
+    }
+    return out;
+}
+
+// A returning player whose saved wendrel makes the Sky Ray entrance starts a
+// local match from the menu and clicks through Get Ready: every seat's
+// entrance begins at its wendrel's feet (the client's log names each), the
+// beam falls over the wendrel the camera shows, and the first turn follows.
+TEST_F(MatchScriptsTest, EverySeatMakesItsEntranceAfterGetReady) {
+    fs::create_directories(dir / "user" / "characters");
+    std::ofstream(dir / "user" / "characters" / "Ann.json") << R"({"name": "Ann", "outfit": {
+        "original": {"robe": 28, "head": 0, "staff": 29, "glove": 33, "hat": 47, "beard": 50},
+        "primary_color": "3366ff", "secondary_color": "ffcc00", "hair_color": "ffffff",
+        "skin_color": "ffcc99", "entrance": "sky_ray"}})";
+    const fs::path trace = dir / "trace.txt";
+    run_steps("local_match_entrances.json", 0, 0, *client, {{"QEL_TICK_TRACE", trace.string()}});
+    if (HasFatalFailure()) return;
+
+    // One entrance a seat, each at its own wendrel's feet.
+    const std::string output = client_output();
+    std::vector<std::pair<long, long>> entrances;
+    const std::string BEGINS = "ENTRANCE sky_ray begins at ";
+    for (size_t at = output.find(BEGINS); at != std::string::npos; at = output.find(BEGINS, at + 1)) {
+        long x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(output.c_str() + at + BEGINS.size(), "%ld,%ld", &x, &y), 2);
+        entrances.emplace_back(x, y);
+    }
+    const auto seats = first_places(trace);
+    ASSERT_EQ(seats.size(), 2u) << "no tick trace";
+    ASSERT_EQ(entrances.size(), seats.size()) << output;
+    for (size_t s = 0; s < seats.size(); ++s) {
+        SCOPED_TRACE("seat " + std::to_string(s));
+        const long sx = seats[s].first, sy = seats[s].second;
+        const bool found = std::any_of(entrances.begin(), entrances.end(), [&](const auto& e) {
+            return std::abs(e.first - sx) <= 2 && e.second >= sy && e.second <= sy + 40;
+        });
+        EXPECT_TRUE(found) << "the wendrel stands at " << sx << "," << sy;
+    }
+
+    // The beam: a band of columns white from the window's top down, where
+    // the same columns showed sky before the entrances began.
+    const Image before = shot("before.png"), beam = shot("beam.png"), after = shot("after.png");
+    ASSERT_EQ(beam.width(), 1280);
+    auto white_share = [](const Image& img, int x) {
+        int n = 0, all = 0;
+        for (int y = 20; y < 200; y += 2, ++all) {
+            const Color8 p = img.get_pixel(x, y);
+            if (p.r > 230 && p.g > 230 && p.b > 230) ++n;
+        }
+        return double(n) / all;
+    };
+    int band = 0;
+    for (int x = 200; x < 1080; ++x)
+        if (white_share(beam, x) > 0.9 && white_share(before, x) < 0.1 && white_share(after, x) < 0.1) ++band;
+    EXPECT_GT(band, 16) << "no beam over the wendrel on screen";
 }
 
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {

@@ -6,6 +6,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/BaseButton.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
 #include "platform/ui/LinkButton.h"
@@ -124,6 +125,15 @@ bool LayoutCheck::text_cut(const Control& c) {
     return need.x > size.x + SLACK || need.y > size.y + SLACK;
 }
 
+float LayoutCheck::raised_by(const Control& c) {
+    const auto* l = dynamic_cast<const Label*>(&c);
+    if (!l || l->text().empty() || l->vertical_alignment() != VAlign::TOP) return 0.0f;
+    if (!dynamic_cast<const HBoxContainer*>(c.parent())) return 0.0f;
+    const float text_h =
+        static_cast<float>(l->line_count()) * l->line_height() + l->get_theme_stylebox("normal")->minimum_size().y;
+    return std::max(0.0f, (c.size().y - text_h) / 2.0f);
+}
+
 std::vector<std::string> LayoutCheck::faults(const Node& root, const UiViewport& vp) {
     const Rect2 window{{}, vp.logical_size()};
     std::vector<Shown> shown;
@@ -151,6 +161,7 @@ std::vector<std::string> LayoutCheck::faults(const Node& root, const UiViewport&
         if (room.intersection(a.rect) != a.rect)
             add(who(*a.control) + " at " + where(a.rect) + " lies outside the window");
         if (text_cut(*a.control)) add("the text of " + who(*a.control) + " is cut short at " + where(a.rect));
+        if (raised_by(*a.control) > RAISED) add(who(*a.control) + " sits at the top of its row at " + where(a.rect));
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Shown& b = shown[j];
             // A dialog or page drawn over the screen covers what it lies on.

@@ -1,7 +1,8 @@
 #pragma once
 // Looks over what a window shows for the faults a player sees at once: a
 // visible widget that reaches past the window's edge, two visible widgets
-// drawn over each other, or a text cut short by the room its widget got.
+// drawn over each other, a text cut short by the room its widget got, or a
+// label that sits at the top of a taller row instead of on its middle.
 //
 // The widgets looked at are the ones a player reads or uses: buttons,
 // fields and labels with a text. A widget counts when it is visible in the
@@ -39,6 +40,12 @@ public:
     static Rect2 shown_rect(const Control& control);
     // The text the control shows does not fit the room it got.
     static bool text_cut(const Control& control);
+    // How far a label's text stands above the middle of the row it is laid
+    // out in (a row of controls side by side that is taller than the text);
+    // 0 for any other control.
+    static float raised_by(const Control& control);
+    // More than this above the row's middle reads as a fault.
+    static constexpr float RAISED = 3.0f;
 };
 
 }  // namespace qel

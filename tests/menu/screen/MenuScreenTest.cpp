@@ -32,6 +32,7 @@
 #include "platform/ui/UiViewport.h"
 #include "platform/ui/backend/FontLibraryTextMeasurer.h"
 #include "presentation/OriginalFigure.h"
+#include "progression/AchievementsView.h"
 #include "ui/UiKitFixture.h"
 #include "ui/UiPictures.h"
 #include "ui/UiThemeBuilder.h"
@@ -237,11 +238,49 @@ TEST_F(MenuScreen, TheRoomWithItsGameOptionsAndAJoinRequest) {
         ASSERT_TRUE(b) << text;
         EXPECT_TRUE(drawn(shot, vp, b)) << text;
     }
+    // The dialog's buttons stand in columns: the step buttons alike, a row's
+    // single button as wide as the seats' pair, the closing pair alike, and
+    // every row's buttons ending at one right edge.
+    const Button* minus = button_named(screen, "Seats -");
+    const Button* plus = button_named(screen, "Seats +");
+    ASSERT_TRUE(minus && plus);
+    const float pair = plus->global_rect().end().x - minus->global_rect().position.x;
+    EXPECT_FLOAT_EQ(minus->size().x, plus->size().x);
+    for (const char* text : {"Turn time", "Rounds", "Teams"}) {
+        const Button* b = button_named(screen, text);
+        ASSERT_TRUE(b) << text;
+        EXPECT_FLOAT_EQ(b->size().x, pair) << text;
+        EXPECT_FLOAT_EQ(b->global_rect().end().x, plus->global_rect().end().x) << text;
+    }
+    EXPECT_FLOAT_EQ(button_named(screen, "Cancel")->size().x, button_named(screen, "Apply")->size().x);
     // Its seats' swatches are still there beside the dialog, dimmed by the
     // shade the dialog stands on (black at 0.55).
     ASSERT_FALSE(screen->view()->swatches().empty());
     Color8 p = pixel(shot, centre(vp, screen->view()->swatches()[0]));
     EXPECT_TRUE(near(p, Color::from_rgba8(115, 0, 0))) << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
+}
+
+// Opened over a bright screen, the achievements card stands whole from its
+// first frame: only the shade behind it fades in.
+TEST_F(MenuScreen, TheAchievementsCardIsWholeWhileItsShadeFadesIn) {
+    SceneTree tree;
+    UiViewport* vp = UiViewport::install(tree, {1280, 720});
+    Control* root = menu_root(tree);
+    auto* bright = root->make_child<ColorRect>();
+    bright->set_color(Color::white());
+    bright->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    auto* view = root->make_child<AchievementsView>();
+    view->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    view->show_for({{"name", "Ann"}});
+    ASSERT_LT(view->opacity(), 0.5);
+    Image shot = shoot(tree, vp, "achievements_opening");
+    const AchievementsView::Layout l = AchievementsView::layout_for(1280, 720);
+    // Above the title, in the middle of the card's top: the card's own colour.
+    const Vector2 at = vp->mapping().to_window({640.0f, static_cast<float>((720 - l.card_h) / 2 + 10)});
+    const Color8 p = pixel(shot, at);
+    EXPECT_LT(p.r + p.g + p.b, 150) << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
+    // Outside the card the white screen still shows, under a shade that has only begun.
+    EXPECT_GT(pixel(shot, vp->mapping().to_window({20, 20})).r, 200);
 }
 
 }  // namespace

@@ -2,11 +2,33 @@
 
 #include <string>
 
+#include "platform/input/EscapeKey.h"
 #include "platform/input/InputBinding.h"
+#include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 
 namespace qel {
 namespace {
+
+// Escape by its physical key or, without one, by the layout's Escape; the
+// physical code where a layout code belongs is no key at all.
+TEST(EscapeKey, IsKnownByItsPhysicalKeyOrItsLayoutCode) {
+    struct Case {
+        int physical, layout;
+        bool escape;
+    };
+    const Case cases[] = {
+        {Key::ESCAPE, Key::layout_special(Key::ESCAPE), true}, {Key::ESCAPE, 0, true},
+        {0, Key::layout_special(Key::ESCAPE), true},           {0, Key::ESCAPE, false},
+        {Key::ENTER, Key::layout_special(Key::ENTER), false},  {0, 0, false},
+    };
+    for (const Case& c : cases) {
+        KeyInput k;
+        k.physical = c.physical;
+        k.key = c.layout;
+        EXPECT_EQ(EscapeKey::is(k), c.escape) << c.physical << " / " << c.layout;
+    }
+}
 
 TEST(Key, CodeRangesAreDisjointAndNamed) {
     struct Case {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/HBoxContainer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LineEdit.h"
 #include "platform/ui/Panel.h"
@@ -43,6 +44,10 @@ TEST_F(LayoutCheckTest, ASoundScreenHasNoFault) {
     // A button's text in a label of its own lies inside it: no overlap.
     auto* b = place(add<Button>("Go"), {300, 10, 100, 30});
     place(b->make_child<Label>("inside"), {4, 4, 60, 12});
+    // A label on the middle of a taller row.
+    auto* row = place(add<HBoxContainer>(), {10, 120, 300, 40});
+    row->make_child<Label>("Name")->set_v_size_flags(SizeFlags::SHRINK_CENTER);
+    row->make_child<Button>("Save")->set_custom_minimum_size({0, 40});
     EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 
@@ -77,6 +82,13 @@ TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheWidget) {
              f->set_placeholder("Say something to everyone");
          },
          "the text of the field \"Say something to everyone\" is cut short at (10, 10, 40 x 24)"},
+        {"a label at the top of a taller row",
+         [this] {
+             auto* row = place(add<HBoxContainer>(), {10, 10, 300, 40});
+             row->make_child<Label>("Name");
+             row->make_child<Button>("Save")->set_custom_minimum_size({0, 40});
+         },
+         "the label \"Name\" sits at the top of its row at (10, 10, 24 x 40)"},
     };
     for (const Case& c : cases) {
         while (!screen->children().empty()) screen->children().back()->free_now();
