@@ -52,7 +52,7 @@ void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
     Game& g = _game;
     g._set_player_loadouts(lists);
     g._refresh_spellbook(g.turns().seat());
-    if (g.maybe_show_intro) g.maybe_show_intro(g);
+    g.views->match_opens(g);
     if (g.online && g.connection->is_server() && !g._go) {
         Log::info("Lockstep: the books are drafted - go");
         g.connection->send_call(0, "net_go", nlohmann::json::array());

@@ -56,6 +56,8 @@
 #include "match/MatchRuleHooks.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
+#include "match/MatchStartup.h"
+#include "match/MatchViews.h"
 #include "match/PracticeRules.h"
 #include "match/Seating.h"
 #include "match/Spectating.h"
@@ -155,6 +157,9 @@ public:
     // The presentation's sound bank and flight sounds, bound by the root (a
     // match built without one sounds nothing of the bank).
     std::shared_ptr<MatchPresentation> presentation;
+    // What the screen builds around the match as it starts (bound by the root;
+    // a match without a screen builds none).
+    std::shared_ptr<MatchViews> views;
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
     // This machine's seat sample when no computer plays it.
@@ -271,8 +276,6 @@ public:
     const TickTrace& trace() const { return _trace; }
 
     // --- operations ---------------------------------------------------------------------------
-    Sequence _startup();
-    void _apply_game_settings();
     void _physics_tick_work(double delta);
     std::optional<nlohmann::json> _take_sample();
     void _sim_begin_tick(const nlohmann::json& sample);
@@ -345,9 +348,7 @@ public:
     void hold_for_intro() { _intro_hold = true; }
     void end_intro_hold() { _intro_hold = false; }
     bool intro_holds() const { return _intro_hold; }
-    // The screens around the match (presentation; none headless): the get-ready
-    // stage at the intro step of start-up, the results stage at the match's end.
-    std::function<void(Game&)> maybe_show_intro;
+    // The results stage at the match's end (presentation; none headless).
     std::function<void(Game&, int winner)> show_win_screen;
     int replay_speed = 1;
     int64_t _replay_ff_to = -1;
@@ -373,8 +374,6 @@ public:
     // Loads the match screen anew at the end of the frame.
     void _reload_screen();
     double _replay_rate() const { return _input_replay.rate(); }
-    // Start-up step 3: a replay file whose record holds an input log.
-    void _take_replay_file_log(MapRegistry& reg);
     // First turn only: the staff flags freeze and the seats due a form take it.
     void _apply_arcane_forms();
     // The seat takes the arcane form on the first turn (or has it already).
@@ -468,10 +467,7 @@ public:
     // The casting rules (refusals, locks, the Gate from below, click casts).
     CastRules& cast_rules() { return _cast_rules; }
     const CastRules& cast_rules() const { return _cast_rules; }
-    bool _load_terrain_png(const std::vector<uint8_t>& png);
-    Sequence _verify_land_then_ready();
     void _leave_match(const std::string& why);
-    void _load_map_from_registry();
     PixelTerrain* pixel_terrain() const { return _world->terrain(); }
     Node* map_node() const { return _map; }
     void _update_water_and_border_dimensions();
@@ -483,11 +479,6 @@ public:
     void set_grass_vertical_offset(double v);
     void set_grass_horizontal_offset(double v);
     void set_edge_grass_inset(double v);
-    // Tell the background layer the picture or the blur changed.
-    void _update_blur();
-    void _update_background();
-    // The background layer follows the picture and the blur (presentation; unset headless).
-    std::function<void(const Game&)> on_background_changed;
     // Theme step 5: the adjustments onto the generic generator, before it builds.
     void _copy_texture_adjustments(MapGenerator& generator) const;
 
@@ -552,10 +543,6 @@ public:
     // Reads a replay file's record {"meta", "data"} ({} when it cannot); the
     // services' reader when unset.
     std::function<nlohmann::json(const std::string& path)> replay_reader;
-    // Adds and starts the picture replay player (child "ReplayPlayer") with the replay's data.
-    std::function<void(Game&, const nlohmann::json& data)> make_picture_player;
-    // Adds the re-simulation bar (child "ResimBar") of an input-log replay.
-    std::function<void(Game&)> make_resim_bar;
     // A minion of the picture replay: none when the owner is not a seat or
     // there is no record; it gets no mover, the recorded frames place it.
     Creature* _replay_spawn_creature(const SpellPtr& spell, int owner);
@@ -663,6 +650,7 @@ protected:
     void on_fixed_process(double delta) override;
 
 private:
+    friend class MatchStartup;
     MatchRules _rules;
     void _reap_dead_creatures();
     SpellbookPanel* _make_spell_bar(int index);
@@ -681,6 +669,7 @@ private:
     TurnClock _turn_clock;
     Seating _seating;
     Spectating _spectating{*this};
+    MatchStartup _startup{*this};
     bool _intro_hold = false;
 
     // --- the controller's own state (its files alone read it) ------------------------------

@@ -104,7 +104,7 @@ MatchCombat::MatchCombat(Game& game) : _game(game), _combat(std::make_unique<Gam
 
 MatchCombat::~MatchCombat() = default;
 
-void MatchCombat::create_reticles(Game& g) {
+void MatchCombat::add_shot_steppers(Game& g) {
     // The first call of start-up: the shots' parent and their stepper join the match.
     if (!g.find_child("ShotStepper")) g.add(std::make_unique<ShotStepper>(g, *_combat));
     _add_lasting_steppers(g);

@@ -3,6 +3,7 @@
 #include "app/NullPorts.h"
 #include "match/MatchRig.h"
 #include "units/Familiars.h"
+#include "match/WatchedViews.h"
 
 namespace qel {
 
@@ -48,8 +49,10 @@ struct FileRig {
         : rig(std::move(settings), test::flat_land(960, 480, 400), [this](Game& g) {
               g.services = svc;
               g.replay_reader = [this](const std::string& path) { return svc->read(path); };
-              g.make_picture_player = [this](Game&, const json&) { ++svc->picture_players; };
-              g.make_resim_bar = [this](Game&) { ++svc->resim_bars; };
+              auto views = std::make_shared<test::WatchedViews>();
+              views->picture_replay = [this](Game&, const json&) { ++svc->picture_players; };
+              views->log_replay = [this](Game&) { ++svc->resim_bars; };
+              g.views = views;
               g.reload_screen = [this]() { ++reloads; };
               g.quit_program = [this](int) { ++quits; };
           }) {}
