@@ -44,7 +44,11 @@ case "$cmd" in
     deps
     clang_probe
     probe=build/clang-o0/tools/det_probe/qel-det-probe
-    configure_build release -DQEL_PROBE_REFERENCE="$([[ -x $probe ]] && realpath "$probe" || true)"
+    # On CI the hundred test programs are linked without debug information:
+    # with it they fill a small disk, and a failing run is read from its log.
+    strip=()
+    [[ -n ${CI:-} ]] && strip=(-DCMAKE_EXE_LINKER_FLAGS=-Wl,-S)
+    configure_build release -DQEL_PROBE_REFERENCE="$([[ -x $probe ]] && realpath "$probe" || true)" "${strip[@]}"
     ctest --preset release
     ;;
   dev)
