@@ -440,7 +440,7 @@ int MatchScreen::_resign_seat() const { return _game->online ? _game->local_play
 // and this screen's own frame step does not run, so it could not let go later.
 void MatchScreen::_set_menu_open(bool open) {
     _menu_open = open;
-    if (_game) _game->menu_paused = open;
+    if (_game) _game->hold().set_menu_paused(open);
 }
 
 void MatchScreen::_toggle_pause_menu() {
@@ -614,7 +614,7 @@ nlohmann::json MatchScreen::_sample(Game& g) {
     const int64_t fire = SimInput::FIRE;
     // A charge is this machine's preview until its release becomes one "cast" command.
     const bool can_charge = p && g.turn_phase() == TurnPhase::AIM && g.current_spell() && !p->fixed_strength &&
-                            g.click_mode == Game::NO_MODE && p->phase == Player::Phase::AIM && !picks && !casts &&
+                            g.click_mode() == Game::NO_MODE && p->phase == Player::Phase::AIM && !picks && !casts &&
                             !_touch;
     if (!can_charge) {
         if (_charging && p) p->ui_charge(false, Player::POWER_MIN);
@@ -768,7 +768,7 @@ void MatchScreen::_add_resim_bar(Game& game) {
     view->label = [ref] { return ref.get() ? ref.get()->label() : std::string(); };
     view->paused = [ref] {
         const Game* bound = ref.get() ? ref.get()->game.get() : nullptr;
-        return bound && bound->replay_paused;
+        return bound && bound->log_replay().paused();
     };
     view->seek = [ref](double f) {
         if (ResimBar* b = ref.get()) b->seek_fraction(f);

@@ -25,7 +25,7 @@ Game::Game(MatchRules rules, std::shared_ptr<MatchEventLog> events)
     set_process_mode(ProcessMode::ALWAYS);
     set_fixed_process(true);
     // A developer switch turns the idle freeze off (for comparing runs tick by tick).
-    freeze_enabled = Env::dev_get("QEL_NO_FREEZE") != "1";
+    _hold.set_freeze_enabled(Env::dev_get("QEL_NO_FREEZE") != "1");
 }
 
 Game::~Game() {
@@ -114,8 +114,8 @@ Player* Game::player(int seat) const {
 }
 
 bool Game::player_dead(int seat) const {
-    if (seat < 0 || seat >= static_cast<int>(player_dead_v.size())) return false;
-    return player_dead_v[static_cast<size_t>(seat)];
+    if (seat < 0 || seat >= static_cast<int>(_player_dead.size())) return false;
+    return _player_dead[static_cast<size_t>(seat)];
 }
 
 MinionSurface* Game::creature(size_t i) const {

@@ -67,6 +67,7 @@
 #include "match/TurnClock.h"
 #include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
+#include "match/TurnPick.h"
 #include "platform/image/Image.h"
 #include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
@@ -102,7 +103,15 @@ public:
     // Arena water over the map's bottom edge; tiles are 32 px.
     static constexpr int TILE = 32;
 
-    enum ClickMode : int { NO_MODE = -1, TARGETED = 0, ARROW, SEED, WALL, SUMMON, CONFIRM, TOWER };
+    using ClickMode = TurnPick::Mode;
+    static constexpr ClickMode NO_MODE = TurnPick::NO_MODE;
+    static constexpr ClickMode TARGETED = TurnPick::TARGETED;
+    static constexpr ClickMode ARROW = TurnPick::ARROW;
+    static constexpr ClickMode SEED = TurnPick::SEED;
+    static constexpr ClickMode WALL = TurnPick::WALL;
+    static constexpr ClickMode SUMMON = TurnPick::SUMMON;
+    static constexpr ClickMode CONFIRM = TurnPick::CONFIRM;
+    static constexpr ClickMode TOWER = TurnPick::TOWER;
 
     // The rules the match plays by, built by the composition root; `events`:
     // the log the match tells its views through, its own when none.
@@ -197,7 +206,6 @@ public:
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;
-    bool _go = false;
     // Loads the match screen anew (the late land check's restart); the
     // tree's reload by default.
     std::function<void()> reload_screen;
@@ -226,16 +234,23 @@ public:
 
     // --- match state ----------------------------------------------------------------------
     int64_t _sim_frame = 0;
-    SpellPtr current_spell_v;
+    // The turn's pick: the spell and the click mode its cast waits in.
+    const SpellPtr& picked_spell() const { return _pick.spell(); }
+    void set_picked_spell(SpellPtr spell) { _pick.set_spell(std::move(spell)); }
     bool game_over = false;
     int game_winner = -2;
-    ClickMode click_mode = NO_MODE;
+    ClickMode click_mode() const { return _pick.mode(); }
+    void set_click_mode(ClickMode mode) { _pick.set_mode(mode); }
     // Sequential fire.
     int _seq_fire_remaining = 0;
     double _seq_fire_tick_accum = 0.0;
     // Seats.
     std::vector<Player*> players;
-    std::vector<bool> player_dead_v;
+    // Each seat's fallen flag (a lesson's or the sandbox's setting too).
+    const std::vector<bool>& dead_flags() const { return _player_dead; }
+    void set_player_dead(int seat, bool dead) {
+        if (seat >= 0 && seat < static_cast<int>(_player_dead.size())) _player_dead[static_cast<size_t>(seat)] = dead;
+    }
     std::vector<bool> resigned;
     std::vector<Creature*> creatures;
     bool team_mode = false;
@@ -270,7 +285,6 @@ public:
     void freeze_this_tick() { _frozen_now = true; }
     HoldPolicy& hold() { return _hold; }
     const HoldPolicy& hold() const { return _hold; }
-    bool freeze_enabled = true;
     // Tick trace.
     TickTrace& trace() { return _trace; }
     const TickTrace& trace() const { return _trace; }
@@ -319,7 +333,8 @@ public:
     Vec2 view_pointer{};
     // A homing target the touch controls hold but no cast has carried yet;
     // the homing mark shows it over the committed one. Looks only.
-    std::optional<Vec2> arrow_target_view;
+    const std::optional<Vec2>& arrow_target_view() const { return _arrow_target_view; }
+    void set_arrow_target_view(std::optional<Vec2> at) { _arrow_target_view = at; }
     bool _charging = false;
     // Developer probes: the slow tick limit (µs, 0 off; read once per process unless set).
     int64_t _slow_limit_us = -1;
@@ -339,10 +354,6 @@ public:
     void _update_hud();
     std::string turn_label;
     std::string phase_label;
-    // Input-log replay controls (the re-simulation bar sets them).
-    bool replay_paused = false;
-    // The pause menu of a match played on this machine alone holds it.
-    bool menu_paused = false;
     // The get-ready stage and the entrances hold this machine's match: no
     // sample is taken while they play. Only time is held, never a rule.
     void hold_for_intro() { _intro_hold = true; }
@@ -350,8 +361,6 @@ public:
     bool intro_holds() const { return _intro_hold; }
     // The results stage at the match's end (presentation; none headless).
     std::function<void(Game&, int winner)> show_win_screen;
-    int replay_speed = 1;
-    int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,
     // prints its "RESIM DONE" line and quits.
     bool resim_probe = false;
@@ -499,6 +508,7 @@ public:
     double rejoin_grace_s = REJOIN_GRACE;
     // The sample exchange: received samples not played yet, the batch of this machine's own, the barrier.
     LockstepSession& lockstep_session() { return _lockstep; }
+    const LockstepSession& lockstep_session() const { return _lockstep; }
     const LockstepInbox& inbox() const { return _lockstep.inbox(); }
     const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
     // [tick, turn, full hash] at every turn start.
@@ -569,7 +579,7 @@ public:
     MinionSurface* creature(size_t i) const override;
     int current_player_index() const override { return _turns.seat(); }
     TurnPhase turn_phase() const override { return _turns.phase(); }
-    const Spell* current_spell() const override { return current_spell_v.get(); }
+    const Spell* current_spell() const override { return _pick.spell().get(); }
     int64_t sim_frame() const override { return _sim_frame; }
     bool is_staff(int seat) const override;
     // The peer that plays the seat (-1: none), and its name in the roster ("": none).
@@ -671,6 +681,9 @@ private:
     Spectating _spectating{*this};
     MatchStartup _startup{*this};
     bool _intro_hold = false;
+    TurnPick _pick;
+    std::vector<bool> _player_dead;
+    std::optional<Vec2> _arrow_target_view;
 
     // --- the controller's own state (its files alone read it) ------------------------------
     // The opening land, encoded only when a reader asks for it.

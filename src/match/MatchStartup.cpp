@@ -82,7 +82,7 @@ Sequence MatchStartup::run() {
     // 4. Seeking inside a replayed log.
     g.startup_step = 4;
     if (g.input_replay_active && reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME)) {
-        g._replay_ff_to = std::max<int64_t>(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1), -1);
+        g._input_replay.fast_forward_to(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1));
         reg.remove_meta(MapRegistry::REPLAY_SEEK_FRAME);
     }
     // 5. Spellbooks.
@@ -358,7 +358,7 @@ Sequence MatchStartup::run() {
     g.startup_step = 37;
     if (!g.lockstep) co_return;
     if (g.watching) {
-        g._go = true;
+        g._lockstep.skip_barrier();
         g._spectating.show_banner();
     } else if (g.connection->is_server()) {
         g.connection->net_ready();

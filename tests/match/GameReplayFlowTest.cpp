@@ -155,7 +155,7 @@ TEST(GameReplaySeek, BackwardPutsTheRecordBackAndStartUpFastForwards) {
     ASSERT_TRUE(f.rig.start());
     f.rig.tick(50);
     f.rig.game->replay_seek(70);
-    EXPECT_EQ(f.rig.game->_replay_ff_to, 70);
+    EXPECT_EQ(f.rig.game->log_replay().fast_forward_target(), 70);
     EXPECT_EQ(f.reloads, 0);
     f.rig.game->replay_seek(-5);
     EXPECT_EQ(f.reloads, 1);
@@ -166,7 +166,7 @@ TEST(GameReplaySeek, BackwardPutsTheRecordBackAndStartUpFastForwards) {
     again.rig.reg.set_meta(MapRegistry::INPUT_REPLAY, rec);
     again.rig.reg.set_meta(MapRegistry::REPLAY_SEEK_FRAME, 30);
     ASSERT_TRUE(again.rig.start());
-    EXPECT_EQ(again.rig.game->_replay_ff_to, 30);
+    EXPECT_EQ(again.rig.game->log_replay().fast_forward_target(), 30);
     EXPECT_FALSE(again.rig.reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME));
 }
 
