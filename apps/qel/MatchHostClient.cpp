@@ -186,7 +186,7 @@ bool MatchHostClient::desync() { return _game && _game->desynced; }
 std::string MatchHostClient::dead_flags() {
     nlohmann::json flags = nlohmann::json::array();
     if (_game)
-        for (bool dead : _game->player_dead_v) flags.push_back(dead);
+        for (bool dead : _game->dead_flags()) flags.push_back(dead);
     return flags.dump();
 }
 

@@ -1,6 +1,7 @@
 #include "MatchScreen.h"
 
 #include "ArenaChoice.h"
+#include "MatchScreenViews.h"
 #include "PauseMenu.h"
 
 #include <algorithm>
@@ -169,6 +170,7 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     // A networked match reports its ranked verdict to the lobby this menu is logged in to.
     if (needs.connection && lobby) needs.lobby = std::make_shared<LobbyMatchLink>(*lobby);
     needs.achievement_reports = achievement_reports;
+    needs.views = std::make_shared<MatchScreenViews>(*this);
     needs.reload_screen = [this] {
         if (on_reload) on_reload();
         else if (on_restart) on_restart();
@@ -177,10 +179,6 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     AssembledMatch made = MatchAssembly::build(kind_for(settings, needs.connection != nullptr), std::move(needs));
     auto g = std::move(made.game);
     _combat = made.combat;
-    // The background layer follows the match's picture and blur.
-    g->on_background_changed = [this](const Game& game) {
-        if (MatchBackdrop* b = _looks ? _looks->backdrop() : nullptr) b->follow(game);
-    };
     g->queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
@@ -191,31 +189,6 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
         g->lobby_staff = [l] { return l->is_staff(); };
         g->lobby_tuning = [l] { return l->tuning; };
     }
-    g->make_picture_player = [this](Game& game, const nlohmann::json& data) {
-        auto* player = game.make_child<ReplayPlayer>();
-        player->begin(game, data, _combat->combat().container_node());
-        _replay = player;
-    };
-    g->make_resim_bar = [this](Game& game) {
-        auto* bar = game.make_child<ResimBar>();
-        bar->bind(game);
-        _resim = bar;
-        // The bar on screen, above the spell bar; it only reads the bar and seeks through it.
-        auto* view = _hud_layer->make_child<ResimBarView>();
-        ObjectRef<ResimBar> ref(bar);
-        view->progress = [ref] { return ref.get() ? ref.get()->position() : 0.0; };
-        view->label = [ref] { return ref.get() ? ref.get()->label() : std::string(); };
-        view->paused = [ref] {
-            const Game* bound = ref.get() ? ref.get()->game.get() : nullptr;
-            return bound && bound->replay_paused;
-        };
-        view->seek = [ref](double f) {
-            if (ResimBar* b = ref.get()) b->seek_fraction(f);
-        };
-        view->bar_height = [this] { return _hud ? _hud->bar_height() : ResimBarView::NO_HUD_BAR; };
-        view->screen_size = [this] { return _viewport; };
-        view->refresh();
-    };
     _combat->on_leave_to_menu = [this](Game&, const std::string& tab, const std::string& toast) {
         _leave_to_menu(tab, toast);
     };
@@ -467,7 +440,7 @@ int MatchScreen::_resign_seat() const { return _game->online ? _game->local_play
 // and this screen's own frame step does not run, so it could not let go later.
 void MatchScreen::_set_menu_open(bool open) {
     _menu_open = open;
-    if (_game) _game->menu_paused = open;
+    if (_game) _game->hold().set_menu_paused(open);
 }
 
 void MatchScreen::_toggle_pause_menu() {
@@ -650,7 +623,7 @@ nlohmann::json MatchScreen::_sample(Game& g) {
     const int64_t fire = SimInput::FIRE;
     // A charge is this machine's preview until its release becomes one "cast" command.
     const bool can_charge = p && g.turn_phase() == TurnPhase::AIM && g.current_spell() && !p->fixed_strength &&
-                            g.click_mode == Game::NO_MODE && p->phase == Player::Phase::AIM && !picks && !casts &&
+                            g.click_mode() == Game::NO_MODE && p->phase == Player::Phase::AIM && !picks && !casts &&
                             !_touch;
     if (!can_charge) {
         if (_charging && p) p->ui_charge(false, Player::POWER_MIN);
@@ -780,6 +753,38 @@ void MatchScreen::_leave_match() {
 void MatchScreen::_return(const std::string& tab, const std::string& toast, bool rejoin) {
     if (on_return) on_return(tab, toast, rejoin);
     else if (on_leave) on_leave();
+}
+
+void MatchScreen::_follow_backdrop(const Game& game) {
+    // The background layer follows the match's picture and blur.
+    if (MatchBackdrop* b = _looks ? _looks->backdrop() : nullptr) b->follow(game);
+}
+
+void MatchScreen::_add_picture_player(Game& game, const nlohmann::json& data) {
+    auto* player = game.make_child<ReplayPlayer>();
+    player->begin(game, data, _combat->combat().container_node());
+    _replay = player;
+}
+
+void MatchScreen::_add_resim_bar(Game& game) {
+    auto* bar = game.make_child<ResimBar>();
+    bar->bind(game);
+    _resim = bar;
+    // The bar on screen, above the spell bar; it only reads the bar and seeks through it.
+    auto* view = _hud_layer->make_child<ResimBarView>();
+    ObjectRef<ResimBar> ref(bar);
+    view->progress = [ref] { return ref.get() ? ref.get()->position() : 0.0; };
+    view->label = [ref] { return ref.get() ? ref.get()->label() : std::string(); };
+    view->paused = [ref] {
+        const Game* bound = ref.get() ? ref.get()->game.get() : nullptr;
+        return bound && bound->log_replay().paused();
+    };
+    view->seek = [ref](double f) {
+        if (ResimBar* b = ref.get()) b->seek_fraction(f);
+    };
+    view->bar_height = [this] { return _hud ? _hud->bar_height() : ResimBarView::NO_HUD_BAR; };
+    view->screen_size = [this] { return _viewport; };
+    view->refresh();
 }
 
 }  // namespace qel

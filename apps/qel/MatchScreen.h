@@ -128,8 +128,13 @@ protected:
     void on_process(double delta) override;
 
 private:
+    friend class MatchScreenViews;
     std::shared_ptr<GameConnection> _connection;
     class Overlay;
+    // The views the match's start-up asks for.
+    void _follow_backdrop(const Game& game);
+    void _add_picture_player(Game& game, const nlohmann::json& data);
+    void _add_resim_bar(Game& game);
     nlohmann::json _sample(Game& g);
     void _key(const InputEvent& e);
     void _build_pause_menu();

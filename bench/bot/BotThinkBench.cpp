@@ -91,7 +91,7 @@ struct Rig {
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = qel::bench::rolling_arena(2026);
-        g->freeze_enabled = false;
+        g->hold().set_freeze_enabled(false);
         g->local_sample = [](qel::Game& game) {
             nlohmann::json s = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
             if (game.turn_phase() == qel::TurnPhase::MOVE && game.turns().number() < 3)

@@ -63,7 +63,7 @@ struct Rig {
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = freeze ? flat_arena() : arena();
-        g->freeze_enabled = freeze;
+        g->hold().set_freeze_enabled(freeze);
         g->local_sample = [this](qel::Game&) {
             const int64_t held = idle ? 0 : qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
             return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});

@@ -47,7 +47,7 @@ struct Side {
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
         g->registry = &reg;
         g->arena_picture = arena();
-        g->freeze_enabled = false;
+        g->hold().set_freeze_enabled(false);
         g->wall_seconds = [this]() { return wall; };
         g->local_sample = [this](qel::Game&) {
             const int64_t held = qel::SimInput::_bit((n / 120) % 2 == 0 ? "move_right" : "move_left");
@@ -79,7 +79,7 @@ void Lockstep_tick_two_loopback_peers(benchmark::State& state) {
         host.tick();
         peer.tick();
     }
-    if (!host.game->_go) state.SkipWithError("the match did not start");
+    if (!host.game->lockstep_session().started()) state.SkipWithError("the match did not start");
     for (auto _ : state) {
         host.tick();
         peer.tick();

@@ -47,7 +47,7 @@ void Match_tick_two_seats_1920x960(benchmark::State& state) {
     auto img = std::make_shared<qel::Image>(W, H);
     img->fill_rect({0, H - 260, W, 260}, qel::Color8{120, 140, 70, 255});
     g->arena_picture = img;
-    g->freeze_enabled = false;
+    g->hold().set_freeze_enabled(false);
     int64_t ticks = 0;
     g->local_sample = [&ticks](qel::Game&) {
         const int64_t held = qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");

@@ -83,6 +83,7 @@ void MatchAssembly::bind_controller_only(Game& g) {
     g.rule_hooks = std::make_shared<NullMatchRuleHooks>();
     g.services = std::make_shared<NullMatchServices>();
     g.connection = std::make_shared<NullConnection>();
+    g.views = std::make_shared<NullMatchViews>();
 }
 
 AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
@@ -128,6 +129,8 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     // A site's own peers and lobby, else the null objects (the test checks the profile names them).
     bind_or_null<NullConnection>(g.connection, std::move(needs.connection), "connection", sheet);
     bind_or_null<NullMatchLobby>(g.match_lobby, std::move(needs.lobby), "match_lobby", sheet);
+    // The screen's views of a match starting (the window's), else none.
+    bind_or_null<NullMatchViews>(g.views, std::move(needs.views), "views", sheet);
 
     // The achievement tally and awards: every machine feeds them.
     MatchProgression::attach(g, needs.achievement_reports);

@@ -24,6 +24,7 @@ class GameConnection;
 class MatchCombat;
 class MatchEventLog;
 class MatchLobby;
+class MatchViews;
 class MapRegistry;
 class NullPortMarker;
 
@@ -34,6 +35,9 @@ struct MatchNeeds {
     std::shared_ptr<MatchLobby> lobby;
     // Where the achievement report goes (logged-in window client).
     std::shared_ptr<AchievementReportSink> achievement_reports;
+    // What the screen builds around the match as it starts (the window's
+    // backdrop, replay player, get-ready stage, re-simulation bar); none: no screen.
+    std::shared_ptr<MatchViews> views;
     // This machine's seat sample (a window's input, a scripted seat).
     std::function<nlohmann::json(Game&)> local_sample;
     // Ends the program (the re-simulation probe asks for it).

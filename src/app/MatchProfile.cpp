@@ -16,6 +16,7 @@ const NullChoice NO_QUIT{"quit_program", "the run ends when its loop sees the ma
 const NullChoice UNDRAWN_START{"unit_looks", "a new unit starts undrawn: the match's looks dress the ones they draw"};
 const NullChoice NO_WENDREL_LOOK{"player_look", "nothing is drawn: a wendrel's drawing steps have nothing to do"};
 const NullChoice NO_MINION_LOOK{"creature_look", "nothing is drawn: a minion's drawing steps have nothing to do"};
+const NullChoice NO_VIEWS{"views", "no screen: nothing is built around the match as it starts"};
 const NullChoice NO_RELOAD{
     "reload_screen", "nothing of this kind starts again: no land check, resync, re-roll or picture to fall back on"};
 
@@ -42,6 +43,7 @@ std::vector<MatchProfile> make_table() {
     for (MatchProfile& p : table) {
         p.nulls.push_back(UNDRAWN_START);
         if (p.draws) continue;
+        p.nulls.push_back(NO_VIEWS);
         p.nulls.push_back(NO_WENDREL_LOOK);
         p.nulls.push_back(NO_MINION_LOOK);
     }

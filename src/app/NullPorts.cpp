@@ -18,6 +18,10 @@ NullPortNote SilentPresentation::null_port() const {
     return {"SilentPresentation", "nothing is drawn or heard: no flight sound and no bank sound", ""};
 }
 
+NullPortNote NullMatchViews::null_port() const {
+    return {"NullMatchViews", "no screen: no backdrop, replay player, get-ready stage or re-simulation bar", ""};
+}
+
 void NullMatchRuleHooks::minion_fired(Game&, Creature&, Vec2, Vec2, double) {}
 void NullMatchRuleHooks::minion_aim_cancelled(Game&, Creature&) {}
 void NullMatchRuleHooks::minion_exploded(Game&, Vec2, int, Creature&) {}

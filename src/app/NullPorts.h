@@ -16,6 +16,7 @@
 #include "match/MatchPresentation.h"
 #include "match/MatchRuleHooks.h"
 #include "match/MatchSeams.h"
+#include "match/MatchViews.h"
 
 namespace qel {
 
@@ -104,7 +105,7 @@ public:
     void set_arrow_target(Game&, Vec2) override {}
     void _resign(Game&, int) override {}
     void _place_dodozazoz_debris(Game&) override {}
-    void create_reticles(Game&) override {}
+    void add_shot_steppers(Game&) override {}
     void create_map_events(Game&, const MapEventSettings&) override {}
     void apply_flame_forms(Game&) override {}
     bool flame_form_due(const Game&, int) const override { return false; }
@@ -131,6 +132,17 @@ public:
     OptSound bank_familiar_charge(int) const override { return std::nullopt; }
     OptSound charge_sound_for(const Spell&) const override { return std::nullopt; }
     OptSound bank_fist(int) const override { return std::nullopt; }
+    NullPortNote null_port() const override;
+};
+
+// A match without a screen: no backdrop, no replay player, no get-ready
+// stage and no re-simulation bar is built.
+class NullMatchViews : public MatchViews, public NullPortMarker {
+public:
+    void backdrop_changed(const Game&) override {}
+    void picture_replay_begins(Game&, const nlohmann::json&) override {}
+    void match_opens(Game&) override {}
+    void log_replay_begins(Game&) override {}
     NullPortNote null_port() const override;
 };
 

@@ -176,7 +176,7 @@ nlohmann::json BotPlayer::_command(const std::string& name, nlohmann::json args)
 }
 
 bool BotPlayer::_gate_mode(const Game& game) const {
-    return game.click_mode == Game::TARGETED && game.current_spell_v && game.current_spell_v->spell_id == GATE_ID;
+    return game.click_mode() == Game::TARGETED && game.picked_spell() && game.picked_spell()->spell_id == GATE_ID;
 }
 
 void BotPlayer::_reset_turn(Game& game) {
@@ -382,7 +382,7 @@ nlohmann::json BotPlayer::_picked_sample(Game& game) {
         _state = State::CLICK_UP;
         return _press();
     }
-    if (plan->arrow_target && game.click_mode == Game::ARROW) {
+    if (plan->arrow_target && game.click_mode() == Game::ARROW) {
         _saved_aim = _aim;
         _aim = {std::round(plan->arrow_target->x), std::round(plan->arrow_target->y)};
         _state = State::ARROW_UP;

@@ -171,8 +171,8 @@ bool FlameForm::map_rain(Game& game, MatchCombat& mc, int seat, const Spell& spe
     const Point2 aim = Point2::of(game.world().input().mouse());
     c._cast_sound(aim, spell);
     const size_t before = c.active_projectiles.size();
-    const SpellPtr volley = game.current_spell_v && game.current_spell_v->spell_id == spell.spell_id
-                                ? game.current_spell_v
+    const SpellPtr volley = game.picked_spell() && game.picked_spell()->spell_id == spell.spell_id
+                                ? game.picked_spell()
                                 : std::make_shared<Spell>(spell);
     for (int x : rain_columns(t->width, spell)) mc._sky_volley_at(game, volley, seat, Point2{double(x), aim.y});
     Projectile* first = nullptr;

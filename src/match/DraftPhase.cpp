@@ -52,8 +52,8 @@ void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
     Game& g = _game;
     g._set_player_loadouts(lists);
     g._refresh_spellbook(g.turns().seat());
-    if (g.maybe_show_intro) g.maybe_show_intro(g);
-    if (g.online && g.connection->is_server() && !g._go) {
+    g.views->match_opens(g);
+    if (g.online && g.connection->is_server() && !g.lockstep_session().started()) {
         Log::info("Lockstep: the books are drafted - go");
         g.connection->send_call(0, "net_go", nlohmann::json::array());
         g.net_go();

@@ -25,7 +25,7 @@ Game::Game(MatchRules rules, std::shared_ptr<MatchEventLog> events)
     set_process_mode(ProcessMode::ALWAYS);
     set_fixed_process(true);
     // A developer switch turns the idle freeze off (for comparing runs tick by tick).
-    freeze_enabled = Env::dev_get("QEL_NO_FREEZE") != "1";
+    _hold.set_freeze_enabled(Env::dev_get("QEL_NO_FREEZE") != "1");
 }
 
 Game::~Game() {
@@ -41,6 +41,23 @@ Game::~Game() {
     _world->unit_mask().set_game(nullptr);
 }
 
+void Game::_leave_match(const std::string& why) {
+    Log::error(why);
+    left_match = true;
+    startup_failed = true;
+    // A window goes back to the menu with the reason; a headless run sees the flags.
+    services->leave_to_menu(*this, "Home", why);
+}
+
+void Game::_update_water_and_border_dimensions() {
+    if (_water) {
+        if (PixelTerrain* t = pixel_terrain()) _water->update_dimensions(t->width / TILE, t->height / TILE);
+        else _water->update_dimensions();
+    }
+    // The border and the camera refit with the presentation; then the debris.
+    services->_place_dodozazoz_debris(*this);
+}
+
 double Game::wall_now() const {
     if (wall_seconds) return wall_seconds();
     using namespace std::chrono;
@@ -49,8 +66,8 @@ double Game::wall_now() const {
 
 void Game::on_enter_tree() {
     // A match the root did not assemble whole does not start.
-    if (!rule_hooks || !services || !connection || !unit_looks) {
-        Log::error("The match lacks its rule hooks, combat side, connection or unit looks: it does not start");
+    if (!rule_hooks || !services || !connection || !unit_looks || !views) {
+        Log::error("The match lacks its rule hooks, combat side, connection, unit looks or views: it does not start");
         startup_failed = true;
         return;
     }
@@ -58,7 +75,7 @@ void Game::on_enter_tree() {
         t->node_added.connect(this, [this](Node* n) { _hold.node_added(n); });
         // Past the tick's deferred calls and frees: what the views do waits for the next tick.
         t->tick_finished.connect(this, [this]() { drain_events(); });
-        t->start_sequence(_startup(), this);
+        t->start_sequence(_startup.run(), this);
     }
 }
 
@@ -97,8 +114,8 @@ Player* Game::player(int seat) const {
 }
 
 bool Game::player_dead(int seat) const {
-    if (seat < 0 || seat >= static_cast<int>(player_dead_v.size())) return false;
-    return player_dead_v[static_cast<size_t>(seat)];
+    if (seat < 0 || seat >= static_cast<int>(_player_dead.size())) return false;
+    return _player_dead[static_cast<size_t>(seat)];
 }
 
 MinionSurface* Game::creature(size_t i) const {

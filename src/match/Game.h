@@ -56,6 +56,8 @@
 #include "match/MatchRuleHooks.h"
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
+#include "match/MatchStartup.h"
+#include "match/MatchViews.h"
 #include "match/PracticeRules.h"
 #include "match/Seating.h"
 #include "match/Spectating.h"
@@ -65,6 +67,7 @@
 #include "match/TurnClock.h"
 #include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
+#include "match/TurnPick.h"
 #include "platform/image/Image.h"
 #include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
@@ -100,7 +103,15 @@ public:
     // Arena water over the map's bottom edge; tiles are 32 px.
     static constexpr int TILE = 32;
 
-    enum ClickMode : int { NO_MODE = -1, TARGETED = 0, ARROW, SEED, WALL, SUMMON, CONFIRM, TOWER };
+    using ClickMode = TurnPick::Mode;
+    static constexpr ClickMode NO_MODE = TurnPick::NO_MODE;
+    static constexpr ClickMode TARGETED = TurnPick::TARGETED;
+    static constexpr ClickMode ARROW = TurnPick::ARROW;
+    static constexpr ClickMode SEED = TurnPick::SEED;
+    static constexpr ClickMode WALL = TurnPick::WALL;
+    static constexpr ClickMode SUMMON = TurnPick::SUMMON;
+    static constexpr ClickMode CONFIRM = TurnPick::CONFIRM;
+    static constexpr ClickMode TOWER = TurnPick::TOWER;
 
     // The rules the match plays by, built by the composition root; `events`:
     // the log the match tells its views through, its own when none.
@@ -155,6 +166,9 @@ public:
     // The presentation's sound bank and flight sounds, bound by the root (a
     // match built without one sounds nothing of the bank).
     std::shared_ptr<MatchPresentation> presentation;
+    // What the screen builds around the match as it starts (bound by the root;
+    // a match without a screen builds none).
+    std::shared_ptr<MatchViews> views;
     // Computer players by seat (a scripted one in tests).
     std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
     // This machine's seat sample when no computer plays it.
@@ -192,7 +206,6 @@ public:
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;
-    bool _go = false;
     // Loads the match screen anew (the late land check's restart); the
     // tree's reload by default.
     std::function<void()> reload_screen;
@@ -221,16 +234,23 @@ public:
 
     // --- match state ----------------------------------------------------------------------
     int64_t _sim_frame = 0;
-    SpellPtr current_spell_v;
+    // The turn's pick: the spell and the click mode its cast waits in.
+    const SpellPtr& picked_spell() const { return _pick.spell(); }
+    void set_picked_spell(SpellPtr spell) { _pick.set_spell(std::move(spell)); }
     bool game_over = false;
     int game_winner = -2;
-    ClickMode click_mode = NO_MODE;
+    ClickMode click_mode() const { return _pick.mode(); }
+    void set_click_mode(ClickMode mode) { _pick.set_mode(mode); }
     // Sequential fire.
     int _seq_fire_remaining = 0;
     double _seq_fire_tick_accum = 0.0;
     // Seats.
     std::vector<Player*> players;
-    std::vector<bool> player_dead_v;
+    // Each seat's fallen flag (a lesson's or the sandbox's setting too).
+    const std::vector<bool>& dead_flags() const { return _player_dead; }
+    void set_player_dead(int seat, bool dead) {
+        if (seat >= 0 && seat < static_cast<int>(_player_dead.size())) _player_dead[static_cast<size_t>(seat)] = dead;
+    }
     std::vector<bool> resigned;
     std::vector<Creature*> creatures;
     bool team_mode = false;
@@ -265,14 +285,11 @@ public:
     void freeze_this_tick() { _frozen_now = true; }
     HoldPolicy& hold() { return _hold; }
     const HoldPolicy& hold() const { return _hold; }
-    bool freeze_enabled = true;
     // Tick trace.
     TickTrace& trace() { return _trace; }
     const TickTrace& trace() const { return _trace; }
 
     // --- operations ---------------------------------------------------------------------------
-    Sequence _startup();
-    void _apply_game_settings();
     void _physics_tick_work(double delta);
     std::optional<nlohmann::json> _take_sample();
     void _sim_begin_tick(const nlohmann::json& sample);
@@ -316,7 +333,8 @@ public:
     Vec2 view_pointer{};
     // A homing target the touch controls hold but no cast has carried yet;
     // the homing mark shows it over the committed one. Looks only.
-    std::optional<Vec2> arrow_target_view;
+    const std::optional<Vec2>& arrow_target_view() const { return _arrow_target_view; }
+    void set_arrow_target_view(std::optional<Vec2> at) { _arrow_target_view = at; }
     bool _charging = false;
     // Developer probes: the slow tick limit (µs, 0 off; read once per process unless set).
     int64_t _slow_limit_us = -1;
@@ -336,21 +354,13 @@ public:
     void _update_hud();
     std::string turn_label;
     std::string phase_label;
-    // Input-log replay controls (the re-simulation bar sets them).
-    bool replay_paused = false;
-    // The pause menu of a match played on this machine alone holds it.
-    bool menu_paused = false;
     // The get-ready stage and the entrances hold this machine's match: no
     // sample is taken while they play. Only time is held, never a rule.
     void hold_for_intro() { _intro_hold = true; }
     void end_intro_hold() { _intro_hold = false; }
     bool intro_holds() const { return _intro_hold; }
-    // The screens around the match (presentation; none headless): the get-ready
-    // stage at the intro step of start-up, the results stage at the match's end.
-    std::function<void(Game&)> maybe_show_intro;
+    // The results stage at the match's end (presentation; none headless).
     std::function<void(Game&, int winner)> show_win_screen;
-    int replay_speed = 1;
-    int64_t _replay_ff_to = -1;
     // The re-simulation probe: plays its log at speed 8 past differences,
     // prints its "RESIM DONE" line and quits.
     bool resim_probe = false;
@@ -373,8 +383,6 @@ public:
     // Loads the match screen anew at the end of the frame.
     void _reload_screen();
     double _replay_rate() const { return _input_replay.rate(); }
-    // Start-up step 3: a replay file whose record holds an input log.
-    void _take_replay_file_log(MapRegistry& reg);
     // First turn only: the staff flags freeze and the seats due a form take it.
     void _apply_arcane_forms();
     // The seat takes the arcane form on the first turn (or has it already).
@@ -468,10 +476,7 @@ public:
     // The casting rules (refusals, locks, the Gate from below, click casts).
     CastRules& cast_rules() { return _cast_rules; }
     const CastRules& cast_rules() const { return _cast_rules; }
-    bool _load_terrain_png(const std::vector<uint8_t>& png);
-    Sequence _verify_land_then_ready();
     void _leave_match(const std::string& why);
-    void _load_map_from_registry();
     PixelTerrain* pixel_terrain() const { return _world->terrain(); }
     Node* map_node() const { return _map; }
     void _update_water_and_border_dimensions();
@@ -483,11 +488,6 @@ public:
     void set_grass_vertical_offset(double v);
     void set_grass_horizontal_offset(double v);
     void set_edge_grass_inset(double v);
-    // Tell the background layer the picture or the blur changed.
-    void _update_blur();
-    void _update_background();
-    // The background layer follows the picture and the blur (presentation; unset headless).
-    std::function<void(const Game&)> on_background_changed;
     // Theme step 5: the adjustments onto the generic generator, before it builds.
     void _copy_texture_adjustments(MapGenerator& generator) const;
 
@@ -508,6 +508,7 @@ public:
     double rejoin_grace_s = REJOIN_GRACE;
     // The sample exchange: received samples not played yet, the batch of this machine's own, the barrier.
     LockstepSession& lockstep_session() { return _lockstep; }
+    const LockstepSession& lockstep_session() const { return _lockstep; }
     const LockstepInbox& inbox() const { return _lockstep.inbox(); }
     const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
     // [tick, turn, full hash] at every turn start.
@@ -552,10 +553,6 @@ public:
     // Reads a replay file's record {"meta", "data"} ({} when it cannot); the
     // services' reader when unset.
     std::function<nlohmann::json(const std::string& path)> replay_reader;
-    // Adds and starts the picture replay player (child "ReplayPlayer") with the replay's data.
-    std::function<void(Game&, const nlohmann::json& data)> make_picture_player;
-    // Adds the re-simulation bar (child "ResimBar") of an input-log replay.
-    std::function<void(Game&)> make_resim_bar;
     // A minion of the picture replay: none when the owner is not a seat or
     // there is no record; it gets no mover, the recorded frames place it.
     Creature* _replay_spawn_creature(const SpellPtr& spell, int owner);
@@ -582,7 +579,7 @@ public:
     MinionSurface* creature(size_t i) const override;
     int current_player_index() const override { return _turns.seat(); }
     TurnPhase turn_phase() const override { return _turns.phase(); }
-    const Spell* current_spell() const override { return current_spell_v.get(); }
+    const Spell* current_spell() const override { return _pick.spell().get(); }
     int64_t sim_frame() const override { return _sim_frame; }
     bool is_staff(int seat) const override;
     // The peer that plays the seat (-1: none), and its name in the roster ("": none).
@@ -663,6 +660,7 @@ protected:
     void on_fixed_process(double delta) override;
 
 private:
+    friend class MatchStartup;
     MatchRules _rules;
     void _reap_dead_creatures();
     SpellbookPanel* _make_spell_bar(int index);
@@ -681,7 +679,11 @@ private:
     TurnClock _turn_clock;
     Seating _seating;
     Spectating _spectating{*this};
+    MatchStartup _startup{*this};
     bool _intro_hold = false;
+    TurnPick _pick;
+    std::vector<bool> _player_dead;
+    std::optional<Vec2> _arrow_target_view;
 
     // --- the controller's own state (its files alone read it) ------------------------------
     // The opening land, encoded only when a reader asks for it.

@@ -35,7 +35,7 @@ nlohmann::json Game::_local_charge(nlohmann::json sample) {
     Player* wendrel = minion ? nullptr : _get_active_entity();
     const bool unit_aims = minion ? minion->phase == Creature::Phase::AIM : wendrel && wendrel->phase == Player::Phase::AIM;
     const bool fixed = minion ? minion->fixed_strength : wendrel && wendrel->fixed_strength;
-    const bool plain = _turns.phase() == TurnPhase::AIM && current_spell_v && click_mode == NO_MODE && unit_aims;
+    const bool plain = _turns.phase() == TurnPhase::AIM && picked_spell() && click_mode() == NO_MODE && unit_aims;
     const auto show = [&](bool on, double power) {
         if (minion) minion->ui_charge(on, power);
         else if (wendrel) wendrel->ui_charge(on, power);

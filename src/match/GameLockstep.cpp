@@ -158,7 +158,7 @@ void Game::_on_network_player_disconnected(int64_t peer) {
         _seating.mark_away(seat, wall_now() * 1000.0);
         _chat.system_line(player_name(seat) + " lost their connection. They may rejoin.");
     }
-    if (!_go) {
+    if (!_lockstep.started()) {
         if (SceneTree* t = tree()) t->call_deferred(this, [this]() { net_ready(1); });
         else net_ready(1);
     }

@@ -43,7 +43,7 @@ void Game::_begin_replay() {
     for (Player* p : players)
         if (p) p->set_process_mode(ProcessMode::DISABLED);
     local_player_id = -1;
-    if (make_picture_player) make_picture_player(*this, picture_replay_data);
+    views->picture_replay_begins(*this, picture_replay_data);
     MapRegistry& reg = registry ? *registry : MapRegistry::instance();
     if (reg.has_meta(MapRegistry::REPLAY_SEEK_SECONDS)) {
         reg.remove_meta(MapRegistry::REPLAY_SEEK_SECONDS);

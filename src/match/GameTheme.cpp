@@ -24,13 +24,13 @@ void Game::set_background_blur(double amount) {
     const double v = tenths(amount, 0.0, 5.0, background_blur);
     if (v == background_blur) return;
     background_blur = v;
-    _update_blur();
+    views->backdrop_changed(*this);
 }
 
 void Game::set_background_texture(const std::string& content_path) {
     if (content_path == background_texture) return;
     background_texture = content_path;
-    _update_background();
+    views->backdrop_changed(*this);
 }
 
 void Game::set_dirt_edge_expansion(double v) { dirt_edge_expansion = tenths(v, -4.0, 8.0, dirt_edge_expansion); }
@@ -42,14 +42,6 @@ void Game::set_grass_horizontal_offset(double v) {
 }
 
 void Game::set_edge_grass_inset(double v) { edge_grass_inset = tenths(v, 0.0, 16.0, edge_grass_inset); }
-
-void Game::_update_blur() {
-    if (on_background_changed) on_background_changed(*this);
-}
-
-void Game::_update_background() {
-    if (on_background_changed) on_background_changed(*this);
-}
 
 void Game::_copy_texture_adjustments(MapGenerator& generator) const {
     // The grass stamps are land (they copy alpha too), so these shape the

@@ -32,7 +32,9 @@ bool sample_is_still(const nlohmann::json& s) {
 
 // The pause menu holds a match played on this machine alone; online the
 // match runs on behind it.
-bool menu_pause_holds(const Game& g) { return g.menu_paused && !g.online && !g.lockstep && !g.input_replay_active; }
+bool menu_pause_holds(const Game& g) {
+    return g.hold().menu_paused() && !g.online && !g.lockstep && !g.input_replay_active;
+}
 
 }  // namespace
 
@@ -95,22 +97,22 @@ void Game::_physics_tick_work(double delta) {
 std::optional<nlohmann::json> Game::_take_sample() {
     if (input_replay_active) {
         if (_sim_frame < static_cast<int64_t>(input_replay.size())) {
-            if (_replay_ff_to > _sim_frame) {
+            if (_input_replay.fast_forward_target() > _sim_frame) {
                 _replay_mute(true);
                 _set_sim_speed(32.0);
             } else {
-                if (_replay_ff_to >= 0) {
-                    _replay_ff_to = -1;
+                if (_input_replay.fast_forward_target() >= 0) {
+                    _input_replay.end_fast_forward();
                     _replay_mute(false);
                 }
-                if (replay_paused) return std::nullopt;
+                if (_input_replay.paused()) return std::nullopt;
                 _set_sim_speed(_replay_rate());
             }
             return input_replay[static_cast<size_t>(_sim_frame)];
         }
         if (!input_replay_done) {
             input_replay_done = true;
-            _replay_ff_to = -1;
+            _input_replay.end_fast_forward();
             _replay_mute(false);
             _set_sim_speed(1.0);
             Log::info("Input replay: end of the recording at tick ", _sim_frame, " (",
@@ -138,7 +140,7 @@ std::optional<nlohmann::json> Game::_take_sample() {
         _hold.note_why("intro");
         return std::nullopt;
     }
-    if (lockstep && !_go) {
+    if (lockstep && !_lockstep.started()) {
         _lockstep.wait_for_go();
         return std::nullopt;
     }
@@ -179,10 +181,11 @@ nlohmann::json Game::_owner_sample(nlohmann::json sample) {
 }
 
 bool Game::_skippable(const nlohmann::json& sample) {
-    if (!freeze_enabled || !game_started || game_over || input_replay_active || replaying || watching) return false;
+    if (!_hold.freeze_enabled() || !game_started || game_over || input_replay_active || replaying || watching)
+        return false;
     if (_turns.opening() || is_bot(_turns.seat())) return false;
     if (_turns.phase() == TurnPhase::MOVE) {
-        if (click_mode != NO_MODE) return false;
+        if (click_mode() != NO_MODE) return false;
     } else if (_turns.phase() != TurnPhase::AIM) {
         return false;
     }
@@ -239,7 +242,7 @@ void Game::_run_command(const SampleCommand& c) {
         }
         spell_panel->selected_index = static_cast<int>(slot);
         if (!_on_spell_selected(spell_panel->spells[static_cast<size_t>(slot)]))
-            spell_panel->selected_index = spell_panel->slot_of(current_spell_v.get());
+            spell_panel->selected_index = spell_panel->slot_of(picked_spell().get());
     } else if (c.name == "cycle") {
         _cycle_entity();
     } else if (c.name == "skip") {
@@ -247,13 +250,13 @@ void Game::_run_command(const SampleCommand& c) {
     } else if (c.name == "cast") {
         // A fifth and sixth argument mark an arrow's homing target.
         const auto mark_arrow_target = [&]() {
-            if (c.args.size() < 5 || current_spell_v->spell_category != SpellCategory::ARROW) return;
+            if (c.args.size() < 5 || picked_spell()->spell_category != SpellCategory::ARROW) return;
             if (!(std::abs(c.args[3]) <= 1e9 && std::abs(c.args[4]) <= 1e9)) return;
             services->set_arrow_target(*this, DetMath::make(c.args[3], c.args[4]));
         };
         if (Creature* m = _selected_creature.get()) {
             // A picked minion takes the seat's cast.
-            if (c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
+            if (c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !picked_spell() || click_mode() != NO_MODE ||
                 m->phase != Creature::Phase::AIM)
                 return;
             const double n = c.args[2];
@@ -263,7 +266,7 @@ void Game::_run_command(const SampleCommand& c) {
             return;
         }
         Player* p = _get_active_entity();
-        if (!p || c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !current_spell_v || click_mode != NO_MODE ||
+        if (!p || c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !picked_spell() || click_mode() != NO_MODE ||
             p->phase != Player::Phase::AIM)
             return;
         const double n = c.args[2];
@@ -367,16 +370,16 @@ void Game::_ceiling_bounce(Player* p, Creature* c, Vec2 came_in) {
 }
 
 void Game::_phase_step() {
-    if (click_mode != NO_MODE) {
+    if (click_mode() != NO_MODE) {
         // One mode a tick; its executor decides; the phase waits.
         SimInput& in = _world->input();
         if (in.world_click()) {
             in.take_click();
-            if (services->execute_click_mode(*this, click_mode, in.mouse())) click_mode = NO_MODE;
+            if (services->execute_click_mode(*this, click_mode(), in.mouse())) set_click_mode(NO_MODE);
         } else if (in.is_action_just_pressed("cancel_aim")) {
-            click_mode = NO_MODE;
+            set_click_mode(NO_MODE);
             services->clear_arrow_target(*this);
-            current_spell_v.reset();
+            set_picked_spell(nullptr);
             if (spell_panel) spell_panel->deselect();
             _turns.set_phase(TurnPhase::MOVE);
             _update_spell_panel_visibility(true);
@@ -389,7 +392,7 @@ void Game::_phase_step() {
         case TurnPhase::AIM:
             break;
         case TurnPhase::FIRE: {
-            if (_seq_fire_remaining > 0 && current_spell_v && current_spell_v->sequential_stops_when_caster_hurt &&
+            if (_seq_fire_remaining > 0 && picked_spell() && picked_spell()->sequential_stops_when_caster_hurt &&
                 _seq_fire_caster_hp >= 0 && _seq_fire_player_idx >= 0) {
                 Player* shooter = _get_active_entity();
                 if (!shooter) shooter = player(_seq_fire_player_idx);
@@ -407,17 +410,18 @@ void Game::_phase_step() {
                     Vec2 dir = _seq_fire_dir;
                     double power = _seq_fire_power;
                     SharedSequence& rnd = _world->shared_random();
-                    if (current_spell_v && current_spell_v->spread_angle > 0.0) {
-                        const double a = current_spell_v->spread_angle * PI / 180.0;
+                    if (picked_spell() && picked_spell()->spread_angle > 0.0) {
+                        const double a = picked_spell()->spread_angle * PI / 180.0;
                         const double theta = DetMath::angle(_seq_fire_dir) + DetMath::randf_range(rnd, -a, a);
                         dir = DetMath::make(DetMath::cos(theta), DetMath::sin(theta));
                     }
-                    if (current_spell_v && current_spell_v->sequential_speed_jitter > 0.0) {
-                        const double j = current_spell_v->sequential_speed_jitter;
+                    if (picked_spell() && picked_spell()->sequential_speed_jitter > 0.0) {
+                        const double j = picked_spell()->sequential_speed_jitter;
                         power *= 1.0 + DetMath::randf_range(rnd, -j, j);
                     }
-                    if (current_spell_v)
-                        services->_spawn_single_projectile(*this, *current_spell_v, _seq_fire_pos, dir, power, _seq_fire_player_idx);
+                    if (picked_spell())
+                        services->_spawn_single_projectile(*this, *picked_spell(), _seq_fire_pos, dir, power,
+                                                           _seq_fire_player_idx);
                     ++seq_shots_fired;
                     --_seq_fire_remaining;
                 }

@@ -166,7 +166,7 @@ void Game::_spawn_players() {
         if (local_player_id < 0) local_player_id = connection->is_server() ? -1 : 0;
         Log::info("Multiplayer: ", seats, " players, I am player ", local_player_id, " (peer ", connection->my_peer(), ")");
     }
-    player_dead_v.assign(static_cast<size_t>(seats), false);
+    _player_dead.assign(static_cast<size_t>(seats), false);
     resigned.assign(static_cast<size_t>(seats), false);
     if (!online) local_player_id = 0;
     if (watching) local_player_id = -1;
@@ -359,17 +359,17 @@ void clear_pick(Unit& u) {
 bool Game::pick_is_open() const {
     const Player* p = _get_active_entity();
     // Only simulation state: a local charge is this machine's preview (ui_charging).
-    return _turns.phase() == TurnPhase::AIM && current_spell_v && p;
+    return _turns.phase() == TurnPhase::AIM && picked_spell() && p;
 }
 
 void Game::_resync_bar_pick() {
-    if (spell_panel) spell_panel->selected_index = spell_panel->slot_of(current_spell_v.get());
+    if (spell_panel) spell_panel->selected_index = spell_panel->slot_of(picked_spell().get());
 }
 
 void Game::_drop_pick() {
     services->clear_arrow_target(*this);
-    click_mode = NO_MODE;
-    current_spell_v.reset();
+    set_click_mode(NO_MODE);
+    set_picked_spell(nullptr);
     if (Creature* m = _selected_creature.get()) clear_pick(*m);
     else if (Player* p = _get_active_entity()) clear_pick(*p);
     _turns.set_phase(TurnPhase::MOVE);
@@ -417,11 +417,11 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         return false;
     }
     if (switching) {
-        if (current_spell_v == spell) return true;
+        if (picked_spell() == spell) return true;
         _drop_pick();
     }
     if (spell->spell_id == CANCEL_FLIGHT_ID && services->_cast_cancel_flight(*this, seat)) return true;
-    current_spell_v = spell;
+    set_picked_spell(spell);
     if (events().has_views()) events().add(SpellPicked{ShownSpell::of(spell), seat});
     if (!p && !minion) return false;
     struct Mode {
@@ -440,7 +440,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         mode = Mode{SUMMON, "SUMMON (Click inside circle to place, Right-click to cancel)"};
     else if (spell->is_tower) mode = Mode{TOWER, "TOWER (Click to place, Right-click to cancel)"};
     if (mode) {
-        click_mode = mode->mode;
+        set_click_mode(mode->mode);
         _turns.set_phase(TurnPhase::AIM);
         if (mode->mode == WALL || mode->mode == SUMMON) {
             if (minion) minion->summon_radius = 128.0;
@@ -479,16 +479,16 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
 }
 
 void Game::_cast_confirmed() {
-    click_mode = NO_MODE;
+    set_click_mode(NO_MODE);
     _turns.set_phase(TurnPhase::MOVE);
     _update_hud();
     _update_spell_panel_visibility(true);
     Player* p = _get_active_entity();
-    if (!current_spell_v || !p) {
-        current_spell_v.reset();
+    if (!picked_spell() || !p) {
+        set_picked_spell(nullptr);
         return;
     }
-    if (current_spell_v->grants_flight && services->_cast_flight(*this, _turns.seat())) return;
+    if (picked_spell()->grants_flight && services->_cast_flight(*this, _turns.seat())) return;
     const Vec2 at = _selected_creature.get() ? _selected_creature.get()->position : p->position;
     _on_fired(at, Vec2{}, 0.0, _turns.seat());
 }
@@ -537,9 +537,9 @@ void Game::_tick_held_pick() {
 }
 
 void Game::_on_aim_cancelled() {
-    current_spell_v.reset();
+    set_picked_spell(nullptr);
     services->clear_arrow_target(*this);
-    click_mode = NO_MODE;
+    set_click_mode(NO_MODE);
     _turns.set_phase(TurnPhase::MOVE);
     if (spell_panel) spell_panel->deselect();
     // The unit that aimed, wendrel or minion, loses its pick's previews too.
@@ -552,7 +552,7 @@ void Game::_on_aim_cancelled() {
 void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
     _turns.set_phase(TurnPhase::FIRE);
     if (spell_panel) spell_panel->deselect();
-    const SpellPtr spell = current_spell_v;
+    const SpellPtr spell = picked_spell();
     if (spell && spell->projectile_count > 1 && spell->sequential_fire_delay > 0) {
         _seq_fire_remaining = spell->projectile_count - 1;
         _seq_fire_delay = spell->sequential_fire_delay;
@@ -597,7 +597,7 @@ void Game::_check_win_condition(bool forced) {
         Player* p = player(s);
         if (!p || player_dead(s) || p->hp > 0) continue;
         if (_familiars && !resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
-        player_dead_v[static_cast<size_t>(s)] = true;
+        _player_dead[static_cast<size_t>(s)] = true;
         if (OptSound death = unit_sound(WENDREL_DEATH_SOUND)) play_sound(*death, p->position);
         const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
         _tally(TallyWendrelFell{s, _turns.seat(), _turns.number(), p->position.x, wet});

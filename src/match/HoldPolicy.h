@@ -40,6 +40,13 @@ public:
     void count_held_tick() { ++_held_ticks; }
     int64_t held_ticks() const { return _held_ticks; }
 
+    // The pause menu of a match played on this machine alone holds it.
+    bool menu_paused() const { return _menu_paused; }
+    void set_menu_paused(bool on) { _menu_paused = on; }
+    // The idle freeze (a developer switch turns it off for comparing runs tick by tick).
+    bool freeze_enabled() const { return _freeze_enabled; }
+    void set_freeze_enabled(bool on) { _freeze_enabled = on; }
+
     // The tree reports a node added anywhere; scenery among them wakes at the next look.
     void node_added(Node* node);
     void wake_new_scenery();
@@ -60,6 +67,8 @@ private:
     std::vector<std::pair<ObjectRef<Node>, ProcessMode>> _scenery;
     bool _scanned = false;
     std::vector<ObjectRef<Node>> _fresh;
+    bool _menu_paused = false;
+    bool _freeze_enabled = true;
 };
 
 }  // namespace qel

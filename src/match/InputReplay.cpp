@@ -70,7 +70,7 @@ void InputReplay::seek(int64_t tick) {
     if (!g.input_replay_active) return;
     tick = std::clamp<int64_t>(tick, 0, static_cast<int64_t>(g.input_replay.size()));
     if (tick >= g._sim_frame) {
-        g._replay_ff_to = tick;
+        fast_forward_to(tick);
         return;
     }
     mute(false);
@@ -97,7 +97,7 @@ double InputReplay::rate() const {
         if (end && *end == '\0' && r > 0.0 && r <= 64.0) return r;
     }
     if (g.resim_probe) return 8.0;
-    return std::clamp(g.replay_speed, 1, 8);
+    return std::clamp(_speed, 1, 8);
 }
 
 bool InputReplay::has_terrain() const {

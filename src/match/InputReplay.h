@@ -36,6 +36,16 @@ public:
     int64_t checks() const { return _checks; }
     int64_t first_difference() const { return _first_diff; }
 
+    // The controls of the re-simulation bar: paused, and the speed (1..8).
+    bool paused() const { return _paused; }
+    void set_paused(bool on) { _paused = on; }
+    int speed() const { return _speed; }
+    void set_speed(int speed) { _speed = speed; }
+    // The tick the log plays to at speed, muted (-1: none).
+    int64_t fast_forward_target() const { return _ff_to; }
+    void fast_forward_to(int64_t tick) { _ff_to = tick < -1 ? -1 : tick; }
+    void end_fast_forward() { _ff_to = -1; }
+
 private:
     Game& _game;
     size_t _hash_next = 0;
@@ -43,6 +53,9 @@ private:
     int64_t _first_diff = -1;
     bool _fell_back = false;
     bool _muted = false;
+    bool _paused = false;
+    int _speed = 1;
+    int64_t _ff_to = -1;
 };
 
 }  // namespace qel

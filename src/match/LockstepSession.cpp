@@ -174,7 +174,7 @@ void LockstepSession::ready(int64_t sender) {
     Game& g = _game;
     if (!g.connection->is_server()) return;
     _ready_peers.insert(sender);
-    if (g._go || !g.game_started) return;
+    if (_go || !g.game_started) return;
     for (const auto& [seat, peer] : g.seating().peers()) {
         if (g.seating().has_left(seat) || g.seating().taken_over(seat)) continue;
         if (!_ready_peers.count(peer)) return;
@@ -187,14 +187,14 @@ void LockstepSession::ready(int64_t sender) {
 
 void LockstepSession::go() {
     Game& g = _game;
-    if (g._go) return;
-    g._go = true;
+    if (_go) return;
+    _go = true;
     g.turn_clock().rebase(g.wall_now());
 }
 
 void LockstepSession::wait_for_go() {
     Game& g = _game;
-    if (g._go || !g.game_started || g.watching || _gave_up) return;
+    if (_go || !g.game_started || g.watching || _gave_up) return;
     const double now = g.wall_now();
     if (_barrier_since < 0.0) {
         _barrier_since = now;

@@ -58,6 +58,12 @@ public:
     // The barrier: a peer reports ready (host), the start is given.
     void ready(int64_t sender);
     void go();
+    // Whether the start is given: until then every tick of a lockstep match is held.
+    bool started() const { return _go; }
+    // A watcher plays what the seats played: it waits for no barrier.
+    void skip_barrier() { _go = true; }
+    // The start taken back (a test holds a match as if it waited for its peers).
+    void hold_start() { _go = false; }
     // Called on every tick held for the start: the barrier's time-outs.
     void wait_for_go();
     // Peers the host gave the start without.
@@ -81,6 +87,7 @@ private:
     // When the barrier began waiting on this machine (wall seconds; <0 not yet).
     double _barrier_since = -1.0;
     bool _gave_up = false;
+    bool _go = false;
 };
 
 }  // namespace qel

@@ -226,10 +226,10 @@ void MapEvents::_monkey_drop(Game& g, Combat& c, int seat, double x) {
         return;
     }
     const size_t before = c.creatures().size();
-    SpellPtr kept = g.current_spell_v;
-    g.current_spell_v = record;
+    SpellPtr kept = g.picked_spell();
+    g.set_picked_spell(record);
     c._spawn_creature(seat, Point2{x, MapEventRules::SKY_Y}, Point2{0.0, 0.0}, 0.0);
-    g.current_spell_v = kept;
+    g.set_picked_spell(kept);
     if (!zombie_monkeys) return;
     const std::vector<Creature*>& all = c.creatures();
     for (size_t i = before; i < all.size(); ++i) {

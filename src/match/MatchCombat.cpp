@@ -104,7 +104,7 @@ MatchCombat::MatchCombat(Game& game) : _game(game), _combat(std::make_unique<Gam
 
 MatchCombat::~MatchCombat() = default;
 
-void MatchCombat::create_reticles(Game& g) {
+void MatchCombat::add_shot_steppers(Game& g) {
     // The first call of start-up: the shots' parent and their stepper join the match.
     if (!g.find_child("ShotStepper")) g.add(std::make_unique<ShotStepper>(g, *_combat));
     _add_lasting_steppers(g);
@@ -210,7 +210,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
         case Game::ARROW: {
             // The click sets the homing target; then the unit aims by itself.
             _combat->_arrow_target_pos = Point2::of(at);
-            g.click_mode = Game::NO_MODE;
+            g.set_click_mode(Game::NO_MODE);
             Player* p = g._get_active_entity();
             if (p && p->enter_aim_mode()) {
                 g.turns().set_phase(TurnPhase::AIM);
@@ -223,7 +223,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
         case Game::SUMMON: {
             UnitRef unit = _combat->selected_entity();
             if (!_combat->_summon_spot_ok(unit, g.current_spell(), Point2::of(at))) return false;
-            g.click_mode = Game::NO_MODE;
+            g.set_click_mode(Game::NO_MODE);
             if (Player* p = g.player(seat)) p->summon_radius = 0.0;
             g.turns().set_phase(TurnPhase::FIRE);
             if (g.spell_panel && g.current_spell()) g.spell_panel->use_charge(g.current_spell());
@@ -236,7 +236,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
         case Game::TOWER: return _click_tower(g, at);
         default:
             Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
-            g.current_spell_v.reset();
+            g.set_picked_spell(nullptr);
             g.turns().set_phase(TurnPhase::MOVE);
             g._update_hud();
             return true;
@@ -260,7 +260,7 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     g.turns().set_phase(TurnPhase::FIRE);
     _combat->active_projectiles.clear();
     Player* wendrel = g.player(seat);
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     // A targeted move is logged once it is made.
     if (spell && !spell->teleport_enabled) _combat->_ach_cast(seat, *spell);
     if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
@@ -344,7 +344,7 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
 }
 
 void MatchCombat::_plain_shot(Game& g, Vec2 start, Vec2 direction, double power, int seat) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     const int count = spell ? std::max(1, spell->projectile_count) : 1;
     const int delay = spell ? spell->sequential_fire_delay : 0;
     UnitRef unit = _combat->selected_entity();

@@ -178,7 +178,7 @@ public:
     void _tick_mines_on_new_turn(Game& g) override;
     void _tick_damage_piles(Game& g) override;
     void _resign(Game& g, int seat) override;
-    void create_reticles(Game& g) override;
+    void add_shot_steppers(Game& g) override;
     bool execute_click_mode(Game& g, int mode, Vec2 at) override;
     void clear_arrow_target(Game& g) override;
     void set_arrow_target(Game& g, Vec2 at) override;

@@ -32,7 +32,7 @@ SpellPtr spell_at_path(const std::string& path) {
 }  // namespace
 
 bool MatchCombat::_route_other(Game& g, int row, int seat) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     if (!spell) return false;
     UnitRef unit = _combat->selected_entity();
     if (!unit.alive()) unit = UnitRef(g.player(seat));
@@ -80,7 +80,7 @@ bool MatchCombat::_route_other(Game& g, int row, int seat) {
 }
 
 void MatchCombat::_transform(Game& g, int seat) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     Player* p = g.player(seat);
     // An already transformed wendrel only spends the cast; the FIRE phase ends it.
     if (!spell || !p || p->transform_book >= 0) return;
@@ -108,7 +108,7 @@ void MatchCombat::_transform(Game& g, int seat) {
 }
 
 void MatchCombat::_handle_self_cast(Game& g, int seat, const UnitRef& unit, Vec2 direction, double power) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     if (!unit.alive()) {
         g.turns().start_resolve();
         return;
@@ -139,7 +139,7 @@ void MatchCombat::_handle_self_cast(Game& g, int seat, const UnitRef& unit, Vec2
 }
 
 void MatchCombat::_fire_sky_volley(Game& g, int seat, Vec2 pos, Vec2 direction, double power) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     if (!spell) return;
     _combat->_cast_sound(Point2::of(pos), *spell);
     _sky_volley_at(g, spell, seat, Point2::of(g.world().input().mouse()));
@@ -197,7 +197,7 @@ void MatchCombat::_handle_recall_device(Game& g, int seat, const UnitRef& unit) 
 }
 
 void MatchCombat::_handle_redo_spell(Game& g, int seat, Vec2 pos) {
-    const SpellPtr redo = g.current_spell_v;
+    const SpellPtr redo = g.picked_spell();
     const auto it = last_spell_cast.find(seat);
     const SpellPtr again = it == last_spell_cast.end() ? nullptr : spell_at_path(it->second.spell_path);
     if (!again || again->redo_spell) {
@@ -207,10 +207,10 @@ void MatchCombat::_handle_redo_spell(Game& g, int seat, Vec2 pos) {
         return;
     }
     const LastCast cast = it->second;
-    g.current_spell_v = again;
+    g.set_picked_spell(again);
     // The whole dispatch again, with the remembered spell's own bookkeeping.
     g._on_fired(pos, cast.direction, cast.power, seat);
-    g.current_spell_v = redo;
+    g.set_picked_spell(redo);
 }
 
 void MatchCombat::_remember_cast(int seat, const Spell* spell, Vec2 direction, double power) {

@@ -229,7 +229,7 @@ void MatchCombat::_tick_dark_defences(Game& g, double delta) {
 void MatchCombat::_update_seed_preview(Game& g) {
     // Placing lasts as long as the planting mode is open.
     TreeSeeds& seeds = _combat->seeds;
-    seeds._seed_placing = g.click_mode == Game::SEED && g.turn_phase() == TurnPhase::AIM;
+    seeds._seed_placing = g.click_mode() == Game::SEED && g.turn_phase() == TurnPhase::AIM;
     seed_preview = seeds.preview_at(g.current_spell(), Point2::of(g.view_pointer), g.turn_is_private());
 }
 
@@ -241,7 +241,7 @@ bool MatchCombat::is_cooling_down(const Game& g, int seat, const Spell& spell) c
 // --- casts ------------------------------------------------------------------------------------------
 
 bool MatchCombat::_route_lasting(Game& g, int row, int seat) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     if (!spell) return false;
     UnitRef unit = _combat->selected_entity();
     if (!unit.alive()) unit = UnitRef(g.player(seat));
@@ -268,12 +268,12 @@ bool MatchCombat::_route_lasting(Game& g, int row, int seat) {
 }
 
 bool MatchCombat::_cast_flight(Game& g, int seat) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     Player* p = g.selected_creature() ? nullptr : g.player(seat);
     if (!spell) return false;
     if (!p) {
         Log::info("Flight needs the seat's wendrel; nothing is cast");
-        g.current_spell_v.reset();
+        g.set_picked_spell(nullptr);
         return true;
     }
     // Charged before the bar turns Flight into Cancel Flight.
@@ -284,15 +284,15 @@ bool MatchCombat::_cast_flight(Game& g, int seat) {
 
 bool MatchCombat::_cast_cancel_flight(Game& g, int seat) {
     const SpellPtr cancel = Loadout::by_id(Game::CANCEL_FLIGHT_ID);
-    if (_combat->special._cast_cancel_flight(seat, g.loadout_of(seat), cancel)) g.current_spell_v = cancel;
+    if (_combat->special._cast_cancel_flight(seat, g.loadout_of(seat), cancel)) g.set_picked_spell(cancel);
     return true;
 }
 
 bool MatchCombat::_seed_click(Game& g, Vec2 at) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     const int seat = g.current_player_index();
     if (!spell || !_combat->seeds._is_seed_placement_valid(spell.get(), Point2::of(at))) return false;
-    g.click_mode = Game::NO_MODE;
+    g.set_click_mode(Game::NO_MODE);
     g.turns().set_phase(TurnPhase::FIRE);
     // The charge is the bar's; the planting starts the cooldown and the resolve.
     if (g.spell_panel) g.spell_panel->use_charge(spell.get());

@@ -41,8 +41,8 @@ bool MatchCombat::_click_targeted(Game& g, Vec2 at) {
     const int seat = g.current_player_index();
     if (!t._teleport_active) {
         // The pick opened the mode: targeting opens unpaid with it.
-        if (!g.current_spell_v) return true;
-        _combat->_begin_targeting(seat, g.current_spell_v);
+        if (!g.picked_spell()) return true;
+        _combat->_begin_targeting(seat, g.picked_spell());
         g.turns().set_keeps_turn(false);
     }
     const bool unpaid = t._teleport_unpaid;
@@ -68,7 +68,7 @@ bool MatchCombat::_click_wall(Game& g, Vec2 at) {
 bool MatchCombat::_click_tower(Game& g, Vec2 at) {
     (void)at;
     Player* p = g.player(g.current_player_index());
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     if (!p || !spell || !_combat->_is_tower_placement_valid(UnitRef(p), spell.get())) return false;
     _execute_tower_placement(g, g.current_player_index(), *p, spell);
     return true;
@@ -127,7 +127,7 @@ void MatchCombat::_execute_tower_placement(Game& g, int seat, Player& p, const S
 // --- dispatch rows -----------------------------------------------------------------------------------
 
 bool MatchCombat::_route_placement(Game& g, int row, int seat) {
-    const SpellPtr spell = g.current_spell_v;
+    const SpellPtr spell = g.picked_spell();
     UnitRef unit = _combat->selected_entity();
     if (!unit.alive()) unit = UnitRef(g.player(seat));
     switch (row) {
@@ -137,7 +137,7 @@ bool MatchCombat::_route_placement(Game& g, int row, int seat) {
         case 16:
             _combat->targeting._enter_teleport_mode(spell);
             _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);
-            g.click_mode = Game::TARGETED;
+            g.set_click_mode(Game::TARGETED);
             g.turns().set_phase(TurnPhase::FIRE);
             g._update_hud();
             g.phase_label = TELEPORT_LABEL;
@@ -197,9 +197,9 @@ void MatchCombat::prune_lists(Game& g) {
 void MatchCombat::_update_targeting_reticles(Game& g, double delta) {
     // Targeting closed by the controller (cancel, a move, the turn's end)
     // closes here too, without a charge.
-    if (_combat->targeting._teleport_active && g.click_mode != Game::TARGETED) _combat->targeting.close_unpaid();
+    if (_combat->targeting._teleport_active && g.click_mode() != Game::TARGETED) _combat->targeting.close_unpaid();
     // A tower being placed shows whether it fits.
-    if (g.click_mode == Game::TOWER)
+    if (g.click_mode() == Game::TOWER)
         if (Player* p = g.player(g.current_player_index()))
             p->tower_preview_valid = _combat->_is_tower_placement_valid(UnitRef(p), g.current_spell());
     // The indicators' phase: visual only.

@@ -214,7 +214,8 @@ public:
     virtual void _place_dodozazoz_debris(Game& g) = 0;
 
     // --- start-up steps of the combat side -------------------------------------------
-    virtual void create_reticles(Game& g) = 0;
+    // The shots' parent and stepper and the lasting pieces' steppers join the match.
+    virtual void add_shot_steppers(Game& g) = 0;
 
     // --- map events, replay files and the program (later subsystems) -----------------
     // The map events object (child "MapEvents") made with the settings' switches.

@@ -168,7 +168,7 @@ void TurnMachine::fire_step(bool shots_alive) {
     if (_opening) {
         _opening = false;
         give_control();
-    } else if (g.current_spell_v && g.current_spell_v->is_non_terminal && !_spends_turn) {
+    } else if (g.picked_spell() && g.picked_spell()->is_non_terminal && !_spends_turn) {
         start_resolve_keeping_turn();
     } else {
         _spends_turn = false;
@@ -232,9 +232,9 @@ void TurnMachine::skip() {
 
 void TurnMachine::end_now() {
     Game& g = _game;
-    g.click_mode = Game::NO_MODE;
+    g.set_click_mode(Game::NO_MODE);
     g.services->clear_arrow_target(g);
-    g.current_spell_v.reset();
+    g.set_picked_spell(nullptr);
     if (g.spell_panel) g.spell_panel->deselect();
     if (Player* p = g._get_active_entity()) {
         p->summon_radius = 0.0;

@@ -20,7 +20,7 @@ PracticeRules* make_rules(Game& g) {
         auto t = std::make_unique<Tutorial>();
         t->setup(g, static_cast<int>(GameSettings::int_of(s, "tutorial", 0)));
         // The lesson plays every tick; nothing holds it at rest.
-        g.freeze_enabled = false;
+        g.hold().set_freeze_enabled(false);
         return g.add(std::move(t));
     }
     if (GameSettings::flag_of(s, "sandbox", false)) {

@@ -118,7 +118,7 @@ void Sandbox::_bring_back(Game& g, int seat) {
     p->sinking = false;
     p->set_process_mode(ProcessMode::INHERIT);
     if (p->mover && !p->mover->is_registered()) p->mover->register_mover();
-    if (seat < static_cast<int>(g.player_dead_v.size())) g.player_dead_v[static_cast<size_t>(seat)] = false;
+    g.set_player_dead(seat, false);
 }
 
 bool Sandbox::restore(Game& g, int seat) {
@@ -190,7 +190,7 @@ bool Sandbox::remove_dummy(Game& g) {
     if (!d) return false;
     removed = true;
     dummy_plays = false;
-    if (DUMMY < static_cast<int>(g.player_dead_v.size())) g.player_dead_v[DUMMY] = true;
+    g.set_player_dead(DUMMY, true);
     d->is_active = false;
     d->set_process_mode(ProcessMode::DISABLED);
     d->release_mover();

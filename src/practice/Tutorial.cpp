@@ -150,7 +150,7 @@ int Tutorial::cyclopes_left(const Game& g) const {
     return n;
 }
 
-int Tutorial::selected(const Game& g) { return g.current_spell_v ? g.current_spell_v->spell_id : -1; }
+int Tutorial::selected(const Game& g) { return g.picked_spell() ? g.picked_spell()->spell_id : -1; }
 
 bool Tutorial::busy(const Game& g) {
     return g.turns().phase() == TurnPhase::FIRE || g.turns().phase() == TurnPhase::RESOLVE;
@@ -159,7 +159,7 @@ bool Tutorial::busy(const Game& g) {
 bool Tutorial::marked(const Game& g) const {
     auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
     if (!mc) return false;
-    return !(mc->combat()._arrow_target_pos == Point2{}) && g.click_mode != Game::ARROW;
+    return !(mc->combat()._arrow_target_pos == Point2{}) && g.click_mode() != Game::ARROW;
 }
 
 bool Tutorial::imp_in_hand(const Game& g) const {
@@ -198,7 +198,7 @@ Creature* Tutorial::_field(Game& g, const SpellPtr& record, Vec2 at) {
     Combat* combat = combat_of(g);
     if (!combat || !record) return nullptr;
     const size_t before = g.creatures.size();
-    g.current_spell_v = record;
+    g.set_picked_spell(record);
     combat->_spawn_creature(1, Point2::of(at), Point2{}, 0.0);
     return g.creatures.size() > before ? g.creatures[before] : nullptr;
 }
@@ -211,7 +211,7 @@ void Tutorial::_set_up(Game& g) {
     if (Combat* combat = combat_of(g)) combat->combat_on = row.combat;
     // The second seat only owns the fielded units.
     if (Player* p = g.player(1)) {
-        g.player_dead_v[1] = true;
+        g.set_player_dead(1, true);
         p->is_active = false;
         if (p->mover) {
             p->mover->set_position(PARKED.x, PARKED.y);
@@ -232,7 +232,7 @@ void Tutorial::_set_up(Game& g) {
     }
     // The view follows the wendrel and jumps there (the screen reads the count).
     ++camera_jumps;
-    const SpellPtr before = g.current_spell_v;
+    const SpellPtr before = g.picked_spell();
     const SpellPtr target = SpellLoader::fetch(TARGET_RECORD);
     const SpellPtr cyclops =
         SpellLoader::fetch(TutorialLessons::row(level).units[0].cyclops ? CYCLOPS_RECORD : TARGET_RECORD);
@@ -247,7 +247,7 @@ void Tutorial::_set_up(Game& g) {
         units[i] = ObjectRef<Creature>(made);
         if (made) ++fielded;
     }
-    g.current_spell_v = before;
+    g.set_picked_spell(before);
     if (fielded == 0) {
         // Nothing to beat: the lesson would count as won at once.
         unfielded = true;
@@ -421,7 +421,7 @@ void Tutorial::_lesson6(Game& g) {
                                                  static_cast<double>(w->position.y) - c->position.y));
     const double power =
         CyclopsTurn::power_of(cyclops_turn.far() ? CyclopsTurn::FAR_FRACTION : CyclopsTurn::NEAR_FRACTION);
-    g.current_spell_v = spell;
+    g.set_picked_spell(spell);
     g.select_creature(c);
     c->facing_right = aim.x >= 0.0f;
     const double reach = c->creature_size() / 2.0 + 6.0;

@@ -38,9 +38,9 @@ AimView GameIndicators::aim_view(const Game& g, const Combat& c) {
     const Spell* spell = g.current_spell();
     v.state.spell = spell;
     v.state.targeting = c.targeting._teleport_active;
-    v.state.arrow_targeting = g.click_mode == Game::ARROW;
-    v.state.placing = c._summon_placing || g.click_mode == Game::SUMMON || g.click_mode == Game::TOWER ||
-                      g.click_mode == Game::WALL || g.click_mode == Game::CONFIRM;
+    v.state.arrow_targeting = g.click_mode() == Game::ARROW;
+    v.state.placing = c._summon_placing || g.click_mode() == Game::SUMMON || g.click_mode() == Game::TOWER ||
+                      g.click_mode() == Game::WALL || g.click_mode() == Game::CONFIRM;
     v.state.aim_phase = g.turn_phase() == TurnPhase::AIM;
     v.state.hidden = g.turn_is_private();
     if (const auto* mc = dynamic_cast<const MatchCombat*>(g.services.get())) v.phase = mc->reticle_phase();
@@ -55,7 +55,7 @@ AimView GameIndicators::aim_view(const Game& g, const Combat& c) {
     }
     if (!c._arrow_target_pos.is_none()) v.homing_point = vec(c._arrow_target_pos);
     // The touch controls' target, while a finger holds one, shows where the shot will home.
-    if (g.arrow_target_view) v.homing_point = Vector2{g.arrow_target_view->x, g.arrow_target_view->y};
+    if (g.arrow_target_view()) v.homing_point = Vector2{g.arrow_target_view()->x, g.arrow_target_view()->y};
     v.far = spell && spell->spell_id == 10 && g.action_held("far_flash");
     return v;
 }

@@ -39,14 +39,14 @@ int GameReticles::spell_id() const {
     return s ? static_cast<int>(s->spell_id) : -1;
 }
 bool GameReticles::summon_placing() const { return _combat._summon_placing; }
-bool GameReticles::wall_placing() const { return _game.click_mode == Game::WALL; }
+bool GameReticles::wall_placing() const { return _game.click_mode() == Game::WALL; }
 bool GameReticles::teleport_active() const { return _combat.targeting._teleport_active; }
 int GameReticles::teleport_spell() const {
     const SpellPtr& s = _combat.targeting._teleport_spell;
     return s ? static_cast<int>(s->spell_id) : -1;
 }
 bool GameReticles::plain_aim() const {
-    return _game.turn_phase() == TurnPhase::AIM && _game.click_mode == Game::NO_MODE && !summon_placing() &&
+    return _game.turn_phase() == TurnPhase::AIM && _game.click_mode() == Game::NO_MODE && !summon_placing() &&
            !teleport_active();
 }
 bool GameReticles::summon_spot_ok(Vector2 at) const {

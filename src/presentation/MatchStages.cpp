@@ -58,7 +58,6 @@ void MatchStages::attach(Game& game, Combat& combat, Node& world, CanvasLayer& l
     _summon = world.add(std::make_unique<SummonReticle>(view));
     _target = world.add(std::make_unique<TargetReticle>(view));
     GameIndicators::attach(game, combat, world);
-    game.maybe_show_intro = [this](Game& g) { maybe_show_intro(g); };
     layer.add(std::make_unique<StagesDriver>([this, &game](double delta) {
         step(game, viewport ? viewport() : Vector2{1280.0f, 720.0f}, delta);
     }));

@@ -179,7 +179,7 @@ bool TouchControls::_driving() const {
     return local_input ? local_input() : !game->is_bot(game->current_player_index());
 }
 
-bool TouchControls::picking_point() const { return _started() && game->click_mode != Game::NO_MODE; }
+bool TouchControls::picking_point() const { return _started() && game->click_mode() != Game::NO_MODE; }
 
 bool TouchControls::pick_open() const {
     return picking_point() || (_started() && game->turn_phase() == TurnPhase::AIM);
@@ -190,7 +190,7 @@ namespace {
 bool plain_aim(const Game& g) {
     const Player* p = g._get_active_entity();
     if (Creature* m = g.selected_creature()) return m->phase == Creature::Phase::AIM && g.current_spell();
-    return p && p->phase == Player::Phase::AIM && g.current_spell() && g.click_mode == Game::NO_MODE;
+    return p && p->phase == Player::Phase::AIM && g.current_spell() && g.click_mode() == Game::NO_MODE;
 }
 
 bool fixed_strength(const Game& g) {
@@ -214,7 +214,7 @@ bool TouchControls::click_cast() const {
 }
 
 bool TouchControls::needs_aim() const {
-    return click_cast() && game->click_mode != Game::CONFIRM && game->click_mode != Game::TOWER;
+    return click_cast() && game->click_mode() != Game::CONFIRM && game->click_mode() != Game::TOWER;
 }
 
 bool TouchControls::arrow_spell() const {
@@ -471,8 +471,8 @@ void TouchControls::frame() {
     // Where the homing mark is drawn: the finger's target while the slider
     // shows for an arrow; none otherwise (the mark then shows the pending point).
     _arrow_target_view = slider && arrow_spell() ? _homing : std::nullopt;
-    game->arrow_target_view.reset();
-    if (_arrow_target_view) game->arrow_target_view = Vec2{_arrow_target_view->x, _arrow_target_view->y};
+    game->set_arrow_target_view(
+        _arrow_target_view ? std::optional<Vec2>(Vec2{_arrow_target_view->x, _arrow_target_view->y}) : std::nullopt);
     // The charge preview of the unit the slider aims.
     const Node* unit = nullptr;
     std::function<double(int64_t)> power;

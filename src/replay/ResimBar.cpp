@@ -12,15 +12,15 @@ ResimBar::ResimBar() : Node("ResimBar") {}
 void ResimBar::bind(Game& g) { game = &g; }
 
 void ResimBar::toggle_pause() {
-    if (Game* g = game.get()) g->replay_paused = !g->replay_paused;
+    if (Game* g = game.get()) g->log_replay().set_paused(!g->log_replay().paused());
 }
 
 void ResimBar::cycle_speed() {
     Game* g = game.get();
     if (!g) return;
     size_t k = 0;
-    while (k < std::size(SPEEDS) && SPEEDS[k] != g->replay_speed) ++k;
-    g->replay_speed = SPEEDS[(k + 1) % std::size(SPEEDS)];
+    while (k < std::size(SPEEDS) && SPEEDS[k] != g->log_replay().speed()) ++k;
+    g->log_replay().set_speed(SPEEDS[(k + 1) % std::size(SPEEDS)]);
 }
 
 void ResimBar::change_speed(int direction) {
@@ -28,9 +28,9 @@ void ResimBar::change_speed(int direction) {
     if (!g || direction == 0) return;
     const int n = static_cast<int>(std::size(SPEEDS));
     int k = 0;
-    while (k < n && SPEEDS[k] < g->replay_speed) ++k;
+    while (k < n && SPEEDS[k] < g->log_replay().speed()) ++k;
     k = std::clamp(k + (direction > 0 ? 1 : -1), 0, n - 1);
-    g->replay_speed = SPEEDS[k];
+    g->log_replay().set_speed(SPEEDS[k]);
 }
 
 void ResimBar::step(int direction) {
@@ -56,8 +56,8 @@ std::string ResimBar::label() const {
     const Game* g = game.get();
     if (!g) return std::string();
     std::string s = std::to_string(g->_sim_frame) + " / " + std::to_string(g->input_replay.size()) + "  x" +
-                    std::to_string(g->replay_speed);
-    if (g->replay_paused) s += "  paused";
+                    std::to_string(g->log_replay().speed());
+    if (g->log_replay().paused()) s += "  paused";
     return s;
 }
 

@@ -30,11 +30,14 @@ namespace {
 
 // The ports the root binds for every kind of match.
 const char* const PORTS[] = {
-    "services",        "rule_hooks",   "connection",   "match_lobby",   "achievements",         "presentation",
-    "bot_factory",     "local_sample", "quit_program", "recorder",      "replay_reader",        "reload_screen",
-    "registry",        "heal_orbs",    "unit_match",   "minion_host",   "select_creature",      "minion_fired",
-    "minion_exploded", "unit_looks",   "player_look",  "creature_look", "minion_aim_cancelled", "turn_is_private",
-    "draft_screen",    "combat_views", "combat_tally", "bot_persona",
+    "services",        "rule_hooks",    "connection",           "match_lobby",
+    "achievements",    "presentation",  "bot_factory",          "local_sample",
+    "quit_program",    "recorder",      "replay_reader",        "reload_screen",
+    "registry",        "heal_orbs",     "unit_match",           "minion_host",
+    "select_creature", "minion_fired",  "minion_exploded",      "unit_looks",
+    "player_look",     "creature_look", "minion_aim_cancelled", "turn_is_private",
+    "draft_screen",    "combat_views",  "combat_tally",         "bot_persona",
+    "views",
 };
 
 // What a site brings of its own, for the kinds whose sites bring it.
@@ -47,6 +50,8 @@ MatchNeeds needs_of(const MatchProfile& p) {
     if (!p.null_at("local_sample")) n.local_sample = [](Game&) { return nlohmann::json::array(); };
     if (!p.null_at("quit_program")) n.quit_program = [](int) {};
     if (!p.null_at("reload_screen")) n.reload_screen = [] {};
+    // A drawn kind's site brings its screen's views.
+    if (!p.null_at("views")) n.views = std::make_shared<NullMatchViews>();
     return n;
 }
 
@@ -194,7 +199,7 @@ const Hook HOOKS[] = {
     HOOK(MatchServices, MatchCombat, set_arrow_target),
     HOOK(MatchServices, MatchCombat, _resign),
     HOOK(MatchServices, MatchCombat, _place_dodozazoz_debris),
-    HOOK(MatchServices, MatchCombat, create_reticles),
+    HOOK(MatchServices, MatchCombat, add_shot_steppers),
     HOOK(MatchServices, MatchCombat, create_map_events),
     HOOK(MatchServices, MatchCombat, apply_flame_forms),
     HOOK(MatchServices, MatchCombat, flame_form_due),

@@ -522,9 +522,9 @@ TEST(BotAim, ForecastAndShotAgree) {
         }
         rig.script.push_back(test::with_command("spell", json::array({slot})));
         rig.tick(2);
-        if (g.turn_phase() != TurnPhase::AIM || me->fixed_strength || g.click_mode != Game::NO_MODE) {
+        if (g.turn_phase() != TurnPhase::AIM || me->fixed_strength || g.click_mode() != Game::NO_MODE) {
             ADD_FAILURE() << "phase " << static_cast<int>(g.turn_phase()) << " fixed " << me->fixed_strength << " mode "
-                          << g.click_mode;
+                          << g.click_mode();
             continue;
         }
         const Point2 from{me->mover->pos_x, me->mover->pos_y};

@@ -92,13 +92,13 @@ TEST_F(GroundMatch, AJumpIntoTheWaterHasNoLanding) {
 
 TEST_F(GroundMatch, WithoutAFoeASpotScoresRoomRiskAndHazardsAlone) {
     Game& g = *rig->game;
-    g.player_dead_v[1] = true;
+    g.set_player_dead(1, true);
     const Point2 feet{me->mover->pos_x, me->mover->pos_y + me->mover->radius};
     BotThinking& t = bot->thinker();
     const double room = std::min(t._room_from(g, feet, -1), t._room_from(g, feet, 1));
     const double risk = BotEval::dunk_risk(g, {feet.x, feet.y - me->mover->radius}, 2.0 * me->mover->radius, false);
     EXPECT_DOUBLE_EQ(bot->ground()._spot_score(g, *me, feet), 0.15 * room - 70.0 * risk);
-    g.player_dead_v[1] = false;
+    g.set_player_dead(1, false);
     EXPECT_NE(bot->ground()._spot_score(g, *me, feet), 0.15 * room - 70.0 * risk) << "a foe adds its terms";
 }
 

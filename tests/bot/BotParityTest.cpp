@@ -62,7 +62,7 @@ struct CastRig {
         if (slot < 0) return false;
         rig->script.push_back(test::with_command("spell", json::array({slot})));
         rig->tick(2);
-        return g.turn_phase() == TurnPhase::AIM && !me->fixed_strength && g.click_mode == Game::NO_MODE;
+        return g.turn_phase() == TurnPhase::AIM && !me->fixed_strength && g.click_mode() == Game::NO_MODE;
     }
 };
 

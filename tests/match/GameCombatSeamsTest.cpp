@@ -50,7 +50,7 @@ struct Rig {
     IceShieldBuilder* builder() { return dynamic_cast<IceShieldBuilder*>(rig.game->find_child("IceShieldBuilder")); }
     // The seat casts the record as the dispatch does.
     void cast(const SpellPtr& spell, Vec2 direction, double power) {
-        g().current_spell_v = spell;
+        g().set_picked_spell(spell);
         g().turns().set_phase(TurnPhase::AIM);
         c->_spawn_projectile(g(), me().position, direction, power, 0);
     }

@@ -30,7 +30,7 @@ TEST(GameHold, AFreezeKeepsSceneryRunningAndStopsTheRest) {
     scenery->add_to_group("hold_scenery");
     Ticker* plain = g.add(std::make_unique<Ticker>("Rock"));
     Ticker* water_like = g.add(std::make_unique<Ticker>("SmokeView"));
-    g.freeze_enabled = true;
+    g.hold().set_freeze_enabled(true);
     rig.tick(10);
     ASSERT_TRUE(rig.tree.is_paused());
     const int s0 = scenery->ticks, p0 = plain->ticks, w0 = water_like->ticks;

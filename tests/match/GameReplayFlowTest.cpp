@@ -3,6 +3,7 @@
 #include "app/NullPorts.h"
 #include "match/MatchRig.h"
 #include "units/Familiars.h"
+#include "match/WatchedViews.h"
 
 namespace qel {
 
@@ -48,8 +49,10 @@ struct FileRig {
         : rig(std::move(settings), test::flat_land(960, 480, 400), [this](Game& g) {
               g.services = svc;
               g.replay_reader = [this](const std::string& path) { return svc->read(path); };
-              g.make_picture_player = [this](Game&, const json&) { ++svc->picture_players; };
-              g.make_resim_bar = [this](Game&) { ++svc->resim_bars; };
+              auto views = std::make_shared<test::WatchedViews>();
+              views->picture_replay = [this](Game&, const json&) { ++svc->picture_players; };
+              views->log_replay = [this](Game&) { ++svc->resim_bars; };
+              g.views = views;
               g.reload_screen = [this]() { ++reloads; };
               g.quit_program = [this](int) { ++quits; };
           }) {}
@@ -152,7 +155,7 @@ TEST(GameReplaySeek, BackwardPutsTheRecordBackAndStartUpFastForwards) {
     ASSERT_TRUE(f.rig.start());
     f.rig.tick(50);
     f.rig.game->replay_seek(70);
-    EXPECT_EQ(f.rig.game->_replay_ff_to, 70);
+    EXPECT_EQ(f.rig.game->log_replay().fast_forward_target(), 70);
     EXPECT_EQ(f.reloads, 0);
     f.rig.game->replay_seek(-5);
     EXPECT_EQ(f.reloads, 1);
@@ -163,7 +166,7 @@ TEST(GameReplaySeek, BackwardPutsTheRecordBackAndStartUpFastForwards) {
     again.rig.reg.set_meta(MapRegistry::INPUT_REPLAY, rec);
     again.rig.reg.set_meta(MapRegistry::REPLAY_SEEK_FRAME, 30);
     ASSERT_TRUE(again.rig.start());
-    EXPECT_EQ(again.rig.game->_replay_ff_to, 30);
+    EXPECT_EQ(again.rig.game->log_replay().fast_forward_target(), 30);
     EXPECT_FALSE(again.rig.reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME));
 }
 

@@ -248,7 +248,7 @@ TEST(GameOnline, TheSeatPlanSeatsPeersThenBotsAndTheHostAnnouncesItsLand) {
     // Until the start is given the match holds at every tick.
     rig.tick(5);
     EXPECT_EQ(g.sim_frame(), 0);
-    g._go = true;
+    g.lockstep_session().go();
     rig.tick(5);
     EXPECT_EQ(g.sim_frame(), 5);
 }

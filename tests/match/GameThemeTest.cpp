@@ -15,6 +15,7 @@
 #include "core/SpellLoader.h"
 #include "match/Game.h"
 #include "world/MapGenerator.h"
+#include "match/WatchedViews.h"
 
 namespace qel {
 namespace {
@@ -66,9 +67,9 @@ TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
     // No match is played, on purpose: the theme's setters of a bare controller.
     MatchAssembly::bind_controller_only(g);
     std::vector<std::pair<double, std::string>> told;
-    g.on_background_changed = [&](const Game& game) {
-        told.emplace_back(game.background_blur, game.background_texture);
-    };
+    auto views = std::make_shared<test::WatchedViews>();
+    views->backdrop = [&](const Game& game) { told.emplace_back(game.background_blur, game.background_texture); };
+    g.views = views;
     g.set_background_blur(1.04);  // still 1.0
     g.set_background_blur(2.5);
     g.set_background_blur(2.5);

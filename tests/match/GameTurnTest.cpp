@@ -99,7 +99,7 @@ TEST(GameTurns, SixtyAccumulatorTicksGiveFortyNineStepsTheFirstInTheSecond) {
     auto spell = std::make_shared<Spell>();
     spell->projectile_count = 1000;
     spell->sequential_fire_delay = 1;
-    rig.game->current_spell_v = spell;
+    rig.game->set_picked_spell(spell);
     rig.game->_on_fired(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     rig.tick();
@@ -124,7 +124,7 @@ TEST(GameTurns, SpreadShotsDrawTheAngleBeforeTheJitter) {
     };
     auto shots = std::make_shared<Shots>();
     rig.game->services = shots;
-    rig.game->current_spell_v = spell;
+    rig.game->set_picked_spell(spell);
     rig.game->_on_fired(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
     rig.tick(2);
     ASSERT_EQ(shots->shots.size(), 1u);
@@ -201,7 +201,8 @@ TEST(GameTurns, AHandOverWithNoSeatOpensNoTurnAndDoesNotRerun) {
     to_move(rig);
     Game& g = *rig.game;
     // The sandbox takes no win test: both seats may lie fallen.
-    g.player_dead_v = {true, true};
+    g.set_player_dead(0, true);
+    g.set_player_dead(1, true);
     rig.game->turns().end_now();
     rig.tick(5);
     const int turn = g.turns().number();
@@ -217,13 +218,13 @@ TEST(GameCommands, CastInAClickModeAndTimeoutInFireDoNothing) {
     rig.game->services = counting;
     auto spell = std::make_shared<Spell>();
     ASSERT_TRUE(rig.game->_on_spell_selected(spell));
-    rig.game->click_mode = Game::CONFIRM;
+    rig.game->set_click_mode(Game::CONFIRM);
     rig.script.push_back(test::with_command("cast", json{300, 200, 10}));
     rig.tick();
     EXPECT_EQ(counting->spawns, 0);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::AIM);
     // Without the mode the same command casts.
-    rig.game->click_mode = Game::NO_MODE;
+    rig.game->set_click_mode(Game::NO_MODE);
     rig.script.push_back(test::with_command("cast", json{300, 200, 10}));
     rig.tick();
     EXPECT_EQ(counting->spawns, 1);
@@ -311,7 +312,7 @@ TEST(GameHashes, ReseedUsesTheTickBeforeItAdvances) {
 TEST(GameHold, AnIdleFreezeKeepsTheTickAndCallsHoldTick) {
     MatchRig rig(json{{"sim_seed", 4}});
     to_move(rig);
-    rig.game->freeze_enabled = true;
+    rig.game->hold().set_freeze_enabled(true);
     auto e = std::make_unique<Emitter>();
     Emitter* emitter = rig.game->add(std::move(e));
     emitter->add_to_group("hold_emitters");
@@ -333,7 +334,7 @@ TEST(GameHold, AnIdleFreezeKeepsTheTickAndCallsHoldTick) {
 TEST(GameHold, NoFreezeInFireOrResolve) {
     MatchRig rig(json{{"sim_seed", 4}});
     ASSERT_TRUE(rig.start());
-    rig.game->freeze_enabled = true;
+    rig.game->hold().set_freeze_enabled(true);
     rig.tick(2);
     EXPECT_EQ(rig.game->sim_frame(), 2);
 }

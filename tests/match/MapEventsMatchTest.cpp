@@ -130,10 +130,10 @@ TEST(MapEventsMatch, PendingThrowsHoldTheOpeningAndTheEventsStepOnlyOnRunningTic
     const int64_t stepped = n->ticks_stepped;
     m.rig.tick(3);
     EXPECT_EQ(n->ticks_stepped, stepped + 3);
-    m.g().menu_paused = true;
+    m.g().hold().set_menu_paused(true);
     m.rig.tick(5);
     EXPECT_EQ(n->ticks_stepped, stepped + 3);
-    m.g().menu_paused = false;
+    m.g().hold().set_menu_paused(false);
 }
 
 TEST(MapEventsMatch, AVolcanoRisesForTheTurnsSeatAndTheOpeningWaitsForItsEruption) {
@@ -253,11 +253,11 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
     ASSERT_TRUE(marker->update_drawing());
     EXPECT_EQ(marker->commands().size(), 4 * strikes.size()) << "base, band, shine and the icon per bubble";
     // Held: the match stands, the marker's clock runs on.
-    m.g().menu_paused = true;
+    m.g().hold().set_menu_paused(true);
     const double clock = marker->clock;
     m.rig.tick(4);
     EXPECT_GT(marker->clock, clock);
-    m.g().menu_paused = false;
+    m.g().hold().set_menu_paused(false);
     // Once the match is over nothing is foretold.
     m.g().game_over = true;
     m.rig.tick(1);

@@ -39,13 +39,13 @@ void cast_at_other(MatchRig& rig, int increments) {
     rig.script.push_back(with_command("spell", json::array({0})));
     ASSERT_GT(rig.until(TurnPhase::AIM, 30), 0) << g.phase_label;
     const Player* other = g.player(1 - g.current_player_index());
-    if (g.click_mode == Game::ARROW) {
+    if (g.click_mode() == Game::ARROW) {
         // An arrow first takes its homing target from a click.
         const double x = std::round(other->position.x), y = std::round(other->position.y);
         rig.script.push_back(json::array({16, 16, 0, x, y, json::array()}));
         rig.script.push_back(json::array({0, 0, 16, x, y, json::array()}));
         rig.tick(3);
-        ASSERT_EQ(g.click_mode, Game::NO_MODE);
+        ASSERT_EQ(g.click_mode(), Game::NO_MODE);
         ASSERT_EQ(g.turn_phase(), TurnPhase::AIM);
     }
     const double x = std::round(other->position.x), y = std::round(other->position.y) - 40;
@@ -109,7 +109,7 @@ TEST(MatchCombat, AFanSpreadsItsShotsAboutTheAim) {
     fan->projectile_count = 3;
     fan->spread_angle = 10.0;
     fan->sequential_fire_delay = 0;
-    rig.game->current_spell_v = fan;
+    rig.game->set_picked_spell(fan);
     c->_spawn_projectile(*rig.game, rig.game->player(0)->position, DetMath::make(1.0, 0.0), 700.0, 0);
     ASSERT_EQ(c->last_fan.size(), 3u);
     const double deg[] = {-10.0, 0.0, 10.0};
@@ -153,7 +153,7 @@ TEST(MatchCombat, RoutesAreTakenInTheirOrderAndAnAbsorbAllShieldBreaksAfterTheSe
         auto s = std::make_shared<Spell>(*Loadout::by_id(0));
         s->projectile_count = 1;
         k.set(*s);
-        g.current_spell_v = s;
+        g.set_picked_spell(s);
         Player* me = g.player(0);
         me->shield_absorbs_all = true;
         me->shield_turns_left = 2;

@@ -59,7 +59,7 @@ struct Duel {
     Player& me() { return *g().player(0); }
     Combat& combat() { return c->combat(); }
     void cast(const SpellPtr& spell, Vec2 direction = Vec2{1.0f, 0.0f}, double power = 600.0) {
-        g().current_spell_v = spell;
+        g().set_picked_spell(spell);
         c->_spawn_projectile(g(), me().position, direction, power, 0);
     }
     void point_at(int x, int y) {
@@ -288,7 +288,7 @@ TEST(MatchDispatch, TheRedoCastsTheRememberedShotAgainAndIsNeverRemembered) {
     e.combat().active_projectiles.clear();
     e.cast(redo, Vec2{1.0f, 0.0f}, 300.0);
     EXPECT_EQ(e.c->last_route, 27) << "the remembered plain shot";
-    EXPECT_EQ(e.g().current_spell_v, redo) << "the redo is the current spell again";
+    EXPECT_EQ(e.g().picked_spell(), redo) << "the redo is the current spell again";
     ASSERT_EQ(e.c->last_fan.size(), 1u);
     EXPECT_FLOAT_EQ(e.c->last_fan[0].x, aim.x);
     EXPECT_FLOAT_EQ(e.c->last_fan[0].y, aim.y);

@@ -56,7 +56,7 @@ struct Duel {
     Combat& combat() { return c->combat(); }
     // The dispatch of a cast of the record by seat 0 toward the other wendrel.
     void cast(const SpellPtr& spell) {
-        g().current_spell_v = spell;
+        g().set_picked_spell(spell);
         Player* me = g().player(0);
         c->_spawn_projectile(g(), me->position, DetMath::make(1.0, 0.0), 600.0, 0);
     }
@@ -265,8 +265,8 @@ TEST(MatchLasting, FlightLetsTheTurnGoOnAndCancelFlightCoolsItForTheTurn) {
     // The seat's book holds Flight (the bar turns it into Cancel Flight while flying).
     if (g.player_loadouts.size() < 1) g.player_loadouts.resize(1);
     g.player_loadouts[0] = SpellList{flight, Loadout::by_id(0)};
-    g.current_spell_v = flight;
-    g.click_mode = Game::CONFIRM;
+    g.set_picked_spell(flight);
+    g.set_click_mode(Game::CONFIRM);
     g.turns().set_phase(TurnPhase::AIM);
     g._cast_confirmed();
     Player* me = g.player(0);
@@ -277,7 +277,7 @@ TEST(MatchLasting, FlightLetsTheTurnGoOnAndCancelFlightCoolsItForTheTurn) {
     EXPECT_EQ(g.current_player_index(), 0) << "the seat moves again";
     EXPECT_TRUE(g._on_spell_selected(cancel));
     EXPECT_FALSE(me->flight_active);
-    EXPECT_EQ(g.current_spell_v, cancel);
+    EXPECT_EQ(g.picked_spell(), cancel);
     EXPECT_EQ(d.combat().seat_tables.cooldown_left(0, flight->resource_path), 1) << "written directly";
     EXPECT_EQ(g.turn_phase(), TurnPhase::RESOLVE);
     ASSERT_GT(d.rig.until(TurnPhase::MOVE, 200), 0);
@@ -292,7 +292,7 @@ TEST(MatchLasting, APlantedSeedIsATreeThatDecaysAtItsOwnersOpenings) {
     ASSERT_TRUE(d.ready());
     Game& g = d.g();
     ASSERT_TRUE(g._on_spell_selected(seed));
-    ASSERT_EQ(g.click_mode, Game::SEED);
+    ASSERT_EQ(g.click_mode(), Game::SEED);
     g.view_pointer = Vec2{480.0f, 399.0f};
     d.rig.tick(1);
     EXPECT_TRUE(d.c->seed_preview.visible) << "placing shows the preview";
@@ -303,7 +303,7 @@ TEST(MatchLasting, APlantedSeedIsATreeThatDecaysAtItsOwnersOpenings) {
     ASSERT_EQ(look->commands().size(), 1u) << "the ghost tree at the pointer";
     // Under the water floor is refused; on the ground it plants.
     EXPECT_FALSE(d.c->execute_click_mode(g, Game::SEED, Vec2{480.0f, 479.0f}));
-    EXPECT_EQ(g.click_mode, Game::SEED);
+    EXPECT_EQ(g.click_mode(), Game::SEED);
     const size_t before = g.creatures.size();
     ASSERT_TRUE(d.c->execute_click_mode(g, Game::SEED, Vec2{480.0f, 399.0f}));
     ASSERT_EQ(g.creatures.size(), before + 1);
@@ -413,7 +413,7 @@ TEST(MatchLasting, AMineOrAReleasedEmitterLiesInTheWorldWithoutHoldingTheTurn) {
     EXPECT_EQ(d.g().turn_phase(), TurnPhase::RESOLVE) << "nothing of the cast is left to wait for";
     // A shot that became a mine holds no later turn either.
     ASSERT_TRUE(turn_of(d.rig, 1, 800));
-    d.g().current_spell_v = Loadout::by_id(0);
+    d.g().set_picked_spell(Loadout::by_id(0));
     Projectile* p = c._spawn_single_projectile(Point2::of(d.g().player(1)->position), Point2{0.0, -1.0}, 300.0,
                                                UnitRef(d.g().player(1)), 1);
     ASSERT_NE(p, nullptr);
@@ -437,7 +437,7 @@ TEST(MatchLasting, AnIdleFreezeAdvancesAnEffectsLookButNotItsClock) {
     fire.persistent_lifetime_turns = 3;
     fire.persistent_tick_rate = 0.5;
     d.combat().persistent._spawn_persistent_effect(Point2{100.0, 380.0}, fire, 0);
-    d.g().freeze_enabled = true;
+    d.g().hold().set_freeze_enabled(true);
     const int64_t held = d.g().hold().held_ticks();
     d.rig.tick(20);
     ASSERT_GT(d.g().hold().held_ticks(), held) << "a still seat at rest freezes the match";

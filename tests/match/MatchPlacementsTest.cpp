@@ -50,8 +50,8 @@ TEST(MatchPlacements, ATargetedPickIsPaidOnlyByTheClickThatMoves) {
     Game& g = r.g();
     SpellPtr blink = record("Spells/Book of Void/Spells/blink");
     ASSERT_TRUE(blink);
-    g.current_spell_v = blink;
-    g.click_mode = Game::TARGETED;
+    g.set_picked_spell(blink);
+    g.set_click_mode(Game::TARGETED);
     g.turns().set_phase(TurnPhase::AIM);
     const Vec2 start = r.me().position;
     // Far beyond Blink's reach: nothing happens, the mode stays open, nothing is paid.
@@ -71,12 +71,12 @@ TEST(MatchPlacements, TargetingClosedByTheControllerClosesUnpaid) {
     Rig r;
     ASSERT_TRUE(r.started);
     Game& g = r.g();
-    g.current_spell_v = record("Spells/Book of Arcane/Spells/arcane_gate");
-    ASSERT_TRUE(g.current_spell_v);
-    g.click_mode = Game::TARGETED;
+    g.set_picked_spell(record("Spells/Book of Arcane/Spells/arcane_gate"));
+    ASSERT_TRUE(g.picked_spell());
+    g.set_click_mode(Game::TARGETED);
     EXPECT_FALSE(r.c->execute_click_mode(g, Game::TARGETED, Vec2{5.0f, 5.0f}));
     EXPECT_TRUE(r.c->combat().targeting._teleport_unpaid);
-    g.click_mode = Game::NO_MODE;  // cancelled
+    g.set_click_mode(Game::NO_MODE);  // cancelled
     r.c->_update_targeting_reticles(g, 1.0 / 60.0);
     EXPECT_FALSE(r.c->combat().targeting._teleport_active);
     EXPECT_FALSE(r.c->combat().targeting._teleport_unpaid);
@@ -87,18 +87,18 @@ TEST(MatchPlacements, TheDispatchRowsReachTheirExecutors) {
     ASSERT_TRUE(r.started);
     Game& g = r.g();
     // A following shield.
-    g.current_spell_v = record("Spells/Book of Storm/Spells/wind_shield");
-    ASSERT_TRUE(g.current_spell_v);
+    g.set_picked_spell(record("Spells/Book of Storm/Spells/wind_shield"));
+    ASSERT_TRUE(g.picked_spell());
     r.c->_spawn_projectile(g, r.me().position, Vec2{1.0f, 0.0f}, 0.0, 0);
     EXPECT_EQ(r.c->last_route, 2);
     EXPECT_EQ(r.c->combat().deflectors.active_deflectors.size(), 1u);
     EXPECT_FALSE(r.c->placement_state().empty());
     // A teleport that reached the dispatch opens paid targeting.
     auto tele = std::make_shared<Spell>(*record("Spells/Book of Arcane/Spells/arcane_gate"));
-    g.current_spell_v = tele;
+    g.set_picked_spell(tele);
     r.c->_spawn_projectile(g, r.me().position, Vec2{1.0f, 0.0f}, 0.0, 0);
     EXPECT_EQ(r.c->last_route, 16);
-    EXPECT_EQ(g.click_mode, Game::TARGETED);
+    EXPECT_EQ(g.click_mode(), Game::TARGETED);
     EXPECT_TRUE(r.c->combat().targeting._teleport_active);
     EXPECT_FALSE(r.c->combat().targeting._teleport_unpaid);
     EXPECT_EQ(g.phase_label, "TELEPORT (Click to teleport, Right-click to cancel)");
@@ -109,8 +109,8 @@ TEST(MatchPlacements, AWallClickOutsideTheRingPlacesNothingAndInsideStandsOnTheG
     ASSERT_TRUE(r.started);
     Game& g = r.g();
     SpellPtr wall = std::make_shared<Spell>(*record("Spells/Book of Overlight/Spells/halo"));
-    g.current_spell_v = wall;
-    g.click_mode = Game::WALL;
+    g.set_picked_spell(wall);
+    g.set_click_mode(Game::WALL);
     r.me().summon_radius = Combat::SUMMON_RANGE;
     const Vec2 p = r.me().position;
     EXPECT_FALSE(r.c->execute_click_mode(g, Game::WALL, Vec2{p.x + 300.0f, p.y - 100.0f}));
@@ -128,8 +128,8 @@ TEST(MatchPlacements, TheSanctuaryRaisedByAClickCleansesEveryTick) {
     Game& g = r.g();
     SpellPtr shrine = record("Spells/Book of Nature/Spells/sanctuary");
     ASSERT_TRUE(shrine);
-    g.current_spell_v = shrine;
-    g.click_mode = Game::TOWER;
+    g.set_picked_spell(shrine);
+    g.set_click_mode(Game::TOWER);
     r.c->_update_targeting_reticles(g, 1.0 / 60.0);
     EXPECT_TRUE(r.me().tower_preview_valid);
     r.me().add_shield(40);

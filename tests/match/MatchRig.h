@@ -83,7 +83,7 @@ struct MatchRig {
             script.pop_front();
             return s;
         };
-        g->freeze_enabled = false;
+        g->hold().set_freeze_enabled(false);
         if (configure) configure(*g);
         game = g.get();
         _pending = std::move(g);

@@ -245,7 +245,8 @@ TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
         }
         return done();
     };
-    ASSERT_TRUE(both([&] { return g.game_started && peer.game->game_started && g._go; }, 60 * 30))
+    ASSERT_TRUE(
+        both([&] { return g.game_started && peer.game->game_started && g.lockstep_session().started(); }, 60 * 30))
         << g.phase_label << " / " << peer.game->phase_label;
     ASSERT_TRUE(both([&] { return s.screen->chat() != nullptr; }, 10));
     GameChat& chat = *s.screen->chat();

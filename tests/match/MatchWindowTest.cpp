@@ -118,13 +118,13 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
     ASSERT_EQ(g.turn_phase(), TurnPhase::AIM) << g.phase_label;
     const Vector2 target = m.on_screen(*g.player(1));
     m.mouse_to(target);
-    if (g.click_mode == Game::ARROW) {
+    if (g.click_mode() == Game::ARROW) {
         // The arrow's homing target comes from a click first.
         m.button(true, target);
         m.frames(2);
         m.button(false, target);
         m.frames(2);
-        ASSERT_EQ(g.click_mode, Game::NO_MODE);
+        ASSERT_EQ(g.click_mode(), Game::NO_MODE);
     }
     m.button(true, target);
     m.frames(40);

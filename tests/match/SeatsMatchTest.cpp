@@ -94,7 +94,7 @@ struct Assembled {
                 game.services = services;
                 game.connection = connection;
                 game.unit_looks = looks;
-                game.freeze_enabled = false;
+                game.hold().set_freeze_enabled(false);
                 if (configure) configure(game);
             },
             [made] { return std::move(made->game); });

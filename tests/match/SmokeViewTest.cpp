@@ -156,12 +156,12 @@ TEST(SmokeView, PlacesAreToldTheSideAndTheViewRunsWhileHeld) {
     m.rig.tick();
     EXPECT_GE(portal->calls, 1);
     EXPECT_EQ(portal->last_side, 0);
-    m.g().menu_paused = true;
+    m.g().hold().set_menu_paused(true);
     m.rig.tick();
     m.combat().smoke.set_vanish(m.unit(1), 2);
     m.rig.tick(2);
     EXPECT_DOUBLE_EQ(v->opacity_of(m.g().player(1)), 0.0) << "faded during the hold";
-    m.g().menu_paused = false;
+    m.g().hold().set_menu_paused(false);
 }
 
 TEST(SmokeView, AHeadlessHostHasNone) {

@@ -105,7 +105,8 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
         host.frame();
         if (guest) guest->frame();
     };
-    ASSERT_TRUE(run([&] { return host.game()._go && host.game().turns().number() >= 2; }, 30s));
+    ASSERT_TRUE(
+        run([&] { return host.game().lockstep_session().started() && host.game().turns().number() >= 2; }, 30s));
     EXPECT_EQ(host.game().seating().account(1), "bobby") << "the lobby vouched for the seat";
 
     // The network drops under Bobby's lobby connection (and with it the relay).

@@ -36,8 +36,8 @@ TEST(Lockstep, TwoPeersPlayTheSameMatch) {
     net.frame(1800);
     Game& host = net.game(0);
     Game& peer = net.game(1);
-    ASSERT_TRUE(host._go);
-    ASSERT_TRUE(peer._go);
+    ASSERT_TRUE(host.lockstep_session().started());
+    ASSERT_TRUE(peer.lockstep_session().started());
     EXPECT_EQ(host.local_player_id, 0);
     EXPECT_EQ(peer.local_player_id, 1);
     expect_same_prefix(host.trace().lines(), peer.trace().lines(), 1500);
@@ -55,7 +55,7 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     net.game(0).local_sample = [](Game&) { return test::idle_sample(); };
     net.frame(150);
     Game& host = net.game(0);
-    ASSERT_TRUE(host._go);
+    ASSERT_TRUE(host.lockstep_session().started());
     ASSERT_EQ(host.current_player_index(), 0) << "the host's own turn";
     const int turn = host.turns().number();
     const int64_t from = host._sim_frame;

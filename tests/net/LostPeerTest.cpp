@@ -14,7 +14,7 @@ const json SETTINGS = {{"players", 2}, {"sim_seed", 31}, {"turn_time", 3.0}};
 bool until_go(test::LockstepRig& net, int limit = 600) {
     for (int i = 0; i < limit; ++i) {
         bool all = true;
-        for (size_t k = 0; k < net.rigs.size(); ++k) all = all && net.game(k)._go;
+        for (size_t k = 0; k < net.rigs.size(); ++k) all = all && net.game(k).lockstep_session().started();
         if (all) return true;
         net.frame();
     }
@@ -108,11 +108,11 @@ TEST(LostPeer, ALeaveDuringTheBarrierStartsTheMatchWithoutThePeer) {
     net.frame(200);
     Game& host = net.game(0);
     ASSERT_TRUE(host.game_started);
-    ASSERT_FALSE(host._go) << "the host waits for every seat";
+    ASSERT_FALSE(host.lockstep_session().started()) << "the host waits for every seat";
     net.hub->cut(3);
     net.frame(3);
-    EXPECT_TRUE(host._go);
-    EXPECT_TRUE(net.game(1)._go);
+    EXPECT_TRUE(host.lockstep_session().started());
+    EXPECT_TRUE(net.game(1).lockstep_session().started());
     ASSERT_TRUE(host.seating().taken_over(2));
     EXPECT_EQ(host.seating().takeover_tick(2), 0);
 }

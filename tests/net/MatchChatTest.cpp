@@ -33,7 +33,9 @@ struct ChatRig {
             g.chat().set_system_view([h](const std::string& text) { h->system.push_back(text); });
             g.chat().set_lobby_send([h](const std::string& line) { h->lobby.push_back(line); });
         }
-        for (int i = 0; i < 600 && !(net.game(0)._go && net.game(1)._go); ++i) net.frame();
+        for (int i = 0;
+             i < 600 && !(net.game(0).lockstep_session().started() && net.game(1).lockstep_session().started()); ++i)
+            net.frame();
     }
 };
 
@@ -41,7 +43,7 @@ struct ChatRig {
 
 TEST(MatchChat, ALineReachesEveryMachineOnceNamedByTheSendersSeat) {
     ChatRig r;
-    ASSERT_TRUE(r.net.game(1)._go);
+    ASSERT_TRUE(r.net.game(1).lockstep_session().started());
     const std::string seat1 = r.net.game(0).player_name(1);
     r.net.game(1).chat().send("   good luck  ");
     r.net.frame(5);
@@ -96,7 +98,7 @@ TEST(MatchChat, TheHostSaysWhenAnAccountsPeerLosesItsConnection) {
     net.make_matches(SETTINGS);
     std::vector<std::string> system;
     net.game(0).chat().set_system_view([&](const std::string& t) { system.push_back(t); });
-    for (int i = 0; i < 600 && !net.game(0)._go; ++i) net.frame();
+    for (int i = 0; i < 600 && !net.game(0).lockstep_session().started(); ++i) net.frame();
     net.frame(100);
     net.hub->cut(2);
     net.frame(1);

@@ -42,11 +42,11 @@ TEST(ReadyBarrier, TheHostStartsWithoutAMachineThatNeverReportsReady) {
     t.frame(wait_frames - 120);
     ASSERT_TRUE(host.game_started);
     ASSERT_TRUE(joiner.game_started);
-    EXPECT_FALSE(host._go) << "still waiting for the third machine";
-    EXPECT_FALSE(joiner._go);
+    EXPECT_FALSE(host.lockstep_session().started()) << "still waiting for the third machine";
+    EXPECT_FALSE(joiner.lockstep_session().started());
     t.frame(240);
-    ASSERT_TRUE(host._go);
-    EXPECT_TRUE(joiner._go);
+    ASSERT_TRUE(host.lockstep_session().started());
+    EXPECT_TRUE(joiner.lockstep_session().started());
     EXPECT_EQ(host.lockstep_session().never_ready(), std::set<int64_t>{3});
     EXPECT_TRUE(host.seating().taken_over(2)) << "the host plays the silent machine's seat";
     EXPECT_TRUE(t.logged("Lockstep: peer 3 was not ready after 90 s - the host plays seat 2"));
@@ -71,7 +71,7 @@ TEST(ReadyBarrier, AJoinerThatNeverHearsTheStartLeavesWithAMessage) {
     t.frame(static_cast<int>(LockstepSession::GO_WAIT * 60) - 120);
     EXPECT_FALSE(joiner.left_match);
     t.frame(240);
-    EXPECT_FALSE(joiner._go);
+    EXPECT_FALSE(joiner.lockstep_session().started());
     EXPECT_TRUE(joiner.left_match);
     EXPECT_TRUE(t.logged(LockstepSession::NEVER_STARTED));
 }

@@ -45,7 +45,7 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     std::vector<std::string> host_lines;
     net.game(0).chat().set_system_view([&host_lines](const std::string& line) { host_lines.push_back(line); });
     net.frame(300);
-    ASSERT_TRUE(net.game(0)._go);
+    ASSERT_TRUE(net.game(0).lockstep_session().started());
     // This peer's copy drifts (what LOCKSTEP_LATE_TURN does in developer builds).
     Player* p = net.game(1).player(0);
     ASSERT_TRUE(p);
@@ -100,7 +100,7 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
                      [](Game& g) { g.rejoin_grace_s = 60.0; });
     net.frame(300);
     Game& host = net.game(0);
-    ASSERT_TRUE(host._go);
+    ASSERT_TRUE(host.lockstep_session().started());
     net.hub->cut(2);
     net.frame(200);
     ASSERT_TRUE(host.seating().away_since(1).has_value());

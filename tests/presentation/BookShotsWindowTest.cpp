@@ -183,7 +183,7 @@ TEST(BookShotsInAMatch, AFireballFiredInAMatchLeavesItsTrailAndBurstsOnce) {
     const int seat = g.current_player_index();
     Player* caster = g.player(seat);
     ASSERT_NE(caster, nullptr);
-    g.current_spell_v = fireball;
+    g.set_picked_spell(fireball);
     Projectile* shot = combat->combat()._spawn_single_projectile(Point2{caster->position.x, caster->position.y - 60},
                                                                  Point2{0.6, -0.8}, 250, UnitRef(caster), seat);
     ASSERT_NE(shot, nullptr);

@@ -227,7 +227,7 @@ public:
         const Player* other = g.player(1 - g.current_player_index());
         const double x = std::round(other->position.x), y = std::round(other->position.y) - 40;
         for (int tries = 0; tries < 3 && g.turn_phase() == TurnPhase::AIM; ++tries) {
-            if (g.click_mode != Game::NO_MODE || g.player(g.current_player_index())->fixed_strength) {
+            if (g.click_mode() != Game::NO_MODE || g.player(g.current_player_index())->fixed_strength) {
                 rig.script.push_back(json::array({16, 16, 0, x, y, json::array()}));
                 rig.script.push_back(json::array({0, 0, 16, x, y, json::array()}));
             } else {
@@ -363,8 +363,9 @@ TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
     // An online match waiting for its peers' samples, then a local pause.
     for (bool online : {true, false}) {
         g.online = g.lockstep = online;
-        g._go = !online;
-        g.menu_paused = !online;
+        if (online) g.lockstep_session().hold_start();
+        else g.lockstep_session().go();
+        g.hold().set_menu_paused(!online);
         const int at = field->age_of(0);
         rig.driver.run_ticks(5);
         EXPECT_EQ(g.sim_frame(), frame) << "held";
@@ -507,7 +508,7 @@ TEST(MatchFx, AnArcaneArrowLaysAMagentaGlowTrailBehindIt) {
     ASSERT_NE(bolt, nullptr);
     const int seat = g.current_player_index();
     Player* caster = g.player(seat);
-    g.current_spell_v = bolt;
+    g.set_picked_spell(bolt);
     Projectile* shot = combat->combat()._spawn_single_projectile(Point2{caster->position.x, caster->position.y - 120},
                                                                  Point2{0, -1}, 600, UnitRef(caster), seat);
     ASSERT_NE(shot, nullptr);
@@ -677,7 +678,7 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     EXPECT_EQ(looks->bolts_shown(), 1u);
     // Held or not, 0.3 s of frames fade it; it stays gone while its record is kept.
     rig.game->online = rig.game->lockstep = true;
-    rig.game->_go = false;
+    rig.game->lockstep_session().hold_start();
     rig.tick(20);
     EXPECT_EQ(looks->bolts_shown(), 0u);
     rig.tick(5);
@@ -727,7 +728,7 @@ TEST(MatchFx, AuraSheetsFollowTheCombatRecords) {
     // round the eight, also while the match is held.
     EXPECT_EQ(looks->frame_of(1), 0);
     rig.game->online = rig.game->lockstep = true;
-    rig.game->_go = false;
+    rig.game->lockstep_session().hold_start();
     rig.tick(15);
     EXPECT_EQ(looks->frame_of(1), 2);
     rig.tick(42);

@@ -239,8 +239,8 @@ TEST_F(MinionLooksMatchTest, OnlyTheHeldTicksOfAnIdleFreezeStepTheUnitsDrawing) 
     };
     for (const Case c : {Case{"an idle freeze", true, false, 30}, Case{"the offline pause menu", true, true, 0},
                          Case{"no freeze", false, false, 0}}) {
-        g.freeze_enabled = c.freeze;
-        g.menu_paused = c.paused;
+        g.hold().set_freeze_enabled(c.freeze);
+        g.hold().set_menu_paused(c.paused);
         rig.tick(10);  // rest is seen again
         puffs.clear();
         bobs = sparkles = 0;
@@ -268,7 +268,7 @@ TEST_F(MinionLooksMatchTest, OnlyTheHeldTicksOfAnIdleFreezeStepTheUnitsDrawing) 
         ASSERT_NE(g.familiars(), nullptr);
         EXPECT_EQ(g.familiars()->draw_counter - drawn, c.frozen_calls) << "the familiars animate on";
     }
-    g.menu_paused = false;
+    g.hold().set_menu_paused(false);
 }
 
 struct HeldLooks {
@@ -284,7 +284,7 @@ HeldLooks held(bool with_looks) {
                  test::assembled(&combat));
     EXPECT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.freeze_enabled = true;
+    g.hold().set_freeze_enabled(true);
     SpellPtr smoky = minion_record(1, 32);
     smoky->creature_puff_body = true;
     Creature* puffer = MinionMaker::summon(g, g, smoky, 0, Vec2{300, 250});

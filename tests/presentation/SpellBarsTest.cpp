@@ -167,11 +167,11 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
         teleport->teleport_enabled = true;
         g.spell_panel->setup({teleport});
         r.rig.script.push_back(test::with_command("spell", nlohmann::json::array({0})));
-        for (int i = 0; i < 5 && g.click_mode == Game::NO_MODE; ++i) {
+        for (int i = 0; i < 5 && g.click_mode() == Game::NO_MODE; ++i) {
             r.rig.tick();
             r.frame();
         }
-        ASSERT_EQ(g.click_mode, Game::TARGETED);
+        ASSERT_EQ(g.click_mode(), Game::TARGETED);
         EXPECT_FALSE(r.widgets()[seat]->is_visible()) << "a targeting pick";
         g._drop_pick();
         r.frame();

@@ -9,6 +9,7 @@
 #include "match/MatchCombat.h"
 #include "match/MatchRig.h"
 #include "match/MatchScript.h"
+#include "match/WatchedViews.h"
 #include "platform/gfx/CanvasLayer.h"
 #include "presentation/GameCamera.h"
 #include "presentation/GameChat.h"
@@ -128,6 +129,7 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     stages.play_entrances = [] { return 0.5; };
     auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
+    rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     EXPECT_TRUE(rig.game->intro_holds());
@@ -152,6 +154,7 @@ TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
     stages.play_entrances = [] { return 1.9; };
     auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
+    rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     stages.stage()->pointer_pressed();

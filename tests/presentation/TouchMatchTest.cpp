@@ -62,7 +62,7 @@ TEST(TouchMatch, MovementButtonsHoldTheirActionUntilTheLastFingerLifts) {
 TEST(TouchMatch, ATapOnCastInAPlacementModeGivesOneClickAtTheLiftedPoint) {
     TouchRig r;
     ASSERT_TRUE(r.start());
-    r.rig.game->click_mode = Game::WALL;
+    r.rig.game->set_click_mode(Game::WALL);
     r.tc->frame();
     ASSERT_TRUE(r.tc->click_cast());
     const Vector2 cast = r.tc->button("cast")->centre;
@@ -77,7 +77,7 @@ TEST(TouchMatch, ATapOnCastInAPlacementModeGivesOneClickAtTheLiftedPoint) {
     EXPECT_TRUE(r.tc->take_fire());
     EXPECT_FALSE(r.tc->take_fire());
     EXPECT_FALSE(r.tc->take_fire()) << "then the held state: up";
-    r.rig.game->click_mode = Game::NO_MODE;
+    r.rig.game->set_click_mode(Game::NO_MODE);
 }
 
 TEST(TouchMatch, TheSliderCastCarriesItsShareOfAFullCharge) {
@@ -86,7 +86,7 @@ TEST(TouchMatch, TheSliderCastCarriesItsShareOfAFullCharge) {
     Game& g = *r.rig.game;
     Player* p = g.player(g.current_player_index());
     // An aim with a charged spell.
-    g.current_spell_v = std::make_shared<Spell>();
+    g.set_picked_spell(std::make_shared<Spell>());
     g.turns().set_phase(TurnPhase::AIM);
     p->phase = Player::Phase::AIM;
     p->fixed_strength = false;
@@ -120,7 +120,7 @@ TEST(TouchMatch, TheArrowTargetViewIsTheHomingTargetOnlyWhileTheSliderShowsForAn
     Player* p = g.player(g.current_player_index());
     auto arrow = std::make_shared<Spell>();
     arrow->spell_category = SpellCategory::ARROW;
-    g.current_spell_v = arrow;
+    g.set_picked_spell(arrow);
     g.turns().set_phase(TurnPhase::AIM);
     p->phase = Player::Phase::AIM;
     p->fixed_strength = false;
@@ -138,15 +138,15 @@ TEST(TouchMatch, TheArrowTargetViewIsTheHomingTargetOnlyWhileTheSliderShowsForAn
     r.tc->frame();
     EXPECT_EQ(r.tc->arrow_target_view(), r.tc->homing_target());
     // The match holds it for the homing mark, until a cast carries it.
-    ASSERT_TRUE(g.arrow_target_view);
-    EXPECT_EQ((Vector2{g.arrow_target_view->x, g.arrow_target_view->y}), *r.tc->homing_target());
+    ASSERT_TRUE(g.arrow_target_view());
+    EXPECT_EQ((Vector2{g.arrow_target_view()->x, g.arrow_target_view()->y}), *r.tc->homing_target());
     // Not an arrow: none, though the toggle's target is kept.
-    g.current_spell_v = std::make_shared<Spell>();
+    g.set_picked_spell(std::make_shared<Spell>());
     r.tc->frame();
     EXPECT_FALSE(r.tc->arrow_target_view());
-    EXPECT_FALSE(g.arrow_target_view);
+    EXPECT_FALSE(g.arrow_target_view());
     // The slider gone (the unit no longer aims): none.
-    g.current_spell_v = arrow;
+    g.set_picked_spell(arrow);
     g.turns().set_phase(TurnPhase::MOVE);
     p->phase = Player::Phase::MOVE;
     r.tc->frame();

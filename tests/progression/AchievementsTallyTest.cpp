@@ -115,7 +115,7 @@ TEST(AchievementTallyInMatch, AWendrelThatDiedLosesItsWholeStartHealth) {
     log.cast(0, nature);
     // Hurt for 30, then declared dead with its body still standing.
     g.players[1]->hp = 150;
-    g.player_dead_v[1] = true;
+    g.set_player_dead(1, true);
     g.players[0]->hp -= 5;
     log.turn_end(g._units_moment());
     EXPECT_EQ(log.best_of(0, "nature_damage"), 180 + 5);

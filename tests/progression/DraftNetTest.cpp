@@ -40,7 +40,9 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
                 if (i == 1) ++joiner_picks;
             }
         }
-        if (draft_of(0) && draft_of(0)->done && draft_of(1) && draft_of(1)->done && net.game(1)._go) break;
+        if (draft_of(0) && draft_of(0)->done && draft_of(1) && draft_of(1)->done &&
+            net.game(1).lockstep_session().started())
+            break;
     }
     ASSERT_NE(draft_of(0), nullptr);
     ASSERT_NE(draft_of(1), nullptr);
@@ -52,8 +54,8 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
     EXPECT_EQ(net.game(0).loadout_ids(), net.game(1).loadout_ids());
     for (const auto& ids : net.game(0).loadout_ids()) EXPECT_GE(ids.size(), 16u);
     net.frame(120);
-    EXPECT_TRUE(net.game(0)._go);
-    EXPECT_TRUE(net.game(1)._go);
+    EXPECT_TRUE(net.game(0).lockstep_session().started());
+    EXPECT_TRUE(net.game(1).lockstep_session().started());
     EXPECT_GT(net.game(1).sim_frame(), 0);
     EXPECT_FALSE(net.game(1).desynced);
 }

@@ -10,6 +10,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "match/WatchedViews.h"
 
 namespace qel {
 
@@ -44,10 +45,12 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
     Node shots("Shots");
     test::MatchRig rig(json::object(), test::script_arena(), [&](Game& g) {
         g.replay_reader = [](const std::string& p) { return ReplayFile::read(p); };
-        g.make_picture_player = [&](Game& game, const json& data) {
+        auto views = std::make_shared<test::WatchedViews>();
+        views->picture_replay = [&](Game& game, const json& data) {
             player = game.make_child<ReplayPlayer>();
             player->begin(game, data, shots);
         };
+        g.views = views;
     });
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, rec->saved_path.string());
     // The picture, not the input log.

@@ -241,7 +241,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     ASSERT_NE(view, nullptr) << "the bar is on screen";
     s.until([] { return false; }, 30);
     s.key(SDL_SCANCODE_SPACE);
-    ASSERT_TRUE(g.replay_paused);
+    ASSERT_TRUE(g.log_replay().paused());
     const Rect2 card = view->global_rect();
     const Rect2 track = view->track_rect();
     const Rect2 line = view->text()->global_rect();
@@ -258,7 +258,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
 
     // On again, sought past the middle: the fill follows and the line is plain.
     s.key(SDL_SCANCODE_SPACE);
-    ASSERT_FALSE(g.replay_paused);
+    ASSERT_FALSE(g.log_replay().paused());
     const int64_t to = static_cast<int64_t>(g.input_replay.size() * 6 / 10);
     bar.seek_fraction(0.6);
     ASSERT_TRUE(s.until([&] { return g._sim_frame >= to; }, 600));
@@ -270,7 +270,8 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     // A press on the seek bar seeks to that share of the log.
     s.click({track.position.x + track.size.x * 0.9f, track.position.y + track.size.y / 2});
     const double ticks = static_cast<double>(g.input_replay.size());
-    EXPECT_NEAR(static_cast<double>(std::max(g._replay_ff_to, g._sim_frame)), 0.9 * ticks, 0.03 * ticks);
+    EXPECT_NEAR(static_cast<double>(std::max(g.log_replay().fast_forward_target(), g._sim_frame)), 0.9 * ticks,
+                0.03 * ticks);
 }
 
 TEST_F(ReplayWindow, RecordedBlastsAndMinionCopiesAreDrawnWithTheMatchLooks) {

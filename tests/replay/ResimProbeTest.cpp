@@ -279,23 +279,23 @@ TEST(ResimBar, StepsSeeksPausesAndSpeeds) {
     EXPECT_NE(bar->label().find("paused"), std::string::npos);
     bar->toggle_pause();
     bar->cycle_speed();
-    EXPECT_EQ(rig.game->replay_speed, 2);
+    EXPECT_EQ(rig.game->log_replay().speed(), 2);
     for (int i = 0; i < 3; ++i) bar->cycle_speed();
-    EXPECT_EQ(rig.game->replay_speed, 1) << "round again";
+    EXPECT_EQ(rig.game->log_replay().speed(), 1) << "round again";
     // The keys step along the speeds and hold at either end.
     const struct {
         int from, direction, to;
     } keys[] = {{1, 1, 2}, {2, 1, 4}, {8, 1, 8}, {4, -1, 2}, {1, -1, 1}, {3, 1, 8}, {3, -1, 2}};
     for (const auto& k : keys) {
-        rig.game->replay_speed = k.from;
+        rig.game->log_replay().set_speed(k.from);
         bar->change_speed(k.direction);
-        EXPECT_EQ(rig.game->replay_speed, k.to) << k.from << " " << k.direction;
+        EXPECT_EQ(rig.game->log_replay().speed(), k.to) << k.from << " " << k.direction;
     }
-    rig.game->replay_speed = 1;
+    rig.game->log_replay().set_speed(1);
     bar->step(1);
-    EXPECT_EQ(rig.game->_replay_ff_to, rig.game->_sim_frame + ResimBar::STEP_TICKS);
+    EXPECT_EQ(rig.game->log_replay().fast_forward_target(), rig.game->_sim_frame + ResimBar::STEP_TICKS);
     bar->seek_fraction(1.0);
-    EXPECT_EQ(rig.game->_replay_ff_to, static_cast<int64_t>(rig.game->input_replay.size()));
+    EXPECT_EQ(rig.game->log_replay().fast_forward_target(), static_cast<int64_t>(rig.game->input_replay.size()));
     EXPECT_GT(bar->position(), 0.0);
     fs::remove_all(dir);
 }

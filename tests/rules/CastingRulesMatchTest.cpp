@@ -47,12 +47,12 @@ TEST(SelfCasts, AreConfirmedByAClickNotAimed) {
         const SpellPtr spell = Loadout::by_id(id);
         ASSERT_TRUE(spell) << id;
         ASSERT_TRUE(g._on_spell_selected(spell)) << id;
-        EXPECT_EQ(g.click_mode, Game::CONFIRM) << id;
+        EXPECT_EQ(g.click_mode(), Game::CONFIRM) << id;
         g._drop_pick();
     }
     // An aimed shot still aims.
     ASSERT_TRUE(g._on_spell_selected(Loadout::by_id(1)));
-    EXPECT_NE(g.click_mode, Game::CONFIRM);
+    EXPECT_NE(g.click_mode(), Game::CONFIRM);
 }
 
 TEST(CastLog, EveryPaidCastIsLogged) {
@@ -72,7 +72,7 @@ TEST(CastLog, EveryPaidCastIsLogged) {
         Game& g = a.game();
         const SpellPtr spell = SpellLoader::fetch(path);
         ASSERT_TRUE(spell) << path;
-        g.current_spell_v = spell;
+        g.set_picked_spell(spell);
         const Vec2 at = g.player(0)->position;
         a.combat()._spawn_projectile(g, Vec2{at.x, at.y - 20}, Vec2{1, -1}, 0.5, 0);
         a.rig->tick();
@@ -119,7 +119,7 @@ TEST(Resign, MidFlightLetsTheFlightFinish) {
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Game& g = a.game();
     const int seat = g.turns().seat();
-    g.current_spell_v = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_bomb");
+    g.set_picked_spell(SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_bomb"));
     const Vec2 at = g.player(seat)->position;
     a.combat()._spawn_projectile(g, Vec2{at.x, at.y - 20}, Vec2{0, -1}, 1.0, seat);
     ASSERT_EQ(g.turn_phase(), TurnPhase::FIRE);

@@ -111,9 +111,9 @@ TEST(MinionCasts, APickedMinionCastsEverySpellItsRecordGives) {
             ASSERT_NE(g.turn_phase(), TurnPhase::MOVE) << "the pick was refused";
             // At the other wendrel; a seed is planted in the open between them.
             Vec2 target = g.player(1)->position;
-            if (g.click_mode == Game::SEED) target = Vec2{(m->position.x + target.x) / 2, target.y - 100};
+            if (g.click_mode() == Game::SEED) target = Vec2{(m->position.x + target.x) / 2, target.y - 100};
             // A charged aim fires by the cast command; a click fires the rest.
-            if (g.turn_phase() == TurnPhase::AIM && g.click_mode == Game::NO_MODE && !m->fixed_strength)
+            if (g.turn_phase() == TurnPhase::AIM && g.click_mode() == Game::NO_MODE && !m->fixed_strength)
                 a.rig->script.push_back(test::with_command("cast", json::array({target.x, target.y, 40})));
             else
                 a.rig->script.push_back(click_at(target));
@@ -160,7 +160,7 @@ TEST(MinionCasts, ACancelledMinionAimHandsTheTurnBack) {
     EXPECT_EQ(g.turn_phase(), TurnPhase::MOVE);
     EXPECT_FALSE(g.current_spell());
     EXPECT_FALSE(giant->fixed_strength);
-    EXPECT_EQ(g.click_mode, Game::NO_MODE);
+    EXPECT_EQ(g.click_mode(), Game::NO_MODE);
     EXPECT_EQ(g.spell_panel->selected_index, -1);
     a.rig->script.push_back(test::with_command("spell", json::array({0})));
     a.rig->tick();
@@ -189,7 +189,7 @@ TEST(MinionCasts, AManTrapsVineBloomBurstsIntoBombsAtItsOwnersNextTurn) {
     ASSERT_GE(bloom_slot, 0) << "the trap's bar offers its bloom";
     a.rig->script.push_back(test::with_command("spell", json::array({bloom_slot})));
     a.rig->tick();
-    ASSERT_EQ(g.click_mode, Game::CONFIRM) << "a self cast waits for its click";
+    ASSERT_EQ(g.click_mode(), Game::CONFIRM) << "a self cast waits for its click";
     a.rig->script.push_back(click_at(trap->position));
     const int turn = g.turns().number();
     for (int i = 0; i < 600 && g.turns().number() == turn; ++i) a.rig->tick();

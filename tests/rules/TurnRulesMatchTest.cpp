@@ -43,14 +43,14 @@ TEST(PauseMenu, HoldsTheTurnClockOfAMatchPlayedHere) {
     a.rig->tick();
     const double left = g.turn_clock().left();
     ASSERT_GT(left, 9.0);
-    g.menu_paused = true;
+    g.hold().set_menu_paused(true);
     // A minute behind the menu: the match and its clock both stand.
     for (int i = 0; i < 60; ++i) {
         a.rig->wall += 1.0;
         a.rig->tick();
     }
     EXPECT_DOUBLE_EQ(g.turn_clock().left(), left);
-    g.menu_paused = false;
+    g.hold().set_menu_paused(false);
     a.rig->tick(3);
     EXPECT_EQ(g.turns().number(), turn) << "no timeout came of the pause";
     EXPECT_EQ(g.current_player_index(), seat);
@@ -155,7 +155,7 @@ TEST(ArrowTarget, GoesWhenThePickClosesWithoutACast) {
         const SpellPtr arrow = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_arrow");
         ASSERT_TRUE(arrow);
         ASSERT_TRUE(g._on_spell_selected(arrow));
-        ASSERT_EQ(g.click_mode, Game::ARROW);
+        ASSERT_EQ(g.click_mode(), Game::ARROW);
         const Vec2 mark{300.0, 200.0};
         ASSERT_TRUE(a.combat().execute_click_mode(g, Game::ARROW, mark));
         ASSERT_EQ(a.combat().combat()._arrow_target_pos, Point2::of(mark));
@@ -195,11 +195,11 @@ TEST(ArrowTarget, AFiveArgumentCastMarksTheArrowsTarget) {
         const SpellPtr spell = SpellLoader::fetch(c.spell);
         ASSERT_TRUE(spell);
         ASSERT_TRUE(g._on_spell_selected(spell));
-        if (g.click_mode == Game::ARROW) {
+        if (g.click_mode() == Game::ARROW) {
             ASSERT_TRUE(a.combat().execute_click_mode(g, Game::ARROW, clicked));
         }
         ASSERT_EQ(g.turn_phase(), TurnPhase::AIM);
-        ASSERT_EQ(g.click_mode, Game::NO_MODE);
+        ASSERT_EQ(g.click_mode(), Game::NO_MODE);
         a.rig->script.push_back(test::with_command("cast", c.args));
         std::vector<Point2> homing;
         for (int i = 0; i < 40 && homing.empty(); ++i) {

@@ -37,7 +37,7 @@ uint64_t probe_bots(const std::string& content_root) {
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = rolling_probe_arena(1280, 560, 77, 60, Color8{100, 130, 70, 255});
-    g->freeze_enabled = false;
+    g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
     g->wall_seconds = [&]() { return wall; };

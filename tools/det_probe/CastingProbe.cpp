@@ -83,7 +83,7 @@ uint64_t probe_casting(const std::string& content_root) {
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = casting_arena();
-    g->freeze_enabled = false;
+    g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
     g->wall_seconds = []() { return 0.0; };

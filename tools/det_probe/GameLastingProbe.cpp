@@ -55,7 +55,7 @@ void run_match(DetHasher& h, const std::string& map, int64_t seed, int ticks) {
         const Player* me = g.player(seat);
         const Player* other = g.player(1 - seat);
         if (!spell || !me || !other) return false;
-        g.current_spell_v = spell;
+        g.set_picked_spell(spell);
         const double sx = other->position.x > me->position.x ? 1.0 : -1.0;
         const Vec2 dir = DetMath::norm(DetMath::make(sx, -1.0));
         services._spawn_projectile(g, me->position, dir, 640.0, seat);

@@ -60,7 +60,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
         Game* g = owned.get();
         g->registry = &reg;
         g->arena_picture = strike_arena();
-        g->freeze_enabled = false;
+        g->hold().set_freeze_enabled(false);
         g->wall_seconds = [&]() { return wall; };
         g->local_sample = [](Game&) { return idle(); };
         std::shared_ptr<MatchCombat> services = assembled.combat;

@@ -47,7 +47,7 @@ uint64_t probe_match() {
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = probe_arena();
-    g->freeze_enabled = false;
+    g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
     g->wall_seconds = [&]() { return wall; };

@@ -53,7 +53,7 @@ uint64_t probe_panels(const std::string& content_root) {
     Game* g = owned.get();
     g->registry = &reg;
     g->arena_picture = panel_arena();
-    g->freeze_enabled = false;
+    g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
     g->wall_seconds = []() { return 0.0; };
@@ -77,14 +77,14 @@ uint64_t probe_panels(const std::string& content_root) {
             if (slot < 0) return sample("skip");
             return sample("spell", nlohmann::json::array({slot}));
         }
-        if (ticks == 20 && game.click_mode != Game::NO_MODE) {
+        if (ticks == 20 && game.click_mode() != Game::NO_MODE) {
             // A placement: a click at the unit's feet.
             const Player* p = game.player(game.current_player_index());
             const int x = p ? static_cast<int>(p->position.x) : 640, y = p ? static_cast<int>(p->position.y) : 300;
             const int64_t fire = SimInput::FIRE;
             return nlohmann::json::array({fire, fire, 0, x, y, nlohmann::json::array()});
         }
-        if (ticks == 21 && game.click_mode == Game::NO_MODE)
+        if (ticks == 21 && game.click_mode() == Game::NO_MODE)
             return nlohmann::json::array({0, 0, SimInput::FIRE, 640, 200, nlohmann::json::array()});
         if (ticks == 20) {
             const int target = 300 + (turn * 97) % 700;

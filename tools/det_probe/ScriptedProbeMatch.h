@@ -33,7 +33,7 @@ public:
         game = owned.get();
         game->registry = &_reg;
         game->arena_picture = rolling_probe_arena(1280, 560, arena_seed, 100, Color8{96, 120, 70, 255});
-        game->freeze_enabled = false;
+        game->hold().set_freeze_enabled(false);
         game->wall_seconds = [this]() { return _wall; };
         game->local_sample = [this](Game&) {
             nlohmann::json cmds = nlohmann::json::array();

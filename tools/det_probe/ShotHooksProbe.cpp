@@ -33,7 +33,7 @@ void run_match(DetHasher& h, int64_t seed, int ticks) {
         const SpellPtr spell =
             g.turns().number() < 4 ? SpellLoader::fetch(CASTS[(g.turns().number() / 2) % 2]) : nullptr;
         if (!spell || !me || !other) return false;
-        g.current_spell_v = spell;
+        g.set_picked_spell(spell);
         const double sx = other->position.x > me->position.x ? 1.0 : -1.0;
         services._spawn_projectile(g, me->position, DetMath::norm(DetMath::make(sx, -1.0)), 400.0, seat);
         return true;

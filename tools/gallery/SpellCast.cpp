@@ -338,7 +338,7 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                     // spot to reach); otherwise the button is held to charge and released.
                     const Vector2 at = aim_point(*me, *other, acts);
                     acted.push_back(at);
-                    if (g.click_mode != Game::NO_MODE)
+                    if (g.click_mode() != Game::NO_MODE)
                         start({move_to(at), mouse(ScriptStep::Kind::HOLD, "hold"),
                                mouse(ScriptStep::Kind::RELEASE, "release")});
                     else

@@ -114,7 +114,7 @@ TEST_F(UnitLooksWindow, AQuakeShakesTheViewAndLetsItComeBackToRest) {
     Game& g = w.game();
     GameCamera& cam = w.camera();
     // The match keeps ticking at rest, so the shot made here steps as a cast one would.
-    g.freeze_enabled = false;
+    g.hold().set_freeze_enabled(false);
     // The view rests on the arena's middle, where the quake's shot will stand.
     const PixelTerrain& t = *g.pixel_terrain();
     const Vector2 middle{std::round(t.width / 2.0f), std::round(t.height / 3.0f)};

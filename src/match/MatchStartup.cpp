@@ -1,0 +1,516 @@
+#include "match/MatchStartup.h"
+
+#include <algorithm>
+
+#include "core/Loadout.h"
+#include "core/PixelTerrain.h"
+#include "core/SpellLoader.h"
+#include "core/Tuning.h"
+#include "match/ArenaScene.h"
+#include "match/Game.h"
+#include "match/GameSettings.h"
+#include "match/HostArena.h"
+#include "match/InputLog.h"
+#include "match/MatchViews.h"
+#include "match/UnitTicker.h"
+#include "platform/det/DetHasher.h"
+#include "platform/image/PngCodec.h"
+#include "platform/log/Log.h"
+#include "platform/os/Env.h"
+#include "platform/scene/SceneTree.h"
+#include "world/ArenaSelection.h"
+#include "world/ClassicTerrainGen.h"
+#include "world/MapDataRecord.h"
+#include "world/MapGenerator.h"
+#include "world/MapRegistry.h"
+
+namespace qel {
+
+namespace {
+
+MapRegistry& reg_of(MapRegistry* r) { return r ? *r : MapRegistry::instance(); }
+
+std::string string_of(const nlohmann::json& rec, const char* key) {
+    const auto it = rec.find(key);
+    return it != rec.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A picture kept as a list of byte values (replay records); wrong entries count as 0.
+std::vector<uint8_t> bytes_of(const nlohmann::json& rec, const char* key) {
+    std::vector<uint8_t> out;
+    const auto it = rec.find(key);
+    // A replay file keeps pictures as bytes, a record as a list of them.
+    if (it != rec.end() && it->is_binary()) return std::vector<uint8_t>(it->get_binary());
+    if (it == rec.end() || !it->is_array()) return out;
+    out.reserve(it->size());
+    for (const auto& b : *it) out.push_back(static_cast<uint8_t>(GameSettings::to_int(b, 0) & 0xff));
+    return out;
+}
+
+}  // namespace
+
+Sequence MatchStartup::run() {
+    Game& g = _g;
+    MapRegistry& reg = reg_of(g.registry);
+    // 1. Bindings: the unit mask answers from this match.
+    g.startup_step = 1;
+    if (reg.has_meta(MapRegistry::RESIM_PROBE)) g.resim_probe = true;
+    g._world->unit_mask().set_game(&g.match_surface());
+    // 2. The shots' and the lasting pieces' steppers.
+    g.startup_step = 2;
+    g.services->add_shot_steppers(g);
+    // The settings, as the match's own copy (no password).
+    g.game_settings_record =
+        GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
+    // 3. Replay detection: an input replay record handed over directly.
+    g.startup_step = 3;
+    if (reg.has_meta(MapRegistry::INPUT_REPLAY)) {
+        nlohmann::json rec = reg.get_meta(MapRegistry::INPUT_REPLAY);
+        reg.remove_meta(MapRegistry::INPUT_REPLAY);
+        if (!rec.is_object()) {
+            Log::error("Input replay is not a record; ignored");
+        } else {
+            g._input_replay_data = rec;
+            g.input_replay = InputLog::read_log(rec.value("log", nlohmann::json::array()));
+            g.input_replay_active = true;
+            g.record_input = false;
+            if (rec.contains("settings")) g.game_settings_record = GameSettings::sanitized(rec["settings"]);
+        }
+    } else if (reg.has_meta(MapRegistry::REPLAY_PATH) && !reg.has_meta(MapRegistry::REPLAY_FORCE_STATE)) {
+        _take_replay_file_log(reg);
+    }
+    // 4. Seeking inside a replayed log.
+    g.startup_step = 4;
+    if (g.input_replay_active && reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME)) {
+        g._input_replay.fast_forward_to(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1));
+        reg.remove_meta(MapRegistry::REPLAY_SEEK_FRAME);
+    }
+    // 5. Spellbooks.
+    g.startup_step = 5;
+    g._load_player_loadout();
+    if (g.input_replay_active) {
+        g._staff_flags.clear();
+        if (g._input_replay_data.contains("staff") && g._input_replay_data["staff"].is_array())
+            for (const auto& f : g._input_replay_data["staff"])
+                g._staff_flags.push_back(GameSettings::to_flag(f, false));
+        if (g._staff_flags.empty()) g._staff_flags.push_back(false);
+        // The seats' recorded books (computer players bring their own).
+        if (g._input_replay_data.contains("loadouts") && g._input_replay_data["loadouts"].is_array()) {
+            std::vector<std::vector<int64_t>> lists;
+            bool any = false;
+            for (const auto& row : g._input_replay_data["loadouts"]) {
+                std::vector<int64_t> ids;
+                if (row.is_array())
+                    for (const auto& id : row)
+                        if (id.is_number_integer() && ids.size() < static_cast<size_t>(Loadout::DRAFT_MAX))
+                            ids.push_back(id.get<int64_t>());
+                any = any || !ids.empty();
+                lists.push_back(std::move(ids));
+                if (lists.size() >= 6) break;
+            }
+            if (any) g._set_player_loadouts(lists);
+        }
+    }
+    // 6. Familiars.
+    g.startup_step = 6;
+    g._familiars = g.make_child<Familiars>();
+    g._familiars->set_process_mode(ProcessMode::PAUSABLE);
+    // 7. The simulation seed.
+    g.startup_step = 7;
+    {
+        int64_t map_seed = 0;
+        if (reg.current_map_data.is_object()) map_seed = GameSettings::int_of(reg.current_map_data, "seed", 0);
+        g.sim_seed = GameSettings::sim_seed(g.game_settings_record, map_seed);
+        if (g.input_replay_active && g._input_replay_data.contains("sim_seed"))
+            g.sim_seed = GameSettings::to_int(g._input_replay_data["sim_seed"], g.sim_seed);
+    }
+    // 8. The controller ticks first.
+    g.startup_step = 8;
+    g.set_process_priority(g.PRIORITY);
+    // 9. Map events and the settings that steer them.
+    g.startup_step = 9;
+    g.spell_round_lock = GameSettings::flag_of(g.game_settings_record, "spell_rounds", true);
+    g.round_limit = GameSettings::round_limit(g.game_settings_record);
+    g.map_event_settings = MapEventSettings{};
+    if (reg.has_meta(MapRegistry::GAME_SETTINGS)) {
+        g.map_event_settings.enabled = GameSettings::flag_of(g.game_settings_record, "map_events", true);
+        g.map_event_settings.zombie_monkeys = GameSettings::flag_of(g.game_settings_record, "zombie_monkeys", false);
+        g.map_event_settings.start_from = GameSettings::int_of(g.game_settings_record, "arma_from", -1);
+    }
+    g.services->create_map_events(g, g.map_event_settings);
+    // 10. The first two spell bars: each seat's picks and charges (the screen draws them).
+    g.startup_step = 10;
+    g._panels = g.make_child<Node>("SpellPanels");
+    g._setup_spell_ui();
+    // 11. Online flags.
+    g.startup_step = 11;
+    g.online = g.connection->open() && !g.input_replay_active;
+    g.lockstep = g.online;
+    g.watching = g.online && g.connection->spectating();
+    g._spectating.set_rejoin_state(g.watching ? g.connection->rejoin_state() : 0);
+    if (g.online) g.connection->attach_game(&g);
+    if (g.online && !g.watching) g._load_online_loadouts();
+    // 12. The controller runs through holds; the units do not.
+    g.startup_step = 12;
+    g.set_process_mode(ProcessMode::ALWAYS);
+    if (reg.has_meta(MapRegistry::REPLAY_PATH)) {
+        const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
+        reg.remove_meta(MapRegistry::REPLAY_PATH);
+        reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
+        std::optional<nlohmann::json> data;
+        if (path.is_string()) data = g._read_replay(path.get<std::string>());
+        if (!data || !data->is_object()) {
+            Log::error("Replay could not be read: ",
+                       path.is_string() ? path.get<std::string>() : std::string("(no path)"));
+            g.services->leave_to_menu(g, "Replays", "That replay could not be read.");
+            g.left_match = true;
+            g.startup_failed = true;
+            co_return;
+        }
+        g.picture_replay_data = std::move(*data);
+        g.replaying = true;
+        g.online = false;
+        g.lockstep = false;
+    }
+    // 13. A watcher's start comes with the snapshots.
+    g.startup_step = 13;
+    if (g.watching) {
+        g._spectating.show_receiving();
+        g.connection->request_snapshot();
+        const double asked = g.wall_now();
+        while (g.connection->pending_snapshot().empty()) {
+            if (g.wall_now() - asked > Spectating::SNAPSHOT_WAIT || !g.connection->open()) {
+                g._spectating.failed("The game didn't answer. It may have just ended.");
+                co_return;
+            }
+            co_await wait_seconds(0.2);
+        }
+        if (!g._spectating.take_settings(g.connection->pending_snapshot())) {
+            g._spectating.failed("That game cannot be watched from this version.");
+            co_return;
+        }
+    }
+    // 14. Settings.
+    g.startup_step = 14;
+    _apply_game_settings();
+    // 15. The arena.
+    g.startup_step = 15;
+    if (const auto arena_size = g.rules().practice_arena_size;
+        arena_size && GameSettings::has(g.game_settings_record, "tutorial")) {
+        const auto [w, h] = arena_size(g.game_settings_record);
+        ClassicTerrainGen::set_size_override(w, h);
+    }
+    _load_map_from_registry();
+    g.views->backdrop_changed(g);
+    // 16. Seed label, turn clock, music.
+    g.startup_step = 16;
+    g.events().add(MusicStarted{});
+    // 17. Map ready.
+    g.startup_step = 17;
+    co_await wait_frames(2);
+    co_await wait_ticks(4);
+    Log::info("Map ready...");
+    g._update_water_and_border_dimensions();
+    // 18. The host announces its land.
+    g.startup_step = 18;
+    if (g.online && g.connection->is_server() && g.pixel_terrain()) {
+        std::vector<uint8_t> png = PngCodec::encode(*g.pixel_terrain()->terrain_image);
+        g.connection->announce_terrain(png, g.land_hash());
+    }
+    // 19. A watcher's start (snapshots).
+    g.startup_step = 19;
+    if (g.watching) {
+        const nlohmann::json snap = g.connection->pending_snapshot();
+        g._spectating.apply_start(snap);
+        std::vector<uint8_t> png = bytes_of(snap, "terrain");
+        if (png.empty()) {
+            const int64_t host = GameSettings::int_of(snap, "terrain_hash", 0);
+            if (g._built_own_map && host != 0 && host == g.land_hash()) {
+                Log::info("Watcher: built the game's land from its seed (land hash ", host, " matches)");
+            } else {
+                Log::info("Watcher: our land (", g.land_hash(), ") is not the game's (", host,
+                          ") - asking for the host's");
+                g.connection->request_terrain_png();
+                const double asked = g.wall_now();
+                while (!g.connection->pending_terrain_png()) {
+                    if (g.wall_now() - asked > g.LAND_PNG_WAIT || !g.connection->open()) {
+                        g._spectating.failed("The game's land never arrived.");
+                        co_return;
+                    }
+                    co_await wait_seconds(0.25);
+                }
+                png = *g.connection->pending_terrain_png();
+            }
+        }
+        if (!png.empty()) _load_terrain_png(png);
+        co_await wait_frames(2);
+        co_await wait_ticks(4);
+    }
+    // 20. An input replay's opening picture.
+    g.startup_step = 20;
+    if (g.input_replay_active && g._has_replay_terrain()) {
+        _load_terrain_png(bytes_of(g._input_replay_data, "terrain"));
+        co_await wait_frames(2);
+        co_await wait_ticks(4);
+    }
+    // 21. A picture replay's opening land and clock.
+    g.startup_step = 21;
+    if (g.replaying) {
+        const nlohmann::json snap = g.picture_replay_data.value("snapshot", nlohmann::json::object());
+        if (snap.is_object()) {
+            if (GameSettings::has(snap, "turn_time"))
+                g._turn_clock.set_limit(GameSettings::real_of(snap, "turn_time", g._turn_clock.limit()));
+            const std::vector<uint8_t> png = bytes_of(snap, "terrain");
+            if (!png.empty()) _load_terrain_png(png);
+        }
+        co_await wait_frames(2);
+        co_await wait_ticks(4);
+    }
+    // 22. A joining peer checks its land.
+    g.startup_step = 22;
+    if (g.online && !g.connection->is_server() && !g.watching) {
+        bool need_png = !g._built_own_map || g.connection->force_land_png();
+        if (!need_png) {
+            if (std::optional<int64_t> host = g.connection->host_land_hash()) {
+                if (*host == g.land_hash()) {
+                    Log::info("Client: built the host's map from its seed (land hash ", *host, " matches)");
+                } else {
+                    Log::info("Client: our land (", g.land_hash(), ") is not the host's (", *host,
+                              ") - asking for the host's terrain");
+                    need_png = true;
+                }
+            } else {
+                g._land_unverified = true;
+            }
+        }
+        bool loaded = false;
+        if (need_png) {
+            g.connection->request_terrain_png();
+            const double started = g.wall_now();
+            while (!g.connection->pending_terrain_png()) {
+                if (g.wall_now() - started > g.LAND_PNG_WAIT || !g.connection->open()) break;
+                Log::info("Client: waiting for terrain PNG from host...");
+                co_await wait_seconds(0.5);
+            }
+        }
+        if (std::optional<std::vector<uint8_t>> png = g.connection->pending_terrain_png()) {
+            if (_load_terrain_png(*png)) {
+                loaded = true;
+                g.connection->set_force_land_png(false);
+                Log::info("Client: loaded terrain from host's PNG");
+                co_await wait_frames(2);
+                co_await wait_ticks(4);
+            }
+        }
+        if (need_png && !loaded) {
+            // Neither a land proven equal nor the host's picture: playing on
+            // would only diverge, so this peer does not declare itself ready.
+            g._leave_match("Timed out waiting for terrain PNG from host!");
+            co_return;
+        }
+    }
+    // 23. The opening picture and its hash.
+    g.startup_step = 23;
+    if (g.pixel_terrain() && g.pixel_terrain()->terrain_image)
+        g.initial_terrain_png.keep(*g.pixel_terrain()->terrain_image);
+    g._initial_land_hash = g.land_hash();
+    // 24. The host gone meanwhile.
+    g.startup_step = 24;
+    if (g.online && !g.connection->open()) {
+        g._leave_match("The host went before the game began");
+        co_return;
+    }
+    // 25. Seats.
+    g.startup_step = 25;
+    Log::info("Spawning players...");
+    g._spawn_players();
+    if (g.online && !g.watching) g._remember_seats();
+    if (const auto make = g.rules().practice_make; !g.online && !g.watching && !g.replaying && make)
+        g.practice = make(g);
+    // 26-28. Reticles, HUD, touch controls and chat are the screen's own.
+    g.startup_step = 28;
+    // 29. The tick loop may run.
+    g.startup_step = 29;
+    g.game_started = true;
+    // 30-31. Server mode; a picture replay hands over to its player here.
+    g.startup_step = 31;
+    if (g.replaying) {
+        g._begin_replay();
+        co_return;
+    }
+    // 32. Recording.
+    g.startup_step = 32;
+    g._start_recording();
+    // 33. Draft or intro.
+    g.startup_step = 33;
+    if (g._draft.wanted()) g._draft.begin();
+    if (!g._draft.node()) g.views->match_opens(g);
+    // 34. Snapshots for watchers.
+    g.startup_step = 34;
+    if (g.online && g.connection->is_server()) g.rule_hooks->send_snapshots(g);
+    // 35. The first turn.
+    g.startup_step = 35;
+    g._turns.open();
+    // 36. An input-log replay's controls.
+    g.startup_step = 36;
+    if (g.input_replay_active) g.views->log_replay_begins(g);
+    // 37. The barrier.
+    g.startup_step = 37;
+    if (!g.lockstep) co_return;
+    if (g.watching) {
+        g._lockstep.skip_barrier();
+        g._spectating.show_banner();
+    } else if (g.connection->is_server()) {
+        g.connection->net_ready();
+    } else if (g._land_unverified) {
+        g.tree()->start_sequence(_verify_land_then_ready(), &g);
+    } else {
+        g.connection->net_ready();
+    }
+}
+
+void MatchStartup::_take_replay_file_log(MapRegistry& reg) {
+    Game& g = _g;
+    const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
+    if (!path.is_string()) return;
+    std::optional<nlohmann::json> data = g._read_replay(path.get<std::string>());
+    if (!data || !data->is_object()) return;
+    const nlohmann::json input = data->value("input", nlohmann::json::object());
+    if (!input.is_object()) return;
+    const nlohmann::json log = input.value("log", nlohmann::json::array());
+    if (!log.is_array() || log.empty()) return;  // a picture replay: step 12
+    g._input_replay_path = path.get<std::string>();
+    reg.remove_meta(MapRegistry::REPLAY_PATH);
+    g._input_replay_data = input;
+    const nlohmann::json snap = data->value("snapshot", nlohmann::json::object());
+    g._input_replay_snapshot = snap.is_object() ? snap : nlohmann::json::object();
+    g._input_replay_data["terrain"] = g._input_replay_snapshot.value("terrain", nlohmann::json::array());
+    nlohmann::json settings = input.value("settings", nlohmann::json::object());
+    if (!settings.is_object()) settings = nlohmann::json::object();
+    reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
+    g.game_settings_record = GameSettings::sanitized(settings);
+    std::string map = string_of(input, "map");
+    if (map.empty()) map = string_of(settings, "map");
+    if (!map.empty()) reg.select_map(map);
+    // The recorded type: type 6 has no entry of its own, its name gives the sky castles'.
+    if (const int64_t type = GameSettings::int_of(settings, "map_type", -1); type >= 0)
+        ArenaSelection::select_type(reg, static_cast<int>(type));
+    g.input_replay = InputLog::read_log(log);
+    g.input_replay_active = true;
+    g.record_input = false;
+}
+
+Sequence MatchStartup::_verify_land_then_ready() {
+    Game& g = _g;
+    const double started = g.wall_now();
+    while (!g.connection->host_land_hash() && g.connection->open() && g.wall_now() - started <= g.LAND_HASH_WAIT)
+        co_await wait_seconds(0.25);
+    if (!g.connection->open()) co_return;
+    const std::optional<int64_t> host = g.connection->host_land_hash();
+    if (host && *host == g.land_hash()) {
+        Log::info("Client: built the host's map from its seed (land hash ", *host,
+                  " matches, checked during Get Ready)");
+        g._land_unverified = false;
+        g.connection->net_ready();
+        co_return;
+    }
+    Log::info("Client: our land (", g.land_hash(), ") is not the host's (",
+              host ? std::to_string(*host) : std::string("never announced"),
+              ") - starting again on the host's terrain");
+    g.connection->set_force_land_png(true);
+    g._reload_screen();
+}
+
+void MatchStartup::_apply_game_settings() {
+    Game& g = _g;
+    // The match casts with its settings' hotfixes; the lobby's wait for its end.
+    const bool local = !g.online && !g.watching && !g.replaying && !g.input_replay_active;
+    Tuning::enter_match(g.game_settings_record, local, g.lobby_tuning ? g.lobby_tuning() : nlohmann::json::object());
+    g._holds_hotfixes = true;
+    if (GameSettings::has(g.game_settings_record, "turn_time"))
+        g._turn_clock.set_limit(GameSettings::real_of(g.game_settings_record, "turn_time", g._turn_clock.limit()));
+}
+
+void MatchStartup::_load_map_from_registry() {
+    Game& g = _g;
+    MapRegistry& reg = reg_of(g.registry);
+    if (g.online && !g.connection->is_server())
+        HostArena::take(reg, g.game_settings_record, g.connection->host_map_data());
+    // A joining peer that has the host's seed builds the land itself.
+    if (g.online && !g.connection->is_server() && GameSettings::has(g.game_settings_record, "sim_seed"))
+        g._built_own_map = true;
+    if (g.arena_picture) {
+        auto terrain = std::make_unique<PixelTerrain>();
+        terrain->init_from_image(std::make_shared<Image>(*g.arena_picture));
+        g._world->set_terrain(std::move(terrain));
+    } else {
+        // No prepared arenas ship: the general generator builds the land,
+        // from the registry's record when there is one.
+        auto* gen = g.make_child<MapGenerator>("Map");
+        g._map = gen;
+        g.move_child(gen, 0);
+        const int64_t user_seed = GameSettings::int_of(g.game_settings_record, "seed", -1);
+        nlohmann::json rec = reg.current_map_data;
+        // The map's prepared arena, a record of generator fields, lays over its record.
+        const nlohmann::json assets = reg.get_map_assets(reg.current_map_name);
+        const std::string scene_path = string_of(assets, "scene_path");
+        if (auto scene = ArenaScene::load(SpellLoader::content(), scene_path)) {
+            rec = ArenaScene::merged(rec, *scene);
+            g._using_per_map_scene = true;
+            Log::info("Instanced per-map scene: ", scene_path);
+        }
+        if (!g._using_per_map_scene) g._copy_texture_adjustments(*gen);
+        if (rec.is_object() && !rec.empty()) {
+            if (user_seed >= 0) rec["seed"] = user_seed;
+            reg.apply_to_generator(*gen, rec);
+        } else {
+            if (user_seed >= 0) gen->map_seed = user_seed;
+            gen->force_seed = true;
+            gen->generate_map();
+        }
+        if (gen->pixel_terrain) g._world->bind_terrain(gen->pixel_terrain);
+    }
+    if (PixelTerrain* t = g.pixel_terrain()) g._world->input().set_arena_size(t->width, t->height);
+    g._water = g.make_child<Water>();
+    g._water->set_process_mode(ProcessMode::ALWAYS);
+}
+
+bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
+    Game& g = _g;
+    // The arena's own bounds, checked against the picture's header before
+    // anything is decoded: a small file may declare a huge picture.
+    ImageLimits arena;
+    arena.max_width = MapDataRecord::MAX_WIDTH_PX;
+    arena.max_height = MapDataRecord::MAX_HEIGHT_PX;
+    arena.max_pixels = int64_t(MapDataRecord::MAX_WIDTH_PX) * MapDataRecord::MAX_HEIGHT_PX;
+    Image picture = PngCodec::decode(png, arena, "terrain picture");
+    if (picture.empty()) {
+        Log::error("Terrain picture refused; keeping the land");
+        return false;
+    }
+    if (auto* gen = dynamic_cast<MapGenerator*>(g._map)) {
+        if (!gen->load_terrain_from_png_bytes(png)) {
+            Log::error("Terrain picture refused; keeping the land");
+            return false;
+        }
+        if (gen->pixel_terrain) g._world->bind_terrain(gen->pixel_terrain);
+    } else {
+        auto terrain = std::make_unique<PixelTerrain>();
+        terrain->init_from_image(std::make_shared<Image>(std::move(picture)));
+        g._world->set_terrain(std::move(terrain));
+    }
+    if (PixelTerrain* t = g.pixel_terrain()) g._world->input().set_arena_size(t->width, t->height);
+    g._update_water_and_border_dimensions();
+    // The classic type comes after the refit: the debris saw the arena's own.
+    if (auto* gen = dynamic_cast<MapGenerator*>(g._map)) {
+        MapRegistry& reg = reg_of(g.registry);
+        const std::string name = reg.has_meta(MapRegistry::GAME_SETTINGS)
+                                     ? MapRegistry::canonical(string_of(g.game_settings_record, "map"))
+                                     : reg.current_map_name;
+        if (const MapRegistry::MapEntry* entry = reg.find(name); entry && entry->classic_type >= 0)
+            gen->classic_terrain_type = entry->classic_type;
+    }
+    return true;
+}
+
+}  // namespace qel
