@@ -321,7 +321,8 @@ TEST_F(MatchHostTest, TheRelayClosingAroundThePlayersLeavingEndsTheMatchWithoutF
         {"closed while the ticks in hand play out",
          [](MatchHostTest& t) {
              t.game.connected = 0;
-             t.run_until([&] { return t.logged("everyone left at tick 100: playing out the ticks in hand before judging"); });
+             t.run_until(
+                 [&] { return t.logged("everyone left at tick 100: playing out the ticks in hand before judging"); });
              t.game.connection = false;
          },
          false},
