@@ -112,6 +112,15 @@ protected:
         return all ? double(changed) / all : -1.0;
     }
 
+    // A saved wendrel whose outfit enters with the sky ray; the local match seats it.
+    void save_sky_ray_wendrel() const {
+        fs::create_directories(dir / "user" / "characters");
+        std::ofstream(dir / "user" / "characters" / "Ann.json") << R"({"name": "Ann", "outfit": {
+            "original": {"robe": 28, "head": 0, "staff": 29, "glove": 33, "hat": 47, "beard": 50},
+            "primary_color": "3366ff", "secondary_color": "ffcc00", "hair_color": "ffffff",
+            "skin_color": "ffcc99", "entrance": "sky_ray"}})";
+    }
+
     // What the client printed in its last run.
     std::string client_output() const {
         std::ifstream log(dir / "output.txt");
@@ -431,11 +440,7 @@ std::vector<std::pair<long, long>> first_places(const fs::path& trace) {
 // entrance begins at its wendrel's feet (the client's log names each), the
 // beam falls over the wendrel the camera shows, and the first turn follows.
 TEST_F(MatchScriptsTest, EverySeatMakesItsEntranceAfterGetReady) {
-    fs::create_directories(dir / "user" / "characters");
-    std::ofstream(dir / "user" / "characters" / "Ann.json") << R"({"name": "Ann", "outfit": {
-        "original": {"robe": 28, "head": 0, "staff": 29, "glove": 33, "hat": 47, "beard": 50},
-        "primary_color": "3366ff", "secondary_color": "ffcc00", "hair_color": "ffffff",
-        "skin_color": "ffcc99", "entrance": "sky_ray"}})";
+    save_sky_ray_wendrel();
     const fs::path trace = dir / "trace.txt";
     run_steps("local_match_entrances.json", 0, 0, *client, {{"QEL_TICK_TRACE", trace.string()}});
     if (HasFatalFailure()) return;
@@ -480,11 +485,7 @@ TEST_F(MatchScriptsTest, EverySeatMakesItsEntranceAfterGetReady) {
 }
 
 TEST_F(MatchScriptsTest, EachEntrancePlaysOnScreenClearOfTheSeatCards) {
-    fs::create_directories(dir / "user" / "characters");
-    std::ofstream(dir / "user" / "characters" / "Ann.json") << R"({"name": "Ann", "outfit": {
-        "original": {"robe": 28, "head": 0, "staff": 29, "glove": 33, "hat": 47, "beard": 50},
-        "primary_color": "3366ff", "secondary_color": "ffcc00", "hair_color": "ffffff",
-        "skin_color": "ffcc99", "entrance": "sky_ray"}})";
+    save_sky_ray_wendrel();
     run_steps("local_match_entrance_views.json", 0, 0, *client);
     if (HasFatalFailure()) return;
 
