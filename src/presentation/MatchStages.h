@@ -2,7 +2,8 @@
 // Puts the screens around and over a running match into the match screen:
 // the reticles in the world, the minimap in the interface layer, the
 // get-ready stage when the match begins (holding it until the entrances
-// have played), the results stage when it ends, and the receiving cover
+// have played, the view taking them shot by shot clear of the HUD), the
+// results stage when it ends, and the receiving cover
 // while a watcher catches up. Each piece is made once, when the match
 // allows it; none of them changes a rule.
 
