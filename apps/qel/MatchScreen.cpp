@@ -179,16 +179,18 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     AssembledMatch made = MatchAssembly::build(kind_for(settings, needs.connection != nullptr), std::move(needs));
     auto g = std::move(made.game);
     _combat = made.combat;
-    g->queue_command = [this](const std::string& name, std::vector<double> args) {
+    MatchPorts ports = g->ports();
+    ports.queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
     // Offline, this machine's staff account and switch decide its staff seats.
-    g->staff_switch_on = [] { return StaffMode::wanted(); };
+    ports.staff_switch_on = [] { return StaffMode::wanted(); };
     if (lobby) {
         const LobbyClient* l = lobby;
-        g->lobby_staff = [l] { return l->is_staff(); };
-        g->lobby_tuning = [l] { return l->tuning; };
+        ports.lobby_staff = [l] { return l->is_staff(); };
+        ports.lobby_tuning = [l] { return l->tuning; };
     }
+    g->bind(std::move(ports));
     _combat->on_leave_to_menu = [this](Game&, const std::string& tab, const std::string& toast) {
         _leave_to_menu(tab, toast);
     };
@@ -254,9 +256,20 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _stages.world_click = &_local.world_click;
     _stages.hud_scale = [this]() { return _hud ? _hud->ui_scale : 1.0; };
     _stages.viewport = [this]() { return _viewport; };
-    _stages.play_entrances = [this]() {
+    _stages.play_entrances = [this](const EntranceTour& tour) {
         MatchFx* fx = MatchFx::of(*_game);
-        return fx ? fx->play_entrances() : 0.0;
+        return fx ? fx->play_entrances(tour) : 0.0;
+    };
+    _stages.entrance_seats = [this]() {
+        const MatchFx* fx = MatchFx::of(*_game);
+        return fx ? fx->entrance_seats() : std::vector<EntranceTour::Seat>{};
+    };
+    // Below the seat cards, above the spell bar and the minimap.
+    _stages.clear_of_hud = [this](Vector2 viewport) {
+        const float top = _hud ? _hud->top_left_bottom() : 0.0f;
+        float bottom = _hud ? viewport.y - _hud->bar_height() : viewport.y;
+        if (const Minimap* m = _stages.minimap()) bottom = std::min(bottom, m->position().y);
+        return Rect2{0.0f, top, viewport.x, std::max(0.0f, bottom - top)};
     };
     _stages.return_to_hub = [this]() { _leave_match(); };
     _stages.attach(*_game, _combat->combat(), *this, *_hud_layer);
