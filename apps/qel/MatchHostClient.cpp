@@ -179,11 +179,11 @@ int64_t MatchHostClient::connected_players() {
     return n;
 }
 
-int64_t MatchHostClient::tick() { return _game ? _game->_sim_frame : 0; }
+int64_t MatchHostClient::tick() { return _game ? _game->state().sim_frame : 0; }
 
-bool MatchHostClient::match_over() { return _game && _game->game_over; }
+bool MatchHostClient::match_over() { return _game && _game->state().game_over; }
 
-bool MatchHostClient::desync() { return _game && _game->desynced; }
+bool MatchHostClient::desync() { return _game && _game->play_log().desynced(); }
 
 std::string MatchHostClient::dead_flags() {
     nlohmann::json flags = nlohmann::json::array();
@@ -195,8 +195,8 @@ std::string MatchHostClient::dead_flags() {
 std::string MatchHostClient::resigned_seats() {
     nlohmann::json seats = nlohmann::json::array();
     if (_game)
-        for (size_t s = 0; s < _game->resigned.size(); ++s)
-            if (_game->resigned[s]) seats.push_back(s);
+        for (size_t s = 0; s < _game->state().resigned.size(); ++s)
+            if (_game->state().resigned[s]) seats.push_back(s);
     return seats.dump();
 }
 
@@ -205,8 +205,8 @@ nlohmann::json MatchHostClient::result_report() { return _game ? _game->result_r
 std::vector<MatchHostGame::TurnHash> MatchHostClient::take_turn_hashes() {
     std::vector<TurnHash> out;
     if (!_game) return out;
-    for (; _hashes_taken < _game->turn_hashes.size(); ++_hashes_taken) {
-        const auto& h = _game->turn_hashes[_hashes_taken];
+    for (; _hashes_taken < _game->play_log().turn_hashes().size(); ++_hashes_taken) {
+        const auto& h = _game->play_log().turn_hashes()[_hashes_taken];
         out.push_back({static_cast<int64_t>(_hashes_taken), h[1], h[0], h[2]});
     }
     return out;

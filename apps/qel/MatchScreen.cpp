@@ -114,14 +114,14 @@ protected:
             return;
         }
         // The results stage names the winner itself once it stands over the match.
-        if (g->game_over && !_s._stages.results()) {
+        if (g->state().game_over && !_s._stages.results()) {
             TextStyle big = st;
             big.size = 48;
             big.outline_size = 4;
             big.align = TextAlign::CENTER;
             big.max_width = size.x;
-            const std::string text =
-                g->game_winner >= 0 ? "WINNER - " + g->player_name(g->game_winner) : std::string("DRAW GAME");
+            const std::string text = g->state().game_winner >= 0 ? "WINNER - " + g->player_name(g->state().game_winner)
+                                                                 : std::string("DRAW GAME");
             c.draw_text(f, {0, size.y / 2}, text, big);
         }
         if (!g->spectating().banner().empty()) {
@@ -306,7 +306,7 @@ void MatchScreen::_build_hud() {
     // A lesson's page hides the spell bar: it stays closed for picks while the page waits.
     // Another machine's or a computer's turn takes no picks here either.
     hud->seams.local_input = [this]() {
-        if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice); t && t->bar_hidden) return false;
+        if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice()); t && t->bar_hidden) return false;
         return _game->_local_input() && !_game->is_bot(_game->current_player_index());
     };
     // The HUD rings the minimap it shows (the minimap's own border is off under this HUD).
@@ -447,7 +447,7 @@ void MatchScreen::_build_pause_menu() {
     };
 }
 
-int MatchScreen::_resign_seat() const { return _game->online ? _game->local_player_id : _game->current_player_index(); }
+int MatchScreen::_resign_seat() const { return _game->online ? _game->local_seat() : _game->current_player_index(); }
 
 // The match reads the menu's hold at once: while it holds, the tree is paused
 // and this screen's own frame step does not run, so it could not let go later.
@@ -465,15 +465,16 @@ void MatchScreen::_toggle_pause_menu() {
     InputMap::shared().release_all();
     Game& g = *_game;
     const int seat = _resign_seat();
-    const bool seat_plays = seat >= 0 && seat < g.seat_count() &&
-                            !(seat < static_cast<int>(g.resigned.size()) && g.resigned[static_cast<size_t>(seat)]) &&
-                            !g.player_dead(seat) && !g.is_bot(seat);
+    const bool seat_plays =
+        seat >= 0 && seat < g.seat_count() &&
+        !(seat < static_cast<int>(g.state().resigned.size()) && g.state().resigned[static_cast<size_t>(seat)]) &&
+        !g.player_dead(seat) && !g.is_bot(seat);
     PauseMenu::Opening how;
-    how.resign = g.game_started && !g.game_over && !g.replaying && !g.input_replay_active && !g.watching &&
+    how.resign = g.game_started && !g.state().game_over && !g.replaying && !g.input_replay_active && !g.watching &&
                  !GameSettings::has(g.game_settings_record, "tutorial") && seat_plays;
     how.touch = _touch != nullptr;
-    how.skip =
-        g._local_input() && !g.game_over && (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM);
+    how.skip = g._local_input() && !g.state().game_over &&
+               (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM);
     how.window = _viewport;
     _pause->open(how);
 }
@@ -569,7 +570,7 @@ void MatchScreen::_key(const InputEvent& e) {
         return;
     }
     if (_menu_open) return;
-    if (_game->game_over) return;
+    if (_game->state().game_over) return;
     if (map.has_action(MinionPartsPanel::TOGGLE_ACTION) && map.event_matches(e, MinionPartsPanel::TOGGLE_ACTION))
         if (auto* panel = dynamic_cast<MinionPartsPanel*>(_hud_layer->find_child("MinionPartsPanel"))) {
             panel->toggle();
@@ -616,10 +617,10 @@ void MatchScreen::handle(InputEvent& e) {
             e.consume();
             return;
         }
-    if (SpellbookPanel* panel = _game->spell_panel) {
+    if (SpellbookPanel* panel = _game->state().spell_panel) {
         // The current panel takes its keys while the match shows it and this machine plays its seat.
-        const bool visible =
-            panel->shown && _game->_local_input() && !_game->is_bot(_game->current_player_index()) && !_game->game_over;
+        const bool visible = panel->shown && _game->_local_input() && !_game->is_bot(_game->current_player_index()) &&
+                             !_game->state().game_over;
         if (SpellbookPanelView::handle_key(*panel, visible, e)) return;
     }
     if (_camera->handle_input(e)) return;
@@ -743,7 +744,7 @@ bool MatchScreen::_replay_key(const InputEvent& e) {
 void MatchScreen::_leave_to_menu(const std::string& tab, const std::string& toast) {
     if (toast == HOST_LOST_TEXT) {
         // Still playing and the lobby is coming back: the menu rejoins as soon as it is offered.
-        if (!_game->watching && !_game->game_over && lobby && lobby->reconnecting()) {
+        if (!_game->watching && !_game->state().game_over && lobby && lobby->reconnecting()) {
             _return(tab, RECONNECTING_TOAST, true);
             return;
         }

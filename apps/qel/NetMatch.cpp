@@ -55,7 +55,7 @@ void nap() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
 
 int64_t hash_of_turns(const Game& g) {
     std::vector<int64_t> flat;
-    for (const auto& h : g.turn_hashes) flat.insert(flat.end(), h.begin(), h.end());
+    for (const auto& h : g.play_log().turn_hashes()) flat.insert(flat.end(), h.begin(), h.end());
     return DetHasher::hash_ints(flat);
 }
 
@@ -127,7 +127,7 @@ int NetMatch::run_headless(const ClientOptions& o) {
     // everywhere, and the tail after it is counted in ticks, not time.
     int64_t over_at = -1;
     for (int64_t frame = 0; frame < MAX_TICKS; ++frame) {
-        const int64_t before = game->_sim_frame;
+        const int64_t before = game->state().sim_frame;
         driver.run_ticks(1);
         if (reload_due) {
             reload_due = false;
@@ -138,9 +138,9 @@ int NetMatch::run_headless(const ClientOptions& o) {
             continue;
         }
         if (game->startup_failed || game->left_match || !mm->peer()) break;
-        if (game->game_over && over_at < 0) over_at = game->_sim_frame;
-        if (over_at >= 0 && game->_sim_frame >= over_at + TAIL_TICKS) break;
-        if (game->_sim_frame == before) nap();
+        if (game->state().game_over && over_at < 0) over_at = game->state().sim_frame;
+        if (over_at >= 0 && game->state().sim_frame >= over_at + TAIL_TICKS) break;
+        if (game->state().sim_frame == before) nap();
     }
     if (!game->game_started) {
         std::fprintf(stderr, "qel: the match could not start\n");
@@ -153,9 +153,10 @@ int NetMatch::run_headless(const ClientOptions& o) {
     // printed after it, so every machine's output ends with the same lines.
     _close_after_match(*mm, o.host);
     std::printf("%s\nturn_hashes=%016" PRIx64 " (%zu)\ndesynced=%d\n", game->verdict_line().c_str(),
-                static_cast<uint64_t>(hash_of_turns(*game)), game->turn_hashes.size(), game->desynced ? 1 : 0);
+                static_cast<uint64_t>(hash_of_turns(*game)), game->play_log().turn_hashes().size(),
+                game->play_log().desynced() ? 1 : 0);
     std::fflush(stdout);
-    return game->game_over ? 0 : 1;
+    return game->state().game_over ? 0 : 1;
 }
 
 void NetMatch::_close_after_match(MultiplayerManager& mm, bool host) {
@@ -207,9 +208,9 @@ int NetMatch::run_replay(const ClientOptions& o) {
     driver.run_until([&]() { return game->startup_failed || (game->game_started && game->input_replay_done); },
                      MAX_TICKS);
     if (game->startup_failed) return 1;
-    std::printf("%s\n%s\n", game->desynced ? "DIFFERED from the recording" : "matched the recording",
+    std::printf("%s\n%s\n", game->play_log().desynced() ? "DIFFERED from the recording" : "matched the recording",
                 game->verdict_line().c_str());
-    return game->desynced ? 1 : 0;
+    return game->play_log().desynced() ? 1 : 0;
 }
 
 int NetMatch::run_probe(const std::vector<std::string>& args) {

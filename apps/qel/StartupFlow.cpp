@@ -245,7 +245,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         if (match_over && match) {
             match_over = false;
             const bool watching = match->game() && match->game()->watching;
-            const bool decided = match->game() && match->game()->game_over;
+            const bool decided = match->game() && match->game()->state().game_over;
             match->free_now();
             match = nullptr;
             menu->show();

@@ -96,8 +96,8 @@ int run_headless(const ClientOptions& o) {
     const int64_t limit = static_cast<int64_t>(InputLog::tick_count((*record)["log"])) + HEADLESS_TAIL_TICKS;
     driver.run_until(
         [&]() {
-            return game->startup_failed || game->quit_requested ||
-                   (game->game_started && (game->game_over || game->input_replay_done));
+            return game->startup_failed || game->log_replay().quit_requested() ||
+                   (game->game_started && (game->state().game_over || game->input_replay_done));
         },
         limit);
     if (game->startup_failed) {
@@ -105,9 +105,11 @@ int run_headless(const ClientOptions& o) {
         return 1;
     }
     nlohmann::json out = game->result_report();
-    out["verdict"] = !game->game_over ? "none" : game->game_winner >= 0 ? std::to_string(game->game_winner) : "draw";
+    out["verdict"] = !game->state().game_over         ? "none"
+                     : game->state().game_winner >= 0 ? std::to_string(game->state().game_winner)
+                                                      : "draw";
     std::printf("%s\n%s\n", out.dump().c_str(), game->verdict_line().c_str());
-    return game->quit_requested ? quit_code : 0;
+    return game->log_replay().quit_requested() ? quit_code : 0;
 }
 
 // Game time a headless match of computer players may take before it gives up.
@@ -125,7 +127,7 @@ int run_bot_match(const ClientOptions& o) {
     needs.trace_exact = o.trace_exact;
     auto g = MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
-    driver.run_until([&]() { return game->startup_failed || (game->game_started && game->game_over); },
+    driver.run_until([&]() { return game->startup_failed || (game->game_started && game->state().game_over); },
                      HEADLESS_BOT_TICKS);
     if (game->startup_failed) {
         std::fprintf(stderr, "qel: the match could not start\n");
@@ -142,7 +144,9 @@ int run_bot_match(const ClientOptions& o) {
         std::fclose(f);
     }
     nlohmann::json out = game->result_report();
-    out["verdict"] = !game->game_over ? "none" : game->game_winner >= 0 ? std::to_string(game->game_winner) : "draw";
+    out["verdict"] = !game->state().game_over         ? "none"
+                     : game->state().game_winner >= 0 ? std::to_string(game->state().game_winner)
+                                                      : "draw";
     std::printf("%s\n%s\n", out.dump().c_str(), game->verdict_line().c_str());
     return 0;
 }

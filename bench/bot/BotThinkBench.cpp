@@ -212,13 +212,13 @@ void Bot_match_two_bots_map(benchmark::State& state) {
             state.SkipWithError("the match did not start");
             break;
         }
-        const int64_t first = game->_sim_frame;
+        const int64_t first = game->state().sim_frame;
         state.ResumeTiming();
         const double cpu0 = thread_cpu_seconds();
-        driver.run_until([&]() { return game->game_over; }, MATCH_TICK_CAP);
+        driver.run_until([&]() { return game->state().game_over; }, MATCH_TICK_CAP);
         cpu = thread_cpu_seconds() - cpu0;
         state.PauseTiming();
-        ticks = game->_sim_frame - first;
+        ticks = game->state().sim_frame - first;
         tree->root()->remove_child(game);
         tree.reset();
         state.ResumeTiming();

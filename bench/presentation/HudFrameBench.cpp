@@ -56,7 +56,7 @@ struct Rig {
             s->charges = i % 3 == 0 ? 2 : -1;
             spells.push_back(s);
         }
-        if (game->spell_panel) game->spell_panel->setup(spells);
+        if (game->state().spell_panel) game->state().spell_panel->setup(spells);
         for (int i = 0; i < 24; ++i) {
             auto c = std::make_unique<qel::Creature>("Creature", qel::NullLookPorts::creature_look());
             c->owner_player_index = i % 6;

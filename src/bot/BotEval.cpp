@@ -46,7 +46,7 @@ std::vector<BotUnit> BotEval::units(const Game& game) {
         u.in_tower = p->is_in_tower;
         out.push_back(u);
     }
-    for (Creature* c : game.creatures) {
+    for (Creature* c : game.state().creatures) {
         if (!c || c->is_being_freed()) continue;
         BotUnit u;
         u.node = ObjectRef<Node>(c);
@@ -63,8 +63,8 @@ std::vector<BotUnit> BotEval::units(const Game& game) {
 }
 
 bool BotEval::ally(const Game& game, int a, int b) {
-    if (!game.team_mode || a == b || a < 0 || b < 0) return false;
-    const auto& t = game.player_teams;
+    if (!game.state().team_mode || a == b || a < 0 || b < 0) return false;
+    const auto& t = game.state().player_teams;
     if (a >= static_cast<int>(t.size()) || b >= static_cast<int>(t.size())) return false;
     return t[static_cast<size_t>(a)] == t[static_cast<size_t>(b)];
 }

@@ -76,7 +76,7 @@ bool BotThinking::gate_spot_valid(const Game& game, const Player& unit, Point2 f
         if (!p || p == &unit || game.player_dead(s)) continue;
         if (dist(BotPlayer::centre(game, *p), {feet.x, feet.y - r}) < r + p->CHARACTER_SIZE / 2.0) return false;
     }
-    for (const Creature* c : game.creatures) {
+    for (const Creature* c : game.state().creatures) {
         if (!c) continue;
         if (dist(BotPlayer::centre(game, *c), {feet.x, feet.y - r}) < r + c->creature_size() / 2.0) return false;
     }
@@ -110,7 +110,7 @@ bool BotThinking::_boxed(Game& game) {
 }
 
 std::optional<std::pair<int, SpellPtr>> BotThinking::_ready_spell(const Game& game, int id) const {
-    const SpellbookPanel* bar = game.spell_panel;
+    const SpellbookPanel* bar = game.state().spell_panel;
     if (!bar) return std::nullopt;
     for (size_t k = 0; k < bar->spells.size(); ++k) {
         const SpellPtr& s = bar->spells[k];

@@ -210,7 +210,7 @@ nlohmann::json BotPlayer::sample(Game& game) {
     const ViewScope scope(game, index);
     if (game.turns().number() != _turn_seen) _reset_turn(game);
     if (game.turns().phase() == TurnPhase::MOVE || game.turns().phase() == TurnPhase::AIM) ++_turn_ticks;
-    if (game.game_over) return _idle();
+    if (game.state().game_over) return _idle();
     return _act(game);
 }
 
@@ -353,7 +353,7 @@ nlohmann::json BotPlayer::_switch_sample(Game& game) {
         }
         return (_counter % 2 == 0) ? _command("cycle", nlohmann::json::array()) : _idle();
     }
-    SpellbookPanel* bar = game.spell_panel;
+    SpellbookPanel* bar = game.state().spell_panel;
     int slot = -1;
     if (bar)
         for (size_t i = 0; i < bar->spells.size(); ++i)

@@ -123,7 +123,7 @@ double BotThinking::_threat(const Game& game, int me) const {
         if (s == me || !p || BotEval::ally(game, s, me) || game.player_dead(s) || p->sunk) continue;
         if (dist(BotPlayer::centre(game, *p), c) <= THREAT_FOE_RANGE) t += THREAT_FOE;
     }
-    for (const Creature* m : game.creatures) {
+    for (const Creature* m : game.state().creatures) {
         if (!m || m->creature_hp <= 0 || m->creature_type_id == PLANTED_TREE) continue;
         if (m->owner_player_index == me || BotEval::ally(game, m->owner_player_index, me)) continue;
         if (dist(BotPlayer::centre(game, *m), c) <= THREAT_MINION_RANGE) t += THREAT_MINION;
@@ -216,7 +216,7 @@ void BotThinking::_begin_thinking(Game& game) {
         return;
     }
     const PixelTerrain* terrain = game.pixel_terrain();
-    SpellbookPanel* bar = game.spell_panel;
+    SpellbookPanel* bar = game.state().spell_panel;
     if (!bar || !terrain || !terrain->terrain_image) {
         _bot.why = "no spell bar or land";
         return;

@@ -247,7 +247,7 @@ std::vector<int64_t> FlameForm::state_entries(const Game& game) {
         if (trail) trail->hash_into(out);
         else out.push_back(-1);
     }
-    for (const Creature* c : game.creatures) out.push_back(c && c->has_tag(LINKED_TAG) ? 1 : 0);
+    for (const Creature* c : game.state().creatures) out.push_back(c && c->has_tag(LINKED_TAG) ? 1 : 0);
     if (const MatchCombat* mc = combat_of(game))
         for (const ObjectRef<Projectile>& ref : const_cast<MatchCombat*>(mc)->combat().active_projectiles)
             if (const Projectile* p = ref.get(); p && !p->due_free())

@@ -73,7 +73,7 @@ bool CastRules::round_blocks(const Spell* spell, const Node* unit) const {
 
 int CastRules::minion_count(int seat) const {
     int n = 0;
-    for (const Creature* c : _game.creatures) {
+    for (const Creature* c : _game.state().creatures) {
         if (!c || c->creature_hp <= 0 || c->creature_type_id == WaterRules::TREE_STATE) continue;
         if (seat >= 0 && c->owner_player_index != seat) continue;
         ++n;

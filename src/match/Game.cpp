@@ -33,10 +33,10 @@ Game::~Game() {
     if (_holds_hotfixes) Tuning::leave_match(_ports.lobby_tuning ? _ports.lobby_tuning() : nlohmann::json::object());
     // Units talk to the match until they are gone: free them (and every other
     // child) while the controller and its world still stand.
-    players.clear();
-    creatures.clear();
-    spellbook_panels.clear();
-    spell_panel = nullptr;
+    _state.players.clear();
+    _state.creatures.clear();
+    _state.spellbook_panels.clear();
+    _state.spell_panel = nullptr;
     while (!children().empty()) remove_child(children().back().get());
     _world->unit_mask().set_game(nullptr);
 }
@@ -101,16 +101,16 @@ void Game::on_fixed_process(double delta) {
         return;
     }
     prof.frame();
-    const int64_t before = _sim_frame;
+    const int64_t before = _state.sim_frame;
     const int64_t t0 = prof.now();
     _physics_tick_work(delta);
     prof.add(SimProfiler::GAME_TICK, t0);
-    if (_sim_frame != before) prof.tick(_sim_frame);
+    if (_state.sim_frame != before) prof.tick(_state.sim_frame);
 }
 
 Player* Game::player(int seat) const {
     if (seat < 0 || seat >= seat_count()) return nullptr;
-    return players[static_cast<size_t>(seat)];
+    return _state.players[static_cast<size_t>(seat)];
 }
 
 bool Game::player_dead(int seat) const {
@@ -119,18 +119,19 @@ bool Game::player_dead(int seat) const {
 }
 
 MinionSurface* Game::creature(size_t i) const {
-    return i < creatures.size() ? &creatures[i]->minion_surface() : nullptr;
+    return i < _state.creatures.size() ? &_state.creatures[i]->minion_surface() : nullptr;
 }
 
 SpellList Game::loadout_of(int seat) const {
-    if (seat >= 0 && seat < static_cast<int>(player_loadouts.size()) && !player_loadouts[static_cast<size_t>(seat)].empty())
-        return player_loadouts[static_cast<size_t>(seat)];
-    return starter_spells;
+    if (seat >= 0 && seat < static_cast<int>(_state.player_loadouts.size()) &&
+        !_state.player_loadouts[static_cast<size_t>(seat)].empty())
+        return _state.player_loadouts[static_cast<size_t>(seat)];
+    return _state.starter_spells;
 }
 
 std::vector<std::vector<int64_t>> Game::loadout_ids() const {
     std::vector<std::vector<int64_t>> out;
-    for (const SpellList& l : player_loadouts) {
+    for (const SpellList& l : _state.player_loadouts) {
         std::vector<int64_t> ids;
         for (const SpellPtr& s : l)
             if (s && s->spell_id >= 0) ids.push_back(s->spell_id);
@@ -140,7 +141,7 @@ std::vector<std::vector<int64_t>> Game::loadout_ids() const {
 }
 
 void Game::_set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, const std::vector<std::string>* roles) {
-    player_loadouts.clear();
+    _state.player_loadouts.clear();
     const bool rules = GameSettings::draft_mode(game_settings_record).empty() &&
                        !(GameSettings::has(game_settings_record, "arena_books") &&
                          game_settings_record.at("arena_books").is_object() &&
@@ -150,32 +151,32 @@ void Game::_set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, 
         for (int64_t id : ids) raw.push_back(id);
         // Books brought by a roster pass the seat's vouched role (none on a
         // direct connection); recorded lists were checked when recorded.
-        const size_t seat = player_loadouts.size();
+        const size_t seat = _state.player_loadouts.size();
         if (roles) {
             const std::string role = seat < roles->size() ? (*roles)[seat] : std::string();
-            player_loadouts.push_back(Loadout::from_ids_for_role(raw, role, rules));
+            _state.player_loadouts.push_back(Loadout::from_ids_for_role(raw, role, rules));
         } else {
-            player_loadouts.push_back(Loadout::from_ids(raw, rules));
+            _state.player_loadouts.push_back(Loadout::from_ids(raw, rules));
         }
     }
-    for (size_t s = 0; s < spellbook_panels.size(); ++s) _refresh_spellbook(static_cast<int>(s));
+    for (size_t s = 0; s < _state.spellbook_panels.size(); ++s) _refresh_spellbook(static_cast<int>(s));
     if (_familiars) _familiars->refield();
 }
 
 void Game::_load_player_loadout() {
-    starter_spells.clear();
+    _state.starter_spells.clear();
     if (input_replay_active && _input_replay_data.contains("loadout") && _input_replay_data["loadout"].is_array()) {
         for (const auto& path : _input_replay_data["loadout"]) {
             if (!path.is_string()) continue;
             const std::string p = path.get<std::string>();
             // Recorded paths load only as spell records of the spell folders.
             if (p.rfind("Spells/", 0) != 0 || p.find("..") != std::string::npos) continue;
-            if (SpellPtr s = SpellLoader::fetch(p)) starter_spells.push_back(s);
+            if (SpellPtr s = SpellLoader::fetch(p)) _state.starter_spells.push_back(s);
         }
     }
     // A lesson's own spells (record paths), when no input replay brings a book.
     MapRegistry* reg = _ports.registry ? _ports.registry : &MapRegistry::instance();
-    if (starter_spells.empty() && !input_replay_active && reg->has_meta(PLAYER_LOADOUT)) {
+    if (_state.starter_spells.empty() && !input_replay_active && reg->has_meta(PLAYER_LOADOUT)) {
         const nlohmann::json paths = reg->get_meta(PLAYER_LOADOUT);
         if (paths.is_array())
             for (const auto& path : paths) {
@@ -183,33 +184,34 @@ void Game::_load_player_loadout() {
                 const std::string p = path.get<std::string>();
                 if (p.rfind("Spells/", 0) != 0 || p.find("..") != std::string::npos) continue;
                 if (SpellPtr s = SpellLoader::fetch(p)) {
-                    starter_spells.push_back(s);
+                    _state.starter_spells.push_back(s);
                     // Recorded, so an input replay of the lesson plays the same book.
                     _own_loadout_paths.push_back(p);
                 }
             }
-        if (starter_spells.empty()) Log::warn("The lesson's spell list holds no spell; the default book is used");
+        if (_state.starter_spells.empty())
+            Log::warn("The lesson's spell list holds no spell; the default book is used");
     }
     // Offline, the book the player saved (legal spells, filled from the Arcane book).
-    if (starter_spells.empty() && !input_replay_active && !reg->has_meta(PLAYER_LOADOUT) &&
+    if (_state.starter_spells.empty() && !input_replay_active && !reg->has_meta(PLAYER_LOADOUT) &&
         !_ports.connection->open()) {
-        if (SpellList saved = Loadout::load_saved(true); !saved.empty()) starter_spells = Loadout::filled(saved);
+        if (SpellList saved = Loadout::load_saved(true); !saved.empty()) _state.starter_spells = Loadout::filled(saved);
         // Recorded, so an input replay plays the same book.
-        for (const SpellPtr& s : starter_spells)
+        for (const SpellPtr& s : _state.starter_spells)
             if (s && !s->resource_path.empty()) _own_loadout_paths.push_back(s->resource_path);
     }
-    if (starter_spells.empty()) {
+    if (_state.starter_spells.empty()) {
         for (int id = 0; id < 12; ++id)
-            if (SpellPtr s = Loadout::by_id(id)) starter_spells.push_back(s);
+            if (SpellPtr s = Loadout::by_id(id)) _state.starter_spells.push_back(s);
     }
-    Loadout::sort_by_id(starter_spells);
+    Loadout::sort_by_id(_state.starter_spells);
 }
 
 Creature* Game::add_creature(std::unique_ptr<Creature> c) {
     if (!c || !_units) return nullptr;
     Creature* raw = _units->add(std::move(c));
     if (!raw) return nullptr;
-    creatures.push_back(raw);
+    _state.creatures.push_back(raw);
     return raw;
 }
 
@@ -220,9 +222,9 @@ void Game::on_creature_sunk(Creature& c) {
     Creature* target = &c;
     if (SceneTree* t = tree()) {
         t->call_deferred(this, [this, target]() {
-            auto it = std::find(creatures.begin(), creatures.end(), target);
-            if (it == creatures.end()) return;
-            creatures.erase(it);
+            auto it = std::find(_state.creatures.begin(), _state.creatures.end(), target);
+            if (it == _state.creatures.end()) return;
+            _state.creatures.erase(it);
             target->release_mover();
             target->queue_free();
         });

@@ -58,9 +58,12 @@
 #include "match/MatchSeams.h"
 #include "match/MatchSinks.h"
 #include "match/MatchStartup.h"
+#include "match/MatchState.h"
 #include "match/MatchViews.h"
+#include "match/PlayLog.h"
 #include "match/PracticeRules.h"
 #include "match/Seating.h"
+#include "match/SlowTickProbe.h"
 #include "match/Spectating.h"
 #include "match/SpellbookPanel.h"
 #include "match/StateHasher.h"
@@ -195,34 +198,22 @@ public:
     bool startup_failed = false;
 
     // --- match state ----------------------------------------------------------------------
-    int64_t _sim_frame = 0;
+    // The plain state the full hash reads and the rules share.
+    MatchState& state() { return _state; }
+    const MatchState& state() const { return _state; }
     // The turn's pick: the spell and the click mode its cast waits in.
     const SpellPtr& picked_spell() const { return _pick.spell(); }
     void set_picked_spell(SpellPtr spell) { _pick.set_spell(std::move(spell)); }
-    bool game_over = false;
-    int game_winner = -2;
     ClickMode click_mode() const { return _pick.mode(); }
     void set_click_mode(ClickMode mode) { _pick.set_mode(mode); }
-    // Sequential fire.
-    int _seq_fire_remaining = 0;
-    double _seq_fire_tick_accum = 0.0;
-    // Seats.
-    std::vector<Player*> players;
     // Each seat's fallen flag (a lesson's or the sandbox's setting too).
     const std::vector<bool>& dead_flags() const { return _player_dead; }
     void set_player_dead(int seat, bool dead) {
         if (seat >= 0 && seat < static_cast<int>(_player_dead.size())) _player_dead[static_cast<size_t>(seat)] = dead;
     }
-    std::vector<bool> resigned;
-    std::vector<Creature*> creatures;
-    bool team_mode = false;
-    std::vector<int> player_teams;
-    int local_player_id = 0;
-    SpellList starter_spells;
-    std::vector<SpellList> player_loadouts;
-    std::vector<bool> _staff_flags;
-    std::vector<SpellbookPanel*> spellbook_panels;
-    SpellbookPanel* spell_panel = nullptr;
+    // This machine's seat (-1: none, a watcher or the match host).
+    int local_seat() const { return _local_seat; }
+    void set_local_seat(int seat) { _local_seat = seat; }
     // Whether the classic HUD is built; it draws the bars itself, so the
     // bars are then headless.
     bool use_classic_hud = true;
@@ -237,10 +228,9 @@ public:
     const TurnMachine& turns() const { return _turns; }
     // Who moves after whom.
     const TurnOrder& turn_order() const { return _turns.order(); }
-    // Input log and light hashes.
-    std::vector<nlohmann::json> input_log;
-    std::vector<int64_t> light_hashes;
-    bool desynced = false;
+    // The samples played, the hashes taken and whether a check found a difference.
+    PlayLog& play_log() { return _play_log; }
+    const PlayLog& play_log() const { return _play_log; }
     // Hold.
     // This tick is an idle freeze: nothing moves and no sample is played.
     bool frozen_now() const { return _frozen_now; }
@@ -265,11 +255,11 @@ public:
     void _ceiling_bounce(Player* p, Creature* c, Vec2 came_in);
     // The destroyed-terrain circle of the arena (the generator's when it has one).
     void destroy_terrain_circle(Vec2 at, double radius);
-    // Counters the tests read: edge flashes, "timeout" skips.
-    int edge_flashes = 0;
-    int seq_shots_fired = 0;
+    // Counters: edge flashes, the shots sequential fire repeated.
+    int edge_flashes() const { return _edge_flashes; }
+    int seq_shots_fired() const { return _seq_shots_fired; }
     // Controller callbacks run (held or not).
-    int64_t _ticks_run = 0;
+    int64_t ticks_run() const { return _ticks_run; }
     void _phase_step();
     void _activate_spellbook_for_player(int seat);
     void _refresh_spellbook(int seat);
@@ -292,15 +282,15 @@ public:
     nlohmann::json _owner_sample(nlohmann::json sample);
     nlohmann::json _local_charge(nlohmann::json sample);
     // Local charging: the pointer last seen, and a charge being held.
-    Vec2 view_pointer{};
+    Vec2 view_pointer() const { return _view_pointer; }
+    void set_view_pointer(Vec2 at) { _view_pointer = at; }
+    bool charging() const { return _charging; }
     // A homing target the touch controls hold but no cast has carried yet;
     // the homing mark shows it over the committed one. Looks only.
     const std::optional<Vec2>& arrow_target_view() const { return _arrow_target_view; }
     void set_arrow_target_view(std::optional<Vec2> at) { _arrow_target_view = at; }
-    bool _charging = false;
-    // Developer probes: the slow tick limit (µs, 0 off; read once per process unless set).
-    int64_t _slow_limit_us = -1;
-    int slow_ticks_logged = 0;
+    // Developer probes: the slow tick log.
+    SlowTickProbe& slow_ticks() { return _slow_ticks; }
     void _slow_tick_probe();
     // QEL_TICK_COST_MS: each callback busy-waits that long (developer builds).
     static void _tick_cost_wait();
@@ -314,8 +304,10 @@ public:
     void _cycle_entity();
     bool _is_friendly(int a, int b) const;
     void _update_hud();
-    std::string turn_label;
-    std::string phase_label;
+    // The HUD's lines: whose turn it is and what the phase asks for.
+    const std::string& turn_label() const { return _turn_label; }
+    const std::string& phase_label() const { return _phase_label; }
+    void set_phase_label(std::string label) { _phase_label = std::move(label); }
     // The get-ready stage and the entrances hold this machine's match: no
     // sample is taken while they play. Only time is held, never a rule.
     void hold_for_intro() { _intro_hold = true; }
@@ -327,7 +319,6 @@ public:
     std::string _input_replay_path;
     // A picture replay's file record (its player is a later subsystem's).
     nlohmann::json picture_replay_data;
-    bool quit_requested = false;
     MapEventSettings map_event_settings;
     // The input-log replay: its checks, fallback, seeking and muting.
     InputReplay& log_replay() { return _input_replay; }
@@ -413,12 +404,13 @@ public:
         ObjectRef<Node> unit;
         RidingUnit* face = nullptr;
     };
-    std::vector<MountIgnorer> _mount_ignorers;
+    const std::vector<MountIgnorer>& mount_ignorers() const { return _mount_ignorers; }
     // The unit (wendrel or minion) behind a riding face; null when none.
     Node* _node_of(const RidingUnit* face) const;
     void _tick_bar_pick();
     void _tick_held_pick();
-    SpellPtr _held_pick;
+    // A pick held back until the bar's seat may take it.
+    const SpellPtr& held_pick() const { return _held_pick; }
 
     // The casting rules (refusals, locks, the Gate from below, click casts).
     CastRules& cast_rules() { return _cast_rules; }
@@ -450,16 +442,12 @@ public:
     // Ticks ahead of this machine's own tick a batch may reach; later ones are dropped.
     static constexpr int64_t NET_WINDOW = 60 * 60 * 2;
     static constexpr int CATCH_UP_SPEED = 16;
-    static constexpr double REJOIN_GRACE = 180.0;
-    // Seconds the host lets a taken-over seat's person come back before it forfeits.
-    double rejoin_grace_s = REJOIN_GRACE;
+    static constexpr double REJOIN_GRACE = LockstepSession::REJOIN_GRACE;
     // The sample exchange: received samples not played yet, the batch of this machine's own, the barrier.
     LockstepSession& lockstep_session() { return _lockstep; }
     const LockstepSession& lockstep_session() const { return _lockstep; }
     const LockstepInbox& inbox() const { return _lockstep.inbox(); }
     const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
-    // [tick, turn, full hash] at every turn start.
-    std::vector<std::array<int64_t, 3>> turn_hashes;
     // The host plays the current turn of a seat whose clock it enforced (skip takeover).
     int64_t skip_takeover_tick() const { return _skip_takeover_tick; }
     // Seconds past a remote seat's turn time before the host ends the turn itself.
@@ -490,8 +478,9 @@ public:
     void _net_reclaim(int seat, int64_t from_tick, int64_t peer);
     int _own_seat() const;
     std::string _vouched_user(int64_t peer) const;
-    int64_t resyncs_sent = 0;
-    int64_t skip_takeovers = 0;
+    // Resyncs this host asked for, and turns it took over from a lapsed clock.
+    int64_t resyncs_sent() const { return _resyncs_sent; }
+    int64_t skip_takeovers() const { return _skip_takeovers; }
     // Watching: the snapshot sent and taken, the catch-up, the banner.
     Spectating& spectating() { return _spectating; }
     const Spectating& spectating() const { return _spectating; }
@@ -501,28 +490,28 @@ public:
     // A picture replay starts: units inactive, no seat of this machine, the player added.
     void _begin_replay();
     std::optional<nlohmann::json> _read_replay(const std::string& path);
-    std::shared_ptr<MatchRecorder> _recorder;
+    const std::shared_ptr<MatchRecorder>& recorder() const { return _recorder; }
     void _start_recording();
     void _record(const std::string& kind, const nlohmann::json& args);
 
     // --- practice (a lesson or the sandbox; offline only) ------------------------------------
     // The rules made at seating when the settings ask for them; a child node of the match.
-    PracticeRules* practice = nullptr;
+    PracticeRules* practice() const { return _practice; }
     // Registry key of a lesson's spells: a list of spell record paths.
     static constexpr const char* PLAYER_LOADOUT = "player_loadout";
     // Gives the seat's control to one of its minions (null: its wendrel).
     void select_creature(Creature* c) { _selected_creature = c; }
 
     // --- UnitMatch -----------------------------------------------------------------------------
-    int seat_count() const override { return static_cast<int>(players.size()); }
+    int seat_count() const override { return static_cast<int>(_state.players.size()); }
     Player* player(int seat) const override;
     bool player_dead(int seat) const override;
-    size_t creature_count() const override { return creatures.size(); }
+    size_t creature_count() const override { return _state.creatures.size(); }
     MinionSurface* creature(size_t i) const override;
     int current_player_index() const override { return _turns.seat(); }
     TurnPhase turn_phase() const override { return _turns.phase(); }
     const Spell* current_spell() const override { return _pick.spell().get(); }
-    int64_t sim_frame() const override { return _sim_frame; }
+    int64_t sim_frame() const override { return _state.sim_frame; }
     bool is_staff(int seat) const override;
     // The peer that plays the seat (-1: none), and its name in the roster ("": none).
     int64_t seat_peer(int seat) const;
@@ -606,6 +595,26 @@ protected:
 private:
     friend class MatchStartup;
     MatchRules _rules;
+    MatchState _state;
+    PlayLog _play_log;
+    SlowTickProbe _slow_ticks;
+    int _local_seat = 0;
+    // Counters the controller keeps as it ticks.
+    int _edge_flashes = 0;
+    int _seq_shots_fired = 0;
+    int64_t _ticks_run = 0;
+    int64_t _resyncs_sent = 0;
+    int64_t _skip_takeovers = 0;
+    // This machine's pointer and charge (its next sample reads them).
+    Vec2 _view_pointer{};
+    bool _charging = false;
+    std::string _turn_label;
+    std::string _phase_label;
+    std::vector<MountIgnorer> _mount_ignorers;
+    SpellPtr _held_pick;
+    std::shared_ptr<MatchRecorder> _recorder;
+    // Made by the start-up; a child node of the match.
+    PracticeRules* _practice = nullptr;
     void _reap_dead_creatures();
     SpellbookPanel* _make_spell_bar(int index);
 
@@ -649,8 +658,6 @@ private:
     int64_t _rest_hash = 0;
     int _rest_ticks = 0;
     int64_t _charge_ticks = 0;
-    // The previous tick's start on the wall clock (the slow tick probe).
-    int64_t _slow_last_us = -1;
     nlohmann::json _input_replay_snapshot = nlohmann::json::object();
     ObjectRef<Node> _held_pick_entity;
     TurnPhase _bar_phase_seen = TurnPhase::FIRE;

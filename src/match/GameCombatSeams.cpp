@@ -30,15 +30,15 @@ const Spell* slot_of(const SpellbookPanel& bar, const Spell& record) {
 }  // namespace
 
 void GameCombat::_refund_charge_to(int seat, const Spell& record) {
-    SpellbookPanel* bar = _game.spell_panel;
-    if (seat >= 0 && seat < static_cast<int>(_game.spellbook_panels.size()))
-        bar = _game.spellbook_panels[static_cast<size_t>(seat)];
+    SpellbookPanel* bar = _game.state().spell_panel;
+    if (seat >= 0 && seat < static_cast<int>(_game.state().spellbook_panels.size()))
+        bar = _game.state().spellbook_panels[static_cast<size_t>(seat)];
     if (!bar) return;
     if (const Spell* slot = slot_of(*bar, record)) bar->refund_charge(slot);
 }
 
 void GameCombat::_reset_spell_bars_except(const Spell& spent) {
-    for (SpellbookPanel* bar : _game.spellbook_panels) {
+    for (SpellbookPanel* bar : _game.state().spellbook_panels) {
         if (!bar) continue;
         bar->reset_charges();
         if (const Spell* slot = slot_of(*bar, spent)) bar->exhaust_spell(slot);
@@ -64,7 +64,7 @@ std::shared_ptr<const Image> GameCombat::_quantize_to_palette(std::shared_ptr<co
 }
 
 void GameCombat::_refund_charge(const Spell& record) {
-    SpellbookPanel* bar = _game.spell_panel;
+    SpellbookPanel* bar = _game.state().spell_panel;
     if (!bar) return;
     const Spell* slot = slot_of(*bar, record);
     if (!slot) {

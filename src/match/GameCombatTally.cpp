@@ -18,7 +18,7 @@ UnitsMoment Game::_units_moment() const {
         now.in_tower.push_back(p && p->is_in_tower);
         if (p && !player_dead(s)) now.units.push_back({ObjectRef<Node>(p), p->hp, s, s});
     }
-    for (Creature* c : creatures)
+    for (Creature* c : _state.creatures)
         if (c) now.units.push_back({ObjectRef<Node>(c), c->hp(), c->owner_player_index, -1});
     return now;
 }
@@ -31,7 +31,7 @@ CastMoment Game::_cast_moment() const {
         at.caster_off_ground = unit->flight_active || unit->is_in_tower;
         at.caster_at = unit->position;
     }
-    for (const Creature* c : creatures)
+    for (const Creature* c : _state.creatures)
         if (c && c->hp() > 0) at.living_minion_kinds.push_back(c->creature_type_id);
     if (_familiars)
         for (const Familiars::SeatState& st : _familiars->states())

@@ -11,8 +11,8 @@ namespace qel {
 
 void Game::_apply_arcane_forms() {
     if (!_familiars) return;
-    if (_staff_flags.empty())
-        for (int s = 0; s < seat_count(); ++s) _staff_flags.push_back(is_staff(s));
+    if (_state.staff_flags.empty())
+        for (int s = 0; s < seat_count(); ++s) _state.staff_flags.push_back(is_staff(s));
     for (int s = 0; s < seat_count(); ++s) {
         Player* p = player(s);
         if (!p) continue;

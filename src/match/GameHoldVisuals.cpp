@@ -17,7 +17,7 @@ void Game::_hold_unit_visuals(double delta) {
         Player* p = player(s);
         if (p && !p->is_being_freed() && !player_dead(s)) p->_update_flight_puffs(delta);
     }
-    for (Creature* m : creatures) {
+    for (Creature* m : _state.creatures) {
         if (!m || m->is_being_freed()) continue;
         m->_update_puff_body(delta);
         m->_apply_swim_bob();

@@ -29,7 +29,7 @@ nlohmann::json Game::_local_charge(nlohmann::json sample) {
     if (!sample.is_array() || sample.size() < 5) return sample;
     if (sample[3].is_number() && sample[4].is_number()) {
         const double x = sample[3].get<double>(), y = sample[4].get<double>();
-        if (std::isfinite(x) && std::isfinite(y)) view_pointer = DetMath::make(x, y);
+        if (std::isfinite(x) && std::isfinite(y)) _view_pointer = DetMath::make(x, y);
     }
     Creature* minion = _selected_creature.get();
     Player* wendrel = minion ? nullptr : _get_active_entity();
@@ -53,7 +53,7 @@ nlohmann::json Game::_local_charge(nlohmann::json sample) {
         cancel();
         return sample;
     }
-    if (wendrel) wendrel->ui_aim(view_pointer);
+    if (wendrel) wendrel->ui_aim(_view_pointer);
     if (has_spell_command(sample)) {
         cancel();
         return sample;
@@ -77,8 +77,8 @@ nlohmann::json Game::_local_charge(nlohmann::json sample) {
         if (!sample[5].is_array()) sample[5] = nlohmann::json::array();
         // The sample's own pointer numbers, as every peer applies them.
         const bool raw = sample[3].is_number() && sample[4].is_number();
-        nlohmann::json x = raw ? sample[3] : nlohmann::json(view_pointer.x);
-        nlohmann::json y = raw ? sample[4] : nlohmann::json(view_pointer.y);
+        nlohmann::json x = raw ? sample[3] : nlohmann::json(_view_pointer.x);
+        nlohmann::json y = raw ? sample[4] : nlohmann::json(_view_pointer.y);
         sample[5].push_back(nlohmann::json::array({"cast", nlohmann::json::array({x, y, _charge_ticks})}));
         cancel();
         return sample;

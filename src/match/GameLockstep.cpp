@@ -37,20 +37,20 @@ int64_t Game::_seat_owner_at(int seat, int64_t tick) const { return _seating.own
 
 int64_t Game::_input_owner_peer() const {
     const int seat = _turns.seat();
-    if (_skip_takeover_tick >= 0 && _skip_takeover_seat == seat && _sim_frame >= _skip_takeover_tick) return 1;
-    return _seat_owner_at(seat, _sim_frame);
+    if (_skip_takeover_tick >= 0 && _skip_takeover_seat == seat && _state.sim_frame >= _skip_takeover_tick) return 1;
+    return _seat_owner_at(seat, _state.sim_frame);
 }
 
 bool Game::_local_input() const {
     if (input_replay_active || replaying || watching) return false;
     if (!online) return true;
-    return _turns.seat() == local_player_id && _input_owner_peer() == _my_peer();
+    return _turns.seat() == _local_seat && _input_owner_peer() == _my_peer();
 }
 
 bool Game::turn_is_private() const {
     if (watching || replaying || input_replay_active) return false;
     if (is_bot(_turns.seat())) return true;
-    return online && _turns.seat() != local_player_id;
+    return online && _turns.seat() != _local_seat;
 }
 
 void Game::_remember_seats() {
@@ -66,42 +66,42 @@ void Game::_remember_seats() {
 }
 
 void Game::_verify_check() {
-    if (const std::map<int64_t, int64_t>* checks = _lockstep.inbox().checks_at(_sim_frame)) {
-        const int64_t owner = _sim_frame > 0 ? _seat_owner_at(_turns.seat(), _sim_frame - 1) : -1;
+    if (const std::map<int64_t, int64_t>* checks = _lockstep.inbox().checks_at(_state.sim_frame)) {
+        const int64_t owner = _state.sim_frame > 0 ? _seat_owner_at(_turns.seat(), _state.sim_frame - 1) : -1;
         const int64_t mine = _light_hash();
         for (const auto& [peer, hash] : *checks) {
             if (peer != owner && peer != _input_owner_peer()) continue;
-            if (hash == mine || desynced) continue;
+            if (hash == mine || _play_log.desynced()) continue;
             if (_ports.connection->is_server()) {
-                _resync_peer(peer, _sim_frame);
+                _resync_peer(peer, _state.sim_frame);
                 continue;
             }
-            desynced = true;
-            Log::warn("Lockstep: out of step with peer ", peer, " at tick ", _sim_frame, " (light hash)");
+            _play_log.mark_desynced();
+            Log::warn("Lockstep: out of step with peer ", peer, " at tick ", _state.sim_frame, " (light hash)");
             if (!_ports.connection->is_server())
-                _ports.connection->send_call(1, "net_desync", nlohmann::json::array({_sim_frame, _my_peer()}));
+                _ports.connection->send_call(1, "net_desync", nlohmann::json::array({_state.sim_frame, _my_peer()}));
         }
     }
-    _lockstep.inbox().drop_checks_through(_sim_frame);
+    _lockstep.inbox().drop_checks_through(_state.sim_frame);
 }
 
 // --- turn hashes ----------------------------------------------------------------------
 
 void Game::_note_turn_hash() {
     // A skip takeover lasts for the turn it ended.
-    if (_skip_takeover_tick >= 0 && _sim_frame > _skip_takeover_tick) {
+    if (_skip_takeover_tick >= 0 && _state.sim_frame > _skip_takeover_tick) {
         _skip_takeover_tick = -1;
         _skip_takeover_seat = -1;
     }
     const int64_t h = full_state_hash();
-    turn_hashes.push_back({_sim_frame, _turns.number(), h});
-    if (input_replay_active) _replay_turn_check(turn_hashes.back());
+    _play_log.add_turn_hash({_state.sim_frame, _turns.number(), h});
+    if (input_replay_active) _replay_turn_check(_play_log.turn_hashes().back());
     if (!lockstep || watching) return;
     _ports.connection->send_call(_ports.connection->is_server() ? 0 : 1, "net_hash",
-                                 nlohmann::json::array({_sim_frame, _turns.number(), h}));
+                                 nlohmann::json::array({_state.sim_frame, _turns.number(), h}));
     if (_ports.connection->is_server())
         _ports.connection->send_call(0, "net_turn_mark",
-                                     nlohmann::json::array({_sim_frame, _turns.number(), _turns.seat()}));
+                                     nlohmann::json::array({_state.sim_frame, _turns.number(), _turns.seat()}));
     // Developer check of the out-of-step path: this peer alone drifts at one turn.
     static const int64_t late = Env::dev_integer("LOCKSTEP_LATE_TURN", -1);
     if (late >= 0 && late == _turns.number() && !_ports.connection->is_server()) {
@@ -116,17 +116,16 @@ void Game::_note_turn_hash() {
 void Game::_check_turn_hashes() {
     for (auto it = _peer_turn_hashes.begin(); it != _peer_turn_hashes.end();) {
         const int64_t tick = it->first;
-        if (tick > _sim_frame) break;
-        const auto mine = std::find_if(turn_hashes.begin(), turn_hashes.end(),
+        if (tick > _state.sim_frame) break;
+        const auto mine = std::find_if(_play_log.turn_hashes().begin(), _play_log.turn_hashes().end(),
                                        [&](const std::array<int64_t, 3>& e) { return e[0] == tick; });
-        if (mine != turn_hashes.end()) {
+        if (mine != _play_log.turn_hashes().end()) {
             for (const auto& [peer, hash] : it->second) {
                 if (hash == (*mine)[2]) continue;
                 if (_ports.connection->is_server()) {
                     Log::warn("Lockstep: peer ", peer, " is out of step at tick ", tick, " (turn ", (*mine)[1], ")");
                     _resync_peer(peer, tick);
-                } else if (!desynced) {
-                    desynced = true;
+                } else if (_play_log.mark_desynced()) {
                     Log::warn("Lockstep: this game is out of step with the host at tick ", tick, " (turn ", (*mine)[1],
                               ")");
                 }
@@ -156,7 +155,7 @@ void Game::_on_network_player_disconnected(int64_t peer) {
     if (!_ports.connection->is_server()) return;
     const int64_t from = _lockstep.inbox().last_tick_from(peer) + 1;
     net_takeover(seat, from);
-    if (game_started && !game_over && _seating.has_account(seat)) {
+    if (game_started && !_state.game_over && _seating.has_account(seat)) {
         _seating.mark_away(seat, wall_now() * 1000.0);
         _chat.system_line(player_name(seat) + " lost their connection. They may rejoin.");
     }
@@ -168,7 +167,7 @@ void Game::_on_network_player_disconnected(int64_t peer) {
 
 void Game::_on_network_server_disconnected() {
     Log::info("Host disconnected!");
-    if (game_over) return;
+    if (_state.game_over) return;
     _ports.services->leave_to_menu(*this, "Home", "Host disconnected. Returning to lobby.");
 }
 
@@ -195,10 +194,10 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
     } else if (call == "net_idle_from") {
         if (from_host && i(0) != _my_peer()) _lockstep.accept_idle(i(0), i(1), i(2), i(3), false);
     } else if (call == "net_check") {
-        if (i(0) >= _sim_frame) _lockstep.inbox().add_check(i(0), sender, i(1));
+        if (i(0) >= _state.sim_frame) _lockstep.inbox().add_check(i(0), sender, i(1));
     } else if (call == "net_hash") {
         if (!host && !from_host) return;
-        const int64_t now = std::max<int64_t>(_sim_frame, _spectating.catch_up_ticks());
+        const int64_t now = std::max<int64_t>(_state.sim_frame, _spectating.catch_up_ticks());
         if (i(0) < 0 || i(0) > now + NET_WINDOW || _peer_turn_hashes.size() >= MAX_PENDING_TURN_HASHES) {
             Log::error("Lockstep: a turn hash from peer ", sender, " for tick ", i(0), " dropped");
             return;
@@ -224,7 +223,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         }
     } else if (call == "net_resync") {
         if (from_host && !watching) {
-            desynced = true;
+            _play_log.mark_desynced();
             Log::warn("Lockstep: the host found this game out of step at tick ", i(0), " - rebuilding it");
             _ports.connection->set_rejoin_state(2);
             if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _reload_screen(); });
@@ -239,13 +238,13 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
                  !(!_seating.account(seat).empty() && _seating.account(seat) == _vouched_user(sender)))
             refusal = "not your seat";
         else if (!_seating.taken_over(seat)) refusal = "the seat is played";
-        else if (player_dead(seat) || game_over) refusal = "the seat is out";
+        else if (player_dead(seat) || _state.game_over) refusal = "the seat is out";
         if (!refusal.empty()) {
             Log::warn("Lockstep: seat ", seat, " not handed back to peer ", sender, ": ", refusal);
             _ports.connection->send_call(sender, "net_reclaim_refused", nlohmann::json::array({seat, refusal}));
             return;
         }
-        const int64_t from = _sim_frame;
+        const int64_t from = _state.sim_frame;
         _ports.connection->send_call(0, "net_reclaim", nlohmann::json::array({seat, from, sender}));
         _net_reclaim(seat, from, sender);
     } else if (call == "net_reclaim") {
@@ -264,7 +263,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
 // --- the host's enforcement of a remote seat's clock ------------------------------------
 
 void Game::_enforce_clock(int64_t owner) {
-    if (!_ports.connection->is_server() || owner == 1 || _turn_clock.limit() <= 0.0 || game_over) return;
+    if (!_ports.connection->is_server() || owner == 1 || _turn_clock.limit() <= 0.0 || _state.game_over) return;
     if (_turns.phase() != TurnPhase::MOVE && _turns.phase() != TurnPhase::AIM) return;
     const double now = wall_now();
     if (!_enforce_turn || _enforce_turn_number != _turns.number()) {
@@ -282,14 +281,14 @@ void Game::_enforce_clock(int64_t owner) {
     const double last = _lockstep.inbox().last_arrival_ms(owner);
     if (now * 1000.0 - last < ENFORCE_GRACE * 1000.0) return;
     // The seat's owner let its clock run out without a word: the host ends the turn.
-    const int64_t from = std::max(_sim_frame, _lockstep.inbox().last_tick_from(owner) + 1);
+    const int64_t from = std::max(_state.sim_frame, _lockstep.inbox().last_tick_from(owner) + 1);
     Log::warn("Lockstep: peer ", owner, " let seat ", _turns.seat(),
               "'s clock run out; the host ends the turn from tick ", from);
     _ports.connection->send_call(0, "net_skip_takeover", nlohmann::json::array({_turns.seat(), from}));
     _skip_takeover_seat = _turns.seat();
     _skip_takeover_tick = from;
     _turn_clock.ask_timeout();
-    ++skip_takeovers;
+    ++_skip_takeovers;
 }
 
 // --- out of step, rejoin ----------------------------------------------------------
@@ -318,7 +317,7 @@ void Game::_resync_peer(int64_t peer, int64_t tick) {
     if (!_ports.connection->is_server() || peer == 1) return;
     const int seat = _seating.seat_of(peer);
     if (seat < 0 || _seating.taken_over(seat)) return;
-    ++resyncs_sent;
+    ++_resyncs_sent;
     Log::warn("Lockstep: peer ", peer, " is out of step from tick ", tick, " - it rebuilds and the host plays seat ",
               seat);
     _ports.connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
@@ -347,8 +346,8 @@ void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
         const bool was_out_of_step = _spectating.resyncing();
         watching = false;
         _spectating.seated_again();
-        desynced = false;
-        local_player_id = seat;
+        _play_log.clear_desync();
+        _local_seat = seat;
         _ports.connection->set_rejoin_state(0);
         _chat.system_line(player_name(seat) + (was_out_of_step ? " is back in step." : " is back."));
         return;

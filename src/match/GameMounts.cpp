@@ -31,11 +31,11 @@ bool airborne(const PixelMover& m) { return !m.on_ground && !m.frozen; }
 }  // namespace
 
 void Game::_tick_mounts() {
-    if (game_over) return;
+    if (_state.game_over) return;
     std::vector<Wanted> wanted;
     RidingMatch& view = riding_match();
     // A copy: unseating never changes the list, but a rider's fall callbacks might.
-    const std::vector<Creature*> list = creatures;
+    const std::vector<Creature*> list = _state.creatures;
     for (Creature* c : list) {
         if (c == nullptr || !c->is_mountable || !c->mover) continue;
         RidingUnit& mount = c->riding();
@@ -87,7 +87,7 @@ void Game::_tick_mounts() {
 
 Node* Game::_node_of(const RidingUnit* face) const {
     if (Creature* c = Creature::of(face)) return c;
-    for (Player* p : players)
+    for (Player* p : _state.players)
         if (p && &p->riding() == face) return p;
     return nullptr;
 }

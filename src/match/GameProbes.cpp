@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "match/Game.h"
@@ -12,15 +13,6 @@
 #include "platform/os/Env.h"
 
 namespace qel {
-
-namespace {
-
-int64_t slow_limit_from_env() {
-    static const int64_t limit_ms = Env::dev_integer("QEL_SLOW_TICKS", 0);
-    return limit_ms > 0 ? limit_ms * 1000 : 0;
-}
-
-}  // namespace
 
 void Game::_tick_cost_wait() {
     static const int64_t cost_ms = Env::dev_integer("QEL_TICK_COST_MS", 0);
@@ -32,15 +24,11 @@ void Game::_tick_cost_wait() {
 }
 
 void Game::_slow_tick_probe() {
-    if (_slow_limit_us < 0) _slow_limit_us = slow_limit_from_env();
-    if (_slow_limit_us == 0) return;
-    const int64_t now_us = static_cast<int64_t>(wall_now() * 1e6);
-    const int64_t last_us = _slow_last_us;
-    _slow_last_us = now_us;
-    if (last_us < 0 || now_us - last_us <= _slow_limit_us) return;
+    const std::optional<int64_t> gap_us = _slow_ticks.slow_gap_us(static_cast<int64_t>(wall_now() * 1e6));
+    if (!gap_us) return;
     int units = 0;
-    for (const Player* p : players) units += p ? 1 : 0;
-    for (const Creature* c : creatures) units += c ? 1 : 0;
+    for (const Player* p : _state.players) units += p ? 1 : 0;
+    for (const Creature* c : _state.creatures) units += c ? 1 : 0;
     // The plain trace entries start with the spell's (shortened) name.
     const std::vector<std::string> shots = _ports.services->projectile_trace(*this, false);
     std::string names = "[";
@@ -51,10 +39,10 @@ void Game::_slow_tick_probe() {
     names += "]";
     char line[256];
     std::snprintf(line, sizeof line, "SLOW TICK %" PRId64 ": %.1f ms (turn %d, phase %d, %d units, %d shots ",
-                  _sim_frame - 1, static_cast<double>(now_us - last_us) / 1000.0, _turns.number(),
+                  _state.sim_frame - 1, static_cast<double>(*gap_us) / 1000.0, _turns.number(),
                   static_cast<int>(_turns.phase()), units, static_cast<int>(_ports.services->live_projectiles(*this)));
     Log::info(line, names, ")");
-    ++slow_ticks_logged;
+    _slow_ticks.note_logged();
 }
 
 }  // namespace qel

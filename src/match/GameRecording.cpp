@@ -40,14 +40,14 @@ std::optional<nlohmann::json> Game::_read_replay(const std::string& path) {
 }
 
 void Game::_begin_replay() {
-    for (Player* p : players)
+    for (Player* p : _state.players)
         if (p) p->set_process_mode(ProcessMode::DISABLED);
-    local_player_id = -1;
+    _local_seat = -1;
     _ports.views->picture_replay_begins(*this, picture_replay_data);
     MapRegistry& reg = _ports.registry ? *_ports.registry : MapRegistry::instance();
     if (reg.has_meta(MapRegistry::REPLAY_SEEK_SECONDS)) {
         reg.remove_meta(MapRegistry::REPLAY_SEEK_SECONDS);
-        phase_label = "RECORDED PICTURE (made by another version)";
+        _phase_label = "RECORDED PICTURE (made by another version)";
     }
 }
 
@@ -77,7 +77,7 @@ void Game::_record(const std::string& kind, const nlohmann::json& args) {
 }
 
 void GameCombat::_record_boom(Point2 pos, const Spell* spell) {
-    if (_game._recorder && _game.events().has_views())
+    if (_game.recorder() && _game.events().has_views())
         _game.events().add(BoomRecorded{pos.x, pos.y, ShownSpell::of(spell)});
 }
 

@@ -14,15 +14,15 @@ nlohmann::json Game::input_replay_record() const {
     nlohmann::json staff = nlohmann::json::array();
     for (int s = 0; s < seat_count(); ++s) staff.push_back(is_staff(s));
     nlohmann::json hashes = nlohmann::json::array();
-    for (const auto& h : turn_hashes) hashes.push_back({h[0], h[1], h[2]});
+    for (const auto& h : _play_log.turn_hashes()) hashes.push_back({h[0], h[1], h[2]});
     return {{"v", 1},
             {"sim_seed", sim_seed},
             {"settings", settings},
             {"loadout", _own_loadout_paths},
             {"loadouts", loadouts},
             {"staff", staff},
-            {"log", InputLog::_rle(input_log)},
-            {"light", light_hashes},
+            {"log", InputLog::_rle(_play_log.input_log())},
+            {"light", _play_log.light_hashes()},
             {"hashes", hashes}};
 }
 

@@ -14,18 +14,18 @@ SpellbookPanel* Game::_make_spell_bar(int index) {
     SpellbookPanel* bar = _panels ? _panels->add(std::move(panel)) : add(std::move(panel));
     bar->setup(_spells_for_player(index));
     bar->spell_selected.connect(bar, [this, bar](const SpellPtr& spell) { _queue_spell_selected(spell, bar); });
-    spellbook_panels.push_back(bar);
+    _state.spellbook_panels.push_back(bar);
     return bar;
 }
 
 void Game::_setup_spell_ui() {
-    const int first = static_cast<int>(spellbook_panels.size());
+    const int first = static_cast<int>(_state.spellbook_panels.size());
     for (int i = 0; i < 2; ++i) _make_spell_bar(first + i);
-    if (!spell_panel) spell_panel = spellbook_panels.front();
+    if (!_state.spell_panel) _state.spell_panel = _state.spellbook_panels.front();
 }
 
 void Game::_queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel) {
-    if (!panel || panel != spell_panel || !_local_input()) return;
+    if (!panel || panel != _state.spell_panel || !_local_input()) return;
     // A bot's turn is the bot's own, also offline.
     if (is_bot(_turns.seat())) return;
     const int slot = panel->slot_of(spell.get());
@@ -33,9 +33,9 @@ void Game::_queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel) {
 }
 
 void Game::_update_spell_panel_visibility(bool show) {
-    if (!spell_panel) return;
-    if (online && _turns.seat() != local_player_id) show = false;
-    spell_panel->shown = show;
+    if (!_state.spell_panel) return;
+    if (online && _turns.seat() != _local_seat) show = false;
+    _state.spell_panel->shown = show;
 }
 
 }  // namespace qel

@@ -21,8 +21,8 @@ bool Game::is_staff(int seat) const {
     if (seat == 1 && GameSettings::flag_of(game_settings_record, "sandbox", false)) return false;
     // Frozen at the first turn (or from the record), so replays and watchers
     // see the staff seats of the match they follow.
-    if (!_staff_flags.empty())
-        return seat < static_cast<int>(_staff_flags.size()) && _staff_flags[static_cast<size_t>(seat)];
+    if (!_state.staff_flags.empty())
+        return seat < static_cast<int>(_state.staff_flags.size()) && _state.staff_flags[static_cast<size_t>(seat)];
     const bool switch_on = _ports.staff_switch_on && _ports.staff_switch_on();
     if (Env::DEVELOPER && Env::dev_get("QEL_STAFF") == "1") return switch_on;
     if (online) return _vouched_staff(seat);

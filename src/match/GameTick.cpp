@@ -47,7 +47,7 @@ void Game::_physics_tick_work(double delta) {
     const double now = wall_now();
     if (_last_phys_s >= 0.0 && now - _last_phys_s > HITCH_LOG_MS / 1000.0)
         Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ",
-                  _sim_frame, " (turn ", _turns.number(), ", phase ", static_cast<int>(_turns.phase()), ", held ",
+                  _state.sim_frame, " (turn ", _turns.number(), ", phase ", static_cast<int>(_turns.phase()), ", held ",
                   _hold.on() ? "true" : "false", ")");
     _last_phys_s = now;
     _tick_cost_wait();
@@ -72,10 +72,10 @@ void Game::_physics_tick_work(double delta) {
         return;
     }
     // Every draw of this tick comes from [sim_seed, tick], the tick before it advances.
-    _world->shared_random().reseed(static_cast<uint64_t>(DetHasher::hash_ints({sim_seed, _sim_frame})));
+    _world->shared_random().reseed(static_cast<uint64_t>(DetHasher::hash_ints({sim_seed, _state.sim_frame})));
     _note_rest();
     _sim_begin_tick(*sample);
-    ++_sim_frame;
+    ++_state.sim_frame;
     _snap_units_to_sim();
     // Per-tick rules. The pick drop comes before the mounts.
     MatchServices& s = *_ports.services;
@@ -91,13 +91,13 @@ void Game::_physics_tick_work(double delta) {
     s._update_seed_preview(*this);
     s._update_targeting_reticles(*this, TICK_DELTA);
     _phase_step();
-    if (practice) practice->tick(*this);
+    if (_practice) _practice->tick(*this);
 }
 
 std::optional<nlohmann::json> Game::_take_sample() {
     if (input_replay_active) {
-        if (_sim_frame < static_cast<int64_t>(input_replay.size())) {
-            if (_input_replay.fast_forward_target() > _sim_frame) {
+        if (_state.sim_frame < static_cast<int64_t>(input_replay.size())) {
+            if (_input_replay.fast_forward_target() > _state.sim_frame) {
                 _replay_mute(true);
                 _set_sim_speed(32.0);
             } else {
@@ -108,28 +108,28 @@ std::optional<nlohmann::json> Game::_take_sample() {
                 if (_input_replay.paused()) return std::nullopt;
                 _set_sim_speed(_replay_rate());
             }
-            return input_replay[static_cast<size_t>(_sim_frame)];
+            return input_replay[static_cast<size_t>(_state.sim_frame)];
         }
         if (!input_replay_done) {
             input_replay_done = true;
             _input_replay.end_fast_forward();
             _replay_mute(false);
             _set_sim_speed(1.0);
-            Log::info("Input replay: end of the recording at tick ", _sim_frame, " (",
-                      desynced ? "DIFFERED from it" : "matched it", ")");
+            Log::info("Input replay: end of the recording at tick ", _state.sim_frame, " (",
+                      _play_log.desynced() ? "DIFFERED from it" : "matched it", ")");
             if (resim_probe) {
                 // Nothing compared is no match: a recording without its
                 // checks proves nothing.
                 const int64_t checks = _input_replay.checks();
-                if (desynced)
+                if (_play_log.desynced())
                     _resim_done("first difference at tick " + std::to_string(_input_replay.first_difference()), 1);
                 else if (checks == 0) _resim_done("made no check: the recording holds none for these ticks", 1);
                 else _resim_done("MATCHED the recording at every check (" + std::to_string(checks) + ")", 0);
                 return std::nullopt;
             }
-            phase_label = "END OF REPLAY";
+            _phase_label = "END OF REPLAY";
         }
-        if (game_over) return SampleJson::write(_world->input().idle_sample());
+        if (_state.game_over) return SampleJson::write(_world->input().idle_sample());
         return std::nullopt;
     }
     if (_draft.holds_ticks()) {
@@ -154,7 +154,7 @@ std::optional<nlohmann::json> Game::_take_sample() {
     std::shared_ptr<SeatPlayer> bot;
     for (const auto& [s, b] : _ports.seat_players)
         if (s == seat) bot = b;
-    if (bot && !game_over) {
+    if (bot && !_state.game_over) {
         sample = bot->sample(*this);
     } else if (_ports.local_sample) {
         sample = _ports.local_sample(*this);
@@ -181,7 +181,7 @@ nlohmann::json Game::_owner_sample(nlohmann::json sample) {
 }
 
 bool Game::_skippable(const nlohmann::json& sample) {
-    if (!_hold.freeze_enabled() || !game_started || game_over || input_replay_active || replaying || watching)
+    if (!_hold.freeze_enabled() || !game_started || _state.game_over || input_replay_active || replaying || watching)
         return false;
     if (_turns.opening() || is_bot(_turns.seat())) return false;
     if (_turns.phase() == TurnPhase::MOVE) {
@@ -214,9 +214,9 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
             break;
         }
     _world->unit_mask().restamp_moved();
-    for (size_t s = 0; s < players.size(); ++s)
-        if (players[s]) _tally(TallyHeight{static_cast<int>(s), players[s]->position.y});
-    if (record_input) input_log.push_back(sample);
+    for (size_t s = 0; s < _state.players.size(); ++s)
+        if (_state.players[s]) _tally(TallyHeight{static_cast<int>(s), _state.players[s]->position.y});
+    if (record_input) _play_log.add_sample(sample);
     SampleJson::apply(_world->input(), sample);
     // The map click sounds only where a person drives this tick (the sound decides).
     if ((_turns.phase() == TurnPhase::MOVE || _turns.phase() == TurnPhase::AIM) &&
@@ -231,18 +231,18 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
 void Game::_run_command(const SampleCommand& c) {
     const auto seat_arg = [&]() { return c.args.empty() ? -1 : static_cast<int>(std::clamp(c.args[0], -1.0, 64.0)); };
     if (c.name == "spell") {
-        if (!spell_panel || c.args.empty()) return;
+        if (!_state.spell_panel || c.args.empty()) return;
         const double slot = c.args[0];
-        if (!(slot >= 0.0 && slot < static_cast<double>(spell_panel->spells.size()))) return;
+        if (!(slot >= 0.0 && slot < static_cast<double>(_state.spell_panel->spells.size()))) return;
         const size_t k = static_cast<size_t>(slot);
         // The seat's remembered charges decide alike on every peer.
-        if (k < spell_panel->charges_remaining.size() && spell_panel->charges_remaining[k] == 0) {
+        if (k < _state.spell_panel->charges_remaining.size() && _state.spell_panel->charges_remaining[k] == 0) {
             Log::info("Pick refused: seat ", _turns.seat(), " has no charge left of slot ", k);
             return;
         }
-        spell_panel->selected_index = static_cast<int>(slot);
-        if (!_on_spell_selected(spell_panel->spells[static_cast<size_t>(slot)]))
-            spell_panel->selected_index = spell_panel->slot_of(picked_spell().get());
+        _state.spell_panel->selected_index = static_cast<int>(slot);
+        if (!_on_spell_selected(_state.spell_panel->spells[static_cast<size_t>(slot)]))
+            _state.spell_panel->selected_index = _state.spell_panel->slot_of(picked_spell().get());
     } else if (c.name == "cycle") {
         _cycle_entity();
     } else if (c.name == "skip") {
@@ -290,24 +290,24 @@ void Game::_run_command(const SampleCommand& c) {
         p->hp = 0;
         p->hp_changed.emit(0, p->MAX_HP);
         _check_win_condition(true);
-        if (!game_over && seat == _turns.seat()) _turns.end_now();
-    } else if (practice) {
-        practice->command(*this, c);
+        if (!_state.game_over && seat == _turns.seat()) _turns.end_now();
+    } else if (_practice) {
+        _practice->command(*this, c);
     }
 }
 
 void Game::_snap_units_to_sim() {
-    for (Player* p : players) {
+    for (Player* p : _state.players) {
         if (p && p->mover && !p->is_mounted) p->position = DetMath::make(p->mover->get_visual_x(), p->mover->get_visual_y());
     }
-    for (Creature* c : creatures) {
+    for (Creature* c : _state.creatures) {
         if (c && c->mover && !c->is_mounted)
             c->position = DetMath::make(c->mover->get_visual_x() + c->visual_offset.x, c->mover->get_visual_y() + c->visual_offset.y);
     }
 }
 
 void Game::flash_arena_edges() {
-    ++edge_flashes;
+    ++_edge_flashes;
     if (auto* border = dynamic_cast<ArenaBorder*>(find_child("WaterBorder"))) border->flash();
 }
 
@@ -320,8 +320,8 @@ void Game::destroy_terrain_circle(Vec2 at, double radius) {
 }
 
 void Game::_tick_arena_edges() {
-    for (size_t s = 0; s < players.size(); ++s) {
-        Player* p = players[s];
+    for (size_t s = 0; s < _state.players.size(); ++s) {
+        Player* p = _state.players[s];
         if (!p || !p->mover || player_dead(static_cast<int>(s))) continue;
         if (p->mover->edge_hit) {
             p->mover->edge_hit = false;
@@ -332,7 +332,7 @@ void Game::_tick_arena_edges() {
             _ceiling_bounce(p, nullptr, p->mover->contact_vel);
         }
     }
-    for (Creature* c : creatures) {
+    for (Creature* c : _state.creatures) {
         if (!c || !c->mover) continue;
         if (c->mover->edge_hit) {
             c->mover->edge_hit = false;
@@ -363,9 +363,9 @@ void Game::_ceiling_bounce(Player* p, Creature* c, Vec2 came_in) {
     if (p && p->hp > 0) p->take_damage(CEILING_DAMAGE);
     if (c) c->take_damage(CEILING_DAMAGE);
     flash_arena_edges();
-    for (Player* q : players)
+    for (Player* q : _state.players)
         if (q && q->mover) q->mover->check_should_fall();
-    for (Creature* k : creatures)
+    for (Creature* k : _state.creatures)
         if (k && k->mover) k->mover->check_should_fall();
 }
 
@@ -380,7 +380,7 @@ void Game::_phase_step() {
             set_click_mode(NO_MODE);
             _ports.services->clear_arrow_target(*this);
             set_picked_spell(nullptr);
-            if (spell_panel) spell_panel->deselect();
+            if (_state.spell_panel) _state.spell_panel->deselect();
             _turns.set_phase(TurnPhase::MOVE);
             _update_spell_panel_visibility(true);
         }
@@ -392,19 +392,19 @@ void Game::_phase_step() {
         case TurnPhase::AIM:
             break;
         case TurnPhase::FIRE: {
-            if (_seq_fire_remaining > 0 && picked_spell() && picked_spell()->sequential_stops_when_caster_hurt &&
+            if (_state.seq_fire_remaining > 0 && picked_spell() && picked_spell()->sequential_stops_when_caster_hurt &&
                 _seq_fire_caster_hp >= 0 && _seq_fire_player_idx >= 0) {
                 Player* shooter = _get_active_entity();
                 if (!shooter) shooter = player(_seq_fire_player_idx);
-                if (shooter && shooter->hp < _seq_fire_caster_hp) _seq_fire_remaining = 0;
+                if (shooter && shooter->hp < _seq_fire_caster_hp) _state.seq_fire_remaining = 0;
             }
             // A sequence takes its first 1/60 s in the tick after its first
             // shot, whether the shot came from a "cast" (inside this tick's
             // commands) or a click (inside the unit's tick, after this step).
-            if (_seq_fire_remaining > 0 && _seq_shot_tick != _ticks_run) {
-                _seq_fire_tick_accum += TICK_DELTA;
-                while (_seq_fire_tick_accum >= 1.0 / 50.0 && _seq_fire_remaining > 0) {
-                    _seq_fire_tick_accum -= 1.0 / 50.0;
+            if (_state.seq_fire_remaining > 0 && _seq_shot_tick != _ticks_run) {
+                _state.seq_fire_tick_accum += TICK_DELTA;
+                while (_state.seq_fire_tick_accum >= 1.0 / 50.0 && _state.seq_fire_remaining > 0) {
+                    _state.seq_fire_tick_accum -= 1.0 / 50.0;
                     if (++_seq_fire_tick_timer < _seq_fire_delay) continue;
                     _seq_fire_tick_timer = 0;
                     Vec2 dir = _seq_fire_dir;
@@ -422,12 +422,12 @@ void Game::_phase_step() {
                     if (picked_spell())
                         _ports.services->_spawn_single_projectile(*this, *picked_spell(), _seq_fire_pos, dir, power,
                                                                   _seq_fire_player_idx);
-                    ++seq_shots_fired;
-                    --_seq_fire_remaining;
+                    ++_seq_shots_fired;
+                    --_state.seq_fire_remaining;
                 }
             }
             _turns.fire_step(_ports.services->live_projectiles(*this) > 0 || _ports.services->rain_falling(*this) ||
-                             _seq_fire_remaining > 0 || _ports.services->volcano_erupting(*this));
+                             _state.seq_fire_remaining > 0 || _ports.services->volcano_erupting(*this));
             break;
         }
         case TurnPhase::RESOLVE: _turns.resolve_step(); break;

@@ -150,48 +150,50 @@ void Game::_spawn_players() {
         Seating::SeatPeers peers;
         std::vector<int> online_bots;
         int seat = 0;
-        local_player_id = -1;
+        _local_seat = -1;
         for (const auto& entry : _seat_plan()) {
             if (!entry.is_object() || (!entry.contains("peer") && !entry.contains("bot"))) continue;
             if (entry.contains("side")) planned_sides.push_back(GameSettings::to_int(entry["side"], 0) == 1 ? 1 : 0);
             const int64_t peer = entry.contains("peer") ? GameSettings::to_int(entry["peer"], 0) : 1;
             if (!entry.contains("peer")) online_bots.push_back(seat);
             peers.emplace_back(seat, peer);
-            if (entry.contains("peer") && peer == _ports.connection->my_peer()) local_player_id = seat;
+            if (entry.contains("peer") && peer == _ports.connection->my_peer()) _local_seat = seat;
             ++seat;
         }
         _seating.set_peers(std::move(peers));
         _seating.set_online_bot_seats(std::move(online_bots));
         seats = std::clamp(seat, GameSettings::MIN_SEATS, GameSettings::MAX_SEATS);
-        if (local_player_id < 0) local_player_id = _ports.connection->is_server() ? -1 : 0;
-        Log::info("Multiplayer: ", seats, " players, I am player ", local_player_id, " (peer ",
+        if (_local_seat < 0) _local_seat = _ports.connection->is_server() ? -1 : 0;
+        Log::info("Multiplayer: ", seats, " players, I am player ", _local_seat, " (peer ",
                   _ports.connection->my_peer(), ")");
     }
     _player_dead.assign(static_cast<size_t>(seats), false);
-    resigned.assign(static_cast<size_t>(seats), false);
-    if (!online) local_player_id = 0;
-    if (watching) local_player_id = -1;
+    _state.resigned.assign(static_cast<size_t>(seats), false);
+    if (!online) _local_seat = 0;
+    if (watching) _local_seat = -1;
 
-    team_mode = TeamSeats::teams_on(s) && seats == GameSettings::int_of(s, "players", 2);
-    player_teams.clear();
-    if (team_mode) {
+    _state.team_mode = TeamSeats::teams_on(s) && seats == GameSettings::int_of(s, "players", 2);
+    _state.player_teams.clear();
+    if (_state.team_mode) {
         std::vector<int> given;
         if (online && !watching && static_cast<int>(planned_sides.size()) == seats) given = planned_sides;
         else if (!online && GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
             static_cast<int>(s.at("seat_sides").size()) == seats) {
             for (const auto& v : s.at("seat_sides")) given.push_back(GameSettings::to_int(v, 0) == 1 ? 1 : 0);
         }
-        for (int i = 0; i < seats; ++i) player_teams.push_back(given.empty() ? (i & 1) : given[static_cast<size_t>(i)]);
-        const bool both = std::find(player_teams.begin(), player_teams.end(), 0) != player_teams.end() &&
-                          std::find(player_teams.begin(), player_teams.end(), 1) != player_teams.end();
+        for (int i = 0; i < seats; ++i)
+            _state.player_teams.push_back(given.empty() ? (i & 1) : given[static_cast<size_t>(i)]);
+        const bool both =
+            std::find(_state.player_teams.begin(), _state.player_teams.end(), 0) != _state.player_teams.end() &&
+            std::find(_state.player_teams.begin(), _state.player_teams.end(), 1) != _state.player_teams.end();
         if (!both) {
-            team_mode = false;
-            player_teams.clear();
+            _state.team_mode = false;
+            _state.player_teams.clear();
         } else {
-            game_settings_record["seat_sides"] = player_teams;
+            game_settings_record["seat_sides"] = _state.player_teams;
         }
     }
-    _turns.reset_order(team_mode, player_teams);
+    _turns.reset_order(_state.team_mode, _state.player_teams);
 
     if (!_units) {
         auto ticker = std::make_unique<UnitTicker>(*this);
@@ -200,7 +202,8 @@ void Game::_spawn_players() {
     }
     PixelTerrain* terrain = pixel_terrain();
     std::vector<Vec2i> feet;
-    if (terrain) feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, sim_seed, player_teams);
+    if (terrain)
+        feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, sim_seed, _state.player_teams);
     const int width_px = terrain ? terrain->width : 60 * TILE;
     const Outfit saved_outfit = SeatDressing::saved_outfit();
     for (int i = 0; i < seats; ++i) {
@@ -208,7 +211,7 @@ void Game::_spawn_players() {
         Player* p = _units->add(std::move(owned));
         p->attach(this);
         p->set_player_index(i);
-        if (team_mode) p->player_color = TeamSeats::colour_of(i, player_teams);
+        if (_state.team_mode) p->player_color = TeamSeats::colour_of(i, _state.player_teams);
         SeatDressing::dress(*p, saved_outfit, _peer_info(i));
         const int x = static_cast<int>(static_cast<int64_t>(width_px) * (i + 1) / (seats + 1));
         const int surface = terrain ? terrain->find_surface_y_px(x) : 0;
@@ -218,7 +221,7 @@ void Game::_spawn_players() {
         p->fired_projectile.connect([this, i](Vec2 st, Vec2 d, double pw) { _on_fired(st, d, pw, i); });
         p->aim_cancelled.connect([this]() { _on_aim_cancelled(); });
         if (terrain) p->init_mover();
-        players.push_back(p);
+        _state.players.push_back(p);
     }
     _tally(TallySeated{seats});
     _seat_bots();
@@ -232,16 +235,16 @@ void Game::_spawn_players() {
 void Game::_activate_spellbook_for_player(int seat) {
     if (seat < 0) return;
     while (static_cast<int>(seat_charges.size()) <= seat) seat_charges.push_back(std::make_shared<ChargeBook>());
-    while (static_cast<int>(spellbook_panels.size()) <= seat)
-        _make_spell_bar(static_cast<int>(spellbook_panels.size()));
-    for (SpellbookPanel* bar : spellbook_panels) bar->shown = false;
-    spell_panel = spellbook_panels[static_cast<size_t>(seat)];
-    spell_panel->setup(_spells_for_player(seat));
+    while (static_cast<int>(_state.spellbook_panels.size()) <= seat)
+        _make_spell_bar(static_cast<int>(_state.spellbook_panels.size()));
+    for (SpellbookPanel* bar : _state.spellbook_panels) bar->shown = false;
+    _state.spell_panel = _state.spellbook_panels[static_cast<size_t>(seat)];
+    _state.spell_panel->setup(_spells_for_player(seat));
 }
 
 void Game::_refresh_spellbook(int seat) {
-    if (seat < 0 || seat >= static_cast<int>(spellbook_panels.size())) return;
-    spellbook_panels[static_cast<size_t>(seat)]->setup(_spells_for_player(seat));
+    if (seat < 0 || seat >= static_cast<int>(_state.spellbook_panels.size())) return;
+    _state.spellbook_panels[static_cast<size_t>(seat)]->setup(_spells_for_player(seat));
 }
 
 SpellList Game::_spells_for_player(int seat) const {
@@ -275,16 +278,17 @@ SpellList Game::_spells_for_player(int seat) const {
 }
 
 bool Game::_is_friendly(int a, int b) const {
-    if (!team_mode || a < 0 || b < 0) return false;
-    if (static_cast<int>(player_teams.size()) < seat_count()) return false;
-    if (a >= static_cast<int>(player_teams.size()) || b >= static_cast<int>(player_teams.size())) return false;
-    return player_teams[static_cast<size_t>(a)] == player_teams[static_cast<size_t>(b)];
+    if (!_state.team_mode || a < 0 || b < 0) return false;
+    if (static_cast<int>(_state.player_teams.size()) < seat_count()) return false;
+    if (a >= static_cast<int>(_state.player_teams.size()) || b >= static_cast<int>(_state.player_teams.size()))
+        return false;
+    return _state.player_teams[static_cast<size_t>(a)] == _state.player_teams[static_cast<size_t>(b)];
 }
 
 std::vector<Node*> Game::_get_owned_entities(int seat) const {
     std::vector<Node*> out;
     if (Player* p = player(seat)) out.push_back(p);
-    for (Creature* c : creatures) {
+    for (Creature* c : _state.creatures) {
         if (!c || c->creature_type_id == WaterRules::TREE_STATE) continue;
         if (c->owner_player_index == seat || _is_friendly(c->owner_player_index, seat)) out.push_back(c);
     }
@@ -307,7 +311,7 @@ void Game::_cycle_entity() {
     if (auto* c = dynamic_cast<Creature*>(next)) {
         _selected_creature = ObjectRef<Creature>(c);
         c->start_turn();
-        if (spell_panel) spell_panel->setup(c->get_creature_spells());
+        if (_state.spell_panel) _state.spell_panel->setup(c->get_creature_spells());
     } else {
         _selected_creature = nullptr;
         if (Player* p = player(seat)) p->start_turn();
@@ -320,16 +324,18 @@ void Game::_cycle_entity() {
 
 void Game::_update_hud() {
     const Creature* c = _selected_creature.get();
-    turn_label =
+    _turn_label =
         c ? player_name(_turns.seat()) + "'s " + c->get_creature_name() : player_name(_turns.seat()) + "'s Turn";
     switch (_turns.phase()) {
         case TurnPhase::MOVE:
-            phase_label = std::string("MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell") +
-                          (_get_owned_entities(_turns.seat()).size() > 1 ? " | N=switch entity" : "") + ")";
+            _phase_label = std::string("MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell") +
+                           (_get_owned_entities(_turns.seat()).size() > 1 ? " | N=switch entity" : "") + ")";
             break;
-        case TurnPhase::AIM: phase_label = "AIM (Click & hold to charge, release to fire, Right-click to cancel)"; break;
-        case TurnPhase::FIRE: phase_label = "FIRE!"; break;
-        case TurnPhase::RESOLVE: phase_label = "..."; break;
+        case TurnPhase::AIM:
+            _phase_label = "AIM (Click & hold to charge, release to fire, Right-click to cancel)";
+            break;
+        case TurnPhase::FIRE: _phase_label = "FIRE!"; break;
+        case TurnPhase::RESOLVE: _phase_label = "..."; break;
     }
 }
 
@@ -364,7 +370,7 @@ bool Game::pick_is_open() const {
 }
 
 void Game::_resync_bar_pick() {
-    if (spell_panel) spell_panel->selected_index = spell_panel->slot_of(picked_spell().get());
+    if (_state.spell_panel) _state.spell_panel->selected_index = _state.spell_panel->slot_of(picked_spell().get());
 }
 
 void Game::_drop_pick() {
@@ -374,7 +380,7 @@ void Game::_drop_pick() {
     if (Creature* m = _selected_creature.get()) clear_pick(*m);
     else if (Player* p = _get_active_entity()) clear_pick(*p);
     _turns.set_phase(TurnPhase::MOVE);
-    if (spell_panel) spell_panel->deselect();
+    if (_state.spell_panel) _state.spell_panel->deselect();
     _update_hud();
     _update_spell_panel_visibility(true);
 }
@@ -449,7 +455,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
             else p->summon_radius = 128.0;
         }
         _update_hud();
-        phase_label = mode->help;
+        _phase_label = mode->help;
         _update_spell_panel_visibility(false);
         return true;
     }
@@ -508,7 +514,7 @@ void Game::_move_drops_pick() {
 void Game::_tick_bar_pick() {
     if (_turns.phase() == _bar_phase_seen) return;
     _bar_phase_seen = _turns.phase();
-    if (_turns.phase() == TurnPhase::FIRE && spell_panel) spell_panel->deselect();
+    if (_turns.phase() == TurnPhase::FIRE && _state.spell_panel) _state.spell_panel->deselect();
     // Every way into the turn's FIRE and RESOLVE phases hides the bar.
     if (_turns.phase() == TurnPhase::FIRE || _turns.phase() == TurnPhase::RESOLVE)
         _update_spell_panel_visibility(false);
@@ -532,8 +538,8 @@ void Game::_tick_held_pick() {
     if (!mover || !mover->on_ground) return;
     const SpellPtr spell = _held_pick;
     _held_pick.reset();
-    if (spell_panel && spell_panel->slot_of(spell.get()) >= 0) {
-        spell_panel->selected_index = spell_panel->slot_of(spell.get());
+    if (_state.spell_panel && _state.spell_panel->slot_of(spell.get()) >= 0) {
+        _state.spell_panel->selected_index = _state.spell_panel->slot_of(spell.get());
         if (!_on_spell_selected(spell)) _resync_bar_pick();
     }
 }
@@ -543,7 +549,7 @@ void Game::_on_aim_cancelled() {
     _ports.services->clear_arrow_target(*this);
     set_click_mode(NO_MODE);
     _turns.set_phase(TurnPhase::MOVE);
-    if (spell_panel) spell_panel->deselect();
+    if (_state.spell_panel) _state.spell_panel->deselect();
     // The unit that aimed, wendrel or minion, loses its pick's previews too.
     if (Creature* m = _selected_creature.get()) clear_pick(*m);
     else if (Player* p = _get_active_entity()) clear_pick(*p);
@@ -553,13 +559,13 @@ void Game::_on_aim_cancelled() {
 
 void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
     _turns.set_phase(TurnPhase::FIRE);
-    if (spell_panel) spell_panel->deselect();
+    if (_state.spell_panel) _state.spell_panel->deselect();
     const SpellPtr spell = picked_spell();
     if (spell && spell->projectile_count > 1 && spell->sequential_fire_delay > 0) {
-        _seq_fire_remaining = spell->projectile_count - 1;
+        _state.seq_fire_remaining = spell->projectile_count - 1;
         _seq_fire_delay = spell->sequential_fire_delay;
         _seq_fire_tick_timer = 0;
-        _seq_fire_tick_accum = 0.0;
+        _state.seq_fire_tick_accum = 0.0;
         _seq_fire_pos = start;
         _seq_fire_dir = direction;
         _seq_fire_power = power;
@@ -592,13 +598,13 @@ constexpr int WENDREL_DEATH_SOUND = 53;  // of the classic unit bank
 }  // namespace
 
 void Game::_check_win_condition(bool forced) {
-    if (game_over) return;
+    if (_state.game_over) return;
     if (GameSettings::flag_of(game_settings_record, "sandbox", false) || GameSettings::has(game_settings_record, "tutorial"))
         return;
     for (int s = 0; s < seat_count(); ++s) {
         Player* p = player(s);
         if (!p || player_dead(s) || p->hp > 0) continue;
-        if (_familiars && !resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
+        if (_familiars && !_state.resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
         _player_dead[static_cast<size_t>(s)] = true;
         if (OptSound death = unit_sound(WENDREL_DEATH_SOUND)) play_sound(*death, p->position);
         const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
@@ -609,13 +615,13 @@ void Game::_check_win_condition(bool forced) {
     }
     if (!forced && (_turns.phase() == TurnPhase::FIRE || _turns.phase() == TurnPhase::RESOLVE)) return;
     if (seat_count() <= 1) return;
-    auto standing = [&](int s) { return !player_dead(s) && !resigned[static_cast<size_t>(s)]; };
+    auto standing = [&](int s) { return !player_dead(s) && !_state.resigned[static_cast<size_t>(s)]; };
     int winner = -1;
     bool over = false;
-    if (team_mode && static_cast<int>(player_teams.size()) == seat_count()) {
+    if (_state.team_mode && static_cast<int>(_state.player_teams.size()) == seat_count()) {
         bool side_left[2] = {false, false};
         for (int s = 0; s < seat_count(); ++s)
-            if (standing(s)) side_left[player_teams[static_cast<size_t>(s)]] = true;
+            if (standing(s)) side_left[_state.player_teams[static_cast<size_t>(s)]] = true;
         if (side_left[0] + side_left[1] <= 1) {
             over = true;
             for (int s = 0; s < seat_count() && winner < 0; ++s)
@@ -632,8 +638,8 @@ void Game::_check_win_condition(bool forced) {
         if (left == 0) winner = -1;
     }
     if (!over) return;
-    game_over = true;
-    game_winner = winner;
+    _state.game_over = true;
+    _state.game_winner = winner;
     // Nobody's turn is timed after the verdict.
     _turn_clock.stop();
     // The achievement report notes the ranked match before the verdict's report forgets it.
@@ -645,10 +651,10 @@ void Game::_check_win_condition(bool forced) {
 
 void Game::_reap_dead_creatures() {
     std::vector<Creature*> dead;
-    for (Creature* c : creatures)
+    for (Creature* c : _state.creatures)
         if (c && c->creature_hp <= 0) dead.push_back(c);
     for (Creature* c : dead) {
-        std::erase(creatures, c);
+        std::erase(_state.creatures, c);
         if (c->rider()) c->dismount_rider();
         c->dismount();
         c->release_mover();

@@ -101,9 +101,9 @@ void HoldPolicy::set(bool on, bool scenery_runs) {
         _scenery_through_hold(scenery_runs);
     } else {
         const int64_t waited = now_ms - _started_ms;
-        if (g.online && g._sim_frame > 0 && waited >= WAIT_LOG_MS && _why != "idle")
-            Log::info("WAITED ", waited, " ms at tick ", g._sim_frame, " (turn ", g.turns().number(), ", player ",
-                      g.turns().seat(), ", phase ", static_cast<int>(g.turns().phase()), "): ", _why);
+        if (g.online && g.state().sim_frame > 0 && waited >= WAIT_LOG_MS && _why != "idle")
+            Log::info("WAITED ", waited, " ms at tick ", g.state().sim_frame, " (turn ", g.turns().number(),
+                      ", player ", g.turns().seat(), ", phase ", static_cast<int>(g.turns().phase()), "): ", _why);
     }
     if (SceneTree* t = _game.tree()) t->set_paused(on);
 }

@@ -16,10 +16,11 @@ namespace qel {
 void InputReplay::done(const std::string& how, int code) {
     Game& g = _game;
     char line[160];
-    std::snprintf(line, sizeof line, "RESIM DONE on %s: %" PRId64 " ticks, ", Device::os_name().c_str(), g._sim_frame);
+    std::snprintf(line, sizeof line, "RESIM DONE on %s: %" PRId64 " ticks, ", Device::os_name().c_str(),
+                  g.state().sim_frame);
     Log::info(line, how);
     g.trace().close();
-    g.quit_requested = true;
+    _quit_requested = true;
     if (g.ports().quit_program) g.ports().quit_program(code);
 }
 
@@ -27,7 +28,7 @@ void InputReplay::fall_back() {
     Game& g = _game;
     _fell_back = true;
     if (g.resim_probe) {
-        done("first difference at tick " + std::to_string(_first_diff >= 0 ? _first_diff : g._sim_frame) +
+        done("first difference at tick " + std::to_string(_first_diff >= 0 ? _first_diff : g.state().sim_frame) +
                  " (a turn's state; stopped there)",
              1);
         return;
@@ -37,7 +38,7 @@ void InputReplay::fall_back() {
     mute(false);
     g.ports().registry->set_meta(MapRegistry::REPLAY_PATH, g._input_replay_path);
     g.ports().registry->set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
-    g.ports().registry->set_meta(MapRegistry::REPLAY_SEEK_SECONDS, static_cast<double>(g._sim_frame) / 60.0);
+    g.ports().registry->set_meta(MapRegistry::REPLAY_SEEK_SECONDS, static_cast<double>(g.state().sim_frame) / 60.0);
     g._reload_screen();
 }
 
@@ -57,8 +58,7 @@ void InputReplay::check_turn(const std::array<int64_t, 3>& mine) {
     if (!e[2].is_number_integer()) return;
     ++_checks;
     if (e[2].get<int64_t>() == mine[2]) return;
-    if (!g.desynced) {
-        g.desynced = true;
+    if (g.play_log().mark_desynced()) {
         _first_diff = mine[0];
         Log::warn("Input replay differs from its recording at tick ", mine[0], " (turn ", mine[1], ")");
     }
@@ -69,7 +69,7 @@ void InputReplay::seek(int64_t tick) {
     Game& g = _game;
     if (!g.input_replay_active) return;
     tick = std::clamp<int64_t>(tick, 0, static_cast<int64_t>(g.input_replay.size()));
-    if (tick >= g._sim_frame) {
+    if (tick >= g.state().sim_frame) {
         fast_forward_to(tick);
         return;
     }
@@ -111,23 +111,22 @@ bool InputReplay::has_terrain() const {
 
 void InputReplay::check_light() {
     Game& g = _game;
-    if (g._sim_frame % Game::LIGHT_HASH_EVERY != 0) return;
+    if (g.state().sim_frame % Game::LIGHT_HASH_EVERY != 0) return;
     const int64_t h = g._light_hash();
     if (!g.input_replay_active) {
-        g.light_hashes.push_back(h);
+        g.play_log().add_light_hash(h);
         return;
     }
     const nlohmann::json& light =
         g._input_replay_data.contains("light") ? g._input_replay_data["light"] : nlohmann::json();
-    const size_t index = static_cast<size_t>(g._sim_frame / Game::LIGHT_HASH_EVERY);
+    const size_t index = static_cast<size_t>(g.state().sim_frame / Game::LIGHT_HASH_EVERY);
     if (!light.is_array() || index >= light.size() || !light[index].is_number_integer()) return;
-    if (light[index].get<int64_t>() != h && !g.desynced) {
-        g.desynced = true;
-        _first_diff = g._sim_frame;
-        Log::warn("Input replay differs from its recording at tick ", g._sim_frame);
+    if (light[index].get<int64_t>() != h && g.play_log().mark_desynced()) {
+        _first_diff = g.state().sim_frame;
+        Log::warn("Input replay differs from its recording at tick ", g.state().sim_frame);
     }
     // The probe runs on to the end of its log; any other replay falls back once.
-    if (!g.resim_probe && g.desynced && !_fell_back) fall_back();
+    if (!g.resim_probe && g.play_log().desynced() && !_fell_back) fall_back();
 }
 
 }  // namespace qel

@@ -46,6 +46,9 @@ public:
     void fast_forward_to(int64_t tick) { _ff_to = tick < -1 ? -1 : tick; }
     void end_fast_forward() { _ff_to = -1; }
 
+    // The log's end asked the program to quit.
+    bool quit_requested() const { return _quit_requested; }
+
 private:
     Game& _game;
     size_t _hash_next = 0;
@@ -56,6 +59,7 @@ private:
     bool _paused = false;
     int _speed = 1;
     int64_t _ff_to = -1;
+    bool _quit_requested = false;
 };
 
 }  // namespace qel

@@ -12,18 +12,19 @@ namespace qel {
 nlohmann::json LobbyReport::result() const {
     const Game& g = _game;
     nlohmann::json out = nlohmann::json::object();
-    const bool draw = g.game_over && g.game_winner == -1;
-    out["winner"] = g.game_over && g.game_winner >= 0 ? g.seat_roster_name(g.game_winner) : "";
+    const bool draw = g.state().game_over && g.state().game_winner == -1;
+    out["winner"] = g.state().game_over && g.state().game_winner >= 0 ? g.seat_roster_name(g.state().game_winner) : "";
     out["draw"] = draw;
     out["map"] = (g.ports().registry ? *g.ports().registry : MapRegistry::instance()).current_map_name;
     out["rated"] = GameSettings::flag_of(g.game_settings_record, "rated", false);
-    out["ticks"] = g._sim_frame;
+    out["ticks"] = g.state().sim_frame;
     nlohmann::json rows = nlohmann::json::array();
     for (int s = 0; s < g.seat_count(); ++s) {
         if (g.is_bot(s)) continue;
         const std::string name = g.seat_roster_name(s);
         if (name.empty()) continue;
-        const bool won = g.game_over && g.game_winner >= 0 && (s == g.game_winner || g._is_friendly(s, g.game_winner));
+        const bool won = g.state().game_over && g.state().game_winner >= 0 &&
+                         (s == g.state().game_winner || g._is_friendly(s, g.state().game_winner));
         nlohmann::json book = nlohmann::json::array();
         std::vector<int> ids;
         for (const SpellPtr& sp : g.loadout_of(s))
@@ -39,8 +40,9 @@ nlohmann::json LobbyReport::result() const {
     }
     // The judged rows when the match has a judge (the same rows the
     // achievement report carries), else the plain ones above.
-    const nlohmann::json judged =
-        g.ports().ach_log ? g.ports().ach_log->report_rows(g.game_over ? g.game_winner : -1) : nlohmann::json();
+    const nlohmann::json judged = g.ports().ach_log
+                                      ? g.ports().ach_log->report_rows(g.state().game_over ? g.state().game_winner : -1)
+                                      : nlohmann::json();
     out["players"] = judged.is_array() ? judged : rows;
     return out;
 }
@@ -52,7 +54,7 @@ void LobbyReport::report_ranked(int winner) const {
     if (!g.online || g.watching || g.replaying || g.input_replay_active || !g.ports().match_lobby ||
         !g.ports().match_lobby->is_ranked())
         return;
-    if (g.local_player_id < 0 || g.local_player_id >= g.seat_count()) return;
+    if (g.local_seat() < 0 || g.local_seat() >= g.seat_count()) return;
     const std::string name = winner >= 0 && winner < g.seat_count() ? g.seat_roster_name(winner) : std::string();
     Log::info("Ranked result reported: ", name.empty() ? std::string("a draw") : name);
     g.ports().match_lobby->report_result(name);
@@ -61,7 +63,7 @@ void LobbyReport::report_ranked(int winner) const {
 void LobbyReport::leave_ranked() const {
     const Game& g = _game;
     // After the verdict the result stands: leaving then must not count as a loss.
-    if (!g.ports().match_lobby || g.game_over) return;
+    if (!g.ports().match_lobby || g.state().game_over) return;
     g.ports().match_lobby->match_leave();
 }
 

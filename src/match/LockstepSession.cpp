@@ -18,7 +18,7 @@ const nlohmann::json& idle_sample_json() {
 // Every seat a person plays has lost its peer: the host makes no new ticks,
 // so only what the players sent before they went is played out.
 bool everyone_left(const Game& g) {
-    if (!g.online || g.watching || g.game_over) return false;
+    if (!g.online || g.watching || g.state().game_over) return false;
     bool people = false;
     for (const auto& [seat, peer] : g.seating().peers()) {
         if (g.is_bot(seat)) continue;
@@ -49,7 +49,7 @@ std::optional<nlohmann::json> LockstepSession::take_sample() {
     // Another peer drives this tick: what this machine gathered goes out now.
     flush(true);
     if (g.skip_takeover_tick() < 0) g.turn_clock().drop_timeout();
-    if (!_inbox.has(g._sim_frame, owner)) {
+    if (!_inbox.has(g.state().sim_frame, owner)) {
         _dry = true;
         g.hold().note_why("dry");
         g._enforce_clock(owner);
@@ -57,7 +57,7 @@ std::optional<nlohmann::json> LockstepSession::take_sample() {
     }
     if (_dry) {
         // After running dry, wait for a cushion unless the owner has stopped sending for now.
-        const int64_t ready = _inbox.ready_run(g._sim_frame, owner);
+        const int64_t ready = _inbox.ready_run(g.state().sim_frame, owner);
         const double last = _inbox.last_arrival_ms(owner);
         if (ready < Game::NET_CUSHION && g.wall_now() * 1000.0 - last < Game::NET_BATCH_SECONDS * 1000.0) {
             g.hold().note_why(g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM ? "cushion (moving)"
@@ -66,7 +66,7 @@ std::optional<nlohmann::json> LockstepSession::take_sample() {
         }
         _dry = false;
     }
-    return clean_received(_inbox.take(g._sim_frame, owner), g.current_player_index(), owner);
+    return clean_received(_inbox.take(g.state().sim_frame, owner), g.current_player_index(), owner);
 }
 
 nlohmann::json LockstepSession::clean_received(nlohmann::json sample, int seat, int64_t peer) const {
@@ -90,8 +90,8 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
     std::shared_ptr<SeatPlayer> bot;
     for (const auto& [s, b] : g.ports().seat_players)
         if (s == seat) bot = b;
-    const bool person = seat == g.local_player_id && !bot;
-    if (g.game_over || g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE) {
+    const bool person = seat == g.local_seat() && !bot;
+    if (g.state().game_over || g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE) {
         // Bots and taken-over seats send idle samples while the world plays out.
         sample = (person && g.ports().local_sample) ? g.ports().local_sample(g) : idle_sample_json();
     } else if (bot) {
@@ -107,7 +107,7 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
     sample = clean_received(std::move(sample), seat, g._my_peer());
     if (g.ports().connection->is_server()) _host_away_rules(sample);
     for (int s : g.take_resign_requests())
-        if (s >= 0 && s < g.seat_count() && !g.resigned[static_cast<size_t>(s)])
+        if (s >= 0 && s < g.seat_count() && !g.state().resigned[static_cast<size_t>(s)])
             add_command(sample, "resign", nlohmann::json::array({s}));
     if (g._skippable(sample)) {
         flush(true);
@@ -115,19 +115,19 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
         g.hold().note_why("idle");
         return std::nullopt;
     }
-    _outbox.add(g._sim_frame, sample, [&g]() { return g.wall_now(); });
+    _outbox.add(g.state().sim_frame, sample, [&g]() { return g.wall_now(); });
     return sample;
 }
 
 void LockstepSession::_host_away_rules(nlohmann::json& sample) {
     Game& g = _game;
     const int seat = g.current_player_index();
-    if (!g.seating().taken_over(seat) || g.game_over) return;
+    if (!g.seating().taken_over(seat) || g.state().game_over) return;
     if (g.turn_phase() != TurnPhase::MOVE && g.turn_phase() != TurnPhase::AIM) return;
     const std::optional<double> away = g.seating().away_since(seat);
     if (!away) return;
     const double gone_s = g.wall_now() - *away / 1000.0;
-    if (gone_s > g.rejoin_grace_s) {
+    if (gone_s > _rejoin_grace) {
         Log::info("Player ", seat + 1, " did not come back in time: forfeit");
         sample = idle_sample_json();
         add_command(sample, "forfeit", nlohmann::json::array({seat}));
@@ -153,18 +153,18 @@ std::optional<int64_t> LockstepSession::_latest_from() const {
     // bounded (a joining watcher hears batches before it knows the tick).
     const Game& g = _game;
     if (!g.ports().connection->is_server()) return std::nullopt;
-    return std::max<int64_t>(g._sim_frame, g.spectating().catch_up_ticks()) + Game::NET_WINDOW;
+    return std::max<int64_t>(g.state().sim_frame, g.spectating().catch_up_ticks()) + Game::NET_WINDOW;
 }
 
 void LockstepSession::accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay) {
     Game& g = _game;
-    if (!_inbox.accept(peer, from, runs, hash, g._sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
+    if (!_inbox.accept(peer, from, runs, hash, g.state().sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
     if (relay) g.ports().connection->send_call(-peer, "net_runs_from", nlohmann::json::array({peer, from, runs, hash}));
 }
 
 void LockstepSession::accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay) {
     Game& g = _game;
-    if (!_inbox.accept_idle(peer, from, to, hash, g._sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
+    if (!_inbox.accept_idle(peer, from, to, hash, g.state().sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
     if (relay) g.ports().connection->send_call(-peer, "net_idle_from", nlohmann::json::array({peer, from, to, hash}));
 }
 

@@ -73,6 +73,11 @@ public:
     LockstepInbox& inbox() { return _inbox; }
     const LockstepOutbox& outbox() const { return _outbox; }
 
+    // Seconds the host lets a taken-over seat's person come back before it forfeits.
+    static constexpr double REJOIN_GRACE = 180.0;
+    double rejoin_grace() const { return _rejoin_grace; }
+    void set_rejoin_grace(double seconds) { _rejoin_grace = seconds; }
+
 private:
     std::optional<nlohmann::json> _own_sample();
     void _host_away_rules(nlohmann::json& sample);
@@ -88,6 +93,7 @@ private:
     double _barrier_since = -1.0;
     bool _gave_up = false;
     bool _go = false;
+    double _rejoin_grace = REJOIN_GRACE;
 };
 
 }  // namespace qel

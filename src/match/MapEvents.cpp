@@ -57,7 +57,7 @@ struct MapEvents::LiveFlock : RavenFlockHost {
     int* pending = nullptr;
     std::string name = "RavenFlock";
     void drop_bomb(EventPoint at, EventPoint velocity) override {
-        if (!game || !combat || game->game_over) return;
+        if (!game || !combat || game->state().game_over) return;
         const Point2 v{velocity.x, velocity.y};
         const Point2 from{at.x, at.y};
         if (MapEventShots::projectile(*combat, bomb, owner, seat, from, Point2{0.0, 1.0}, 1.0, &v) && bomb)
@@ -115,8 +115,8 @@ std::vector<StrikeForecast> MapEvents::next_strikes(const Game& g) const {
     o.turn_number = g.turns().number();
     o.current_seat = g.turns().seat();
     for (int s = 0; s < g.seat_count(); ++s) o.dead.push_back(g.player_dead(s));
-    o.team_mode = g.team_mode;
-    o.teams = g.player_teams;
+    o.team_mode = g.state().team_mode;
+    o.teams = g.state().player_teams;
     o.last_of_side[0] = g.turn_order().last_of_side(0);
     o.last_of_side[1] = g.turn_order().last_of_side(1);
     const PixelTerrain* t = g.pixel_terrain();
@@ -293,7 +293,7 @@ void MapEvents::tick(Game& g, Combat& c) {
     std::erase_if(_volcanos, [](const std::unique_ptr<LiveVolcano>& l) { return l->v.expired; });
     for (auto& f : _flocks) f->flock.step(*f);
     std::erase_if(_flocks, [](const std::unique_ptr<LiveFlock>& f) { return f->flock.gone(); });
-    _throws.tick(c, g.game_over);
+    _throws.tick(c, g.state().game_over);
 }
 
 std::vector<int64_t> MapEvents::hash_entries() const {

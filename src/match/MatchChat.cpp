@@ -60,10 +60,9 @@ std::string MatchChat::_sender_name(int64_t sender) const {
     const Game& g = _game;
     const int64_t mine = g._my_peer();
     if (sender == 0 || (g.online && sender == mine)) {
-        if (!g.watching && g.local_player_id >= 0 && g.local_player_id < g.seat_count())
-            return g.player_name(g.local_player_id);
+        if (!g.watching && g.local_seat() >= 0 && g.local_seat() < g.seat_count()) return g.player_name(g.local_seat());
         const std::string name = g.ports().connection ? g.ports().connection->local_name() : std::string();
-        return name.empty() ? g.player_name(std::max(0, g.local_player_id)) : name;
+        return name.empty() ? g.player_name(std::max(0, g.local_seat())) : name;
     }
     for (const auto& [seat, peer] : g.seating().peers())
         if (peer == sender && seat >= 0 && seat < g.seat_count()) return g.player_name(seat);

@@ -55,8 +55,8 @@ void GameCombat::_show_volcano_puffs() {
 }
 
 int GameCombat::_side_of(int seat) const {
-    if (_game.team_mode && seat >= 0 && seat < static_cast<int>(_game.player_teams.size()))
-        return _game.player_teams[static_cast<size_t>(seat)];
+    if (_game.state().team_mode && seat >= 0 && seat < static_cast<int>(_game.state().player_teams.size()))
+        return _game.state().player_teams[static_cast<size_t>(seat)];
     return seat;
 }
 
@@ -112,12 +112,12 @@ void MatchCombat::add_shot_steppers(Game& g) {
 
 UnitMatch& MatchCombat::unit_match() { return _game; }
 MinionHost& MatchCombat::minion_host() { return _game; }
-const std::vector<Creature*>& MatchCombat::creature_list() const { return _game.creatures; }
+const std::vector<Creature*>& MatchCombat::creature_list() const { return _game.state().creatures; }
 
 void MatchCombat::remove_creature(Creature& c) {
-    auto it = std::find(_game.creatures.begin(), _game.creatures.end(), &c);
-    if (it == _game.creatures.end()) return;
-    _game.creatures.erase(it);
+    auto it = std::find(_game.state().creatures.begin(), _game.state().creatures.end(), &c);
+    if (it == _game.state().creatures.end()) return;
+    _game.state().creatures.erase(it);
     if (c.rider()) c.dismount_rider();
     c.dismount();
     c.release_mover();
@@ -181,13 +181,13 @@ void MatchCombat::_tick_damage_piles(Game& g) {
 }
 
 void MatchCombat::_resign(Game& g, int seat) {
-    if (seat < 0 || seat >= g.seat_count() || g.game_over) return;
-    if (g.resigned[static_cast<size_t>(seat)] || g.player_dead(seat)) return;
-    g.resigned[static_cast<size_t>(seat)] = true;
+    if (seat < 0 || seat >= g.seat_count() || g.state().game_over) return;
+    if (g.state().resigned[static_cast<size_t>(seat)] || g.player_dead(seat)) return;
+    g.state().resigned[static_cast<size_t>(seat)] = true;
     Log::info("Seat ", seat, " resigned");
     g._check_win_condition(true);
     // A flight under way runs to its end.
-    if (!g.game_over && seat == g.turns().seat()) g.turns().skip();
+    if (!g.state().game_over && seat == g.turns().seat()) g.turns().skip();
 }
 
 void MatchCombat::_spawn_single_projectile(Game& g, const Spell& spell, Vec2 start, Vec2 direction, double power,
@@ -226,7 +226,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
             g.set_click_mode(Game::NO_MODE);
             if (Player* p = g.player(seat)) p->summon_radius = 0.0;
             g.turns().set_phase(TurnPhase::FIRE);
-            if (g.spell_panel && g.current_spell()) g.spell_panel->use_charge(g.current_spell());
+            if (g.state().spell_panel && g.current_spell()) g.state().spell_panel->use_charge(g.current_spell());
             _combat->_execute_summon_placement(seat, unit, Point2::of(at));
             return true;
         }
@@ -263,7 +263,7 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     const SpellPtr spell = g.picked_spell();
     // A targeted move is logged once it is made.
     if (spell && !spell->teleport_enabled) _combat->_ach_cast(seat, *spell);
-    if (spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
+    if (spell && g.state().spell_panel) g.state().spell_panel->use_charge(spell.get());
     // The Gate's health cost is taken by its move.
     _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);
     // Every cast sounds where its shots start; a targeted move sounds once it is made.

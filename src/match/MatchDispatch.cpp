@@ -220,7 +220,7 @@ void MatchCombat::_remember_cast(int seat, const Spell* spell, Vec2 direction, d
 
 void MatchCombat::_remove_fallen_seat_pieces(Game& g, int seat) {
     std::vector<Creature*> owned;
-    for (Creature* c : g.creatures)
+    for (Creature* c : g.state().creatures)
         if (c && c->owner_player_index == seat) owned.push_back(c);
     for (Creature* c : owned) {
         _combat->_death_sound(*c);

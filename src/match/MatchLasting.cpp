@@ -61,8 +61,8 @@ private:
 
 SmokeCombat& GameCombat::_smoke() {
     // Sides follow the match's seating (team play may be set after start-up).
-    smoke.team_mode = _game.team_mode;
-    smoke.teams = _game.player_teams;
+    smoke.team_mode = _game.state().team_mode;
+    smoke.teams = _game.state().player_teams;
     return smoke;
 }
 
@@ -209,8 +209,8 @@ void MatchCombat::_remember_view(Game& g) {
     std::vector<int> bots;
     for (int s = 0; s < g.seat_count(); ++s)
         if (g.is_bot(s)) bots.push_back(s);
-    _combat->smoke.team_mode = g.team_mode;
-    _combat->smoke.teams = g.player_teams;
+    _combat->smoke.team_mode = g.state().team_mode;
+    _combat->smoke.teams = g.state().player_teams;
     SmokeBooks::remember(match_serial, _combat->smoke.scene(), bots);
 }
 
@@ -230,7 +230,7 @@ void MatchCombat::_update_seed_preview(Game& g) {
     // Placing lasts as long as the planting mode is open.
     TreeSeeds& seeds = _combat->seeds;
     seeds._seed_placing = g.click_mode() == Game::SEED && g.turn_phase() == TurnPhase::AIM;
-    seed_preview = seeds.preview_at(g.current_spell(), Point2::of(g.view_pointer), g.turn_is_private());
+    seed_preview = seeds.preview_at(g.current_spell(), Point2::of(g.view_pointer()), g.turn_is_private());
 }
 
 bool MatchCombat::is_cooling_down(const Game& g, int seat, const Spell& spell) const {
@@ -277,7 +277,7 @@ bool MatchCombat::_cast_flight(Game& g, int seat) {
         return true;
     }
     // Charged before the bar turns Flight into Cancel Flight.
-    if (g.spell_panel) g.spell_panel->use_charge(spell.get());
+    if (g.state().spell_panel) g.state().spell_panel->use_charge(spell.get());
     _combat->special._cast_flight(seat, UnitRef(p), spell);
     return true;
 }
@@ -295,7 +295,7 @@ bool MatchCombat::_seed_click(Game& g, Vec2 at) {
     g.set_click_mode(Game::NO_MODE);
     g.turns().set_phase(TurnPhase::FIRE);
     // The charge is the bar's; the planting starts the cooldown and the resolve.
-    if (g.spell_panel) g.spell_panel->use_charge(spell.get());
+    if (g.state().spell_panel) g.state().spell_panel->use_charge(spell.get());
     _combat->seeds._seed_placing = true;
     if (!_combat->seeds._place_seed_creature(seat, Point2::of(at), spell)) {
         Log::warn("The seed of ", spell->spell_name, " could not be planted");

@@ -50,7 +50,7 @@ bool MatchCombat::_click_targeted(Game& g, Vec2 at) {
     const bool closed = t.click(Point2::of(at));
     if (!closed) return false;
     // Paid once the move happened (the seat is unchanged within the click).
-    if (unpaid && !t._teleport_unpaid && spell && g.spell_panel) g.spell_panel->use_charge(spell.get());
+    if (unpaid && !t._teleport_unpaid && spell && g.state().spell_panel) g.state().spell_panel->use_charge(spell.get());
     return true;
 }
 
@@ -60,7 +60,7 @@ bool MatchCombat::_click_wall(Game& g, Vec2 at) {
     const int seat = g.current_player_index();
     if (Player* p = unit.player()) p->summon_radius = 0.0;
     g.turns().set_phase(TurnPhase::FIRE);
-    if (g.spell_panel && g.current_spell()) g.spell_panel->use_charge(g.current_spell());
+    if (g.state().spell_panel && g.current_spell()) g.state().spell_panel->use_charge(g.current_spell());
     _combat->_execute_wall_placement(seat, unit, Point2::of(at));
     return true;
 }
@@ -77,7 +77,7 @@ bool MatchCombat::_click_tower(Game& g, Vec2 at) {
 void MatchCombat::_execute_tower_placement(Game& g, int seat, Player& p, const SpellPtr& spell) {
     // 1.
     _combat->_ach_cast(seat, *spell);
-    if (g.spell_panel) g.spell_panel->use_charge(spell.get());
+    if (g.state().spell_panel) g.state().spell_panel->use_charge(spell.get());
     if (spell->cooldown_turns > 0) _combat->_set_cooldown(seat, *spell);
     _combat->_cast_sound(Point2::of(p.position), *spell);
     // 2.
@@ -140,7 +140,7 @@ bool MatchCombat::_route_placement(Game& g, int row, int seat) {
             g.set_click_mode(Game::TARGETED);
             g.turns().set_phase(TurnPhase::FIRE);
             g._update_hud();
-            g.phase_label = TELEPORT_LABEL;
+            g.set_phase_label(TELEPORT_LABEL);
             return true;
         case 17: _combat->placements._handle_imp_destruction(seat); return true;
         case 18: _combat->placements._handle_portal_placement(seat, unit); return true;

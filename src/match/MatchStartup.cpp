@@ -89,11 +89,11 @@ Sequence MatchStartup::run() {
     g.startup_step = 5;
     g._load_player_loadout();
     if (g.input_replay_active) {
-        g._staff_flags.clear();
+        g.state().staff_flags.clear();
         if (g._input_replay_data.contains("staff") && g._input_replay_data["staff"].is_array())
             for (const auto& f : g._input_replay_data["staff"])
-                g._staff_flags.push_back(GameSettings::to_flag(f, false));
-        if (g._staff_flags.empty()) g._staff_flags.push_back(false);
+                g.state().staff_flags.push_back(GameSettings::to_flag(f, false));
+        if (g.state().staff_flags.empty()) g.state().staff_flags.push_back(false);
         // The seats' recorded books (computer players bring their own).
         if (g._input_replay_data.contains("loadouts") && g._input_replay_data["loadouts"].is_array()) {
             std::vector<std::vector<int64_t>> lists;
@@ -326,7 +326,7 @@ Sequence MatchStartup::run() {
     g._spawn_players();
     if (g.online && !g.watching) g._remember_seats();
     if (const auto make = g.rules().practice_make; !g.online && !g.watching && !g.replaying && make)
-        g.practice = make(g);
+        g._practice = make(g);
     // 26-28. Reticles, HUD, touch controls and chat are the screen's own.
     g.startup_step = 28;
     // 29. The tick loop may run.

@@ -102,7 +102,7 @@ nlohmann::json Spectating::snapshot(bool with_terrain) const {
     }
     snap["players"] = std::move(players_out);
     nlohmann::json creatures_out = nlohmann::json::array();
-    for (const Creature* c : g.creatures) {
+    for (const Creature* c : g.state().creatures) {
         // Only minions of a content record can be made again from the snapshot.
         if (!c || !c->summon_spell || c->summon_spell->resource_path.empty()) continue;
         creatures_out.push_back({{"spell", c->summon_spell->resource_path},
@@ -132,7 +132,7 @@ void Spectating::send_snapshot(int64_t peer) {
     for (int s = 0; s < g.seat_count(); ++s) staff.push_back(g.is_staff(s));
     nlohmann::json settings = g.game_settings_record.is_object() ? g.game_settings_record : nlohmann::json::object();
     settings.erase("password");
-    nlohmann::json lockstep = {{"sim_seed", g.sim_seed}, {"log_runs", InputLog::_rle(g.input_log)},
+    nlohmann::json lockstep = {{"sim_seed", g.sim_seed}, {"log_runs", InputLog::_rle(g.play_log().input_log())},
                                {"pending", pending},     {"loadouts", loadouts},
                                {"staff", staff},         {"settings", settings}};
     g.seating().write_owners(lockstep);
@@ -177,10 +177,10 @@ void Spectating::apply_start(const nlohmann::json& snapshot) {
         }
     g.seating().set_peers(std::move(peers));
     g.seating().set_watch_names(std::move(names));
-    g._staff_flags.clear();
+    g.state().staff_flags.clear();
     if (ls.contains("staff") && ls["staff"].is_array())
-        for (const auto& f : ls["staff"]) g._staff_flags.push_back(f.is_boolean() && f.get<bool>());
-    if (g._staff_flags.empty()) g._staff_flags.push_back(false);
+        for (const auto& f : ls["staff"]) g.state().staff_flags.push_back(f.is_boolean() && f.get<bool>());
+    if (g.state().staff_flags.empty()) g.state().staff_flags.push_back(false);
     std::vector<std::vector<int64_t>> lists;
     if (ls.contains("loadouts") && ls["loadouts"].is_array())
         for (const auto& l : ls["loadouts"]) {

@@ -13,7 +13,7 @@ namespace qel {
 int64_t StateHasher::light(const Game& g) {
     DetHasher h;
     h.begin_list().add_int(g.turns().seat()).add_int(g.turns().number()).add_int(static_cast<int>(g.turns().phase()));
-    for (const Player* p : g.players) {
+    for (const Player* p : g.state().players) {
         if (!p || !p->mover) continue;
         h.begin_list()
             .add_int(MoverBits::x16(p->mover->pos_x))
@@ -21,7 +21,7 @@ int64_t StateHasher::light(const Game& g) {
             .add_int(p->hp)
             .end_list();
     }
-    for (const Creature* c : g.creatures) {
+    for (const Creature* c : g.state().creatures) {
         if (!c || !c->mover) continue;
         h.begin_list()
             .add_int(MoverBits::x16(c->mover->pos_x))
@@ -37,14 +37,14 @@ int64_t StateHasher::full(const Game& g) {
     const auto bits = MoverBits::bits;
     DetHasher h;
     h.begin_list();
-    h.add_int(g._sim_frame)
+    h.add_int(g.state().sim_frame)
         .add_int(g.turns().number())
         .add_int(g.turns().seat())
         .add_int(static_cast<int>(g.turns().phase()));
     h.add_int(g.turns().rounds_completed());
     h.begin_list();
-    for (size_t s = 0; s < g.players.size(); ++s) {
-        const Player* p = g.players[s];
+    for (size_t s = 0; s < g.state().players.size(); ++s) {
+        const Player* p = g.state().players[s];
         h.begin_list();
         if (p && p->mover) MoverBits::add_mover(h, *p->mover);
         if (p) h.add_int(p->hp).add_int(p->MAX_HP).add_int(p->shield_hp).add_int(p->tower_hp);
@@ -52,14 +52,14 @@ int64_t StateHasher::full(const Game& g) {
         h.end_list();
     }
     h.end_list().begin_list();
-    for (const Creature* c : g.creatures) {
+    for (const Creature* c : g.state().creatures) {
         h.begin_list();
         if (c && c->mover) MoverBits::add_mover(h, *c->mover);
         if (c) h.add_int(c->creature_hp).add_int(c->owner_player_index);
         h.end_list();
     }
     h.end_list().begin_list();
-    for (const SpellbookPanel* panel : g.spellbook_panels) {
+    for (const SpellbookPanel* panel : g.state().spellbook_panels) {
         h.begin_list().add_int(static_cast<int64_t>(panel->charges_remaining.size()));
         for (int c : panel->charges_remaining) h.add_int(c);
         h.end_list();
@@ -76,7 +76,7 @@ int64_t StateHasher::full(const Game& g) {
     h.add_int(bits(g.turns().resolve_timer()))
         .add_int(bits(g.turns().resolve_held()))
         .add_int(bits(g.turns().opening_held()));
-    h.add_int(bits(g._seq_fire_tick_accum)).add_int(g._seq_fire_remaining);
+    h.add_int(bits(g.state().seq_fire_tick_accum)).add_int(g.state().seq_fire_remaining);
     if (const PixelTerrain* t = g.pixel_terrain(); t && t->terrain_image) h.add_bytes(t->terrain_image->bytes());
     else h.add_bytes(std::string_view());
     // The lasting tables join only where a combat side keeps them.
@@ -92,12 +92,12 @@ int64_t StateHasher::full(const Game& g) {
 int64_t StateHasher::rest(const Game& g) {
     DetHasher h;
     h.begin_list().add_int(static_cast<int>(g.turns().phase())).add_int(g.turns().seat());
-    for (const Player* p : g.players) {
+    for (const Player* p : g.state().players) {
         if (!p) continue;
         if (p->mover) MoverBits::add_mover(h, *p->mover);
         h.add_int(p->hp);
     }
-    for (const Creature* c : g.creatures) {
+    for (const Creature* c : g.state().creatures) {
         if (!c) continue;
         if (c->mover) MoverBits::add_mover(h, *c->mover);
         h.add_int(c->creature_hp);

@@ -59,14 +59,14 @@ void TickTrace::record(const Game& g) {
     auto sep = [&]() {
         if (!units.empty()) units += ' ';
     };
-    for (const Player* p : g.players) {
+    for (const Player* p : g.state().players) {
         if (!p || !p->mover) continue;
         sep();
         const PixelMover& m = *p->mover;
         if (_exact) units += hex(m.pos_x) + hex(m.pos_y) + hex(m.vel_x) + hex(m.vel_y);
         else units += std::to_string(x16(m.pos_x)) + "," + std::to_string(x16(m.pos_y)) + "," + std::to_string(p->hp);
     }
-    for (const Creature* c : g.creatures) {
+    for (const Creature* c : g.state().creatures) {
         if (!c || !c->mover) continue;
         sep();
         const PixelMover& m = *c->mover;
@@ -83,11 +83,11 @@ void TickTrace::record(const Game& g) {
     }
     char head[96];
     if (_exact) {
-        std::snprintf(head, sizeof head, "%" PRId64 " ph%d cur%d | ", g._sim_frame, static_cast<int>(g.turns().phase()),
-                      g.turns().seat());
+        std::snprintf(head, sizeof head, "%" PRId64 " ph%d cur%d | ", g.state().sim_frame,
+                      static_cast<int>(g.turns().phase()), g.turns().seat());
         _write(head + units + " | " + shot_text);
     } else {
-        std::snprintf(head, sizeof head, "%" PRId64 " ph%d cur%d turn%d | ", g._sim_frame,
+        std::snprintf(head, sizeof head, "%" PRId64 " ph%d cur%d turn%d | ", g.state().sim_frame,
                       static_cast<int>(g.turns().phase()), g.turns().seat(), g.turns().number());
         _write(head + units + " | " + std::to_string(shots.size()) + ": " + shot_text);
     }

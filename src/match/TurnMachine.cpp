@@ -24,12 +24,12 @@ void TurnMachine::_auto_select_gate_later() {
 
 void TurnMachine::open() {
     Game& g = _game;
-    if (g.game_over) return;
+    if (g.state().game_over) return;
     const bool practice = GameSettings::flag_of(g.game_settings_record, "sandbox", false) ||
                           GameSettings::has(g.game_settings_record, "tutorial");
     if (g.round_limit > 0 && !practice && round() >= g.round_limit) {
-        g.game_over = true;
-        g.game_winner = -1;
+        g.state().game_over = true;
+        g.state().game_winner = -1;
         g.turn_clock().stop();
         Log::info("Round ", g.round_limit, " is over and nobody has won: a draw");
         g._tally(TallyMatchEnded{-1, g._units_moment()});
@@ -53,7 +53,7 @@ void TurnMachine::open() {
     for (int s = 0; s < g.seat_count(); ++s) healths.push_back(g.player_dead(s) ? 0 : g.player(s)->hp);
     g._tally(TallyTurnOpened{seat, _number, std::move(healths), g._units_moment()});
     if (g.player_dead(seat)) {
-        if (g.practice && g.practice->fallen_turn(g, seat)) return;
+        if (g.practice() && g.practice()->fallen_turn(g, seat)) return;
         hand_over();
         return;
     }
@@ -94,7 +94,7 @@ bool TurnMachine::_opening_holds(double delta) {
 void TurnMachine::give_control() {
     Game& g = _game;
     g._check_win_condition(true);
-    if (g.game_over) return;
+    if (g.state().game_over) return;
     const int seat = _seat;
     if (g.player_dead(seat)) {
         hand_over();
@@ -106,7 +106,7 @@ void TurnMachine::give_control() {
     g.select_creature(nullptr);
     Player* p = g.player(seat);
     if (p) p->set_stunned(false);
-    for (Creature* c : g.creatures)
+    for (Creature* c : g.state().creatures)
         if (c && c->owner_player_index == seat) c->set_stunned(false);
     g._activate_spellbook_for_player(seat);
     if (p) p->start_turn();
@@ -145,12 +145,12 @@ bool TurnMachine::_any_unit_busy() {
     // they had at their last look.
     Game& g = _game;
     for (int s = 0; s < g.seat_count(); ++s) {
-        Player* p = g.players[static_cast<size_t>(s)];
+        Player* p = g.state().players[static_cast<size_t>(s)];
         if (!p || g.player_dead(s)) continue;
         if (_unit_busy(p, p->mover.get(), p->sinking, p->sunk, p->is_mounted, p->_flight_ends_at_rest, p->position))
             return true;
     }
-    for (Creature* c : g.creatures) {
+    for (Creature* c : g.state().creatures) {
         if (!c) continue;
         if (_unit_busy(c, c->mover.get(), c->sinking, false, c->is_mounted, false, c->position)) return true;
     }
@@ -163,7 +163,7 @@ void TurnMachine::fire_step(bool shots_alive) {
     Game& g = _game;
     bool alive = shots_alive;
     if (!alive && _opening) alive = _opening_holds(Game::TICK_DELTA);
-    if (!alive && g.practice && g.practice->holds_fire()) alive = true;
+    if (!alive && g.practice() && g.practice()->holds_fire()) alive = true;
     if (alive) return;
     if (_opening) {
         _opening = false;
@@ -225,7 +225,7 @@ void TurnMachine::start_resolve_keeping_turn() {
 
 void TurnMachine::skip() {
     const Game& g = _game;
-    if (!g.game_started || g.game_over || g.replaying) return;
+    if (!g.game_started || g.state().game_over || g.replaying) return;
     if (_phase != TurnPhase::MOVE && _phase != TurnPhase::AIM) return;
     end_now();
 }
@@ -235,7 +235,7 @@ void TurnMachine::end_now() {
     g.set_click_mode(Game::NO_MODE);
     g.ports().services->clear_arrow_target(g);
     g.set_picked_spell(nullptr);
-    if (g.spell_panel) g.spell_panel->deselect();
+    if (g.state().spell_panel) g.state().spell_panel->deselect();
     if (Player* p = g._get_active_entity()) {
         p->summon_radius = 0.0;
         p->tower_preview_width = p->tower_preview_height = 0;
@@ -266,12 +266,12 @@ void TurnMachine::on_wendrel_sunk(int seat) {
 
 void TurnMachine::hand_over() {
     Game& g = _game;
-    if (g.game_over) return;
+    if (g.state().game_over) return;
     g._check_win_condition(true);
-    if (g.game_over) return;
+    if (g.state().game_over) return;
     bool any_resigned = false;
     for (int s = 0; s < g.seat_count(); ++s) {
-        if (!g.resigned[static_cast<size_t>(s)] || g.player_dead(s)) continue;
+        if (!g.state().resigned[static_cast<size_t>(s)] || g.player_dead(s)) continue;
         Player* p = g.player(s);
         p->hp = 0;
         p->hp_changed.emit(0, p->MAX_HP);
@@ -279,7 +279,7 @@ void TurnMachine::hand_over() {
     }
     if (any_resigned) {
         g._check_win_condition(false);
-        if (g.game_over) return;
+        if (g.state().game_over) return;
     }
     const int s = _seat;
     if (Creature* c = g.selected_creature()) c->end_turn();
@@ -292,9 +292,9 @@ void TurnMachine::hand_over() {
     g.ports().services->_tick_cooldowns(g, s);
     g.ports().services->_tick_persistent_effects(g);
     ++_number;
-    PracticeRules* practice = g.practice;
+    PracticeRules* practice = g.practice();
     const TurnOrder::Handover handover = _order.after(
-        s, g.seat_count(), g.team_mode, g.player_teams, [&g](int k) { return !g.player_dead(k); },
+        s, g.seat_count(), g.state().team_mode, g.state().player_teams, [&g](int k) { return !g.player_dead(k); },
         [&g, practice](int k) { return practice ? practice->seat_plays(g, k, !g.player_dead(k)) : !g.player_dead(k); });
     _number += handover.passed;
     if (handover.new_round) ++_rounds_completed;

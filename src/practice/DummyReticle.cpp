@@ -35,7 +35,7 @@ void DummyReticle::advance(double seconds) {
 
 int DummyReticle::wobble() const { return std::abs((p % 32) - 16); }
 
-Vec2 DummyReticle::pointer() const { return pointer_override ? *pointer_override : _game.view_pointer; }
+Vec2 DummyReticle::pointer() const { return pointer_override ? *pointer_override : _game.view_pointer(); }
 
 int DummyReticle::unit_size() const {
     const Player* d = _game.player(Sandbox::DUMMY);

@@ -44,8 +44,8 @@ PracticeOverlay::PracticeOverlay(Game& game) : CanvasItem("PracticeOverlay"), _g
     set_process_mode(ProcessMode::ALWAYS);
 }
 
-Tutorial* PracticeOverlay::tutorial() const { return dynamic_cast<Tutorial*>(_game.practice); }
-Sandbox* PracticeOverlay::sandbox() const { return dynamic_cast<Sandbox*>(_game.practice); }
+Tutorial* PracticeOverlay::tutorial() const { return dynamic_cast<Tutorial*>(_game.practice()); }
+Sandbox* PracticeOverlay::sandbox() const { return dynamic_cast<Sandbox*>(_game.practice()); }
 
 Rect2 PracticeOverlay::note_rect() const {
     if (!_note) return Rect2{_viewport.x / 2.0f, NOTE_TOP, 0.0f, 0.0f};
@@ -296,7 +296,7 @@ bool PracticeOverlay::handle(InputEvent& e) {
     }
     if (!m || !m->pressed) return false;
     if (s->placing) {
-        const Vec2 at = _game.view_pointer;
+        const Vec2 at = _game.view_pointer();
         if (m->button == MouseButton::RIGHT) s->cancel_placing();
         else if (m->button == MouseButton::LEFT) s->place_dummy(_game, at);
         e.consume();

@@ -98,7 +98,7 @@ void Sandbox::tick(Game& g) {
     }
     if (Combat* combat = combat_of(g)) combat->seat_tables.clear_cooldowns();
     if (g.turns().phase() == TurnPhase::MOVE) {
-        for (SpellbookPanel* panel : g.spellbook_panels)
+        for (SpellbookPanel* panel : g.state().spellbook_panels)
             if (panel) panel->reset_charges();
         for (int s = 0; s < g.seat_count(); ++s) {
             if (s == DUMMY && removed) continue;

@@ -16,7 +16,7 @@ void TargetDrawer::on_process(double delta) {
 }
 
 void TargetDrawer::on_draw(CanvasCommandList& c) {
-    for (const Creature* m : _game.creatures) {
+    for (const Creature* m : _game.state().creatures) {
         if (!m || m->is_being_freed() || m->hp() <= 0) continue;
         const auto* view = dynamic_cast<const TargetView*>(m->find_child(TargetView::NODE_NAME));
         if (!view || !view->shown) continue;

@@ -131,21 +131,21 @@ std::string Tutorial::end_title() const {
 
 int Tutorial::targets_left(const Game& g) const {
     int n = 0;
-    for (const Creature* c : g.creatures)
+    for (const Creature* c : g.state().creatures)
         if (living(c) && c->creature_type_id == TARGET_STATE) ++n;
     return n;
 }
 
 int Tutorial::imps(const Game& g) const {
     int n = 0;
-    for (const Creature* c : g.creatures)
+    for (const Creature* c : g.state().creatures)
         if (living(c) && c->creature_type_id == IMP_STATE && c->owner_player_index == 0) ++n;
     return n;
 }
 
 int Tutorial::cyclopes_left(const Game& g) const {
     int n = 0;
-    for (const Creature* c : g.creatures)
+    for (const Creature* c : g.state().creatures)
         if (living(c) && c->creature_type_id == CYCLOPS_STATE && c->owner_player_index == 1) ++n;
     return n;
 }
@@ -197,10 +197,10 @@ int Tutorial::nearest_land(const Game& g, int x) {
 Creature* Tutorial::_field(Game& g, const SpellPtr& record, Vec2 at) {
     Combat* combat = combat_of(g);
     if (!combat || !record) return nullptr;
-    const size_t before = g.creatures.size();
+    const size_t before = g.state().creatures.size();
     g.set_picked_spell(record);
     combat->_spawn_creature(1, Point2::of(at), Point2{}, 0.0);
-    return g.creatures.size() > before ? g.creatures[before] : nullptr;
+    return g.state().creatures.size() > before ? g.state().creatures[before] : nullptr;
 }
 
 void Tutorial::_set_up(Game& g) {
@@ -281,7 +281,7 @@ void Tutorial::tick(Game& g) {
     // 1. Nothing runs out.
     if (Combat* combat = combat_of(g)) combat->seat_tables.clear_cooldowns();
     if (g.turns().phase() == TurnPhase::MOVE)
-        for (SpellbookPanel* panel : g.spellbook_panels)
+        for (SpellbookPanel* panel : g.state().spellbook_panels)
             if (panel) panel->reset_charges();
     // 2. The step machine.
     text = -1;
@@ -384,7 +384,7 @@ void Tutorial::enemy_turn(Game& g) {
     for (size_t i = 0; i < units.size(); ++i)
         if (unit_alive(static_cast<int>(i)) && units[i].get()->creature_type_id == CYCLOPS_STATE)
             alive.push_back(units[i].get());
-    for (Creature* c : g.creatures)
+    for (Creature* c : g.state().creatures)
         if (living(c) && c->creature_type_id == CYCLOPS_STATE && c->owner_player_index == 1 &&
             std::find(alive.begin(), alive.end(), c) == alive.end())
             alive.push_back(c);

@@ -57,13 +57,13 @@ std::vector<Node*> CameraDirector::_cam_units(const Game& game) {
         Player* p = game.player(s);
         if (!gone(p) && !game.player_dead(s)) out.push_back(p);
     }
-    for (Creature* c : game.creatures)
+    for (Creature* c : game.state().creatures)
         if (!gone(c) && c->creature_hp > 0) out.push_back(c);
     return out;
 }
 
 void CameraDirector::pick_camera_focus(Game& game, GameCamera& camera) {
-    if (!game.game_started || game.game_over) return;
+    if (!game.game_started || game.state().game_over) return;
     const std::vector<Node*> units = _cam_units(game);
     // Health pass, in every phase.
     Node* hit = nullptr;

@@ -187,7 +187,8 @@ std::string ClassicHud::timer_text(double seconds_left) {
 
 bool ClassicHud::timer_shown() const {
     // A match that is over has no turn to time, though its clock may still run.
-    return game && !game->game_over && game->turn_time_limit() > 0 && game->turn_clock().running() && _may_act();
+    return game && !game->state().game_over && game->turn_time_limit() > 0 && game->turn_clock().running() &&
+           _may_act();
 }
 
 // --- text and shapes -----------------------------------------------------------------------------

@@ -47,7 +47,7 @@ int ClassicHud::_familiar_level(int charge, int cap) {
 
 bool ClassicHud::_ghost() const {
     if (!game || !bar_locked) return false;
-    const int me = game->local_player_id;
+    const int me = game->local_seat();
     if (me < 0 || me >= game->seat_count()) return false;
     if (!game->turn_is_private() || game->is_bot(me)) return false;
     const Player* p = game->player(me);
@@ -56,7 +56,7 @@ bool ClassicHud::_ghost() const {
 
 int ClassicHud::_bar_player() const {
     if (!game) return -1;
-    return _ghost() ? game->local_player_id : game->current_player_index();
+    return _ghost() ? game->local_seat() : game->current_player_index();
 }
 
 Color ClassicHud::_bar_color() const {
@@ -67,10 +67,10 @@ Color ClassicHud::_bar_color() const {
 SpellbookPanel* ClassicHud::_panel() const {
     if (!game) return nullptr;
     if (_ghost()) {
-        const size_t me = static_cast<size_t>(game->local_player_id);
-        return me < game->spellbook_panels.size() ? game->spellbook_panels[me] : nullptr;
+        const size_t me = static_cast<size_t>(game->local_seat());
+        return me < game->state().spellbook_panels.size() ? game->state().spellbook_panels[me] : nullptr;
     }
-    return game->spell_panel;
+    return game->state().spell_panel;
 }
 
 int ClassicHud::_familiar_index() const {
@@ -174,8 +174,8 @@ bool ClassicHud::bar_open_for_picks() const {
     if (!game || !_panel() || _ghost()) return false;
     const bool local_turn = seams.local_input ? seams.local_input() : !game->is_bot(game->current_player_index());
     // The match shows the current panel while the seat may pick.
-    const bool visible = _panel() == game->spell_panel && _may_act();
-    const bool charging = seams.local_charge ? seams.local_charge() : game->_charging;
+    const bool visible = _panel() == game->state().spell_panel && _may_act();
+    const bool charging = seams.local_charge ? seams.local_charge() : game->charging();
     return (visible || game->pick_is_open()) && !charging && local_turn && _bar_shown();
 }
 

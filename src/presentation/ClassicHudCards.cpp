@@ -85,7 +85,7 @@ std::pair<int64_t, int64_t> ClassicHud::_unit_health(const Node* unit) const {
 std::string ClassicHud::_gone(int seat) const {
     if (!game || seat < 0) return "";
     const bool resigned =
-        static_cast<size_t>(seat) < game->resigned.size() && game->resigned[static_cast<size_t>(seat)];
+        static_cast<size_t>(seat) < game->state().resigned.size() && game->state().resigned[static_cast<size_t>(seat)];
     const bool left = game->seating().has_left(seat);
     if (resigned && left) return "resigned_left";
     if (resigned) return "resigned";
@@ -135,19 +135,19 @@ void ClassicHud::_layout_cards() {
     if (!game) return;
     int y = CARDS_Y;
     const int n = game->seat_count();
-    const bool duel = n <= 2 && !game->team_mode;
+    const bool duel = n <= 2 && !game->state().team_mode;
     std::vector<int> order;
-    const bool teams = game->team_mode && static_cast<int>(game->player_teams.size()) == n;
+    const bool teams = game->state().team_mode && static_cast<int>(game->state().player_teams.size()) == n;
     if (teams) {
         for (int team = 0; team < 2; ++team)
             for (int s = 0; s < n; ++s)
-                if (game->player_teams[static_cast<size_t>(s)] == team) order.push_back(s);
+                if (game->state().player_teams[static_cast<size_t>(s)] == team) order.push_back(s);
     } else {
         for (int s = 0; s < n; ++s) order.push_back(s);
     }
     bool gap_done = false;
     for (int s : order) {
-        if (teams && !gap_done && game->player_teams[static_cast<size_t>(s)] == 1) {
+        if (teams && !gap_done && game->state().player_teams[static_cast<size_t>(s)] == 1) {
             gap_done = true;
             _vs_y = y + 8;
             y += 20;
@@ -400,7 +400,7 @@ void ClassicHud::_draw_unit_labels(CanvasCommandList& c) const {
     std::vector<const Node*> units;
     for (int s = 0; s < game->seat_count(); ++s)
         if (!game->player_dead(s) && game->player(s)) units.push_back(game->player(s));
-    for (const Creature* m : game->creatures)
+    for (const Creature* m : game->state().creatures)
         if (m) units.push_back(m);
     const Water* water = game->water();
     const float k = _world_scale();
@@ -495,7 +495,7 @@ void ClassicHud::_track_splats(double delta) {
     std::vector<Node*> units;
     for (int s = 0; s < game->seat_count(); ++s)
         if (Player* p = game->player(s)) units.push_back(p);
-    for (Creature* m : game->creatures)
+    for (Creature* m : game->state().creatures)
         if (m && m->creature_type_id != PRACTICE_TARGET) units.push_back(m);
     std::vector<SeenUnit> now;
     for (Node* u : units) {

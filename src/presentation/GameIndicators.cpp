@@ -44,13 +44,13 @@ AimView GameIndicators::aim_view(const Game& g, const Combat& c) {
     v.state.aim_phase = g.turn_phase() == TurnPhase::AIM;
     v.state.hidden = g.turn_is_private();
     if (const auto* mc = dynamic_cast<const MatchCombat*>(g.ports().services.get())) v.phase = mc->reticle_phase();
-    v.pointer = {g.view_pointer.x, g.view_pointer.y};
+    v.pointer = {g.view_pointer().x, g.view_pointer().y};
     const UnitRef unit = acting(g);
     v.unit_active = unit.alive() && active(unit);
     if (v.unit_active) {
         v.body = body_of(unit);
         const Vec2 o = AimMeter::origin(v.body);
-        const Vec2 aim = g.aim_clamp(spell, Vec2{g.view_pointer.x - o.x, g.view_pointer.y - o.y});
+        const Vec2 aim = g.aim_clamp(spell, Vec2{g.view_pointer().x - o.x, g.view_pointer().y - o.y});
         v.aim = {aim.x, aim.y};
     }
     if (!c._arrow_target_pos.is_none()) v.homing_point = vec(c._arrow_target_pos);
@@ -66,7 +66,7 @@ SlabPreview::View GameIndicators::slab_view(const Game& g, const Combat& c) {
     v.turn_private = g.turn_is_private();
     v.targeting = c.targeting._teleport_active;
     v.targeting_spell = c.targeting._teleport_spell ? static_cast<int>(c.targeting._teleport_spell->spell_id) : -1;
-    v.pointer = {g.view_pointer.x, g.view_pointer.y};
+    v.pointer = {g.view_pointer().x, g.view_pointer().y};
     if (v.targeting && v.targeting_spell == SlabPreview::ROCK_SLAB_ID) {
         v.slab = c.placements._slab_image();
         v.spot_ok = [&c](Vector2 at) { return c.placements.slab_spot_ok(Point2{at.x, at.y}); };

@@ -22,7 +22,7 @@ Vector2 vec(Point2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)
 
 bool GameReticles::turn_is_private() const { return _game.turn_is_private(); }
 Vector2 GameReticles::view_pointer() const {
-    return {static_cast<float>(_game.view_pointer.x), static_cast<float>(_game.view_pointer.y)};
+    return {static_cast<float>(_game.view_pointer().x), static_cast<float>(_game.view_pointer().y)};
 }
 bool GameReticles::has_unit() const { return acting(_game).alive(); }
 Vector2 GameReticles::unit_position() const { return vec(acting(_game).position()); }

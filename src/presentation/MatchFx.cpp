@@ -131,7 +131,7 @@ void MatchFx::_play_sound(const SoundPtr& sound, Vector2 position, float pitch, 
     _sound->_play_sound(sound, position, pitch, gain);
 }
 
-std::int64_t MatchFx::fixed_frame() const { return _game._ticks_run; }
+std::int64_t MatchFx::fixed_frame() const { return _game.ticks_run(); }
 
 bool MatchFx::bot_turn(int seat) const { return _game.is_bot(seat); }
 

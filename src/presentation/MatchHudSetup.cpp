@@ -146,13 +146,13 @@ std::vector<SpellbookPanelWidget*> MatchHudSetup::spell_bars(Node& hud) {
 
 bool MatchHudSetup::_setup_spell_bars(Game& game, Node& hud) {
     bool added = false;
-    for (size_t i = _spell_bars; i < game.spellbook_panels.size(); ++i) {
-        if (SpellbookPanel* bar = game.spellbook_panels[i]) {
+    for (size_t i = _spell_bars; i < game.state().spellbook_panels.size(); ++i) {
+        if (SpellbookPanel* bar = game.state().spellbook_panels[i]) {
             hud.add(std::make_unique<SpellbookPanelWidget>(*bar));
             added = true;
         }
     }
-    _spell_bars = game.spellbook_panels.size();
+    _spell_bars = game.state().spellbook_panels.size();
     return added;
 }
 

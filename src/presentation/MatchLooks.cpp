@@ -129,7 +129,7 @@ void MatchLooks::_attach_familiars() {
 }
 
 void MatchLooks::_sync_minions(double dt) {
-    for (Creature* m : _game.creatures) {
+    for (Creature* m : _game.state().creatures) {
         if (!m) continue;
         const bool known =
             std::any_of(_minions.begin(), _minions.end(), [&](const MinionEntry& e) { return e.minion.get() == m; });
@@ -165,14 +165,14 @@ void MatchLooks::_sync_minions(double dt) {
     for (MinionEntry& e : _minions) {
         MinionLook* look = e.look.get();
         if (!look) continue;
-        const bool alive = e.minion.get() && std::find(_game.creatures.begin(), _game.creatures.end(),
-                                                       e.minion.get()) != _game.creatures.end();
+        const bool alive = e.minion.get() && std::find(_game.state().creatures.begin(), _game.state().creatures.end(),
+                                                       e.minion.get()) != _game.state().creatures.end();
         if (!alive) {
             look->stop_charge_sound();
             look->queue_free();
         } else {
             // The match is over: no minion charges any more.
-            if (_game.game_over) look->stop_charge_sound();
+            if (_game.state().game_over) look->stop_charge_sound();
             look->sync();
             look->advance(dt);
             faded(*look, _smoke ? _smoke->opacity_of(e.minion.get()) : 1.0);
@@ -183,8 +183,8 @@ void MatchLooks::_sync_minions(double dt) {
     _minions.erase(std::remove_if(_minions.begin(), _minions.end(),
                                   [this](const MinionEntry& e) {
                                       return !e.look.get() || e.look->is_being_freed() ||
-                                             std::find(_game.creatures.begin(), _game.creatures.end(),
-                                                       e.minion.get()) == _game.creatures.end();
+                                             std::find(_game.state().creatures.begin(), _game.state().creatures.end(),
+                                                       e.minion.get()) == _game.state().creatures.end();
                                   }),
                    _minions.end());
 }

@@ -168,19 +168,19 @@ std::vector<Minimap::Dot> Minimap::dots() const {
         d.dim = MinimapPicture::dim(colour);
         out.push_back(d);
     };
-    for (const Player* p : g.players) {
+    for (const Player* p : g.state().players) {
         if (!p) continue;
         const Vector2 at{static_cast<float>(p->position.x), static_cast<float>(p->position.y)};
         if (!MinimapPicture::on_map(at, arena, p->sinking, p->sunk)) continue;
         add(*p, p->aim_body(), p->player_color);
     }
-    for (const Creature* c : g.creatures) {
+    for (const Creature* c : g.state().creatures) {
         if (!c || c->creature_hp <= 0 || c->creature_type_id == CreatureTypes::PLANTED_TREE) continue;
         const Vector2 at{static_cast<float>(c->position.x), static_cast<float>(c->position.y)};
         if (!MinimapPicture::on_map(at, arena, c->sinking, false)) continue;
         const int owner = c->owner_player_index;
-        const Player* w = owner >= 0 && static_cast<std::size_t>(owner) < g.players.size()
-                              ? g.players[static_cast<std::size_t>(owner)]
+        const Player* w = owner >= 0 && static_cast<std::size_t>(owner) < g.state().players.size()
+                              ? g.state().players[static_cast<std::size_t>(owner)]
                               : nullptr;
         add(*c, c->aim_body(), w ? w->player_color : Color::white());
     }
@@ -191,7 +191,7 @@ std::vector<Minimap::Tree> Minimap::trees() const {
     std::vector<Tree> out;
     if (!game_node) return out;
     const Vector2 arena = map_size_px();
-    for (const Creature* c : game_node->creatures) {
+    for (const Creature* c : game_node->state().creatures) {
         if (!c || c->creature_hp <= 0 || c->creature_type_id != CreatureTypes::PLANTED_TREE) continue;
         const Vector2 at{static_cast<float>(c->position.x), static_cast<float>(c->position.y)};
         if (!MinimapPicture::on_map(at, arena, c->sinking, false)) continue;

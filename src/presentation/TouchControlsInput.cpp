@@ -202,13 +202,13 @@ bool fixed_strength(const Game& g) {
 }  // namespace
 
 bool TouchControls::slider_shown() const {
-    if (!_driving() || game->game_over || (menu_open && menu_open())) return false;
+    if (!_driving() || game->state().game_over || (menu_open && menu_open())) return false;
     if (game->is_bot(game->current_player_index())) return false;
     return plain_aim(*game) && !fixed_strength(*game);
 }
 
 bool TouchControls::click_cast() const {
-    if (!_driving() || game->game_over || (menu_open && menu_open())) return false;
+    if (!_driving() || game->state().game_over || (menu_open && menu_open())) return false;
     if (game->is_bot(game->current_player_index())) return false;
     return picking_point() || (plain_aim(*game) && fixed_strength(*game));
 }
@@ -230,7 +230,7 @@ bool TouchControls::flash_spell() const {
 bool TouchControls::shown(const std::string& id) const {
     if (!_started()) return false;
     if (id == "menu") return true;
-    if (game->game_over || !_driving()) return false;
+    if (game->state().game_over || !_driving()) return false;
     const bool slider = slider_shown(), click = click_cast();
     if (id == "cancel") return pick_open();
     if (id == "cast") return slider || click;
@@ -344,7 +344,7 @@ bool TouchControls::second_pass(InputEvent& event) {
         if (_touches.size() == 1) {
             _primary = finger;
             _lifted = false;
-            if (_driving() && !game->game_over && !(menu_open && menu_open()) && pick_open()) {
+            if (_driving() && !game->state().game_over && !(menu_open && menu_open()) && pick_open()) {
                 _mode = slider_shown() || click_cast() ? Mode::AIM : Mode::HOLD;
                 if (_mode == Mode::AIM && _retarget && arrow_spell()) _mode = Mode::TARGET;
                 _lifted = _mode == Mode::TARGET || (_mode == Mode::AIM && picking_point());
@@ -462,7 +462,7 @@ void TouchControls::frame() {
     }
     _was_slider = slider;
     _was_click_cast = click;
-    const bool far_applies = click && flash_spell() && _started() && !game->game_over && _driving();
+    const bool far_applies = click && flash_spell() && _started() && !game->state().game_over && _driving();
     if (_far && !far_applies) {
         _far = false;
         InputMap& map = input_map ? *input_map : InputMap::shared();

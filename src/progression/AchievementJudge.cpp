@@ -90,7 +90,8 @@ MatchFacts Achievements::facts_of(const Game& game) {
         seat.book.erase(std::unique(seat.book.begin(), seat.book.end()), seat.book.end());
         const Player* p = game.player(s);
         seat.dead = game.player_dead(s);
-        seat.resigned = s < static_cast<int>(game.resigned.size()) && game.resigned[static_cast<size_t>(s)];
+        seat.resigned =
+            s < static_cast<int>(game.state().resigned.size()) && game.state().resigned[static_cast<size_t>(s)];
         if (p) {
             seat.hp = seat.dead ? 0 : p->hp;
             seat.lich = p->is_lich;
@@ -99,12 +100,12 @@ MatchFacts Achievements::facts_of(const Game& game) {
         }
         seat.staff = game.is_staff(s);
         seat.familiar = Familiars::fielded_by(book);
-        for (const Creature* c : game.creatures)
+        for (const Creature* c : game.state().creatures)
             if (c && c->owner_player_index == s && c->hp() > 0) seat.living_minions.push_back(c->creature_type_id);
         f.seats.push_back(std::move(seat));
     }
-    f.team_mode = game.team_mode;
-    f.teams = game.player_teams;
+    f.team_mode = game.state().team_mode;
+    f.teams = game.state().player_teams;
     f.turn_number = game.turns().number();
     if (const PixelTerrain* t = game.terrain(); t && t->width > 0) f.terrain_width = t->width;
     f.map = (game.ports().registry ? *game.ports().registry : MapRegistry::instance()).current_map_name;

@@ -43,9 +43,9 @@ bool Achievements::Log::seat_ok(int seat) const {
 
 bool Achievements::Log::enemies(int a, int b) const {
     if (a == b) return false;
-    const bool teams_on = game ? game->team_mode : team_mode;
+    const bool teams_on = game ? game->state().team_mode : team_mode;
     if (!teams_on) return true;
-    const std::vector<int>& t = game ? game->player_teams : teams;
+    const std::vector<int>& t = game ? game->state().player_teams : teams;
     if (a < 0 || b < 0 || a >= static_cast<int>(t.size()) || b >= static_cast<int>(t.size())) return true;
     return t[static_cast<size_t>(a)] != t[static_cast<size_t>(b)];
 }

@@ -62,7 +62,7 @@ void Draft::setup(Game* game, const std::string& draft_mode, int seat_count, boo
 
 bool Draft::online() const { return _game && _game->online; }
 
-int Draft::local_player_id() const { return _game ? _game->local_player_id : 0; }
+int Draft::local_player_id() const { return _game ? _game->local_seat() : 0; }
 
 std::map<int, int> Draft::bots() const {
     std::map<int, int> out;
@@ -434,7 +434,7 @@ void Draft::_publish() {
             _game->ports().connection->send_call(peer, "draft_state",
                                                  nlohmann::json::array({state_for(_seat_of_peer(peer))}));
         }
-        _set_view(state_for(_seat_of_peer(1) >= 0 ? _game->local_player_id : -1));
+        _set_view(state_for(_seat_of_peer(1) >= 0 ? _game->local_seat() : -1));
     } else {
         _set_view(state_for(-1));
     }

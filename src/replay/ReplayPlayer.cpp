@@ -173,8 +173,8 @@ void ReplayPlayer::_apply_minions(const nlohmann::json& rows) {
             continue;
         }
         if (c) {
-            auto at = std::find(g->creatures.begin(), g->creatures.end(), c);
-            if (at != g->creatures.end()) g->creatures.erase(at);
+            auto at = std::find(g->state().creatures.begin(), g->state().creatures.end(), c);
+            if (at != g->state().creatures.end()) g->state().creatures.erase(at);
             c->queue_free();
         }
         it = _minions.erase(it);

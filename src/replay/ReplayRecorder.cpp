@@ -59,7 +59,7 @@ void ReplayRecorder::_capture(Game& game) {
             nlohmann::json::array({p->position.x, p->position.y, p->hp, p->facing_right, game.player_dead(s)}));
     }
     nlohmann::json minions = nlohmann::json::array();
-    for (const Creature* c : game.creatures)
+    for (const Creature* c : game.state().creatures)
         if (c)
             minions.push_back(
                 nlohmann::json::array({c->owner_player_index, c->position.x, c->position.y, c->creature_hp,
@@ -156,7 +156,8 @@ nlohmann::json ReplayRecorder::meta() const {
     std::string title = _snapshot.value("title", std::string());
     if (_game) {
         for (int s = 0; s < _game->seat_count(); ++s) names.push_back(_game->player_name(s));
-        if (_game->game_over && _game->game_winner >= 0) winner = _game->player_name(_game->game_winner);
+        if (_game->state().game_over && _game->state().game_winner >= 0)
+            winner = _game->player_name(_game->state().game_winner);
         ranked = GameSettings::flag_of(_game->game_settings_record, "ranked", false);
         online = _game->online;
     }

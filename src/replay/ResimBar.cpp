@@ -36,7 +36,7 @@ void ResimBar::change_speed(int direction) {
 void ResimBar::step(int direction) {
     Game* g = game.get();
     if (!g || direction == 0) return;
-    g->replay_seek(g->_sim_frame + (direction > 0 ? STEP_TICKS : -STEP_TICKS));
+    g->replay_seek(g->state().sim_frame + (direction > 0 ? STEP_TICKS : -STEP_TICKS));
 }
 
 void ResimBar::seek_fraction(double f) {
@@ -49,13 +49,14 @@ void ResimBar::seek_fraction(double f) {
 double ResimBar::position() const {
     const Game* g = game.get();
     if (!g || g->input_replay.empty()) return 0.0;
-    return std::clamp(static_cast<double>(g->_sim_frame) / static_cast<double>(g->input_replay.size()), 0.0, 1.0);
+    return std::clamp(static_cast<double>(g->state().sim_frame) / static_cast<double>(g->input_replay.size()), 0.0,
+                      1.0);
 }
 
 std::string ResimBar::label() const {
     const Game* g = game.get();
     if (!g) return std::string();
-    std::string s = std::to_string(g->_sim_frame) + " / " + std::to_string(g->input_replay.size()) + "  x" +
+    std::string s = std::to_string(g->state().sim_frame) + " / " + std::to_string(g->input_replay.size()) + "  x" +
                     std::to_string(g->log_replay().speed());
     if (g->log_replay().paused()) s += "  paused";
     return s;

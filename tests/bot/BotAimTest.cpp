@@ -514,8 +514,8 @@ TEST(BotAim, ForecastAndShotAgree) {
         rig.tick(30);  // settle
         Player* me = g.player(0);
         int slot = -1;
-        for (size_t k = 0; k < g.spell_panel->spells.size(); ++k)
-            if (g.spell_panel->spells[k]->spell_id == id) slot = static_cast<int>(k);
+        for (size_t k = 0; k < g.state().spell_panel->spells.size(); ++k)
+            if (g.state().spell_panel->spells[k]->spell_id == id) slot = static_cast<int>(k);
         if (slot < 0) {
             ADD_FAILURE() << "not on the bar";
             continue;

@@ -103,8 +103,8 @@ TEST(BotBadInput, BotSettingsAreClamped) {
         EXPECT_GE(bot->difficulty, 0);
         EXPECT_LE(bot->difficulty, 3);
     }
-    for (int i = 0; i < 200000 && !g.game_over; ++i) rig.tick();
-    EXPECT_TRUE(g.game_over);
+    for (int i = 0; i < 200000 && !g.state().game_over; ++i) rig.tick();
+    EXPECT_TRUE(g.state().game_over);
 }
 
 TEST(BotBadInput, NoSpellBarOrLandThinksNothing) {
@@ -114,8 +114,8 @@ TEST(BotBadInput, NoSpellBarOrLandThinksNothing) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();
-    SpellbookPanel* bar = g.spell_panel;
-    g.spell_panel = nullptr;
+    SpellbookPanel* bar = g.state().spell_panel;
+    g.state().spell_panel = nullptr;
     BotPlayer bot(0, 2);
     bot.clock = BotClocks::counted(1);
     bot.thinker()._begin_thinking(g);
@@ -128,7 +128,7 @@ TEST(BotBadInput, NoSpellBarOrLandThinksNothing) {
         for (const auto& c : s[5])
             if (c[0] == "skip") skipped = true;
     }
-    g.spell_panel = bar;
+    g.state().spell_panel = bar;
     EXPECT_TRUE(skipped);
 }
 

@@ -89,7 +89,7 @@ TEST_F(Defences, ARockTrapEscapesIntoAReusableTowerFirst) {
     EXPECT_EQ(out->spell->spell_id, 2) << "the reusable tower, though the other soaks more";
     EXPECT_EQ(out->value, 1000.0);
     ASSERT_GE(out->slot, 0);
-    EXPECT_EQ(g.spell_panel->spells[static_cast<size_t>(out->slot)]->spell_id, 2) << "the slot holding it";
+    EXPECT_EQ(g.state().spell_panel->spells[static_cast<size_t>(out->slot)]->spell_id, 2) << "the slot holding it";
     // A trap of units never builds a tower: the Gate comes first.
     const std::optional<BotOption> unit = bot->thinker()._escape(g, "unit");
     ASSERT_TRUE(unit.has_value());

@@ -44,7 +44,7 @@ json bots_settings(int seats, json extra = json::object()) {
 bool play_out(test::MatchRig& rig, int limit) {
     for (int i = 0; i < limit; ++i) {
         rig.tick();
-        if (rig.game->game_over) return true;
+        if (rig.game->state().game_over) return true;
     }
     return false;
 }
@@ -66,10 +66,10 @@ TEST_P(BotMatches, ReachAVerdictWithinTheRoundLimit) {
     Game& g = *rig.game;
     ASSERT_EQ(g.ports().seat_players.size(), static_cast<size_t>(c.seats));
     ASSERT_TRUE(play_out(rig, 400000)) << c.what << ": no verdict; turn " << g.turns().number();
-    EXPECT_TRUE(g.game_winner >= 0 || g.game_winner == -1) << g.game_winner;
+    EXPECT_TRUE(g.state().game_winner >= 0 || g.state().game_winner == -1) << g.state().game_winner;
     RecordProperty("turns", g.turns().number());
-    std::printf("%s: verdict %d after %d turns, %lld ticks\n", c.what, g.game_winner, g.turns().number(),
-                static_cast<long long>(g._sim_frame));
+    std::printf("%s: verdict %d after %d turns, %lld ticks\n", c.what, g.state().game_winner, g.turns().number(),
+                static_cast<long long>(g.state().sim_frame));
 }
 
 std::vector<MatchCase> cases() {
@@ -99,7 +99,7 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
         ASSERT_TRUE(play_out(rig, 400000));
         record = rig.game->input_replay_record();
         verdict = rig.game->verdict_line();
-        light = rig.game->light_hashes;
+        light = rig.game->play_log().light_hashes();
         ASSERT_FALSE(record["loadouts"].empty()) << "the bots' books are recorded";
     }
     test::MatchRig replay(StandardRules::build(), json::object(), rolling_land(1400, 700), nullptr,
@@ -110,7 +110,7 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
     EXPECT_TRUE(replay.game->ports().seat_players.empty()) << "a replay seats no bots";
     ASSERT_TRUE(play_out(replay, 400000));
     EXPECT_EQ(replay.game->verdict_line(), verdict);
-    EXPECT_FALSE(replay.game->desynced);
+    EXPECT_FALSE(replay.game->play_log().desynced());
 }
 
 TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {

@@ -166,7 +166,7 @@ TEST_F(MinionMoves, AWalkCyclesToTheMinionWalksItAndComesBack) {
     to_bot_move();
     const double before = std::fabs(m->mover->pos_x - foe_x());
     const int turn = g.turns().number();
-    for (int i = 0; i < 3000 && g.turns().number() == turn && !g.game_over; ++i) rig->tick();
+    for (int i = 0; i < 3000 && g.turns().number() == turn && !g.state().game_over; ++i) rig->tick();
     EXPECT_NE(g.turns().number(), turn) << "the turn ended";
     EXPECT_EQ(bot->minions_moved(), 1);
     EXPECT_LT(std::fabs(m->mover->pos_x - foe_x()), before - 24.0) << "the minion walked toward the foe";
@@ -248,7 +248,7 @@ TEST_F(MinionMoves, UnitsThatVanishMidThoughtOrMidWalk) {
             rig->tick();
         const int turn = g.turns().number();
         bool gone = false;
-        for (int i = 0; i < 3000 && g.turns().number() == turn && !g.game_over; ++i) {
+        for (int i = 0; i < 3000 && g.turns().number() == turn && !g.state().game_over; ++i) {
             rig->tick();
             if (gone || bot->state() != c.state) continue;
             if (c.state == State::THINK && !bot->thinking()) continue;

@@ -57,8 +57,8 @@ struct CastRig {
         rig->tick(30);
         me = g.player(0);
         int slot = -1;
-        for (size_t k = 0; k < g.spell_panel->spells.size(); ++k)
-            if (g.spell_panel->spells[k]->spell_id == id) slot = static_cast<int>(k);
+        for (size_t k = 0; k < g.state().spell_panel->spells.size(); ++k)
+            if (g.state().spell_panel->spells[k]->spell_id == id) slot = static_cast<int>(k);
         if (slot < 0) return false;
         rig->script.push_back(test::with_command("spell", json::array({slot})));
         rig->tick(2);

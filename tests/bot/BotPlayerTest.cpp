@@ -77,7 +77,7 @@ struct BotTurn : ::testing::Test {
         int i = 0;
         while (i < limit && !(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig->tick(), ++i;
         const int turn = g.turns().number();
-        while (i < limit && g.turns().number() == turn && !g.game_over) rig->tick(), ++i;
+        while (i < limit && g.turns().number() == turn && !g.state().game_over) rig->tick(), ++i;
     }
 };
 

@@ -197,7 +197,7 @@ TEST_F(SpecialMatch, TwoFoesAndABombGive128Jobs) {
     while (!(g().current_player_index() == 0 && g().turn_phase() == TurnPhase::MOVE)) rig->tick();
     BotPlayer bot(0, 1);
     bot.thinker()._begin_thinking(g());
-    EXPECT_EQ(bot.thinker().jobs.size(), 128u) << bot.why << " bar " << g().spell_panel->spells.size();
+    EXPECT_EQ(bot.thinker().jobs.size(), 128u) << bot.why << " bar " << g().state().spell_panel->spells.size();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(BotView, HiddenFoesStandWhereTheSideLastSawThem) {
         test::assembled(&combat));
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    ASSERT_TRUE(g.team_mode);
+    ASSERT_TRUE(g.state().team_mode);
     ASSERT_TRUE(BotEval::ally(g, 0, 2)) << "seats 0 and 2 play on one side";
     rig.tick(5);  // the book notes where everyone stands
     EXPECT_EQ(a->after_sample, SmokeRules::SEEN_ALL) << "the side is reset after each sample";

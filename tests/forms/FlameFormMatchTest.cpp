@@ -43,8 +43,8 @@ struct FlameMatch {
         rig = std::make_unique<test::MatchRig>(
             StandardRules::build(), std::move(settings), test::flat_land(960, 480, 400),
             [&](Game& g) {
-                g._staff_flags = {false, staff};
-                g.player_loadouts = {SpellList{}, flame_book()};
+                g.state().staff_flags = {false, staff};
+                g.state().player_loadouts = {SpellList{}, flame_book()};
             },
             test::assembled(&combat));
     }

@@ -43,8 +43,8 @@ struct LordMatch {
         rig = std::make_unique<test::MatchRig>(
             StandardRules::build(), json{{"players", 2}, {"seed", 9}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
             [&](Game& g) {
-                g._staff_flags = {true, false};
-                g.player_loadouts = {book, SpellList{}};
+                g.state().staff_flags = {true, false};
+                g.state().player_loadouts = {book, SpellList{}};
             },
             test::assembled(&combat));
         ready = rig->start();

@@ -47,12 +47,11 @@ TEST(FirstTurnForm, TheFirstSeatDueAFormOpensTheMatch) {
         {"the earlier of both kinds", {false, false, true}, {1}, 1, {false, false, true}},
     };
     for (const Case& k : cases) {
-        test::MatchRig rig(json{{"players", 3}, {"seed", 5}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
-                           [&k](Game& g) {
-                               g._staff_flags = k.staff;
-                               change_ports(g,
-                                            [&](MatchPorts& p) { p.services = std::make_shared<FlameDue>(k.flame); });
-                           });
+        test::MatchRig rig(
+            json{{"players", 3}, {"seed", 5}, {"turn_time", 0}}, test::flat_land(960, 480, 400), [&k](Game& g) {
+                g.state().staff_flags = k.staff;
+                change_ports(g, [&](MatchPorts& p) { p.services = std::make_shared<FlameDue>(k.flame); });
+            });
         ASSERT_TRUE(rig.start()) << k.what;
         Game& g = *rig.game;
         EXPECT_EQ(g.current_player_index(), k.opener) << k.what;

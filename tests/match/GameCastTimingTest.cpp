@@ -47,11 +47,11 @@ TEST(GameCastTiming, ASequenceOfFiveAtDelayTenFiresItsLastShotOnThe49thTickAfter
     int64_t last = -1;
     for (int i = 0; i < 120 && last < 0; ++i) {
         rig.tick();
-        if (rig.game->seq_shots_fired == 4) last = rig.game->sim_frame();
+        if (rig.game->seq_shots_fired() == 4) last = rig.game->sim_frame();
     }
     EXPECT_EQ(last - first, 49);
     rig.tick(30);
-    EXPECT_EQ(rig.game->seq_shots_fired, 4) << "no shot beyond the count";
+    EXPECT_EQ(rig.game->seq_shots_fired(), 4) << "no shot beyond the count";
 }
 
 TEST(GameCastTiming, AHurtCasterStopsItsSequenceOnlyWhenTheRecordSaysSo) {
@@ -60,11 +60,11 @@ TEST(GameCastTiming, AHurtCasterStopsItsSequenceOnlyWhenTheRecordSaysSo) {
         ASSERT_TRUE(rig.start());
         ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
         start_cast(rig, sequence_spell(5, 10, stops));
-        for (int i = 0; i < 60 && rig.game->seq_shots_fired < 1; ++i) rig.tick();
-        ASSERT_EQ(rig.game->seq_shots_fired, 1);
+        for (int i = 0; i < 60 && rig.game->seq_shots_fired() < 1; ++i) rig.tick();
+        ASSERT_EQ(rig.game->seq_shots_fired(), 1);
         rig.game->player(rig.game->current_player_index())->hp -= 10;
         rig.tick(60);
-        EXPECT_EQ(rig.game->seq_shots_fired, stops ? 1 : 4) << "stops " << stops;
+        EXPECT_EQ(rig.game->seq_shots_fired(), stops ? 1 : 4) << "stops " << stops;
     }
 }
 
@@ -120,7 +120,7 @@ TEST(GameCastTiming, APickInMidJumpLandsWithTheUnit) {
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     Game& g = *rig.game;
     Player& p = *g.player(g.current_player_index());
-    ASSERT_TRUE(g.spell_panel);
+    ASSERT_TRUE(g.state().spell_panel);
     rig.tick(30);  // settled on the ground
     rig.script.push_back(pressed("high_jump"));
     rig.tick(3);
@@ -129,7 +129,7 @@ TEST(GameCastTiming, APickInMidJumpLandsWithTheUnit) {
     rig.script.push_back(test::with_command("spell", json::array({1})));
     rig.tick();
     EXPECT_EQ(g.turn_phase(), TurnPhase::MOVE) << "held while in the air";
-    EXPECT_TRUE(g._held_pick);
+    EXPECT_TRUE(g.held_pick());
     int airborne = 0;
     while (!p.mover->on_ground && airborne < 300) {
         ++airborne;
@@ -137,9 +137,9 @@ TEST(GameCastTiming, APickInMidJumpLandsWithTheUnit) {
     }
     ASSERT_LT(airborne, 300);
     rig.tick();
-    EXPECT_FALSE(g._held_pick);
+    EXPECT_FALSE(g.held_pick());
     EXPECT_EQ(g.turn_phase(), TurnPhase::AIM) << "picked again on landing";
-    EXPECT_EQ(g.current_spell(), g.spell_panel->spells[1].get());
+    EXPECT_EQ(g.current_spell(), g.state().spell_panel->spells[1].get());
 }
 
 TEST(GameCastTiming, TheFamiliarChargeSpendsNoTurn) {

@@ -118,14 +118,14 @@ TEST(GameCombatSeams, AVineBridgeWithoutHoldGivesItsChargeAndCooldownBack) {
     ASSERT_TRUE(shipped);
     auto limited = std::make_shared<Spell>(*shipped);
     limited->charges = 2;
-    ASSERT_NE(r.g().spell_panel, nullptr);
-    r.g().spell_panel->setup({limited});
+    ASSERT_NE(r.g().state().spell_panel, nullptr);
+    r.g().state().spell_panel->setup({limited});
     // Straight down into the ground under the feet: too short a walk.
     r.cast(limited, Vec2{0.0f, 1.0f}, 1.0);
-    EXPECT_EQ(r.g().spell_panel->charges_remaining[0], 1) << "the cast spent its charge";
+    EXPECT_EQ(r.g().state().spell_panel->charges_remaining[0], 1) << "the cast spent its charge";
     EXPECT_GT(r.c->combat().seat_tables.cooldown_left(0, limited->resource_path), 0);
     r.rig.tick(3);
-    EXPECT_EQ(r.g().spell_panel->charges_remaining[0], 2) << "the copy the shot flies finds its slot by path";
+    EXPECT_EQ(r.g().state().spell_panel->charges_remaining[0], 2) << "the copy the shot flies finds its slot by path";
     EXPECT_EQ(r.c->combat().seat_tables.cooldown_left(0, limited->resource_path), 0);
 }
 

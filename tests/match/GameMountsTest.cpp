@@ -157,7 +157,7 @@ TEST(GameMounts, RidersAreSetDownWhenTheyMayNoLongerRideOrTheMountFails) {
             case Why::MOUNT_DEAD: peg->creature_hp = 0; break;
             case Why::MOUNT_SINKING: peg->sinking = true; break;
             case Why::APART: put(*d.me, DetMath::make(d.me->position.x + 200.0, d.me->position.y)); break;
-            case Why::GAME_OVER: d.g->game_over = true; break;
+            case Why::GAME_OVER: d.g->state().game_over = true; break;
         }
         d.g->_tick_mounts();
         EXPECT_EQ(d.me->is_mounted, k.still_mounted) << static_cast<int>(k.why);
@@ -178,8 +178,8 @@ TEST(GameMounts, ARiderKeepsPassingThroughItsMountWhileSeated) {
     ASSERT_TRUE(d.me->is_mounted);
     ASSERT_EQ(d.me->mover->ignored_movers.size(), 1u);
     EXPECT_EQ(d.me->mover->ignored_movers[0], peg->mover.get());
-    ASSERT_EQ(d.g->_mount_ignorers.size(), 1u);
-    EXPECT_EQ(d.g->_mount_ignorers[0].face, &d.me->riding());
+    ASSERT_EQ(d.g->mount_ignorers().size(), 1u);
+    EXPECT_EQ(d.g->mount_ignorers()[0].face, &d.me->riding());
 }
 
 TEST(GameMounts, TheHitLogNamesSeatsTowersAndMinionsByTheirSummons) {

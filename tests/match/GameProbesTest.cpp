@@ -44,7 +44,7 @@ struct AimingRig {
         ASSERT_TRUE(rig.game->_on_spell_selected(std::make_shared<Spell>()));
         ASSERT_EQ(rig.game->turn_phase(), TurnPhase::AIM);
     }
-    const json& last_logged() const { return rig.game->input_log.back(); }
+    const json& last_logged() const { return rig.game->play_log().input_log().back(); }
 };
 
 constexpr int64_t F = SimInput::FIRE;
@@ -70,7 +70,7 @@ TEST(GameLocalCharge, PressHoldReleaseBecomesOneCastOnTheReleaseTick) {
     EXPECT_EQ(a.last_logged()[2].get<int64_t>() & F, 0);
     EXPECT_EQ(a.rec->spawns, 1);
     EXPECT_EQ(a.rig.game->turn_phase(), TurnPhase::FIRE);
-    EXPECT_FALSE(a.rig.game->_charging);
+    EXPECT_FALSE(a.rig.game->charging());
     EXPECT_FALSE(a.rig.game->player(0)->ui_charging);
     // Plain aiming only: the map click plays outside it, never here.
     EXPECT_TRUE(a.sounds->ids.empty());
@@ -81,12 +81,12 @@ TEST(GameLocalCharge, ASpellCommandCancelsTheCharge) {
     a.to_aim();
     a.rig.script.push_back(fire(F, F, 0));
     a.rig.tick();
-    ASSERT_TRUE(a.rig.game->_charging);
+    ASSERT_TRUE(a.rig.game->charging());
     json pick = fire(F, 0, 0);
     pick[5].push_back(json::array({"spell", json::array({0})}));
     a.rig.script.push_back(pick);
     a.rig.tick();
-    EXPECT_FALSE(a.rig.game->_charging);
+    EXPECT_FALSE(a.rig.game->charging());
     a.rig.script.push_back(fire(0, 0, F));
     a.rig.tick();
     EXPECT_EQ(a.rec->spawns, 0);
@@ -107,7 +107,7 @@ TEST(GameLocalCharge, OutsidePlainAimingTheSamplePassesAndTheMapClickSounds) {
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     rig.script.push_back(fire(F, F, 0));
     rig.tick();
-    EXPECT_EQ(rig.game->input_log.back()[1].get<int64_t>() & F, F);
+    EXPECT_EQ(rig.game->play_log().input_log().back()[1].get<int64_t>() & F, F);
     EXPECT_EQ(sounds->ids, std::vector<int>{Game::MAP_CLICK_SOUND});
     // Held, not just pressed: silent.
     rig.script.push_back(fire(F, 0, 0));
@@ -118,19 +118,19 @@ TEST(GameLocalCharge, OutsidePlainAimingTheSamplePassesAndTheMapClickSounds) {
 TEST(GameProbes, TheSlowTickProbeLogsOnlyGapsOverItsLimit) {
     MatchRig rig(json{{"sim_seed", 4}});
     ASSERT_TRUE(rig.start());
-    rig.game->_slow_limit_us = 50'000;
+    rig.game->slow_ticks().set_limit_us(50'000);
     rig.tick(3);
-    EXPECT_EQ(rig.game->slow_ticks_logged, 0);
+    EXPECT_EQ(rig.game->slow_ticks().logged(), 0);
     rig.wall += 0.2;
     rig.tick();
-    EXPECT_EQ(rig.game->slow_ticks_logged, 1);
+    EXPECT_EQ(rig.game->slow_ticks().logged(), 1);
     rig.tick();
-    EXPECT_EQ(rig.game->slow_ticks_logged, 1);
+    EXPECT_EQ(rig.game->slow_ticks().logged(), 1);
     // Off: nothing, however long the gap.
-    rig.game->_slow_limit_us = 0;
+    rig.game->slow_ticks().set_limit_us(0);
     rig.wall += 5.0;
     rig.tick();
-    EXPECT_EQ(rig.game->slow_ticks_logged, 1);
+    EXPECT_EQ(rig.game->slow_ticks().logged(), 1);
 }
 
 }  // namespace qel

@@ -76,8 +76,8 @@ TEST(GameReplayFile, AFileWithAnInputLogIsResimulated) {
     EXPECT_EQ(f.svc->resim_bars, 1);
     f.rig.tick(80);
     EXPECT_TRUE(f.rig.game->input_replay_done);
-    EXPECT_FALSE(f.rig.game->desynced);
-    EXPECT_EQ(f.rig.game->phase_label, "END OF REPLAY");
+    EXPECT_FALSE(f.rig.game->play_log().desynced());
+    EXPECT_EQ(f.rig.game->phase_label(), "END OF REPLAY");
 }
 
 TEST(GameReplayFile, ForcedStateShowsTheSameFileAsAPictureReplay) {
@@ -119,7 +119,7 @@ TEST(GameReplayFile, ADifferenceFallsBackToThePictureRecordingOnce) {
     f.rig.tick(59);
     EXPECT_EQ(f.reloads, 0);
     f.rig.tick(2);
-    EXPECT_TRUE(f.rig.game->desynced);
+    EXPECT_TRUE(f.rig.game->play_log().desynced());
     EXPECT_EQ(f.reloads, 1);
     EXPECT_EQ(f.rig.reg.get_meta(MapRegistry::REPLAY_PATH), "replays/a.qrep");
     EXPECT_EQ(f.rig.reg.get_meta(MapRegistry::REPLAY_FORCE_STATE), true);
@@ -140,12 +140,12 @@ TEST(GameResimProbe, RunsPastADifferenceToTheEndThenQuits) {
     EXPECT_TRUE(f.rig.game->resim_probe);
     EXPECT_EQ(f.rig.game->_replay_rate(), 8.0);
     f.rig.tick(129);
-    EXPECT_TRUE(f.rig.game->desynced);
+    EXPECT_TRUE(f.rig.game->play_log().desynced());
     EXPECT_EQ(f.quits, 0);
     EXPECT_EQ(f.reloads, 0);
     f.rig.tick(2);
     EXPECT_EQ(f.quits, 1);
-    EXPECT_TRUE(f.rig.game->quit_requested);
+    EXPECT_TRUE(f.rig.game->log_replay().quit_requested());
     // The fallback of a probe stops it at the first differing turn state.
     f.rig.game->_replay_fallback();
     EXPECT_EQ(f.quits, 2);
@@ -200,7 +200,7 @@ TEST(GameForms, TheFirstTurnFreezesStaffFlagsAndCallsTheFlameFormsOnce) {
     FileRig f;
     ASSERT_TRUE(f.rig.start());
     EXPECT_EQ(f.svc->flame_forms, 1);
-    EXPECT_EQ(f.rig.game->_staff_flags.size(), 2u);
+    EXPECT_EQ(f.rig.game->state().staff_flags.size(), 2u);
     f.rig.game->turns().open();
     EXPECT_EQ(f.svc->flame_forms, 1);
 }

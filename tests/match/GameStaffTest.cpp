@@ -29,7 +29,7 @@ std::unique_ptr<Game> two_seats() {
     auto g = std::make_unique<Game>(MatchRules{});
     // No match is played, on purpose: the staff rule of a bare controller's seats.
     MatchAssembly::bind_controller_only(*g);
-    g->players = {nullptr, nullptr};
+    g->state().players = {nullptr, nullptr};
     return g;
 }
 
@@ -64,10 +64,10 @@ TEST(GameStaff, FrozenFlagsAnswerBeforeAnythingElse) {
         p.lobby_staff = [] { return true; };
         p.staff_switch_on = [] { return true; };
     });
-    g->_staff_flags = {false, true};
+    g->state().staff_flags = {false, true};
     EXPECT_FALSE(g->is_staff(0));
     EXPECT_TRUE(g->is_staff(1));
-    g->_staff_flags = {true};
+    g->state().staff_flags = {true};
     EXPECT_FALSE(g->is_staff(1));  // outside the frozen list
 }
 

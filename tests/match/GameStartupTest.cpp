@@ -46,7 +46,7 @@ TEST(GameStartup, WithoutSettingsTwoSeatsAThirtySecondClockAndRoundLimitSixty) {
 TEST(GameStartup, OneSidedTeamsPlayFreeForAllAndKeepTheirSides) {
     MatchRig rig(json{{"teams", true}, {"players", 2}, {"seat_sides", {0, 0}}});
     ASSERT_TRUE(rig.start());
-    EXPECT_FALSE(rig.game->team_mode);
+    EXPECT_FALSE(rig.game->state().team_mode);
     EXPECT_EQ(rig.game->game_settings()["seat_sides"], (json{0, 0}));
     EXPECT_NE(rig.game->player(1)->player_color, (Color{0.0f, 0.0f, 1.0f}));
 }
@@ -54,8 +54,8 @@ TEST(GameStartup, OneSidedTeamsPlayFreeForAllAndKeepTheirSides) {
 TEST(GameStartup, TeamsWithoutSidesAlternateAndAreWrittenBack) {
     MatchRig rig(json{{"teams", true}, {"players", 4}});
     ASSERT_TRUE(rig.start());
-    EXPECT_TRUE(rig.game->team_mode);
-    EXPECT_EQ(rig.game->player_teams, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_TRUE(rig.game->state().team_mode);
+    EXPECT_EQ(rig.game->state().player_teams, (std::vector<int>{0, 1, 0, 1}));
     EXPECT_EQ(rig.game->game_settings()["seat_sides"], (json{0, 1, 0, 1}));
     EXPECT_EQ(rig.game->player(2)->player_color, (Color{1.0f, 136 / 255.0f, 0.0f}));
 }
@@ -243,7 +243,7 @@ TEST(GameOnline, TheSeatPlanSeatsPeersThenBotsAndTheHostAnnouncesItsLand) {
     EXPECT_EQ(g.seating().peers()[0].second, 1);
     EXPECT_EQ(g.seating().peers()[1].second, 3);
     EXPECT_EQ(g.seating().peers()[2].second, 1);
-    EXPECT_EQ(g.local_player_id, 0);
+    EXPECT_EQ(g.local_seat(), 0);
     ASSERT_EQ(conn->announced.size(), 1u);
     EXPECT_EQ(conn->announced[0], DetHasher::hash_bytes(land->bytes()));
     EXPECT_EQ(conn->readies, 1);
@@ -295,9 +295,9 @@ TEST(GameInputReplay, ALightHashThatDiffersMarksTheReplay) {
     again.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
     ASSERT_TRUE(again.start());
     again.tick(119);
-    EXPECT_FALSE(again.game->desynced);
+    EXPECT_FALSE(again.game->play_log().desynced());
     again.tick(2);
-    EXPECT_TRUE(again.game->desynced);
+    EXPECT_TRUE(again.game->play_log().desynced());
     EXPECT_EQ(again.game->log_replay().first_difference(), 120);
     // Past the end of the log the replay holds.
     again.tick(20);

@@ -103,11 +103,11 @@ TEST(GameTurns, SixtyAccumulatorTicksGiveFortyNineStepsTheFirstInTheSecond) {
     rig.game->_on_fired(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired, 0);
+    EXPECT_EQ(rig.game->seq_shots_fired(), 0);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired, 1);
+    EXPECT_EQ(rig.game->seq_shots_fired(), 1);
     rig.tick(58);
-    EXPECT_EQ(rig.game->seq_shots_fired, 49);
+    EXPECT_EQ(rig.game->seq_shots_fired(), 49);
 }
 
 TEST(GameTurns, SpreadShotsDrawTheAngleBeforeTheJitter) {
@@ -145,9 +145,9 @@ TEST(GameTurns, RoundLimitDrawsWhenTurn120WouldOpen) {
         rig.game->turns().set_number(before);
         rig.game->turns().end_now();
         rig.tick(60);
-        EXPECT_EQ(rig.game->game_over, before == 119) << before;
+        EXPECT_EQ(rig.game->state().game_over, before == 119) << before;
         if (before == 119) {
-            EXPECT_EQ(rig.game->game_winner, -1);
+            EXPECT_EQ(rig.game->state().game_winner, -1);
         }
     }
 }
@@ -187,7 +187,7 @@ TEST(GameTurns, TeamSidesAlternateStrictly) {
     MatchRig rig(json{{"sim_seed", 4}, {"players", 3}, {"teams", true}, {"seat_sides", {0, 0, 1}}});
     to_move(rig);
     Game& g = *rig.game;
-    ASSERT_TRUE(g.team_mode);
+    ASSERT_TRUE(g.state().team_mode);
     std::vector<int> order = {g.current_player_index()};
     for (int i = 0; i < 6; ++i) {
         g.turns().hand_over();
@@ -251,8 +251,8 @@ TEST(GameCommands, TheTurnClockReachesTheMatchOnlyAsATimeout) {
     rig.wall += 5.0;
     rig.tick();
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::RESOLVE);
-    ASSERT_FALSE(rig.game->input_log.empty());
-    EXPECT_EQ(rig.game->input_log.back()[5][0][0], "timeout");
+    ASSERT_FALSE(rig.game->play_log().input_log().empty());
+    EXPECT_EQ(rig.game->play_log().input_log().back()[5][0][0], "timeout");
 }
 
 TEST(GameCommands, ForfeitOfTheCurrentSeatEndsItsTurn) {
@@ -264,7 +264,7 @@ TEST(GameCommands, ForfeitOfTheCurrentSeatEndsItsTurn) {
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::RESOLVE);
     rig.script.push_back(test::with_command("forfeit", json{7}));
     rig.tick();
-    EXPECT_FALSE(rig.game->game_over);
+    EXPECT_FALSE(rig.game->state().game_over);
 }
 
 TEST(GameEdges, CeilingBounceOnePixelAboveTheTop) {
@@ -281,7 +281,7 @@ TEST(GameEdges, CeilingBounceOnePixelAboveTheTop) {
     EXPECT_EQ(p->hp, hp - Game::CEILING_DAMAGE);
     EXPECT_EQ(m.vel_x, 5.0 / 16.0);
     EXPECT_EQ(m.vel_y, -(5.0 / 16.0 + 2.0));
-    EXPECT_EQ(rig.game->edge_flashes, 1);
+    EXPECT_EQ(rig.game->edge_flashes(), 1);
     // With its top inside the arena nothing happens.
     m.pos_y = size / 2.0;
     m.ceiling_contact = true;
@@ -294,9 +294,9 @@ TEST(GameHashes, OneLightHashInA59TickMatch) {
     ASSERT_TRUE(rig.start());
     rig.tick(59);
     EXPECT_EQ(rig.game->sim_frame(), 59);
-    EXPECT_EQ(rig.game->light_hashes.size(), 1u);
+    EXPECT_EQ(rig.game->play_log().light_hashes().size(), 1u);
     rig.tick(2);
-    EXPECT_EQ(rig.game->light_hashes.size(), 2u);
+    EXPECT_EQ(rig.game->play_log().light_hashes().size(), 2u);
 }
 
 TEST(GameHashes, ReseedUsesTheTickBeforeItAdvances) {
@@ -366,11 +366,11 @@ TEST(GameTurns, ACastStartsItsSequenceInTheNextTickLikeAClick) {
     rig.script.push_back(test::with_command("cast", nlohmann::json{300, 200, 10}));
     rig.tick();
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
-    EXPECT_EQ(rig.game->_seq_fire_tick_accum, 0.0);
+    EXPECT_EQ(rig.game->state().seq_fire_tick_accum, 0.0);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired, 0);
+    EXPECT_EQ(rig.game->seq_shots_fired(), 0);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired, 1);
+    EXPECT_EQ(rig.game->seq_shots_fired(), 1);
 }
 
 TEST(GameTrace, TheTraceFileIsTriedOnceAndNeverThroughALink) {
@@ -446,8 +446,8 @@ TEST(GameUnits, CycleWalksTheWendrelThenItsMinionsAndSkipsTrees) {
         walk.push_back(g.selected_creature());
     }
     EXPECT_EQ(walk, (std::vector<const Creature*>{a, b, nullptr}));
-    EXPECT_EQ(g.phase_label, "MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell | N=switch entity)");
-    EXPECT_EQ(g.turn_label, "Player 1's Turn");
+    EXPECT_EQ(g.phase_label(), "MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell | N=switch entity)");
+    EXPECT_EQ(g.turn_label(), "Player 1's Turn");
 }
 
 }  // namespace qel

@@ -94,8 +94,8 @@ struct GameUnitRig {
     // With `books`, each seat's book is given on both before the familiars
     // are fielded (the match fields its own at start-up; it fields anew).
     void give_books(const std::function<SpellList(int seat)>& books) {
-        game().player_loadouts.resize(static_cast<size_t>(game().seat_count()));
-        for (int s = 0; s < game().seat_count(); ++s) game().player_loadouts[static_cast<size_t>(s)] = books(s);
+        game().state().player_loadouts.resize(static_cast<size_t>(game().seat_count()));
+        for (int s = 0; s < game().seat_count(); ++s) game().state().player_loadouts[static_cast<size_t>(s)] = books(s);
         game().familiars()->refield();
     }
     template <class Driver>

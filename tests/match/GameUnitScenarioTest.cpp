@@ -147,12 +147,12 @@ TEST(GameUnitScenarios, PickRulesOnlyTheControllerHas) {
         const SpellPtr ball = test::scenario_ball();
         EXPECT_FALSE(both.g.game()._on_spell_selected(ball));
         EXPECT_FALSE(both.m->pick_spell(ball));
-        EXPECT_EQ(both.g.game()._held_pick, ball);
+        EXPECT_EQ(both.g.game().held_pick(), ball);
         for (int i = 0; i < 120; ++i) {
             both.g.tick(test::idle());
             both.m->tick(test::idle());
         }
-        EXPECT_EQ(both.g.game()._held_pick, nullptr);
+        EXPECT_EQ(both.g.game().held_pick(), nullptr);
         EXPECT_EQ(both.g.game().turn_phase(), TurnPhase::MOVE);
         EXPECT_EQ(both.m->turn_phase(), TurnPhase::MOVE);
         EXPECT_EQ(test::unit_trace_line(both.g.game()), test::unit_trace_line(*both.m));

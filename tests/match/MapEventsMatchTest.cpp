@@ -47,7 +47,7 @@ struct EventsMatch {
     MapEventsNode* node() { return dynamic_cast<MapEventsNode*>(g().find_child(MapEventsNode::NAME)); }
     int monkeys_of(int seat) {
         int n = 0;
-        for (const Creature* m : g().creatures)
+        for (const Creature* m : g().state().creatures)
             if (m && m->owner_player_index == seat && m->creature_type_id == MapEventRules::MONKEY_STATE) ++n;
         return n;
     }
@@ -101,10 +101,10 @@ TEST(MapEventsMatch, AMonkeyDropsAtEachOpeningUntilTheSeatHoldsFourMinions) {
     minion->creature_hp = 30;
     minion->creature_size = 24;
     for (double x : {100.0, 140.0, 180.0}) ASSERT_TRUE(m.c->combat()._make_minion(minion, 0, Point2{x, 440.0}));
-    const size_t before = m.g().creatures.size();
+    const size_t before = m.g().state().creatures.size();
     ASSERT_TRUE(m.skip_to(0));
     EXPECT_EQ(m.monkeys_of(0), 1);
-    EXPECT_EQ(m.g().creatures.size(), before) << "a seat with four minions gets no monkey";
+    EXPECT_EQ(m.g().state().creatures.size(), before) << "a seat with four minions gets no monkey";
 }
 
 TEST(MapEventsMatch, PendingThrowsHoldTheOpeningAndTheEventsStepOnlyOnRunningTicks) {
@@ -212,7 +212,7 @@ TEST(MapEventsMatch, AnArenaWithoutEventsStrikesNothing) {
     EXPECT_EQ(m.node()->events.event_name(), "");
     ASSERT_TRUE(m.move_of(0));
     ASSERT_TRUE(m.skip_to(1));
-    EXPECT_EQ(m.g().creatures.size(), 0u);
+    EXPECT_EQ(m.g().state().creatures.size(), 0u);
 }
 
 TEST(MapEventsMatch, AVanishCountsDownAtItsOwnersOpeningsAndHidesUntilThen) {
@@ -259,7 +259,7 @@ TEST(MapEventsMatch, TheMarkerDrawsEachComingStrikeAndRunsThroughAHold) {
     EXPECT_GT(marker->clock, clock);
     m.g().hold().set_menu_paused(false);
     // Once the match is over nothing is foretold.
-    m.g().game_over = true;
+    m.g().state().game_over = true;
     m.rig.tick(1);
     EXPECT_TRUE(marker->shown().empty());
 }

@@ -37,7 +37,7 @@ json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}
 void cast_at_other(MatchRig& rig, int increments) {
     Game& g = *rig.game;
     rig.script.push_back(with_command("spell", json::array({0})));
-    ASSERT_GT(rig.until(TurnPhase::AIM, 30), 0) << g.phase_label;
+    ASSERT_GT(rig.until(TurnPhase::AIM, 30), 0) << g.phase_label();
     const Player* other = g.player(1 - g.current_player_index());
     if (g.click_mode() == Game::ARROW) {
         // An arrow first takes its homing target from a click.
@@ -181,9 +181,9 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
         cast_at_other(rig, 50);
         ASSERT_TRUE(turn_of(rig, 1, 3000));
         rig.script.push_back(with_command("resign", json::array({1})));
-        for (int i = 0; i < 5 && !rig.game->game_over; ++i) rig.tick();
-        ASSERT_TRUE(rig.game->game_over);
-        EXPECT_EQ(rig.game->game_winner, 0);
+        for (int i = 0; i < 5 && !rig.game->state().game_over; ++i) rig.tick();
+        ASSERT_TRUE(rig.game->state().game_over);
+        EXPECT_EQ(rig.game->state().game_winner, 0);
         record = rig.game->input_replay_record();
         verdict = rig.game->verdict_line();
         EXPECT_EQ(verdict.rfind("verdict=0 ticks=", 0), 0u) << verdict;
@@ -199,8 +199,8 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
     MatchRig again(json::object(), nullptr, {}, test::assembled());
     again.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
     ASSERT_TRUE(again.start());
-    for (int i = 0; i < 20000 && !again.game->game_over; ++i) again.tick();
-    ASSERT_TRUE(again.game->game_over);
+    for (int i = 0; i < 20000 && !again.game->state().game_over; ++i) again.tick();
+    ASSERT_TRUE(again.game->state().game_over);
     EXPECT_EQ(again.game->verdict_line(), verdict);
 }
 
@@ -257,13 +257,13 @@ TEST(MatchVerdict, TheLastSideStandingWinsWithItsFirstStandingSeat) {
         MatchRig rig(json{{"players", 4}, {"teams", true}, {"seat_sides", json::array({0, 1, 0, 1})}});
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
-        ASSERT_TRUE(g.team_mode);
+        ASSERT_TRUE(g.state().team_mode);
         g.player(1)->hp = 0;
         g.player(3)->hp = 0;
-        if (k.zero_resigned) g.resigned[0] = true;
+        if (k.zero_resigned) g.state().resigned[0] = true;
         g._check_win_condition(true);
-        EXPECT_TRUE(g.game_over);
-        EXPECT_EQ(g.game_winner, k.winner);
+        EXPECT_TRUE(g.state().game_over);
+        EXPECT_EQ(g.state().game_winner, k.winner);
     }
 }
 
@@ -275,10 +275,10 @@ TEST(MatchVerdict, TwoLastWendrelsFallingToOneBlastDrawAtTheHandOver) {
     g.player(0)->hp = 0;
     g.player(1)->hp = 0;
     g._check_win_condition(false);
-    EXPECT_FALSE(g.game_over) << "no verdict inside the resolve";
+    EXPECT_FALSE(g.state().game_over) << "no verdict inside the resolve";
     g.turns().hand_over();
-    EXPECT_TRUE(g.game_over);
-    EXPECT_EQ(g.game_winner, -1);
+    EXPECT_TRUE(g.state().game_over);
+    EXPECT_EQ(g.state().game_winner, -1);
     EXPECT_EQ(g.verdict_line().rfind("verdict=draw ", 0), 0u) << g.verdict_line();
 }
 

@@ -339,12 +339,12 @@ TEST(MatchDispatch, AFallenSeatsMinionsLeaveWithIt) {
     Creature* theirs = MinionMaker::summon(g, g, imp, 1, foe.position);
     Creature* theirs_too = MinionMaker::summon(g, g, imp, 1, Vec2{foe.position.x - 40.0f, foe.position.y});
     ASSERT_TRUE(mine && theirs && theirs_too);
-    ASSERT_EQ(g.creatures.size(), 3u);
+    ASSERT_EQ(g.state().creatures.size(), 3u);
     foe.hp = 0;
     g._check_win_condition(true);
     ASSERT_TRUE(g.player_dead(1));
-    ASSERT_EQ(g.creatures.size(), 1u);
-    EXPECT_EQ(g.creatures[0], mine) << "the standing seat keeps its minion";
+    ASSERT_EQ(g.state().creatures.size(), 1u);
+    EXPECT_EQ(g.state().creatures[0], mine) << "the standing seat keeps its minion";
 }
 
 }  // namespace

@@ -263,8 +263,8 @@ TEST(MatchLasting, FlightLetsTheTurnGoOnAndCancelFlightCoolsItForTheTurn) {
     ASSERT_TRUE(d.ready());
     Game& g = d.g();
     // The seat's book holds Flight (the bar turns it into Cancel Flight while flying).
-    if (g.player_loadouts.size() < 1) g.player_loadouts.resize(1);
-    g.player_loadouts[0] = SpellList{flight, Loadout::by_id(0)};
+    if (g.state().player_loadouts.size() < 1) g.state().player_loadouts.resize(1);
+    g.state().player_loadouts[0] = SpellList{flight, Loadout::by_id(0)};
     g.set_picked_spell(flight);
     g.set_click_mode(Game::CONFIRM);
     g.turns().set_phase(TurnPhase::AIM);
@@ -293,7 +293,7 @@ TEST(MatchLasting, APlantedSeedIsATreeThatDecaysAtItsOwnersOpenings) {
     Game& g = d.g();
     ASSERT_TRUE(g._on_spell_selected(seed));
     ASSERT_EQ(g.click_mode(), Game::SEED);
-    g.view_pointer = Vec2{480.0f, 399.0f};
+    g.set_view_pointer(Vec2{480.0f, 399.0f});
     d.rig.tick(1);
     EXPECT_TRUE(d.c->seed_preview.visible) << "placing shows the preview";
     auto* look = dynamic_cast<SeedPreviewNode*>(g.find_child(SeedPreviewNode::NAME));
@@ -304,10 +304,10 @@ TEST(MatchLasting, APlantedSeedIsATreeThatDecaysAtItsOwnersOpenings) {
     // Under the water floor is refused; on the ground it plants.
     EXPECT_FALSE(d.c->execute_click_mode(g, Game::SEED, Vec2{480.0f, 479.0f}));
     EXPECT_EQ(g.click_mode(), Game::SEED);
-    const size_t before = g.creatures.size();
+    const size_t before = g.state().creatures.size();
     ASSERT_TRUE(d.c->execute_click_mode(g, Game::SEED, Vec2{480.0f, 399.0f}));
-    ASSERT_EQ(g.creatures.size(), before + 1);
-    Creature* tree = g.creatures.back();
+    ASSERT_EQ(g.state().creatures.size(), before + 1);
+    Creature* tree = g.state().creatures.back();
     EXPECT_EQ(tree->creature_type_id, Combat::PLANTED_TREE_TYPE);
     EXPECT_EQ(tree->decay_per_turn, 10);
     EXPECT_EQ(d.combat().seat_tables.cooldown_left(0, seed->resource_path), 3);
@@ -340,7 +340,7 @@ TEST(MatchLasting, SummonedMinionsDecayByTheirRecordAndLeaveAtZero) {
     ObjectRef<Creature> kept(m);
     ASSERT_TRUE(d.openings_of(0, 1));
     EXPECT_FALSE(kept.get() && kept.get()->creature_hp > 0) << "the decay left it at 0";
-    EXPECT_EQ(std::count(d.g().creatures.begin(), d.g().creatures.end(), kept.get()), 0)
+    EXPECT_EQ(std::count(d.g().state().creatures.begin(), d.g().state().creatures.end(), kept.get()), 0)
         << "and the next tick removed it";
 }
 

@@ -202,7 +202,7 @@ TEST(MatchScreenNet, SeekingBackInAWindowReplayLoadsTheScreenAnew) {
     int reloads = 0;
     s.screen->on_reload = [&reloads] { ++reloads; };
     Game& g = *s.screen->game();
-    ASSERT_TRUE(s.until([&] { return g.game_started && g.input_replay_active && g._sim_frame > 120; }, 1200));
+    ASSERT_TRUE(s.until([&] { return g.game_started && g.input_replay_active && g.state().sim_frame > 120; }, 1200));
     // Only the seek counts here (a difference from the recording falls back the same way).
     reloads = 0;
     g.replay_seek(30);
@@ -248,7 +248,7 @@ TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
     };
     ASSERT_TRUE(
         both([&] { return g.game_started && peer.game->game_started && g.lockstep_session().started(); }, 60 * 30))
-        << g.phase_label << " / " << peer.game->phase_label;
+        << g.phase_label() << " / " << peer.game->phase_label();
     ASSERT_TRUE(both([&] { return s.screen->chat() != nullptr; }, 10));
     GameChat& chat = *s.screen->chat();
     EXPECT_FALSE(chat.read_only);

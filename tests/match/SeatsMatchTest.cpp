@@ -129,7 +129,7 @@ TEST(SeatBooks, OfflineSeatsCastTheSavedSpellbookFilledFromTheArcaneBook) {
         if (c.kind == MatchKind::LESSON)
             m.rig->reg.set_meta(Game::PLAYER_LOADOUT, json::array({Loadout::by_id(0)->resource_path}));
         ASSERT_TRUE(m.rig->start()) << c.why;
-        const std::vector<int> starter = ids_of(m.game().starter_spells);
+        const std::vector<int> starter = ids_of(m.game().state().starter_spells);
         if (c.saved) {
             EXPECT_EQ(starter, ids_of(filled)) << c.why;
             EXPECT_EQ(ids_of(m.game().loadout_of(1)), ids_of(filled)) << c.why;
@@ -149,7 +149,8 @@ TEST(SeatBooks, AnEmptyOrForeignSavedSpellbookLeavesTheArcaneBook) {
         std::ofstream(Loadout::user_dir() / "loadout.json") << text;
         Assembled m(MatchKind::WINDOW, {{"players", 2}});
         ASSERT_TRUE(m.rig->start()) << text;
-        EXPECT_EQ(ids_of(m.game().starter_spells), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << text;
+        EXPECT_EQ(ids_of(m.game().state().starter_spells), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}))
+            << text;
     }
 }
 

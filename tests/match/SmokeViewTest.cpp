@@ -45,8 +45,8 @@ TEST(SmokeView, FadesEachUnitByWhatTheViewingSideMaySee) {
          0, 1.0, 1.0},
         {"a teammate's hidden unit shows faint",
          [](ViewMatch& m) {
-             m.g().team_mode = true;
-             m.g().player_teams = {3, 3};
+             m.g().state().team_mode = true;
+             m.g().state().player_teams = {3, 3};
              m.combat().smoke.set_vanish(m.unit(1), 2);
          },
          103, 1.0, SmokeRules::SEEN_HIDDEN},

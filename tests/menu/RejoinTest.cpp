@@ -119,7 +119,7 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     // with the toast and the wish to rejoin once offered.
     ASSERT_TRUE(bob.lobby->reconnecting());
     ASSERT_FALSE(guest->game().watching);
-    ASSERT_FALSE(guest->game().game_over);
+    ASSERT_FALSE(guest->game().state().game_over);
     guest.reset();
     bob.flow->online_match_left(false);
     Hub::pending_toast = "Connection lost - reconnecting to your game...";
@@ -144,7 +144,7 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
         again.frame();
     };
     ASSERT_TRUE(run([&] { return again.game().game_started && !again.game().watching; }, 60s)) << "the seat came back";
-    EXPECT_EQ(again.game().local_player_id, 1);
+    EXPECT_EQ(again.game().local_seat(), 1);
     EXPECT_FALSE(host.game().seating().anyone_away());
     EXPECT_FALSE(host.game().seating().anyone_left());
     const std::string seat = host.game().player_name(1);
@@ -155,8 +155,8 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     // Both play on in step: the rejoined machine's whole trace is the host's.
     const int turns = host.game().turns().number();
     ASSERT_TRUE(run([&] { return host.game().turns().number() > turns + 2; }, 30s));
-    EXPECT_FALSE(host.game().game_over) << "no forfeit";
-    EXPECT_FALSE(again.game().desynced);
+    EXPECT_FALSE(host.game().state().game_over) << "no forfeit";
+    EXPECT_FALSE(again.game().play_log().desynced());
     const size_t n = std::min(host.game().trace().lines().size(), again.game().trace().lines().size());
     EXPECT_GT(n, 300u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.game().trace().lines()[i], again.game().trace().lines()[i]) << i;

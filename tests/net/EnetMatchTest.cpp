@@ -36,7 +36,7 @@ TEST(EnetMatch, TwoPeersFinishInStepThroughJitterAndLoss) {
     const auto t0 = std::chrono::steady_clock::now();
     const double base_ms = net.net_ms;
     double last = 0.0;
-    for (int i = 0; i < 4000000 && !(net.game(0).game_over && net.game(1).game_over); ++i) {
+    for (int i = 0; i < 4000000 && !(net.game(0).state().game_over && net.game(1).state().game_over); ++i) {
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         net.net_ms = base_ms + now * 1000.0;
         for (auto& r : net.rigs) {
@@ -48,15 +48,16 @@ TEST(EnetMatch, TwoPeersFinishInStepThroughJitterAndLoss) {
     }
     Game& a = net.game(0);
     Game& b = net.game(1);
-    ASSERT_TRUE(a.game_over) << a._sim_frame << " " << a.turns().number() << " " << a.hold().why() << " / "
-                             << b._sim_frame << " " << b.turns().number() << " " << b.hold().why() << " in "
-                             << a.inbox().stored_ticks() << "/" << b.inbox().stored_ticks();
-    ASSERT_TRUE(b.game_over);
-    EXPECT_EQ(a.game_winner, b.game_winner);
-    EXPECT_FALSE(a.desynced);
-    EXPECT_FALSE(b.desynced);
-    ASSERT_EQ(a.turn_hashes.size(), b.turn_hashes.size());
-    EXPECT_EQ(a.turn_hashes, b.turn_hashes);
+    ASSERT_TRUE(a.state().game_over) << a.state().sim_frame << " " << a.turns().number() << " " << a.hold().why()
+                                     << " / " << b.state().sim_frame << " " << b.turns().number() << " "
+                                     << b.hold().why() << " in " << a.inbox().stored_ticks() << "/"
+                                     << b.inbox().stored_ticks();
+    ASSERT_TRUE(b.state().game_over);
+    EXPECT_EQ(a.state().game_winner, b.state().game_winner);
+    EXPECT_FALSE(a.play_log().desynced());
+    EXPECT_FALSE(b.play_log().desynced());
+    ASSERT_EQ(a.play_log().turn_hashes().size(), b.play_log().turn_hashes().size());
+    EXPECT_EQ(a.play_log().turn_hashes(), b.play_log().turn_hashes());
     const size_t n = std::min(a.trace().lines().size(), b.trace().lines().size());
     EXPECT_GT(n, 500u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(a.trace().lines()[i], b.trace().lines()[i]) << i;

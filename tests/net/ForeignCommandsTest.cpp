@@ -62,17 +62,17 @@ TEST(ForeignCommands, ABatchActsOnlyForTheSeatItsPeerPlays) {
         ASSERT_EQ(host.current_player_index(), 1);
         ASSERT_EQ(host.turn_phase(), TurnPhase::MOVE);
         // The forged ticks lie ahead of what the honest game has sent.
-        const int64_t from = host._sim_frame + 40;
+        const int64_t from = host.state().sim_frame + 40;
         json sample = test::idle_sample();
         sample[5].push_back(c.command);
         LogCapture log;
         net.links[1]->calls().call(
             1, "net_runs",
             json::array({from, json::array({json::array({1, sample}), json::array({5, test::idle_sample()})}), 0}));
-        for (int i = 0; i < 200 && host._sim_frame <= from + 2; ++i) net.frame();
-        ASSERT_GT(host._sim_frame, from + 2) << "the host played the forged tick";
-        EXPECT_EQ(!host.player_dead(0) && !host.resigned[0] && host.player(0)->hp > 0, c.seat0_stands);
-        EXPECT_EQ(static_cast<bool>(host.resigned[1]), c.seat1_resigned);
+        for (int i = 0; i < 200 && host.state().sim_frame <= from + 2; ++i) net.frame();
+        ASSERT_GT(host.state().sim_frame, from + 2) << "the host played the forged tick";
+        EXPECT_EQ(!host.player_dead(0) && !host.state().resigned[0] && host.player(0)->hp > 0, c.seat0_stands);
+        EXPECT_EQ(static_cast<bool>(host.state().resigned[1]), c.seat1_resigned);
         EXPECT_EQ(count_of(log, "A player's batch carried a command it may not give"), c.refusals);
     }
 }

@@ -30,7 +30,7 @@ TEST(LockstepReplay, EveryPeerRecordsAFileThatReplaysToTheSameState) {
     ASSERT_EQ(recorders.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
         Game& g = net.game(k);
-        const int64_t ticks = g._sim_frame;
+        const int64_t ticks = g.state().sim_frame;
         const int64_t state = g.full_state_hash();
         ASSERT_TRUE(recorders[k]->save());
         EXPECT_GT(recorders[k]->frame_count(), 500u);
@@ -46,8 +46,8 @@ TEST(LockstepReplay, EveryPeerRecordsAFileThatReplaysToTheSameState) {
         ASSERT_TRUE(again.start());
         again.tick(static_cast<int>(ticks) + 10);
         EXPECT_TRUE(again.game->input_replay_done);
-        EXPECT_FALSE(again.game->desynced) << k;
-        EXPECT_EQ(again.game->_sim_frame, ticks);
+        EXPECT_FALSE(again.game->play_log().desynced()) << k;
+        EXPECT_EQ(again.game->state().sim_frame, ticks);
         EXPECT_EQ(again.game->full_state_hash(), state) << "peer " << k;
     }
     fs::remove_all(dir);

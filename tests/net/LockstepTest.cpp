@@ -22,9 +22,10 @@ void expect_same_prefix(const std::vector<std::string>& a, const std::vector<std
 }
 
 void expect_same_turn_hashes(const Game& a, const Game& b, size_t at_least) {
-    const size_t n = std::min(a.turn_hashes.size(), b.turn_hashes.size());
+    const size_t n = std::min(a.play_log().turn_hashes().size(), b.play_log().turn_hashes().size());
     EXPECT_GE(n, at_least);
-    for (size_t i = 0; i < n; ++i) EXPECT_EQ(a.turn_hashes[i], b.turn_hashes[i]) << "turn " << i;
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(a.play_log().turn_hashes()[i], b.play_log().turn_hashes()[i]) << "turn " << i;
 }
 
 }  // namespace
@@ -38,12 +39,12 @@ TEST(Lockstep, TwoPeersPlayTheSameMatch) {
     Game& peer = net.game(1);
     ASSERT_TRUE(host.lockstep_session().started());
     ASSERT_TRUE(peer.lockstep_session().started());
-    EXPECT_EQ(host.local_player_id, 0);
-    EXPECT_EQ(peer.local_player_id, 1);
+    EXPECT_EQ(host.local_seat(), 0);
+    EXPECT_EQ(peer.local_seat(), 1);
     expect_same_prefix(host.trace().lines(), peer.trace().lines(), 1500);
     expect_same_turn_hashes(host, peer, 6);
-    EXPECT_FALSE(host.desynced);
-    EXPECT_FALSE(peer.desynced);
+    EXPECT_FALSE(host.play_log().desynced());
+    EXPECT_FALSE(peer.play_log().desynced());
     EXPECT_GT(host.outbox().batches_sent(), 10);
     EXPECT_GT(peer.outbox().batches_sent(), 10);
 }
@@ -58,7 +59,7 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     ASSERT_TRUE(host.lockstep_session().started());
     ASSERT_EQ(host.current_player_index(), 0) << "the host's own turn";
     const int turn = host.turns().number();
-    const int64_t from = host._sim_frame;
+    const int64_t from = host.state().sim_frame;
     RemoteCalls& client = net.links[1]->calls();
     const nlohmann::json skip = nlohmann::json::array(
         {0, 0, 0, 0, 0, nlohmann::json::array({nlohmann::json::array({"skip", nlohmann::json::array()})})});
@@ -88,7 +89,7 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     net.frame(600);
     const size_t n = std::min(host.trace().lines().size(), net.game(1).trace().lines().size());
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], net.game(1).trace().lines()[i]) << i;
-    EXPECT_FALSE(net.game(1).desynced);
+    EXPECT_FALSE(net.game(1).play_log().desynced());
 }
 
 }  // namespace qel

@@ -40,7 +40,7 @@ TEST(LostPeer, TheHostTakesTheSeatOverFromTheFirstTickItNeverGot) {
     const int turns = host.turns().number();
     net.frame(1500);
     EXPECT_GT(host.turns().number(), turns + 3) << "the match goes on";
-    EXPECT_FALSE(host.game_over);
+    EXPECT_FALSE(host.state().game_over);
     // The peer that lost its host leaves the match.
     EXPECT_FALSE(net.links[1]->open());
 }
@@ -87,7 +87,7 @@ TEST(LostPeer, ASpectatorLeavingTakesNothingOver) {
 TEST(LostPeer, AnAwaySeatForfeitsAfterTheGrace) {
     test::LockstepRig net(2);
     net.links[0]->accounts = {{"2", {{"user", "Bo"}, {"role", "player"}}}};
-    net.make_matches(SETTINGS, [](Game& g) { g.rejoin_grace_s = 4.0; });
+    net.make_matches(SETTINGS, [](Game& g) { g.lockstep_session().set_rejoin_grace(4.0); });
     ASSERT_TRUE(until_go(net));
     net.frame(100);
     Game& host = net.game(0);
@@ -96,8 +96,8 @@ TEST(LostPeer, AnAwaySeatForfeitsAfterTheGrace) {
     net.frame(1);
     ASSERT_TRUE(host.seating().away_since(1).has_value());
     net.frame(60 * 20);
-    EXPECT_TRUE(host.game_over);
-    EXPECT_EQ(host.game_winner, 0);
+    EXPECT_TRUE(host.state().game_over);
+    EXPECT_EQ(host.state().game_winner, 0);
 }
 
 TEST(LostPeer, ALeaveDuringTheBarrierStartsTheMatchWithoutThePeer) {
@@ -134,7 +134,7 @@ TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
     // The peer's machine stops once what it played has gone out; the host's wall clock runs on.
     peer._flush_net_out(true);
     for (int i = 0; i < 60 * 10; ++i) net.rigs[0]->tick();
-    EXPECT_EQ(host.skip_takeovers, 1);
+    EXPECT_EQ(host.skip_takeovers(), 1);
     EXPECT_GT(host.turns().number(), turn) << "the host ended the stalled turn";
     EXPECT_FALSE(host.seating().any_taken_over()) << "only the turn, not the seat";
     // The peer comes back, follows the host, and plays its next turn itself.
@@ -142,7 +142,7 @@ TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
     EXPECT_GT(host.turns().number(), turn + 3);
     const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], peer.trace().lines()[i]) << i;
-    EXPECT_FALSE(peer.desynced);
+    EXPECT_FALSE(peer.play_log().desynced());
     EXPECT_EQ(host.skip_takeover_tick(), -1);
 }
 

@@ -53,7 +53,7 @@ TEST(ReadyBarrier, TheHostStartsWithoutAMachineThatNeverReportsReady) {
     // The match goes on between the two that run, in step.
     t.frame(3000);
     EXPECT_GT(host.turns().number(), 3);
-    EXPECT_FALSE(joiner.desynced);
+    EXPECT_FALSE(joiner.play_log().desynced());
     const size_t n = std::min(host.trace().lines().size(), joiner.trace().lines().size());
     EXPECT_GT(n, 2000u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], joiner.trace().lines()[i]) << i;

@@ -81,15 +81,15 @@ TEST_F(RelayMatch, TwoPeersFinishAMatchThroughTheLobbysRelay) {
     ASSERT_TRUE(test::eventually(
         [&]() {
             net.frame();
-            return net.game(0).game_over && net.game(1).game_over;
+            return net.game(0).state().game_over && net.game(1).state().game_over;
         },
         std::chrono::seconds(60)));
     Game& a = net.game(0);
     Game& b = net.game(1);
-    EXPECT_EQ(a.game_winner, b.game_winner);
-    EXPECT_FALSE(a.desynced);
-    EXPECT_FALSE(b.desynced);
-    EXPECT_EQ(a.turn_hashes, b.turn_hashes);
+    EXPECT_EQ(a.state().game_winner, b.state().game_winner);
+    EXPECT_FALSE(a.play_log().desynced());
+    EXPECT_FALSE(b.play_log().desynced());
+    EXPECT_EQ(a.play_log().turn_hashes(), b.play_log().turn_hashes());
     EXPECT_EQ(a.seating().account(1), "bobby");
     const size_t n = std::min(a.trace().lines().size(), b.trace().lines().size());
     EXPECT_GT(n, 500u);

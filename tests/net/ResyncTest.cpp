@@ -68,14 +68,14 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     ASSERT_TRUE(back) << "the seat came back";
     Game& host = net.game(0);
     Game& peer = net.game(1);
-    EXPECT_EQ(host.resyncs_sent, 1);
+    EXPECT_EQ(host.resyncs_sent(), 1);
     // The host tells its table which machine is being rebuilt, once.
     EXPECT_EQ(std::count(host_lines.begin(), host_lines.end(),
                          host.player_name(1) + "'s game fell out of step - it is catching up."),
               1)
         << ::testing::PrintToString(host_lines);
-    EXPECT_EQ(peer.local_player_id, 1);
-    EXPECT_FALSE(peer.desynced);
+    EXPECT_EQ(peer.local_seat(), 1);
+    EXPECT_FALSE(peer.play_log().desynced());
     EXPECT_FALSE(host.seating().any_taken_over());
     const int turns = host.turns().number();
     net.frame(1500);
@@ -84,10 +84,10 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
     EXPECT_GT(n, 1500u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], peer.trace().lines()[i]) << i;
-    const size_t h = std::min(host.turn_hashes.size(), peer.turn_hashes.size());
-    for (size_t i = 0; i < h; ++i) EXPECT_EQ(host.turn_hashes[i], peer.turn_hashes[i]) << i;
-    EXPECT_FALSE(host.desynced);
-    EXPECT_FALSE(peer.desynced);
+    const size_t h = std::min(host.play_log().turn_hashes().size(), peer.play_log().turn_hashes().size());
+    for (size_t i = 0; i < h; ++i) EXPECT_EQ(host.play_log().turn_hashes()[i], peer.play_log().turn_hashes()[i]) << i;
+    EXPECT_FALSE(host.play_log().desynced());
+    EXPECT_FALSE(peer.play_log().desynced());
 }
 
 }  // namespace qel
@@ -99,7 +99,7 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     // The seat's account, as the lobby vouches for it on either connection.
     net.links[0]->accounts = {{"2", {{"user", "P2"}}}, {"3", {{"user", "P2"}}}};
     net.make_matches(json{{"players", 2}, {"sim_seed", 12}, {"turn_time", 3.0}},
-                     [](Game& g) { g.rejoin_grace_s = 60.0; });
+                     [](Game& g) { g.lockstep_session().set_rejoin_grace(60.0); });
     net.frame(300);
     Game& host = net.game(0);
     ASSERT_TRUE(host.lockstep_session().started());
@@ -128,7 +128,7 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
         back = r->game->game_started && !r->game->watching;
     }
     ASSERT_TRUE(back);
-    EXPECT_EQ(r->game->local_player_id, 1);
+    EXPECT_EQ(r->game->local_seat(), 1);
     EXPECT_FALSE(host.seating().anyone_away());
     EXPECT_FALSE(host.seating().anyone_left());
     const int turns = host.turns().number();
@@ -137,10 +137,10 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
         r->tick();
     }
     EXPECT_GT(host.turns().number(), turns + 3);
-    EXPECT_FALSE(host.game_over) << "no forfeit";
+    EXPECT_FALSE(host.state().game_over) << "no forfeit";
     const size_t n = std::min(host.trace().lines().size(), r->game->trace().lines().size());
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], r->game->trace().lines()[i]) << i;
-    EXPECT_FALSE(r->game->desynced);
+    EXPECT_FALSE(r->game->play_log().desynced());
 }
 
 TEST(Rejoin, SomeoneElseCannotClaimTheSeat) {

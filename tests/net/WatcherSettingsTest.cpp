@@ -72,7 +72,7 @@ TEST(WatcherSettings, AnEarlyWatcherPlaysTheGamesArenaEvents) {
     EXPECT_EQ(mine->event_name(), theirs->event_name());
     EXPECT_EQ(mine->start_turn(g), theirs->start_turn(host));
     EXPECT_EQ(mine->hash_entries(), theirs->hash_entries());
-    EXPECT_FALSE(g.desynced);
+    EXPECT_FALSE(g.play_log().desynced());
     const size_t n = std::min(host.trace().lines().size(), g.trace().lines().size());
     EXPECT_GT(n, 600u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], g.trace().lines()[i]) << i;

@@ -33,7 +33,7 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
     change_ports(net.game(0), [&](MatchPorts& p) { p.local_sample = idle; });
     net.frame(10300);
     Game& host = net.game(0);
-    ASSERT_GT(host._sim_frame, 10000);
+    ASSERT_GT(host.state().sim_frame, 10000);
     ASSERT_EQ(host.turns().number(), 0);
     change_ports(net.game(0), [&](MatchPorts& p) { p.local_sample = play; });
     Watcher w(net, "Cy");
@@ -45,26 +45,26 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
         // The headless driver runs one tick a frame: a catching-up watcher gets sixteen.
         for (int k = 0; k < (w.game().spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) w.rig->tick();
         max_percent = std::max(max_percent, w.game().spectating().receiving_percent());
-        if (w.game().game_started && !w.game().spectating().catching_up() && w.game()._sim_frame > 10300)
+        if (w.game().game_started && !w.game().spectating().catching_up() && w.game().state().sim_frame > 10300)
             caught_up = true;
     }
     Game& g = w.game();
     ASSERT_TRUE(g.watching);
-    ASSERT_TRUE(caught_up) << g._sim_frame << " held: " << g.hold().why() << " in: " << g.inbox().stored_ticks()
+    ASSERT_TRUE(caught_up) << g.state().sim_frame << " held: " << g.hold().why() << " in: " << g.inbox().stored_ticks()
                            << " first " << (g.inbox().pending().empty() ? -1 : g.inbox().pending().begin()->first)
-                           << " owner " << g._input_owner_peer() << " host at " << host._sim_frame;
+                           << " owner " << g._input_owner_peer() << " host at " << host.state().sim_frame;
     EXPECT_GT(max_percent, 50);
     EXPECT_EQ(g.spectating().receiving_percent(), -1);
     EXPECT_EQ(g.spectating().banner(), "SPECTATING   \u00b7   Esc to leave");
     EXPECT_EQ(g.seat_count(), 2);
-    EXPECT_EQ(g.local_player_id, -1);
-    EXPECT_FALSE(g.desynced);
+    EXPECT_EQ(g.local_seat(), -1);
+    EXPECT_FALSE(g.play_log().desynced());
     const size_t n = std::min(host.trace().lines().size(), g.trace().lines().size());
     EXPECT_GT(n, 12000u);
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], g.trace().lines()[i]) << i;
-    const size_t h = std::min(host.turn_hashes.size(), g.turn_hashes.size());
+    const size_t h = std::min(host.play_log().turn_hashes().size(), g.play_log().turn_hashes().size());
     EXPECT_GE(h, 2u);
-    for (size_t i = 0; i < h; ++i) EXPECT_EQ(host.turn_hashes[i], g.turn_hashes[i]) << i;
+    for (size_t i = 0; i < h; ++i) EXPECT_EQ(host.play_log().turn_hashes()[i], g.play_log().turn_hashes()[i]) << i;
 }
 
 TEST(Watcher, NoAnswerAndNoCatchUpRecordFail) {

@@ -218,12 +218,12 @@ TEST_F(LobbyClientTest, TwoClientsPlayAMatchThroughTheRelay) {
     ASSERT_TRUE(test::eventually(
         [&] {
             net.frame();
-            return net.game(0).game_over && net.game(1).game_over;
+            return net.game(0).state().game_over && net.game(1).state().game_over;
         },
         std::chrono::seconds(60)));
-    EXPECT_EQ(net.game(0).game_winner, net.game(1).game_winner);
-    EXPECT_EQ(net.game(0).turn_hashes, net.game(1).turn_hashes);
-    EXPECT_FALSE(net.game(0).desynced || net.game(1).desynced);
+    EXPECT_EQ(net.game(0).state().game_winner, net.game(1).state().game_winner);
+    EXPECT_EQ(net.game(0).play_log().turn_hashes(), net.game(1).play_log().turn_hashes());
+    EXPECT_FALSE(net.game(0).play_log().desynced() || net.game(1).play_log().desynced());
 }
 
 TEST_F(LobbyClientTest, TheGameConnectionHostsAndJoinsOverTheLobbyClient) {

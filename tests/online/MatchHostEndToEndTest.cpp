@@ -99,11 +99,12 @@ TEST_F(MatchHostEndToEnd, AServerRunRankedMatchIsPlayedReportedAndSettled) {
         {annie.get(), bobby.get()}, [&] { return annie->game() && bobby->game(); }, 60s))
         << "the match never started";
     ASSERT_TRUE(run(
-        {annie.get(), bobby.get()}, [&] { return annie->game()->game_over && bobby->game()->game_over; }, 240s))
+        {annie.get(), bobby.get()},
+        [&] { return annie->game()->state().game_over && bobby->game()->state().game_over; }, 240s))
         << "the match did not end";
-    EXPECT_EQ(annie->game()->game_winner, annie->game()->local_player_id);
-    EXPECT_EQ(annie->game()->turn_hashes, bobby->game()->turn_hashes);
-    EXPECT_FALSE(annie->game()->desynced || bobby->game()->desynced);
+    EXPECT_EQ(annie->game()->state().game_winner, annie->game()->local_seat());
+    EXPECT_EQ(annie->game()->play_log().turn_hashes(), bobby->game()->play_log().turn_hashes());
+    EXPECT_FALSE(annie->game()->play_log().desynced() || bobby->game()->play_log().desynced());
     ASSERT_TRUE(run(
         {annie.get(), bobby.get()}, [&] { return annie->rating.is_object() && bobby->rating.is_object(); }, 30s))
         << "no settlement";
@@ -181,9 +182,10 @@ TEST_F(MatchHostEndToEnd, ACustomServerGameIsStartedByItsOwner) {
         {annie.get(), bobby.get()}, [&] { return annie->game() && bobby->game(); }, 60s))
         << "the owner's start did not begin the match";
     ASSERT_TRUE(run(
-        {annie.get(), bobby.get()}, [&] { return annie->game()->game_over && bobby->game()->game_over; }, 240s));
-    EXPECT_EQ(annie->game()->game_winner, annie->game()->local_player_id);
-    EXPECT_EQ(annie->game()->turn_hashes, bobby->game()->turn_hashes);
+        {annie.get(), bobby.get()},
+        [&] { return annie->game()->state().game_over && bobby->game()->state().game_over; }, 240s));
+    EXPECT_EQ(annie->game()->state().game_winner, annie->game()->local_seat());
+    EXPECT_EQ(annie->game()->play_log().turn_hashes(), bobby->game()->play_log().turn_hashes());
     std::string log;
     EXPECT_TRUE(eventually(
         [&] {
@@ -215,7 +217,7 @@ TEST_F(MatchHostEndToEnd, PlayersLeavingMidTurnEndTheMatchWithoutAReport) {
     const int64_t mid = annie->found.value("id", int64_t(0));
     // Into the first turn, then both go.
     ASSERT_TRUE(run(
-        {annie.get(), bobby.get()}, [&] { return annie->game()->_sim_frame > 30; }, 60s));
+        {annie.get(), bobby.get()}, [&] { return annie->game()->state().sim_frame > 30; }, 60s));
     annie->leave();
     bobby->leave();
     ASSERT_TRUE(run(

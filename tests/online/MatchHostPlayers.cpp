@@ -106,9 +106,9 @@ void MatchHostPlayer::_start_match() {
 }
 
 nlohmann::json MatchHostPlayer::_sample(Game& g) {
-    const int seat = g.local_player_id;
+    const int seat = g.local_seat();
     if (!_seat_bot && g.ports().bot_factory && seat >= 0) _seat_bot = g.ports().bot_factory(seat, 1, 0, 1);
-    const bool mine = g.turns().seat() == seat && !g.game_over;
+    const bool mine = g.turns().seat() == seat && !g.state().game_over;
     if (mine && g.turns().number() != _last_turn) {
         _last_turn = g.turns().number();
         ++_turns_seen;

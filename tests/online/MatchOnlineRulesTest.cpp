@@ -103,10 +103,11 @@ TEST(OnlineBots, EveryPeerSeatsThePlansComputerPlayerAndTheHostPlaysIt) {
             return net.game(0).turns().number() >= 4 && net.game(1).turns().number() >= 4;
         },
         std::chrono::seconds(90)));
-    const size_t n = std::min(net.game(0).turn_hashes.size(), net.game(1).turn_hashes.size());
+    const size_t n = std::min(net.game(0).play_log().turn_hashes().size(), net.game(1).play_log().turn_hashes().size());
     ASSERT_GT(n, 2u);
-    for (size_t k = 0; k < n; ++k) EXPECT_EQ(net.game(0).turn_hashes[k], net.game(1).turn_hashes[k]) << k;
-    EXPECT_FALSE(net.game(0).desynced || net.game(1).desynced);
+    for (size_t k = 0; k < n; ++k)
+        EXPECT_EQ(net.game(0).play_log().turn_hashes()[k], net.game(1).play_log().turn_hashes()[k]) << k;
+    EXPECT_FALSE(net.game(0).play_log().desynced() || net.game(1).play_log().desynced());
 }
 
 // A ranked match's seats as an online match has them: seat 0 is peer 1, seat 1 peer 2.
@@ -122,8 +123,8 @@ struct RankedGame {
             p.match_lobby = lobby;
         });
         g.seating().set_peers({{0, 1}, {1, 2}});
-        g.local_player_id = local_seat;
-        g.players.resize(2, nullptr);
+        g.set_local_seat(local_seat);
+        g.state().players.resize(2, nullptr);
     }
 };
 
@@ -158,7 +159,7 @@ TEST(RankedReports, LeavingAfterTheVerdictIsNoLeave) {
     before.g.lobby_report().leave_ranked();
     EXPECT_EQ(before.lobby->leaves, 1);
     RankedGame after(0, 1);
-    after.g.game_over = true;
+    after.g.state().game_over = true;
     after.g.lobby_report().leave_ranked();
     EXPECT_EQ(after.lobby->leaves, 0);
 }

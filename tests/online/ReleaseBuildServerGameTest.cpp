@@ -161,11 +161,11 @@ TEST(ReleaseBuildServerGame, AServerGameIsPlayedToItsEndOnTheQelBesideTheLobby) 
         30s));
     EXPECT_TRUE(annie->room->owner_request({{"op", "start"}}));
     ASSERT_TRUE(run([&] { return annie->game() && bobby->game(); }, 60s)) << "the owner's start began no match";
-    ASSERT_TRUE(run([&] { return annie->game()->game_over && bobby->game()->game_over; }, 240s))
+    ASSERT_TRUE(run([&] { return annie->game()->state().game_over && bobby->game()->state().game_over; }, 240s))
         << "the match did not end";
-    EXPECT_EQ(annie->game()->game_winner, annie->game()->local_player_id);
-    EXPECT_EQ(annie->game()->turn_hashes, bobby->game()->turn_hashes);
-    EXPECT_FALSE(annie->game()->desynced || bobby->game()->desynced);
+    EXPECT_EQ(annie->game()->state().game_winner, annie->game()->local_seat());
+    EXPECT_EQ(annie->game()->play_log().turn_hashes(), bobby->game()->play_log().turn_hashes());
+    EXPECT_FALSE(annie->game()->play_log().desynced() || bobby->game()->play_log().desynced());
     // The match process judged it and told the lobby.
     std::string log;
     EXPECT_TRUE(run(

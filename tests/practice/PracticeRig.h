@@ -49,8 +49,8 @@ struct PracticeRig {
     }
     Game& g() { return *rig->game; }
     void tick(int n = 1) { rig->tick(n); }
-    Tutorial* lesson() { return dynamic_cast<Tutorial*>(g().practice); }
-    Sandbox* sandbox() { return dynamic_cast<Sandbox*>(g().practice); }
+    Tutorial* lesson() { return dynamic_cast<Tutorial*>(g().practice()); }
+    Sandbox* sandbox() { return dynamic_cast<Sandbox*>(g().practice()); }
     // Starts the match and runs until the practice rules have begun.
     bool begin(int limit = 600) {
         if (!rig->start()) return false;

@@ -86,7 +86,7 @@ TEST_F(PracticeWindowTest, APageWithItsHintThenTheEndPanel) {
     if (!w.open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS))) GTEST_SKIP() << "no display";
     Game& g = *w.screen->game();
     Tutorial* t = nullptr;
-    ASSERT_TRUE(w.until([&] { return (t = dynamic_cast<Tutorial*>(g.practice)) && t->awaiting_enter; }, 1200));
+    ASSERT_TRUE(w.until([&] { return (t = dynamic_cast<Tutorial*>(g.practice())) && t->awaiting_enter; }, 1200));
     w.until([] { return false; }, 5);
     PracticeOverlay* view = w.overlay();
     ASSERT_NE(view, nullptr);
@@ -119,7 +119,7 @@ TEST_F(PracticeWindowTest, APageWithItsHintThenTheEndPanel) {
     const Color8 red = posed.get_pixel(static_cast<int>(head.x), static_cast<int>(head.y));
     EXPECT_TRUE(near(red, 255, 0, 0, 60)) << int(red.r) << " " << int(red.g) << " " << int(red.b);
 
-    for (Creature* c : g.creatures) c->set_hp(0);
+    for (Creature* c : g.state().creatures) c->set_hp(0);
     ASSERT_TRUE(w.until([&] { return t->finished; }, 1200));
     w.until([] { return false; }, 3);
     const Image end = w.shot("window_end.png");
@@ -148,7 +148,7 @@ TEST_F(PracticeWindowTest, TheSandboxPanelAndTheReticle) {
     if (!w.open(MapRegistry::instance().get_meta(MapRegistry::GAME_SETTINGS))) GTEST_SKIP() << "no display";
     Game& g = *w.screen->game();
     Sandbox* s = nullptr;
-    ASSERT_TRUE(w.until([&] { return (s = dynamic_cast<Sandbox*>(g.practice)) && s->begun; }, 1200));
+    ASSERT_TRUE(w.until([&] { return (s = dynamic_cast<Sandbox*>(g.practice())) && s->begun; }, 1200));
     w.until([] { return false; }, 3);
     PracticeOverlay* view = w.overlay();
     ASSERT_NE(view, nullptr);

@@ -28,8 +28,8 @@ TEST(SandboxMatch, StandsFallenSeatsUpAndNeverEnds) {
     r.tick();
     EXPECT_EQ(g.player(1)->hp, 250);
     EXPECT_FALSE(g.player_dead(1));
-    EXPECT_FALSE(g.game_over);
-    EXPECT_EQ(g.game_winner, -2);
+    EXPECT_FALSE(g.state().game_over);
+    EXPECT_EQ(g.state().game_winner, -2);
 }
 
 TEST(SandboxMatch, PlayAsDummyAndBack) {

@@ -25,9 +25,10 @@ protected:
 };
 
 int slot_of(const Game& g, int spell_id) {
-    if (!g.spell_panel) return -1;
-    for (size_t i = 0; i < g.spell_panel->spells.size(); ++i)
-        if (g.spell_panel->spells[i] && g.spell_panel->spells[i]->spell_id == spell_id) return static_cast<int>(i);
+    if (!g.state().spell_panel) return -1;
+    for (size_t i = 0; i < g.state().spell_panel->spells.size(); ++i)
+        if (g.state().spell_panel->spells[i] && g.state().spell_panel->spells[i]->spell_id == spell_id)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -64,9 +65,9 @@ TEST_F(LessonMatch, SetUpFieldsTheTargetsAndHidesTheSecondSeat) {
     EXPECT_FALSE(g.spell_round_lock);
     // The spell bar holds only the lesson's spell.
     r.tick(30);
-    ASSERT_NE(g.spell_panel, nullptr);
-    ASSERT_EQ(g.spell_panel->spells.size(), 1u);
-    EXPECT_EQ(g.spell_panel->spells[0]->spell_id, 12);
+    ASSERT_NE(g.state().spell_panel, nullptr);
+    ASSERT_EQ(g.state().spell_panel->spells.size(), 1u);
+    EXPECT_EQ(g.state().spell_panel->spells[0]->spell_id, 12);
 }
 
 TEST_F(LessonMatch, PagesGoOnOnlyThroughTheSampleCommand) {
@@ -136,7 +137,7 @@ TEST_F(LessonMatch, CompletionWaitsForFireAndResolve) {
     EXPECT_TRUE(t.has_next());
     EXPECT_EQ(Tutorial::unlocked(), 1);
     EXPECT_TRUE(g.player(0)->move_locked);
-    EXPECT_FALSE(g.game_over);
+    EXPECT_FALSE(g.state().game_over);
 }
 
 TEST_F(LessonMatch, TheRescueComesAfter120SunkTicksOnlyInMove) {
@@ -184,9 +185,9 @@ TEST_F(LessonMatch, ALessonCannotBeResigned) {
     EXPECT_FALSE(g.net_resign_request(0, 0));
     r.play(test::with_command("resign", nlohmann::json::array({0})));
     r.tick(3);
-    EXPECT_FALSE(g.resigned[0]);
+    EXPECT_FALSE(g.state().resigned[0]);
     EXPECT_FALSE(g.player_dead(0));
-    EXPECT_FALSE(g.game_over);
+    EXPECT_FALSE(g.state().game_over);
     // The sandbox is not a lesson: there the request goes through.
     PracticeRig sandbox(Sandbox::settings_for());
     ASSERT_TRUE(sandbox.begin());
@@ -199,7 +200,7 @@ TEST_F(LessonMatch, TheLastLessonOffersNoNextAndUnlocksNoFurther) {
     Tutorial& t = *r.lesson();
     Game& g = r.g();
     ASSERT_GE(r.until([&] { return t.cyclopes_left(g) == 3; }), 0);
-    for (Creature* c : g.creatures) c->set_hp(0);
+    for (Creature* c : g.state().creatures) c->set_hp(0);
     ASSERT_GE(r.until([&] { return t.finished; }, 900), 0);
     EXPECT_FALSE(t.has_next());
     EXPECT_EQ(Tutorial::unlocked(), 6);

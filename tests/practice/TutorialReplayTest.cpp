@@ -63,7 +63,7 @@ TEST_P(LessonReplay, SameTurnHashes) {
         ASSERT_TRUE(r.rig->start());
         r.tick(ticks);
         record = r.g().input_replay_record();
-        played = r.g().turn_hashes;
+        played = r.g().play_log().turn_hashes();
         pages = r.lesson()->pages_turned;
     }
     ASSERT_GE(played.size(), 4u) << record["log"].dump().substr(0, 600);
@@ -78,7 +78,7 @@ TEST_P(LessonReplay, SameTurnHashes) {
     again.tick(ticks);
     ASSERT_NE(again.lesson(), nullptr);
     EXPECT_EQ(again.lesson()->pages_turned, pages);
-    EXPECT_EQ(again.g().turn_hashes, played);
+    EXPECT_EQ(again.g().play_log().turn_hashes(), played);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonReplay, ::testing::Values(5, 6));

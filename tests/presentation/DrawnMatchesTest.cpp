@@ -70,8 +70,8 @@ TEST_F(DrawnMatchesTest, AFlameFormMatchHashesTheSameDrawnAndNot) {
     test::DrawnMatch plan;
     plan.settings = nlohmann::json{{"players", 2}, {"sim_seed", 31}, {"turn_time", 2.0}};
     plan.prepare = [](Game& g) {
-        g._staff_flags = {false, true};
-        g.player_loadouts = {SpellList{}, flame_book()};
+        g.state().staff_flags = {false, true};
+        g.state().player_loadouts = {SpellList{}, flame_book()};
     };
     plan.drawn_frame = [&](const LastingPiecesView&, const MatchLooks& looks, int) {
         const WendrelLook* lord = looks.wendrel(1);

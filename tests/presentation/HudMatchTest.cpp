@@ -220,8 +220,8 @@ TEST_F(ClassicHudTest, CardsOfADuelAndOfTwoTeams) {
     HudRig teams(nlohmann::json{{"players", 4}, {"seed", 7}, {"teams", true}});
     ASSERT_TRUE(teams.start());
     Game& g = *teams.rig.game;
-    g.team_mode = true;
-    g.player_teams = {0, 1, 0, 1};
+    g.state().team_mode = true;
+    g.state().player_teams = {0, 1, 0, 1};
     teams.hud->_layout_cards();
     std::vector<int> order;
     for (const auto& row : teams.hud->rows()) order.push_back(row.seat);
@@ -255,7 +255,7 @@ TEST_F(ClassicHudTest, AClickOnTheBarPicksThroughThePanelAndNeverFires) {
     HudRig r(nlohmann::json{{"players", 2}, {"seed", 7}});
     ASSERT_TRUE(r.start());
     Game& g = *r.rig.game;
-    SpellbookPanel* panel = g.spell_panel;
+    SpellbookPanel* panel = g.state().spell_panel;
     ASSERT_NE(panel, nullptr);
     panel->setup({std::make_shared<Spell>(), std::make_shared<Spell>()});
     r.ui_ticks(60);

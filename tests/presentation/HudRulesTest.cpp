@@ -28,7 +28,7 @@ protected:
         hud = rig->tree.root()->add(std::make_unique<ClassicHud>());
         hud->local = &local;
         hud->setup(*rig->game, 1.0);
-        rig->game->spell_panel->setup({std::make_shared<Spell>(), std::make_shared<Spell>()});
+        rig->game->state().spell_panel->setup({std::make_shared<Spell>(), std::make_shared<Spell>()});
         for (int i = 0; i < 60; ++i) hud->_ui_tick();
         return rig->game->turn_phase() == TurnPhase::MOVE && hud->bar_q() == 0;
     }
@@ -58,8 +58,8 @@ TEST_F(HudRulesTest, ASeatThatLeftOrResignedIsReportedAndLosesItsCard) {
          {Case{false, false, "", nullptr}, Case{true, false, "resigned", " has resigned."},
           Case{false, true, "left", " has left."}, Case{true, true, "resigned_left", " has resigned and left."}}) {
         SCOPED_TRACE(c.gone);
-        g.resigned.assign(static_cast<size_t>(g.seat_count()), false);
-        g.resigned[1] = c.resigned;
+        g.state().resigned.assign(static_cast<size_t>(g.seat_count()), false);
+        g.state().resigned[1] = c.resigned;
         g.seating().set_left(1, false);
         if (c.left) g.seating().set_left(1, true);
         EXPECT_EQ(hud->_gone(1), c.gone);
@@ -74,7 +74,7 @@ TEST_F(HudRulesTest, ASeatThatLeftOrResignedIsReportedAndLosesItsCard) {
         }
     }
     // A seat marked as not gone in the table stays.
-    g.resigned.assign(static_cast<size_t>(g.seat_count()), false);
+    g.state().resigned.assign(static_cast<size_t>(g.seat_count()), false);
     g.seating().set_left(1, false);
     EXPECT_EQ(hud->_gone(1), "");
 }
@@ -115,7 +115,7 @@ TEST_F(HudRulesTest, TurnsOfOtherMachinesAndComputersArePrivate) {
         SCOPED_TRACE(c.what);
         g.seating().set_bots(c.bot ? std::vector<int>{mover} : std::vector<int>{}, {});
         g.online = c.online;
-        g.local_player_id = c.mine ? mover : 1 - mover;
+        g.set_local_seat(c.mine ? mover : 1 - mover);
         g.watching = c.watching;
         g.replaying = c.replaying;
         EXPECT_EQ(g.turn_is_private(), c.want);
@@ -131,10 +131,10 @@ TEST_F(HudRulesTest, APrivateTurnHidesTheBarAndItsPickAndARemoteOneTakesNoClicks
     const int mover = g.current_player_index();
     const auto private_turn = [&](bool secret) {
         g.online = secret;
-        g.local_player_id = secret ? 1 - mover : mover;
+        g.set_local_seat(secret ? 1 - mover : mover);
         ASSERT_EQ(g.turn_is_private(), secret);
     };
-    SpellbookPanel* panel = g.spell_panel;
+    SpellbookPanel* panel = g.state().spell_panel;
     int picked = -1;
     panel->spell_selected.connect([&](const SpellPtr& s) { picked = panel->slot_of(s.get()); });
     const Vector2 slot1 = hud->slot_centre(1);

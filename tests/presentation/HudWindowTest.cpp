@@ -279,8 +279,8 @@ TEST_F(HudWindowTest, SixSeatsWithTouchControlsAndTheGhostBar) {
 std::pair<std::vector<int>, bool> picks_since(const Game& g, size_t from) {
     std::vector<int> picks;
     bool fired = false;
-    for (size_t i = from; i < g.input_log.size(); ++i) {
-        const nlohmann::json& s = g.input_log[i];
+    for (size_t i = from; i < g.play_log().input_log().size(); ++i) {
+        const nlohmann::json& s = g.play_log().input_log()[i];
         if (!s.is_array() || s.size() < 6) continue;
         if (s[1].is_number_integer() && (s[1].get<int64_t>() & SimInput::FIRE)) fired = true;
         for (const auto& c : s[5])
@@ -312,7 +312,7 @@ TEST_F(HudWindowTest, SdlEventsReachTheHudAsTheyShould) {
     EXPECT_EQ(m.toggles, 2);
     EXPECT_EQ(std::count(m.reached.begin(), m.reached.end(), SDL_SCANCODE_RETURN), 0);
     // A digit by its meaning: the layout's 1 on the place of Q picks slot 0.
-    const size_t before = g.input_log.size();
+    const size_t before = g.play_log().input_log().size();
     m.key_event(SDL_SCANCODE_Q, SDLK_1, true);
     m.key_event(SDL_SCANCODE_Q, SDLK_1, false);
     m.frames(3);
@@ -321,7 +321,7 @@ TEST_F(HudWindowTest, SdlEventsReachTheHudAsTheyShould) {
     // A click on the same spell of the bar: the same command, and no fire.
     ASSERT_TRUE(m.until([&]() { return hud.bar_open_for_picks() && hud.bar_q() == 0; }, 600));
     ASSERT_FALSE(hud._row().empty());
-    const size_t mid = g.input_log.size();
+    const size_t mid = g.play_log().input_log().size();
     const Vector2 slot = hud.slot_centre(0);
     const Vector2 at{slot.x * static_cast<float>(hud._bs()), slot.y * static_cast<float>(hud._bs())};
     m.mouse_to(at);

@@ -213,12 +213,12 @@ public:
     bool cast(int spell_id) {
         Game& g = *rig.game;
         int slot = -1;
-        if (SpellbookPanel* bar = g.spell_panel)
+        if (SpellbookPanel* bar = g.state().spell_panel)
             for (size_t i = 0; i < bar->spells.size(); ++i)
                 if (bar->spells[i] && bar->spells[i]->spell_id == spell_id) slot = static_cast<int>(i);
         if (slot < 0) {
             ADD_FAILURE() << "spell " << spell_id << " is not on the bar of "
-                          << (g.spell_panel ? g.spell_panel->spells.size() : 0);
+                          << (g.state().spell_panel ? g.state().spell_panel->spells.size() : 0);
             return false;
         }
         rig.script.push_back(with_command("spell", json::array({slot})));
@@ -260,7 +260,7 @@ DuelRun play(bool fx, const DuelScript& script = STORM_LIGHT_SHIELD) {
         EXPECT_TRUE(d.turn_of(0, 400));
         // Both seats bring the three spells (the book rules are not what is tested).
         const SpellList book = {Loadout::by_id(SHOCK_BOMB), Loadout::by_id(STORM_SHIELD), Loadout::by_id(LIGHT_BOLT)};
-        g.player_loadouts = {book, book};
+        g.state().player_loadouts = {book, book};
         for (int s = 0; s < g.seat_count(); ++s) g._refresh_spellbook(s);
         d.rig.script.push_back(with_command("skip"));
         EXPECT_TRUE(d.turn_of(1, 600));
@@ -268,8 +268,8 @@ DuelRun play(bool fx, const DuelScript& script = STORM_LIGHT_SHIELD) {
         EXPECT_TRUE(d.turn_of(0, 600));
         int seat = 0;
         for (int id : script.casts) {
-            if (g.game_over) break;
-            EXPECT_TRUE(d.cast(id)) << "spell " << id << ": " << g.phase_label;
+            if (g.state().game_over) break;
+            EXPECT_TRUE(d.cast(id)) << "spell " << id << ": " << g.phase_label();
             if (script.close_in && id == STORM_SHIELD && seat == 0) {
                 const Vec2 at = g.player(0)->position;
                 Player* other = g.player(1);

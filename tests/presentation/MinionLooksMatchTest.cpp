@@ -160,7 +160,7 @@ TEST_F(MinionLooksMatchTest, TheChargingLoopPlaysUntilTheChargeEndsTheMinionLeav
         {"the release", [](Creature& m) { m._stop_charge_sound(); }},
         {"a phase change", [](Creature& m) { m.set_phase(Creature::Phase::MOVE); }},
         {"the minion's removal", [&](Creature& m) { combat->remove_creature(m); }},
-        {"the match's end", [&](Creature&) { g.game_over = true; }},
+        {"the match's end", [&](Creature&) { g.state().game_over = true; }},
     };
     float x = 300;
     for (const Case& c : cases) {
@@ -182,7 +182,7 @@ TEST_F(MinionLooksMatchTest, TheChargingLoopPlaysUntilTheChargeEndsTheMinionLeav
         EXPECT_EQ(loop->player(), nullptr) << c.what;
     }
     // A new charge replaces the playing loop; without a picked sound there is none.
-    g.game_over = false;
+    g.state().game_over = false;
     Creature* m = summon(1000);
     looks->sync();
     m->_start_charge_sound();

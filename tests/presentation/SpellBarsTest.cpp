@@ -116,15 +116,15 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
     BarsRig r(4);
     ASSERT_TRUE(r.start());
     Game& g = r.g();
-    ASSERT_EQ(g.spellbook_panels.size(), 4u);
+    ASSERT_EQ(g.state().spellbook_panels.size(), 4u);
     const auto widgets = r.widgets();
     ASSERT_EQ(widgets.size(), 4u);
     for (size_t i = 0; i < widgets.size(); ++i) {
         const std::string name = "SpellbookPanel_" + std::to_string(i);
-        EXPECT_EQ(g.spellbook_panels[i]->name(), name);
+        EXPECT_EQ(g.state().spellbook_panels[i]->name(), name);
         EXPECT_EQ(widgets[i]->name(), name);
-        EXPECT_EQ(widgets[i]->bar(), g.spellbook_panels[i]);
-        EXPECT_TRUE(g.spellbook_panels[i]->headless) << "the classic HUD draws the bar";
+        EXPECT_EQ(widgets[i]->bar(), g.state().spellbook_panels[i]);
+        EXPECT_TRUE(g.state().spellbook_panels[i]->headless) << "the classic HUD draws the bar";
         EXPECT_EQ(widgets[i]->mouse_filter(), MouseFilter::IGNORE) << "a headless bar lets the pointer through";
         EXPECT_EQ(widgets[i]->rect().position, (Vector2{340, 648}));
         EXPECT_EQ(widgets[i]->rect().size, (Vector2{600, 66}));
@@ -149,7 +149,7 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
         std::vector<bool> want(4, false);
         want[static_cast<size_t>(s.seat)] = true;
         EXPECT_EQ(r.shown(), want) << s.what;
-        EXPECT_EQ(g.spell_panel, g.spellbook_panels[static_cast<size_t>(s.seat)]) << s.what;
+        EXPECT_EQ(g.state().spell_panel, g.state().spellbook_panels[static_cast<size_t>(s.seat)]) << s.what;
         // A skip hands the turn on: the bar goes as soon as the turn plays out.
         r.rig.script.push_back(test::with_command("skip"));
         bool hidden = false;
@@ -167,7 +167,7 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
         const size_t seat = static_cast<size_t>(g.current_player_index());
         auto teleport = std::make_shared<Spell>();
         teleport->teleport_enabled = true;
-        g.spell_panel->setup({teleport});
+        g.state().spell_panel->setup({teleport});
         r.rig.script.push_back(test::with_command("spell", nlohmann::json::array({0})));
         for (int i = 0; i < 5 && g.click_mode() == Game::NO_MODE; ++i) {
             r.rig.tick();
@@ -183,11 +183,11 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
     // Online, the bar of another machine's seat stays hidden.
     ASSERT_TRUE(r.to_move((first + 3) % 4));
     g.online = true;
-    g.local_player_id = first;
+    g.set_local_seat(first);
     g._update_spell_panel_visibility(true);
     r.frame();
     EXPECT_EQ(r.shown(), std::vector<bool>(4, false));
-    g.local_player_id = g.current_player_index();
+    g.set_local_seat(g.current_player_index());
     g._update_spell_panel_visibility(true);
     r.frame();
     EXPECT_TRUE(r.widgets()[static_cast<size_t>(g.current_player_index())]->is_visible());
@@ -200,7 +200,7 @@ TEST_F(SpellBarsTest, AClickOnTheCurrentDrawnBarQueuesTheSameSpellCommandAsItsNu
     Game& g = r.g();
     const int me = g.current_player_index();
     const int other = 1 - me;
-    for (SpellbookPanel* bar : g.spellbook_panels) {
+    for (SpellbookPanel* bar : g.state().spellbook_panels) {
         EXPECT_FALSE(bar->headless);
         bar->setup({std::make_shared<Spell>(), std::make_shared<Spell>(), std::make_shared<Spell>()});
     }
@@ -249,7 +249,7 @@ TEST_F(SpellBarsTest, AClickOnTheCurrentDrawnBarQueuesTheSameSpellCommandAsItsNu
     // The number key gives the very same command.
     r.queued.clear();
     InputEvent two = InputEvent::key(0, true, Key::layout_char(U'2'));
-    EXPECT_TRUE(SpellbookPanelView::handle_key(*g.spell_panel, true, two));
+    EXPECT_TRUE(SpellbookPanelView::handle_key(*g.state().spell_panel, true, two));
     ASSERT_EQ(r.queued.size(), 1u);
     EXPECT_EQ(r.queued[0].first, "spell");
     EXPECT_EQ(r.queued[0].second, std::vector<double>{1.0});
@@ -269,7 +269,7 @@ TEST_F(SpellBarsTest, AClickOnTheCurrentDrawnBarQueuesTheSameSpellCommandAsItsNu
     }
     // An exhausted slot takes the press and raises nothing.
     r.queued.clear();
-    g.spell_panel->exhaust_spell(g.spell_panel->spells[1].get());
+    g.state().spell_panel->exhaust_spell(g.state().spell_panel->spells[1].get());
     EXPECT_TRUE(mine->handle_pointer(InputEvent::mouse_button(MouseButton::LEFT, true, slot1), &world));
     EXPECT_TRUE(r.queued.empty());
 }

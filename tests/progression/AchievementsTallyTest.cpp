@@ -63,9 +63,9 @@ TEST(AchievementTallyInMatch, TheResultsReadTheAwardsOfTheVerdictsTick) {
         };
     });
     g._tally(TallyDamage{0, 120, 1, false, false, false, false, false, false});
-    g.players[1]->hp = 0;
+    g.state().players[1]->hp = 0;
     g._check_win_condition(true);
-    ASSERT_TRUE(g.game_over);
+    ASSERT_TRUE(g.state().game_over);
     EXPECT_EQ(shown_damage, -1) << "not before the tick is drained";
     g.drain_events();
     EXPECT_EQ(shown_damage, 120);
@@ -83,8 +83,8 @@ TEST(AchievementTallyInMatch, AHitRecordsWhetherTheAttackerWasHiddenFromTheTarge
         auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ports().ach_log);
         auto* combat = dynamic_cast<GameCombat*>(&services->combat());
         ASSERT_NE(combat, nullptr);
-        Player& caster = *g.players[0];
-        Player& target = *g.players[1];
+        Player& caster = *g.state().players[0];
+        Player& target = *g.state().players[1];
         if (vanished) combat->smoke.set_vanish(UnitRef(&caster), 2);
         Spell blast;
         blast.spell_id = 12;
@@ -112,13 +112,13 @@ TEST(AchievementTallyInMatch, AWendrelThatDiedLosesItsWholeStartHealth) {
     Achievements::Log& log = m.log();
     Spell nature;
     nature.spell_id = 86;  // a Nature spell: its turn best is the loss of every unit
-    g.players[1]->hp = 180;
+    g.state().players[1]->hp = 180;
     log.turn_start(0, 10, g._units_moment());
     log.cast(0, nature);
     // Hurt for 30, then declared dead with its body still standing.
-    g.players[1]->hp = 150;
+    g.state().players[1]->hp = 150;
     g.set_player_dead(1, true);
-    g.players[0]->hp -= 5;
+    g.state().players[0]->hp -= 5;
     log.turn_end(g._units_moment());
     EXPECT_EQ(log.best_of(0, "nature_damage"), 180 + 5);
 }
@@ -129,11 +129,11 @@ TEST(AchievementTallyInMatch, LeavingTheTowerBreaksTheRecordForGood) {
     Game& g = *m.rig.game;
     Achievements::Log& log = m.log();
     const auto turn = [&](bool in_tower) {
-        g.players[0]->is_in_tower = in_tower;
+        g.state().players[0]->is_in_tower = in_tower;
         log.turn_start(0, log.turn + 1, g._units_moment());
         log.turn_end(g._units_moment());
     };
-    g.players[0]->is_in_tower = false;
+    g.state().players[0]->is_in_tower = false;
     log.turn_end(g._units_moment());  // the match's own first turn
     turn(true);
     EXPECT_EQ(log.tower[0].turns, 1);
@@ -188,9 +188,9 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
     awards.damage(0, 120, 1, true, false, false, false, false);
     awards.end_turn(0);
     g.ach_jar_destroyed(1, 0);  // the units' feeder
-    g.players[1]->hp = 0;
+    g.state().players[1]->hp = 0;
     g._check_win_condition(true);
-    ASSERT_TRUE(g.game_over);
+    ASSERT_TRUE(g.state().game_over);
     EXPECT_TRUE(lobby->sent.empty()) << "judged after the tick";
     g.drain_events();
     ASSERT_EQ(lobby->sent.size(), 1u);
@@ -258,9 +258,9 @@ TEST(AchievementReport, ARankedMatchStaysRankedAfterTheVerdictIsReported) {
     Game& g = *rig.game;
     g.online = true;
     g.seating().set_peers({{0, 1}, {1, 2}});
-    g.players[1]->hp = 0;
+    g.state().players[1]->hp = 0;
     g._check_win_condition(true);
-    ASSERT_TRUE(g.game_over);
+    ASSERT_TRUE(g.state().game_over);
     EXPECT_FALSE(*ranked) << "the verdict was reported";
     g.drain_events();
     ASSERT_EQ(lobby->sent.size(), 1u);
@@ -278,9 +278,9 @@ TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
         Game& g = *rig.game;
         g.online = online;
         g.seating().set_peers({{0, 1}});  // seat 1 has no peer
-        g.players[1]->hp = 0;
+        g.state().players[1]->hp = 0;
         g._check_win_condition(true);
-        ASSERT_TRUE(g.game_over);
+        ASSERT_TRUE(g.state().game_over);
         g.drain_events();
         EXPECT_TRUE(lobby->sent.empty()) << online;
     }
@@ -313,10 +313,10 @@ TEST(AchievementReport, AResultSentWithoutOwnReportCountsTheDecidingTurn) {
     Spell nature;
     nature.spell_id = 86;
     log.cast(0, nature);
-    const int start_hp = g.players[1]->hp;
-    g.players[1]->hp = 0;
+    const int start_hp = g.state().players[1]->hp;
+    g.state().players[1]->hp = 0;
     g._check_win_condition(true);
-    ASSERT_TRUE(g.game_over);
+    ASSERT_TRUE(g.state().game_over);
     g.drain_events();
     EXPECT_FALSE(log.turn_open());
     const json rows = g.result_report()["players"];

@@ -32,7 +32,7 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
         for (size_t i = 0; i < 2; ++i) {
             Draft* d = draft_of(i);
             if (!d || d->done || d->chooser < 0) continue;
-            const int me = net.game(i).local_player_id;
+            const int me = net.game(i).local_seat();
             const auto& offer = d->offers[static_cast<size_t>(d->chooser)];
             if (i == 1 && d->chooser != me && offer == std::vector<int>{-1, -1}) joiner_saw_backs = true;
             if (d->chooser == me && !offer.empty() && offer[0] >= 0) {
@@ -57,7 +57,7 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
     EXPECT_TRUE(net.game(0).lockstep_session().started());
     EXPECT_TRUE(net.game(1).lockstep_session().started());
     EXPECT_GT(net.game(1).sim_frame(), 0);
-    EXPECT_FALSE(net.game(1).desynced);
+    EXPECT_FALSE(net.game(1).play_log().desynced());
 }
 
 }  // namespace

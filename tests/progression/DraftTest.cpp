@@ -371,9 +371,9 @@ TEST(DraftMatch, NoDraftInTheSandboxOrWithOneSeat) {
         MatchAssembly::bind_controller_only(g);
         g.game_settings_record = c.settings;
         // Seats as start-up would have spawned them.
-        g.players.assign(2, nullptr);
+        g.state().players.assign(2, nullptr);
         EXPECT_EQ(g.draft().wanted(), c.wanted) << c.settings.dump();
-        g.players.clear();
+        g.state().players.clear();
     }
 }
 

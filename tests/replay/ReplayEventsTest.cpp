@@ -165,15 +165,15 @@ TEST(ReplayEvents, MinionsAreRecordedAndShownAsCopies) {
     test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
     ASSERT_TRUE(view.start());
     Game& g = *view.game;
-    const size_t before = g.creatures.size();
+    const size_t before = g.state().creatures.size();
     json data = m.rec->data();
     Node shots("Shots");
     auto* player = g.make_child<ReplayPlayer>();
     player->begin(g, data, shots);
     player->_seek_to(player->duration());
     ASSERT_EQ(player->minion_copies(), 1u);
-    ASSERT_EQ(g.creatures.size(), before + 1);
-    const Creature* copy = g.creatures.back();
+    ASSERT_EQ(g.state().creatures.size(), before + 1);
+    const Creature* copy = g.state().creatures.back();
     EXPECT_EQ(copy->owner_player_index, 1);
     EXPECT_EQ(copy->summon_spell->resource_path, SYLPH);
     EXPECT_EQ(copy->creature_max_hp, sylph->creature_hp);
@@ -182,7 +182,7 @@ TEST(ReplayEvents, MinionsAreRecordedAndShownAsCopies) {
     EXPECT_NEAR(copy->position.y, at_y, 0.01);
     player->_seek_to(0.0);
     EXPECT_EQ(player->minion_copies(), 0u) << "not in the opening frame";
-    EXPECT_EQ(g.creatures.size(), before);
+    EXPECT_EQ(g.state().creatures.size(), before);
     fs::remove_all(dir);
 }
 
@@ -192,7 +192,7 @@ TEST(ReplayEvents, MinionRowsThatShowNothing) {
     test::MatchRig view(StandardRules::build(), json{{"players", 2}}, test::script_arena());
     ASSERT_TRUE(view.start());
     Game& g = *view.game;
-    const size_t before = g.creatures.size();
+    const size_t before = g.state().creatures.size();
     const struct {
         json row;
         const char* why;
@@ -212,7 +212,7 @@ TEST(ReplayEvents, MinionRowsThatShowNothing) {
         auto* player = g.make_child<ReplayPlayer>();
         player->begin(g, data, shots);
         EXPECT_EQ(player->minion_copies(), 0u) << c.why;
-        EXPECT_EQ(g.creatures.size(), before) << c.why;
+        EXPECT_EQ(g.state().creatures.size(), before) << c.why;
         g.remove_child(player);
     }
     EXPECT_FALSE(g._replay_spawn_creature(nullptr, 0)) << "no record";

@@ -59,7 +59,7 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.game->replaying);
     ASSERT_TRUE(player);
-    EXPECT_EQ(rig.game->local_player_id, -1);
+    EXPECT_EQ(rig.game->local_seat(), -1);
     EXPECT_EQ(rig.game->land_hash(), start_land) << "the opening land";
     // The frame recorded 600 ticks (ten seconds) in: the wendrel stands where it stood.
     player->_seek_to(600.0 / 60.0);

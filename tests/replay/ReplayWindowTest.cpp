@@ -265,7 +265,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     ASSERT_FALSE(g.log_replay().paused());
     const int64_t to = static_cast<int64_t>(g.input_replay.size() * 6 / 10);
     bar.seek_fraction(0.6);
-    ASSERT_TRUE(s.until([&] { return g._sim_frame >= to; }, 600));
+    ASSERT_TRUE(s.until([&] { return g.state().sim_frame >= to; }, 600));
     const Image later = s.shot("resim_bar_later.png");
     EXPECT_GT(bar.position(), 0.55);
     EXPECT_NEAR(filled_share(later, track), bar.position(), 0.04) << bar.label();
@@ -274,7 +274,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     // A press on the seek bar seeks to that share of the log.
     s.click({track.position.x + track.size.x * 0.9f, track.position.y + track.size.y / 2});
     const double ticks = static_cast<double>(g.input_replay.size());
-    EXPECT_NEAR(static_cast<double>(std::max(g.log_replay().fast_forward_target(), g._sim_frame)), 0.9 * ticks,
+    EXPECT_NEAR(static_cast<double>(std::max(g.log_replay().fast_forward_target(), g.state().sim_frame)), 0.9 * ticks,
                 0.03 * ticks);
 }
 

@@ -66,7 +66,7 @@ ProbeRun probe(const ResimRequest& req) {
     });
     rig.enter();
     for (int i = 0; i < 4000 && !out.quit; ++i) rig.tick();
-    out.desynced = rig.game->desynced;
+    out.desynced = rig.game->play_log().desynced();
     out.first_diff = rig.game->log_replay().first_difference();
     return out;
 }
@@ -149,9 +149,9 @@ TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
     ASSERT_TRUE(rig.game->input_replay_active);
     for (int i = 0; i < 4000 && rig.game->screen_reloads == 0; ++i) rig.tick();
     EXPECT_EQ(rig.game->screen_reloads, 1);
-    EXPECT_TRUE(rig.game->desynced);
-    EXPECT_GE(rig.game->_sim_frame, second_turn);
-    EXPECT_LE(rig.game->_sim_frame, second_turn + 1);
+    EXPECT_TRUE(rig.game->play_log().desynced());
+    EXPECT_GE(rig.game->state().sim_frame, second_turn);
+    EXPECT_LE(rig.game->state().sim_frame, second_turn + 1);
     EXPECT_EQ(rig.reg.get_meta(MapRegistry::REPLAY_PATH), json(path.string()));
     EXPECT_EQ(rig.reg.get_meta(MapRegistry::REPLAY_FORCE_STATE), json(true));
     rig.tick(200);
@@ -259,7 +259,7 @@ TEST(InputReplayFile, ReplaysOnTheOpeningLandTheFileKeeps) {
     EXPECT_EQ(rig.game->pixel_terrain()->width, 1280) << "the recorded arena's size";
     for (int i = 0; i < 4000 && !rig.game->input_replay_done && rig.game->screen_reloads == 0; ++i) rig.tick();
     EXPECT_TRUE(rig.game->input_replay_done);
-    EXPECT_FALSE(rig.game->desynced);
+    EXPECT_FALSE(rig.game->play_log().desynced());
     EXPECT_EQ(rig.game->screen_reloads, 0);
     fs::remove_all(dir);
 }
@@ -277,9 +277,9 @@ TEST(ResimBar, StepsSeeksPausesAndSpeeds) {
     bar->bind(*rig.game);
     rig.tick(100);
     bar->toggle_pause();
-    const int64_t at = rig.game->_sim_frame;
+    const int64_t at = rig.game->state().sim_frame;
     rig.tick(30);
-    EXPECT_EQ(rig.game->_sim_frame, at) << "paused";
+    EXPECT_EQ(rig.game->state().sim_frame, at) << "paused";
     EXPECT_NE(bar->label().find("paused"), std::string::npos);
     bar->toggle_pause();
     bar->cycle_speed();
@@ -297,7 +297,7 @@ TEST(ResimBar, StepsSeeksPausesAndSpeeds) {
     }
     rig.game->log_replay().set_speed(1);
     bar->step(1);
-    EXPECT_EQ(rig.game->log_replay().fast_forward_target(), rig.game->_sim_frame + ResimBar::STEP_TICKS);
+    EXPECT_EQ(rig.game->log_replay().fast_forward_target(), rig.game->state().sim_frame + ResimBar::STEP_TICKS);
     bar->seek_fraction(1.0);
     EXPECT_EQ(rig.game->log_replay().fast_forward_target(), static_cast<int64_t>(rig.game->input_replay.size()));
     EXPECT_GT(bar->position(), 0.0);

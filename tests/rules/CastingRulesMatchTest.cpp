@@ -125,8 +125,8 @@ TEST(Resign, MidFlightLetsTheFlightFinish) {
     ASSERT_EQ(g.turn_phase(), TurnPhase::FIRE);
     a.rig->script.push_back(test::with_command("resign", json::array({seat})));
     a.rig->tick();
-    EXPECT_TRUE(g.resigned[static_cast<size_t>(seat)]);
-    EXPECT_FALSE(g.game_over);
+    EXPECT_TRUE(g.state().resigned[static_cast<size_t>(seat)]);
+    EXPECT_FALSE(g.state().game_over);
     EXPECT_EQ(g.turn_phase(), TurnPhase::FIRE) << "the shot still flies";
 }
 
@@ -138,8 +138,8 @@ TEST(Resign, OnlineIsSentToEveryPeerAtOnce) {
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Game& g = a.game();
     g.online = true;
-    g.local_player_id = 1 - g.turns().seat();
-    const int mine = g.local_player_id;
+    g.set_local_seat(1 - g.turns().seat());
+    const int mine = g.local_seat();
     peers->calls.clear();
     g.request_resign();
     const std::pair<int64_t, std::string> sent{0, "net_resign_request [" + std::to_string(mine) + "]"};

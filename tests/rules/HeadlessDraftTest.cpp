@@ -28,9 +28,9 @@ TEST(HeadlessDraft, AClashDraftOfTwoBotsReachesItsEnd) {
     ASSERT_FALSE(g.startup_failed);
     ASSERT_TRUE(g.draft().node()) << "the match made no draft";
     EXPECT_TRUE(opened) << "the draft or the first turn never ended";
-    ASSERT_EQ(g.player_loadouts.size(), 2u);
+    ASSERT_EQ(g.state().player_loadouts.size(), 2u);
     // Sixteen picks, and the partners some spells bring free.
-    for (const SpellList& book : g.player_loadouts) EXPECT_GE(book.size(), 16u);
+    for (const SpellList& book : g.state().player_loadouts) EXPECT_GE(book.size(), 16u);
 }
 
 }  // namespace

@@ -102,10 +102,10 @@ TEST(MinionCasts, APickedMinionCastsEverySpellItsRecordGives) {
             Game& g = a.game();
             // Two minion spells ask the owner's book for their partner.
             const SpellList book{Loadout::by_id(STORM_SHIELD_ID), Loadout::by_id(HURRICANE_ID)};
-            g.player_loadouts = {book, book};
+            g.state().player_loadouts = {book, book};
             Creature* m = picked_minion(a, summon);
             ASSERT_TRUE(m);
-            ASSERT_EQ(g.spell_panel->spells.size(), record->creature_spells.size());
+            ASSERT_EQ(g.state().spell_panel->spells.size(), record->creature_spells.size());
             a.rig->script.push_back(test::with_command("spell", json::array({static_cast<int>(slot)})));
             a.rig->tick();
             ASSERT_NE(g.turn_phase(), TurnPhase::MOVE) << "the pick was refused";
@@ -161,7 +161,7 @@ TEST(MinionCasts, ACancelledMinionAimHandsTheTurnBack) {
     EXPECT_FALSE(g.current_spell());
     EXPECT_FALSE(giant->fixed_strength);
     EXPECT_EQ(g.click_mode(), Game::NO_MODE);
-    EXPECT_EQ(g.spell_panel->selected_index, -1);
+    EXPECT_EQ(g.state().spell_panel->selected_index, -1);
     a.rig->script.push_back(test::with_command("spell", json::array({0})));
     a.rig->tick();
     EXPECT_EQ(g.turn_phase(), TurnPhase::AIM) << "the seat picks again";
@@ -183,8 +183,8 @@ TEST(MinionCasts, AManTrapsVineBloomBurstsIntoBombsAtItsOwnersNextTurn) {
     ASSERT_TRUE(trap.get());
     EXPECT_EQ(g.cast_rules().refusal(bloom.get(), g.player(0)), "only a minion can cast this");
     int bloom_slot = -1;
-    for (size_t i = 0; i < g.spell_panel->spells.size(); ++i)
-        if (g.spell_panel->spells[i] && g.spell_panel->spells[i]->spell_id == VINE_BLOOM_ID)
+    for (size_t i = 0; i < g.state().spell_panel->spells.size(); ++i)
+        if (g.state().spell_panel->spells[i] && g.state().spell_panel->spells[i]->spell_id == VINE_BLOOM_ID)
             bloom_slot = static_cast<int>(i);
     ASSERT_GE(bloom_slot, 0) << "the trap's bar offers its bloom";
     a.rig->script.push_back(test::with_command("spell", json::array({bloom_slot})));
@@ -273,7 +273,7 @@ TEST(MatchRules, ASunkWendrelIsOfferedItsGate) {
     ASSERT_TRUE(gate);
     AssembledRig a(MatchKind::HEADLESS_BOTS, duel());
     Game& g = a.game();
-    g.player_loadouts = {SpellList{gate}, SpellList{gate}};
+    g.state().player_loadouts = {SpellList{gate}, SpellList{gate}};
     ASSERT_TRUE(a.rig->start());
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Player* p = g.player(g.current_player_index());

@@ -48,10 +48,10 @@ TEST(ServerRunMatch, TheResultCountsTheDecidingTurn) {
     Spell nature;
     nature.spell_id = 86;
     log->cast(0, nature);
-    const int start_hp = g.players[1]->hp;
-    g.players[1]->hp = 0;
+    const int start_hp = g.state().players[1]->hp;
+    g.state().players[1]->hp = 0;
     g._check_win_condition(true);
-    ASSERT_TRUE(g.game_over);
+    ASSERT_TRUE(g.state().game_over);
     g.drain_events();
     EXPECT_FALSE(log->turn_open());
     const json rows = g.result_report()["players"];

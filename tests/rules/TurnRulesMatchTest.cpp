@@ -77,11 +77,11 @@ TEST(TurnClock, StopsAtTheVerdict) {
         ASSERT_TRUE(a.rig->start());
         ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
         Game& g = a.game();
-        for (int i = 0; i < 600 && !g.game_over; ++i) {
+        for (int i = 0; i < 600 && !g.state().game_over; ++i) {
             if (g.turn_phase() == TurnPhase::MOVE) a.rig->script.push_back(c.command);
             a.rig->tick();
         }
-        ASSERT_TRUE(g.game_over);
+        ASSERT_TRUE(g.state().game_over);
         EXPECT_FALSE(g.turn_clock().running());
         const double left = g.turn_clock().left();
         for (int i = 0; i < 30; ++i) {
@@ -238,7 +238,7 @@ TEST(PrivateTurns, AreABotsSeatOrAnotherMachinesSeatOnlineNeverWhileWatching) {
         const int seat = g.current_player_index();
         if (c.bot_moves) g.seating().set_bots({seat}, {});
         g.online = c.online;
-        g.local_player_id = c.mine ? seat : 1 - seat;
+        g.set_local_seat(c.mine ? seat : 1 - seat);
         g.watching = c.watching;
         g.input_replay_active = c.replaying;
         EXPECT_EQ(g.turn_is_private(), c.is_private);

@@ -36,7 +36,7 @@ TEST(VineBridge, ItsSegmentsBecomeLandAndHoldTheResolve) {
     ASSERT_TRUE(bridge);
     test::AssembledRig a(MatchKind::HEADLESS_BOTS, json{{"players", 2}, {"sim_seed", 4}, {"turn_time", 0}});
     Game& g = a.game();
-    g.player_loadouts = {SpellList{bridge}, SpellList{bridge}};
+    g.state().player_loadouts = {SpellList{bridge}, SpellList{bridge}};
     ASSERT_TRUE(a.rig->start());
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     const int seat = g.current_player_index();
@@ -49,7 +49,8 @@ TEST(VineBridge, ItsSegmentsBecomeLandAndHoldTheResolve) {
                           ColorF{0.4f, 0.6f, 0.3f, 1.0f});
     const int before = solid_between(land, x + 20, x + 75, y - 60, y + 10);
 
-    const int slot = g.spell_panel->slot_of(bridge.get()) >= 0 ? g.spell_panel->slot_of(bridge.get()) : 0;
+    const int slot =
+        g.state().spell_panel->slot_of(bridge.get()) >= 0 ? g.state().spell_panel->slot_of(bridge.get()) : 0;
     a.rig->script.push_back(test::with_command("spell", json::array({slot})));
     a.rig->tick();
     ASSERT_EQ(g.turn_phase(), TurnPhase::AIM);

@@ -100,7 +100,7 @@ uint64_t probe_casting(const std::string& content_root) {
             const int seat = game.current_player_index();
             if (ticks == 10) {
                 const SpellPtr want = Loadout::by_id(ORDER[static_cast<size_t>((turn / 2) % 4)]);
-                const SpellbookPanel* bar = game.spell_panel;
+                const SpellbookPanel* bar = game.state().spell_panel;
                 const int slot = bar ? bar->slot_of(want.get()) : -1;
                 if (slot < 0) return sample("skip");
                 return sample("spell", nlohmann::json::array({slot}));
@@ -122,12 +122,12 @@ uint64_t probe_casting(const std::string& content_root) {
     for (int s = 0; s < g->seat_count(); ++s)
         if (Player* p = g->player(s)) p->hp = 90;
     int ran = 0;
-    for (; ran < 12000 && !g->game_over; ++ran) driver.run_ticks(1);
+    for (; ran < 12000 && !g->state().game_over; ++ran) driver.run_ticks(1);
     DetHasher h;
     h.begin_list();
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
     h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(ran);
-    h.add_int(g->game_over ? 1 : 0).add_int(g->game_winner).add_int(g->seq_shots_fired);
+    h.add_int(g->state().game_over ? 1 : 0).add_int(g->state().game_winner).add_int(g->seq_shots_fired());
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());
     tree.root()->remove_child(g);

@@ -46,7 +46,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
         driver.run_ticks(1);
     }
     h.begin_list();
-    h.add_int(g->draft().node() && g->draft().node()->is_done() ? 1 : 0).add_int(g->_sim_frame);
+    h.add_int(g->draft().node() && g->draft().node()->is_done() ? 1 : 0).add_int(g->state().sim_frame);
     for (const auto& ids : g->loadout_ids()) {
         h.begin_list();
         for (int64_t id : ids) h.add_int(id);
@@ -56,7 +56,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
         wall += 1.0 / 60.0;
         driver.run_ticks(1);
     }
-    h.add_int(g->full_state_hash()).add_int(g->_sim_frame);
+    h.add_int(g->full_state_hash()).add_int(g->state().sim_frame);
     h.end_list();
     tree.root()->remove_child(g);
 }

@@ -65,7 +65,9 @@ void run_match(DetHasher& h, const std::string& map, int64_t seed, int ticks) {
         return true;
     });
     Game* g = m.game;
-    h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(static_cast<int64_t>(g->creatures.size()));
+    h.add_int(g->full_state_hash())
+        .add_int(g->turns().number())
+        .add_int(static_cast<int64_t>(g->state().creatures.size()));
     for (int64_t v : m.services->lasting_state(*g)) h.add_int(v);
 }
 

@@ -70,7 +70,7 @@ uint64_t probe_panels(const std::string& content_root) {
             if (ticks == 10) {
                 // The first slot with uses left (the bots' rule), from the turn's own place.
                 int slot = -1;
-                if (const SpellbookPanel* bar = game.spell_panel) {
+                if (const SpellbookPanel* bar = game.state().spell_panel) {
                     const int n = static_cast<int>(bar->spells.size());
                     for (int k = 0; k < n && slot < 0; ++k) {
                         const int i = (turn + k) % n;
@@ -106,7 +106,7 @@ uint64_t probe_panels(const std::string& content_root) {
         driver.run_ticks(1);
         if (i % 30 != 29) continue;
         h.begin_list();
-        for (const SpellbookPanel* panel : g->spellbook_panels) {
+        for (const SpellbookPanel* panel : g->state().spellbook_panels) {
             h.begin_list();
             for (int c : panel->charges_remaining) h.add_int(c);
             h.end_list();

@@ -80,20 +80,20 @@ uint64_t probe_practice(const std::string& content_root) {
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);
-    for (int i = 0; i < 3000 && !g->game_over; ++i) {
+    for (int i = 0; i < 3000 && !g->state().game_over; ++i) {
         wall += 1.0 / 60.0;
         driver.run_ticks(1);
     }
     DetHasher h;
     h.begin_list();
-    for (const nlohmann::json& s : g->input_log) h.add_bytes(s.dump());
+    for (const nlohmann::json& s : g->play_log().input_log()) h.add_bytes(s.dump());
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
-    h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(g->_sim_frame);
-    if (auto* t = dynamic_cast<Tutorial*>(g->practice)) {
+    h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(g->state().sim_frame);
+    if (auto* t = dynamic_cast<Tutorial*>(g->practice())) {
         h.add_int(t->step).add_int(t->pages_turned).add_int(t->cyclopes_left(*g));
         h.add_int(static_cast<int64_t>(t->last_cast_power)).add_int(t->failed ? 1 : 0);
     }
-    for (const auto& th : g->turn_hashes) h.add_int(th[0]).add_int(th[2]);
+    for (const auto& th : g->play_log().turn_hashes()) h.add_int(th[0]).add_int(th[2]);
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());
     tree.root()->remove_child(g);

@@ -32,11 +32,12 @@ uint64_t probe_resim_log(const std::string& record_path) {
     DetHasher h;
     h.begin_list();
     for (int i = 0; i < 20000 && g->game_started && !g->input_replay_done; ++i) {
-        const int64_t before = g->_sim_frame;
+        const int64_t before = g->state().sim_frame;
         driver.run_ticks(1);
-        if (g->_sim_frame != before && g->_sim_frame % Game::LIGHT_HASH_EVERY == 0) h.add_int(g->_light_hash());
+        if (g->state().sim_frame != before && g->state().sim_frame % Game::LIGHT_HASH_EVERY == 0)
+            h.add_int(g->_light_hash());
     }
-    h.add_int(g->_sim_frame);
+    h.add_int(g->state().sim_frame);
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());
     tree.root()->remove_child(g);

@@ -55,7 +55,7 @@ public:
 
     void run(DetHasher& h, int ticks, const TurnScript& on_turn) {
         int acted_turn = -1;
-        for (int i = 0; i < ticks && !game->game_over; ++i) {
+        for (int i = 0; i < ticks && !game->state().game_over; ++i) {
             _wall += 1.0 / 60.0;
             _driver->run_ticks(1);
             if (game->turn_phase() == TurnPhase::MOVE && game->turns().number() != acted_turn) {

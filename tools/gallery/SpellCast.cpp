@@ -114,7 +114,7 @@ Vector2 aim_point(const Player& me, const Player& other, int act) {
 }
 
 int slot_of(const Game& g, int id) {
-    const SpellbookPanel* bar = g.spell_panel;
+    const SpellbookPanel* bar = g.state().spell_panel;
     if (!bar) return -1;
     for (size_t i = 0; i < bar->spells.size(); ++i)
         if (bar->spells[i] && bar->spells[i]->spell_id == id) return static_cast<int>(i);
@@ -124,8 +124,8 @@ int slot_of(const Game& g, int id) {
 // The ids on the seat's bar, for the line that says a spell is missing there.
 std::string bar_ids(const Game& g) {
     std::string out;
-    if (g.spell_panel)
-        for (const SpellPtr& s : g.spell_panel->spells)
+    if (g.state().spell_panel)
+        for (const SpellPtr& s : g.state().spell_panel->spells)
             if (s) out += (out.empty() ? "" : ",") + std::to_string(s->spell_id);
     return out.empty() ? "the bar is empty" : "the bar holds " + out;
 }
@@ -191,7 +191,9 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     bool minion_casts = false;
 
     const auto rel = [&]() { return pick < 0 ? -1 : frame - pick; };
-    const auto passed = [&]() { return g.turns().number() != turn || g.current_player_index() != 0 || g.game_over; };
+    const auto passed = [&]() {
+        return g.turns().number() != turn || g.current_player_index() != 0 || g.state().game_over;
+    };
     const auto start = [&](std::vector<ScriptStep> steps) {
         runner = std::make_unique<ScriptRunner>(std::move(steps), _tree, _router, host, arena, std::filesystem::path());
     };
