@@ -101,7 +101,7 @@ void MatchHostClient::frame(double wall_delta) {
     auto tree_began = std::chrono::steady_clock::now();
     if (_fps <= 0 && _game) _tree.run_frame_ticks(DRAIN_TICKS_PER_FRAME, wall_delta);
     else _tree.run_frame(wall_delta);
-    if (_game && _game->game_started && !_server_mode_done) {
+    if (_game && _game->game_started() && !_server_mode_done) {
         _server_mode_done = true;
         _game->_server_mode();
     }
@@ -166,7 +166,7 @@ void MatchHostClient::_start_match() {
     _game = _tree.root()->add(MatchAssembly::build(MatchKind::MATCH_HOST, std::move(needs)).game);
 }
 
-bool MatchHostClient::match_started() { return _game && _game->game_started; }
+bool MatchHostClient::match_started() { return _game && _game->game_started(); }
 
 int64_t MatchHostClient::players() { return _game ? _game->seat_count() : 0; }
 

@@ -109,7 +109,7 @@ protected:
         st.size = 18;
         st.color = Color::white();
         st.outline_size = 2;
-        if (!g->game_started) {
+        if (!g->game_started()) {
             c.draw_text(f, {12, 24}, "Starting the match...", st);
             return;
         }
@@ -470,7 +470,7 @@ void MatchScreen::_toggle_pause_menu() {
         !(seat < static_cast<int>(g.state().resigned.size()) && g.state().resigned[static_cast<size_t>(seat)]) &&
         !g.player_dead(seat) && !g.is_bot(seat);
     PauseMenu::Opening how;
-    how.resign = g.game_started && !g.state().game_over && !g.replaying && !g.input_replay_active && !g.watching &&
+    how.resign = g.game_started() && !g.state().game_over && !g.replaying && !g.input_replay_active && !g.watching &&
                  !GameSettings::has(g.game_settings_record, "tutorial") && seat_plays;
     how.touch = _touch != nullptr;
     how.skip = g._local_input() && !g.state().game_over &&
@@ -480,7 +480,7 @@ void MatchScreen::_toggle_pause_menu() {
 }
 
 void MatchScreen::_hard_camera_choices() {
-    if (!_game->game_started) return;
+    if (!_game->game_started()) return;
     // The turn's own choices: the wendrel at its turn start or a switch of
     // unit, and every new shot.
     Node* unit = _game->selected_creature();
@@ -554,7 +554,7 @@ float MatchScreen::top_left_bottom() const { return _hud ? _hud->top_left_bottom
 
 void MatchScreen::_key(const InputEvent& e) {
     const KeyInput* k = e.as_key();
-    if (!k || !k->pressed || k->echo || !_game || !_game->game_started) return;
+    if (!k || !k->pressed || k->echo || !_game || !_game->game_started()) return;
     const InputMap& map = InputMap::shared();
     if (map.event_matches(e, Keybinds::MENU_CANCEL) && _game->watching && !_game->spectating().rejoining() &&
         !_game->spectating().resyncing()) {
@@ -659,7 +659,7 @@ nlohmann::json MatchScreen::_sample(Game& g) {
 }
 
 void MatchScreen::_ensure_chat() {
-    if (_chat || !_game || !_game->game_started) return;
+    if (_chat || !_game || !_game->game_started()) return;
     const bool logged_in = lobby && lobby->is_logged_in();
     const bool sandbox =
         _game->game_settings_record.is_object() && _game->game_settings_record.value("sandbox", false) == true;

@@ -137,12 +137,12 @@ int NetMatch::run_headless(const ClientOptions& o) {
             over_at = -1;
             continue;
         }
-        if (game->startup_failed || game->left_match || !mm->peer()) break;
+        if (game->startup_failed() || game->left_match() || !mm->peer()) break;
         if (game->state().game_over && over_at < 0) over_at = game->state().sim_frame;
         if (over_at >= 0 && game->state().sim_frame >= over_at + TAIL_TICKS) break;
         if (game->state().sim_frame == before) nap();
     }
-    if (!game->game_started) {
+    if (!game->game_started()) {
         std::fprintf(stderr, "qel: the match could not start\n");
         return 1;
     }
@@ -205,9 +205,9 @@ int NetMatch::run_replay(const ClientOptions& o) {
     needs.trace_exact = o.trace_exact;
     auto g = MatchAssembly::build(MatchKind::INPUT_REPLAY, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
-    driver.run_until([&]() { return game->startup_failed || (game->game_started && game->input_replay_done); },
+    driver.run_until([&]() { return game->startup_failed() || (game->game_started() && game->input_replay_done); },
                      MAX_TICKS);
-    if (game->startup_failed) return 1;
+    if (game->startup_failed()) return 1;
     std::printf("%s\n%s\n", game->play_log().desynced() ? "DIFFERED from the recording" : "matched the recording",
                 game->verdict_line().c_str());
     return game->play_log().desynced() ? 1 : 0;
@@ -234,8 +234,8 @@ int NetMatch::run_probe(const std::vector<std::string>& args) {
     };
     auto g = MatchAssembly::build(MatchKind::RESIM_PROBE, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
-    driver.run_until([&]() { return quit || game->startup_failed; }, MAX_TICKS);
-    return game->startup_failed ? 1 : code;
+    driver.run_until([&]() { return quit || game->startup_failed(); }, MAX_TICKS);
+    return game->startup_failed() ? 1 : code;
 }
 
 }  // namespace qel

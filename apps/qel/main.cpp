@@ -96,11 +96,11 @@ int run_headless(const ClientOptions& o) {
     const int64_t limit = static_cast<int64_t>(InputLog::tick_count((*record)["log"])) + HEADLESS_TAIL_TICKS;
     driver.run_until(
         [&]() {
-            return game->startup_failed || game->log_replay().quit_requested() ||
-                   (game->game_started && (game->state().game_over || game->input_replay_done));
+            return game->startup_failed() || game->log_replay().quit_requested() ||
+                   (game->game_started() && (game->state().game_over || game->input_replay_done));
         },
         limit);
-    if (game->startup_failed) {
+    if (game->startup_failed()) {
         std::fprintf(stderr, "qel: the match could not start\n");
         return 1;
     }
@@ -127,9 +127,9 @@ int run_bot_match(const ClientOptions& o) {
     needs.trace_exact = o.trace_exact;
     auto g = MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
-    driver.run_until([&]() { return game->startup_failed || (game->game_started && game->state().game_over); },
+    driver.run_until([&]() { return game->startup_failed() || (game->game_started() && game->state().game_over); },
                      HEADLESS_BOT_TICKS);
-    if (game->startup_failed) {
+    if (game->startup_failed()) {
         std::fprintf(stderr, "qel: the match could not start\n");
         return 1;
     }

@@ -104,7 +104,7 @@ struct Rig {
         });
         game = tree.root()->add(std::move(g));
         driver = std::make_unique<qel::HeadlessDriver>(tree);
-        driver->run_until([this]() { return game->game_started; }, 400);
+        driver->run_until([this]() { return game->game_started(); }, 400);
         std::vector<int64_t> book;
         for (int id : qel::BotProfiles::book(2)) book.push_back(id);
         game->_set_player_loadouts({book, book, book});
@@ -207,8 +207,8 @@ void Bot_match_two_bots_map(benchmark::State& state) {
         qel::HeadlessDriver driver(*tree);
         qel::Game* game =
             tree->root()->add(qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS, qel::MatchNeeds{}).game);
-        driver.run_until([&]() { return game->startup_failed || game->game_started; }, 2000);
-        if (game->startup_failed) {
+        driver.run_until([&]() { return game->startup_failed() || game->game_started(); }, 2000);
+        if (game->startup_failed()) {
             state.SkipWithError("the match did not start");
             break;
         }

@@ -133,7 +133,7 @@ void Match_headless_duel_to_verdict(benchmark::State& state) {
         change_ports(*g, [&](qel::MatchPorts& p) { p.registry = &reg; });
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);
-        driver.run_until([game]() { return game->state().game_over || game->startup_failed; }, 20000);
+        driver.run_until([game]() { return game->state().game_over || game->startup_failed(); }, 20000);
         ticks = game->sim_frame();
         if (!game->state().game_over) state.SkipWithError("the duel reached no verdict");
         tree.root()->remove_child(game);

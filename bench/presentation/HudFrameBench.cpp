@@ -46,7 +46,7 @@ struct Rig {
             p.local_sample = [](qel::Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
         });
         game = tree.root()->add(std::move(g));
-        driver.run_until([this]() { return game->game_started || game->startup_failed; }, 400);
+        driver.run_until([this]() { return game->game_started() || game->startup_failed(); }, 400);
         for (int i = 0; i < 400 && game->turn_phase() != qel::TurnPhase::MOVE; ++i) driver.run_ticks(1);
         qel::SpellList spells;
         for (int i = 0; i < 16; ++i) {

@@ -49,7 +49,7 @@ void replay(benchmark::State& state, bool fx) {
         if (fx) qel::GameFx::attach(*g, [] { return int64_t{0}; });
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);
-        driver.run_until([game]() { return game->state().game_over || game->startup_failed; }, 20000);
+        driver.run_until([game]() { return game->state().game_over || game->startup_failed(); }, 20000);
         if (!game->state().game_over) state.SkipWithError("the duel reached no verdict");
         state.counters["ticks"] = static_cast<double>(game->sim_frame());
         tree.root()->remove_child(game);

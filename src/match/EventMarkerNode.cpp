@@ -84,7 +84,7 @@ TextureHandle EventMarkerNode::_layer(int degrees, int layer) {
 void EventMarkerNode::on_process(double delta) {
     clock += delta;
     const std::tuple<int, int, bool, bool, int> key{_game.turns().number(), _game.current_player_index(),
-                                                    _game.state().game_over, _game.game_started, _game.seat_count()};
+                                                    _game.state().game_over, _game.game_started(), _game.seat_count()};
     if (!_have_key || key != _key) {
         _have_key = true;
         _key = key;

@@ -43,8 +43,7 @@ Game::~Game() {
 
 void Game::_leave_match(const std::string& why) {
     Log::error(why);
-    left_match = true;
-    startup_failed = true;
+    _startup.leave();
     // A window goes back to the menu with the reason; a headless run sees the flags.
     _ports.services->leave_to_menu(*this, "Home", why);
 }
@@ -68,7 +67,7 @@ void Game::on_enter_tree() {
     // A match the root did not assemble whole does not start.
     if (!_ports.rule_hooks || !_ports.services || !_ports.connection || !_ports.unit_looks || !_ports.views) {
         Log::error("The match lacks its rule hooks, combat side, connection, unit looks or views: it does not start");
-        startup_failed = true;
+        _startup.refuse();
         return;
     }
     if (SceneTree* t = tree()) {

@@ -38,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/MatchRules.h"
+#include "match/ArenaDressing.h"
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/CastRules.h"
@@ -171,31 +172,22 @@ public:
     // The sea does not rise between rounds in this version of the rules.
     int water_rise_per_round = 0;
     int round_limit = 60;
-    int64_t _initial_land_hash = 0;
-    bool game_started = false;
-    bool _land_unverified = false;
-    int screen_reloads = 0;
-    // The match was left before it began (no land to play on, ...).
-    bool left_match = false;
-    // The arena came from the map's prepared arena record.
-    bool _using_per_map_scene = false;
-    // The arena's dressing (presentation: none of it reaches a rule). The
-    // background picture (a content path; empty: the arena's own) and its
-    // blur, 0..5 in steps of 0.1.
-    std::string background_texture;
-    double background_blur = 1.0;
-    // Texture adjustments the generic generator takes before it builds the
-    // land (an arena from its own scene keeps its own); each 0 by default.
-    double dirt_edge_expansion = 0.0;      // -4..8
-    double grass_vertical_offset = 0.0;    // -2..2
-    double grass_horizontal_offset = 0.0;  // -8..8
-    double edge_grass_inset = 0.0;         // 0..16
     // Seconds a joiner waits for the host's picture, and for its late hash.
     static constexpr double LAND_PNG_WAIT = 45.0;
     static constexpr double LAND_HASH_WAIT = 60.0;
-    // The start-up step reached (1..37), for tests and logs.
-    int startup_step = 0;
-    bool startup_failed = false;
+    // The start-up: the step reached (1..37), whether the first turn is open,
+    // whether the match cannot start or was left before it began.
+    int startup_step() const { return _startup.step(); }
+    bool game_started() const { return _startup.started(); }
+    bool startup_failed() const { return _startup.failed(); }
+    bool left_match() const { return _startup.left(); }
+    // The match is left (no land to play on, a failed watch): it stops, and a
+    // run sees the flags.
+    void mark_left() { _startup.leave(); }
+    int screen_reloads() const { return _startup.screen_reloads(); }
+    int64_t initial_land_hash() const { return _startup.initial_land_hash(); }
+    bool land_unverified() const { return _startup.land_unverified(); }
+    bool using_per_map_scene() const { return _startup.using_per_map_scene(); }
 
     // --- match state ----------------------------------------------------------------------
     // The plain state the full hash reads and the rules share.
@@ -420,6 +412,8 @@ public:
     Node* map_node() const { return _map; }
     void _update_water_and_border_dimensions();
     // --- the arena's dressing (GameTheme.cpp) ----------------------------------------------
+    // The backdrop and the texture adjustments (presentation: none of it reaches a rule).
+    const ArenaDressing& dressing() const { return _dressing; }
     // Each brought into its range and to steps of 0.1 (a value that is no number keeps the old one).
     void set_background_blur(double amount);
     void set_background_texture(const std::string& content_path);
@@ -427,8 +421,6 @@ public:
     void set_grass_vertical_offset(double v);
     void set_grass_horizontal_offset(double v);
     void set_edge_grass_inset(double v);
-    // Theme step 5: the adjustments onto the generic generator, before it builds.
-    void _copy_texture_adjustments(MapGenerator& generator) const;
 
     // --- lockstep (GameLockstep.cpp, GameWatch.cpp) -------------------------------------------
     // The acting seat's owner plays its samples at once and sends them in
@@ -620,6 +612,7 @@ private:
 
     std::shared_ptr<MatchEventLog> _events;
     MatchPorts _ports;
+    ArenaDressing _dressing;
     std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
     Water* _water = nullptr;
     Familiars* _familiars = nullptr;

@@ -155,7 +155,7 @@ void Game::_on_network_player_disconnected(int64_t peer) {
     if (!_ports.connection->is_server()) return;
     const int64_t from = _lockstep.inbox().last_tick_from(peer) + 1;
     net_takeover(seat, from);
-    if (game_started && !_state.game_over && _seating.has_account(seat)) {
+    if (game_started() && !_state.game_over && _seating.has_account(seat)) {
         _seating.mark_away(seat, wall_now() * 1000.0);
         _chat.system_line(player_name(seat) + " lost their connection. They may rejoin.");
     }

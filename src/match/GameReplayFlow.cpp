@@ -7,7 +7,7 @@
 namespace qel {
 
 void Game::_reload_screen() {
-    ++screen_reloads;
+    _startup.note_reload();
     if (_ports.reload_screen) _ports.reload_screen();
     else if (SceneTree* t = tree()) t->reload_current_scene();
 }

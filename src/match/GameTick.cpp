@@ -41,7 +41,7 @@ bool menu_pause_holds(const Game& g) {
 void Game::_physics_tick_work(double delta) {
     (void)delta;
     _ports.connection->poll();
-    if (!game_started || replaying) return;
+    if (!game_started() || replaying) return;
     ++_ticks_run;
     if (_recorder) _recorder->picture_tick(*this);
     const double now = wall_now();
@@ -181,7 +181,7 @@ nlohmann::json Game::_owner_sample(nlohmann::json sample) {
 }
 
 bool Game::_skippable(const nlohmann::json& sample) {
-    if (!_hold.freeze_enabled() || !game_started || _state.game_over || input_replay_active || replaying || watching)
+    if (!_hold.freeze_enabled() || !game_started() || _state.game_over || input_replay_active || replaying || watching)
         return false;
     if (_turns.opening() || is_bot(_turns.seat())) return false;
     if (_turns.phase() == TurnPhase::MOVE) {

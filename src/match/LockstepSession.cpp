@@ -174,7 +174,7 @@ void LockstepSession::ready(int64_t sender) {
     Game& g = _game;
     if (!g.ports().connection->is_server()) return;
     _ready_peers.insert(sender);
-    if (_go || !g.game_started) return;
+    if (_go || !g.game_started()) return;
     for (const auto& [seat, peer] : g.seating().peers()) {
         if (g.seating().has_left(seat) || g.seating().taken_over(seat)) continue;
         if (!_ready_peers.count(peer)) return;
@@ -194,7 +194,7 @@ void LockstepSession::go() {
 
 void LockstepSession::wait_for_go() {
     Game& g = _game;
-    if (_go || !g.game_started || g.watching || _gave_up) return;
+    if (_go || !g.game_started() || g.watching || _gave_up) return;
     const double now = g.wall_now();
     if (_barrier_since < 0.0) {
         _barrier_since = now;

@@ -53,17 +53,17 @@ Sequence MatchStartup::run() {
     Game& g = _g;
     MapRegistry& reg = reg_of(g.ports().registry);
     // 1. Bindings: the unit mask answers from this match.
-    g.startup_step = 1;
+    _step = 1;
     if (reg.has_meta(MapRegistry::RESIM_PROBE)) g.resim_probe = true;
     g._world->unit_mask().set_game(&g.match_surface());
     // 2. The shots' and the lasting pieces' steppers.
-    g.startup_step = 2;
+    _step = 2;
     g.ports().services->add_shot_steppers(g);
     // The settings, as the match's own copy (no password).
     g.game_settings_record =
         GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
     // 3. Replay detection: an input replay record handed over directly.
-    g.startup_step = 3;
+    _step = 3;
     if (reg.has_meta(MapRegistry::INPUT_REPLAY)) {
         nlohmann::json rec = reg.get_meta(MapRegistry::INPUT_REPLAY);
         reg.remove_meta(MapRegistry::INPUT_REPLAY);
@@ -80,13 +80,13 @@ Sequence MatchStartup::run() {
         _take_replay_file_log(reg);
     }
     // 4. Seeking inside a replayed log.
-    g.startup_step = 4;
+    _step = 4;
     if (g.input_replay_active && reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME)) {
         g._input_replay.fast_forward_to(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1));
         reg.remove_meta(MapRegistry::REPLAY_SEEK_FRAME);
     }
     // 5. Spellbooks.
-    g.startup_step = 5;
+    _step = 5;
     g._load_player_loadout();
     if (g.input_replay_active) {
         g.state().staff_flags.clear();
@@ -112,11 +112,11 @@ Sequence MatchStartup::run() {
         }
     }
     // 6. Familiars.
-    g.startup_step = 6;
+    _step = 6;
     g._familiars = g.make_child<Familiars>();
     g._familiars->set_process_mode(ProcessMode::PAUSABLE);
     // 7. The simulation seed.
-    g.startup_step = 7;
+    _step = 7;
     {
         int64_t map_seed = 0;
         if (reg.current_map_data.is_object()) map_seed = GameSettings::int_of(reg.current_map_data, "seed", 0);
@@ -125,10 +125,10 @@ Sequence MatchStartup::run() {
             g.sim_seed = GameSettings::to_int(g._input_replay_data["sim_seed"], g.sim_seed);
     }
     // 8. The controller ticks first.
-    g.startup_step = 8;
+    _step = 8;
     g.set_process_priority(g.PRIORITY);
     // 9. Map events and the settings that steer them.
-    g.startup_step = 9;
+    _step = 9;
     g.spell_round_lock = GameSettings::flag_of(g.game_settings_record, "spell_rounds", true);
     g.round_limit = GameSettings::round_limit(g.game_settings_record);
     g.map_event_settings = MapEventSettings{};
@@ -139,11 +139,11 @@ Sequence MatchStartup::run() {
     }
     g.ports().services->create_map_events(g, g.map_event_settings);
     // 10. The first two spell bars: each seat's picks and charges (the screen draws them).
-    g.startup_step = 10;
+    _step = 10;
     g._panels = g.make_child<Node>("SpellPanels");
     g._setup_spell_ui();
     // 11. Online flags.
-    g.startup_step = 11;
+    _step = 11;
     g.online = g.ports().connection->open() && !g.input_replay_active;
     g.lockstep = g.online;
     g.watching = g.online && g.ports().connection->spectating();
@@ -151,7 +151,7 @@ Sequence MatchStartup::run() {
     if (g.online) g.ports().connection->attach_game(&g);
     if (g.online && !g.watching) g._load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
-    g.startup_step = 12;
+    _step = 12;
     g.set_process_mode(ProcessMode::ALWAYS);
     if (reg.has_meta(MapRegistry::REPLAY_PATH)) {
         const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
@@ -163,8 +163,7 @@ Sequence MatchStartup::run() {
             Log::error("Replay could not be read: ",
                        path.is_string() ? path.get<std::string>() : std::string("(no path)"));
             g.ports().services->leave_to_menu(g, "Replays", "That replay could not be read.");
-            g.left_match = true;
-            g.startup_failed = true;
+            leave();
             co_return;
         }
         g.picture_replay_data = std::move(*data);
@@ -173,7 +172,7 @@ Sequence MatchStartup::run() {
         g.lockstep = false;
     }
     // 13. A watcher's start comes with the snapshots.
-    g.startup_step = 13;
+    _step = 13;
     if (g.watching) {
         g._spectating.show_receiving();
         g.ports().connection->request_snapshot();
@@ -191,10 +190,10 @@ Sequence MatchStartup::run() {
         }
     }
     // 14. Settings.
-    g.startup_step = 14;
+    _step = 14;
     _apply_game_settings();
     // 15. The arena.
-    g.startup_step = 15;
+    _step = 15;
     if (const auto arena_size = g.rules().practice_arena_size;
         arena_size && GameSettings::has(g.game_settings_record, "tutorial")) {
         const auto [w, h] = arena_size(g.game_settings_record);
@@ -203,22 +202,22 @@ Sequence MatchStartup::run() {
     _load_map_from_registry();
     g.ports().views->backdrop_changed(g);
     // 16. Seed label, turn clock, music.
-    g.startup_step = 16;
+    _step = 16;
     g.events().add(MusicStarted{});
     // 17. Map ready.
-    g.startup_step = 17;
+    _step = 17;
     co_await wait_frames(2);
     co_await wait_ticks(4);
     Log::info("Map ready...");
     g._update_water_and_border_dimensions();
     // 18. The host announces its land.
-    g.startup_step = 18;
+    _step = 18;
     if (g.online && g.ports().connection->is_server() && g.pixel_terrain()) {
         std::vector<uint8_t> png = PngCodec::encode(*g.pixel_terrain()->terrain_image);
         g.ports().connection->announce_terrain(png, g.land_hash());
     }
     // 19. A watcher's start (snapshots).
-    g.startup_step = 19;
+    _step = 19;
     if (g.watching) {
         const nlohmann::json snap = g.ports().connection->pending_snapshot();
         g._spectating.apply_start(snap);
@@ -247,14 +246,14 @@ Sequence MatchStartup::run() {
         co_await wait_ticks(4);
     }
     // 20. An input replay's opening picture.
-    g.startup_step = 20;
+    _step = 20;
     if (g.input_replay_active && g._has_replay_terrain()) {
         _load_terrain_png(bytes_of(g._input_replay_data, "terrain"));
         co_await wait_frames(2);
         co_await wait_ticks(4);
     }
     // 21. A picture replay's opening land and clock.
-    g.startup_step = 21;
+    _step = 21;
     if (g.replaying) {
         const nlohmann::json snap = g.picture_replay_data.value("snapshot", nlohmann::json::object());
         if (snap.is_object()) {
@@ -267,7 +266,7 @@ Sequence MatchStartup::run() {
         co_await wait_ticks(4);
     }
     // 22. A joining peer checks its land.
-    g.startup_step = 22;
+    _step = 22;
     if (g.online && !g.ports().connection->is_server() && !g.watching) {
         bool need_png = !g._built_own_map || g.ports().connection->force_land_png();
         if (!need_png) {
@@ -280,7 +279,7 @@ Sequence MatchStartup::run() {
                     need_png = true;
                 }
             } else {
-                g._land_unverified = true;
+                _land_unverified = true;
             }
         }
         bool loaded = false;
@@ -310,59 +309,59 @@ Sequence MatchStartup::run() {
         }
     }
     // 23. The opening picture and its hash.
-    g.startup_step = 23;
+    _step = 23;
     if (g.pixel_terrain() && g.pixel_terrain()->terrain_image)
         g.initial_terrain_png.keep(*g.pixel_terrain()->terrain_image);
-    g._initial_land_hash = g.land_hash();
+    _initial_land_hash = g.land_hash();
     // 24. The host gone meanwhile.
-    g.startup_step = 24;
+    _step = 24;
     if (g.online && !g.ports().connection->open()) {
         g._leave_match("The host went before the game began");
         co_return;
     }
     // 25. Seats.
-    g.startup_step = 25;
+    _step = 25;
     Log::info("Spawning players...");
     g._spawn_players();
     if (g.online && !g.watching) g._remember_seats();
     if (const auto make = g.rules().practice_make; !g.online && !g.watching && !g.replaying && make)
         g._practice = make(g);
     // 26-28. Reticles, HUD, touch controls and chat are the screen's own.
-    g.startup_step = 28;
+    _step = 28;
     // 29. The tick loop may run.
-    g.startup_step = 29;
-    g.game_started = true;
+    _step = 29;
+    _started = true;
     // 30-31. Server mode; a picture replay hands over to its player here.
-    g.startup_step = 31;
+    _step = 31;
     if (g.replaying) {
         g._begin_replay();
         co_return;
     }
     // 32. Recording.
-    g.startup_step = 32;
+    _step = 32;
     g._start_recording();
     // 33. Draft or intro.
-    g.startup_step = 33;
+    _step = 33;
     if (g._draft.wanted()) g._draft.begin();
     if (!g._draft.node()) g.ports().views->match_opens(g);
     // 34. Snapshots for watchers.
-    g.startup_step = 34;
+    _step = 34;
     if (g.online && g.ports().connection->is_server()) g.ports().rule_hooks->send_snapshots(g);
     // 35. The first turn.
-    g.startup_step = 35;
+    _step = 35;
     g._turns.open();
     // 36. An input-log replay's controls.
-    g.startup_step = 36;
+    _step = 36;
     if (g.input_replay_active) g.ports().views->log_replay_begins(g);
     // 37. The barrier.
-    g.startup_step = 37;
+    _step = 37;
     if (!g.lockstep) co_return;
     if (g.watching) {
         g._lockstep.skip_barrier();
         g._spectating.show_banner();
     } else if (g.ports().connection->is_server()) {
         g.ports().connection->net_ready();
-    } else if (g._land_unverified) {
+    } else if (_land_unverified) {
         g.tree()->start_sequence(_verify_land_then_ready(), &g);
     } else {
         g.ports().connection->net_ready();
@@ -411,7 +410,7 @@ Sequence MatchStartup::_verify_land_then_ready() {
     if (host && *host == g.land_hash()) {
         Log::info("Client: built the host's map from its seed (land hash ", *host,
                   " matches, checked during Get Ready)");
-        g._land_unverified = false;
+        _land_unverified = false;
         g.ports().connection->net_ready();
         co_return;
     }
@@ -458,10 +457,10 @@ void MatchStartup::_load_map_from_registry() {
         const std::string scene_path = string_of(assets, "scene_path");
         if (auto scene = ArenaScene::load(SpellLoader::content(), scene_path)) {
             rec = ArenaScene::merged(rec, *scene);
-            g._using_per_map_scene = true;
+            _using_per_map_scene = true;
             Log::info("Instanced per-map scene: ", scene_path);
         }
-        if (!g._using_per_map_scene) g._copy_texture_adjustments(*gen);
+        if (!_using_per_map_scene) g.dressing().copy_texture_adjustments(*gen);
         if (rec.is_object() && !rec.empty()) {
             if (user_seed >= 0) rec["seed"] = user_seed;
             reg.apply_to_generator(*gen, rec);

@@ -21,6 +21,26 @@ public:
     // The whole start-up, step by step.
     Sequence run();
 
+    // The step reached (1..37), for tests and logs.
+    int step() const { return _step; }
+    // The first turn is open.
+    bool started() const { return _started; }
+    // The match cannot start (it lacks a port, its land, ...), and whether it
+    // was left for that before it began.
+    bool failed() const { return _failed; }
+    bool left() const { return _left; }
+    void refuse() { _failed = true; }
+    void leave() { _left = _failed = true; }
+    // The land hash the start-up built, and whether a joiner still has to
+    // check it against the host's (the late land check).
+    int64_t initial_land_hash() const { return _initial_land_hash; }
+    bool land_unverified() const { return _land_unverified; }
+    // The arena came from the map's prepared arena record.
+    bool using_per_map_scene() const { return _using_per_map_scene; }
+    // Times the match screen was loaded anew.
+    int screen_reloads() const { return _screen_reloads; }
+    void note_reload() { ++_screen_reloads; }
+
 private:
     // Step 3: a replay file whose record holds an input log.
     void _take_replay_file_log(MapRegistry& reg);
@@ -34,6 +54,14 @@ private:
     Sequence _verify_land_then_ready();
 
     Game& _g;
+    int _step = 0;
+    bool _started = false;
+    bool _failed = false;
+    bool _left = false;
+    int64_t _initial_land_hash = 0;
+    bool _land_unverified = false;
+    bool _using_per_map_scene = false;
+    int _screen_reloads = 0;
 };
 
 }  // namespace qel

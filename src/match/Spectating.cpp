@@ -116,10 +116,10 @@ nlohmann::json Spectating::snapshot(bool with_terrain) const {
 
 void Spectating::send_snapshot(int64_t peer) {
     Game& g = _game;
-    if (!g.game_started || !g.ports().connection->is_server()) return;
+    if (!g.game_started() || !g.ports().connection->is_server()) return;
     nlohmann::json snap = snapshot(false);
     snap["terrain"] = nlohmann::json::binary({});
-    snap["terrain_hash"] = g._initial_land_hash;
+    snap["terrain_hash"] = g.initial_land_hash();
     nlohmann::json pending = nlohmann::json::object();
     for (const auto& [tick, by_peer] : g.lockstep_session().inbox().pending()) {
         nlohmann::json row = nlohmann::json::object();
@@ -232,8 +232,7 @@ void Spectating::failed(const std::string& reason) {
     hide_receiving();
     g.ports().services->leave_to_menu(g, "Home", reason);
     g.ports().connection->close();
-    g.left_match = true;
-    g.startup_failed = true;
+    g.mark_left();
 }
 
 void Spectating::set_rejoin_state(int state) {

@@ -225,7 +225,7 @@ void TurnMachine::start_resolve_keeping_turn() {
 
 void TurnMachine::skip() {
     const Game& g = _game;
-    if (!g.game_started || g.state().game_over || g.replaying) return;
+    if (!g.game_started() || g.state().game_over || g.replaying) return;
     if (_phase != TurnPhase::MOVE && _phase != TurnPhase::AIM) return;
     end_now();
 }

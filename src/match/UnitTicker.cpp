@@ -8,7 +8,7 @@ namespace qel {
 
 void UnitTicker::on_fixed_process(double delta) {
     (void)delta;
-    if (!_game.game_started || _game.hold().on()) return;
+    if (!_game.game_started() || _game.hold().on()) return;
     // Every rule steps by exactly 1/60 s of game time, whatever the tick rate.
     const double step = Game::TICK_DELTA;
     for (int s = 0; s < _game.seat_count(); ++s) {

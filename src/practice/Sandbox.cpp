@@ -91,7 +91,7 @@ void Sandbox::_update_health_line(Game& g) {
 
 void Sandbox::tick(Game& g) {
     if (!begun) {
-        if (!g.game_started || g.seat_count() < 2 || !g.player(0) || !g.player(0)->mover ||
+        if (!g.game_started() || g.seat_count() < 2 || !g.player(0) || !g.player(0)->mover ||
             g.turns().phase() != TurnPhase::MOVE)
             return;
         _begin(g);

@@ -270,7 +270,7 @@ void Tutorial::_line(int key, int width) {
 void Tutorial::tick(Game& g) {
     if (finished || failed) return;
     if (!begun) {
-        if (!g.game_started || g.seat_count() < 2 || !g.player(0) || !g.player(0)->mover ||
+        if (!g.game_started() || g.seat_count() < 2 || !g.player(0) || !g.player(0)->mover ||
             g.turns().phase() != TurnPhase::MOVE)
             return;
         _set_up(g);

@@ -63,7 +63,7 @@ std::vector<Node*> CameraDirector::_cam_units(const Game& game) {
 }
 
 void CameraDirector::pick_camera_focus(Game& game, GameCamera& camera) {
-    if (!game.game_started || game.state().game_over) return;
+    if (!game.game_started() || game.state().game_over) return;
     const std::vector<Node*> units = _cam_units(game);
     // Health pass, in every phase.
     Node* hit = nullptr;

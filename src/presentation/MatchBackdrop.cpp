@@ -49,9 +49,10 @@ void MatchBackdrop::set_background_blur(float amount) {
 }
 
 void MatchBackdrop::follow(const Game& game) {
-    if (static_cast<float>(game.background_blur) != _blur)
-        set_background_blur(static_cast<float>(game.background_blur));
-    const std::string& wanted = game.background_texture.empty() ? _arena_picture : game.background_texture;
+    if (static_cast<float>(game.dressing().background_blur()) != _blur)
+        set_background_blur(static_cast<float>(game.dressing().background_blur()));
+    const std::string& wanted =
+        game.dressing().background_texture().empty() ? _arena_picture : game.dressing().background_texture();
     if (wanted == _backdrop.background_texture) return;
     _backdrop.background_texture = wanted;
     _update_background();

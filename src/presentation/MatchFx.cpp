@@ -56,7 +56,7 @@ void MatchFx::Follower::on_enter_tree() {
 void MatchFx::Follower::on_process(double) { _fx.follow_match(); }
 
 void MatchFx::follow_match() {
-    if (!_game.game_started) return;
+    if (!_game.game_started()) return;
     const int seats = _game.seat_count();
     if (static_cast<int>(_staffs.size()) < seats) {
         _staffs.resize(static_cast<size_t>(seats));

@@ -172,7 +172,7 @@ const TouchControls::Button* TouchControls::button(const std::string& id) const 
     return nullptr;
 }
 
-bool TouchControls::_started() const { return game && game->game_started; }
+bool TouchControls::_started() const { return game && game->game_started(); }
 
 bool TouchControls::_driving() const {
     if (!_started()) return false;

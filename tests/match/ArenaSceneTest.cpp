@@ -66,7 +66,7 @@ std::pair<int64_t, bool> grassy_hills_land(const fs::path& content_root) {
     const bool started = rig.start(400);
     SpellLoader::set_content(nullptr);
     if (!started || !rig.game->pixel_terrain()) return {0, false};
-    return {rig.game->land_hash(), rig.game->_using_per_map_scene};
+    return {rig.game->land_hash(), rig.game->using_per_map_scene()};
 }
 
 TEST(ArenaScene, AMatchOnAMapWithAPreparedArenaBuildsItsLandFromTheRecord) {

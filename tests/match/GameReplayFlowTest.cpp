@@ -95,16 +95,16 @@ TEST(GameReplayFile, ForcedStateShowsTheSameFileAsAPictureReplay) {
     // No tick runs in a picture replay, and no first turn opened.
     f.rig.tick(10);
     EXPECT_EQ(f.rig.game->sim_frame(), 0);
-    EXPECT_LT(f.rig.game->startup_step, 32);
+    EXPECT_LT(f.rig.game->startup_step(), 32);
 }
 
 TEST(GameReplayFile, AnUnreadableFileGoesBackToTheReplaysTab) {
     FileRig f;
     f.rig.reg.set_meta(MapRegistry::REPLAY_PATH, "replays/missing.qrep");
     f.rig.enter();
-    f.rig.driver.run_until([&]() { return f.rig.game->startup_failed; }, 50);
-    EXPECT_TRUE(f.rig.game->startup_failed);
-    EXPECT_FALSE(f.rig.game->game_started);
+    f.rig.driver.run_until([&]() { return f.rig.game->startup_failed(); }, 50);
+    EXPECT_TRUE(f.rig.game->startup_failed());
+    EXPECT_FALSE(f.rig.game->game_started());
     ASSERT_EQ(f.svc->menu.size(), 1u);
     EXPECT_EQ(f.svc->menu[0], (std::pair<std::string, std::string>{"Replays", "That replay could not be read."}));
 }

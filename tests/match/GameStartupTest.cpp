@@ -30,7 +30,7 @@ TEST(GameStartup, SeatsAndSeedFromTheSettings) {
         ASSERT_TRUE(rig.start()) << c.settings;
         EXPECT_EQ(rig.game->seat_count(), c.seats) << c.settings;
         EXPECT_EQ(rig.game->sim_seed, c.seed) << c.settings;
-        EXPECT_EQ(rig.game->startup_step, 37);
+        EXPECT_EQ(rig.game->startup_step(), 37);
         EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     }
 }
@@ -86,7 +86,7 @@ TEST(GameStartup, LandHashIsTheHashOfTheRawPicture) {
     MatchRig rig(json{{"sim_seed", 1}}, land);
     ASSERT_TRUE(rig.start());
     EXPECT_EQ(rig.game->land_hash(), DetHasher::hash_bytes(land->bytes()));
-    EXPECT_EQ(rig.game->_initial_land_hash, rig.game->land_hash());
+    EXPECT_EQ(rig.game->initial_land_hash(), rig.game->land_hash());
 }
 
 // A joining peer's view of the game connection, scripted by the test.
@@ -131,7 +131,7 @@ TEST(GameLandCheck, OwnLandWithTheHashKnownBeforeIsReadyAtOnce) {
     JoinRig j(json{{"sim_seed", 5}}, land);
     j.conn->hash = DetHasher::hash_bytes(land->bytes());
     j.run(30);
-    EXPECT_TRUE(j.rig->game->game_started);
+    EXPECT_TRUE(j.rig->game->game_started());
     EXPECT_EQ(j.conn->readies, 1);
     EXPECT_EQ(j.conn->png_requests, 0);
 }
@@ -140,13 +140,13 @@ TEST(GameLandCheck, OwnLandWithTheHashArrivingLaterIsCheckedAtTheBarrier) {
     auto land = test::flat_land(320, 160, 100);
     JoinRig j(json{{"sim_seed", 5}}, land);
     j.run(30);
-    EXPECT_TRUE(j.rig->game->game_started);
-    EXPECT_TRUE(j.rig->game->_land_unverified);
+    EXPECT_TRUE(j.rig->game->game_started());
+    EXPECT_TRUE(j.rig->game->land_unverified());
     EXPECT_EQ(j.conn->readies, 0);
     j.conn->hash = DetHasher::hash_bytes(land->bytes());
     j.run(30);
     EXPECT_EQ(j.conn->readies, 1);
-    EXPECT_FALSE(j.rig->game->_land_unverified);
+    EXPECT_FALSE(j.rig->game->land_unverified());
 }
 
 TEST(GameLandCheck, HashNeverAnnouncedOrWrongRestartsOnceOnThePicture) {
@@ -160,7 +160,7 @@ TEST(GameLandCheck, HashNeverAnnouncedOrWrongRestartsOnceOnThePicture) {
         EXPECT_EQ(j.conn->readies, 0) << never;
         if (!never) {
             // A wrong hash known at start-up asks for the picture, which never came.
-            EXPECT_TRUE(j.rig->game->left_match);
+            EXPECT_TRUE(j.rig->game->left_match());
         } else {
             EXPECT_EQ(reloads, 1);
             EXPECT_TRUE(j.conn->force);
@@ -181,8 +181,8 @@ TEST(GameLandCheck, PictureInTimeLateOrNever) {
         j.run(60 * 48, [&](int frame) {
             if (frame == c.arrives_at) j.conn->png = png;
         });
-        EXPECT_EQ(j.rig->game->game_started, c.plays) << c.arrives_at;
-        EXPECT_EQ(j.rig->game->left_match, !c.plays) << c.arrives_at;
+        EXPECT_EQ(j.rig->game->game_started(), c.plays) << c.arrives_at;
+        EXPECT_EQ(j.rig->game->left_match(), !c.plays) << c.arrives_at;
         EXPECT_EQ(j.conn->readies, c.plays ? 1 : 0) << c.arrives_at;
         if (c.plays) {
             EXPECT_EQ(j.rig->game->land_hash(), DetHasher::hash_bytes(host_land->bytes()));

@@ -28,38 +28,39 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
     struct Case {
         const char* name;
         Setter set;
-        double Game::*field;
+        double (ArenaDressing::*field)() const;
         double given, want;
     };
     const Case cases[] = {
-        {"blur", &Game::set_background_blur, &Game::background_blur, 2.34, 2.3},
-        {"blur", &Game::set_background_blur, &Game::background_blur, -1, 0},
-        {"blur", &Game::set_background_blur, &Game::background_blur, 9, 5},
-        {"blur", &Game::set_background_blur, &Game::background_blur, NAN, 1.0},
-        {"dirt", &Game::set_dirt_edge_expansion, &Game::dirt_edge_expansion, -7, -4},
-        {"dirt", &Game::set_dirt_edge_expansion, &Game::dirt_edge_expansion, 8.04, 8},
-        {"grass v", &Game::set_grass_vertical_offset, &Game::grass_vertical_offset, 1.25, 1.3},
-        {"grass v", &Game::set_grass_vertical_offset, &Game::grass_vertical_offset, -3, -2},
-        {"grass h", &Game::set_grass_horizontal_offset, &Game::grass_horizontal_offset, -8.5, -8},
-        {"grass h", &Game::set_grass_horizontal_offset, &Game::grass_horizontal_offset, INFINITY, 0},
-        {"inset", &Game::set_edge_grass_inset, &Game::edge_grass_inset, -0.5, 0},
-        {"inset", &Game::set_edge_grass_inset, &Game::edge_grass_inset, 16.7, 16},
-        {"inset", &Game::set_edge_grass_inset, &Game::edge_grass_inset, 3.06, 3.1},
+        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, 2.34, 2.3},
+        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, -1, 0},
+        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, 9, 5},
+        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, NAN, 1.0},
+        {"dirt", &Game::set_dirt_edge_expansion, &ArenaDressing::dirt_edge_expansion, -7, -4},
+        {"dirt", &Game::set_dirt_edge_expansion, &ArenaDressing::dirt_edge_expansion, 8.04, 8},
+        {"grass v", &Game::set_grass_vertical_offset, &ArenaDressing::grass_vertical_offset, 1.25, 1.3},
+        {"grass v", &Game::set_grass_vertical_offset, &ArenaDressing::grass_vertical_offset, -3, -2},
+        {"grass h", &Game::set_grass_horizontal_offset, &ArenaDressing::grass_horizontal_offset, -8.5, -8},
+        {"grass h", &Game::set_grass_horizontal_offset, &ArenaDressing::grass_horizontal_offset, INFINITY, 0},
+        {"inset", &Game::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, -0.5, 0},
+        {"inset", &Game::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, 16.7, 16},
+        {"inset", &Game::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, 3.06, 3.1},
     };
     for (const Case& c : cases) {
         Game g{MatchRules{}};
         // No match is played, on purpose: the theme's setters of a bare controller.
         MatchAssembly::bind_controller_only(g);
         (g.*c.set)(c.given);
-        EXPECT_DOUBLE_EQ(g.*c.field, c.want) << c.name << " " << c.given;
+        EXPECT_DOUBLE_EQ((g.dressing().*c.field)(), c.want) << c.name << " " << c.given;
     }
     Game fresh{MatchRules{}};
     // No match is played, on purpose: the theme's setters of a bare controller.
     MatchAssembly::bind_controller_only(fresh);
-    EXPECT_EQ(fresh.background_blur, 1.0);
-    for (double Game::*f : {&Game::dirt_edge_expansion, &Game::grass_vertical_offset, &Game::grass_horizontal_offset,
-                            &Game::edge_grass_inset})
-        EXPECT_EQ(fresh.*f, 0.0);
+    EXPECT_EQ(fresh.dressing().background_blur(), 1.0);
+    for (double (ArenaDressing::*f)() const :
+         {&ArenaDressing::dirt_edge_expansion, &ArenaDressing::grass_vertical_offset,
+          &ArenaDressing::grass_horizontal_offset, &ArenaDressing::edge_grass_inset})
+        EXPECT_EQ((fresh.dressing().*f)(), 0.0);
 }
 
 TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
@@ -68,7 +69,9 @@ TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
     MatchAssembly::bind_controller_only(g);
     std::vector<std::pair<double, std::string>> told;
     auto views = std::make_shared<test::WatchedViews>();
-    views->backdrop = [&](const Game& game) { told.emplace_back(game.background_blur, game.background_texture); };
+    views->backdrop = [&](const Game& game) {
+        told.emplace_back(game.dressing().background_blur(), game.dressing().background_texture());
+    };
     change_ports(g, [&](MatchPorts& p) { p.views = views; });
     g.set_background_blur(1.04);  // still 1.0
     g.set_background_blur(2.5);
@@ -106,7 +109,7 @@ Built grassy_hills(bool scene, const std::string& name) {
     Built b;
     b.started = rig.start(400);
     SpellLoader::set_content(nullptr);
-    b.per_map_scene = rig.game->_using_per_map_scene;
+    b.per_map_scene = rig.game->using_per_map_scene();
     if (const auto* gen = dynamic_cast<const MapGenerator*>(rig.game->map_node())) {
         b.vertical = gen->grass_vertical_offset;
         b.horizontal = gen->grass_horizontal_offset;

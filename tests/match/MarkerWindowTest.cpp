@@ -60,8 +60,8 @@ TEST(MarkerWindow, TheSoonestStrikesBubbleShowsInTheArenasSkyRingedOnItsAnchor) 
     screen->set_router(router);
     loop.set_router(router);
     Game& g = *screen->game();
-    for (int i = 0; i < 900 && !(g.game_started && g.turn_phase() == TurnPhase::MOVE); ++i) loop.frame(1.0 / 60);
-    ASSERT_TRUE(g.game_started && g.turn_phase() == TurnPhase::MOVE);
+    for (int i = 0; i < 900 && !(g.game_started() && g.turn_phase() == TurnPhase::MOVE); ++i) loop.frame(1.0 / 60);
+    ASSERT_TRUE(g.game_started() && g.turn_phase() == TurnPhase::MOVE);
     auto* marker = dynamic_cast<EventMarkerNode*>(g.find_child(EventMarkerNode::NAME));
     ASSERT_NE(marker, nullptr);
     ASSERT_FALSE(marker->shown().empty());

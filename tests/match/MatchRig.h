@@ -100,8 +100,8 @@ struct MatchRig {
     }
     bool start(int limit = 200) {
         enter();
-        return driver.run_until([this]() { return game->game_started || game->startup_failed; }, limit) &&
-               game->game_started;
+        return driver.run_until([this]() { return game->game_started() || game->startup_failed(); }, limit) &&
+               game->game_started();
     }
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {

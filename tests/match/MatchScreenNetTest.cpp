@@ -79,7 +79,7 @@ TEST(MatchScreenNet, TheSpectatorBannerStandsAcrossTheTop) {
     Screen s;
     if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *s.screen->game();
-    ASSERT_TRUE(s.until([&] { return g.game_started; }, 600));
+    ASSERT_TRUE(s.until([&] { return g.game_started(); }, 600));
     const Image before = s.shot("net_no_banner.png");
     g.spectating().show_banner();
     const Image after = s.shot("net_banner.png");
@@ -95,7 +95,7 @@ TEST(MatchScreenNet, ALostHostShowsTheDialogThenGoesBackToTheMenu) {
     s.screen->on_return = [&](const std::string& tab, const std::string& toast, bool rejoin) {
         back.push_back(tab + "|" + toast + "|" + (rejoin ? "rejoin" : "-"));
     };
-    ASSERT_TRUE(s.until([&] { return g.game_started; }, 600));
+    ASSERT_TRUE(s.until([&] { return g.game_started(); }, 600));
     g.ports().services->leave_to_menu(g, "Home", MatchScreen::HOST_LOST_TEXT);
     ASSERT_TRUE(s.screen->host_lost_shown());
     s.until([] { return false; }, 2);
@@ -140,8 +140,8 @@ TEST(MatchScreenNet, AJoinerWithoutTheHostsPictureGoesBackToTheMenuWithTheReason
         },
         60 * 60));
     EXPECT_EQ(back, std::vector<std::string>{"Home|Timed out waiting for terrain PNG from host!|-"});
-    EXPECT_FALSE(g.game_started);
-    EXPECT_TRUE(g.left_match);
+    EXPECT_FALSE(g.game_started());
+    EXPECT_TRUE(g.left_match());
 }
 
 // Thirty seconds of a scripted match, saved as a replay file in `dir`; its path ("" when it failed).
@@ -202,7 +202,7 @@ TEST(MatchScreenNet, SeekingBackInAWindowReplayLoadsTheScreenAnew) {
     int reloads = 0;
     s.screen->on_reload = [&reloads] { ++reloads; };
     Game& g = *s.screen->game();
-    ASSERT_TRUE(s.until([&] { return g.game_started && g.input_replay_active && g.state().sim_frame > 120; }, 1200));
+    ASSERT_TRUE(s.until([&] { return g.game_started() && g.input_replay_active && g.state().sim_frame > 120; }, 1200));
     // Only the seek counts here (a difference from the recording falls back the same way).
     reloads = 0;
     g.replay_seek(30);
@@ -247,7 +247,7 @@ TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
         return done();
     };
     ASSERT_TRUE(
-        both([&] { return g.game_started && peer.game->game_started && g.lockstep_session().started(); }, 60 * 30))
+        both([&] { return g.game_started() && peer.game->game_started() && g.lockstep_session().started(); }, 60 * 30))
         << g.phase_label() << " / " << peer.game->phase_label();
     ASSERT_TRUE(both([&] { return s.screen->chat() != nullptr; }, 10));
     GameChat& chat = *s.screen->chat();

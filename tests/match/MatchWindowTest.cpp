@@ -82,7 +82,7 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
     WindowMatch m;
     if (!m.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
-    ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 600));
+    ASSERT_TRUE(m.until([&]() { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; }, 600));
     ASSERT_EQ(g.current_player_index(), 0);
     // A match on screen keeps its awards and achievement tally.
     EXPECT_NE(dynamic_cast<Awards*>(g.ports().awards.get()), nullptr);

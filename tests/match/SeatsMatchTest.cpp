@@ -219,12 +219,12 @@ TEST(SeatBooks, OnlineSeatsBringTheirRostersBooksOutfitsAndNames) {
     Assembled joiner(MatchKind::ONLINE, settings, net.links[1], false);
     host.rig->enter();
     joiner.rig->enter();
-    for (int i = 0; i < 400 && !(host.game().game_started && joiner.game().game_started); ++i) {
+    for (int i = 0; i < 400 && !(host.game().game_started() && joiner.game().game_started()); ++i) {
         for (auto& l : net.links) l->poll();
         host.rig->tick();
         joiner.rig->tick();
     }
-    ASSERT_TRUE(host.game().game_started && joiner.game().game_started);
+    ASSERT_TRUE(host.game().game_started() && joiner.game().game_started());
     for (const Assembled* m : {&host, &joiner}) {
         const Game& g = m->game();
         ASSERT_EQ(g.seat_count(), 3);
@@ -253,11 +253,11 @@ TEST(SeatBooks, AnArenaMatchSeatsTheDraftedBookOfEachVouchedAccount) {
     const json settings = {{"players", 2}, {"sim_seed", 5}, {"arena_books", {{"bobby", {36, 38, 40, 48}}}}};
     Assembled host(MatchKind::ONLINE, settings, net.links[0]);
     host.rig->enter();
-    for (int i = 0; i < 400 && !host.game().game_started; ++i) {
+    for (int i = 0; i < 400 && !host.game().game_started(); ++i) {
         for (auto& l : net.links) l->poll();
         host.rig->tick();
     }
-    ASSERT_TRUE(host.game().game_started);
+    ASSERT_TRUE(host.game().game_started());
     EXPECT_EQ(ids_of(host.game().loadout_of(0)), ids_of(Loadout::from_ids(json{12, 14}, false)));
     EXPECT_EQ(ids_of(host.game().loadout_of(1)), (std::vector<int>{36, 38, 40, 48}));
 }

@@ -143,7 +143,8 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
         host.frame();
         again.frame();
     };
-    ASSERT_TRUE(run([&] { return again.game().game_started && !again.game().watching; }, 60s)) << "the seat came back";
+    ASSERT_TRUE(run([&] { return again.game().game_started() && !again.game().watching; }, 60s))
+        << "the seat came back";
     EXPECT_EQ(again.game().local_seat(), 1);
     EXPECT_FALSE(host.game().seating().anyone_away());
     EXPECT_FALSE(host.game().seating().anyone_left());

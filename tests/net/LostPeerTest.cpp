@@ -107,7 +107,7 @@ TEST(LostPeer, ALeaveDuringTheBarrierStartsTheMatchWithoutThePeer) {
     net.make_matches(json{{"players", 3}, {"sim_seed", 9}, {"turn_time", 3.0}});
     net.frame(200);
     Game& host = net.game(0);
-    ASSERT_TRUE(host.game_started);
+    ASSERT_TRUE(host.game_started());
     ASSERT_FALSE(host.lockstep_session().started()) << "the host waits for every seat";
     net.hub->cut(3);
     net.frame(3);

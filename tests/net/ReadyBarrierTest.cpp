@@ -40,8 +40,8 @@ TEST(ReadyBarrier, TheHostStartsWithoutAMachineThatNeverReportsReady) {
     Game& joiner = t.net.game(1);
     const int wait_frames = static_cast<int>(LockstepSession::READY_WAIT * 60);
     t.frame(wait_frames - 120);
-    ASSERT_TRUE(host.game_started);
-    ASSERT_TRUE(joiner.game_started);
+    ASSERT_TRUE(host.game_started());
+    ASSERT_TRUE(joiner.game_started());
     EXPECT_FALSE(host.lockstep_session().started()) << "still waiting for the third machine";
     EXPECT_FALSE(joiner.lockstep_session().started());
     t.frame(240);
@@ -64,15 +64,15 @@ TEST(ReadyBarrier, TheHostStartsWithoutAMachineThatNeverReportsReady) {
 TEST(ReadyBarrier, AJoinerThatNeverHearsTheStartLeavesWithAMessage) {
     StalledTable t;
     Game& joiner = t.net.game(1);
-    for (int i = 0; i < 2000 && !joiner.game_started; ++i) t.frame();
-    ASSERT_TRUE(joiner.game_started);
+    for (int i = 0; i < 2000 && !joiner.game_started(); ++i) t.frame();
+    ASSERT_TRUE(joiner.game_started());
     // The host's machine stops answering.
     t.live = {1};
     t.frame(static_cast<int>(LockstepSession::GO_WAIT * 60) - 120);
-    EXPECT_FALSE(joiner.left_match);
+    EXPECT_FALSE(joiner.left_match());
     t.frame(240);
     EXPECT_FALSE(joiner.lockstep_session().started());
-    EXPECT_TRUE(joiner.left_match);
+    EXPECT_TRUE(joiner.left_match());
     EXPECT_TRUE(t.logged(LockstepSession::NEVER_STARTED));
 }
 

@@ -87,10 +87,10 @@ TEST(WatchStart, FailuresEndTheWatchWithTheirReasons) {
         test::MatchRig rig(json::object(), test::script_arena(),
                            [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
         rig.enter();
-        for (int i = 0; i < 60 * 50 && !rig.game->startup_failed; ++i) rig.tick();
-        EXPECT_TRUE(rig.game->startup_failed) << c.name;
-        EXPECT_TRUE(rig.game->left_match) << c.name;
-        EXPECT_FALSE(rig.game->game_started) << c.name;
+        for (int i = 0; i < 60 * 50 && !rig.game->startup_failed(); ++i) rig.tick();
+        EXPECT_TRUE(rig.game->startup_failed()) << c.name;
+        EXPECT_TRUE(rig.game->left_match()) << c.name;
+        EXPECT_FALSE(rig.game->game_started()) << c.name;
     }
 }
 

@@ -45,7 +45,7 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
         // The headless driver runs one tick a frame: a catching-up watcher gets sixteen.
         for (int k = 0; k < (w.game().spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) w.rig->tick();
         max_percent = std::max(max_percent, w.game().spectating().receiving_percent());
-        if (w.game().game_started && !w.game().spectating().catching_up() && w.game().state().sim_frame > 10300)
+        if (w.game().game_started() && !w.game().spectating().catching_up() && w.game().state().sim_frame > 10300)
             caught_up = true;
     }
     Game& g = w.game();
@@ -75,7 +75,7 @@ TEST(Watcher, NoAnswerAndNoCatchUpRecordFail) {
         net.pump();
         w.rig->tick();
     }
-    EXPECT_TRUE(w.game().startup_failed);
+    EXPECT_TRUE(w.game().startup_failed());
     EXPECT_FALSE(w.link->open());
 }
 

@@ -87,7 +87,7 @@ TEST(OnlineBots, EveryPeerSeatsThePlansComputerPlayerAndTheHostPlaysIt) {
     ASSERT_TRUE(test::eventually(
         [&] {
             net.frame();
-            return net.game(0).game_started && net.game(1).game_started;
+            return net.game(0).game_started() && net.game(1).game_started();
         },
         std::chrono::seconds(20)));
     for (size_t i = 0; i < 2; ++i) {

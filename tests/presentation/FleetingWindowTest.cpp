@@ -82,8 +82,8 @@ TEST(FleetingWindow, TheFieldsPicturesAreDrawnInAMatchOnScreen) {
     WindowMatch m;
     if (!m.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
-    for (int i = 0; i < 900 && !(g.game_started && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
-    ASSERT_TRUE(g.game_started && g.turn_phase() == TurnPhase::MOVE);
+    for (int i = 0; i < 900 && !(g.game_started() && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
+    ASSERT_TRUE(g.game_started() && g.turn_phase() == TurnPhase::MOVE);
     m.frames(120);  // the camera settles on the first wendrel
     Player& first = *g.player(0);
     Player& second = *g.player(1);
@@ -222,8 +222,8 @@ TEST(FleetingWindow, ADecoyWearsItsSeatsFigureMirroredAsItTurns) {
     if (!m.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     SpellBehaviours::register_all();
     Game& g = *m.screen->game();
-    for (int i = 0; i < 900 && !(g.game_started && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
-    ASSERT_TRUE(g.game_started && g.turn_phase() == TurnPhase::MOVE);
+    for (int i = 0; i < 900 && !(g.game_started() && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
+    ASSERT_TRUE(g.game_started() && g.turn_phase() == TurnPhase::MOVE);
     m.frames(120);
     Player& first = *g.player(0);
     const SpellPtr decoy = SpellLoader::fetch("Spells/Book of Smoke/Spells/decoy");

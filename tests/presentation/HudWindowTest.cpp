@@ -165,7 +165,7 @@ TEST_F(HudWindowTest, TwoSeatsWithTheTimerATooltipAndDamageNumbers) {
         GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
     ClassicHud& hud = *m.screen->hud();
-    ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 900));
+    ASSERT_TRUE(m.until([&]() { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; }, 900));
     // The turn clock runs on the wall: under a loaded machine the frames below
     // take longer than their 2 s of play, and the clock may show it.
     const double turn_began = g.wall_now();
@@ -205,7 +205,7 @@ TEST_F(HudWindowTest, AGrownCardShowsTheRecolouredFaceOfItsWendrel) {
         GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
     ClassicHud& hud = *m.screen->hud();
-    ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 900));
+    ASSERT_TRUE(m.until([&]() { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; }, 900));
     m.frames(60);  // the card of the seat to move has grown
     const Image img = m.shot("portraits_1280.png");
     ASSERT_FALSE(img.empty());
@@ -248,7 +248,7 @@ TEST_F(HudWindowTest, SixSeatsWithTouchControlsAndTheGhostBar) {
     Game& g = *m.screen->game();
     ClassicHud& hud = *m.screen->hud();
     ASSERT_NE(m.screen->touch(), nullptr);
-    ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 900));
+    ASSERT_TRUE(m.until([&]() { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; }, 900));
     m.frames(60);
     EXPECT_DOUBLE_EQ(hud.ui_scale, 3.0);
     EXPECT_FLOAT_EQ(m.screen->camera()->zoom().x, 2.25f);
@@ -295,7 +295,7 @@ TEST_F(HudWindowTest, SdlEventsReachTheHudAsTheyShould) {
         GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
     ClassicHud& hud = *m.screen->hud();
-    ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 900));
+    ASSERT_TRUE(m.until([&]() { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; }, 900));
     m.frames(90);
     ASSERT_EQ(hud.bar_q(), 0);
     // F11 held: one toggle, the repeats pass without effect.

@@ -50,7 +50,7 @@ struct WindowMatch {
     // camera has settled on it; false when the turn never came.
     bool at_first_turn() {
         const Game& g = *screen->game();
-        auto waiting = [&] { return g.game_started && g.turn_phase() == TurnPhase::MOVE; };
+        auto waiting = [&] { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; };
         for (int i = 0; i < 900 && !waiting(); ++i) frames(1);
         if (!waiting()) return false;
         frames(120);

@@ -38,8 +38,8 @@ TEST(LastingWindow, ASmokeCloudAndTheNightAreDrawnInAMatchOnScreen) {
     WindowMatch m;
     if (!m.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *m.screen->game();
-    for (int i = 0; i < 900 && !(g.game_started && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
-    ASSERT_TRUE(g.game_started && g.turn_phase() == TurnPhase::MOVE);
+    for (int i = 0; i < 900 && !(g.game_started() && g.turn_phase() == TurnPhase::MOVE); ++i) m.frames(1);
+    ASSERT_TRUE(g.game_started() && g.turn_phase() == TurnPhase::MOVE);
     m.frames(120);  // the camera settles on the first wendrel
     const Image before = m.shot("before.png");
     ASSERT_FALSE(before.empty());

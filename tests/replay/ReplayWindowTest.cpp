@@ -237,7 +237,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     MapRegistry::instance().set_meta(MapRegistry::REPLAY_PATH, file.string());
     Screen s;
     if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
-    ASSERT_TRUE(s.until([&] { return s.screen->resim_bar() && s.screen->game()->game_started; }, 600));
+    ASSERT_TRUE(s.until([&] { return s.screen->resim_bar() && s.screen->game()->game_started(); }, 600));
     Game& g = *s.screen->game();
     ASSERT_TRUE(g.input_replay_active);
     ResimBar& bar = *s.screen->resim_bar();

@@ -147,15 +147,15 @@ TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, path.string());
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.game->input_replay_active);
-    for (int i = 0; i < 4000 && rig.game->screen_reloads == 0; ++i) rig.tick();
-    EXPECT_EQ(rig.game->screen_reloads, 1);
+    for (int i = 0; i < 4000 && rig.game->screen_reloads() == 0; ++i) rig.tick();
+    EXPECT_EQ(rig.game->screen_reloads(), 1);
     EXPECT_TRUE(rig.game->play_log().desynced());
     EXPECT_GE(rig.game->state().sim_frame, second_turn);
     EXPECT_LE(rig.game->state().sim_frame, second_turn + 1);
     EXPECT_EQ(rig.reg.get_meta(MapRegistry::REPLAY_PATH), json(path.string()));
     EXPECT_EQ(rig.reg.get_meta(MapRegistry::REPLAY_FORCE_STATE), json(true));
     rig.tick(200);
-    EXPECT_EQ(rig.game->screen_reloads, 1) << "once";
+    EXPECT_EQ(rig.game->screen_reloads(), 1) << "once";
     fs::remove_all(dir);
 }
 
@@ -257,10 +257,10 @@ TEST(InputReplayFile, ReplaysOnTheOpeningLandTheFileKeeps) {
     ASSERT_TRUE(rig.game->input_replay_active);
     ASSERT_NE(rig.game->pixel_terrain(), nullptr);
     EXPECT_EQ(rig.game->pixel_terrain()->width, 1280) << "the recorded arena's size";
-    for (int i = 0; i < 4000 && !rig.game->input_replay_done && rig.game->screen_reloads == 0; ++i) rig.tick();
+    for (int i = 0; i < 4000 && !rig.game->input_replay_done && rig.game->screen_reloads() == 0; ++i) rig.tick();
     EXPECT_TRUE(rig.game->input_replay_done);
     EXPECT_FALSE(rig.game->play_log().desynced());
-    EXPECT_EQ(rig.game->screen_reloads, 0);
+    EXPECT_EQ(rig.game->screen_reloads(), 0);
     fs::remove_all(dir);
 }
 

@@ -22,10 +22,10 @@ TEST(HeadlessDraft, AClashDraftOfTwoBotsReachesItsEnd) {
     a.rig->enter();
     const bool opened = a.rig->driver.run_until(
         [&g] {
-            return g.startup_failed || (g.draft().node() && g.draft().node()->is_done() && g.turns().number() >= 1);
+            return g.startup_failed() || (g.draft().node() && g.draft().node()->is_done() && g.turns().number() >= 1);
         },
         20000);
-    ASSERT_FALSE(g.startup_failed);
+    ASSERT_FALSE(g.startup_failed());
     ASSERT_TRUE(g.draft().node()) << "the match made no draft";
     EXPECT_TRUE(opened) << "the draft or the first turn never ended";
     ASSERT_EQ(g.state().player_loadouts.size(), 2u);

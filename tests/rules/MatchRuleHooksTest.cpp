@@ -301,8 +301,8 @@ TEST(MatchRules, WatchersKnownAtTheStartGetTheirSnapshot) {
     AssembledRig a(MatchKind::LOCKSTEP_PEER, duel(), test::flat_land(960, 480, 400), host);
     Game& g = a.game();
     a.rig->enter();
-    a.rig->driver.run_until([&g] { return g.startup_failed || g.startup_step > 34; }, 400);
-    ASSERT_FALSE(g.startup_failed);
+    a.rig->driver.run_until([&g] { return g.startup_failed() || g.startup_step() > 34; }, 400);
+    ASSERT_FALSE(g.startup_failed());
     ASSERT_TRUE(g.online);
     EXPECT_EQ(host->sent, (std::vector<int64_t>{7, 9}));
 }

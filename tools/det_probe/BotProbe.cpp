@@ -45,7 +45,7 @@ uint64_t probe_bots(const std::string& content_root) {
     change_ports(*g, [&](MatchPorts& p) { p.wall_seconds = [&]() { return wall; }; });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
-    driver.run_until([&]() { return g->game_started; }, 200);
+    driver.run_until([&]() { return g->game_started(); }, 200);
     for (int i = 0; i < 4000 && !g->state().game_over; ++i) {
         wall += 1.0 / 60.0;
         driver.run_ticks(1);

@@ -117,7 +117,7 @@ uint64_t probe_casting(const std::string& content_root) {
     });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
-    driver.run_until([&]() { return g->game_started; }, 200);
+    driver.run_until([&]() { return g->game_started(); }, 200);
     // Short lives, so the match reaches its verdict inside the probe.
     for (int s = 0; s < g->seat_count(); ++s)
         if (Player* p = g->player(s)) p->hp = 90;

@@ -40,7 +40,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
-    driver.run_until([&]() { return g->game_started; }, 200);
+    driver.run_until([&]() { return g->game_started(); }, 200);
     for (int i = 0; i < 60 * 60 && g->draft().node() && !g->draft().node()->is_done(); ++i) {
         wall += 1.0 / 60.0;
         driver.run_ticks(1);

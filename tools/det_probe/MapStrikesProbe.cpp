@@ -70,7 +70,7 @@ uint64_t probe_map_strikes(const char* content_dir) {
         std::shared_ptr<MatchCombat> services = assembled.combat;
         tree.root()->add(std::move(owned));
         HeadlessDriver driver(tree);
-        driver.run_until([&]() { return g->game_started; }, 200);
+        driver.run_until([&]() { return g->game_started(); }, 200);
         Combat& c = services->combat();
         MapEvents e;
         e.configure(nlohmann::json{{"arma_from", 0}}, map);

@@ -99,7 +99,7 @@ uint64_t probe_panels(const std::string& content_root) {
     });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
-    driver.run_until([&]() { return g->game_started; }, 200);
+    driver.run_until([&]() { return g->game_started(); }, 200);
     DetHasher h;
     h.begin_list();
     for (int i = 0; i < 1200; ++i) {

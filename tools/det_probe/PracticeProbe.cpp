@@ -79,7 +79,7 @@ uint64_t probe_practice(const std::string& content_root) {
     });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
-    driver.run_until([&]() { return g->game_started; }, 200);
+    driver.run_until([&]() { return g->game_started(); }, 200);
     for (int i = 0; i < 3000 && !g->state().game_over; ++i) {
         wall += 1.0 / 60.0;
         driver.run_ticks(1);

@@ -47,7 +47,7 @@ public:
         });
         _tree.root()->add(std::move(owned));
         _driver = std::make_unique<HeadlessDriver>(_tree);
-        _driver->run_until([this]() { return game->game_started || game->startup_failed; }, 300);
+        _driver->run_until([this]() { return game->game_started() || game->startup_failed(); }, 300);
     }
     ~ScriptedProbeMatch() { _tree.root()->remove_child(game); }
     ScriptedProbeMatch(const ScriptedProbeMatch&) = delete;

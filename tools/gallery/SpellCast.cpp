@@ -241,10 +241,11 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
         if (pick >= 0 && (phase == TurnPhase::FIRE || phase == TurnPhase::RESOLVE)) left_aim = true;
         switch (stage) {
             case Stage::OPENING:
-                if (g.startup_failed || frame > START_FRAMES) {
-                    run.detail = g.startup_failed ? "the match could not start" : "the first turn never opened";
+                if (g.startup_failed() || frame > START_FRAMES) {
+                    run.detail = g.startup_failed() ? "the match could not start" : "the first turn never opened";
                     stage = Stage::DONE;
-                } else if (g.game_started && phase == TurnPhase::MOVE && g.current_player_index() == 0 && me && other) {
+                } else if (g.game_started() && phase == TurnPhase::MOVE && g.current_player_index() == 0 && me &&
+                           other) {
                     stage = Stage::SETTLING;
                     staged = frame;
                 }

@@ -79,7 +79,7 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     FxWindow w;
     if (!w.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *w.screen->game();
-    ASSERT_TRUE(w.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 600));
+    ASSERT_TRUE(w.until([&]() { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; }, 600));
     MatchFx* fx = MatchFx::of(g);
     ASSERT_NE(fx, nullptr);
     // The effects alone: the interface (cards, bar, bubbles) is hidden and

@@ -35,7 +35,7 @@ struct MatchWindow : test::MatchWindow {
     // The match under way with the interface hidden, so only the arena shows.
     bool started() {
         Game& g = game();
-        if (!until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 600)) return false;
+        if (!until([&]() { return g.game_started() && g.turn_phase() == TurnPhase::MOVE; }, 600)) return false;
         if (auto* hud = dynamic_cast<CanvasLayer*>(screen->find_child("HUD"))) hud->set_visible(false);
         return true;
     }
