@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/DetMath.h"
+#include "core/MoverCellTest.h"
 #include "core/MoverRounding.h"
 #include "core/PixelTerrain.h"
 
@@ -20,12 +21,14 @@ PixelMover::Overlap PixelMover::_overlap16(int64_t ox, int64_t oy, int64_t cx, i
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
     const int64_t ol = (ox - body.r) >> 1, ot = (oy - body.r) >> 1;
     _gather_near(l, t, l + body.side - 1, t + body.side - 1);
+    const MoverCellTest cells = _cell_test();
+    const bool units = !_near.empty();
     Overlap out;
     int64_t sx = 0, sy = 0;
     for (const RoundBodyCells::Block& b : body.all) {
         const int64_t gx = l + b.bx, gy = t + b.by;
         if (body.has_block(gx - ol, gy - ot)) continue;
-        if (!_cell_solid(gx, gy, true)) continue;
+        if (!cells.solid(gx, gy) && !(units && _unit_cell(gx, gy))) continue;
         for (int k = 0; k < b.count; ++k) {
             ++out.count;
             sx += cx + b.px[static_cast<size_t>(k)].x;
@@ -44,10 +47,12 @@ bool PixelMover::_newly_covers(int64_t ox, int64_t oy, int64_t cx, int64_t cy) c
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
     const int64_t ol = (ox - body.r) >> 1, ot = (oy - body.r) >> 1;
     _gather_near(l, t, l + body.side - 1, t + body.side - 1);
+    const MoverCellTest cells = _cell_test();
+    const bool units = !_near.empty();
     for (const RoundBodyCells::Block& b : body.all) {
         const int64_t gx = l + b.bx, gy = t + b.by;
         if (body.has_block(gx - ol, gy - ot)) continue;
-        if (_cell_solid(gx, gy, true)) return true;
+        if (cells.solid(gx, gy) || (units && _unit_cell(gx, gy))) return true;
     }
     return false;
 }
