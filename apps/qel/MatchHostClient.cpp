@@ -142,6 +142,8 @@ void MatchHostClient::end_game_connection() { _net->disconnect_game(); }
 
 bool MatchHostClient::game_connection_open() { return _net->open(); }
 
+void MatchHostClient::read_game_connection() { _net->poll(); }
+
 void MatchHostClient::load_waiting_room() {
     if (_room) return;
     _room = std::make_unique<WaitingRoom>(*_net, _lobby, _registry);

@@ -39,6 +39,7 @@ public:
     std::string host_dedicated(int port, bool through_relay) override;
     void end_game_connection() override;
     bool game_connection_open() override;
+    void read_game_connection() override;
     void load_waiting_room() override;
     void show_waiting_room() override;
     void load_match_screen_in_background() override {}

@@ -254,9 +254,20 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     _stages.world_click = &_local.world_click;
     _stages.hud_scale = [this]() { return _hud ? _hud->ui_scale : 1.0; };
     _stages.viewport = [this]() { return _viewport; };
-    _stages.play_entrances = [this]() {
+    _stages.play_entrances = [this](const EntranceTour& tour) {
         MatchFx* fx = MatchFx::of(*_game);
-        return fx ? fx->play_entrances() : 0.0;
+        return fx ? fx->play_entrances(tour) : 0.0;
+    };
+    _stages.entrance_seats = [this]() {
+        const MatchFx* fx = MatchFx::of(*_game);
+        return fx ? fx->entrance_seats() : std::vector<EntranceTour::Seat>{};
+    };
+    // Below the seat cards, above the spell bar and the minimap.
+    _stages.clear_of_hud = [this](Vector2 viewport) {
+        const float top = _hud ? _hud->top_left_bottom() : 0.0f;
+        float bottom = _hud ? viewport.y - _hud->bar_height() : viewport.y;
+        if (const Minimap* m = _stages.minimap()) bottom = std::min(bottom, m->position().y);
+        return Rect2{0.0f, top, viewport.x, std::max(0.0f, bottom - top)};
     };
     _stages.return_to_hub = [this]() { _leave_match(); };
     _stages.attach(*_game, _combat->combat(), *this, *_hud_layer);

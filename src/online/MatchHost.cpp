@@ -382,10 +382,18 @@ std::optional<int> MatchHost::_game() {
     MatchHostGame& game = *_s.game;
     bool with_lobby = !_lobby_url.empty();
     double now = _s.clock();
-    if (!game.game_connection_open()) {
-        _log("the network went; stopping");
-        game.stop_match();
-        return 1;
+    const bool connection = game.game_connection_open();
+    if (!connection) {
+        // The relay may close before the host has read the players' leaves it
+        // carried: read them first. Only a match still played by players who
+        // are there fails with the network; one they left, one being played
+        // out or one already judged ends as it would have.
+        game.read_game_connection();
+        if (_end < 0.0 && !_draining && game.connected_players() > 0 && !game.match_over()) {
+            _log("the network went; stopping");
+            game.stop_match();
+            return 1;
+        }
     }
     if (!with_lobby) {
         for (const auto& h : game.take_turn_hashes()) {
@@ -396,7 +404,7 @@ std::optional<int> MatchHost::_game() {
     }
     if (game.desync()) _log("DESYNC reported");
     bool over = game.match_over();
-    bool nobody = game.connected_players() == 0 || (with_lobby && !_s.lobby->is_open());
+    bool nobody = !connection || game.connected_players() == 0 || (with_lobby && !_s.lobby->is_open());
     if (_end < 0.0) {
         bool drained = false;
         if (nobody && !over) {

@@ -60,6 +60,9 @@ public:
     virtual std::string host_dedicated(int port, bool through_relay) = 0;
     virtual void end_game_connection() = 0;
     virtual bool game_connection_open() = 0;
+    // Reads the joins and leaves the connection still holds; a relay that
+    // closed may have carried the players' leaves just before it went.
+    virtual void read_game_connection() = 0;
     // Screens.
     virtual void load_waiting_room() = 0;
     virtual void show_waiting_room() = 0;

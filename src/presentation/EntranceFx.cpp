@@ -7,6 +7,7 @@
 #include "core/SpellLoader.h"
 #include "platform/audio/AudioBuses.h"
 #include "platform/audio/AudioServer.h"
+#include "platform/gfx/Camera2D.h"
 #include "platform/log/Log.h"
 #include "presentation/GlowBlob.h"
 #include "presentation/InversionLens.h"
@@ -94,12 +95,16 @@ void EntranceFx::_restart() {
 }
 
 // A match's entrance names itself and where it plays (world pixels of the
-// wendrel's feet) as it begins, for whoever reads the program's log.
+// wendrel's feet, and where the view shows them) as it begins, for whoever
+// reads the program's log.
 void EntranceFx::_begin() {
     _cast_played = true;
     if (!_kind.empty()) {
         const Vector2 at = global_position();
-        Log::info("ENTRANCE ", _kind, " begins at ", std::lround(at.x), ",", std::lround(at.y));
+        const Camera2D* view = Camera2D::current(tree());
+        const Vector2 shown = view ? view->world_to_screen(at) : at;
+        Log::info("ENTRANCE ", _kind, " begins at ", std::lround(at.x), ",", std::lround(at.y), " on screen at ",
+                  std::lround(shown.x), ",", std::lround(shown.y));
     }
     _sound(false);
 }

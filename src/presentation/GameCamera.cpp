@@ -75,6 +75,13 @@ void GameCamera::jump_to(Node* target) {
     if (const auto at = position_of(target)) _set_whole(*at);
 }
 
+void GameCamera::frame_at(Vector2 at) {
+    follow_target.reset();
+    manual = false;
+    fit_limits();
+    _set_whole(at);
+}
+
 void GameCamera::follow_auto(Node* target) {
     if (manual || follow_target.get() == target) return;
     follow_target = target;

@@ -63,6 +63,9 @@ public:
     // A hard choice that also lands the view on the target at once, without
     // the smoothing (a unit placed far from where the view was).
     void jump_to(Node* target);
+    // Centres the view on a point at once and follows nothing, so that the
+    // match's next choice takes it again (the entrances' shots).
+    void frame_at(Vector2 at);
     // An automatic choice: ignored while manual or already followed.
     void follow_auto(Node* target);
     // A new arena size in pixels: refits the limits and centres on it.

@@ -85,23 +85,34 @@ void MatchFx::follow_match() {
     }
 }
 
-double MatchFx::play_entrances() {
-    double longest = 0.0;
+std::vector<EntranceTour::Seat> MatchFx::entrance_seats() const {
+    std::vector<EntranceTour::Seat> out;
     for (int s = 0; s < _game.seat_count(); ++s) {
         const Player* p = _game.player(s);
         if (!p || _game.player_dead(s) || !p->outfit) continue;
         const std::string kind = EntranceFx::valid(p->outfit->entrance);
         if (kind.empty()) continue;
+        const Vec2 at = p->feet();
+        out.push_back({s, {at.x, at.y}, EntranceFx::length_of(kind)});
+    }
+    return out;
+}
+
+double MatchFx::play_entrances() { return play_entrances(EntranceTour{}); }
+
+double MatchFx::play_entrances(const EntranceTour& tour) {
+    double longest = 0.0;
+    for (const EntranceTour::Seat& seat : entrance_seats()) {
+        const Player* p = _game.player(seat.seat);
         auto fx = std::make_unique<EntranceFx>();
-        fx->set_kind(kind);
+        fx->set_kind(EntranceFx::valid(p->outfit->entrance));
         fx->size = static_cast<float>(p->CHARACTER_SIZE);
-        fx->delay = ENTRANCE_DELAY;
+        fx->delay = tour.start_of(seat.seat) + ENTRANCE_DELAY;
         // The figure stays hidden until the entrance reveals it.
         fx->target = ObjectRef<CanvasItem>(WendrelTickLook::figure_of(*p));
-        const Vec2 at = p->feet();
-        fx->set_position({at.x, at.y});
+        fx->set_position(seat.feet);
         _layer->add(std::move(fx));
-        longest = std::max(longest, ENTRANCE_DELAY + EntranceFx::length_of(kind));
+        longest = std::max(longest, tour.start_of(seat.seat) + ENTRANCE_DELAY + seat.length);
     }
     return longest;
 }

@@ -14,6 +14,7 @@
 #include "platform/gfx/Node2D.h"
 #include "platform/scene/ObjectRef.h"
 #include "presentation/AudioManager.h"
+#include "presentation/EntranceTour.h"
 #include "presentation/FxSeams.h"
 #include "presentation/MatchSound.h"
 #include "presentation/SfxPlayer.h"
@@ -65,6 +66,10 @@ public:
     // ENTRANCE_DELAY. The seconds until the longest has played (0 for none).
     static constexpr double ENTRANCE_DELAY = 0.4;
     double play_entrances();
+    // The same, each seat's entrance starting with its shot of the tour.
+    double play_entrances(const EntranceTour& tour);
+    // The seats play_entrances plays: where each wendrel stands, how long its entrance lasts.
+    std::vector<EntranceTour::Seat> entrance_seats() const;
 
     // The energiser aura on the seat's wendrel (null while the seat holds no buff).
     EnergiserAura* energiser_aura_of(int seat) const;

@@ -1,6 +1,7 @@
 #include "presentation/MatchStages.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/Combat.h"
 #include "match/Game.h"
@@ -14,15 +15,20 @@
 #include "presentation/GameResults.h"
 #include "presentation/GameReticles.h"
 #include "presentation/MatchStage.h"
+#include "presentation/MatchFx.h"
 #include "presentation/Minimap.h"
 #include "presentation/MinimapPlacement.h"
 #include "presentation/ReceivingScreen.h"
 #include "presentation/SummonReticle.h"
 #include "presentation/TargetReticle.h"
+#include "units/Player.h"
 
 namespace qel {
 
 namespace {
+
+// A wendrel's height above its feet, with room for its hat.
+constexpr float WENDREL_HEIGHT = 48.0f;
 
 // Steps the stages every frame on the interface layer, which runs while the match is held.
 class StagesDriver : public Node {
@@ -71,14 +77,56 @@ void MatchStages::maybe_show_intro(Game& game) {
         return;
     StageSource src = StageSource::of(game);
     src.play_entrances = [this, &game] {
-        const double longest = play_entrances ? play_entrances() : 0.0;
-        if (longest <= 0.0) game.end_intro_hold();
-        else _entrance_left = longest;
+        _tour = _plan_tour(viewport ? viewport() : Vector2{1280.0f, 720.0f});
+        _entrance_t = 0.0;
+        _next_shot = 0;
+        const double longest = play_entrances ? play_entrances(_tour) : 0.0;
+        if (longest <= 0.0) {
+            game.end_intro_hold();
+            return;
+        }
+        _entrance_left = longest;
+        _frame_due_shots();
     };
     std::unique_ptr<MatchStage> stage = MatchStage::intro(std::move(src));
     if (!stage) return;
     game.hold_for_intro();
     _stage = _layer->add(std::move(stage));
+}
+
+EntranceTour MatchStages::_plan_tour(Vector2 viewport) {
+    if (!camera || !entrance_seats) return {};
+    const Vector2 zoom = camera->zoom();
+    if (!(zoom.x > 0.0f) || !(zoom.y > 0.0f)) return {};
+    _tour_clear = clear_of_hud ? clear_of_hud(viewport) : Rect2{{0.0f, 0.0f}, viewport};
+    const Rect2 clear{_tour_clear.position / zoom, _tour_clear.size / zoom};
+    return EntranceTour::plan(entrance_seats(), viewport / zoom, clear, WENDREL_HEIGHT, MatchFx::ENTRANCE_DELAY);
+}
+
+void MatchStages::_frame_due_shots() {
+    const auto& shots = _tour.shots();
+    if (!camera) return;
+    // The shot holds the view while it plays: the turn's first choice of
+    // wendrel waits until the entrances are done.
+    if (_next_shot > 0) camera->frame_at(shots[_next_shot - 1].centre);
+    while (_next_shot < shots.size() && shots[_next_shot].start <= _entrance_t) {
+        const EntranceTour::Shot& shot = shots[_next_shot];
+        camera->frame_at(shot.centre);
+        ++_next_shot;
+        std::string seats;
+        for (int s : shot.seats) seats += (seats.empty() ? "" : ",") + std::to_string(s);
+        const Rect2& c = _tour_clear;
+        Log::info("ENTRANCE shot ", _next_shot, " of ", shots.size(), ": seats ", seats, " where the HUD leaves ",
+                  std::lround(c.position.x), ",", std::lround(c.position.y), " ", std::lround(c.size.x), "x",
+                  std::lround(c.size.y), " clear");
+    }
+}
+
+void MatchStages::_entrances_done(Game& game) {
+    game.end_intro_hold();
+    // The view goes back to the wendrel whose turn opens.
+    if (camera && !_tour.shots().empty())
+        if (Player* p = game.player(game.current_player_index())) camera->set_target(p);
 }
 
 void MatchStages::show_win_screen(Game& game, int winner) {
@@ -97,9 +145,12 @@ void MatchStages::step(Game& game, Vector2 viewport, double delta) {
     if (!_layer) return;
     if (_entrance_left >= 0.0) {
         _entrance_left -= delta;
+        _entrance_t += delta;
         if (_entrance_left <= 0.0) {
             _entrance_left = -1.0;
-            game.end_intro_hold();
+            _entrances_done(game);
+        } else {
+            _frame_due_shots();
         }
     }
     if (MatchStage* s = _stage.get()) s->screen = viewport;

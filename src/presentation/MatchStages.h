@@ -2,15 +2,19 @@
 // Puts the screens around and over a running match into the match screen:
 // the reticles in the world, the minimap in the interface layer, the
 // get-ready stage when the match begins (holding it until the entrances
-// have played), the results stage when it ends, and the receiving cover
+// have played, the view taking them shot by shot clear of the HUD), the
+// results stage when it ends, and the receiving cover
 // while a watcher catches up. Each piece is made once, when the match
 // allows it; none of them changes a rule.
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/gfx/Rect2.h"
 #include "platform/gfx/Vector2.h"
 #include "platform/scene/ObjectRef.h"
+#include "presentation/EntranceTour.h"
 
 namespace qel {
 
@@ -40,8 +44,13 @@ public:
     WorldClick* world_click = nullptr;
     // The screen size; none: 1280 x 720.
     std::function<Vector2()> viewport;
-    // The entrances (seconds until the longest has played); none: the hold ends with the stage.
-    std::function<double()> play_entrances;
+    // The entrances, each starting with its shot of the tour (seconds until
+    // the last has played); none: the hold ends with the stage.
+    std::function<double(const EntranceTour&)> play_entrances;
+    // The seats whose entrances play; none: one shot, the view left alone.
+    std::function<std::vector<EntranceTour::Seat>()> entrance_seats;
+    // The part of the screen the HUD leaves clear, in pixels; none: all of it.
+    std::function<Rect2(Vector2 viewport)> clear_of_hud;
     // Leaves the match for the menu (the results' way out).
     std::function<void()> return_to_hub;
     // The lobby behind the results' "Send logs": whether it is logged in, and
@@ -77,7 +86,18 @@ private:
     ObjectRef<ReceivingScreen> _receiving;
     ObjectRef<SummonReticle> _summon;
     ObjectRef<TargetReticle> _target;
+    // The entrances' shots, how long they have played and the next to frame.
+    EntranceTour _tour;
     double _entrance_left = -1.0;
+    double _entrance_t = 0.0;
+    size_t _next_shot = 0;
+
+    // The HUD's clear part of the screen the tour was planned for, in pixels.
+    Rect2 _tour_clear;
+
+    EntranceTour _plan_tour(Vector2 viewport);
+    void _frame_due_shots();
+    void _entrances_done(Game& game);
     bool _results_shown = false;
     double _placed_scale = -1.0;
     Vector2 _placed_view{-1.0f, -1.0f};

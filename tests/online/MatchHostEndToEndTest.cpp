@@ -227,7 +227,15 @@ TEST_F(MatchHostEndToEnd, PlayersLeavingMidTurnEndTheMatchWithoutAReport) {
     EXPECT_NE(log.find("(everyone left)"), std::string::npos) << log;
     EXPECT_EQ(log.find("MATCH RESULT"), std::string::npos) << log;
     EXPECT_EQ(log.find("the network went"), std::string::npos) << log;
-    EXPECT_FALSE(process_runs(lobby.data_dir() / "matches" / (std::to_string(mid) + ".json")));
+    // The lobby hears the host's connection close while the process may
+    // still be tearing down: it ends of itself, soon after.
+    EXPECT_TRUE(eventually(
+        [&] {
+            annie->frame();
+            bobby->frame();
+            return !process_runs(lobby.data_dir() / "matches" / (std::to_string(mid) + ".json"));
+        },
+        30s));
 }
 
 }  // namespace

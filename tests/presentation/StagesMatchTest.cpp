@@ -14,6 +14,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/GameChat.h"
 #include "presentation/GameReticles.h"
+#include "presentation/MatchFx.h"
 #include "presentation/MatchStage.h"
 #include "presentation/MatchStages.h"
 #include "presentation/Minimap.h"
@@ -126,7 +127,7 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     MatchStages stages;
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
-    stages.play_entrances = [] { return 0.5; };
+    stages.play_entrances = [](const EntranceTour&) { return 0.5; };
     auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
     rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
@@ -151,7 +152,7 @@ TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
     // Entrances of 1.5 s and 0.95 s after their 0.4 s delay.
-    stages.play_entrances = [] { return 1.9; };
+    stages.play_entrances = [](const EntranceTour&) { return 1.9; };
     auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
     rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
@@ -166,6 +167,50 @@ TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
     EXPECT_EQ(rig.game->sim_frame(), frame) << "held ticks take no sample";
     stages.step(*rig.game, {1280, 720}, 0.05);
     EXPECT_FALSE(rig.game->intro_holds()) << "past 1.9 s";
+}
+
+TEST_F(StagesMatchTest, TheViewShowsEachShotOfEntrancesInTurnThenTheWendrelWhoseTurnOpens) {
+    MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 7}}, test::script_arena(), nullptr, test::assembled());
+    MatchStages stages;
+    auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
+    stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
+    GameCamera camera;
+    camera.update_dimensions({4000.0f, 1000.0f});
+    stages.camera = &camera;
+    // Two seats a whole screen and more apart, entrances of 1 s each.
+    const std::vector<EntranceTour::Seat> seats = {{1, {3000.0f, 600.0f}, 1.0}, {0, {300.0f, 500.0f}, 1.0}};
+    stages.entrance_seats = [&] { return seats; };
+    const Rect2 clear{0.0f, 100.0f, 1280.0f, 500.0f};
+    stages.clear_of_hud = [&](Vector2) { return clear; };
+    double planned = 0.0;
+    stages.play_entrances = [&](const EntranceTour& tour) { return planned = tour.length(); };
+    auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+    stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
+    rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    ASSERT_TRUE(rig.start());
+    ASSERT_NE(stages.stage(), nullptr);
+    const auto shown_clear = [&](const EntranceTour::Seat& seat) {
+        const Vector2 feet = camera.world_to_screen(seat.feet);
+        const Vector2 head = camera.world_to_screen(seat.feet - Vector2{0.0f, 40.0f});
+        return clear.contains(feet) && clear.contains(head);
+    };
+    stages.stage()->pointer_pressed();
+    EXPECT_DOUBLE_EQ(planned, 2 * (MatchFx::ENTRANCE_DELAY + 1.0));
+    EXPECT_TRUE(shown_clear(seats[1])) << "the left seat's shot first";
+    EXPECT_FALSE(shown_clear(seats[0]));
+    // The turn's own choice of wendrel waits while the shot plays.
+    camera.set_target(rig.game->player(1));
+    camera.step(0.5);
+    stages.step(*rig.game, {1280, 720}, 0.5);
+    EXPECT_TRUE(shown_clear(seats[1]));
+    for (int i = 0; i < 10; ++i) stages.step(*rig.game, {1280, 720}, 0.1);
+    EXPECT_TRUE(shown_clear(seats[0])) << "1.5 s in: the right seat's shot";
+    EXPECT_FALSE(shown_clear(seats[1]));
+    EXPECT_TRUE(rig.game->intro_holds());
+    for (int i = 0; i < 14; ++i) stages.step(*rig.game, {1280, 720}, 0.1);
+    EXPECT_FALSE(rig.game->intro_holds());
+    EXPECT_EQ(camera.follow_target.get(), rig.game->player(rig.game->current_player_index()));
+    EXPECT_FALSE(camera.manual);
 }
 
 TEST_F(StagesMatchTest, ALessonHasNoMinimap) {

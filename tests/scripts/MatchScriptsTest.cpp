@@ -112,6 +112,15 @@ protected:
         return all ? double(changed) / all : -1.0;
     }
 
+    // A saved wendrel whose outfit enters with the sky ray; the local match seats it.
+    void save_sky_ray_wendrel() const {
+        fs::create_directories(dir / "user" / "characters");
+        std::ofstream(dir / "user" / "characters" / "Ann.json") << R"({"name": "Ann", "outfit": {
+            "original": {"robe": 28, "head": 0, "staff": 29, "glove": 33, "hat": 47, "beard": 50},
+            "primary_color": "3366ff", "secondary_color": "ffcc00", "hair_color": "ffffff",
+            "skin_color": "ffcc99", "entrance": "sky_ray"}})";
+    }
+
     // What the client printed in its last run.
     std::string client_output() const {
         std::ifstream log(dir / "output.txt");
@@ -431,11 +440,7 @@ std::vector<std::pair<long, long>> first_places(const fs::path& trace) {
 // entrance begins at its wendrel's feet (the client's log names each), the
 // beam falls over the wendrel the camera shows, and the first turn follows.
 TEST_F(MatchScriptsTest, EverySeatMakesItsEntranceAfterGetReady) {
-    fs::create_directories(dir / "user" / "characters");
-    std::ofstream(dir / "user" / "characters" / "Ann.json") << R"({"name": "Ann", "outfit": {
-        "original": {"robe": 28, "head": 0, "staff": 29, "glove": 33, "hat": 47, "beard": 50},
-        "primary_color": "3366ff", "secondary_color": "ffcc00", "hair_color": "ffffff",
-        "skin_color": "ffcc99", "entrance": "sky_ray"}})";
+    save_sky_ray_wendrel();
     const fs::path trace = dir / "trace.txt";
     run_steps("local_match_entrances.json", 0, 0, *client, {{"QEL_TICK_TRACE", trace.string()}});
     if (HasFatalFailure()) return;
@@ -477,6 +482,54 @@ TEST_F(MatchScriptsTest, EverySeatMakesItsEntranceAfterGetReady) {
     for (int x = 200; x < 1080; ++x)
         if (white_share(beam, x) > 0.9 && white_share(before, x) < 0.1 && white_share(after, x) < 0.1) ++band;
     EXPECT_GT(band, 16) << "no beam over the wendrel on screen";
+}
+
+TEST_F(MatchScriptsTest, EachEntrancePlaysOnScreenClearOfTheSeatCards) {
+    save_sky_ray_wendrel();
+    run_steps("local_match_entrance_views.json", 0, 0, *client);
+    if (HasFatalFailure()) return;
+
+    // Each entrance where the view shows it, inside the part of the screen
+    // the HUD left clear for its shot: feet and head, under the seat cards.
+    const std::string output = client_output();
+    const std::string SHOT = "ENTRANCE shot ", BEGINS = "ENTRANCE sky_ray begins at ";
+    struct Shown {
+        long x, y;
+    };
+    std::vector<Shown> shown;
+    long cx = 0, cy = 0, cw = 0, ch = 0;
+    bool framed = false;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (const size_t at = line.find(SHOT); at != std::string::npos) {
+            const size_t leaves = line.find("leaves ", at);
+            ASSERT_NE(leaves, std::string::npos) << line;
+            ASSERT_EQ(std::sscanf(line.c_str() + leaves + 7, "%ld,%ld %ldx%ld", &cx, &cy, &cw, &ch), 4) << line;
+            framed = true;
+        } else if (const size_t b = line.find(BEGINS); b != std::string::npos) {
+            ASSERT_TRUE(framed) << "an entrance before any shot: " << line;
+            const size_t on = line.find("on screen at ", b);
+            ASSERT_NE(on, std::string::npos) << line;
+            long sx = 0, sy = 0;
+            ASSERT_EQ(std::sscanf(line.c_str() + on + 13, "%ld,%ld", &sx, &sy), 2) << line;
+            EXPECT_GT(cy, 0) << "the seat cards take the top: " << line;
+            EXPECT_TRUE(sx >= cx && sx < cx + cw && sy - 40 >= cy && sy < cy + ch) << line;
+            shown.push_back({sx, sy});
+        }
+    }
+    ASSERT_EQ(shown.size(), 2u) << output;
+
+    // The beams are drawn there: white from high above down towards the feet.
+    const Image beams = shot("beams.png");
+    ASSERT_EQ(beams.width(), 1280);
+    for (const Shown& s : shown) {
+        int white = 0, all = 0;
+        for (long y = std::max(cy, s.y - 300); y < s.y - 60; y += 4, ++all) {
+            const Color8 p = beams.get_pixel(static_cast<int>(s.x), static_cast<int>(y));
+            if (p.r > 230 && p.g > 230 && p.b > 230) ++white;
+        }
+        EXPECT_GT(white, all * 9 / 10) << "no beam over the wendrel shown at " << s.x << "," << s.y;
+    }
 }
 
 TEST_F(MatchScriptsTest, ALessonLeftThroughThePauseMenuReturnsToTheLessons) {

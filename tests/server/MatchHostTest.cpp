@@ -45,6 +45,8 @@ struct FakeGame : MatchHostGame {
     bool hosted_relay = false, started = false, over = false, desync_flag = false, connection = true;
     bool stopped = false, ended = false, room_loaded = false, room_shown = false, match_loading = false;
     int64_t connected = 2, ticks = 100;
+    // Players whose leaves the connection holds until it is read.
+    int64_t unread_leaves = 0;
     int fps = -1;
     std::vector<TurnHash> hashes;
     std::vector<std::string> warm = {"scripts/a", "Spells/test_b", "Spells/c", "maps/d"};
@@ -64,6 +66,10 @@ struct FakeGame : MatchHostGame {
     }
     void end_game_connection() override { ended = true; }
     bool game_connection_open() override { return connection; }
+    void read_game_connection() override {
+        connected -= unread_leaves;
+        unread_leaves = 0;
+    }
     void load_waiting_room() override { room_loaded = true; }
     void show_waiting_room() override { room_shown = true; }
     void load_match_screen_in_background() override { match_loading = true; }
@@ -297,6 +303,57 @@ TEST_F(MatchHostTest, EveryoneLeftPlaysOutTheTicksInHand) {
     EXPECT_EQ(lobby.sent.size(), sent);  // no report
     // 4 s after the last advance, then 5 s more.
     EXPECT_NEAR(now - left, 3.0 + 4.0 + 5.0, 0.3);
+}
+
+TEST_F(MatchHostTest, TheRelayClosingAroundThePlayersLeavingEndsTheMatchWithoutFailing) {
+    struct Case {
+        const char* name;
+        std::function<void(MatchHostTest&)> arrange;  // in the game; closes the relay
+        bool reported;
+    };
+    const Case cases[] = {
+        {"closed before the leaves are read",
+         [](MatchHostTest& t) {
+             t.game.unread_leaves = 2;
+             t.game.connection = false;
+         },
+         false},
+        {"closed while the ticks in hand play out",
+         [](MatchHostTest& t) {
+             t.game.connected = 0;
+             t.run_until(
+                 [&] { return t.logged("everyone left at tick 100: playing out the ticks in hand before judging"); });
+             t.game.connection = false;
+         },
+         false},
+        {"closed while the judged match lingers",
+         [](MatchHostTest& t) {
+             t.game.over = true;
+             t.run_until([&] { return t.lobby.sent.back().value("t", "") == "match_report"; });
+             t.game.connection = false;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        lobby = FakeLobby{};
+        game = FakeGame{};
+        logs.clear();
+        now = 0.0;
+        to_waiting();
+        game.started = true;
+        run_until([&] { return host->step() == MatchHost::GAME; });
+        const size_t sent = lobby.sent.size();
+        c.arrange(*this);
+        EXPECT_EQ(run_to_exit(), 0) << c.name;
+        EXPECT_FALSE(logged("the network went; stopping")) << c.name;
+        auto over = std::find_if(logs.begin(), logs.end(),
+                                 [](const std::string& l) { return l.rfind("MATCH GAME OVER at tick ", 0) == 0; });
+        ASSERT_NE(over, logs.end()) << c.name;
+        EXPECT_EQ(over->ends_with(" (everyone left)"), !c.reported) << c.name << ": " << *over;
+        EXPECT_EQ(lobby.sent.size(), sent + (c.reported ? 1 : 0)) << c.name;
+        EXPECT_EQ(game.connected, c.reported ? 2 : 0) << c.name;
+        EXPECT_TRUE(game.stopped && game.ended) << c.name;
+    }
 }
 
 TEST_F(MatchHostTest, SpareWaitsWarmAndQuitsWhenTheLobbyIsGone) {
