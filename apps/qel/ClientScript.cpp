@@ -55,7 +55,9 @@ void ClientScript::after_frame() {
 }
 
 void ClientScript::drive_clock(Game& game) {
-    game.wall_seconds = [this] { return static_cast<double>(_frames) / FRAMES_PER_SECOND; };
+    MatchPorts ports = game.ports();
+    ports.wall_seconds = [this] { return static_cast<double>(_frames) / FRAMES_PER_SECOND; };
+    game.bind(std::move(ports));
 }
 
 int ClientScript::finish() {

@@ -179,16 +179,18 @@ MatchScreen::MatchScreen(nlohmann::json settings, int map_type, std::shared_ptr<
     AssembledMatch made = MatchAssembly::build(kind_for(settings, needs.connection != nullptr), std::move(needs));
     auto g = std::move(made.game);
     _combat = made.combat;
-    g->queue_command = [this](const std::string& name, std::vector<double> args) {
+    MatchPorts ports = g->ports();
+    ports.queue_command = [this](const std::string& name, std::vector<double> args) {
         _local.push(name, std::move(args));
     };
     // Offline, this machine's staff account and switch decide its staff seats.
-    g->staff_switch_on = [] { return StaffMode::wanted(); };
+    ports.staff_switch_on = [] { return StaffMode::wanted(); };
     if (lobby) {
         const LobbyClient* l = lobby;
-        g->lobby_staff = [l] { return l->is_staff(); };
-        g->lobby_tuning = [l] { return l->tuning; };
+        ports.lobby_staff = [l] { return l->is_staff(); };
+        ports.lobby_tuning = [l] { return l->tuning; };
     }
+    g->bind(std::move(ports));
     _combat->on_leave_to_menu = [this](Game&, const std::string& tab, const std::string& toast) {
         _leave_to_menu(tab, toast);
     };

@@ -149,10 +149,12 @@ int NetMatch::run_headless(const ClientOptions& o) {
     // What this machine played of the tail goes out now: a peer still short
     // of the last tick needs it.
     game->_flush_net_out(true);
+    // The peers' leaving is logged while the link closes; the result is
+    // printed after it, so every machine's output ends with the same lines.
+    _close_after_match(*mm, o.host);
     std::printf("%s\nturn_hashes=%016" PRIx64 " (%zu)\ndesynced=%d\n", game->verdict_line().c_str(),
                 static_cast<uint64_t>(hash_of_turns(*game)), game->turn_hashes.size(), game->desynced ? 1 : 0);
     std::fflush(stdout);
-    _close_after_match(*mm, o.host);
     return game->game_over ? 0 : 1;
 }
 

@@ -168,7 +168,8 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
             back_rejoin = rejoin;
             match_over = true;
         };
-        match->game()->quit_program = [&match_over](int) { match_over = true; };
+        change_ports(*match->game(),
+                     [&](MatchPorts& p) { p.quit_program = [&match_over](int) { match_over = true; }; });
         if (script) script->drive_clock(*match->game());
         match->stages().intro_on = true;
         // The results offer "Send logs" while the lobby is logged in.

@@ -179,7 +179,7 @@ int run_window(const ClientOptions& o, ClientScript* script) {
         screen->stages().intro_on = true;
         screen->on_leave = [&leave]() { leave = true; };
         screen->on_restart = [&restart]() { restart = true; };
-        screen->game()->quit_program = [&leave](int) { leave = true; };
+        change_ports(*screen->game(), [&](MatchPorts& p) { p.quit_program = [&leave](int) { leave = true; }; });
         screen->fit({static_cast<float>(window.width()), static_cast<float>(window.height())});
         screen->set_router(router);
     };

@@ -89,15 +89,19 @@ struct Rig {
                                                                      {"arena_books", {{"nobody", {12}}}}});
         qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
-        g->registry = &reg;
-        g->arena_picture = qel::bench::rolling_arena(2026);
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.registry = &reg;
+            p.arena_picture = qel::bench::rolling_arena(2026);
+        });
         g->hold().set_freeze_enabled(false);
-        g->local_sample = [](qel::Game& game) {
-            nlohmann::json s = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
-            if (game.turn_phase() == qel::TurnPhase::MOVE && game.turns().number() < 3)
-                s[5].push_back(nlohmann::json::array({"skip", nlohmann::json::array()}));
-            return s;
-        };
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.local_sample = [](qel::Game& game) {
+                nlohmann::json s = nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()});
+                if (game.turn_phase() == qel::TurnPhase::MOVE && game.turns().number() < 3)
+                    s[5].push_back(nlohmann::json::array({"skip", nlohmann::json::array()}));
+                return s;
+            };
+        });
         game = tree.root()->add(std::move(g));
         driver = std::make_unique<qel::HeadlessDriver>(tree);
         driver->run_until([this]() { return game->game_started; }, 400);

@@ -61,13 +61,18 @@ struct Rig {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
         qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
-        g->registry = &reg;
-        g->arena_picture = freeze ? flat_arena() : arena();
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.registry = &reg;
+            p.arena_picture = freeze ? flat_arena() : arena();
+        });
         g->hold().set_freeze_enabled(freeze);
-        g->local_sample = [this](qel::Game&) {
-            const int64_t held = idle ? 0 : qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
-            return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
-        };
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.local_sample = [this](qel::Game&) {
+                const int64_t held =
+                    idle ? 0 : qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
+                return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
+            };
+        });
         game = tree.root()->add(std::move(g));
         driver = std::make_unique<qel::HeadlessDriver>(tree);
         driver->run_until([this]() { return game->turn_phase() == qel::TurnPhase::MOVE; }, 2000);
@@ -125,7 +130,7 @@ void Match_headless_duel_to_verdict(benchmark::State& state) {
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
         qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::INPUT_REPLAY);
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
-        g->registry = &reg;
+        change_ports(*g, [&](qel::MatchPorts& p) { p.registry = &reg; });
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);
         driver.run_until([game]() { return game->game_over || game->startup_failed; }, 20000);

@@ -45,14 +45,18 @@ struct Side {
         needs.connection = std::move(conn);
         qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::LOCKSTEP_PEER, std::move(needs));
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
-        g->registry = &reg;
-        g->arena_picture = arena();
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.registry = &reg;
+            p.arena_picture = arena();
+        });
         g->hold().set_freeze_enabled(false);
-        g->wall_seconds = [this]() { return wall; };
-        g->local_sample = [this](qel::Game&) {
-            const int64_t held = qel::SimInput::_bit((n / 120) % 2 == 0 ? "move_right" : "move_left");
-            return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
-        };
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.wall_seconds = [this]() { return wall; };
+            p.local_sample = [this](qel::Game&) {
+                const int64_t held = qel::SimInput::_bit((n / 120) % 2 == 0 ? "move_right" : "move_left");
+                return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
+            };
+        });
         game = tree.root()->add(std::move(g));
         driver = std::make_unique<qel::HeadlessDriver>(tree);
     }

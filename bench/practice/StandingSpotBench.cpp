@@ -43,16 +43,18 @@ void Match_tick_two_seats_1920x960(benchmark::State& state) {
     reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}});
     qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
     std::unique_ptr<qel::Game> g = std::move(assembled.game);
-    g->registry = &reg;
+    change_ports(*g, [&](qel::MatchPorts& p) { p.registry = &reg; });
     auto img = std::make_shared<qel::Image>(W, H);
     img->fill_rect({0, H - 260, W, 260}, qel::Color8{120, 140, 70, 255});
-    g->arena_picture = img;
+    change_ports(*g, [&](qel::MatchPorts& p) { p.arena_picture = img; });
     g->hold().set_freeze_enabled(false);
     int64_t ticks = 0;
-    g->local_sample = [&ticks](qel::Game&) {
-        const int64_t held = qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
-        return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
-    };
+    change_ports(*g, [&](qel::MatchPorts& p) {
+        p.local_sample = [&ticks](qel::Game&) {
+            const int64_t held = qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
+            return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
+        };
+    });
     qel::Game* game = tree.root()->add(std::move(g));
     qel::HeadlessDriver driver(tree);
     driver.run_until([game]() { return game->turn_phase() == qel::TurnPhase::MOVE; }, 2000);

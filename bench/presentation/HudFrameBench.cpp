@@ -40,9 +40,11 @@ struct Rig {
         reg.set_meta(qel::MapRegistry::GAME_SETTINGS, nlohmann::json{{"players", 6}, {"seed", 9}, {"turn_time", 30}});
         qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
-        g->registry = &reg;
-        g->arena_picture = qel::bench::rolling_arena(2026);
-        g->local_sample = [](qel::Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.registry = &reg;
+            p.arena_picture = qel::bench::rolling_arena(2026);
+            p.local_sample = [](qel::Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
+        });
         game = tree.root()->add(std::move(g));
         driver.run_until([this]() { return game->game_started || game->startup_failed; }, 400);
         for (int i = 0; i < 400 && game->turn_phase() != qel::TurnPhase::MOVE; ++i) driver.run_ticks(1);

@@ -45,7 +45,7 @@ void replay(benchmark::State& state, bool fx) {
         reg.set_meta(qel::MapRegistry::INPUT_REPLAY, record);
         qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::INPUT_REPLAY);
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
-        g->registry = &reg;
+        change_ports(*g, [&](qel::MatchPorts& p) { p.registry = &reg; });
         if (fx) qel::GameFx::attach(*g, [] { return int64_t{0}; });
         qel::Game* game = tree.root()->add(std::move(g));
         qel::HeadlessDriver driver(tree);

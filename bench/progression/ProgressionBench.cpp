@@ -37,17 +37,22 @@ struct Rig {
                      nlohmann::json{{"players", 6}, {"sim_seed", 9}, {"turn_time", 0}});
         qel::AssembledMatch assembled = qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS);
         std::unique_ptr<qel::Game> g = std::move(assembled.game);
-        g->registry = &reg;
-        g->arena_picture = qel::bench::rolling_arena(2026);
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.registry = &reg;
+            p.arena_picture = qel::bench::rolling_arena(2026);
+        });
         // The baseline leaves the tally out on purpose: no view reads the match's events.
         if (!tallied) {
             const auto views = g->events().views();
             for (const auto& view : views) g->events().detach(view.get());
         }
-        g->local_sample = [this](qel::Game&) {
-            const int64_t held = idle ? 0 : qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
-            return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
-        };
+        change_ports(*g, [&](qel::MatchPorts& p) {
+            p.local_sample = [this](qel::Game&) {
+                const int64_t held =
+                    idle ? 0 : qel::SimInput::_bit((ticks / 120) % 2 == 0 ? "move_right" : "move_left");
+                return nlohmann::json::array({held, 0, 0, 0, 0, nlohmann::json::array()});
+            };
+        });
         game = tree.root()->add(std::move(g));
         driver = std::make_unique<qel::HeadlessDriver>(tree);
         driver->run_until([this]() { return game->turn_phase() == qel::TurnPhase::MOVE; }, 2000);

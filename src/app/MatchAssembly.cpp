@@ -79,11 +79,13 @@ const PortBinding* AssembledMatch::binding(const std::string& port) const {
 }
 
 void MatchAssembly::bind_controller_only(Game& g) {
-    g.unit_looks = NullLookPorts::no_unit_looks();
-    g.rule_hooks = std::make_shared<NullMatchRuleHooks>();
-    g.services = std::make_shared<NullMatchServices>();
-    g.connection = std::make_shared<NullConnection>();
-    g.views = std::make_shared<NullMatchViews>();
+    MatchPorts ports = g.ports();
+    ports.unit_looks = NullLookPorts::no_unit_looks();
+    ports.rule_hooks = std::make_shared<NullMatchRuleHooks>();
+    ports.services = std::make_shared<NullMatchServices>();
+    ports.connection = std::make_shared<NullConnection>();
+    ports.views = std::make_shared<NullMatchViews>();
+    g.bind(std::move(ports));
 }
 
 AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
@@ -94,20 +96,22 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     out.events = std::make_shared<MatchEventLog>();
     out.game = std::make_unique<Game>(StandardRules::build(), out.events);
     Game& g = *out.game;
+    // What the root decides itself; the attachers below add theirs to the bound set.
+    MatchPorts ports;
 
     // A drain payout's heal orb is an event of the match's log: the screen
     // draws it, a match without a window has no view listening.
     out.combat = std::make_shared<MatchCombat>(g);
     sheet.answered("heal_orbs", "GameCombat (events of the match's log, drawn by GameFx)");
     out.combat->server_mode = profile.server_mode;
-    g.services = out.combat;
+    ports.services = out.combat;
     sheet.answered("services", "MatchCombat");
     // The combat side's looks, sounds, recording and tally become events of the match's log.
     sheet.answered("combat_views", "GameCombat (events of the match's log)");
     sheet.answered("combat_tally", "GameCombat (tally events of the match's log)");
 
     // The match's own rule answers, over the same match's combat side.
-    g.rule_hooks = std::make_shared<StandardRuleHooks>(*out.combat);
+    ports.rule_hooks = std::make_shared<StandardRuleHooks>(*out.combat);
     sheet.answered("rule_hooks", "StandardRuleHooks");
     // What the units ask of the match (seats, world, sinks, minions) the
     // controller answers itself, passing on to the ports bound here.
@@ -123,21 +127,17 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
     sheet.answered("minion_exploded", "StandardRuleHooks, to MinionBehaviors");
 
     // Units start undrawn; on screen the match's looks dress each one.
-    g.unit_looks = NullLookPorts::no_unit_looks();
+    ports.unit_looks = NullLookPorts::no_unit_looks();
     sheet.null("unit_looks", NullLookPorts::no_unit_looks());
 
     // A site's own peers and lobby, else the null objects (the test checks the profile names them).
-    bind_or_null<NullConnection>(g.connection, std::move(needs.connection), "connection", sheet);
-    bind_or_null<NullMatchLobby>(g.match_lobby, std::move(needs.lobby), "match_lobby", sheet);
+    bind_or_null<NullConnection>(ports.connection, std::move(needs.connection), "connection", sheet);
+    bind_or_null<NullMatchLobby>(ports.match_lobby, std::move(needs.lobby), "match_lobby", sheet);
     // The screen's views of a match starting (the window's), else none.
-    bind_or_null<NullMatchViews>(g.views, std::move(needs.views), "views", sheet);
+    bind_or_null<NullMatchViews>(ports.views, std::move(needs.views), "views", sheet);
 
-    // The achievement tally and awards: every machine feeds them.
-    MatchProgression::attach(g, needs.achievement_reports);
-    sheet.answered("achievements", "MatchProgression");
     // Looks and sounds of the match on screen; a match without a window draws nothing.
     if (profile.draws) {
-        GameFx::attach(g, std::move(needs.sound_clock_ms));
         sheet.answered("presentation", "GameFx");
         sheet.answered("player_look", "WendrelTickLook (the match's looks dress each wendrel)");
         sheet.answered("creature_look", "MinionLookHooks (the match's looks dress each minion)");
@@ -146,13 +146,67 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.answered("draft_screen", "DraftScreen");
     } else {
         auto silent = std::make_shared<SilentPresentation>();
-        g.presentation = silent;
+        ports.presentation = silent;
         sheet.null("presentation", silent);
         sheet.null("player_look", std::make_shared<NullPlayerLook>());
         sheet.null("creature_look", std::make_shared<NullCreatureLook>());
         sheet.empty("draft_screen");
     }
 
+    if (needs.local_sample) {
+        ports.local_sample = std::move(needs.local_sample);
+        sheet.answered("local_sample", "the site's seat");
+    } else {
+        sheet.empty("local_sample");
+    }
+    if (needs.quit_program) {
+        ports.quit_program = std::move(needs.quit_program);
+        sheet.answered("quit_program", "the site's loop");
+    } else {
+        sheet.empty("quit_program");
+    }
+
+    g.record_input = profile.record_input;
+    if (profile.recorder) {
+        // The frames list the combat side's shots in flight.
+        std::weak_ptr<MatchCombat> side = out.combat;
+        ports.make_recorder = [side](Game&) {
+            return std::make_shared<ReplayRecorder>([side] {
+                const std::shared_ptr<MatchCombat> c = side.lock();
+                return c ? c->combat().shots() : std::vector<Projectile*>();
+            });
+        };
+        sheet.answered("recorder", "ReplayRecorder");
+    } else {
+        sheet.empty("recorder");
+    }
+    ports.replay_reader = [](const std::string& path) { return ReplayFile::read(path); };
+    sheet.answered("replay_reader", "ReplayFile");
+
+    g.trace().set_path(needs.trace_path);
+    g.trace().set_exact(needs.trace_exact);
+
+    // Every path of the match reads one registry: the replay fallback, seeking
+    // back and the re-simulation trace read the same keys start-up does.
+    if (needs.registry) {
+        ports.registry = needs.registry;
+        sheet.answered("registry", "the site's own");
+    } else {
+        ports.registry = &MapRegistry::instance();
+        sheet.answered("registry", "MapRegistry (the process's)");
+    }
+    if (needs.reload_screen) {
+        ports.reload_screen = std::move(needs.reload_screen);
+        sheet.answered("reload_screen", "the site, with a fresh match of the same kind");
+    } else {
+        sheet.empty("reload_screen");
+    }
+    g.bind(std::move(ports));
+
+    // The achievement tally and awards: every machine feeds them.
+    MatchProgression::attach(g, needs.achievement_reports);
+    sheet.answered("achievements", "MatchProgression");
+    if (profile.draws) GameFx::attach(g, std::move(needs.sound_clock_ms));
     // Every machine names, dresses and books the computer seats alike.
     BotSeating::install_personas(g);
     sheet.answered("bot_persona", "BotSeating");
@@ -169,54 +223,6 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.empty("bot_factory");
     }
 
-    if (needs.local_sample) {
-        g.local_sample = std::move(needs.local_sample);
-        sheet.answered("local_sample", "the site's seat");
-    } else {
-        sheet.empty("local_sample");
-    }
-    if (needs.quit_program) {
-        g.quit_program = std::move(needs.quit_program);
-        sheet.answered("quit_program", "the site's loop");
-    } else {
-        sheet.empty("quit_program");
-    }
-
-    g.record_input = profile.record_input;
-    if (profile.recorder) {
-        // The frames list the combat side's shots in flight.
-        std::weak_ptr<MatchCombat> side = out.combat;
-        g.make_recorder = [side](Game&) {
-            return std::make_shared<ReplayRecorder>([side] {
-                const std::shared_ptr<MatchCombat> c = side.lock();
-                return c ? c->combat().shots() : std::vector<Projectile*>();
-            });
-        };
-        sheet.answered("recorder", "ReplayRecorder");
-    } else {
-        sheet.empty("recorder");
-    }
-    g.replay_reader = [](const std::string& path) { return ReplayFile::read(path); };
-    sheet.answered("replay_reader", "ReplayFile");
-
-    g.trace().set_path(needs.trace_path);
-    g.trace().set_exact(needs.trace_exact);
-
-    // Every path of the match reads one registry: the replay fallback, seeking
-    // back and the re-simulation trace read the same keys start-up does.
-    if (needs.registry) {
-        g.registry = needs.registry;
-        sheet.answered("registry", "the site's own");
-    } else {
-        g.registry = &MapRegistry::instance();
-        sheet.answered("registry", "MapRegistry (the process's)");
-    }
-    if (needs.reload_screen) {
-        g.reload_screen = std::move(needs.reload_screen);
-        sheet.answered("reload_screen", "the site, with a fresh match of the same kind");
-    } else {
-        sheet.empty("reload_screen");
-    }
     out.ports = sheet.take();
     return out;
 }

@@ -276,7 +276,7 @@ std::optional<Point2> BotThinking::_summon_spot(Game& game, const Spell& spell, 
 }
 
 bool BotThinking::_summon_step(Game& game, const Spell& spell, Point2 toward, int k, std::optional<Point2>& spot) {
-    auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(game.ports().services.get());
     Player* w = _wendrel(game);
     if (!mc || !w || spot || k < 0) return false;
     const Combat& combat = mc->combat();

@@ -28,7 +28,7 @@ bool BotHazards::event_row(const std::string& event, double& reach, double& cost
 
 std::vector<BotHazards::Hazard> BotHazards::list(const Game& game) {
     std::vector<Hazard> out;
-    auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(game.ports().services.get());
     if (!mc) return out;
     Combat& combat = mc->combat();
     for (const ObjectRef<Projectile>& p : combat.active_projectiles) {

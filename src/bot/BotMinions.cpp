@@ -209,7 +209,7 @@ void BotThinking::_minion_options(Game& game, const std::vector<int>& foes) {
         if (me == ctx.units.end()) continue;
         for (const SpellPtr& spell : m->get_creature_spells()) {
             if (!spell) continue;
-            if (game.services && game.services->is_cooling_down(game, _bot.index, *spell)) continue;
+            if (game.ports().services && game.ports().services->is_cooling_down(game, _bot.index, *spell)) continue;
             if (!game.cast_rules().refusal(spell.get(), m).empty()) continue;
             for (int f : foes) {
                 const Player* foe = game.player(f);

@@ -54,7 +54,7 @@ struct ViewScope {
     ViewScope(const Game& game, int seat) : _before(std::move(view())) {
         View& v = view();
         v = View{};
-        auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
+        auto* mc = dynamic_cast<MatchCombat*>(game.ports().services.get());
         const auto* gc = mc ? dynamic_cast<const GameCombat*>(&mc->combat()) : nullptr;
         if (!gc) return;
         v.scene = gc->smoke.scene();

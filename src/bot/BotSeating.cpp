@@ -36,20 +36,23 @@ int64_t BotSeating::budget_usec(const Machine& machine) {
 }
 
 void BotSeating::install_personas(Game& game) {
-    game.bot_profile_deal = [](int count, int64_t salt) { return BotProfiles::dealt(count, salt); };
-    game.bot_persona = [](int profile, int level) {
+    MatchPorts ports = game.ports();
+    ports.bot_profile_deal = [](int count, int64_t salt) { return BotProfiles::dealt(count, salt); };
+    ports.bot_persona = [](int profile, int level) {
         nlohmann::json book = nlohmann::json::array();
         for (int id : BotPlayer::loadout_for(level, profile)) book.push_back(id);
         return nlohmann::json{{"name", BotProfiles::display_name(profile)},
                               {"outfit", BotProfiles::outfit(profile)},
                               {"book", book}};
     };
+    game.bind(std::move(ports));
 }
 
 void BotSeating::install(Game& game, BotClock clock, Machine machine) {
     install_personas(game);
     const int64_t budget = budget_usec(machine);
-    game.bot_factory = [clock, budget, machine](int seat, int level, int profile, int difficulty) {
+    MatchPorts ports = game.ports();
+    ports.bot_factory = [clock, budget, machine](int seat, int level, int profile, int difficulty) {
         auto bot = std::make_shared<SeatedBot>(seat, level, profile);
         bot->difficulty = difficulty;
         bot->think_budget_usec = budget;
@@ -57,6 +60,7 @@ void BotSeating::install(Game& game, BotClock clock, Machine machine) {
         bot->clock = clock;
         return bot;
     };
+    game.bind(std::move(ports));
 }
 
 }  // namespace qel

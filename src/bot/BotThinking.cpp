@@ -45,7 +45,7 @@ double BotThinking::tower_pool(int id) {
 bool BotThinking::reusable_tower(int id) { return one_of(id, {2, 55, 91, 114}); }
 
 bool BotThinking::tower_fits(const Game& game, const Player& unit, const Spell& spell) {
-    auto* mc = dynamic_cast<MatchCombat*>(game.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(game.ports().services.get());
     if (!mc) return false;
     Towers mine(mc->combat());
     mine._tower_check_shapes = mc->combat().towers._tower_check_shapes;
@@ -78,7 +78,7 @@ Player* BotThinking::_wendrel(const Game& game) const {
 }
 
 bool BotThinking::_refused(const Game& game, const Spell& spell, std::string* reason) const {
-    if (game.services && game.services->is_cooling_down(game, _bot.index, spell)) {
+    if (game.ports().services && game.ports().services->is_cooling_down(game, _bot.index, spell)) {
         if (reason) *reason = "recharging";
         return true;
     }
@@ -149,7 +149,7 @@ double BotThinking::_shield_value(const Game& game, int me, const Spell& spell) 
         return v;
     }
     if (spell.spell_id == WIND_SHIELD) {
-        if (auto* mc = dynamic_cast<MatchCombat*>(game.services.get()))
+        if (auto* mc = dynamic_cast<MatchCombat*>(game.ports().services.get()))
             for (const auto& d : mc->combat().deflectors.active_deflectors)
                 if (d && d->owner_index == me) return 0.0;
         const Point2 c = BotPlayer::centre(game, *w);

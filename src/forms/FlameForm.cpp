@@ -40,7 +40,7 @@ const nlohmann::json& FlameForm::LOOK() {
     return v;
 }
 
-MatchCombat* FlameForm::combat_of(const Game& game) { return dynamic_cast<MatchCombat*>(game.services.get()); }
+MatchCombat* FlameForm::combat_of(const Game& game) { return dynamic_cast<MatchCombat*>(game.ports().services.get()); }
 
 SpellPtr FlameForm::record(const std::string& path) {
     if (!SpellLoader::content() || !SpellLoader::exists(path)) {

@@ -119,7 +119,7 @@ bool CastRules::cooldown_cast_allowed(int seat, const Spell* spell) const {
 
 bool CastRules::gate_costs_health(int seat, const Spell* spell) const {
     if (!gate_from_below(seat, spell)) return false;
-    return _game.services->is_cooling_down(_game, seat, *spell) ||
+    return _game.ports().services->is_cooling_down(_game, seat, *spell) ||
            !book_holds(_game.loadout_of(seat), WaterRules::GATE_SPELL_ID);
 }
 
@@ -172,6 +172,6 @@ bool CastRules::casts_on_click(const Spell& s) {
            (s.is_self_cast && (s.fuse_frames > 0 || s.behavior_script)) || (s.is_terrain_ring && s.is_self_cast);
 }
 
-void CastRules::auto_select_gate() { _game.rule_hooks->auto_select_gate(_game); }
+void CastRules::auto_select_gate() { _game.ports().rule_hooks->auto_select_gate(_game); }
 
 }  // namespace qel

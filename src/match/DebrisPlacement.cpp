@@ -35,7 +35,7 @@ void DebrisNode::on_draw(CanvasCommandList& canvas) {
 DebrisNode* DebrisPlacement::place(Game& g) {
     if (Node* old = g.find_child(DebrisNode::NAME)) g.remove_child(old);
     // The process's registry when the match was handed none.
-    const MapRegistry& reg = g.registry ? *g.registry : MapRegistry::instance();
+    const MapRegistry& reg = g.ports().registry ? *g.ports().registry : MapRegistry::instance();
     const nlohmann::json& map = reg.current_map_data;
     if (GameSettings::int_of(map, "classic_type", -1) != DebrisNode::ASHEN_SHRINES_TYPE) return nullptr;
     const Water* water = g.water();

@@ -22,7 +22,7 @@ void DraftPhase::begin() {
     Game& g = _game;
     const auto make = g.rules().draft_make;
     if (_node || !make) return;
-    const bool host = !g.online || g.connection->is_server();
+    const bool host = !g.online || g.ports().connection->is_server();
     std::unique_ptr<Node> node = make(g, mode(), g.seat_count(), host);
     auto* draft = dynamic_cast<MatchDraft*>(node.get());
     if (!draft) {
@@ -52,10 +52,10 @@ void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
     Game& g = _game;
     g._set_player_loadouts(lists);
     g._refresh_spellbook(g.turns().seat());
-    g.views->match_opens(g);
-    if (g.online && g.connection->is_server() && !g.lockstep_session().started()) {
+    g.ports().views->match_opens(g);
+    if (g.online && g.ports().connection->is_server() && !g.lockstep_session().started()) {
         Log::info("Lockstep: the books are drafted - go");
-        g.connection->send_call(0, "net_go", nlohmann::json::array());
+        g.ports().connection->send_call(0, "net_go", nlohmann::json::array());
         g.net_go();
     }
 }

@@ -30,7 +30,7 @@ Game::Game(MatchRules rules, std::shared_ptr<MatchEventLog> events)
 
 Game::~Game() {
     // A match freed without leaving the tree still lets the overlay go.
-    if (_holds_hotfixes) Tuning::leave_match(lobby_tuning ? lobby_tuning() : nlohmann::json::object());
+    if (_holds_hotfixes) Tuning::leave_match(_ports.lobby_tuning ? _ports.lobby_tuning() : nlohmann::json::object());
     // Units talk to the match until they are gone: free them (and every other
     // child) while the controller and its world still stand.
     players.clear();
@@ -46,7 +46,7 @@ void Game::_leave_match(const std::string& why) {
     left_match = true;
     startup_failed = true;
     // A window goes back to the menu with the reason; a headless run sees the flags.
-    services->leave_to_menu(*this, "Home", why);
+    _ports.services->leave_to_menu(*this, "Home", why);
 }
 
 void Game::_update_water_and_border_dimensions() {
@@ -55,18 +55,18 @@ void Game::_update_water_and_border_dimensions() {
         else _water->update_dimensions();
     }
     // The border and the camera refit with the presentation; then the debris.
-    services->_place_dodozazoz_debris(*this);
+    _ports.services->_place_dodozazoz_debris(*this);
 }
 
 double Game::wall_now() const {
-    if (wall_seconds) return wall_seconds();
+    if (_ports.wall_seconds) return _ports.wall_seconds();
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 void Game::on_enter_tree() {
     // A match the root did not assemble whole does not start.
-    if (!rule_hooks || !services || !connection || !unit_looks || !views) {
+    if (!_ports.rule_hooks || !_ports.services || !_ports.connection || !_ports.unit_looks || !_ports.views) {
         Log::error("The match lacks its rule hooks, combat side, connection, unit looks or views: it does not start");
         startup_failed = true;
         return;
@@ -84,7 +84,7 @@ void Game::on_exit_tree() {
     drain_events();
     if (_holds_hotfixes) {
         _holds_hotfixes = false;
-        Tuning::leave_match(lobby_tuning ? lobby_tuning() : nlohmann::json::object());
+        Tuning::leave_match(_ports.lobby_tuning ? _ports.lobby_tuning() : nlohmann::json::object());
     }
     // Leaving the match: the tree runs again at normal speed.
     if (SceneTree* t = tree()) {
@@ -95,7 +95,7 @@ void Game::on_exit_tree() {
 }
 
 void Game::on_fixed_process(double delta) {
-    SimProfiler& prof = profiler ? *profiler : SimProfiler::instance();
+    SimProfiler& prof = _ports.profiler ? *_ports.profiler : SimProfiler::instance();
     if (!prof.on()) {
         _physics_tick_work(delta);
         return;
@@ -174,7 +174,7 @@ void Game::_load_player_loadout() {
         }
     }
     // A lesson's own spells (record paths), when no input replay brings a book.
-    MapRegistry* reg = registry ? registry : &MapRegistry::instance();
+    MapRegistry* reg = _ports.registry ? _ports.registry : &MapRegistry::instance();
     if (starter_spells.empty() && !input_replay_active && reg->has_meta(PLAYER_LOADOUT)) {
         const nlohmann::json paths = reg->get_meta(PLAYER_LOADOUT);
         if (paths.is_array())
@@ -191,7 +191,8 @@ void Game::_load_player_loadout() {
         if (starter_spells.empty()) Log::warn("The lesson's spell list holds no spell; the default book is used");
     }
     // Offline, the book the player saved (legal spells, filled from the Arcane book).
-    if (starter_spells.empty() && !input_replay_active && !reg->has_meta(PLAYER_LOADOUT) && !connection->open()) {
+    if (starter_spells.empty() && !input_replay_active && !reg->has_meta(PLAYER_LOADOUT) &&
+        !_ports.connection->open()) {
         if (SpellList saved = Loadout::load_saved(true); !saved.empty()) starter_spells = Loadout::filled(saved);
         // Recorded, so an input replay plays the same book.
         for (const SpellPtr& s : starter_spells)
@@ -236,7 +237,7 @@ std::string Game::player_name(int seat) const {
 
 bool Game::is_bot(int seat) const {
     if (_seating.bot_seat(seat)) return true;
-    for (const auto& [s, bot] : seat_players)
+    for (const auto& [s, bot] : _ports.seat_players)
         if (s == seat && bot) return true;
     return false;
 }
@@ -248,7 +249,7 @@ int Game::_bot_profile(int k, int count) const {
         return static_cast<int>(
             std::clamp<int64_t>(GameSettings::to_int(s.at("bot_profiles")[static_cast<size_t>(k)], 0), 0, 7));
     const std::vector<int> deal =
-        bot_profile_deal ? bot_profile_deal(std::max(1, count), sim_seed) : std::vector<int>{};
+        _ports.bot_profile_deal ? _ports.bot_profile_deal(std::max(1, count), sim_seed) : std::vector<int>{};
     return k >= 0 && k < static_cast<int>(deal.size()) ? std::clamp(deal[static_cast<size_t>(k)], 0, 7) : 0;
 }
 
@@ -282,14 +283,14 @@ void Game::_seat_bots() {
         bot_levels.push_back(level);
         const int profile = _bot_profile(static_cast<int>(k), static_cast<int>(bot_seats.size()));
         // The profile's look and name, whoever thinks for the seat.
-        if (Player* p = player(bot_seats[k]); p && bot_persona) {
-            nlohmann::json persona = bot_persona(profile, level);
+        if (Player* p = player(bot_seats[k]); p && _ports.bot_persona) {
+            nlohmann::json persona = _ports.bot_persona(profile, level);
             persona["bot"] = true;
             SeatDressing::dress(*p, p->outfit ? *p->outfit : SeatDressing::saved_outfit(), persona);
         }
-        if (bot_factory) {
+        if (_ports.bot_factory) {
             if (std::shared_ptr<SeatPlayer> bot =
-                    bot_factory(bot_seats[k], level, profile, _bot_difficulty(static_cast<int>(k)))) {
+                    _ports.bot_factory(bot_seats[k], level, profile, _bot_difficulty(static_cast<int>(k)))) {
                 const size_t seat = static_cast<size_t>(bot_seats[k]);
                 if (std::vector<int64_t> ids = bot->book(); !ids.empty()) {
                     if (books.size() <= seat) books.resize(seat + 1);
@@ -298,7 +299,7 @@ void Game::_seat_bots() {
                 }
                 if (Player* p = player(bot_seats[k]); p && !bot->display_name().empty())
                     p->display_name = bot->display_name();
-                seat_players.emplace_back(bot_seats[k], std::move(bot));
+                _ports.seat_players.emplace_back(bot_seats[k], std::move(bot));
             }
         }
     }
@@ -323,11 +324,12 @@ void Game::_seat_online_bots() {
         const int level = k < levels.size() ? levels[k] : GameSettings::BOT_LEVEL_DEFAULT;
         const int profile = _bot_profile(static_cast<int>(k), static_cast<int>(count));
         _seating.add_bot(seat, level);
-        if (!bot_factory) continue;
-        if (std::shared_ptr<SeatPlayer> bot = bot_factory(seat, level, profile, _bot_difficulty(static_cast<int>(k)))) {
+        if (!_ports.bot_factory) continue;
+        if (std::shared_ptr<SeatPlayer> bot =
+                _ports.bot_factory(seat, level, profile, _bot_difficulty(static_cast<int>(k)))) {
             if (Player* p = player(seat); p && !bot->display_name().empty())
                 p->display_name = bot->display_name().substr(0, 24);
-            seat_players.emplace_back(seat, std::move(bot));
+            _ports.seat_players.emplace_back(seat, std::move(bot));
         }
     }
 }

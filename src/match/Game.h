@@ -15,7 +15,7 @@
 // several matches run side by side in one process (tests, forecasts).
 //
 // Neighbours built elsewhere (combat, presentation, lockstep, progression)
-// are reached through MatchSeams: each has a neutral default.
+// are bound by the composition root as the match's ports (MatchPorts).
 //
 // State hashes (see StateHash):
 //   light hash  [seat, turn, phase, per wendrel [x16, y16, hp], per minion
@@ -49,6 +49,7 @@
 #include "match/LockstepSession.h"
 #include "match/MatchChat.h"
 #include "match/MatchEventLog.h"
+#include "match/MatchPorts.h"
 #include "match/MatchPresentation.h"
 #include "match/MatchLobby.h"
 #include "match/MatchDraft.h"
@@ -131,7 +132,7 @@ public:
         if (!_win_screen_due) return;
         const int winner = *_win_screen_due;
         _win_screen_due.reset();
-        if (show_win_screen) show_win_screen(*this, winner);
+        if (_ports.show_win_screen) _ports.show_win_screen(*this, winner);
     }
     // The results show for the winner (-1: a draw) after the tick's drain.
     void show_results_after_drain(int winner) { _win_screen_due = winner; }
@@ -144,48 +145,12 @@ public:
     // The active unit, the minions, the familiars and every seat as a paid cast finds them.
     CastMoment _cast_moment() const;
 
-    // --- what the opening screen leaves (set before entering the tree) ----------
-    // The registry the settings and replay keys are read from; the process's
-    // one by default.
-    MapRegistry* registry = nullptr;
-    // A prepared arena picture (tests, tools); without one the map generator
-    // builds the land from the seed.
-    std::shared_ptr<Image> arena_picture;
-    // The neighbours, bound by the composition root before the match enters
-    // the tree (a match without one does not start).
-    std::shared_ptr<GameConnection> connection;
-    std::shared_ptr<MatchServices> services;
-    // The match's rule answers to its units and start-up (bound by the root).
-    std::shared_ptr<MatchRuleHooks> rule_hooks;
-    // The drawing steps its new units start with (bound by the root).
-    std::shared_ptr<UnitLooks> unit_looks;
-    // The tally's read side, bound with the tally (none: no rows, shields alone);
-    // the tally itself is a view of the events.
-    std::shared_ptr<AchievementLog> ach_log;
-    std::shared_ptr<AwardsTable> awards;
-    // The presentation's sound bank and flight sounds, bound by the root (a
-    // match built without one sounds nothing of the bank).
-    std::shared_ptr<MatchPresentation> presentation;
-    // What the screen builds around the match as it starts (bound by the root;
-    // a match without a screen builds none).
-    std::shared_ptr<MatchViews> views;
-    // Computer players by seat (a scripted one in tests).
-    std::vector<std::pair<int, std::shared_ptr<SeatPlayer>>> seat_players;
-    // This machine's seat sample when no computer plays it.
-    std::function<nlohmann::json(Game&)> local_sample;
-    // The profiler the fixed callback reports to; the process's one when null.
-    SimProfiler* profiler = nullptr;
-    // Makes the computer player of a bot seat (level, profile row, difficulty);
-    // none: the seat keeps its book and plays from the local sample.
-    std::function<std::shared_ptr<SeatPlayer>(int seat, int level, int profile, int difficulty)> bot_factory;
-    // Profiles dealt from a salt for bot seats the settings name none for
-    // (the same deal on every peer); none: profile 0.
-    std::function<std::vector<int>(int count, int64_t salt)> bot_profile_deal;
-    // A bot profile's persona for a level, alike on every peer:
-    // {"name", "outfit", "book": [spell ids]}; none: default name, look and book.
-    std::function<nlohmann::json(int profile, int level)> bot_persona;
-    // The wall clock of the turn clock and the joiner's waits (tests drive it).
-    std::function<double()> wall_seconds;
+    // --- what the opening screen leaves (bound before the match plays) ----------
+    // The neighbours and callbacks the root binds (see MatchPorts).
+    const MatchPorts& ports() const { return _ports; }
+    // Takes the ports whole: the root's binding, or a site's changed copy of
+    // them (a test's scripted seat, the window's clock) between ticks.
+    void bind(MatchPorts ports) { _ports = std::move(ports); }
 
     // --- start-up fields ---------------------------------------------------------------
     nlohmann::json game_settings_record = nlohmann::json::object();
@@ -206,9 +171,6 @@ public:
     int64_t _initial_land_hash = 0;
     bool game_started = false;
     bool _land_unverified = false;
-    // Loads the match screen anew (the late land check's restart); the
-    // tree's reload by default.
-    std::function<void()> reload_screen;
     int screen_reloads = 0;
     // The match was left before it began (no land to play on, ...).
     bool left_match = false;
@@ -359,16 +321,12 @@ public:
     void hold_for_intro() { _intro_hold = true; }
     void end_intro_hold() { _intro_hold = false; }
     bool intro_holds() const { return _intro_hold; }
-    // The results stage at the match's end (presentation; none headless).
-    std::function<void(Game&, int winner)> show_win_screen;
     // The re-simulation probe: plays its log at speed 8 past differences,
     // prints its "RESIM DONE" line and quits.
     bool resim_probe = false;
     std::string _input_replay_path;
     // A picture replay's file record (its player is a later subsystem's).
     nlohmann::json picture_replay_data;
-    // Ends the program (the re-simulation probe); the application sets it.
-    std::function<void(int code)> quit_program;
     bool quit_requested = false;
     MapEventSettings map_event_settings;
     // The input-log replay: its checks, fallback, seeking and muting.
@@ -422,23 +380,12 @@ public:
     bool resign_pending(int seat) const { return _resign_pending.count(seat) > 0; }
     // The resignations the acting owner's sample carries now (asked once each).
     std::set<int> take_resign_requests() { return std::exchange(_resign_pending, {}); }
-    // Queues a command into this machine's next sample (the client's input).
-    std::function<void(const std::string&, std::vector<double>)> queue_command;
     // The in-match chat.
     MatchChat& chat() { return _chat; }
     const MatchChat& chat() const { return _chat; }
-    // What only this machine's client knows of staff seats (unset: no): the
-    // lobby account it is logged in with is staff, and its staff switch is on.
-    std::function<bool()> lobby_staff;
-    // The lobby's current hotfix table (unset: none).
-    std::function<nlohmann::json()> lobby_tuning;
-    std::function<bool()> staff_switch_on;
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const { return _lobby_report.result(); }
     const LobbyReport& lobby_report() const { return _lobby_report; }
-    // The lobby the ranked verdict goes to (bound by the root; none: nothing
-    // is reported).
-    std::shared_ptr<MatchLobby> match_lobby;
     // On a headless match host: the display parts stop and hide; their number.
     static constexpr const char* PAUSE_MENU_NAME = "PauseMenu";
     int _server_mode();
@@ -548,11 +495,6 @@ public:
     // Watching: the snapshot sent and taken, the catch-up, the banner.
     Spectating& spectating() { return _spectating; }
     const Spectating& spectating() const { return _spectating; }
-    // Recording: the recorder made by `make_recorder` (none: nothing recorded).
-    std::function<std::shared_ptr<MatchRecorder>(Game&)> make_recorder;
-    // Reads a replay file's record {"meta", "data"} ({} when it cannot); the
-    // services' reader when unset.
-    std::function<nlohmann::json(const std::string& path)> replay_reader;
     // A minion of the picture replay: none when the owner is not a seat or
     // there is no record; it gets no mover, the recorded frames place it.
     Creature* _replay_spawn_creature(const SpellPtr& spell, int owner);
@@ -594,7 +536,7 @@ public:
     void ach_sank(int seat, int kinds) override { _tally(TallySank{seat, kinds}); }
     void ach_jar_destroyed(int owner_seat, int by_seat) override { _tally(TallyJarDestroyed{owner_seat, by_seat}); }
     int shield_kinds(const Player& wendrel) const override {
-        const int kinds = ach_log ? ach_log->protection_kinds(wendrel) : -1;
+        const int kinds = _ports.ach_log ? _ports.ach_log->protection_kinds(wendrel) : -1;
         return kinds >= 0 ? kinds : UnitMatch::own_shield_kinds(wendrel);
     }
     SpellList loadout_of(int seat) const override;
@@ -619,7 +561,7 @@ public:
 
     // --- MinionHost -------------------------------------------------------------------------------
     Creature* add_creature(std::unique_ptr<Creature> c) override;
-    std::unique_ptr<CreatureLook> creature_look() override { return unit_looks->creature_look(); }
+    std::unique_ptr<CreatureLook> creature_look() override { return _ports.unit_looks->creature_look(); }
     void on_creature_sunk(Creature& c) override;
     OptSound original_unit_sound(int state, int kind) const override;
     void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
@@ -630,24 +572,26 @@ public:
     void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override;
     // A summon's behaviour comes from the combat side.
     void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) override {
-        rule_hooks->minion_fired(*this, c, start, direction, power);
+        _ports.rule_hooks->minion_fired(*this, c, start, direction, power);
     }
-    void on_creature_aim_cancelled(Creature& c) override { rule_hooks->minion_aim_cancelled(*this, c); }
-    void on_creature_exploded(Vec2 at, int hp, Creature& c) override { rule_hooks->minion_exploded(*this, at, hp, c); }
-    bool zombie_monkeys() const override { return rule_hooks->zombie_monkeys(*this); }
+    void on_creature_aim_cancelled(Creature& c) override { _ports.rule_hooks->minion_aim_cancelled(*this, c); }
+    void on_creature_exploded(Vec2 at, int hp, Creature& c) override {
+        _ports.rule_hooks->minion_exploded(*this, at, hp, c);
+    }
+    bool zombie_monkeys() const override { return _ports.rule_hooks->zombie_monkeys(*this); }
     // This machine must not show the turn's picks and aim: a computer seat's,
     // or online another machine's. Only looks read it, so it may differ
     // between peers.
     bool turn_is_private() const override;
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
-        if (services) services->attach_creature_behavior(*this, c, spell);
+        if (_ports.services) _ports.services->attach_creature_behavior(*this, c, spell);
     }
     // The spell records' own, from the loaded content.
     SpellPtr zombie_breath() const override;
     const ContentDir* content() const override;
 
     Node* units_node() const { return _units; }
-    MatchServices& svc() const { return *services; }
+    MatchServices& svc() const { return *_ports.services; }
     double wall_now() const;
 
     // --- in-match spell draft ------------------------------------------------------------------
@@ -666,6 +610,7 @@ private:
     SpellbookPanel* _make_spell_bar(int index);
 
     std::shared_ptr<MatchEventLog> _events;
+    MatchPorts _ports;
     std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
     Water* _water = nullptr;
     Familiars* _familiars = nullptr;

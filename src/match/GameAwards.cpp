@@ -6,8 +6,8 @@
 namespace qel {
 
 std::vector<AwardRow> Game::award_results() const {
-    if (!awards) return {};
-    return awards->rows(map_event_settings.enabled && map_event_settings.zombie_monkeys);
+    if (!_ports.awards) return {};
+    return _ports.awards->rows(map_event_settings.enabled && map_event_settings.zombie_monkeys);
 }
 
 }  // namespace qel

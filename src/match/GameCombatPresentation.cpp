@@ -67,9 +67,9 @@ void GameCombat::_bounce_sound(Point2 at, const Spell* spell) {
 }
 
 std::unique_ptr<ProjectileFlightSound> GameCombat::_start_flight_sound(const Projectile& p) {
-    if (!_game.presentation) return nullptr;
+    if (!_game.ports().presentation) return nullptr;
     const nlohmann::json db = p.get_tag(ProjectileFlightSound::VOLUME_TAG, 0.0);
-    return _game.presentation->flight_sound(_game, p.spell, db.is_number() ? db.get<double>() : 0.0);
+    return _game.ports().presentation->flight_sound(_game, p.spell, db.is_number() ? db.get<double>() : 0.0);
 }
 
 }  // namespace qel

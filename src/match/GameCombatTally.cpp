@@ -41,7 +41,7 @@ CastMoment Game::_cast_moment() const {
         SeatStanding seat{s, p && !player_dead(s), {}, 0};
         if (p) {
             seat.at = p->position;
-            seat.protection = ach_log ? ach_log->protection_total(*p) : 0;
+            seat.protection = _ports.ach_log ? _ports.ach_log->protection_total(*p) : 0;
         }
         at.seats.push_back(seat);
     }

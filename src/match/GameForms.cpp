@@ -22,7 +22,7 @@ void Game::_apply_arcane_forms() {
         if (PixelTerrain* t = pixel_terrain()) t->set_neutral_palette(true);
         _tint_backdrop_arcane();
     }
-    services->apply_flame_forms(*this);
+    _ports.services->apply_flame_forms(*this);
 }
 
 bool Game::arcane_form_due(int seat) const {
@@ -34,7 +34,7 @@ bool Game::arcane_form_due(int seat) const {
 
 int Game::first_turn_seat() const {
     for (int s = 0; s < seat_count(); ++s)
-        if (!player_dead(s) && (arcane_form_due(s) || services->flame_form_due(*this, s))) return s;
+        if (!player_dead(s) && (arcane_form_due(s) || _ports.services->flame_form_due(*this, s))) return s;
     return -1;
 }
 

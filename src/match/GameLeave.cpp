@@ -35,13 +35,13 @@ void Game::request_resign() {
     if (game_over || replaying || watching || GameSettings::has(game_settings_record, "tutorial")) return;
     if (!online) {
         // At one keyboard the seat whose turn it is resigns.
-        if (queue_command) queue_command("resign", {static_cast<double>(_turns.seat())});
+        if (_ports.queue_command) _ports.queue_command("resign", {static_cast<double>(_turns.seat())});
         return;
     }
     const int seat = local_player_id;
     if (seat < 0 || seat >= seat_count() || resigned[static_cast<size_t>(seat)]) return;
     // Every peer hears the request now, whoever acts next.
-    if (connection) connection->send_call(0, "net_resign_request", nlohmann::json::array({seat}));
+    if (_ports.connection) _ports.connection->send_call(0, "net_resign_request", nlohmann::json::array({seat}));
     net_resign_request(seat, 0);
 }
 

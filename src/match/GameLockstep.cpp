@@ -31,7 +31,7 @@ constexpr size_t MAX_PENDING_TURN_HASHES = 64;
 
 }  // namespace
 
-int64_t Game::_my_peer() const { return connection->my_peer(); }
+int64_t Game::_my_peer() const { return _ports.connection->my_peer(); }
 
 int64_t Game::_seat_owner_at(int seat, int64_t tick) const { return _seating.owner_at(seat, tick); }
 
@@ -55,8 +55,8 @@ bool Game::turn_is_private() const {
 
 void Game::_remember_seats() {
     _seating.remember_first_owners();
-    if (!connection->is_server()) return;
-    const nlohmann::json roster = connection->roster();
+    if (!_ports.connection->is_server()) return;
+    const nlohmann::json roster = _ports.connection->roster();
     for (const auto& [seat, peer] : _seating.peers()) {
         if (std::string user = _vouched_user(peer); !user.empty()) _seating.set_account(seat, std::move(user));
         if (roster.is_array())
@@ -72,14 +72,14 @@ void Game::_verify_check() {
         for (const auto& [peer, hash] : *checks) {
             if (peer != owner && peer != _input_owner_peer()) continue;
             if (hash == mine || desynced) continue;
-            if (connection->is_server()) {
+            if (_ports.connection->is_server()) {
                 _resync_peer(peer, _sim_frame);
                 continue;
             }
             desynced = true;
             Log::warn("Lockstep: out of step with peer ", peer, " at tick ", _sim_frame, " (light hash)");
-            if (!connection->is_server())
-                connection->send_call(1, "net_desync", nlohmann::json::array({_sim_frame, _my_peer()}));
+            if (!_ports.connection->is_server())
+                _ports.connection->send_call(1, "net_desync", nlohmann::json::array({_sim_frame, _my_peer()}));
         }
     }
     _lockstep.inbox().drop_checks_through(_sim_frame);
@@ -97,13 +97,14 @@ void Game::_note_turn_hash() {
     turn_hashes.push_back({_sim_frame, _turns.number(), h});
     if (input_replay_active) _replay_turn_check(turn_hashes.back());
     if (!lockstep || watching) return;
-    connection->send_call(connection->is_server() ? 0 : 1, "net_hash",
-                          nlohmann::json::array({_sim_frame, _turns.number(), h}));
-    if (connection->is_server())
-        connection->send_call(0, "net_turn_mark", nlohmann::json::array({_sim_frame, _turns.number(), _turns.seat()}));
+    _ports.connection->send_call(_ports.connection->is_server() ? 0 : 1, "net_hash",
+                                 nlohmann::json::array({_sim_frame, _turns.number(), h}));
+    if (_ports.connection->is_server())
+        _ports.connection->send_call(0, "net_turn_mark",
+                                     nlohmann::json::array({_sim_frame, _turns.number(), _turns.seat()}));
     // Developer check of the out-of-step path: this peer alone drifts at one turn.
     static const int64_t late = Env::dev_integer("LOCKSTEP_LATE_TURN", -1);
-    if (late >= 0 && late == _turns.number() && !connection->is_server()) {
+    if (late >= 0 && late == _turns.number() && !_ports.connection->is_server()) {
         if (Player* p = player(_turns.seat())) {
             Log::warn("Developer check: this peer drifts at turn ", _turns.number());
             p->hp = std::max(1, p->hp - 1);
@@ -121,7 +122,7 @@ void Game::_check_turn_hashes() {
         if (mine != turn_hashes.end()) {
             for (const auto& [peer, hash] : it->second) {
                 if (hash == (*mine)[2]) continue;
-                if (connection->is_server()) {
+                if (_ports.connection->is_server()) {
                     Log::warn("Lockstep: peer ", peer, " is out of step at tick ", tick, " (turn ", (*mine)[1], ")");
                     _resync_peer(peer, tick);
                 } else if (!desynced) {
@@ -142,7 +143,8 @@ void Game::net_takeover(int seat, int64_t from_tick) {
     if (!_seating.take_over(seat, from_tick)) return;
     Log::info("Lockstep: the host plays seat ", seat, " from tick ", from_tick);
     // Samples gathered for the takeover's ticks came from the old owner; the host's now count.
-    if (connection->is_server()) connection->send_call(0, "net_takeover", nlohmann::json::array({seat, from_tick}));
+    if (_ports.connection->is_server())
+        _ports.connection->send_call(0, "net_takeover", nlohmann::json::array({seat, from_tick}));
 }
 
 void Game::_on_network_player_disconnected(int64_t peer) {
@@ -151,7 +153,7 @@ void Game::_on_network_player_disconnected(int64_t peer) {
     if (seat < 0) return;
     Log::info("Player ", seat, " disconnected (peer ", peer, ")");
     _seating.set_left(seat, true);
-    if (!connection->is_server()) return;
+    if (!_ports.connection->is_server()) return;
     const int64_t from = _lockstep.inbox().last_tick_from(peer) + 1;
     net_takeover(seat, from);
     if (game_started && !game_over && _seating.has_account(seat)) {
@@ -167,14 +169,14 @@ void Game::_on_network_player_disconnected(int64_t peer) {
 void Game::_on_network_server_disconnected() {
     Log::info("Host disconnected!");
     if (game_over) return;
-    services->leave_to_menu(*this, "Home", "Host disconnected. Returning to lobby.");
+    _ports.services->leave_to_menu(*this, "Home", "Host disconnected. Returning to lobby.");
 }
 
 // --- calls from the connection -------------------------------------------------------
 
 void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::json& a) {
     const bool from_host = sender == 1;
-    const bool host = connection->is_server();
+    const bool host = _ports.connection->is_server();
     auto i = [&](size_t k) { return a[k].get<int64_t>(); };
     if (call.rfind("draft_", 0) == 0) {
         if (MatchDraft* d = _draft.node()) d->receive(call, sender, a);
@@ -224,7 +226,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         if (from_host && !watching) {
             desynced = true;
             Log::warn("Lockstep: the host found this game out of step at tick ", i(0), " - rebuilding it");
-            connection->set_rejoin_state(2);
+            _ports.connection->set_rejoin_state(2);
             if (SceneTree* t = tree()) t->call_deferred(this, [this]() { _reload_screen(); });
             else _reload_screen();
         }
@@ -240,11 +242,11 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
         else if (player_dead(seat) || game_over) refusal = "the seat is out";
         if (!refusal.empty()) {
             Log::warn("Lockstep: seat ", seat, " not handed back to peer ", sender, ": ", refusal);
-            connection->send_call(sender, "net_reclaim_refused", nlohmann::json::array({seat, refusal}));
+            _ports.connection->send_call(sender, "net_reclaim_refused", nlohmann::json::array({seat, refusal}));
             return;
         }
         const int64_t from = _sim_frame;
-        connection->send_call(0, "net_reclaim", nlohmann::json::array({seat, from, sender}));
+        _ports.connection->send_call(0, "net_reclaim", nlohmann::json::array({seat, from, sender}));
         _net_reclaim(seat, from, sender);
     } else if (call == "net_reclaim") {
         if (from_host) _net_reclaim(static_cast<int>(i(0)), i(1), i(2));
@@ -262,7 +264,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
 // --- the host's enforcement of a remote seat's clock ------------------------------------
 
 void Game::_enforce_clock(int64_t owner) {
-    if (!connection->is_server() || owner == 1 || _turn_clock.limit() <= 0.0 || game_over) return;
+    if (!_ports.connection->is_server() || owner == 1 || _turn_clock.limit() <= 0.0 || game_over) return;
     if (_turns.phase() != TurnPhase::MOVE && _turns.phase() != TurnPhase::AIM) return;
     const double now = wall_now();
     if (!_enforce_turn || _enforce_turn_number != _turns.number()) {
@@ -283,7 +285,7 @@ void Game::_enforce_clock(int64_t owner) {
     const int64_t from = std::max(_sim_frame, _lockstep.inbox().last_tick_from(owner) + 1);
     Log::warn("Lockstep: peer ", owner, " let seat ", _turns.seat(),
               "'s clock run out; the host ends the turn from tick ", from);
-    connection->send_call(0, "net_skip_takeover", nlohmann::json::array({_turns.seat(), from}));
+    _ports.connection->send_call(0, "net_skip_takeover", nlohmann::json::array({_turns.seat(), from}));
     _skip_takeover_seat = _turns.seat();
     _skip_takeover_tick = from;
     _turn_clock.ask_timeout();
@@ -294,14 +296,14 @@ void Game::_enforce_clock(int64_t owner) {
 
 int Game::_own_seat() const {
     // A new connection finds the seat that carries this machine's name.
-    std::string me = connection->local_name();
+    std::string me = _ports.connection->local_name();
     std::transform(me.begin(), me.end(), me.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return _seating.own_seat(_my_peer(), me);
 }
 
 std::string Game::_vouched_user(int64_t peer) const {
-    const nlohmann::json accounts = connection->vouched_accounts();
+    const nlohmann::json accounts = _ports.connection->vouched_accounts();
     const std::string key = std::to_string(peer);
     if (!accounts.is_object() || !accounts.contains(key) || !accounts[key].is_object() ||
         !accounts[key].contains("user") || !accounts[key]["user"].is_string())
@@ -313,14 +315,14 @@ std::string Game::_vouched_user(int64_t peer) const {
 }
 
 void Game::_resync_peer(int64_t peer, int64_t tick) {
-    if (!connection->is_server() || peer == 1) return;
+    if (!_ports.connection->is_server() || peer == 1) return;
     const int seat = _seating.seat_of(peer);
     if (seat < 0 || _seating.taken_over(seat)) return;
     ++resyncs_sent;
     Log::warn("Lockstep: peer ", peer, " is out of step from tick ", tick, " - it rebuilds and the host plays seat ",
               seat);
-    connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
-    connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
+    _ports.connection->send_call(0, "net_desync", nlohmann::json::array({tick, peer}));
+    _ports.connection->send_call(peer, "net_resync", nlohmann::json::array({tick}));
     _chat.system_line(player_name(seat) + OUT_OF_STEP);
     const int64_t from = _lockstep.inbox().last_tick_from(peer) + 1;
     net_takeover(seat, std::max<int64_t>(from, 0));
@@ -335,7 +337,7 @@ void Game::_request_reclaim() {
         return;
     }
     _reclaim_asked = true;
-    connection->send_call(1, "net_reclaim_request", nlohmann::json::array({seat}));
+    _ports.connection->send_call(1, "net_reclaim_request", nlohmann::json::array({seat}));
 }
 
 void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
@@ -347,7 +349,7 @@ void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
         _spectating.seated_again();
         desynced = false;
         local_player_id = seat;
-        connection->set_rejoin_state(0);
+        _ports.connection->set_rejoin_state(0);
         _chat.system_line(player_name(seat) + (was_out_of_step ? " is back in step." : " is back."));
         return;
     }

@@ -42,7 +42,7 @@ void Game::_slow_tick_probe() {
     for (const Player* p : players) units += p ? 1 : 0;
     for (const Creature* c : creatures) units += c ? 1 : 0;
     // The plain trace entries start with the spell's (shortened) name.
-    const std::vector<std::string> shots = services->projectile_trace(*this, false);
+    const std::vector<std::string> shots = _ports.services->projectile_trace(*this, false);
     std::string names = "[";
     for (size_t i = 0; i < shots.size() && i < 6; ++i) {
         if (i) names += ", ";
@@ -52,7 +52,7 @@ void Game::_slow_tick_probe() {
     char line[256];
     std::snprintf(line, sizeof line, "SLOW TICK %" PRId64 ": %.1f ms (turn %d, phase %d, %d units, %d shots ",
                   _sim_frame - 1, static_cast<double>(now_us - last_us) / 1000.0, _turns.number(),
-                  static_cast<int>(_turns.phase()), units, static_cast<int>(services->live_projectiles(*this)));
+                  static_cast<int>(_turns.phase()), units, static_cast<int>(_ports.services->live_projectiles(*this)));
     Log::info(line, names, ")");
     ++slow_ticks_logged;
 }

@@ -20,21 +20,21 @@
 namespace qel {
 
 void Game::_start_recording() {
-    if (replaying || input_replay_active || _recorder || !make_recorder) return;
+    if (replaying || input_replay_active || _recorder || !_ports.make_recorder) return;
     if (!Env::get("QEL_NO_REPLAY").empty()) return;
     if (GameSettings::flag_of(game_settings_record, "sandbox", false)) return;
-    _recorder = make_recorder(*this);
+    _recorder = _ports.make_recorder(*this);
     if (!_recorder) return;
     _recorder->begin(*this);
     _events->attach(_recorder);
 }
 
 std::optional<nlohmann::json> Game::_read_replay(const std::string& path) {
-    if (!replay_reader) {
+    if (!_ports.replay_reader) {
         Log::warn("No replay reader: ", path, " is not read");
         return std::nullopt;
     }
-    nlohmann::json file = replay_reader(path);
+    nlohmann::json file = _ports.replay_reader(path);
     if (!file.is_object() || !file.contains("data") || !file["data"].is_object()) return std::nullopt;
     return std::move(file["data"]);
 }
@@ -43,8 +43,8 @@ void Game::_begin_replay() {
     for (Player* p : players)
         if (p) p->set_process_mode(ProcessMode::DISABLED);
     local_player_id = -1;
-    views->picture_replay_begins(*this, picture_replay_data);
-    MapRegistry& reg = registry ? *registry : MapRegistry::instance();
+    _ports.views->picture_replay_begins(*this, picture_replay_data);
+    MapRegistry& reg = _ports.registry ? *_ports.registry : MapRegistry::instance();
     if (reg.has_meta(MapRegistry::REPLAY_SEEK_SECONDS)) {
         reg.remove_meta(MapRegistry::REPLAY_SEEK_SECONDS);
         phase_label = "RECORDED PICTURE (made by another version)";

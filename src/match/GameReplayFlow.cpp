@@ -8,7 +8,7 @@ namespace qel {
 
 void Game::_reload_screen() {
     ++screen_reloads;
-    if (reload_screen) reload_screen();
+    if (_ports.reload_screen) _ports.reload_screen();
     else if (SceneTree* t = tree()) t->reload_current_scene();
 }
 

@@ -29,7 +29,7 @@ void Game::_queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel) {
     // A bot's turn is the bot's own, also offline.
     if (is_bot(_turns.seat())) return;
     const int slot = panel->slot_of(spell.get());
-    if (slot >= 0 && queue_command) queue_command("spell", {static_cast<double>(slot)});
+    if (slot >= 0 && _ports.queue_command) _ports.queue_command("spell", {static_cast<double>(slot)});
 }
 
 void Game::_update_spell_panel_visibility(bool show) {

@@ -24,13 +24,13 @@ void Game::set_background_blur(double amount) {
     const double v = tenths(amount, 0.0, 5.0, background_blur);
     if (v == background_blur) return;
     background_blur = v;
-    views->backdrop_changed(*this);
+    _ports.views->backdrop_changed(*this);
 }
 
 void Game::set_background_texture(const std::string& content_path) {
     if (content_path == background_texture) return;
     background_texture = content_path;
-    views->backdrop_changed(*this);
+    _ports.views->backdrop_changed(*this);
 }
 
 void Game::set_dirt_edge_expansion(double v) { dirt_edge_expansion = tenths(v, -4.0, 8.0, dirt_edge_expansion); }

@@ -40,7 +40,7 @@ bool menu_pause_holds(const Game& g) {
 
 void Game::_physics_tick_work(double delta) {
     (void)delta;
-    connection->poll();
+    _ports.connection->poll();
     if (!game_started || replaying) return;
     ++_ticks_run;
     if (_recorder) _recorder->picture_tick(*this);
@@ -64,7 +64,7 @@ void Game::_physics_tick_work(double delta) {
         _hold.count_held_tick();
         if (_frozen_now) {
             // Only looks advance through an idle freeze.
-            services->hold_visuals(*this, TICK_DELTA);
+            _ports.services->hold_visuals(*this, TICK_DELTA);
             _hold_unit_visuals(TICK_DELTA);
             if (SceneTree* t = tree())
                 t->call_group<HoldEmitter>("hold_emitters", [](HoldEmitter& e) { e.hold_tick(TICK_DELTA); });
@@ -78,7 +78,7 @@ void Game::_physics_tick_work(double delta) {
     ++_sim_frame;
     _snap_units_to_sim();
     // Per-tick rules. The pick drop comes before the mounts.
-    MatchServices& s = *services;
+    MatchServices& s = *_ports.services;
     _move_drops_pick();
     _tick_mounts();
     _tick_arena_edges();
@@ -152,12 +152,12 @@ std::optional<nlohmann::json> Game::_take_sample() {
     nlohmann::json sample;
     const int seat = _turns.seat();
     std::shared_ptr<SeatPlayer> bot;
-    for (const auto& [s, b] : seat_players)
+    for (const auto& [s, b] : _ports.seat_players)
         if (s == seat) bot = b;
     if (bot && !game_over) {
         sample = bot->sample(*this);
-    } else if (local_sample) {
-        sample = local_sample(*this);
+    } else if (_ports.local_sample) {
+        sample = _ports.local_sample(*this);
     } else {
         sample = SampleJson::write(_world->input().idle_sample());
     }
@@ -191,9 +191,9 @@ bool Game::_skippable(const nlohmann::json& sample) {
     }
     if (!sample_is_still(sample)) return false;
     if (_rest_ticks < REST_TICKS || rest_hash() != _rest_hash) return false;
-    if (services->live_projectiles(*this) > 0) return false;
+    if (_ports.services->live_projectiles(*this) > 0) return false;
     if (SceneTree* t = tree(); t && t->has_group("resolve_holders")) return false;
-    return services->monkey_throws_pending(*this) == 0;
+    return _ports.services->monkey_throws_pending(*this) == 0;
 }
 
 void Game::_note_rest() {
@@ -210,7 +210,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _reap_dead_creatures();
     for (int s = 0; s < seat_count(); ++s)
         if (is_bot(s)) {
-            services->_remember_view(*this);
+            _ports.services->_remember_view(*this);
             break;
         }
     _world->unit_mask().restamp_moved();
@@ -252,7 +252,7 @@ void Game::_run_command(const SampleCommand& c) {
         const auto mark_arrow_target = [&]() {
             if (c.args.size() < 5 || picked_spell()->spell_category != SpellCategory::ARROW) return;
             if (!(std::abs(c.args[3]) <= 1e9 && std::abs(c.args[4]) <= 1e9)) return;
-            services->set_arrow_target(*this, DetMath::make(c.args[3], c.args[4]));
+            _ports.services->set_arrow_target(*this, DetMath::make(c.args[3], c.args[4]));
         };
         if (Creature* m = _selected_creature.get()) {
             // A picked minion takes the seat's cast.
@@ -282,7 +282,7 @@ void Game::_run_command(const SampleCommand& c) {
         if (seat < 0 || seat >= seat_count()) return;
         // A lesson is left from its panel or menu, never resigned.
         if (GameSettings::has(game_settings_record, "tutorial")) return;
-        services->_resign(*this, seat);
+        _ports.services->_resign(*this, seat);
     } else if (c.name == "forfeit") {
         const int seat = seat_arg();
         if (seat < 0 || seat >= seat_count() || player_dead(seat)) return;
@@ -375,10 +375,10 @@ void Game::_phase_step() {
         SimInput& in = _world->input();
         if (in.world_click()) {
             in.take_click();
-            if (services->execute_click_mode(*this, click_mode(), in.mouse())) set_click_mode(NO_MODE);
+            if (_ports.services->execute_click_mode(*this, click_mode(), in.mouse())) set_click_mode(NO_MODE);
         } else if (in.is_action_just_pressed("cancel_aim")) {
             set_click_mode(NO_MODE);
-            services->clear_arrow_target(*this);
+            _ports.services->clear_arrow_target(*this);
             set_picked_spell(nullptr);
             if (spell_panel) spell_panel->deselect();
             _turns.set_phase(TurnPhase::MOVE);
@@ -386,7 +386,7 @@ void Game::_phase_step() {
         }
         return;
     }
-    if (services->rain_falling(*this)) services->_process_rain(*this, TICK_DELTA);
+    if (_ports.services->rain_falling(*this)) _ports.services->_process_rain(*this, TICK_DELTA);
     switch (_turns.phase()) {
         case TurnPhase::MOVE:
         case TurnPhase::AIM:
@@ -420,19 +420,19 @@ void Game::_phase_step() {
                         power *= 1.0 + DetMath::randf_range(rnd, -j, j);
                     }
                     if (picked_spell())
-                        services->_spawn_single_projectile(*this, *picked_spell(), _seq_fire_pos, dir, power,
-                                                           _seq_fire_player_idx);
+                        _ports.services->_spawn_single_projectile(*this, *picked_spell(), _seq_fire_pos, dir, power,
+                                                                  _seq_fire_player_idx);
                     ++seq_shots_fired;
                     --_seq_fire_remaining;
                 }
             }
-            _turns.fire_step(services->live_projectiles(*this) > 0 || services->rain_falling(*this) ||
-                             _seq_fire_remaining > 0 || services->volcano_erupting(*this));
+            _turns.fire_step(_ports.services->live_projectiles(*this) > 0 || _ports.services->rain_falling(*this) ||
+                             _seq_fire_remaining > 0 || _ports.services->volcano_erupting(*this));
             break;
         }
         case TurnPhase::RESOLVE: _turns.resolve_step(); break;
     }
-    services->prune_lists(*this);
+    _ports.services->prune_lists(*this);
 }
 
 }  // namespace qel

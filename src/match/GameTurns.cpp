@@ -28,9 +28,9 @@ namespace qel {
 std::vector<int> Game::_online_bot_levels() const {
     std::vector<int> levels;
     const nlohmann::json& settings = game_settings_record;
-    if (!online || !connection || settings.empty()) return levels;
+    if (!online || !_ports.connection || settings.empty()) return levels;
     if (!GameSettings::has(settings, "online_bots") || !settings.at("online_bots").is_array()) return levels;
-    const std::vector<int64_t> peers = TeamSeats::players_of(connection->roster());
+    const std::vector<int64_t> peers = TeamSeats::players_of(_ports.connection->roster());
     const size_t room = static_cast<size_t>(std::max<int64_t>(0, 6 - static_cast<int64_t>(peers.size())));
     for (const auto& v : settings.at("online_bots")) {
         if (levels.size() >= room) break;
@@ -42,7 +42,7 @@ std::vector<int> Game::_online_bot_levels() const {
 
 nlohmann::json Game::_seat_plan() const {
     nlohmann::json settings = game_settings_record;
-    const std::vector<int64_t> peers = TeamSeats::players_of(connection->roster());
+    const std::vector<int64_t> peers = TeamSeats::players_of(_ports.connection->roster());
     settings["online_bots"] = _online_bot_levels();
     return TeamSeats::plan(peers, settings);
 }
@@ -52,8 +52,8 @@ void Game::_load_online_loadouts() {
     // vouched role (none on a direct connection, which keeps no admin books);
     // an arena match's drafted book under the seat's vouched account wins.
     // A computer seat brings its profile's book, dealt alike on every peer.
-    const nlohmann::json roster = connection->roster();
-    const nlohmann::json accounts = connection->vouched_accounts();
+    const nlohmann::json roster = _ports.connection->roster();
+    const nlohmann::json accounts = _ports.connection->vouched_accounts();
     const nlohmann::json& s = game_settings_record;
     const nlohmann::json arena_books = GameSettings::has(s, "arena_books") && s.at("arena_books").is_object()
                                            ? s.at("arena_books")
@@ -94,8 +94,8 @@ void Game::_load_online_loadouts() {
         } else if (entry.is_object() && entry.contains("bot")) {
             const int level = bot < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(bot)]
                                                                     : GameSettings::BOT_LEVEL_DEFAULT;
-            if (bot_persona)
-                ids_of(bot_persona(_bot_profile(bot, bots), level).value("book", nlohmann::json::array()), ids);
+            if (_ports.bot_persona)
+                ids_of(_ports.bot_persona(_bot_profile(bot, bots), level).value("book", nlohmann::json::array()), ids);
             ++bot;
         } else {
             continue;
@@ -116,23 +116,23 @@ nlohmann::json Game::_peer_info(int seat) const {
         return e.is_object() ? e : nlohmann::json::object();
     };
     if (replaying) return entry_of(picture_replay_data.value("snapshot", nlohmann::json::object()));
-    if (watching) return entry_of(connection->pending_snapshot());
+    if (watching) return entry_of(_ports.connection->pending_snapshot());
     if (input_replay_active) return entry_of(_input_replay_snapshot);
     if (!online) return nlohmann::json::object();
     const std::vector<int>& online_bots = _seating.online_bot_seats();
     const auto bot = std::find(online_bots.begin(), online_bots.end(), seat);
     if (bot != online_bots.end()) {
-        if (!bot_persona) return nlohmann::json::object();
+        if (!_ports.bot_persona) return nlohmann::json::object();
         const int k = static_cast<int>(bot - online_bots.begin());
         const std::vector<int> levels = _online_bot_levels();
         const int level =
             k < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(k)] : GameSettings::BOT_LEVEL_DEFAULT;
-        nlohmann::json persona = bot_persona(_bot_profile(k, static_cast<int>(online_bots.size())), level);
+        nlohmann::json persona = _ports.bot_persona(_bot_profile(k, static_cast<int>(online_bots.size())), level);
         persona["bot"] = true;
         return persona;
     }
     const int64_t peer = _seating.peer_of(seat);
-    const nlohmann::json roster = connection->roster();
+    const nlohmann::json roster = _ports.connection->roster();
     if (roster.is_array())
         for (const auto& r : roster)
             if (r.is_object() && GameSettings::int_of(r, "peer", 0) == peer) return r;
@@ -157,14 +157,15 @@ void Game::_spawn_players() {
             const int64_t peer = entry.contains("peer") ? GameSettings::to_int(entry["peer"], 0) : 1;
             if (!entry.contains("peer")) online_bots.push_back(seat);
             peers.emplace_back(seat, peer);
-            if (entry.contains("peer") && peer == connection->my_peer()) local_player_id = seat;
+            if (entry.contains("peer") && peer == _ports.connection->my_peer()) local_player_id = seat;
             ++seat;
         }
         _seating.set_peers(std::move(peers));
         _seating.set_online_bot_seats(std::move(online_bots));
         seats = std::clamp(seat, GameSettings::MIN_SEATS, GameSettings::MAX_SEATS);
-        if (local_player_id < 0) local_player_id = connection->is_server() ? -1 : 0;
-        Log::info("Multiplayer: ", seats, " players, I am player ", local_player_id, " (peer ", connection->my_peer(), ")");
+        if (local_player_id < 0) local_player_id = _ports.connection->is_server() ? -1 : 0;
+        Log::info("Multiplayer: ", seats, " players, I am player ", local_player_id, " (peer ",
+                  _ports.connection->my_peer(), ")");
     }
     _player_dead.assign(static_cast<size_t>(seats), false);
     resigned.assign(static_cast<size_t>(seats), false);
@@ -203,7 +204,7 @@ void Game::_spawn_players() {
     const int width_px = terrain ? terrain->width : 60 * TILE;
     const Outfit saved_outfit = SeatDressing::saved_outfit();
     for (int i = 0; i < seats; ++i) {
-        auto owned = std::make_unique<Player>("Player" + std::to_string(i), unit_looks->player_look());
+        auto owned = std::make_unique<Player>("Player" + std::to_string(i), _ports.unit_looks->player_look());
         Player* p = _units->add(std::move(owned));
         p->attach(this);
         p->set_player_index(i);
@@ -254,7 +255,7 @@ SpellList Game::_spells_for_player(int seat) const {
     }
     for (const SpellPtr& s : loadout_of(seat)) {
         if (!s || s->spell_id == ARCANE_ZERO_SHIELD_ID) continue;
-        if (!services->zero_shield_allows(*this, seat, *s)) continue;
+        if (!_ports.services->zero_shield_allows(*this, seat, *s)) continue;
         if (p && p->transform_book >= 0) {
             if (s->spell_id < 0) continue;
             const int book = s->spell_id / 12;
@@ -367,7 +368,7 @@ void Game::_resync_bar_pick() {
 }
 
 void Game::_drop_pick() {
-    services->clear_arrow_target(*this);
+    _ports.services->clear_arrow_target(*this);
     set_click_mode(NO_MODE);
     set_picked_spell(nullptr);
     if (Creature* m = _selected_creature.get()) clear_pick(*m);
@@ -388,7 +389,8 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
     const bool switching = pick_is_open();
     if (_turns.phase() != TurnPhase::MOVE && !switching) return false;
     const int seat = _turns.seat();
-    if (services->is_cooling_down(*this, seat, *spell) && !_cast_rules.cooldown_cast_allowed(seat, spell.get())) {
+    if (_ports.services->is_cooling_down(*this, seat, *spell) &&
+        !_cast_rules.cooldown_cast_allowed(seat, spell.get())) {
         _resync_bar_pick();
         return false;
     }
@@ -420,7 +422,7 @@ bool Game::_on_spell_selected(const SpellPtr& spell) {
         if (picked_spell() == spell) return true;
         _drop_pick();
     }
-    if (spell->spell_id == CANCEL_FLIGHT_ID && services->_cast_cancel_flight(*this, seat)) return true;
+    if (spell->spell_id == CANCEL_FLIGHT_ID && _ports.services->_cast_cancel_flight(*this, seat)) return true;
     set_picked_spell(spell);
     if (events().has_views()) events().add(SpellPicked{ShownSpell::of(spell), seat});
     if (!p && !minion) return false;
@@ -488,7 +490,7 @@ void Game::_cast_confirmed() {
         set_picked_spell(nullptr);
         return;
     }
-    if (picked_spell()->grants_flight && services->_cast_flight(*this, _turns.seat())) return;
+    if (picked_spell()->grants_flight && _ports.services->_cast_flight(*this, _turns.seat())) return;
     const Vec2 at = _selected_creature.get() ? _selected_creature.get()->position : p->position;
     _on_fired(at, Vec2{}, 0.0, _turns.seat());
 }
@@ -538,7 +540,7 @@ void Game::_tick_held_pick() {
 
 void Game::_on_aim_cancelled() {
     set_picked_spell(nullptr);
-    services->clear_arrow_target(*this);
+    _ports.services->clear_arrow_target(*this);
     set_click_mode(NO_MODE);
     _turns.set_phase(TurnPhase::MOVE);
     if (spell_panel) spell_panel->deselect();
@@ -567,7 +569,7 @@ void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
         _seq_shot_tick = _ticks_run;
     }
     _tally(TallyCastApplied{});
-    services->_spawn_projectile(*this, start, direction, power, seat);
+    _ports.services->_spawn_projectile(*this, start, direction, power, seat);
 }
 
 void Game::on_unit_sunk(Player& w) {
@@ -577,7 +579,7 @@ void Game::on_unit_sunk(Player& w) {
     w.shield_hp = 0;
     w.shield_absorbs_all = false;
     w.shield_turns_left = 0;
-    services->_on_wendrel_sunk(*this, seat);
+    _ports.services->_on_wendrel_sunk(*this, seat);
     w.hp_changed.emit(w.hp, w.MAX_HP);
     _refresh_spellbook(seat);
     _turns.on_wendrel_sunk(seat);
@@ -603,7 +605,7 @@ void Game::_check_win_condition(bool forced) {
         _tally(TallyWendrelFell{s, _turns.seat(), _turns.number(), p->position.x, wet});
         p->is_active = false;
         p->release_mover();
-        services->_on_seat_fallen(*this, s);
+        _ports.services->_on_seat_fallen(*this, s);
     }
     if (!forced && (_turns.phase() == TurnPhase::FIRE || _turns.phase() == TurnPhase::RESOLVE)) return;
     if (seat_count() <= 1) return;

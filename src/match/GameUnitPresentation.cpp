@@ -18,25 +18,25 @@ OptSound from_bank(const std::shared_ptr<MatchPresentation>& bank, Ask ask) {
 }  // namespace
 
 OptSound Game::unit_sound(int id) const {
-    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_sound(id); });
+    return from_bank(_ports.presentation, [&](const MatchPresentation& p) { return p.bank_sound(id); });
 }
 
 OptSound Game::familiar_charge_sound(int familiar) const {
-    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_familiar_charge(familiar); });
+    return from_bank(_ports.presentation, [&](const MatchPresentation& p) { return p.bank_familiar_charge(familiar); });
 }
 
 OptSound Game::fist_sound(int state) const {
-    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_fist(state); });
+    return from_bank(_ports.presentation, [&](const MatchPresentation& p) { return p.bank_fist(state); });
 }
 
 OptSound Game::_charge_sound_for(const Spell& spell) const {
-    return from_bank(presentation, [&](const MatchPresentation& p) { return p.charge_sound_for(spell); });
+    return from_bank(_ports.presentation, [&](const MatchPresentation& p) { return p.charge_sound_for(spell); });
 }
 
 void Game::play_sound(const SoundRef& sound, Vec2 at) { events().add(UnitSounded{at, sound, 1.0}); }
 
 OptSound Game::original_unit_sound(int state, int kind) const {
-    return from_bank(presentation, [&](const MatchPresentation& p) { return p.bank_unit_sound(state, kind); });
+    return from_bank(_ports.presentation, [&](const MatchPresentation& p) { return p.bank_unit_sound(state, kind); });
 }
 
 void Game::play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) {

@@ -20,7 +20,7 @@ void InputReplay::done(const std::string& how, int code) {
     Log::info(line, how);
     g.trace().close();
     g.quit_requested = true;
-    if (g.quit_program) g.quit_program(code);
+    if (g.ports().quit_program) g.ports().quit_program(code);
 }
 
 void InputReplay::fall_back() {
@@ -33,11 +33,11 @@ void InputReplay::fall_back() {
         return;
     }
     // A record handed over directly has no picture recording to fall back on.
-    if (g._input_replay_path.empty() || !g.registry) return;
+    if (g._input_replay_path.empty() || !g.ports().registry) return;
     mute(false);
-    g.registry->set_meta(MapRegistry::REPLAY_PATH, g._input_replay_path);
-    g.registry->set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
-    g.registry->set_meta(MapRegistry::REPLAY_SEEK_SECONDS, static_cast<double>(g._sim_frame) / 60.0);
+    g.ports().registry->set_meta(MapRegistry::REPLAY_PATH, g._input_replay_path);
+    g.ports().registry->set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
+    g.ports().registry->set_meta(MapRegistry::REPLAY_SEEK_SECONDS, static_cast<double>(g._sim_frame) / 60.0);
     g._reload_screen();
 }
 
@@ -74,10 +74,10 @@ void InputReplay::seek(int64_t tick) {
         return;
     }
     mute(false);
-    if (!g.registry) return;
-    if (!g._input_replay_path.empty()) g.registry->set_meta(MapRegistry::REPLAY_PATH, g._input_replay_path);
-    else g.registry->set_meta(MapRegistry::INPUT_REPLAY, g._input_replay_data);
-    g.registry->set_meta(MapRegistry::REPLAY_SEEK_FRAME, tick);
+    if (!g.ports().registry) return;
+    if (!g._input_replay_path.empty()) g.ports().registry->set_meta(MapRegistry::REPLAY_PATH, g._input_replay_path);
+    else g.ports().registry->set_meta(MapRegistry::INPUT_REPLAY, g._input_replay_data);
+    g.ports().registry->set_meta(MapRegistry::REPLAY_SEEK_FRAME, tick);
     g._reload_screen();
 }
 

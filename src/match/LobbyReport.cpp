@@ -15,7 +15,7 @@ nlohmann::json LobbyReport::result() const {
     const bool draw = g.game_over && g.game_winner == -1;
     out["winner"] = g.game_over && g.game_winner >= 0 ? g.seat_roster_name(g.game_winner) : "";
     out["draw"] = draw;
-    out["map"] = (g.registry ? *g.registry : MapRegistry::instance()).current_map_name;
+    out["map"] = (g.ports().registry ? *g.ports().registry : MapRegistry::instance()).current_map_name;
     out["rated"] = GameSettings::flag_of(g.game_settings_record, "rated", false);
     out["ticks"] = g._sim_frame;
     nlohmann::json rows = nlohmann::json::array();
@@ -40,7 +40,7 @@ nlohmann::json LobbyReport::result() const {
     // The judged rows when the match has a judge (the same rows the
     // achievement report carries), else the plain ones above.
     const nlohmann::json judged =
-        g.ach_log ? g.ach_log->report_rows(g.game_over ? g.game_winner : -1) : nlohmann::json();
+        g.ports().ach_log ? g.ports().ach_log->report_rows(g.game_over ? g.game_winner : -1) : nlohmann::json();
     out["players"] = judged.is_array() ? judged : rows;
     return out;
 }
@@ -49,20 +49,20 @@ void LobbyReport::report_ranked(int winner) const {
     const Game& g = _game;
     // Every seated player reports, not the host alone: the lobby settles when
     // the reports agree, or on one report when the other player has gone.
-    if (!g.online || g.watching || g.replaying || g.input_replay_active || !g.match_lobby ||
-        !g.match_lobby->is_ranked())
+    if (!g.online || g.watching || g.replaying || g.input_replay_active || !g.ports().match_lobby ||
+        !g.ports().match_lobby->is_ranked())
         return;
     if (g.local_player_id < 0 || g.local_player_id >= g.seat_count()) return;
     const std::string name = winner >= 0 && winner < g.seat_count() ? g.seat_roster_name(winner) : std::string();
     Log::info("Ranked result reported: ", name.empty() ? std::string("a draw") : name);
-    g.match_lobby->report_result(name);
+    g.ports().match_lobby->report_result(name);
 }
 
 void LobbyReport::leave_ranked() const {
     const Game& g = _game;
     // After the verdict the result stands: leaving then must not count as a loss.
-    if (!g.match_lobby || g.game_over) return;
-    g.match_lobby->match_leave();
+    if (!g.ports().match_lobby || g.game_over) return;
+    g.ports().match_lobby->match_leave();
 }
 
 }  // namespace qel

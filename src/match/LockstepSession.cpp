@@ -81,23 +81,23 @@ nlohmann::json LockstepSession::clean_received(nlohmann::json sample, int seat, 
 std::optional<nlohmann::json> LockstepSession::_own_sample() {
     Game& g = _game;
     flush(false);
-    if (g.connection->is_server() && everyone_left(g)) {
+    if (g.ports().connection->is_server() && everyone_left(g)) {
         g.hold().note_why("everyone left");
         return std::nullopt;
     }
     nlohmann::json sample;
     const int seat = g.current_player_index();
     std::shared_ptr<SeatPlayer> bot;
-    for (const auto& [s, b] : g.seat_players)
+    for (const auto& [s, b] : g.ports().seat_players)
         if (s == seat) bot = b;
     const bool person = seat == g.local_player_id && !bot;
     if (g.game_over || g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE) {
         // Bots and taken-over seats send idle samples while the world plays out.
-        sample = (person && g.local_sample) ? g.local_sample(g) : idle_sample_json();
+        sample = (person && g.ports().local_sample) ? g.ports().local_sample(g) : idle_sample_json();
     } else if (bot) {
         sample = bot->sample(g);
-    } else if (person && g.local_sample) {
-        sample = g.local_sample(g);
+    } else if (person && g.ports().local_sample) {
+        sample = g.ports().local_sample(g);
     } else {
         sample = idle_sample_json();
     }
@@ -105,7 +105,7 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
     sample = g._owner_sample(std::move(sample));
     // The sample is played here as every receiver will play it: cleaned alike.
     sample = clean_received(std::move(sample), seat, g._my_peer());
-    if (g.connection->is_server()) _host_away_rules(sample);
+    if (g.ports().connection->is_server()) _host_away_rules(sample);
     for (int s : g.take_resign_requests())
         if (s >= 0 && s < g.seat_count() && !g.resigned[static_cast<size_t>(s)])
             add_command(sample, "resign", nlohmann::json::array({s}));
@@ -142,7 +142,7 @@ void LockstepSession::_host_away_rules(nlohmann::json& sample) {
 void LockstepSession::flush(bool force) {
     Game& g = _game;
     if (!_outbox.due(force, [&g]() { return g.wall_now(); })) return;
-    _outbox.send(*g.connection, g.connection->is_server() ? 0 : 1, g._light_hash());
+    _outbox.send(*g.ports().connection, g.ports().connection->is_server() ? 0 : 1, g._light_hash());
 }
 
 // --- receiving --------------------------------------------------------------------------
@@ -152,27 +152,27 @@ std::optional<int64_t> LockstepSession::_latest_from() const {
     // elsewhere everything comes through the host, and only the store is
     // bounded (a joining watcher hears batches before it knows the tick).
     const Game& g = _game;
-    if (!g.connection->is_server()) return std::nullopt;
+    if (!g.ports().connection->is_server()) return std::nullopt;
     return std::max<int64_t>(g._sim_frame, g.spectating().catch_up_ticks()) + Game::NET_WINDOW;
 }
 
 void LockstepSession::accept_runs(int64_t peer, int64_t from, const nlohmann::json& runs, int64_t hash, bool relay) {
     Game& g = _game;
     if (!_inbox.accept(peer, from, runs, hash, g._sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
-    if (relay) g.connection->send_call(-peer, "net_runs_from", nlohmann::json::array({peer, from, runs, hash}));
+    if (relay) g.ports().connection->send_call(-peer, "net_runs_from", nlohmann::json::array({peer, from, runs, hash}));
 }
 
 void LockstepSession::accept_idle(int64_t peer, int64_t from, int64_t to, int64_t hash, bool relay) {
     Game& g = _game;
     if (!_inbox.accept_idle(peer, from, to, hash, g._sim_frame, _latest_from(), g.wall_now() * 1000.0)) return;
-    if (relay) g.connection->send_call(-peer, "net_idle_from", nlohmann::json::array({peer, from, to, hash}));
+    if (relay) g.ports().connection->send_call(-peer, "net_idle_from", nlohmann::json::array({peer, from, to, hash}));
 }
 
 // --- the barrier ------------------------------------------------------------------------
 
 void LockstepSession::ready(int64_t sender) {
     Game& g = _game;
-    if (!g.connection->is_server()) return;
+    if (!g.ports().connection->is_server()) return;
     _ready_peers.insert(sender);
     if (_go || !g.game_started) return;
     for (const auto& [seat, peer] : g.seating().peers()) {
@@ -181,7 +181,7 @@ void LockstepSession::ready(int64_t sender) {
     }
     if (g.draft().holds_go()) return;
     Log::info("Lockstep: every seat is ready - go");
-    g.connection->send_call(0, "net_go", nlohmann::json::array());
+    g.ports().connection->send_call(0, "net_go", nlohmann::json::array());
     go();
 }
 
@@ -201,7 +201,7 @@ void LockstepSession::wait_for_go() {
         return;
     }
     const double waited = now - _barrier_since;
-    if (g.connection->is_server()) {
+    if (g.ports().connection->is_server()) {
         if (waited <= READY_WAIT || g.draft().holds_go()) return;
         // A peer that never reports ready would hold every other one for good:
         // the host plays its seats and gives the start.

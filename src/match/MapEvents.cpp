@@ -195,7 +195,7 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
         return true;
     }
     if (kind == "comet" || kind == "chaos" || kind == "sky_ray") {
-        if (!g.services || !g.services->sky_volley_at(g, record, seat, x, floor_y / 2.0)) {
+        if (!g.ports().services || !g.ports().services->sky_volley_at(g, record, seat, x, floor_y / 2.0)) {
             Log::warn("Map event '", kind, "' in a match without its combat: no strike");
             return false;
         }

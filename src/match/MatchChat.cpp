@@ -51,8 +51,8 @@ void MatchChat::send(const std::string& text) {
         if (_lobby_send) _lobby_send(line);
         return;
     }
-    if (_game.online && _game.connection && _game.connection->open())
-        _game.connection->send_call(0, "net_game_chat", nlohmann::json::array({line}));
+    if (_game.online && _game.ports().connection && _game.ports().connection->open())
+        _game.ports().connection->send_call(0, "net_game_chat", nlohmann::json::array({line}));
     receive(0, line);
 }
 
@@ -62,19 +62,19 @@ std::string MatchChat::_sender_name(int64_t sender) const {
     if (sender == 0 || (g.online && sender == mine)) {
         if (!g.watching && g.local_player_id >= 0 && g.local_player_id < g.seat_count())
             return g.player_name(g.local_player_id);
-        const std::string name = g.connection ? g.connection->local_name() : std::string();
+        const std::string name = g.ports().connection ? g.ports().connection->local_name() : std::string();
         return name.empty() ? g.player_name(std::max(0, g.local_player_id)) : name;
     }
     for (const auto& [seat, peer] : g.seating().peers())
         if (peer == sender && seat >= 0 && seat < g.seat_count()) return g.player_name(seat);
-    if (g.connection) {
-        const nlohmann::json roster = g.connection->roster();
+    if (g.ports().connection) {
+        const nlohmann::json roster = g.ports().connection->roster();
         if (roster.is_array())
             for (const auto& r : roster)
                 if (r.is_object() && GameSettings::int_of(r, "peer", 0) == sender && r.contains("name") &&
                     r["name"].is_string())
                     return r["name"].get<std::string>();
-        const std::string watcher = g.connection->spectator_name(sender);
+        const std::string watcher = g.ports().connection->spectator_name(sender);
         if (!watcher.empty()) return watcher;
     }
     return "Someone";

@@ -24,7 +24,7 @@ void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
         std::unique_ptr<Node> gone = g.remove_child(old);
         _combat->map_events = nullptr;
     }
-    MapRegistry& reg = g.registry ? *g.registry : MapRegistry::instance();
+    MapRegistry& reg = g.ports().registry ? *g.ports().registry : MapRegistry::instance();
     std::string name;
     if (const auto it = g.game_settings_record.find("map"); it != g.game_settings_record.end() && it->is_string())
         name = MapRegistry::canonical(it->get<std::string>());

@@ -51,14 +51,14 @@ std::vector<uint8_t> bytes_of(const nlohmann::json& rec, const char* key) {
 
 Sequence MatchStartup::run() {
     Game& g = _g;
-    MapRegistry& reg = reg_of(g.registry);
+    MapRegistry& reg = reg_of(g.ports().registry);
     // 1. Bindings: the unit mask answers from this match.
     g.startup_step = 1;
     if (reg.has_meta(MapRegistry::RESIM_PROBE)) g.resim_probe = true;
     g._world->unit_mask().set_game(&g.match_surface());
     // 2. The shots' and the lasting pieces' steppers.
     g.startup_step = 2;
-    g.services->add_shot_steppers(g);
+    g.ports().services->add_shot_steppers(g);
     // The settings, as the match's own copy (no password).
     g.game_settings_record =
         GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
@@ -137,18 +137,18 @@ Sequence MatchStartup::run() {
         g.map_event_settings.zombie_monkeys = GameSettings::flag_of(g.game_settings_record, "zombie_monkeys", false);
         g.map_event_settings.start_from = GameSettings::int_of(g.game_settings_record, "arma_from", -1);
     }
-    g.services->create_map_events(g, g.map_event_settings);
+    g.ports().services->create_map_events(g, g.map_event_settings);
     // 10. The first two spell bars: each seat's picks and charges (the screen draws them).
     g.startup_step = 10;
     g._panels = g.make_child<Node>("SpellPanels");
     g._setup_spell_ui();
     // 11. Online flags.
     g.startup_step = 11;
-    g.online = g.connection->open() && !g.input_replay_active;
+    g.online = g.ports().connection->open() && !g.input_replay_active;
     g.lockstep = g.online;
-    g.watching = g.online && g.connection->spectating();
-    g._spectating.set_rejoin_state(g.watching ? g.connection->rejoin_state() : 0);
-    if (g.online) g.connection->attach_game(&g);
+    g.watching = g.online && g.ports().connection->spectating();
+    g._spectating.set_rejoin_state(g.watching ? g.ports().connection->rejoin_state() : 0);
+    if (g.online) g.ports().connection->attach_game(&g);
     if (g.online && !g.watching) g._load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
     g.startup_step = 12;
@@ -162,7 +162,7 @@ Sequence MatchStartup::run() {
         if (!data || !data->is_object()) {
             Log::error("Replay could not be read: ",
                        path.is_string() ? path.get<std::string>() : std::string("(no path)"));
-            g.services->leave_to_menu(g, "Replays", "That replay could not be read.");
+            g.ports().services->leave_to_menu(g, "Replays", "That replay could not be read.");
             g.left_match = true;
             g.startup_failed = true;
             co_return;
@@ -176,16 +176,16 @@ Sequence MatchStartup::run() {
     g.startup_step = 13;
     if (g.watching) {
         g._spectating.show_receiving();
-        g.connection->request_snapshot();
+        g.ports().connection->request_snapshot();
         const double asked = g.wall_now();
-        while (g.connection->pending_snapshot().empty()) {
-            if (g.wall_now() - asked > Spectating::SNAPSHOT_WAIT || !g.connection->open()) {
+        while (g.ports().connection->pending_snapshot().empty()) {
+            if (g.wall_now() - asked > Spectating::SNAPSHOT_WAIT || !g.ports().connection->open()) {
                 g._spectating.failed("The game didn't answer. It may have just ended.");
                 co_return;
             }
             co_await wait_seconds(0.2);
         }
-        if (!g._spectating.take_settings(g.connection->pending_snapshot())) {
+        if (!g._spectating.take_settings(g.ports().connection->pending_snapshot())) {
             g._spectating.failed("That game cannot be watched from this version.");
             co_return;
         }
@@ -201,7 +201,7 @@ Sequence MatchStartup::run() {
         ClassicTerrainGen::set_size_override(w, h);
     }
     _load_map_from_registry();
-    g.views->backdrop_changed(g);
+    g.ports().views->backdrop_changed(g);
     // 16. Seed label, turn clock, music.
     g.startup_step = 16;
     g.events().add(MusicStarted{});
@@ -213,14 +213,14 @@ Sequence MatchStartup::run() {
     g._update_water_and_border_dimensions();
     // 18. The host announces its land.
     g.startup_step = 18;
-    if (g.online && g.connection->is_server() && g.pixel_terrain()) {
+    if (g.online && g.ports().connection->is_server() && g.pixel_terrain()) {
         std::vector<uint8_t> png = PngCodec::encode(*g.pixel_terrain()->terrain_image);
-        g.connection->announce_terrain(png, g.land_hash());
+        g.ports().connection->announce_terrain(png, g.land_hash());
     }
     // 19. A watcher's start (snapshots).
     g.startup_step = 19;
     if (g.watching) {
-        const nlohmann::json snap = g.connection->pending_snapshot();
+        const nlohmann::json snap = g.ports().connection->pending_snapshot();
         g._spectating.apply_start(snap);
         std::vector<uint8_t> png = bytes_of(snap, "terrain");
         if (png.empty()) {
@@ -230,16 +230,16 @@ Sequence MatchStartup::run() {
             } else {
                 Log::info("Watcher: our land (", g.land_hash(), ") is not the game's (", host,
                           ") - asking for the host's");
-                g.connection->request_terrain_png();
+                g.ports().connection->request_terrain_png();
                 const double asked = g.wall_now();
-                while (!g.connection->pending_terrain_png()) {
-                    if (g.wall_now() - asked > g.LAND_PNG_WAIT || !g.connection->open()) {
+                while (!g.ports().connection->pending_terrain_png()) {
+                    if (g.wall_now() - asked > g.LAND_PNG_WAIT || !g.ports().connection->open()) {
                         g._spectating.failed("The game's land never arrived.");
                         co_return;
                     }
                     co_await wait_seconds(0.25);
                 }
-                png = *g.connection->pending_terrain_png();
+                png = *g.ports().connection->pending_terrain_png();
             }
         }
         if (!png.empty()) _load_terrain_png(png);
@@ -268,10 +268,10 @@ Sequence MatchStartup::run() {
     }
     // 22. A joining peer checks its land.
     g.startup_step = 22;
-    if (g.online && !g.connection->is_server() && !g.watching) {
-        bool need_png = !g._built_own_map || g.connection->force_land_png();
+    if (g.online && !g.ports().connection->is_server() && !g.watching) {
+        bool need_png = !g._built_own_map || g.ports().connection->force_land_png();
         if (!need_png) {
-            if (std::optional<int64_t> host = g.connection->host_land_hash()) {
+            if (std::optional<int64_t> host = g.ports().connection->host_land_hash()) {
                 if (*host == g.land_hash()) {
                     Log::info("Client: built the host's map from its seed (land hash ", *host, " matches)");
                 } else {
@@ -285,18 +285,18 @@ Sequence MatchStartup::run() {
         }
         bool loaded = false;
         if (need_png) {
-            g.connection->request_terrain_png();
+            g.ports().connection->request_terrain_png();
             const double started = g.wall_now();
-            while (!g.connection->pending_terrain_png()) {
-                if (g.wall_now() - started > g.LAND_PNG_WAIT || !g.connection->open()) break;
+            while (!g.ports().connection->pending_terrain_png()) {
+                if (g.wall_now() - started > g.LAND_PNG_WAIT || !g.ports().connection->open()) break;
                 Log::info("Client: waiting for terrain PNG from host...");
                 co_await wait_seconds(0.5);
             }
         }
-        if (std::optional<std::vector<uint8_t>> png = g.connection->pending_terrain_png()) {
+        if (std::optional<std::vector<uint8_t>> png = g.ports().connection->pending_terrain_png()) {
             if (_load_terrain_png(*png)) {
                 loaded = true;
-                g.connection->set_force_land_png(false);
+                g.ports().connection->set_force_land_png(false);
                 Log::info("Client: loaded terrain from host's PNG");
                 co_await wait_frames(2);
                 co_await wait_ticks(4);
@@ -316,7 +316,7 @@ Sequence MatchStartup::run() {
     g._initial_land_hash = g.land_hash();
     // 24. The host gone meanwhile.
     g.startup_step = 24;
-    if (g.online && !g.connection->open()) {
+    if (g.online && !g.ports().connection->open()) {
         g._leave_match("The host went before the game began");
         co_return;
     }
@@ -344,28 +344,28 @@ Sequence MatchStartup::run() {
     // 33. Draft or intro.
     g.startup_step = 33;
     if (g._draft.wanted()) g._draft.begin();
-    if (!g._draft.node()) g.views->match_opens(g);
+    if (!g._draft.node()) g.ports().views->match_opens(g);
     // 34. Snapshots for watchers.
     g.startup_step = 34;
-    if (g.online && g.connection->is_server()) g.rule_hooks->send_snapshots(g);
+    if (g.online && g.ports().connection->is_server()) g.ports().rule_hooks->send_snapshots(g);
     // 35. The first turn.
     g.startup_step = 35;
     g._turns.open();
     // 36. An input-log replay's controls.
     g.startup_step = 36;
-    if (g.input_replay_active) g.views->log_replay_begins(g);
+    if (g.input_replay_active) g.ports().views->log_replay_begins(g);
     // 37. The barrier.
     g.startup_step = 37;
     if (!g.lockstep) co_return;
     if (g.watching) {
         g._lockstep.skip_barrier();
         g._spectating.show_banner();
-    } else if (g.connection->is_server()) {
-        g.connection->net_ready();
+    } else if (g.ports().connection->is_server()) {
+        g.ports().connection->net_ready();
     } else if (g._land_unverified) {
         g.tree()->start_sequence(_verify_land_then_ready(), &g);
     } else {
-        g.connection->net_ready();
+        g.ports().connection->net_ready();
     }
 }
 
@@ -403,21 +403,22 @@ void MatchStartup::_take_replay_file_log(MapRegistry& reg) {
 Sequence MatchStartup::_verify_land_then_ready() {
     Game& g = _g;
     const double started = g.wall_now();
-    while (!g.connection->host_land_hash() && g.connection->open() && g.wall_now() - started <= g.LAND_HASH_WAIT)
+    while (!g.ports().connection->host_land_hash() && g.ports().connection->open() &&
+           g.wall_now() - started <= g.LAND_HASH_WAIT)
         co_await wait_seconds(0.25);
-    if (!g.connection->open()) co_return;
-    const std::optional<int64_t> host = g.connection->host_land_hash();
+    if (!g.ports().connection->open()) co_return;
+    const std::optional<int64_t> host = g.ports().connection->host_land_hash();
     if (host && *host == g.land_hash()) {
         Log::info("Client: built the host's map from its seed (land hash ", *host,
                   " matches, checked during Get Ready)");
         g._land_unverified = false;
-        g.connection->net_ready();
+        g.ports().connection->net_ready();
         co_return;
     }
     Log::info("Client: our land (", g.land_hash(), ") is not the host's (",
               host ? std::to_string(*host) : std::string("never announced"),
               ") - starting again on the host's terrain");
-    g.connection->set_force_land_png(true);
+    g.ports().connection->set_force_land_png(true);
     g._reload_screen();
 }
 
@@ -425,7 +426,8 @@ void MatchStartup::_apply_game_settings() {
     Game& g = _g;
     // The match casts with its settings' hotfixes; the lobby's wait for its end.
     const bool local = !g.online && !g.watching && !g.replaying && !g.input_replay_active;
-    Tuning::enter_match(g.game_settings_record, local, g.lobby_tuning ? g.lobby_tuning() : nlohmann::json::object());
+    Tuning::enter_match(g.game_settings_record, local,
+                        g.ports().lobby_tuning ? g.ports().lobby_tuning() : nlohmann::json::object());
     g._holds_hotfixes = true;
     if (GameSettings::has(g.game_settings_record, "turn_time"))
         g._turn_clock.set_limit(GameSettings::real_of(g.game_settings_record, "turn_time", g._turn_clock.limit()));
@@ -433,15 +435,15 @@ void MatchStartup::_apply_game_settings() {
 
 void MatchStartup::_load_map_from_registry() {
     Game& g = _g;
-    MapRegistry& reg = reg_of(g.registry);
-    if (g.online && !g.connection->is_server())
-        HostArena::take(reg, g.game_settings_record, g.connection->host_map_data());
+    MapRegistry& reg = reg_of(g.ports().registry);
+    if (g.online && !g.ports().connection->is_server())
+        HostArena::take(reg, g.game_settings_record, g.ports().connection->host_map_data());
     // A joining peer that has the host's seed builds the land itself.
-    if (g.online && !g.connection->is_server() && GameSettings::has(g.game_settings_record, "sim_seed"))
+    if (g.online && !g.ports().connection->is_server() && GameSettings::has(g.game_settings_record, "sim_seed"))
         g._built_own_map = true;
-    if (g.arena_picture) {
+    if (g.ports().arena_picture) {
         auto terrain = std::make_unique<PixelTerrain>();
-        terrain->init_from_image(std::make_shared<Image>(*g.arena_picture));
+        terrain->init_from_image(std::make_shared<Image>(*g.ports().arena_picture));
         g._world->set_terrain(std::move(terrain));
     } else {
         // No prepared arenas ship: the general generator builds the land,
@@ -503,7 +505,7 @@ bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
     g._update_water_and_border_dimensions();
     // The classic type comes after the refit: the debris saw the arena's own.
     if (auto* gen = dynamic_cast<MapGenerator*>(g._map)) {
-        MapRegistry& reg = reg_of(g.registry);
+        MapRegistry& reg = reg_of(g.ports().registry);
         const std::string name = reg.has_meta(MapRegistry::GAME_SETTINGS)
                                      ? MapRegistry::canonical(string_of(g.game_settings_record, "map"))
                                      : reg.current_map_name;

@@ -105,7 +105,7 @@ void SmokeView::step() {
     smoke.teams = _game.player_teams;
     const SmokeScene scene = smoke.scene();
     ViewerQuery q;
-    q.match_serial = _game.services ? static_cast<MatchCombat&>(*_game.services).match_serial : 0;
+    q.match_serial = _game.ports().services ? static_cast<MatchCombat&>(*_game.ports().services).match_serial : 0;
     q.watching = _game.watching || _game.replaying || _game.input_replay_active;
     q.online = _game.online;
     q.local_seat = _game.local_player_id;

@@ -74,7 +74,7 @@ nlohmann::json Spectating::snapshot(bool with_terrain) const {
     snap["rounds"] = g.turns().rounds_completed();
     snap["water_y"] = g.water() ? static_cast<int64_t>(g.water()->water_y_position) : -1;
     nlohmann::json players_out = nlohmann::json::array();
-    const nlohmann::json roster = g.connection->roster();
+    const nlohmann::json roster = g.ports().connection->roster();
     for (int s = 0; s < g.seat_count(); ++s) {
         const Player* p = g.player(s);
         const int64_t peer = g.online ? g.seating().peer_of(s, 0) : 0;
@@ -116,7 +116,7 @@ nlohmann::json Spectating::snapshot(bool with_terrain) const {
 
 void Spectating::send_snapshot(int64_t peer) {
     Game& g = _game;
-    if (!g.game_started || !g.connection->is_server()) return;
+    if (!g.game_started || !g.ports().connection->is_server()) return;
     nlohmann::json snap = snapshot(false);
     snap["terrain"] = nlohmann::json::binary({});
     snap["terrain_hash"] = g._initial_land_hash;
@@ -137,8 +137,8 @@ void Spectating::send_snapshot(int64_t peer) {
                                {"staff", staff},         {"settings", settings}};
     g.seating().write_owners(lockstep);
     snap["lockstep"] = std::move(lockstep);
-    g.connection->send_snapshot(peer, snap);
-    const std::string who = g.connection->spectator_name(peer);
+    g.ports().connection->send_snapshot(peer, snap);
+    const std::string who = g.ports().connection->spectator_name(peer);
     g.chat().system_line((who.empty() ? std::string("Someone") : who) + " is watching.");
 }
 
@@ -153,7 +153,7 @@ bool Spectating::take_settings(const nlohmann::json& snapshot) {
     if (!settings.contains("sim_seed") && ls.contains("sim_seed") && ls["sim_seed"].is_number_integer())
         settings["sim_seed"] = ls["sim_seed"];
     settings.erase("password");
-    if (g.registry) g.registry->set_meta(MapRegistry::GAME_SETTINGS, settings);
+    if (g.ports().registry) g.ports().registry->set_meta(MapRegistry::GAME_SETTINGS, settings);
     g.game_settings_record = GameSettings::sanitized(settings);
     if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer()) g.sim_seed = ls["sim_seed"].get<int64_t>();
     return true;
@@ -202,7 +202,7 @@ void Spectating::apply_start(const nlohmann::json& snapshot) {
     g.map_event_settings.zombie_monkeys = GameSettings::flag_of(st, "zombie_monkeys", false);
     g.map_event_settings.start_from = GameSettings::int_of(st, "arma_from", -1);
     // The events were made before the host's settings came: they follow the game's arena and switches now.
-    g.services->create_map_events(g, g.map_event_settings);
+    g.ports().services->create_map_events(g, g.map_event_settings);
     // The samples to re-play, then what the host had received but not played.
     if (ls.contains("log_runs")) _history = InputLog::_unrle(ls["log_runs"]);
     else if (ls.contains("log")) _history = InputLog::read_log(ls["log"]);
@@ -230,8 +230,8 @@ void Spectating::failed(const std::string& reason) {
     Game& g = _game;
     Log::warn("Spectating failed: ", reason);
     hide_receiving();
-    g.services->leave_to_menu(g, "Home", reason);
-    g.connection->close();
+    g.ports().services->leave_to_menu(g, "Home", reason);
+    g.ports().connection->close();
     g.left_match = true;
     g.startup_failed = true;
 }

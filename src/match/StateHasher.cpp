@@ -65,7 +65,7 @@ int64_t StateHasher::full(const Game& g) {
         h.end_list();
     }
     h.end_list().begin_list();
-    for (const auto& entry : g.services->projectile_state(g)) {
+    for (const auto& entry : g.ports().services->projectile_state(g)) {
         h.begin_list();
         for (int64_t v : entry) h.add_int(v);
         h.end_list();
@@ -80,7 +80,7 @@ int64_t StateHasher::full(const Game& g) {
     if (const PixelTerrain* t = g.pixel_terrain(); t && t->terrain_image) h.add_bytes(t->terrain_image->bytes());
     else h.add_bytes(std::string_view());
     // The lasting tables join only where a combat side keeps them.
-    if (const std::vector<int64_t> lasting = g.services->lasting_state(g); !lasting.empty()) {
+    if (const std::vector<int64_t> lasting = g.ports().services->lasting_state(g); !lasting.empty()) {
         h.begin_list();
         for (int64_t v : lasting) h.add_int(v);
         h.end_list();
@@ -102,7 +102,7 @@ int64_t StateHasher::rest(const Game& g) {
         if (c->mover) MoverBits::add_mover(h, *c->mover);
         h.add_int(c->creature_hp);
     }
-    h.add_int(static_cast<int64_t>(g.services->live_projectiles(g)));
+    h.add_int(static_cast<int64_t>(g.ports().services->live_projectiles(g)));
     if (const Familiars* familiars = g.familiars()) {
         for (const Familiars::SeatState& st : familiars->states()) {
             if (st.shown) h.add_int(st.shown->x).add_int(st.shown->y);

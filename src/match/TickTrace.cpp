@@ -25,11 +25,11 @@ void TickTrace::_open(const Game& g) {
     _tried = true;
     std::string name = _path;
     if (name.empty()) name = Env::get("QEL_TICK_TRACE");
-    if (name.empty() && g.registry) {
-        const nlohmann::json v = g.registry->get_meta(MapRegistry::RESIM_TRACE, "");
+    if (name.empty() && g.ports().registry) {
+        const nlohmann::json v = g.ports().registry->get_meta(MapRegistry::RESIM_TRACE, "");
         if (v.is_string()) name = v.get<std::string>();
     }
-    if (g.registry && g.registry->has_meta(MapRegistry::RESIM_TRACE_EXACT)) _exact = true;
+    if (g.ports().registry && g.ports().registry->has_meta(MapRegistry::RESIM_TRACE_EXACT)) _exact = true;
     if (name.empty() || _to_memory) return;
     for (size_t at = name.find("%p"); at != std::string::npos; at = name.find("%p", at))
         name.replace(at, 2, std::to_string(::getpid()));
@@ -75,7 +75,7 @@ void TickTrace::record(const Game& g) {
             units += "c" + std::to_string(x16(m.pos_x)) + "," + std::to_string(x16(m.pos_y)) + "," +
                      std::to_string(c->creature_hp);
     }
-    const std::vector<std::string> shots = g.services->projectile_trace(g, _exact);
+    const std::vector<std::string> shots = g.ports().services->projectile_trace(g, _exact);
     std::string shot_text;
     for (const std::string& s : shots) {
         if (!shot_text.empty()) shot_text += ' ';

@@ -57,7 +57,7 @@ void TurnMachine::open() {
         hand_over();
         return;
     }
-    MatchServices& c = *g.services;
+    MatchServices& c = *g.ports().services;
     c._tick_mines_on_new_turn(g);
     c._tick_status_effects(g, seat);
     c._turn_start_upkeep(g, seat);
@@ -83,7 +83,7 @@ void TurnMachine::open() {
 bool TurnMachine::_opening_holds(double delta) {
     ++_opening_ticks;
     if (_opening_ticks < TURN_START_MIN_TICKS) return true;
-    if (_game.services->monkey_throws_pending(_game) > 0) return true;
+    if (_game.ports().services->monkey_throws_pending(_game) > 0) return true;
     if (_any_unit_busy() && _opening_held < RESOLVE_HOLD_MAX) {
         _opening_held += delta;
         return true;
@@ -205,7 +205,7 @@ void TurnMachine::start_resolve() {
     // Developer switch: one joining peer settles this turn nine ticks late,
     // to exercise the out-of-step detection.
     static bool late_done = false;
-    if (!late_done && g.lockstep && !g.watching && !g.connection->is_server()) {
+    if (!late_done && g.lockstep && !g.watching && !g.ports().connection->is_server()) {
         const std::string late = Env::dev_get("LOCKSTEP_LATE_TURN");
         if (!late.empty() && late == std::to_string(_number)) {
             late_done = true;
@@ -233,7 +233,7 @@ void TurnMachine::skip() {
 void TurnMachine::end_now() {
     Game& g = _game;
     g.set_click_mode(Game::NO_MODE);
-    g.services->clear_arrow_target(g);
+    g.ports().services->clear_arrow_target(g);
     g.set_picked_spell(nullptr);
     if (g.spell_panel) g.spell_panel->deselect();
     if (Player* p = g._get_active_entity()) {
@@ -287,10 +287,10 @@ void TurnMachine::hand_over() {
     g.select_creature(nullptr);
     g.turn_clock().stop();
     g._tally(TallyTurnClosed{s, g._units_moment()});
-    g.services->_tick_buffs(g, s);
+    g.ports().services->_tick_buffs(g, s);
     tick_sunk(s);
-    g.services->_tick_cooldowns(g, s);
-    g.services->_tick_persistent_effects(g);
+    g.ports().services->_tick_cooldowns(g, s);
+    g.ports().services->_tick_persistent_effects(g);
     ++_number;
     PracticeRules* practice = g.practice;
     const TurnOrder::Handover handover = _order.after(

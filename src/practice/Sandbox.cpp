@@ -21,11 +21,11 @@ namespace {
 constexpr const char* TAG = "SANDBOX ";
 
 Combat* combat_of(Game& g) {
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     return mc ? &mc->combat() : nullptr;
 }
 
-MapRegistry& registry_of(Game& g) { return g.registry ? *g.registry : MapRegistry::instance(); }
+MapRegistry& registry_of(Game& g) { return g.ports().registry ? *g.ports().registry : MapRegistry::instance(); }
 
 }  // namespace
 
@@ -179,7 +179,7 @@ bool Sandbox::remove_disabled(const Game& g) const { return g.turns().seat() == 
 bool Sandbox::switch_player(Game& g) {
     if (switch_disabled(g)) return false;
     dummy_plays = g.turns().seat() != DUMMY;
-    if (g.queue_command) g.queue_command("skip", {});
+    if (g.ports().queue_command) g.ports().queue_command("skip", {});
     else Log::warn(TAG, "no input queue for the turn switch");
     return true;
 }
@@ -208,7 +208,7 @@ bool Sandbox::spot_valid(Game& g, Vec2 p) const {
     const PixelTerrain* t = g.pixel_terrain();
     if (!d || !t) return false;
     if (!(p.x >= 0.0f && p.x < static_cast<float>(t->width))) return false;
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     if (!mc) return false;
     return mc->combat().gate_spot_valid(UnitRef(const_cast<Player*>(d)), Point2::of(p));
 }

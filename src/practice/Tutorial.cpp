@@ -25,7 +25,7 @@ constexpr Vec2 PARKED{-4000.0f, -4000.0f};
 bool living(const Creature* c) { return c && !c->is_being_freed() && c->hp() > 0; }
 
 Combat* combat_of(Game& g) {
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     return mc ? &mc->combat() : nullptr;
 }
 
@@ -157,7 +157,7 @@ bool Tutorial::busy(const Game& g) {
 }
 
 bool Tutorial::marked(const Game& g) const {
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     if (!mc) return false;
     return !(mc->combat()._arrow_target_pos == Point2{}) && g.click_mode() != Game::ARROW;
 }
@@ -357,7 +357,7 @@ bool Tutorial::command(Game& g, const SampleCommand& c) {
 
 void Tutorial::request_page(Game& g) {
     if (!awaiting_enter || finished || failed) return;
-    if (g.queue_command) g.queue_command(PAGE_COMMAND, {});
+    if (g.ports().queue_command) g.ports().queue_command(PAGE_COMMAND, {});
     else Log::warn(TAG, "no input queue for the page turn");
 }
 

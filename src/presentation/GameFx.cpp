@@ -35,8 +35,10 @@ std::shared_ptr<GameFx> GameFx::attach(Game& g, std::function<std::int64_t()> wa
     if (!MatchFx::of(g)) g.add(std::make_unique<MatchFx>(g, std::move(wall_ms)));
     auto fx = std::make_shared<GameFx>(g);
     // One screen per match: a second attach replaces the first.
-    if (const auto* old = dynamic_cast<const GameFx*>(g.presentation.get())) g.events().detach(old);
-    g.presentation = fx;
+    MatchPorts ports = g.ports();
+    if (const auto* old = dynamic_cast<const GameFx*>(ports.presentation.get())) g.events().detach(old);
+    ports.presentation = fx;
+    g.bind(std::move(ports));
     g.events().attach(fx);
     return fx;
 }

@@ -43,7 +43,7 @@ AimView GameIndicators::aim_view(const Game& g, const Combat& c) {
                       g.click_mode() == Game::WALL || g.click_mode() == Game::CONFIRM;
     v.state.aim_phase = g.turn_phase() == TurnPhase::AIM;
     v.state.hidden = g.turn_is_private();
-    if (const auto* mc = dynamic_cast<const MatchCombat*>(g.services.get())) v.phase = mc->reticle_phase();
+    if (const auto* mc = dynamic_cast<const MatchCombat*>(g.ports().services.get())) v.phase = mc->reticle_phase();
     v.pointer = {g.view_pointer.x, g.view_pointer.y};
     const UnitRef unit = acting(g);
     v.unit_active = unit.alive() && active(unit);

@@ -7,7 +7,7 @@
 
 namespace qel {
 
-GameResults::GameResults(const Game& game) : _awards(game.awards) {
+GameResults::GameResults(const Game& game) : _awards(game.ports().awards) {
     if (!_awards) return;
     for (const qel::AwardRow& r : game.award_results()) _rows.push_back(AwardRow{r.index, r.title, r.seat, r.value});
 }

@@ -30,7 +30,7 @@ MatchFx::~MatchFx() = default;
 MatchFx* MatchFx::of(const Game& game) { return dynamic_cast<MatchFx*>(game.find_child(FX_MATCH_CHILD)); }
 
 Combat* MatchFx::combat() const {
-    auto* c = dynamic_cast<MatchCombat*>(_game.services.get());
+    auto* c = dynamic_cast<MatchCombat*>(_game.ports().services.get());
     return c ? &c->combat() : nullptr;
 }
 
@@ -140,7 +140,7 @@ bool MatchFx::lockstep() const { return _game.lockstep; }
 bool MatchFx::drives_input(int seat) const {
     if (!_game.lockstep) return true;
     for (const auto& [s, peer] : _game.seating().peers())
-        if (s == seat) return _game.connection && peer == _game.connection->my_peer();
+        if (s == seat) return _game.ports().connection && peer == _game.ports().connection->my_peer();
     return false;
 }
 
@@ -153,7 +153,7 @@ bool MatchFx::picture_replay() const {
 bool MatchFx::watching() const { return _game.watching; }
 
 std::string MatchFx::arena_music() const {
-    const MapRegistry& reg = _game.registry ? *_game.registry : MapRegistry::instance();
+    const MapRegistry& reg = _game.ports().registry ? *_game.ports().registry : MapRegistry::instance();
     const nlohmann::json& data = reg.current_map_data;
     if (!data.is_object()) return "";
     const auto it = data.find("music");

@@ -67,7 +67,9 @@ void MatchStages::attach(Game& game, Combat& combat, Node& world, CanvasLayer& l
     layer.add(std::make_unique<StagesDriver>([this, &game](double delta) {
         step(game, viewport ? viewport() : Vector2{1280.0f, 720.0f}, delta);
     }));
-    game.show_win_screen = [this](Game& g, int winner) { show_win_screen(g, winner); };
+    MatchPorts ports = game.ports();
+    ports.show_win_screen = [this](Game& g, int winner) { show_win_screen(g, winner); };
+    game.bind(std::move(ports));
 }
 
 void MatchStages::maybe_show_intro(Game& game) {

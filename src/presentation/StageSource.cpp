@@ -47,7 +47,7 @@ StageSource StageSource::of(Game& g) {
     s.form = [&g](int seat) {
         const Player* p = g.player(seat);
         if ((p && p->arcane_form) || g.arcane_form_due(seat)) return 1;
-        if ((p && p->flame_form) || (g.services && g.services->flame_form_due(g, seat))) return 2;
+        if ((p && p->flame_form) || (g.ports().services && g.ports().services->flame_form_due(g, seat))) return 2;
         return 0;
     };
     s.colour = [&g](int seat, int form) {

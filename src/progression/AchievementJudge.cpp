@@ -67,7 +67,8 @@ std::map<int, std::string> Achievements::seats(const Game& game) {
 bool Achievements::counts(const Game& game, const AchievementReportSink& lobby) {
     if (!game.online || game.replaying || game.watching || game.input_replay_active) return false;
     if (game.game_settings_record.is_object() && game.game_settings_record.contains("tutorial")) return false;
-    if (!game.connection || !game.connection->is_server() || game.connection->spectating()) return false;
+    if (!game.ports().connection || !game.ports().connection->is_server() || game.ports().connection->spectating())
+        return false;
     if (!lobby.logged_in()) return false;
     return seats(game).size() >= 2;
 }
@@ -106,7 +107,7 @@ MatchFacts Achievements::facts_of(const Game& game) {
     f.teams = game.player_teams;
     f.turn_number = game.turns().number();
     if (const PixelTerrain* t = game.terrain(); t && t->width > 0) f.terrain_width = t->width;
-    f.map = (game.registry ? *game.registry : MapRegistry::instance()).current_map_name;
+    f.map = (game.ports().registry ? *game.ports().registry : MapRegistry::instance()).current_map_name;
     f.zombie_monkeys = game.map_event_settings.enabled && game.map_event_settings.zombie_monkeys;
     f.summon_ids = CastRules::summon_cast_ids();
     return f;
@@ -117,7 +118,7 @@ nlohmann::json Achievements::game_last_death(const Log& tally) {
 }
 
 nlohmann::json Achievements::evaluate(const Game& game, const Log& tally, int winner) {
-    const auto* awards = dynamic_cast<const Awards*>(game.awards.get());
+    const auto* awards = dynamic_cast<const Awards*>(game.ports().awards.get());
     static const Awards empty;
     return evaluate(facts_of(game), tally, awards ? *awards : empty, winner);
 }

@@ -285,7 +285,7 @@ nlohmann::json Achievements::shield_kinds(const Game& game, const Player& unit) 
     nlohmann::json kinds = nlohmann::json::object();
     if (!unit.shield_stack.empty() || unit.shield_hp > 0)
         kinds["protection"] = std::max<int64_t>(1, static_cast<int64_t>(unit.shield_stack.size()));
-    if (auto* mc = dynamic_cast<MatchCombat*>(game.services.get())) {
+    if (auto* mc = dynamic_cast<MatchCombat*>(game.ports().services.get())) {
         for (const auto& d : mc->combat().deflectors.active_deflectors) {
             if (!d || d->expired || d->owner_index != unit.player_index() || d->spared_by_sanctuary()) continue;
             // One key per deflector behaviour, whatever its count.

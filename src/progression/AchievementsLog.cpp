@@ -277,7 +277,7 @@ void Achievements::Log::match_ended(int winner, const UnitsMoment& now) {
     // it held while the match ran counts.
     const bool ranked = _ranked_seen || lobby->is_ranked();
     const MatchFacts facts = Achievements::facts_of(*game);
-    const auto* awards = dynamic_cast<const Awards*>(game->awards.get());
+    const auto* awards = dynamic_cast<const Awards*>(game->ports().awards.get());
     static const Awards no_awards;
     nlohmann::json report = {{"ranked", ranked},
                              {"map", facts.map},

@@ -70,7 +70,7 @@ std::map<int, int> Draft::bots() const {
     const Seating& seats = _game->seating();
     for (size_t k = 0; k < seats.bot_seats().size(); ++k)
         out[seats.bot_seats()[k]] = k < seats.bot_levels().size() ? seats.bot_levels()[k] : 2;
-    for (const auto& [seat, player] : _game->seat_players)
+    for (const auto& [seat, player] : _game->ports().seat_players)
         if (player && !out.count(seat)) {
             const auto* bot = dynamic_cast<const BotPlayer*>(player.get());
             out[seat] = bot ? bot->level : 2;
@@ -85,11 +85,13 @@ std::string Draft::player_name(int seat) const {
 double Draft::_now() const {
     if (clock_ms) return clock_ms();
     // A clock the match was handed (a script, a probe) wins over the frames.
-    if (_game && _game->wall_seconds) return _game->wall_seconds() * 1000.0;
+    if (_game && _game->ports().wall_seconds) return _game->ports().wall_seconds() * 1000.0;
     return _frame_ms;
 }
 
-bool Draft::_session_open() const { return _game && _game->online && _game->connection && _game->connection->open(); }
+bool Draft::_session_open() const {
+    return _game && _game->online && _game->ports().connection && _game->ports().connection->open();
+}
 
 double Draft::pick_seconds() const {
     const std::string dev = Env::dev_get("QEL_DRAFT_SECONDS");
@@ -425,11 +427,12 @@ int Draft::_seat_of_peer(int64_t peer) const {
 
 void Draft::_publish() {
     if (_session_open()) {
-        for (const nlohmann::json& entry : _game->connection->roster()) {
+        for (const nlohmann::json& entry : _game->ports().connection->roster()) {
             if (!entry.is_object() || !entry.contains("peer") || !entry["peer"].is_number_integer()) continue;
             const int64_t peer = entry["peer"].get<int64_t>();
             if (peer == 1) continue;
-            _game->connection->send_call(peer, "draft_state", nlohmann::json::array({state_for(_seat_of_peer(peer))}));
+            _game->ports().connection->send_call(peer, "draft_state",
+                                                 nlohmann::json::array({state_for(_seat_of_peer(peer))}));
         }
         _set_view(state_for(_seat_of_peer(1) >= 0 ? _game->local_player_id : -1));
     } else {
@@ -589,7 +592,7 @@ void Draft::choose(int seat, int index) {
     const int64_t round = seat >= 0 && seat < static_cast<int>(picks.size())
                               ? static_cast<int64_t>(picks[static_cast<size_t>(seat)].size())
                               : -1;
-    _game->connection->send_call(1, "draft_pick", nlohmann::json::array({round, index}));
+    _game->ports().connection->send_call(1, "draft_pick", nlohmann::json::array({round, index}));
 }
 
 // --- the end -------------------------------------------------------------------------
@@ -607,7 +610,7 @@ void Draft::_finish() {
         wire.push_back(l);
         lists.push_back(std::move(l));
     }
-    if (_session_open()) _game->connection->send_call(0, "draft_done", nlohmann::json::array({wire}));
+    if (_session_open()) _game->ports().connection->send_call(0, "draft_done", nlohmann::json::array({wire}));
     _end(lists);
 }
 

@@ -12,8 +12,10 @@ void MatchProgression::attach(Game& game, std::shared_ptr<AchievementReportSink>
     log->bind(&game);
     if (lobby) log->lobby = std::move(lobby);
     auto awards = std::make_shared<Awards>();
-    game.ach_log = log;
-    game.awards = awards;
+    MatchPorts ports = game.ports();
+    ports.ach_log = log;
+    ports.awards = awards;
+    game.bind(std::move(ports));
     // One tally per match: a second attach replaces the first.
     const std::vector<std::shared_ptr<MatchEventView>> views = game.events().views();
     for (const std::shared_ptr<MatchEventView>& v : views)

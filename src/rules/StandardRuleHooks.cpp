@@ -46,7 +46,7 @@ void StandardRuleHooks::auto_select_gate(Game& g) {
 }
 
 void StandardRuleHooks::send_snapshots(Game& g) {
-    for (int64_t peer : g.connection->spectator_peers()) g.spectating().send_snapshot(peer);
+    for (int64_t peer : g.ports().connection->spectator_peers()) g.spectating().send_snapshot(peer);
 }
 
 }  // namespace qel

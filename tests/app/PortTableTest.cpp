@@ -92,29 +92,29 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         SCOPED_TRACE(std::string(profile.name));
         AssembledMatch m = MatchAssembly::build(profile.kind, needs_of(profile));
         const Game& g = *m.game;
-        EXPECT_EQ(g.services.get(), static_cast<MatchServices*>(m.combat.get()));
-        EXPECT_TRUE(g.connection);
-        EXPECT_TRUE(g.match_lobby);
-        EXPECT_TRUE(g.presentation);
+        EXPECT_EQ(g.ports().services.get(), static_cast<MatchServices*>(m.combat.get()));
+        EXPECT_TRUE(g.ports().connection);
+        EXPECT_TRUE(g.ports().match_lobby);
+        EXPECT_TRUE(g.ports().presentation);
         EXPECT_EQ(m.combat->server_mode, profile.server_mode);
         EXPECT_EQ(g.record_input, profile.record_input);
         const auto empty = [&](const char* port) { return m.binding(port)->null && profile.null_at(port); };
-        EXPECT_EQ(static_cast<bool>(g.make_recorder), !empty("recorder"));
-        EXPECT_EQ(static_cast<bool>(g.bot_factory), !empty("bot_factory"));
+        EXPECT_EQ(static_cast<bool>(g.ports().make_recorder), !empty("recorder"));
+        EXPECT_EQ(static_cast<bool>(g.ports().bot_factory), !empty("bot_factory"));
         // Every machine books, names and dresses computer seats alike, thinking for them or not.
-        EXPECT_TRUE(g.bot_persona && g.bot_profile_deal);
-        EXPECT_EQ(static_cast<bool>(g.local_sample), !empty("local_sample"));
-        EXPECT_EQ(static_cast<bool>(g.quit_program), !empty("quit_program"));
-        EXPECT_EQ(static_cast<bool>(g.reload_screen), !empty("reload_screen"));
+        EXPECT_TRUE(g.ports().bot_persona && g.ports().bot_profile_deal);
+        EXPECT_EQ(static_cast<bool>(g.ports().local_sample), !empty("local_sample"));
+        EXPECT_EQ(static_cast<bool>(g.ports().quit_program), !empty("quit_program"));
+        EXPECT_EQ(static_cast<bool>(g.ports().reload_screen), !empty("reload_screen"));
         EXPECT_EQ(g.draft().has_screen(), !empty("draft_screen"));
-        EXPECT_TRUE(g.replay_reader);
-        EXPECT_EQ(g.registry, &MapRegistry::instance()) << "every path reads the process's registry";
+        EXPECT_TRUE(g.ports().replay_reader);
+        EXPECT_EQ(g.ports().registry, &MapRegistry::instance()) << "every path reads the process's registry";
     }
     // A site's own registry wins.
     MapRegistry mine;
     MatchNeeds n;
     n.registry = &mine;
-    EXPECT_EQ(MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(n)).game->registry, &mine);
+    EXPECT_EQ(MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(n)).game->ports().registry, &mine);
 }
 
 // A site that brings its own connection gets it, never the profile's null.
@@ -123,8 +123,42 @@ TEST(PortTable, SiteConnectionWinsOverTheNull) {
     auto mine = std::make_shared<NullConnection>();
     n.connection = mine;
     AssembledMatch m = MatchAssembly::build(MatchKind::WINDOW, std::move(n));
-    EXPECT_EQ(m.game->connection, mine);
+    EXPECT_EQ(m.game->ports().connection, mine);
     EXPECT_EQ(m.binding("connection")->null, nullptr);
+}
+
+// The attachers bind after the root: the tally, the looks and the computer
+// seats keep what the root bound, and a site that changes one port later
+// keeps every other.
+TEST(PortTable, ALaterChangeOfOnePortKeepsTheOthers) {
+    AssembledMatch m = MatchAssembly::build(MatchKind::WINDOW, needs_of(MatchProfile::of(MatchKind::WINDOW)));
+    Game& g = *m.game;
+    const MatchPorts before = g.ports();
+    EXPECT_TRUE(before.ach_log && before.awards) << "the tally's read side";
+    EXPECT_TRUE(before.presentation && before.services && before.rule_hooks && before.views);
+    EXPECT_TRUE(before.bot_persona && before.replay_reader);
+    bool asked = false;
+    change_ports(g, [&](MatchPorts& p) {
+        p.local_sample = [&](Game&) {
+            asked = true;
+            return nlohmann::json::array();
+        };
+    });
+    const MatchPorts& after = g.ports();
+    after.local_sample(g);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(after.services, before.services);
+    EXPECT_EQ(after.connection, before.connection);
+    EXPECT_EQ(after.rule_hooks, before.rule_hooks);
+    EXPECT_EQ(after.presentation, before.presentation);
+    EXPECT_EQ(after.views, before.views);
+    EXPECT_EQ(after.ach_log, before.ach_log);
+    EXPECT_EQ(after.awards, before.awards);
+    EXPECT_EQ(after.match_lobby, before.match_lobby);
+    EXPECT_EQ(after.registry, before.registry);
+    EXPECT_TRUE(after.bot_persona && after.bot_profile_deal && after.replay_reader);
+    EXPECT_EQ(static_cast<bool>(after.make_recorder), static_cast<bool>(before.make_recorder));
+    EXPECT_EQ(static_cast<bool>(after.bot_factory), static_cast<bool>(before.bot_factory));
 }
 
 // --- every hook of the match's ports has an answer below its interface ------------------

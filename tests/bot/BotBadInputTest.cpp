@@ -94,8 +94,8 @@ TEST(BotBadInput, BotSettingsAreClamped) {
                        test::flat_land(1200, 600, 500), nullptr, test::assembled());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    ASSERT_EQ(g.seat_players.size(), 2u);
-    for (const auto& [seat, p] : g.seat_players) {
+    ASSERT_EQ(g.ports().seat_players.size(), 2u);
+    for (const auto& [seat, p] : g.ports().seat_players) {
         auto* bot = dynamic_cast<BotPlayer*>(p.get());
         ASSERT_NE(bot, nullptr);
         EXPECT_GE(bot->level, 0);

@@ -56,7 +56,7 @@ TEST_F(Defences, TowersAndTheWindShieldAreWorthTheThreatTheySoak) {
     const double threat = t._threat(g, 0);
     ASSERT_EQ(threat, BotThinking::THREAT_FOE) << "one foe in range";
     me->hp = 200;
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     ASSERT_TRUE(mc);
     const size_t shapes = mc->combat().towers._tower_check_shapes.size();
     struct Case {
@@ -118,7 +118,7 @@ TEST_F(Defences, UnderAStrikeWithNoWayToWalkOutItGatesAway) {
     start({12, 4});
     if (!Loadout::by_id(12) || !Loadout::by_id(4)) GTEST_SKIP() << "content without Fire Ball or the Gate";
     Game& g = *rig->game;
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     ASSERT_TRUE(mc);
     auto storm = std::make_shared<Spell>();
     storm->spell_id = BotHazards::STORM_SPELL;

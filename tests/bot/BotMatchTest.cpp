@@ -64,7 +64,7 @@ TEST_P(BotMatches, ReachAVerdictWithinTheRoundLimit) {
                        test::assembled());
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    ASSERT_EQ(g.seat_players.size(), static_cast<size_t>(c.seats));
+    ASSERT_EQ(g.ports().seat_players.size(), static_cast<size_t>(c.seats));
     ASSERT_TRUE(play_out(rig, 400000)) << c.what << ": no verdict; turn " << g.turns().number();
     EXPECT_TRUE(g.game_winner >= 0 || g.game_winner == -1) << g.game_winner;
     RecordProperty("turns", g.turns().number());
@@ -107,7 +107,7 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
     replay.reg.set_meta(MapRegistry::GAME_SETTINGS, record["settings"]);
     replay.reg.set_meta(MapRegistry::INPUT_REPLAY, record);
     ASSERT_TRUE(replay.start());
-    EXPECT_TRUE(replay.game->seat_players.empty()) << "a replay seats no bots";
+    EXPECT_TRUE(replay.game->ports().seat_players.empty()) << "a replay seats no bots";
     ASSERT_TRUE(play_out(replay, 400000));
     EXPECT_EQ(replay.game->verdict_line(), verdict);
     EXPECT_FALSE(replay.game->desynced);

@@ -59,12 +59,13 @@ struct MinionMoves : ::testing::Test {
             [&](Game& g) {
                 bot = std::make_shared<OpenBot>(0, 2);
                 bot->clock = BotClocks::counted(1000);
-                if (seat_bot) g.seat_players.emplace_back(0, bot);
+                if (seat_bot) change_ports(g, [&](MatchPorts& p) { p.seat_players.emplace_back(0, bot); });
             },
             test::assembled());
         ASSERT_TRUE(rig->start());
         rig->game->_set_player_loadouts({{24}, {24}});
-        rig->game->local_sample = [](Game&) { return test::with_command("skip"); };
+        change_ports(*rig->game,
+                     [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::with_command("skip"); }; });
     }
     Creature* summon(int type, std::vector<int> spells, double x) {
         Game& g = *rig->game;
@@ -223,13 +224,13 @@ TEST_F(MinionMoves, UnitsThatVanishMidThoughtOrMidWalk) {
         [&](Game& g) {
             bot = std::make_shared<OpenBot>(0, 2);
             bot->clock = BotClocks::counted(1000);
-            g.seat_players.emplace_back(0, bot);
+            change_ports(g, [&](MatchPorts& p) { p.seat_players.emplace_back(0, bot); });
         },
         test::assembled(&combat));
     ASSERT_TRUE(rig->start());
     Game& g = *rig->game;
     g._set_player_loadouts({{24}, {24}});
-    g.local_sample = [](Game&) { return test::with_command("skip"); };
+    change_ports(g, [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::with_command("skip"); }; });
     struct Case {
         const char* when;
         State state;

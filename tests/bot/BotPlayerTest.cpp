@@ -62,13 +62,14 @@ struct BotTurn : ::testing::Test {
                 bot = std::make_shared<NotingBot>(0, level);
                 bot->difficulty = difficulty;
                 bot->clock = BotClocks::counted(1000);
-                g.seat_players.emplace_back(0, bot);
+                change_ports(g, [&](MatchPorts& p) { p.seat_players.emplace_back(0, bot); });
             },
             test::assembled());
         ASSERT_TRUE(rig->start());
         if (!books.empty()) rig->game->_set_player_loadouts(books);
         // The other seat skips every turn.
-        rig->game->local_sample = [](Game&) { return test::with_command("skip"); };
+        change_ports(*rig->game,
+                     [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::with_command("skip"); }; });
     }
     // Ticks until the bot's first turn is over (or the limit).
     void play_turn(int limit = 3000) {

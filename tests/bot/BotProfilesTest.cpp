@@ -96,8 +96,8 @@ TEST(BotSeating, EachMachineThinksOnItsOwnBudget) {
         // No match is played, on purpose: the seating's budget of a bare controller.
         MatchAssembly::bind_controller_only(g);
         BotSeating::install(g, BotClocks::counted(1), c.machine);
-        ASSERT_TRUE(g.bot_factory);
-        const auto seat = std::dynamic_pointer_cast<BotPlayer>(g.bot_factory(1, 2, 3, 1));
+        ASSERT_TRUE(g.ports().bot_factory);
+        const auto seat = std::dynamic_pointer_cast<BotPlayer>(g.ports().bot_factory(1, 2, 3, 1));
         ASSERT_TRUE(seat);
         EXPECT_EQ(seat->think_budget_usec, c.budget);
         EXPECT_EQ(seat->mobile, c.mobile) << "a mobile bot forecasts on the smaller budget too";

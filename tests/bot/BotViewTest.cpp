@@ -41,8 +41,10 @@ TEST(BotView, HiddenFoesStandWhereTheSideLastSawThem) {
             a = std::make_shared<SideNotingBot>(0, 1);
             b = std::make_shared<SideNotingBot>(2, 1);
             a->clock = b->clock = BotClocks::counted(1000);
-            g.seat_players.emplace_back(0, a);
-            g.seat_players.emplace_back(2, b);
+            change_ports(g, [&](MatchPorts& p) {
+                p.seat_players.emplace_back(0, a);
+                p.seat_players.emplace_back(2, b);
+            });
         },
         test::assembled(&combat));
     ASSERT_TRUE(rig.start());

@@ -37,7 +37,7 @@ TEST(FieldsInMatch, AChokeCloudBitesTheSeatWhoseTurnOpensAndAFreezeOnlyAgesItsPi
     // picture ages, the match's state does not move.
     const int64_t state = rig.game->full_state_hash();
     const double age = cloud->_age;
-    rig.game->services->hold_visuals(*rig.game, 0.5);
+    rig.game->ports().services->hold_visuals(*rig.game, 0.5);
     EXPECT_DOUBLE_EQ(cloud->_age, age + 0.5);
     EXPECT_EQ(rig.game->full_state_hash(), state);
 }
@@ -73,7 +73,7 @@ TEST(FieldsInMatch, TurnOpeningsAndFreezesReachTheHooksUnderShots) {
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     ASSERT_EQ(rig.game->current_player_index(), 1);
     EXPECT_EQ(openings, (std::vector<std::pair<int, int>>{{1, 1}, {3, 1}})) << "in order; the freed hook is skipped";
-    rig.game->services->hold_visuals(*rig.game, 0.25);
+    rig.game->ports().services->hold_visuals(*rig.game, 0.25);
     EXPECT_EQ(holds, (std::vector<std::pair<int, double>>{{3, 0.25}}));
 }
 

@@ -50,7 +50,8 @@ TEST(FirstTurnForm, TheFirstSeatDueAFormOpensTheMatch) {
         test::MatchRig rig(json{{"players", 3}, {"seed", 5}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
                            [&k](Game& g) {
                                g._staff_flags = k.staff;
-                               g.services = std::make_shared<FlameDue>(k.flame);
+                               change_ports(g,
+                                            [&](MatchPorts& p) { p.services = std::make_shared<FlameDue>(k.flame); });
                            });
         ASSERT_TRUE(rig.start()) << k.what;
         Game& g = *rig.game;

@@ -90,7 +90,7 @@ TEST(GameCastTiming, ChargeIncrementsOfACastGiveTheBarsLaunchSpeeds) {
         std::shared_ptr<PowerNotes> notes;
         MatchRig rig(json{{"players", 2}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400), [&](Game& g) {
             notes = std::make_shared<PowerNotes>(g, NullLookPorts::heal_orbs());
-            g.services = notes;
+            change_ports(g, [&](MatchPorts& p) { p.services = notes; });
         });
         ASSERT_TRUE(rig.start());
         ASSERT_GT(rig.until(TurnPhase::MOVE), 0);

@@ -269,7 +269,7 @@ TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
     Rig r;
     ASSERT_TRUE(r.started);
     auto bank = std::make_shared<FistBank>();
-    r.g().presentation = bank;
+    change_ports(r.g(), [&](MatchPorts& p) { p.presentation = bank; });
     r.g().events().attach(bank);
     auto troll_spell = std::make_shared<Spell>();
     troll_spell->spell_name = "Water Troll";
@@ -287,7 +287,7 @@ TEST(GameCombatSeams, ATrollsPunchPlaysTheFistOfItsStage) {
     r.rig.tick(3);
     ASSERT_FALSE(bank->played.empty());
     EXPECT_EQ(bank->played.front(), "fist_29");
-    r.g().presentation.reset();
+    change_ports(r.g(), [](MatchPorts& p) { p.presentation.reset(); });
     r.g().events().detach(bank.get());
 }
 

@@ -49,10 +49,12 @@ TEST(GameBots, OfflineBotSeatsAreCleanedAndMadeInOrder) {
     std::vector<std::pair<int, int>> made;  // seat, level
     MatchRig rig(json{{"players", 4}, {"sim_seed", 4}, {"bots", {3, 1, 3, 7}}, {"bot_levels", {0, 1}}},
                  test::flat_land(960, 480, 400), [&](Game& g) {
-                     g.bot_factory = [&](int seat, int level, int, int) -> std::shared_ptr<SeatPlayer> {
-                         made.emplace_back(seat, level);
-                         return nullptr;
-                     };
+                     change_ports(g, [&](MatchPorts& p) {
+                         p.bot_factory = [&](int seat, int level, int, int) -> std::shared_ptr<SeatPlayer> {
+                             made.emplace_back(seat, level);
+                             return nullptr;
+                         };
+                     });
                  });
     ASSERT_TRUE(rig.start());
     EXPECT_EQ(rig.game->seating().bot_seats(), (std::vector<int>{3, 1}));
@@ -72,8 +74,9 @@ TEST(GameBots, ABotSeatPlaysItsOwnSamples) {
         std::string display_name() const override { return {}; }
     };
     auto bot = std::make_shared<Skipper>();
-    MatchRig rig(json{{"players", 2}, {"sim_seed", 4}, {"bots", {1}}}, test::flat_land(960, 480, 400),
-                 [&](Game& g) { g.bot_factory = [&](int, int, int, int) { return bot; }; });
+    MatchRig rig(json{{"players", 2}, {"sim_seed", 4}, {"bots", {1}}}, test::flat_land(960, 480, 400), [&](Game& g) {
+        change_ports(g, [&](MatchPorts& p) { p.bot_factory = [&](int, int, int, int) { return bot; }; });
+    });
     ASSERT_TRUE(rig.start());
     rig.script.push_back(test::idle_sample());
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);

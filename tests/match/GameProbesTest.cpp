@@ -39,7 +39,7 @@ struct AimingRig {
     void to_aim() {
         ASSERT_TRUE(rig.start());
         ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
-        rig.game->services = rec;
+        change_ports(*rig.game, [&](MatchPorts& p) { p.services = rec; });
         rig.game->events().attach(sounds);
         ASSERT_TRUE(rig.game->_on_spell_selected(std::make_shared<Spell>()));
         ASSERT_EQ(rig.game->turn_phase(), TurnPhase::AIM);
@@ -97,7 +97,7 @@ TEST(GameLocalCharge, OutsidePlainAimingTheSamplePassesAndTheMapClickSounds) {
     ASSERT_TRUE(rig.start());
     auto rec = std::make_shared<Recorder>();
     auto sounds = std::make_shared<UiSounds>();
-    rig.game->services = rec;
+    change_ports(*rig.game, [&](MatchPorts& p) { p.services = rec; });
     rig.game->events().attach(sounds);
     // The opening (FIRE): no click sound, fire kept.
     ASSERT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);

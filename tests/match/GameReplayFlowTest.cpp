@@ -47,14 +47,18 @@ struct FileRig {
     MatchRig rig;
     explicit FileRig(json settings = json::object())
         : rig(std::move(settings), test::flat_land(960, 480, 400), [this](Game& g) {
-              g.services = svc;
-              g.replay_reader = [this](const std::string& path) { return svc->read(path); };
+              change_ports(g, [&](MatchPorts& p) {
+                  p.services = svc;
+                  p.replay_reader = [this](const std::string& path) { return svc->read(path); };
+              });
               auto views = std::make_shared<test::WatchedViews>();
               views->picture_replay = [this](Game&, const json&) { ++svc->picture_players; };
               views->log_replay = [this](Game&) { ++svc->resim_bars; };
-              g.views = views;
-              g.reload_screen = [this]() { ++reloads; };
-              g.quit_program = [this](int) { ++quits; };
+              change_ports(g, [&](MatchPorts& p) {
+                  p.views = views;
+                  p.reload_screen = [this]() { ++reloads; };
+                  p.quit_program = [this](int) { ++quits; };
+              });
           }) {}
 };
 

@@ -48,8 +48,8 @@ TEST(GameStaff, OfflineTheLocalAccountAndSwitchDecide) {
              Case{true, true, true, true, false},                    // the sandbox's dummy is seat 1
          }) {
         auto g = two_seats();
-        if (c.lobby_staff) g->lobby_staff = [v = *c.lobby_staff] { return v; };
-        if (c.switch_on) g->staff_switch_on = [v = *c.switch_on] { return v; };
+        if (c.lobby_staff) change_ports(*g, [&](MatchPorts& p) { p.lobby_staff = [v = *c.lobby_staff] { return v; }; });
+        if (c.switch_on) change_ports(*g, [&](MatchPorts& p) { p.staff_switch_on = [v = *c.switch_on] { return v; }; });
         if (c.sandbox) g->game_settings_record = json{{"sandbox", true}};
         EXPECT_EQ(g->is_staff(0), c.seat0);
         EXPECT_EQ(g->is_staff(1), c.seat1);
@@ -60,8 +60,10 @@ TEST(GameStaff, OfflineTheLocalAccountAndSwitchDecide) {
 
 TEST(GameStaff, FrozenFlagsAnswerBeforeAnythingElse) {
     auto g = two_seats();
-    g->lobby_staff = [] { return true; };
-    g->staff_switch_on = [] { return true; };
+    change_ports(*g, [&](MatchPorts& p) {
+        p.lobby_staff = [] { return true; };
+        p.staff_switch_on = [] { return true; };
+    });
     g->_staff_flags = {false, true};
     EXPECT_FALSE(g->is_staff(0));
     EXPECT_TRUE(g->is_staff(1));
@@ -89,12 +91,14 @@ TEST(GameStaff, OnlineTheLobbyVouchesAndThePeerWishes) {
         json entry = {{"peer", 7}, {"name", "ann"}};
         if (!c.arcane.is_null()) entry["arcane"] = c.arcane;
         conn->roster_v.push_back(entry);
-        g->connection = conn;
+        change_ports(*g, [&](MatchPorts& p) { p.connection = conn; });
         g->online = true;
         g->seating().set_peers({{0, 1}, {1, 7}});
         // Online the local account and switch do not speak for other seats.
-        g->lobby_staff = [] { return true; };
-        g->staff_switch_on = [] { return true; };
+        change_ports(*g, [&](MatchPorts& p) {
+            p.lobby_staff = [] { return true; };
+            p.staff_switch_on = [] { return true; };
+        });
         EXPECT_EQ(g->is_staff(1), c.staff) << c.account.dump();
         EXPECT_FALSE(g->is_staff(0));
     }

@@ -111,7 +111,9 @@ struct JoinRig {
     std::shared_ptr<FakeConnection> conn = std::make_shared<FakeConnection>();
     std::unique_ptr<MatchRig> rig;
     JoinRig(json settings, std::shared_ptr<Image> land) {
-        rig = std::make_unique<MatchRig>(std::move(settings), std::move(land), [this](Game& g) { g.connection = conn; });
+        rig = std::make_unique<MatchRig>(std::move(settings), std::move(land), [this](Game& g) {
+            change_ports(g, [&](MatchPorts& p) { p.connection = conn; });
+        });
     }
     // Runs frames (each 1/60 s on the test's wall clock) while `each` may
     // change the connection.
@@ -152,7 +154,7 @@ TEST(GameLandCheck, HashNeverAnnouncedOrWrongRestartsOnceOnThePicture) {
         auto land = test::flat_land(320, 160, 100);
         JoinRig j(json{{"sim_seed", 5}}, land);
         int reloads = 0;
-        j.rig->game->reload_screen = [&]() { ++reloads; };
+        change_ports(*j.rig->game, [&](MatchPorts& p) { p.reload_screen = [&]() { ++reloads; }; });
         if (!never) j.conn->hash = 1234;
         j.run(60 * 62);
         EXPECT_EQ(j.conn->readies, 0) << never;
@@ -230,7 +232,7 @@ TEST(GameOnline, TheSeatPlanSeatsPeersThenBotsAndTheHostAnnouncesItsLand) {
                                   json{{"peer", 9}, {"spectating", true}}});
     auto land = test::flat_land(640, 320, 250);
     MatchRig rig(json{{"players", 2}, {"sim_seed", 8}, {"online_bots", {5, 1, 1, 1, 1}}}, land,
-                 [&](Game& g) { g.connection = conn; });
+                 [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     EXPECT_TRUE(g.online);
@@ -261,7 +263,8 @@ TEST(GameOnline, BooksFromTheRosterPassTheVouchedRole) {
     const json book = json::array({168, 169, 0, 1});
     conn->roster_v = json::array({json{{"peer", 1}, {"loadout", book}}, json{{"peer", 2}, {"loadout", book}}});
     conn->accounts = json{{"1", json{{"user", "boss"}, {"role", "admin"}}}};
-    MatchRig rig(json{{"players", 2}, {"sim_seed", 8}}, test::flat_land(640, 320, 250), [&](Game& g) { g.connection = conn; });
+    MatchRig rig(json{{"players", 2}, {"sim_seed", 8}}, test::flat_land(640, 320, 250),
+                 [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
     ASSERT_TRUE(rig.start());
     const auto ids = rig.game->loadout_ids();
     ASSERT_EQ(ids.size(), 2u);

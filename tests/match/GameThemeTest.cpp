@@ -69,7 +69,7 @@ TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
     std::vector<std::pair<double, std::string>> told;
     auto views = std::make_shared<test::WatchedViews>();
     views->backdrop = [&](const Game& game) { told.emplace_back(game.background_blur, game.background_texture); };
-    g.views = views;
+    change_ports(g, [&](MatchPorts& p) { p.views = views; });
     g.set_background_blur(1.04);  // still 1.0
     g.set_background_blur(2.5);
     g.set_background_blur(2.5);

@@ -123,7 +123,7 @@ TEST(GameTurns, SpreadShotsDrawTheAngleBeforeTheJitter) {
         void _spawn_single_projectile(Game&, const Spell&, Vec2, Vec2 d, double p, int) override { shots.push_back({d, p}); }
     };
     auto shots = std::make_shared<Shots>();
-    rig.game->services = shots;
+    change_ports(*rig.game, [&](MatchPorts& p) { p.services = shots; });
     rig.game->set_picked_spell(spell);
     rig.game->_on_fired(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
     rig.tick(2);
@@ -215,7 +215,7 @@ TEST(GameCommands, CastInAClickModeAndTimeoutInFireDoNothing) {
     MatchRig rig(json{{"sim_seed", 4}});
     to_move(rig);
     auto counting = std::make_shared<CountingServices>();
-    rig.game->services = counting;
+    change_ports(*rig.game, [&](MatchPorts& p) { p.services = counting; });
     auto spell = std::make_shared<Spell>();
     ASSERT_TRUE(rig.game->_on_spell_selected(spell));
     rig.game->set_click_mode(Game::CONFIRM);

@@ -62,10 +62,10 @@ TEST(MapEventStrikes, AMatchWithoutItsCombatMakesNoSkyStrike) {
     MapEvents e;
     e.configure(nlohmann::json{{"arma_from", 0}}, "Zovud Odova");
     m.g().turns().set_number(4);
-    auto kept = m.g().services;
-    m.g().services = nullptr;
+    auto kept = m.g().ports().services;
+    change_ports(m.g(), [&](MatchPorts& p) { p.services = nullptr; });
     EXPECT_FALSE(e.fire(m.g(), m.combat(), 0));
-    m.g().services = kept;
+    change_ports(m.g(), [&](MatchPorts& p) { p.services = kept; });
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ public:
 TEST(MapEventsMatch, BotSidesRememberWhereTheyLastSawAUnit) {
     SmokeBooks::forget_all();
     EventsMatch m("Grassy Hills");
-    m.g().seat_players.emplace_back(1, std::make_shared<IdleBot>());
+    change_ports(m.g(), [&](MatchPorts& p) { p.seat_players.emplace_back(1, std::make_shared<IdleBot>()); });
     ASSERT_TRUE(m.rig.start());
     m.rig.tick(3);
     const Player* me = m.g().player(0);

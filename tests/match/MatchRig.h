@@ -73,16 +73,18 @@ struct MatchRig {
         // A bare controller on purpose: the match layer's tests play the
         // controller's own rules alone (no combat side, no computer seats). A
         // match `make` took from MatchAssembly::build keeps the root's ports.
-        if (!g->services) MatchAssembly::bind_controller_only(*g);
-        g->registry = &reg;
-        g->arena_picture = std::move(arena);
-        g->wall_seconds = [this]() { return wall; };
-        g->local_sample = [this](Game&) {
+        if (!g->ports().services) MatchAssembly::bind_controller_only(*g);
+        MatchPorts ports = g->ports();
+        ports.registry = &reg;
+        ports.arena_picture = std::move(arena);
+        ports.wall_seconds = [this]() { return wall; };
+        ports.local_sample = [this](Game&) {
             if (script.empty()) return idle_sample();
             nlohmann::json s = script.front();
             script.pop_front();
             return s;
         };
+        g->bind(std::move(ports));
         g->hold().set_freeze_enabled(false);
         if (configure) configure(*g);
         game = g.get();

@@ -26,7 +26,9 @@ MatchRun play(const json& settings, int ticks, bool exact, const json* replay = 
     });
     if (replay) rig.reg.set_meta(MapRegistry::INPUT_REPLAY, *replay);
     test::MatchScript script;
-    rig.game->local_sample = [&script, &rig](Game& g) { return script.next(g, rig.wall); };
+    change_ports(*rig.game, [&](MatchPorts& p) {
+        p.local_sample = [&script, &rig](Game& g) { return script.next(g, rig.wall); };
+    });
     EXPECT_TRUE(rig.start());
     rig.tick(ticks);
     MatchRun r;

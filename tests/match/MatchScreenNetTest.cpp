@@ -96,7 +96,7 @@ TEST(MatchScreenNet, ALostHostShowsTheDialogThenGoesBackToTheMenu) {
         back.push_back(tab + "|" + toast + "|" + (rejoin ? "rejoin" : "-"));
     };
     ASSERT_TRUE(s.until([&] { return g.game_started; }, 600));
-    g.services->leave_to_menu(g, "Home", MatchScreen::HOST_LOST_TEXT);
+    g.ports().services->leave_to_menu(g, "Home", MatchScreen::HOST_LOST_TEXT);
     ASSERT_TRUE(s.screen->host_lost_shown());
     s.until([] { return false; }, 2);
     const Image shot = s.shot("net_connection_lost.png");
@@ -128,7 +128,7 @@ TEST(MatchScreenNet, AJoinerWithoutTheHostsPictureGoesBackToTheMenuWithTheReason
     if (!s.open(std::make_shared<SilentHost>())) GTEST_SKIP() << "no display or no OpenGL 3.3";
     Game& g = *s.screen->game();
     double wall = 0.0;
-    g.wall_seconds = [&wall] { return wall; };
+    change_ports(g, [&](MatchPorts& p) { p.wall_seconds = [&wall] { return wall; }; });
     std::vector<std::string> back;
     s.screen->on_return = [&](const std::string& tab, const std::string& toast, bool rejoin) {
         back.push_back(tab + "|" + toast + "|" + (rejoin ? "rejoin" : "-"));
@@ -229,7 +229,8 @@ TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
     ASSERT_EQ(host->connected_players.size(), 2u);
     const nlohmann::json settings = {{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}};
     SpellLoader::set_content(std::make_shared<FolderContentDir>(QEL_CONTENT_DIR));
-    test::MatchRig peer(settings, test::script_arena(), [&](Game& g) { g.connection = guest; });
+    test::MatchRig peer(settings, test::script_arena(),
+                        [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = guest; }); });
     std::vector<std::string> heard;
     peer.game->chat().set_line_view(
         [&](const std::string& who, const std::string& text, Color) { heard.push_back(who + ": " + text); });

@@ -85,7 +85,7 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
     ASSERT_TRUE(m.until([&]() { return g.game_started && g.turn_phase() == TurnPhase::MOVE; }, 600));
     ASSERT_EQ(g.current_player_index(), 0);
     // A match on screen keeps its awards and achievement tally.
-    EXPECT_NE(dynamic_cast<Awards*>(g.awards.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Awards*>(g.ports().awards.get()), nullptr);
 
     // The colours below are read over plain black: the arena's backdrop is hidden for them.
     if (auto* backdrop = dynamic_cast<CanvasLayer*>(g.find_child("BackgroundLayer"))) backdrop->set_visible(false);

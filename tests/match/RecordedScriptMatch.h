@@ -22,13 +22,16 @@ struct RecordedScriptMatch {
     RecordedScriptMatch(const std::filesystem::path& dir, int64_t sim_seed)
         : rig(nlohmann::json{{"players", 2}, {"sim_seed", sim_seed}, {"turn_time", 3.0}}, script_arena(),
               [this, dir](Game& g) {
-                  g.make_recorder = [this, dir](Game&) {
-                      rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
-                      rec->folder = dir;
-                      return rec;
-                  };
+                  change_ports(g, [&](MatchPorts& p) {
+                      p.make_recorder = [this, dir](Game&) {
+                          rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
+                          rec->folder = dir;
+                          return rec;
+                      };
+                  });
               }) {
-        rig.game->local_sample = [this](Game& g) { return script.next(g, rig.wall); };
+        change_ports(*rig.game,
+                     [&](MatchPorts& p) { p.local_sample = [this](Game& g) { return script.next(g, rig.wall); }; });
     }
 
     // The saved file's path, or "" when nothing was recorded or saving failed.

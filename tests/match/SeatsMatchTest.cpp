@@ -83,17 +83,19 @@ struct Assembled {
         needs.thinks_for_bots = thinks;
         auto made = std::make_shared<AssembledMatch>(MatchAssembly::build(kind, std::move(needs)));
         Game& g = *made->game;
-        const auto rules = g.rule_hooks;
-        const auto services = g.services;
-        const auto connection = g.connection;
-        const auto looks = g.unit_looks;
+        const auto rules = g.ports().rule_hooks;
+        const auto services = g.ports().services;
+        const auto connection = g.ports().connection;
+        const auto looks = g.ports().unit_looks;
         rig = std::make_unique<test::MatchRig>(
             std::move(settings), test::flat_land(960, 480, 400),
             [=](Game& game) {
-                game.rule_hooks = rules;
-                game.services = services;
-                game.connection = connection;
-                game.unit_looks = looks;
+                change_ports(game, [&](MatchPorts& p) {
+                    p.rule_hooks = rules;
+                    p.services = services;
+                    p.connection = connection;
+                    p.unit_looks = looks;
+                });
                 game.hold().set_freeze_enabled(false);
                 if (configure) configure(game);
             },
@@ -166,10 +168,10 @@ TEST(SeatOutfits, EveryWendrelWearsItsSavedOutfitAndABotItsProfiles) {
     }
     const Player* bot = g.player(2);
     ASSERT_TRUE(bot->outfit);
-    const Outfit profile = SeatDressing::from_record(g.bot_persona(4, 2)["outfit"]);
+    const Outfit profile = SeatDressing::from_record(g.ports().bot_persona(4, 2)["outfit"]);
     EXPECT_EQ(bot->outfit->original, profile.original);
     EXPECT_EQ(bot->outfit->entrance, profile.entrance);
-    EXPECT_EQ(g.player_name(2), g.bot_persona(4, 2)["name"].get<std::string>());
+    EXPECT_EQ(g.player_name(2), g.ports().bot_persona(4, 2)["name"].get<std::string>());
 }
 
 TEST(SeatOutfits, WithoutASavedWendrelSeatsWearTheNewPlayersOutfit) {
@@ -233,7 +235,7 @@ TEST(SeatBooks, OnlineSeatsBringTheirRostersBooksOutfitsAndNames) {
         EXPECT_EQ(g.player(1)->outfit->primary_color, Color::from_hex("00aa00"));
         EXPECT_EQ(g.player(0)->outfit->entrance, "thunder");
         // The computer seat: its profile's book, name and look on both machines.
-        const json persona = g.bot_persona(g._bot_profile(0, 1), 2);
+        const json persona = g.ports().bot_persona(g._bot_profile(0, 1), 2);
         EXPECT_EQ(ids_of(g.loadout_of(2)), ids_of(Loadout::from_ids(persona["book"])));
         EXPECT_EQ(g.player_name(2), persona["name"].get<std::string>());
     }
@@ -297,8 +299,9 @@ TEST(SeatHotfixes, AMatchCastsWithItsSettingsTableAndHoldsTheLobbysUntilItsEnd) 
     lobby.tuning = {{"spells", {{"0", {{"dig_radius", shipped + 5}}}}}};
     {
         // A local match without a table of its own records and casts the lobby's.
-        Assembled m(MatchKind::WINDOW, {{"players", 2}}, nullptr, true,
-                    [&lobby](Game& g) { g.lobby_tuning = [&lobby] { return lobby.tuning; }; });
+        Assembled m(MatchKind::WINDOW, {{"players", 2}}, nullptr, true, [&lobby](Game& g) {
+            change_ports(g, [&](MatchPorts& p) { p.lobby_tuning = [&lobby] { return lobby.tuning; }; });
+        });
         ASSERT_TRUE(m.rig->start());
         EXPECT_TRUE(Tuning::in_game);
         EXPECT_EQ(Loadout::by_id(0)->dig_radius, shipped + 5);
@@ -315,8 +318,9 @@ TEST(SeatHotfixes, AMatchCastsWithItsSettingsTableAndHoldsTheLobbysUntilItsEnd) 
     Tuning::revert();
     {
         // A replay casts with its recorded table, whatever the lobby's is now.
-        Assembled m(MatchKind::INPUT_REPLAY, {{"players", 2}}, nullptr, true,
-                    [&lobby](Game& g) { g.lobby_tuning = [&lobby] { return lobby.tuning; }; });
+        Assembled m(MatchKind::INPUT_REPLAY, {{"players", 2}}, nullptr, true, [&lobby](Game& g) {
+            change_ports(g, [&](MatchPorts& p) { p.lobby_tuning = [&lobby] { return lobby.tuning; }; });
+        });
         m.rig->reg.set_meta(MapRegistry::INPUT_REPLAY,
                             json{{"settings", {{"players", 2}, {"tuning", {{"spells", {{"0", {{"dig_radius", 1}}}}}}}}},
                                  {"log", json::array()}});

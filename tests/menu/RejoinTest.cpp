@@ -59,12 +59,13 @@ struct Played {
     std::unique_ptr<test::MatchRig> rig;
     Played(std::shared_ptr<MultiplayerManager> net, const json& settings, const std::function<void(Game&)>& more = {}) {
         rig = std::make_unique<test::MatchRig>(settings, test::script_arena(), [&](Game& g) {
-            g.connection = net;
+            change_ports(g, [&](MatchPorts& p) { p.connection = net; });
             g.trace().keep_in_memory();
             if (more) more(g);
         });
         test::MatchRig* r = rig.get();
-        r->game->local_sample = [this, r](Game& g) { return script.next(g, r->wall); };
+        change_ports(*r->game,
+                     [&](MatchPorts& p) { p.local_sample = [this, r](Game& g) { return script.next(g, r->wall); }; });
         r->enter();
     }
     Game& game() { return *rig->game; }
@@ -100,7 +101,8 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     Played host(ann.matches[0], settings, [&](Game& g) {
         g.chat().set_system_view([&](const std::string& text) { host_lines.push_back(text); });
     });
-    auto guest = std::make_unique<Played>(bob.matches[0], settings, [&](Game& g) { g.services = back; });
+    auto guest = std::make_unique<Played>(bob.matches[0], settings,
+                                          [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.services = back; }); });
     each_frame = [&] {
         host.frame();
         if (guest) guest->frame();

@@ -49,12 +49,14 @@ TEST(ForeignCommands, ABatchActsOnlyForTheSeatItsPeerPlays) {
         Game& host = net.game(0);
         // The host's seat hands its turn over at once; the other seat stands still.
         bool skipped = false;
-        host.local_sample = [&skipped](Game& g) {
-            if (skipped || g.turn_phase() != TurnPhase::MOVE) return test::idle_sample();
-            skipped = true;
-            return test::with_command("skip");
-        };
-        net.game(1).local_sample = [](Game&) { return test::idle_sample(); };
+        change_ports(host, [&](MatchPorts& p) {
+            p.local_sample = [&skipped](Game& g) {
+                if (skipped || g.turn_phase() != TurnPhase::MOVE) return test::idle_sample();
+                skipped = true;
+                return test::with_command("skip");
+            };
+        });
+        change_ports(net.game(1), [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::idle_sample(); }; });
         for (int i = 0; i < 3000 && !(host.current_player_index() == 1 && host.turn_phase() == TurnPhase::MOVE); ++i)
             net.frame();
         ASSERT_EQ(host.current_player_index(), 1);

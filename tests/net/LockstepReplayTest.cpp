@@ -17,12 +17,14 @@ TEST(LockstepReplay, EveryPeerRecordsAFileThatReplaysToTheSameState) {
     test::LockstepRig net(2);
     std::vector<std::shared_ptr<ReplayRecorder>> recorders;
     net.make_matches(json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 3.0}}, [&](Game& g) {
-        g.make_recorder = [&, k = recorders.size()](Game&) {
-            auto r = std::make_shared<ReplayRecorder>(RecordedShots::none());
-            r->folder = dir / std::to_string(k);
-            recorders.push_back(r);
-            return r;
-        };
+        change_ports(g, [&](MatchPorts& p) {
+            p.make_recorder = [&, k = recorders.size()](Game&) {
+                auto r = std::make_shared<ReplayRecorder>(RecordedShots::none());
+                r->folder = dir / std::to_string(k);
+                recorders.push_back(r);
+                return r;
+            };
+        });
     });
     net.frame(1200);
     ASSERT_EQ(recorders.size(), 2u);

@@ -80,13 +80,14 @@ struct LockstepRig {
             auto rig = std::make_unique<MatchRig>(
                 rules, settings, script_arena(),
                 [&, i](Game& g) {
-                    g.connection = links[i];
+                    change_ports(g, [&](MatchPorts& p) { p.connection = links[i]; });
                     g.trace().keep_in_memory();
                     if (configure) configure(g);
                 },
                 make);
             MatchRig* r = rig.get();
-            r->game->local_sample = [s, r](Game& g) { return s->next(g, r->wall); };
+            change_ports(*r->game,
+                         [&](MatchPorts& p) { p.local_sample = [s, r](Game& g) { return s->next(g, r->wall); }; });
             rigs.push_back(std::move(rig));
         }
         for (auto& r : rigs) r->enter();

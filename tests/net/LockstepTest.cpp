@@ -52,7 +52,7 @@ TEST(Lockstep, PeersCannotDriveTicksTheyDoNotOwnNorSendTheHostsCalls) {
     LockstepRig net(2);
     net.make_matches(nlohmann::json{{"players", 2}, {"sim_seed", 2024}, {"turn_time", 0.0}});
     // The host's seat stands still: without a clock its turn lasts.
-    net.game(0).local_sample = [](Game&) { return test::idle_sample(); };
+    change_ports(net.game(0), [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::idle_sample(); }; });
     net.frame(150);
     Game& host = net.game(0);
     ASSERT_TRUE(host.lockstep_session().started());

@@ -17,18 +17,20 @@ struct Rebuild {
     size_t k;
     bool asked = false;
     void arm() {
-        net.game(k).reload_screen = [this]() { asked = true; };
+        change_ports(net.game(k), [&](MatchPorts& p) { p.reload_screen = [this]() { asked = true; }; });
     }
     void now() {
         asked = false;
         test::MatchScript* script = net.scripts[k].get();
         auto rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
-            g.connection = net.links[k];
+            change_ports(g, [&](MatchPorts& p) { p.connection = net.links[k]; });
             g.trace().keep_in_memory();
         });
         test::MatchRig* r = rig.get();
         r->wall = net.rigs[k]->wall;
-        r->game->local_sample = [script, r](Game& g) { return script->next(g, r->wall); };
+        change_ports(*r->game, [&](MatchPorts& p) {
+            p.local_sample = [script, r](Game& g) { return script->next(g, r->wall); };
+        });
         net.rigs[k] = std::move(rig);
         net.rigs[k]->enter();
         arm();
@@ -112,11 +114,12 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     link->set_rejoin_state(1);
     test::MatchScript script;
     auto rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
-        g.connection = link;
+        change_ports(g, [&](MatchPorts& p) { p.connection = link; });
         g.trace().keep_in_memory();
     });
     test::MatchRig* r = rig.get();
-    r->game->local_sample = [&script, r](Game& g) { return script.next(g, r->wall); };
+    change_ports(*r->game,
+                 [&](MatchPorts& p) { p.local_sample = [&script, r](Game& g) { return script.next(g, r->wall); }; });
     r->enter();
     bool back = false;
     for (int i = 0; i < 4000 && !back; ++i) {
@@ -151,7 +154,8 @@ TEST(Rejoin, SomeoneElseCannotClaimTheSeat) {
     link->local_player_name = "P2";
     link->start(net.hub->make_peer());
     link->set_rejoin_state(1);
-    test::MatchRig r(json::object(), test::script_arena(), [&](Game& g) { g.connection = link; });
+    test::MatchRig r(json::object(), test::script_arena(),
+                     [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = link; }); });
     r.enter();
     for (int i = 0; i < 1500; ++i) {
         net.frame();

@@ -57,7 +57,8 @@ TEST(WatchStart, TheLandIsCheckedByTheHostsHashAndAZeroHashAlwaysAsks) {
         auto conn = std::make_shared<WatchConnection>();
         conn->snapshot = catch_up_snapshot(c.host_hash);
         conn->png = PngCodec::encode(*host_land);
-        test::MatchRig rig(json::object(), land, [&](Game& g) { g.connection = conn; });
+        test::MatchRig rig(json::object(), land,
+                           [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
         ASSERT_TRUE(rig.start()) << c.name;
         Game& g = *rig.game;
         EXPECT_TRUE(g.watching) << c.name;
@@ -83,7 +84,8 @@ TEST(WatchStart, FailuresEndTheWatchWithTheirReasons) {
     for (const auto& c : cases) {
         auto conn = std::make_shared<WatchConnection>();
         conn->snapshot = c.snapshot;
-        test::MatchRig rig(json::object(), test::script_arena(), [&](Game& g) { g.connection = conn; });
+        test::MatchRig rig(json::object(), test::script_arena(),
+                           [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
         rig.enter();
         for (int i = 0; i < 60 * 50 && !rig.game->startup_failed; ++i) rig.tick();
         EXPECT_TRUE(rig.game->startup_failed) << c.name;

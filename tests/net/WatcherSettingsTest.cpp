@@ -20,7 +20,7 @@ struct EarlyWatcher {
         rig = std::make_unique<test::MatchRig>(
             json::object(), test::script_arena(),
             [&](Game& g) {
-                g.connection = link;
+                change_ports(g, [&](MatchPorts& p) { p.connection = link; });
                 g.trace().keep_in_memory();
             },
             [&]() {

@@ -14,7 +14,7 @@ struct Watcher {
     Watcher(test::LockstepRig& net, const std::string& name) : link(net.watcher_link(name)) {
         // The watcher builds its match from the snapshot; its own settings are empty.
         rig = std::make_unique<test::MatchRig>(json::object(), test::script_arena(), [&](Game& g) {
-            g.connection = link;
+            change_ports(g, [&](MatchPorts& p) { p.connection = link; });
             g.trace().keep_in_memory();
         });
         rig->enter();
@@ -29,13 +29,13 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
     net.make_matches(json{{"players", 2}, {"sim_seed", 61}, {"turn_time", 0.0}});
     // The host's first turn stands still for longer than one run of the log can hold.
     auto idle = [](Game&) { return test::idle_sample(); };
-    auto play = net.game(0).local_sample;
-    net.game(0).local_sample = idle;
+    auto play = net.game(0).ports().local_sample;
+    change_ports(net.game(0), [&](MatchPorts& p) { p.local_sample = idle; });
     net.frame(10300);
     Game& host = net.game(0);
     ASSERT_GT(host._sim_frame, 10000);
     ASSERT_EQ(host.turns().number(), 0);
-    net.game(0).local_sample = play;
+    change_ports(net.game(0), [&](MatchPorts& p) { p.local_sample = play; });
     Watcher w(net, "Cy");
     EXPECT_EQ(net.links[0]->spectators.count(3), 1u);
     bool caught_up = false;

@@ -22,6 +22,9 @@ H=$(grep '^turn_hashes=' "$WORK/host.out"); J=$(grep '^turn_hashes=' "$WORK/join
 # The whole last line: the verdict, the tick both stopped at and the state there.
 HV=$(grep '^verdict=' "$WORK/host.out"); JV=$(grep '^verdict=' "$WORK/join.out")
 [ -n "$HV" ] && [ "$HV" = "$JV" ] || { echo "final lines differ: $HV / $JV"; exit 1; }
+# Both outputs end alike: nothing the host logs as the joiner leaves comes after the result.
+HL=$(grep -v '^$' "$WORK/host.out" | tail -3); JL=$(grep -v '^$' "$WORK/join.out" | tail -3)
+[ "$HL" = "$JL" ] || { echo "the outputs end differently:"; echo "$HL"; echo "--"; echo "$JL"; exit 1; }
 N=0
 for r in "$WORK"/.local/share/qel/replays/*.qelreplay; do
   "$QEL" --replay "$r" | grep -q '^matched the recording$' || { echo "replay $r differs"; exit 1; }

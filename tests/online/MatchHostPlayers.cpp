@@ -97,17 +97,17 @@ void MatchHostPlayer::_start_match() {
     needs.local_sample = [this](Game& game) { return _sample(game); };
     AssembledMatch assembled = MatchAssembly::build(MatchKind::LOCKSTEP_PEER, std::move(needs));
     std::unique_ptr<Game> g = std::move(assembled.game);
-    g->registry = &_registry;
+    change_ports(*g, [&](MatchPorts& p) { p.registry = &_registry; });
     // The stand-in keeps its input log only where the test reads it, and
     // leaves no replay file beside the test's own.
     g->record_input = record;
-    g->make_recorder = nullptr;
+    change_ports(*g, [&](MatchPorts& p) { p.make_recorder = nullptr; });
     _game = _tree.root()->add(std::move(g));
 }
 
 nlohmann::json MatchHostPlayer::_sample(Game& g) {
     const int seat = g.local_player_id;
-    if (!_seat_bot && g.bot_factory && seat >= 0) _seat_bot = g.bot_factory(seat, 1, 0, 1);
+    if (!_seat_bot && g.ports().bot_factory && seat >= 0) _seat_bot = g.ports().bot_factory(seat, 1, 0, 1);
     const bool mine = g.turns().seat() == seat && !g.game_over;
     if (mine && g.turns().number() != _last_turn) {
         _last_turn = g.turns().number();

@@ -69,7 +69,7 @@ TEST(OnlineBotLevels, FollowTheSettingsAndTheSeatsPeopleLeave) {
         // No match is played, on purpose: the online rules of a bare controller.
         MatchAssembly::bind_controller_only(g);
         g.online = c.online;
-        g.connection = std::make_shared<RosterConnection>(c.peers);
+        change_ports(g, [&](MatchPorts& p) { p.connection = std::make_shared<RosterConnection>(c.peers); });
         g.game_settings_record = {{"players", 6}, {"online_bots", c.bots}};
         EXPECT_EQ(g._online_bot_levels(), c.levels) << c.what;
     }
@@ -117,8 +117,10 @@ struct RankedGame {
         // No match is played, on purpose: the online rules of a bare controller.
         MatchAssembly::bind_controller_only(g);
         g.online = true;
-        g.connection = std::make_shared<RosterConnection>(2, me);
-        g.match_lobby = lobby;
+        change_ports(g, [&](MatchPorts& p) {
+            p.connection = std::make_shared<RosterConnection>(2, me);
+            p.match_lobby = lobby;
+        });
         g.seating().set_peers({{0, 1}, {1, 2}});
         g.local_player_id = local_seat;
         g.players.resize(2, nullptr);

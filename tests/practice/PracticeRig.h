@@ -37,10 +37,12 @@ struct PracticeRig {
         rig = std::make_unique<MatchRig>(
             StandardRules::build(), std::move(settings), std::move(arena),
             [this](Game& g) {
-                g.queue_command = [this](const std::string& name, std::vector<double>) {
-                    queued.push_back(name);
-                    rig->script.push_front(with_command(name));
-                };
+                change_ports(g, [&](MatchPorts& p) {
+                    p.queue_command = [this](const std::string& name, std::vector<double>) {
+                        queued.push_back(name);
+                        rig->script.push_front(with_command(name));
+                    };
+                });
             },
             test::assembled(&combat));
         if (!loadout.is_null()) rig->reg.set_meta(Game::PLAYER_LOADOUT, loadout);

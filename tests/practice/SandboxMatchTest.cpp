@@ -88,7 +88,7 @@ TEST(SandboxMatch, AnArenaWithoutSpotsReloadsOnce) {
     // Water everywhere: no column has ground to stand on.
     PracticeRig r(Sandbox::settings_for(), test::flat_land(960, 480, 470));
     int reloads = 0;
-    r.g().reload_screen = [&] { ++reloads; };
+    change_ports(r.g(), [&](MatchPorts& p) { p.reload_screen = [&] { ++reloads; }; });
     ASSERT_TRUE(r.begin());
     Sandbox& s = *r.sandbox();
     Game& g = r.g();

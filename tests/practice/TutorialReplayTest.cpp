@@ -49,15 +49,17 @@ TEST_P(LessonReplay, SameTurnHashes) {
         PracticeRig r = test::lesson_rig(lesson);
         int last_turn = -1, turn_ticks = 0;
         int64_t tick = 0;
-        r.g().local_sample = [&](Game& g) {
-            ++tick;
-            if (g.turns().number() != last_turn) {
-                last_turn = g.turns().number();
-                turn_ticks = 0;
-            }
-            if (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM) ++turn_ticks;
-            return scripted(g, turn_ticks, tick);
-        };
+        change_ports(r.g(), [&](MatchPorts& p) {
+            p.local_sample = [&](Game& g) {
+                ++tick;
+                if (g.turns().number() != last_turn) {
+                    last_turn = g.turns().number();
+                    turn_ticks = 0;
+                }
+                if (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM) ++turn_ticks;
+                return scripted(g, turn_ticks, tick);
+            };
+        });
         ASSERT_TRUE(r.rig->start());
         r.tick(ticks);
         record = r.g().input_replay_record();

@@ -55,7 +55,7 @@ inline DrawnRun run_match(const DrawnMatch& plan, bool drawn) {
         },
         assembled(&combat, drawn ? MatchKind::WINDOW : MatchKind::HEADLESS_BOTS));
     MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    change_ports(*rig.game, [&](MatchPorts& p) { p.local_sample = [&](Game& g) { return script.next(g, rig.wall); }; });
     EXPECT_TRUE(rig.start());
     LastingPiecesView* view = nullptr;
     MatchLooks* looks = nullptr;

@@ -29,7 +29,7 @@ TEST(GameResults, TheStageReadsTheMatchsAwardsAndStatistics) {
     // No match is played, on purpose: the stage reads a bare controller's awards.
     MatchAssembly::bind_controller_only(g);
     auto awards = std::make_shared<FakeAwards>();
-    g.awards = awards;
+    change_ports(g, [&](MatchPorts& p) { p.awards = awards; });
     g.map_event_settings.enabled = true;
     g.map_event_settings.zombie_monkeys = true;
     GameResults results(g);
@@ -42,7 +42,7 @@ TEST(GameResults, TheStageReadsTheMatchsAwardsAndStatistics) {
     EXPECT_EQ(rows[0].value, 250);
     EXPECT_EQ(results.stat("damage_dealt"), (std::vector<int64_t>{40, 250}));
     EXPECT_TRUE(results.stat("no_such_stat").empty());
-    g.awards.reset();
+    change_ports(g, [](MatchPorts& p) { p.awards.reset(); });
     EXPECT_TRUE(GameResults(g).award_results().empty());
 }
 

@@ -323,7 +323,7 @@ std::vector<std::string> scripted(bool with_presentation) {
                      g.trace().set_exact(true);
                  });
     test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    change_ports(*rig.game, [&](MatchPorts& p) { p.local_sample = [&](Game& g) { return script.next(g, rig.wall); }; });
     EXPECT_TRUE(rig.start());
     ClassicHud* hud = nullptr;
     GameCamera* cam = nullptr;

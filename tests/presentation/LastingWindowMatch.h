@@ -60,7 +60,9 @@ struct WindowMatch {
     Vector2 on_screen(Point2 at) const {
         return screen->camera()->world_to_screen({static_cast<float>(at.x), static_cast<float>(at.y)});
     }
-    Combat& combat() const { return std::dynamic_pointer_cast<MatchCombat>(screen->game()->services)->combat(); }
+    Combat& combat() const {
+        return std::dynamic_pointer_cast<MatchCombat>(screen->game()->ports().services)->combat();
+    }
 };
 
 }  // namespace qel::test

@@ -45,7 +45,7 @@ LookedRun scripted(bool with_looks) {
         },
         test::assembled(&combat));
     test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    change_ports(*rig.game, [&](MatchPorts& p) { p.local_sample = [&](Game& g) { return script.next(g, rig.wall); }; });
     EXPECT_TRUE(rig.start());
     MatchLooks* looks = nullptr;
     if (with_looks) {

@@ -471,7 +471,7 @@ TEST(MatchFx, TheBooksPuffsBoltsAndBankSoundsReachTheirFieldsAfterTheTick) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     MatchFx* fx = MatchFx::of(g);
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     ASSERT_NE(mc, nullptr);
     // A shot of the match finds the match's events; one outside a match finds none.
     Projectile shot;
@@ -547,7 +547,7 @@ TEST(MatchFx, ADrainPayoutsHealOrbFliesFromTheBlastToItsCaster) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     Node* layer = MatchFx::of(g)->projectile_container();
-    auto* mc = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* mc = dynamic_cast<MatchCombat*>(g.ports().services.get());
     ASSERT_NE(mc, nullptr);
     auto* orbs = dynamic_cast<HealOrbs*>(&mc->combat());
     ASSERT_NE(orbs, nullptr) << "the match's own combat side answers the heal orbs";

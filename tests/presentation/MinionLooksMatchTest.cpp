@@ -65,7 +65,7 @@ LookedMinions scripted(bool with_looks) {
     MatchRig rig(nlohmann::json{{"players", 2}, {"sim_seed", 77}, {"turn_time", 3.0}}, test::script_arena(), nullptr,
                  test::assembled(&combat));
     test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    change_ports(*rig.game, [&](MatchPorts& p) { p.local_sample = [&](Game& g) { return script.next(g, rig.wall); }; });
     EXPECT_TRUE(rig.start());
     Game& g = *rig.game;
     std::vector<Creature*> minions;

@@ -40,9 +40,11 @@ struct BarsRig {
         : rig(nlohmann::json{{"players", seats}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
               [this, classic](Game& g) {
                   g.use_classic_hud = classic;
-                  g.queue_command = [this](const std::string& name, std::vector<double> args) {
-                      queued.emplace_back(name, std::move(args));
-                  };
+                  change_ports(g, [&](MatchPorts& p) {
+                      p.queue_command = [this](const std::string& name, std::vector<double> args) {
+                          queued.emplace_back(name, std::move(args));
+                      };
+                  });
               }),
           setup(classic) {}
     Game& g() { return *rig.game; }

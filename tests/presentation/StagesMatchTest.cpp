@@ -37,7 +37,7 @@ std::vector<std::string> scripted(bool with_stages) {
         },
         test::assembled());
     test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    change_ports(*rig.game, [&](MatchPorts& p) { p.local_sample = [&](Game& g) { return script.next(g, rig.wall); }; });
     MatchStages stages;
     GameCamera* cam = nullptr;
     GameChat* chat = nullptr;
@@ -47,7 +47,7 @@ std::vector<std::string> scripted(bool with_stages) {
         auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
         stages.camera = cam;
         stages.headless = true;
-        auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+        auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
         stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
         chat = layer->add(std::make_unique<GameChat>());
         // The rig's prepared arena has no map node, so the stages make no minimap: one by hand reads the units.
@@ -67,7 +67,7 @@ std::vector<std::string> scripted(bool with_stages) {
                 for (const auto& layer : n->children())
                     if (auto* item = dynamic_cast<CanvasItem*>(layer.get())) item->update_drawing();
             // Every spot check the reticles may ask, each tick, whether or not a marker shows.
-            GameReticles view(*rig.game, dynamic_cast<MatchCombat*>(rig.game->services.get())->combat());
+            GameReticles view(*rig.game, dynamic_cast<MatchCombat*>(rig.game->ports().services.get())->combat());
             const Vector2 p{static_cast<float>(200 + (i * 7) % 900), static_cast<float>(100 + (i * 3) % 350)};
             int verdicts = 0;
             for (const bool ok : {view.summon_spot_ok(p), view.gate_spot_valid(p), view.blink_spot_valid(p),
@@ -128,9 +128,11 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
     stages.play_entrances = [](const EntranceTour&) { return 0.5; };
-    auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+    auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
-    rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    change_ports(*rig.game, [&](MatchPorts& p) {
+        p.views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    });
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     EXPECT_TRUE(rig.game->intro_holds());
@@ -153,9 +155,11 @@ TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
     // Entrances of 1.5 s and 0.95 s after their 0.4 s delay.
     stages.play_entrances = [](const EntranceTour&) { return 1.9; };
-    auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+    auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
-    rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    change_ports(*rig.game, [&](MatchPorts& p) {
+        p.views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    });
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     stages.stage()->pointer_pressed();
@@ -184,9 +188,11 @@ TEST_F(StagesMatchTest, TheViewShowsEachShotOfEntrancesInTurnThenTheWendrelWhose
     stages.clear_of_hud = [&](Vector2) { return clear; };
     double planned = 0.0;
     stages.play_entrances = [&](const EntranceTour& tour) { return planned = tour.length(); };
-    auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+    auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
     stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
-    rig.game->views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    change_ports(*rig.game, [&](MatchPorts& p) {
+        p.views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    });
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     const auto shown_clear = [&](const EntranceTour::Seat& seat) {
@@ -222,7 +228,7 @@ TEST_F(StagesMatchTest, ALessonHasNoMinimap) {
         MatchRig rig(settings, nullptr, nullptr, test::assembled());
         MatchStages stages;
         auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
-        auto* combat = dynamic_cast<MatchCombat*>(rig.game->services.get());
+        auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
         stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
         ASSERT_TRUE(rig.start());
         stages.step(*rig.game, {1280, 720}, 0.1);

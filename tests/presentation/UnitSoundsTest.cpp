@@ -62,7 +62,7 @@ TEST_F(UnitSoundsTest, MinionSoundsComeFromTheBankThenTheRecord) {
         Game g{MatchRules{}};
         // No match is played, on purpose: the controller's sound answers alone.
         MatchAssembly::bind_controller_only(g);
-        if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
+        if (k.with_fx) change_ports(g, [&](MatchPorts& p) { p.presentation = std::make_shared<GameFx>(g); });
         Creature c("Creature", NullLookPorts::creature_look());
         c.creature_type_id = k.state;
         MinionMaker::assign_sounds(c, g, record);
@@ -147,7 +147,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
         Game g{MatchRules{}};
         // No match is played, on purpose: the controller's sound answers alone.
         MatchAssembly::bind_controller_only(g);
-        if (k.with_fx) g.presentation = std::make_shared<GameFx>(g);
+        if (k.with_fx) change_ports(g, [&](MatchPorts& p) { p.presentation = std::make_shared<GameFx>(g); });
         Spell spell;
         spell.spell_id = 20;
         spell.spell_type = k.type;

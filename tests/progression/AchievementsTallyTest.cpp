@@ -23,15 +23,15 @@ using nlohmann::json;
 struct TalliedMatch {
     test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400),
                        [](Game& g) { MatchProgression::attach(g); }};
-    Achievements::Log& log() { return *std::dynamic_pointer_cast<Achievements::Log>(rig.game->ach_log); }
+    Achievements::Log& log() { return *std::dynamic_pointer_cast<Achievements::Log>(rig.game->ports().ach_log); }
 };
 
 TEST(AchievementTallyInMatch, AttachedAndFedByTheMatch) {
     TalliedMatch m;
     ASSERT_TRUE(m.rig.start());
     EXPECT_EQ(m.log().game, m.rig.game);
-    ASSERT_NE(std::dynamic_pointer_cast<Awards>(m.rig.game->awards), nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<Awards>(m.rig.game->awards)->players, 2);
+    ASSERT_NE(std::dynamic_pointer_cast<Awards>(m.rig.game->ports().awards), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<Awards>(m.rig.game->ports().awards)->players, 2);
     EXPECT_TRUE(m.log().turn_open());
     EXPECT_EQ(m.log().turn_player, 0);
     m.rig.tick(5);
@@ -57,9 +57,11 @@ TEST(AchievementTallyInMatch, TheResultsReadTheAwardsOfTheVerdictsTick) {
     ASSERT_TRUE(m.rig.start());
     Game& g = *m.rig.game;
     int shown_damage = -1;
-    g.show_win_screen = [&](Game& game, int) {
-        shown_damage = std::dynamic_pointer_cast<Awards>(game.awards)->damage_dealt[0];
-    };
+    change_ports(g, [&](MatchPorts& p) {
+        p.show_win_screen = [&](Game& game, int) {
+            shown_damage = std::dynamic_pointer_cast<Awards>(game.ports().awards)->damage_dealt[0];
+        };
+    });
     g._tally(TallyDamage{0, 120, 1, false, false, false, false, false, false});
     g.players[1]->hp = 0;
     g._check_win_condition(true);
@@ -78,7 +80,7 @@ TEST(AchievementTallyInMatch, AHitRecordsWhetherTheAttackerWasHiddenFromTheTarge
         test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), {}, test::assembled(&services)};
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
-        auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ach_log);
+        auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ports().ach_log);
         auto* combat = dynamic_cast<GameCombat*>(&services->combat());
         ASSERT_NE(combat, nullptr);
         Player& caster = *g.players[0];
@@ -169,7 +171,7 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
     auto lobby = std::make_shared<LoggedInLobby>();
     test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
                            MatchProgression::attach(g, lobby);
-                           g.connection = std::make_shared<NamedRoster>();
+                           change_ports(g, [&](MatchPorts& p) { p.connection = std::make_shared<NamedRoster>(); });
                        }};
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
@@ -181,7 +183,7 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
          {{"id", 3}, {"name", "Jar"}, {"points", 5}, {"by", "game"}, {"rule", "jar"}},
          {{"id", 4}, {"name", "Wins"}, {"points", 5}, {"by", "profile"}, {"rule", "wins"}, {"goal", 1}}});
     g.drain_events();
-    Awards& awards = *std::dynamic_pointer_cast<Awards>(g.awards);
+    Awards& awards = *std::dynamic_pointer_cast<Awards>(g.ports().awards);
     awards.cast_applied();
     awards.damage(0, 120, 1, true, false, false, false, false);
     awards.end_turn(0);
@@ -200,7 +202,7 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
         return ids;
     };
     const json expected = {{"ranked", false},
-                           {"map", g.registry->current_map_name},
+                           {"map", g.ports().registry->current_map_name},
                            {"players",
                             {{{"user", "alice"},
                               {"won", true},
@@ -247,8 +249,10 @@ TEST(AchievementReport, ARankedMatchStaysRankedAfterTheVerdictIsReported) {
     auto lobby = std::make_shared<RankedLobby>(ranked);
     test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
                            MatchProgression::attach(g, lobby);
-                           g.connection = std::make_shared<NamedRoster>();
-                           g.match_lobby = std::make_shared<ForgettingMatchLobby>(ranked);
+                           change_ports(g, [&](MatchPorts& p) {
+                               p.connection = std::make_shared<NamedRoster>();
+                               p.match_lobby = std::make_shared<ForgettingMatchLobby>(ranked);
+                           });
                        }};
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
@@ -268,7 +272,7 @@ TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
         auto lobby = std::make_shared<LoggedInLobby>();
         test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
                                MatchProgression::attach(g, lobby);
-                               g.connection = std::make_shared<NamedRoster>();
+                               change_ports(g, [&](MatchPorts& p) { p.connection = std::make_shared<NamedRoster>(); });
                            }};
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
@@ -294,7 +298,7 @@ namespace {
 TEST(AchievementReport, AResultSentWithoutOwnReportCountsTheDecidingTurn) {
     test::MatchRig rig{json{{"sim_seed", 4}}, test::flat_land(960, 480, 400), [&](Game& g) {
                            MatchProgression::attach(g);
-                           g.connection = std::make_shared<NamedRoster>();
+                           change_ports(g, [&](MatchPorts& p) { p.connection = std::make_shared<NamedRoster>(); });
                        }};
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
@@ -303,7 +307,7 @@ TEST(AchievementReport, AResultSentWithoutOwnReportCountsTheDecidingTurn) {
     Achievements::set_catalogue(
         {{{"id", 7}, {"name", "Green"}, {"points", 5}, {"by", "game"}, {"rule", "nature_damage"}, {"goal", 50}}});
     g.drain_events();
-    auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ach_log);
+    auto& log = *std::dynamic_pointer_cast<Achievements::Log>(g.ports().ach_log);
     ASSERT_TRUE(log.turn_open());
     ASSERT_EQ(log.turn_player, 0);
     Spell nature;

@@ -30,12 +30,14 @@ TEST(RecordingChoice, QelNoReplayAndTheSandboxRecordNothing) {
         else ::unsetenv("QEL_NO_REPLAY");
         int made = 0;
         test::MatchRig rig(c.settings, test::script_arena(), [&](Game& g) {
-            g.make_recorder = [&](Game&) {
-                ++made;
-                auto rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
-                rec->folder = std::filesystem::temp_directory_path() / "qel_recording_choice";
-                return rec;
-            };
+            change_ports(g, [&](MatchPorts& p) {
+                p.make_recorder = [&](Game&) {
+                    ++made;
+                    auto rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
+                    rec->folder = std::filesystem::temp_directory_path() / "qel_recording_choice";
+                    return rec;
+                };
+            });
         });
         ASSERT_TRUE(rig.start()) << (c.env ? c.env : "unset");
         EXPECT_EQ(made, c.records ? 1 : 0) << (c.env ? c.env : "unset") << " " << c.settings.dump();

@@ -51,11 +51,13 @@ struct RecordedMatch {
         : rig(
               StandardRules::build(), json{{"players", 2}, {"sim_seed", 5}, {"turn_time", 0}}, test::script_arena(),
               [this, dir](Game& g) {
-                  g.make_recorder = [this, dir](Game&) {
-                      rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
-                      rec->folder = dir;
-                      return rec;
-                  };
+                  change_ports(g, [&](MatchPorts& p) {
+                      p.make_recorder = [this, dir](Game&) {
+                          rec = std::make_shared<ReplayRecorder>(RecordedShots::none());
+                          rec->folder = dir;
+                          return rec;
+                      };
+                  });
               },
               test::assembled(&combat)) {}
 };

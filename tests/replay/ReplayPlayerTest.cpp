@@ -44,13 +44,14 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
     ReplayPlayer* player = nullptr;
     Node shots("Shots");
     test::MatchRig rig(json::object(), test::script_arena(), [&](Game& g) {
-        g.replay_reader = [](const std::string& p) { return ReplayFile::read(p); };
+        change_ports(
+            g, [&](MatchPorts& p) { p.replay_reader = [](const std::string& p) { return ReplayFile::read(p); }; });
         auto views = std::make_shared<test::WatchedViews>();
         views->picture_replay = [&](Game& game, const json& data) {
             player = game.make_child<ReplayPlayer>();
             player->begin(game, data, shots);
         };
-        g.views = views;
+        change_ports(g, [&](MatchPorts& p) { p.views = views; });
     });
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, rec->saved_path.string());
     // The picture, not the input log.

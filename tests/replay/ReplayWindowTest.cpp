@@ -152,15 +152,17 @@ fs::path record_match(const fs::path& dir, int ticks) {
     test::MatchRig rig(
         json{{"players", 2}, {"sim_seed", 21}, {"turn_time", 3.0}}, test::script_arena(),
         [&](Game& g) {
-            g.make_recorder = [&](Game&) {
-                rec = std::make_shared<ReplayRecorder>([&combat] { return combat->combat().shots(); });
-                rec->folder = dir;
-                return rec;
-            };
+            change_ports(g, [&](MatchPorts& p) {
+                p.make_recorder = [&](Game&) {
+                    rec = std::make_shared<ReplayRecorder>([&combat] { return combat->combat().shots(); });
+                    rec->folder = dir;
+                    return rec;
+                };
+            });
         },
         test::assembled(&combat));
     test::MatchScript script;
-    rig.game->local_sample = [&](Game& g) { return script.next(g, rig.wall); };
+    change_ports(*rig.game, [&](MatchPorts& p) { p.local_sample = [&](Game& g) { return script.next(g, rig.wall); }; });
     EXPECT_TRUE(rig.start());
     rig.tick(ticks);
     EXPECT_TRUE(rec && rec->save());
@@ -176,11 +178,13 @@ fs::path record_cast(const fs::path& dir, const SpellPtr& spell) {
     test::MatchRig rig(
         json{{"players", 2}, {"sim_seed", 9}, {"turn_time", 0}}, test::flat_land(2560, 640, 500),
         [&](Game& g) {
-            g.make_recorder = [&, root = g.make_recorder](Game& game) {
-                rec = std::dynamic_pointer_cast<ReplayRecorder>(root(game));
-                if (rec) rec->folder = dir;
-                return rec;
-            };
+            change_ports(g, [&](MatchPorts& p) {
+                p.make_recorder = [&, root = p.make_recorder](Game& game) {
+                    rec = std::dynamic_pointer_cast<ReplayRecorder>(root(game));
+                    if (rec) rec->folder = dir;
+                    return rec;
+                };
+            });
         },
         test::assembled(nullptr, MatchKind::WINDOW));
     EXPECT_TRUE(rig.start());

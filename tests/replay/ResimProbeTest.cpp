@@ -58,10 +58,12 @@ ProbeRun probe(const ResimRequest& req) {
     test::MatchRig rig(json::object(), test::script_arena());
     EXPECT_TRUE(ResimProbe::start(req, rig.reg));
     ProbeRun out;
-    rig.game->quit_program = [&](int code) {
-        out.quit = true;
-        out.code = code;
-    };
+    change_ports(*rig.game, [&](MatchPorts& p) {
+        p.quit_program = [&](int code) {
+            out.quit = true;
+            out.code = code;
+        };
+    });
     rig.enter();
     for (int i = 0; i < 4000 && !out.quit; ++i) rig.tick();
     out.desynced = rig.game->desynced;
@@ -138,8 +140,9 @@ TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
     changed["data"]["input"]["hashes"] = altered;
     const fs::path path = ReplayFile::save(changed["meta"], changed["data"], dir, "fallback");
     test::MatchRig rig(json::object(), test::script_arena(), [](Game& g) {
-        g.replay_reader = [](const std::string& p) { return ReplayFile::read(p); };
-        g.reload_screen = []() {};
+        change_ports(
+            g, [&](MatchPorts& p) { p.replay_reader = [](const std::string& p) { return ReplayFile::read(p); }; });
+        change_ports(g, [&](MatchPorts& p) { p.reload_screen = []() {}; });
     });
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, path.string());
     ASSERT_TRUE(rig.start());
@@ -245,8 +248,9 @@ TEST(InputReplayFile, ReplaysOnTheOpeningLandTheFileKeeps) {
     ASSERT_FALSE(file.empty());
     // Opened where another land would be built: the file's own picture is the arena.
     test::MatchRig rig(json::object(), test::flat_land(960, 480, 300), [](Game& g) {
-        g.replay_reader = [](const std::string& p) { return ReplayFile::read(p); };
-        g.reload_screen = []() {};
+        change_ports(
+            g, [&](MatchPorts& p) { p.replay_reader = [](const std::string& p) { return ReplayFile::read(p); }; });
+        change_ports(g, [&](MatchPorts& p) { p.reload_screen = []() {}; });
     });
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, file.string());
     ASSERT_TRUE(rig.start());

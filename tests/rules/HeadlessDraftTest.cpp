@@ -18,7 +18,7 @@ TEST(HeadlessDraft, AClashDraftOfTwoBotsReachesItsEnd) {
                          json{{"players", 2}, {"sim_seed", 4}, {"draft", "clash"}, {"bots", json::array({0, 1})}});
     Game& g = a.game();
     // The shipped headless run has no wall clock of its own to wait on.
-    g.wall_seconds = {};
+    change_ports(g, [&](MatchPorts& p) { p.wall_seconds = {}; });
     a.rig->enter();
     const bool opened = a.rig->driver.run_until(
         [&g] {

@@ -40,7 +40,7 @@ TEST(ServerRunMatch, TheResultCountsTheDecidingTurn) {
     Achievements::set_catalogue(
         {{{"id", 7}, {"name", "Green"}, {"points", 5}, {"by", "game"}, {"rule", "nature_damage"}, {"goal", 50}}});
     g.drain_events();
-    auto log = std::dynamic_pointer_cast<Achievements::Log>(g.ach_log);
+    auto log = std::dynamic_pointer_cast<Achievements::Log>(g.ports().ach_log);
     ASSERT_TRUE(log) << "the match host keeps the achievements' log";
     ASSERT_TRUE(log->turn_open());
     ASSERT_EQ(log->turn_player, 0);

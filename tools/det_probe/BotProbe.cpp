@@ -35,12 +35,14 @@ uint64_t probe_bots(const std::string& content_root) {
     AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
     std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
-    g->registry = &reg;
-    g->arena_picture = rolling_probe_arena(1280, 560, 77, 60, Color8{100, 130, 70, 255});
+    change_ports(*g, [&](MatchPorts& p) {
+        p.registry = &reg;
+        p.arena_picture = rolling_probe_arena(1280, 560, 77, 60, Color8{100, 130, 70, 255});
+    });
     g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
-    g->wall_seconds = [&]() { return wall; };
+    change_ports(*g, [&](MatchPorts& p) { p.wall_seconds = [&]() { return wall; }; });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);

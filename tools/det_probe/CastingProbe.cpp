@@ -81,36 +81,40 @@ uint64_t probe_casting(const std::string& content_root) {
     AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
     std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
-    g->registry = &reg;
-    g->arena_picture = casting_arena();
+    change_ports(*g, [&](MatchPorts& p) {
+        p.registry = &reg;
+        p.arena_picture = casting_arena();
+    });
     g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
-    g->wall_seconds = []() { return 0.0; };
-    g->local_sample = [&](Game& game) {
-        if (game.turns().number() != turn) {
-            turn = game.turns().number();
-            ticks = 0;
-        }
-        if (game.turn_phase() != TurnPhase::MOVE && game.turn_phase() != TurnPhase::AIM) return sample();
-        ++ticks;
-        const int seat = game.current_player_index();
-        if (ticks == 10) {
-            const SpellPtr want = Loadout::by_id(ORDER[static_cast<size_t>((turn / 2) % 4)]);
-            const SpellbookPanel* bar = game.spell_panel;
-            const int slot = bar ? bar->slot_of(want.get()) : -1;
-            if (slot < 0) return sample("skip");
-            return sample("spell", nlohmann::json::array({slot}));
-        }
-        if (ticks == 20) {
-            const Player* other = game.player(1 - seat);
-            const int x = other ? static_cast<int>(other->position.x) : 640;
-            const int y = other ? static_cast<int>(other->position.y) - 120 : 200;
-            return sample("cast", nlohmann::json::array({x, y, 30 + (turn * 17) % 70}));
-        }
-        if (ticks == 30) return sample("skip");
-        return sample();
-    };
+    change_ports(*g, [&](MatchPorts& p) {
+        p.wall_seconds = []() { return 0.0; };
+        p.local_sample = [&](Game& game) {
+            if (game.turns().number() != turn) {
+                turn = game.turns().number();
+                ticks = 0;
+            }
+            if (game.turn_phase() != TurnPhase::MOVE && game.turn_phase() != TurnPhase::AIM) return sample();
+            ++ticks;
+            const int seat = game.current_player_index();
+            if (ticks == 10) {
+                const SpellPtr want = Loadout::by_id(ORDER[static_cast<size_t>((turn / 2) % 4)]);
+                const SpellbookPanel* bar = game.spell_panel;
+                const int slot = bar ? bar->slot_of(want.get()) : -1;
+                if (slot < 0) return sample("skip");
+                return sample("spell", nlohmann::json::array({slot}));
+            }
+            if (ticks == 20) {
+                const Player* other = game.player(1 - seat);
+                const int x = other ? static_cast<int>(other->position.x) : 640;
+                const int y = other ? static_cast<int>(other->position.y) - 120 : 200;
+                return sample("cast", nlohmann::json::array({x, y, 30 + (turn * 17) % 70}));
+            }
+            if (ticks == 30) return sample("skip");
+            return sample();
+        };
+    });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);

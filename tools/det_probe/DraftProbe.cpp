@@ -32,10 +32,12 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
     std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
-    g->registry = &reg;
-    g->arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});
-    g->wall_seconds = [&]() { return wall; };
-    g->local_sample = [](Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
+    change_ports(*g, [&](MatchPorts& p) {
+        p.registry = &reg;
+        p.arena_picture = rolling_probe_arena(1280, 640, 430, 90, Color8{100, 130, 70, 255});
+        p.wall_seconds = [&]() { return wall; };
+        p.local_sample = [](Game&) { return nlohmann::json::array({0, 0, 0, 0, 0, nlohmann::json::array()}); };
+    });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);

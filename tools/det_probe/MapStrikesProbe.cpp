@@ -58,11 +58,15 @@ uint64_t probe_map_strikes(const char* content_dir) {
         AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
         std::unique_ptr<Game> owned = std::move(assembled.game);
         Game* g = owned.get();
-        g->registry = &reg;
-        g->arena_picture = strike_arena();
+        change_ports(*g, [&](MatchPorts& p) {
+            p.registry = &reg;
+            p.arena_picture = strike_arena();
+        });
         g->hold().set_freeze_enabled(false);
-        g->wall_seconds = [&]() { return wall; };
-        g->local_sample = [](Game&) { return idle(); };
+        change_ports(*g, [&](MatchPorts& p) {
+            p.wall_seconds = [&]() { return wall; };
+            p.local_sample = [](Game&) { return idle(); };
+        });
         std::shared_ptr<MatchCombat> services = assembled.combat;
         tree.root()->add(std::move(owned));
         HeadlessDriver driver(tree);

@@ -45,30 +45,34 @@ uint64_t probe_match() {
     AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
     std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
-    g->registry = &reg;
-    g->arena_picture = probe_arena();
+    change_ports(*g, [&](MatchPorts& p) {
+        p.registry = &reg;
+        p.arena_picture = probe_arena();
+    });
     g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
-    g->wall_seconds = [&]() { return wall; };
-    g->local_sample = [&](Game& game) {
-        if (game.turns().number() != turn) {
-            turn = game.turns().number();
-            ticks = 0;
-        }
-        if (game.turn_phase() != TurnPhase::MOVE) return sample(0, 0, 0);
-        ++ticks;
-        const int kind = turn % 4;
-        int64_t held = 0, pressed = 0;
-        if (ticks < 40) held = SimInput::_bit(kind % 2 == 0 ? "move_right" : "move_left");
-        if (ticks == 20 && kind != 3) pressed = held |= SimInput::_bit("high_jump");
-        if (ticks == 45 && kind == 2) pressed = held |= SimInput::_bit("long_jump");
-        if (ticks == 90) {
-            if (kind == 1) wall += 10.0;
-            else return sample(0, 0, 0, "skip");
-        }
-        return sample(held, pressed, 200 + turn * 7);
-    };
+    change_ports(*g, [&](MatchPorts& p) {
+        p.wall_seconds = [&]() { return wall; };
+        p.local_sample = [&](Game& game) {
+            if (game.turns().number() != turn) {
+                turn = game.turns().number();
+                ticks = 0;
+            }
+            if (game.turn_phase() != TurnPhase::MOVE) return sample(0, 0, 0);
+            ++ticks;
+            const int kind = turn % 4;
+            int64_t held = 0, pressed = 0;
+            if (ticks < 40) held = SimInput::_bit(kind % 2 == 0 ? "move_right" : "move_left");
+            if (ticks == 20 && kind != 3) pressed = held |= SimInput::_bit("high_jump");
+            if (ticks == 45 && kind == 2) pressed = held |= SimInput::_bit("long_jump");
+            if (ticks == 90) {
+                if (kind == 1) wall += 10.0;
+                else return sample(0, 0, 0, "skip");
+            }
+            return sample(held, pressed, 200 + turn * 7);
+        };
+    });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);

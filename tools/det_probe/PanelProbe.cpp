@@ -51,48 +51,52 @@ uint64_t probe_panels(const std::string& content_root) {
     AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
     std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
-    g->registry = &reg;
-    g->arena_picture = panel_arena();
+    change_ports(*g, [&](MatchPorts& p) {
+        p.registry = &reg;
+        p.arena_picture = panel_arena();
+    });
     g->hold().set_freeze_enabled(false);
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
-    g->wall_seconds = []() { return 0.0; };
-    g->local_sample = [&](Game& game) {
-        if (game.turns().number() != turn) {
-            turn = game.turns().number();
-            ticks = 0;
-        }
-        if (game.turn_phase() != TurnPhase::MOVE && game.turn_phase() != TurnPhase::AIM) return sample();
-        ++ticks;
-        if (ticks == 10) {
-            // The first slot with uses left (the bots' rule), from the turn's own place.
-            int slot = -1;
-            if (const SpellbookPanel* bar = game.spell_panel) {
-                const int n = static_cast<int>(bar->spells.size());
-                for (int k = 0; k < n && slot < 0; ++k) {
-                    const int i = (turn + k) % n;
-                    if (bar->charges_remaining[static_cast<size_t>(i)] != 0) slot = i;
-                }
+    change_ports(*g, [&](MatchPorts& p) {
+        p.wall_seconds = []() { return 0.0; };
+        p.local_sample = [&](Game& game) {
+            if (game.turns().number() != turn) {
+                turn = game.turns().number();
+                ticks = 0;
             }
-            if (slot < 0) return sample("skip");
-            return sample("spell", nlohmann::json::array({slot}));
-        }
-        if (ticks == 20 && game.click_mode() != Game::NO_MODE) {
-            // A placement: a click at the unit's feet.
-            const Player* p = game.player(game.current_player_index());
-            const int x = p ? static_cast<int>(p->position.x) : 640, y = p ? static_cast<int>(p->position.y) : 300;
-            const int64_t fire = SimInput::FIRE;
-            return nlohmann::json::array({fire, fire, 0, x, y, nlohmann::json::array()});
-        }
-        if (ticks == 21 && game.click_mode() == Game::NO_MODE)
-            return nlohmann::json::array({0, 0, SimInput::FIRE, 640, 200, nlohmann::json::array()});
-        if (ticks == 20) {
-            const int target = 300 + (turn * 97) % 700;
-            return sample("cast", nlohmann::json::array({target, 250, 40 + turn % 50}));
-        }
-        if (ticks == 30) return sample("skip");
-        return sample();
-    };
+            if (game.turn_phase() != TurnPhase::MOVE && game.turn_phase() != TurnPhase::AIM) return sample();
+            ++ticks;
+            if (ticks == 10) {
+                // The first slot with uses left (the bots' rule), from the turn's own place.
+                int slot = -1;
+                if (const SpellbookPanel* bar = game.spell_panel) {
+                    const int n = static_cast<int>(bar->spells.size());
+                    for (int k = 0; k < n && slot < 0; ++k) {
+                        const int i = (turn + k) % n;
+                        if (bar->charges_remaining[static_cast<size_t>(i)] != 0) slot = i;
+                    }
+                }
+                if (slot < 0) return sample("skip");
+                return sample("spell", nlohmann::json::array({slot}));
+            }
+            if (ticks == 20 && game.click_mode() != Game::NO_MODE) {
+                // A placement: a click at the unit's feet.
+                const Player* p = game.player(game.current_player_index());
+                const int x = p ? static_cast<int>(p->position.x) : 640, y = p ? static_cast<int>(p->position.y) : 300;
+                const int64_t fire = SimInput::FIRE;
+                return nlohmann::json::array({fire, fire, 0, x, y, nlohmann::json::array()});
+            }
+            if (ticks == 21 && game.click_mode() == Game::NO_MODE)
+                return nlohmann::json::array({0, 0, SimInput::FIRE, 640, 200, nlohmann::json::array()});
+            if (ticks == 20) {
+                const int target = 300 + (turn * 97) % 700;
+                return sample("cast", nlohmann::json::array({target, 250, 40 + turn % 50}));
+            }
+            if (ticks == 30) return sample("skip");
+            return sample();
+        };
+    });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);

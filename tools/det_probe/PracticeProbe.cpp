@@ -51,28 +51,32 @@ uint64_t probe_practice(const std::string& content_root) {
     AssembledMatch assembled = MatchAssembly::build(MatchKind::HEADLESS_BOTS);
     std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
-    g->registry = &reg;
-    g->arena_picture = rolling_probe_arena(1920, 960, 606, 120, Color8{100, 130, 70, 255});
+    change_ports(*g, [&](MatchPorts& p) {
+        p.registry = &reg;
+        p.arena_picture = rolling_probe_arena(1920, 960, 606, 120, Color8{100, 130, 70, 255});
+    });
     g->trace().keep_in_memory();
     g->trace().set_exact(true);
-    g->wall_seconds = [&]() { return wall; };
+    change_ports(*g, [&](MatchPorts& p) { p.wall_seconds = [&]() { return wall; }; });
     // The fixed log: a page turn every 40 ticks, walks, and a skip of every
     // turn of the player after 150 ticks in it.
     int64_t turn_ticks = 0;
     int last_turn = -1;
-    g->local_sample = [&](Game& game) {
-        ++tick;
-        if (game.turns().number() != last_turn) {
-            last_turn = game.turns().number();
-            turn_ticks = 0;
-        }
-        if (game.turn_phase() != TurnPhase::MOVE || game.current_player_index() != 0) return sample(0, 0, 0);
-        ++turn_ticks;
-        if (tick % 40 == 0) return sample(0, 0, 0, Tutorial::PAGE_COMMAND);
-        if (turn_ticks == 150) return sample(0, 0, 0, "skip");
-        const int64_t walk = turn_ticks < 30 ? SimInput::_bit("move_right") : 0;
-        return sample(walk, 600, 300);
-    };
+    change_ports(*g, [&](MatchPorts& p) {
+        p.local_sample = [&](Game& game) {
+            ++tick;
+            if (game.turns().number() != last_turn) {
+                last_turn = game.turns().number();
+                turn_ticks = 0;
+            }
+            if (game.turn_phase() != TurnPhase::MOVE || game.current_player_index() != 0) return sample(0, 0, 0);
+            ++turn_ticks;
+            if (tick % 40 == 0) return sample(0, 0, 0, Tutorial::PAGE_COMMAND);
+            if (turn_ticks == 150) return sample(0, 0, 0, "skip");
+            const int64_t walk = turn_ticks < 30 ? SimInput::_bit("move_right") : 0;
+            return sample(walk, 600, 300);
+        };
+    });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started; }, 200);

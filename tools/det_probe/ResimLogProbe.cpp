@@ -25,7 +25,7 @@ uint64_t probe_resim_log(const std::string& record_path) {
     AssembledMatch assembled = MatchAssembly::build(MatchKind::INPUT_REPLAY);
     std::unique_ptr<Game> owned = std::move(assembled.game);
     Game* g = owned.get();
-    g->registry = &reg;
+    change_ports(*g, [&](MatchPorts& p) { p.registry = &reg; });
     tree.root()->add(std::move(owned));
     HeadlessDriver driver(tree);
     driver.run_until([&]() { return g->game_started || g->startup_failed; }, 400);

@@ -31,16 +31,20 @@ public:
         std::unique_ptr<Game> owned = std::move(assembled.game);
         services = assembled.combat;
         game = owned.get();
-        game->registry = &_reg;
-        game->arena_picture = rolling_probe_arena(1280, 560, arena_seed, 100, Color8{96, 120, 70, 255});
+        change_ports(*game, [&](MatchPorts& p) {
+            p.registry = &_reg;
+            p.arena_picture = rolling_probe_arena(1280, 560, arena_seed, 100, Color8{96, 120, 70, 255});
+        });
         game->hold().set_freeze_enabled(false);
-        game->wall_seconds = [this]() { return _wall; };
-        game->local_sample = [this](Game&) {
-            nlohmann::json cmds = nlohmann::json::array();
-            if (_skip) cmds.push_back(nlohmann::json::array({"skip", nlohmann::json::array()}));
-            _skip = false;
-            return nlohmann::json::array({0, 0, 0, 640, 200, cmds});
-        };
+        change_ports(*game, [&](MatchPorts& p) {
+            p.wall_seconds = [this]() { return _wall; };
+            p.local_sample = [this](Game&) {
+                nlohmann::json cmds = nlohmann::json::array();
+                if (_skip) cmds.push_back(nlohmann::json::array({"skip", nlohmann::json::array()}));
+                _skip = false;
+                return nlohmann::json::array({0, 0, 0, 640, 200, cmds});
+            };
+        });
         _tree.root()->add(std::move(owned));
         _driver = std::make_unique<HeadlessDriver>(_tree);
         _driver->run_until([this]() { return game->game_started || game->startup_failed; }, 300);

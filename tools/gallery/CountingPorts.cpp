@@ -5,10 +5,12 @@
 namespace qel {
 
 void NullCallTally::wrap(Game& game, const std::map<std::string, std::string>& null_ports) {
-    if (null_ports.count("rule_hooks") && game.rule_hooks)
-        game.rule_hooks = std::make_shared<CountingRuleHooks>(game.rule_hooks, *this);
-    if (null_ports.count("connection") && game.connection)
-        game.connection = std::make_shared<CountingConnection>(game.connection, *this);
+    MatchPorts ports = game.ports();
+    if (null_ports.count("rule_hooks") && ports.rule_hooks)
+        ports.rule_hooks = std::make_shared<CountingRuleHooks>(ports.rule_hooks, *this);
+    if (null_ports.count("connection") && ports.connection)
+        ports.connection = std::make_shared<CountingConnection>(ports.connection, *this);
+    game.bind(std::move(ports));
 }
 
 void CountingRuleHooks::minion_fired(Game& g, Creature& c, Vec2 start, Vec2 direction, double power) {

@@ -161,11 +161,11 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
     screen->set_router(&_router);
     bool left = false;
     screen->on_leave = [&left]() { left = true; };
-    screen->game()->quit_program = [&left](int) { left = true; };
+    change_ports(*screen->game(), [&](MatchPorts& p) { p.quit_program = [&left](int) { left = true; }; });
     const auto hook = _router.add_pre_widget_hook([screen](InputEvent& e) { screen->handle(e); }, screen);
 
     Game& g = *screen->game();
-    auto combat = std::dynamic_pointer_cast<MatchCombat>(g.services);
+    auto combat = std::dynamic_pointer_cast<MatchCombat>(g.ports().services);
     FrameLoopScriptHost host(_loop);
     HeadlessDriver unseen(_tree);
     MatchArenaView arena([screen] { return screen; });

@@ -104,7 +104,7 @@ TEST_F(MatchFxWindow, AMatchShowsItsLooksAndPlaysItsMusic) {
     const Image before = w.shot("match_fx_before.png");
     ASSERT_FALSE(before.empty());
 
-    auto* combat = dynamic_cast<MatchCombat*>(g.services.get());
+    auto* combat = dynamic_cast<MatchCombat*>(g.ports().services.get());
     ASSERT_NE(combat, nullptr);
     combat->combat().seat_tables._apply_buff(0, "energiser", 3, 5);
     w.loop.frame(1.0 / 60);

@@ -30,7 +30,7 @@ int difference(Color8 a, Color8 b) { return std::abs(a.r - b.r) + std::abs(a.g -
 // The shipped match window, with what these tests ask of it.
 struct MatchWindow : test::MatchWindow {
     Game& game() const { return *screen->game(); }
-    Combat& combat() const { return dynamic_cast<MatchCombat&>(*game().services).combat(); }
+    Combat& combat() const { return dynamic_cast<MatchCombat&>(*game().ports().services).combat(); }
     GameCamera& camera() const { return *screen->camera(); }
     // The match under way with the interface hidden, so only the arena shows.
     bool started() {
