@@ -46,6 +46,7 @@
 namespace qel {
 
 class PixelTerrain;
+class MoverCellTest;
 class SimWorld;
 
 class PixelMover {
@@ -176,6 +177,8 @@ private:
     // body that is far away; the answers are the same as over the registry.
     void _gather_near(int64_t gx0, int64_t gy0, int64_t gx1, int64_t gy1) const;
     bool _cell_solid(int64_t gx, int64_t gy, bool with_units) const;
+    // Rock and water of this mover's cells, read through one lookup of the picture.
+    MoverCellTest _cell_test() const;
     bool _unit_cell(int64_t gx, int64_t gy) const;
     bool _cells_ground(int64_t cx, int64_t cy, bool with_units, int64_t min_y) const;
     bool _holds_point(double x, double y) const;
@@ -185,6 +188,8 @@ private:
     void _do_walk_tower();
     int64_t _walk_fit(int64_t new_x, int64_t cur_y) const;
     bool _walk_fit_hits(int64_t cx, int64_t cy) const;
+    // The rim test of the body whose block grid starts at cell (l, t).
+    bool _cells_hit_at(int64_t l, int64_t t, bool with_units) const;
     void _snap_rect_to_ground();
     void _stand_or_fall_after_walk();
 

@@ -5,9 +5,12 @@
 #include "core/PixelMover.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 
 #include "core/DetMath.h"
+#include "core/MoverCellTest.h"
 #include "core/MoverRounding.h"
 #include "core/PixelTerrain.h"
 
@@ -15,17 +18,50 @@ namespace qel {
 
 using namespace mover_rounding;
 
+namespace {
+
+// The blocks of a body moved by (dl, dt) cells that the body before the move
+// does not hold, as indices into its blocks in their order. A flight keeps
+// its shift for many ticks, so the last few shifts' lists are kept (per
+// thread, as bodies of other threads' worlds may ask).
+const std::vector<int>& uncovered(const RoundBodyCells& body, int64_t dl, int64_t dt) {
+    struct Kept {
+        const RoundBodyCells* body = nullptr;
+        int64_t dl = 0, dt = 0;
+        std::vector<int> blocks;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    for (Kept& k : kept)
+        if (k.body == &body && k.dl == dl && k.dt == dt) return k.blocks;
+    Kept& k = kept[next];
+    next = (next + 1) % kept.size();
+    k.body = &body;
+    k.dl = dl;
+    k.dt = dt;
+    k.blocks.clear();
+    for (size_t i = 0; i < body.all.size(); ++i) {
+        const RoundBodyCells::Block& b = body.all[i];
+        if (!body.has_block(b.bx + dl, b.by + dt)) k.blocks.push_back(static_cast<int>(i));
+    }
+    return k.blocks;
+}
+
+}  // namespace
+
 PixelMover::Overlap PixelMover::_overlap16(int64_t ox, int64_t oy, int64_t cx, int64_t cy) const {
     const RoundBodyCells& body = _body();
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
     const int64_t ol = (ox - body.r) >> 1, ot = (oy - body.r) >> 1;
     _gather_near(l, t, l + body.side - 1, t + body.side - 1);
+    const MoverCellTest cells = _cell_test();
+    const bool units = !_near.empty();
     Overlap out;
     int64_t sx = 0, sy = 0;
-    for (const RoundBodyCells::Block& b : body.all) {
+    for (int i : uncovered(body, l - ol, t - ot)) {
+        const RoundBodyCells::Block& b = body.all[static_cast<size_t>(i)];
         const int64_t gx = l + b.bx, gy = t + b.by;
-        if (body.has_block(gx - ol, gy - ot)) continue;
-        if (!_cell_solid(gx, gy, true)) continue;
+        if (!cells.solid(gx, gy) && !(units && _unit_cell(gx, gy))) continue;
         for (int k = 0; k < b.count; ++k) {
             ++out.count;
             sx += cx + b.px[static_cast<size_t>(k)].x;
@@ -44,10 +80,12 @@ bool PixelMover::_newly_covers(int64_t ox, int64_t oy, int64_t cx, int64_t cy) c
     const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
     const int64_t ol = (ox - body.r) >> 1, ot = (oy - body.r) >> 1;
     _gather_near(l, t, l + body.side - 1, t + body.side - 1);
-    for (const RoundBodyCells::Block& b : body.all) {
+    const MoverCellTest cells = _cell_test();
+    const bool units = !_near.empty();
+    for (int i : uncovered(body, l - ol, t - ot)) {
+        const RoundBodyCells::Block& b = body.all[static_cast<size_t>(i)];
         const int64_t gx = l + b.bx, gy = t + b.by;
-        if (body.has_block(gx - ol, gy - ot)) continue;
-        if (_cell_solid(gx, gy, true)) return true;
+        if (cells.solid(gx, gy) || (units && _unit_cell(gx, gy))) return true;
     }
     return false;
 }

@@ -9,58 +9,18 @@
 #include <cstring>
 
 #include "core/MoverRounding.h"
+#include "core/MoverCellTest.h"
 #include "core/PixelTerrain.h"
-#include "core/SolidPairs.h"
 #include "core/UnitMask.h"
 
 namespace qel {
 
 using namespace mover_rounding;
 
-namespace {
-
-// Whether any pixel of the 2 x 2 cell at pixel (x, y) is solid: the rule of
-// PixelTerrain::is_solid (alpha neither 0 nor hollow; nothing outside the
-// picture), read from the picture in one go because the cell tests are the
-// hottest loop of a tick.
-bool cell_has_solid(const PixelTerrain& t, int64_t x, int64_t y) {
-    const Image* img = t.terrain_image.get();
-    if (img == nullptr || img->width() != t.width || img->height() != t.height) {
-        return t.is_solid(static_cast<int>(x), static_cast<int>(y)) ||
-               t.is_solid(static_cast<int>(x + 1), static_cast<int>(y)) ||
-               t.is_solid(static_cast<int>(x), static_cast<int>(y + 1)) ||
-               t.is_solid(static_cast<int>(x + 1), static_cast<int>(y + 1));
-    }
-    const int64_t w = t.width, h = t.height;
-    const uint8_t* data = img->data();
-    if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
-        // The whole cell on the picture: its two rows as two words of two
-        // pixels each, the same rule on all four alphas at once.
-        uint64_t top = 0, bottom = 0;
-        std::memcpy(&top, data + static_cast<size_t>((y * w + x) * 4), sizeof top);
-        std::memcpy(&bottom, data + static_cast<size_t>(((y + 1) * w + x) * 4), sizeof bottom);
-        return SolidPairs::any(top) || SolidPairs::any(bottom);
-    }
-    for (int64_t j = 0; j < 2; ++j) {
-        const int64_t py = y + j;
-        if (py < 0 || py >= h) continue;
-        for (int64_t i = 0; i < 2; ++i) {
-            const int64_t px = x + i;
-            if (px < 0 || px >= w) continue;
-            const uint8_t a = data[static_cast<size_t>((py * w + px) * 4 + 3)];
-            if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
+MoverCellTest PixelMover::_cell_test() const { return MoverCellTest(_terrain(), water_floor_y + 2.0 * radius); }
 
 bool PixelMover::_cell_solid(int64_t gx, int64_t gy, bool with_units) const {
-    if (const PixelTerrain* t = _terrain()) {
-        if (cell_has_solid(*t, 2 * gx, 2 * gy)) return true;
-    }
-    if (static_cast<double>(2 * gy + 1) > water_floor_y + 2.0 * radius) return true;
+    if (_cell_test().solid(gx, gy)) return true;
     return with_units && _unit_cell(gx, gy);
 }
 
@@ -121,11 +81,23 @@ bool PixelMover::_unit_cell(int64_t gx, int64_t gy) const {
 
 bool PixelMover::_cells_hit(int64_t cx, int64_t cy, bool with_units) const {
     const RoundBodyCells& body = _body();
-    const int64_t l = (cx - body.r) >> 1, t = (cy - body.r) >> 1;
+    return _cells_hit_at((cx - body.r) >> 1, (cy - body.r) >> 1, with_units);
+}
+
+bool PixelMover::_cells_hit_at(int64_t l, int64_t t, bool with_units) const {
+    const RoundBodyCells& body = _body();
     if (with_units) _gather_near(l, t, l + body.side - 1, t + body.side - 1);
+    // Rock and water first, then the bodies near: the same answer as asking
+    // each cell for all three.
+    const MoverCellTest cells = _cell_test();
     for (int i : body.rim) {
         const RoundBodyCells::Block& b = body.all[static_cast<size_t>(i)];
-        if (_cell_solid(l + b.bx, t + b.by, with_units)) return true;
+        if (cells.solid(l + b.bx, t + b.by)) return true;
+    }
+    if (!with_units || _near.empty()) return false;
+    for (int i : body.rim) {
+        const RoundBodyCells::Block& b = body.all[static_cast<size_t>(i)];
+        if (_unit_cell(l + b.bx, t + b.by)) return true;
     }
     return false;
 }

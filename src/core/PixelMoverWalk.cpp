@@ -3,6 +3,8 @@
 
 #include "core/PixelMover.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,13 +28,34 @@ bool PixelMover::_walk_fit_hits(int64_t cx, int64_t cy) const {
 }
 
 int64_t PixelMover::_walk_fit(int64_t new_x, int64_t cur_y) const {
-    int64_t fit = cur_y;
-    for (int i = 0; i < 8; ++i) fit += _walk_fit_hits(new_x, fit) ? -1 : 1;
-    if (cell_mode()) {
-        if (_walk_fit_hits(floor_i(pos_x), floor_i(pos_y))) fit -= 1;
-    } else if (_walk_fit_hits(new_x, fit)) {
-        fit -= 1;
+    if (!cell_mode()) {
+        int64_t fit = cur_y;
+        for (int i = 0; i < 8; ++i) fit += _walk_fit_hits(new_x, fit) ? -1 : 1;
+        if (_walk_fit_hits(new_x, fit)) fit -= 1;
+        return fit;
     }
+    // The cell test reads whole 2 x 2 cells, so fits a pixel apart mostly
+    // start on the same row of cells and answer alike: each row's answer is
+    // kept for the rest of this fit (nothing it reads changes meanwhile).
+    const int64_t r = _body().r;
+    struct Asked {
+        int64_t l, t;
+        bool hit;
+    };
+    std::array<Asked, 10> asked{};
+    size_t count = 0;
+    auto hits = [&](int64_t cx, int64_t cy) {
+        if (static_cast<double>(cy + radius) > water_floor_y) return true;
+        const int64_t l = (cx - r) >> 1, t = (cy - r) >> 1;
+        for (size_t i = 0; i < count; ++i)
+            if (asked[i].l == l && asked[i].t == t) return asked[i].hit;
+        const bool hit = _cells_hit_at(l, t, true);
+        asked[count++] = {l, t, hit};
+        return hit;
+    };
+    int64_t fit = cur_y;
+    for (int i = 0; i < 8; ++i) fit += hits(new_x, fit) ? -1 : 1;
+    if (hits(floor_i(pos_x), floor_i(pos_y))) fit -= 1;
     return fit;
 }
 
