@@ -95,6 +95,15 @@ std::vector<std::string> scripted(bool with_stages) {
     return trace;
 }
 
+// The stages on the match's interface layer, opening the get-ready stage as the match starts.
+void attach_with_intro(MatchRig& rig, MatchStages& stages, CanvasLayer& layer) {
+    auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
+    stages.attach(*rig.game, combat->combat(), *rig.game, layer);
+    change_ports(*rig.game, [&](MatchPorts& p) {
+        p.views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
+    });
+}
+
 TEST_F(StagesMatchTest, TheMatchPlaysAlikeWithAndWithoutTheStages) {
     const auto plain = scripted(false);
     const auto shown = scripted(true);
@@ -128,11 +137,7 @@ TEST_F(StagesMatchTest, TheStageHoldsTheMatchUntilItEnds) {
     auto* layer = rig.tree.root()->add(std::make_unique<CanvasLayer>(5, "Stages"));
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
     stages.play_entrances = [](const EntranceTour&) { return 0.5; };
-    auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
-    stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
-    change_ports(*rig.game, [&](MatchPorts& p) {
-        p.views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
-    });
+    attach_with_intro(rig, stages, *layer);
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     EXPECT_TRUE(rig.game->intro_holds());
@@ -155,11 +160,7 @@ TEST_F(StagesMatchTest, EntrancesHoldTheMatchForTheirLongestLengthOfFrameTime) {
     stages.env = [](const char* name) { return std::string(name) == "QEL_FORCE_INTRO" ? "1" : ""; };
     // Entrances of 1.5 s and 0.95 s after their 0.4 s delay.
     stages.play_entrances = [](const EntranceTour&) { return 1.9; };
-    auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
-    stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
-    change_ports(*rig.game, [&](MatchPorts& p) {
-        p.views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
-    });
+    attach_with_intro(rig, stages, *layer);
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     stages.stage()->pointer_pressed();
@@ -188,11 +189,7 @@ TEST_F(StagesMatchTest, TheViewShowsEachShotOfEntrancesInTurnThenTheWendrelWhose
     stages.clear_of_hud = [&](Vector2) { return clear; };
     double planned = 0.0;
     stages.play_entrances = [&](const EntranceTour& tour) { return planned = tour.length(); };
-    auto* combat = dynamic_cast<MatchCombat*>(rig.game->ports().services.get());
-    stages.attach(*rig.game, combat->combat(), *rig.game, *layer);
-    change_ports(*rig.game, [&](MatchPorts& p) {
-        p.views = test::opening_views([&stages](Game& g) { stages.maybe_show_intro(g); });
-    });
+    attach_with_intro(rig, stages, *layer);
     ASSERT_TRUE(rig.start());
     ASSERT_NE(stages.stage(), nullptr);
     const auto shown_clear = [&](const EntranceTour::Seat& seat) {
