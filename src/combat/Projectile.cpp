@@ -148,6 +148,16 @@ const Silhouette::Points& Projectile::current_rim() {
     return Silhouette::turn_of(*_rim_turns, _heading);
 }
 
+const Silhouette::Cells& Projectile::_footprint_cells() {
+    _update_heading();
+    return Silhouette::cells_of(*_full_turns, _heading);
+}
+
+const Silhouette::Cells& Projectile::_rim_cells() {
+    _update_heading();
+    return Silhouette::cells_of(*_rim_turns, _heading);
+}
+
 Combat* Projectile::_find_game_node() {
     if (game_ref) return game_ref;
     for (Node* n = parent(); n; n = n->parent()) {

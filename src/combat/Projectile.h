@@ -203,7 +203,12 @@ private:
     double _arena_width() const;
     // Contacts.
     void _refresh_unit_discs();
-    bool _solid(int x, int y) const;
+    // The unit mask where one of the shot's bodies may reach the rectangle
+    // [x0, x1] x [y0, y1] of pixels; null where none does (terrain alone
+    // decides there).
+    const UnitMask* _bodies_near(int x0, int y0, int x1, int y1) const;
+    const Silhouette::Cells& _footprint_cells();
+    const Silhouette::Cells& _rim_cells();
     UnitRef _unit_under_footprint(Point2 p, const UnitRef& skip);
     bool _footprint_contact();
     bool _mask_contact();

@@ -10,6 +10,7 @@
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
 #include "core/SimWorld.h"
+#include "core/SolidPixels.h"
 #include "core/SpellLoader.h"
 #include "core/ContentDir.h"
 #include "core/UnitMask.h"
@@ -66,23 +67,28 @@ void Projectile::_refresh_unit_discs() {
     _has_unit_discs = !_bodies.empty();
 }
 
-bool Projectile::_solid(int x, int y) const {
-    const PixelTerrain* t = map_ref.get();
-    if (t && t->is_solid(x, y)) return true;
-    if (_has_unit_discs && game_ref) return game_ref->match().world().unit_mask().solid(_bodies, x, y);
-    return false;
+const UnitMask* Projectile::_bodies_near(int x0, int y0, int x1, int y1) const {
+    if (!_has_unit_discs || !game_ref || !UnitMask::any_near(_bodies, x0, y0, x1, y1)) return nullptr;
+    return &game_ref->match().world().unit_mask();
 }
 
 bool Projectile::_sample_cross(int px, int py, const PixelTerrain* terrain) {
     (void)terrain;
+    const SolidPixels rock(map_ref.get());
     if (has_footprint()) {
-        for (const Point2& o : current_rim()) {
-            if (_solid(px + static_cast<int>(std::floor(o.x)), py + static_cast<int>(std::floor(o.y)))) return true;
+        const Silhouette::Cells& rim = _rim_cells();
+        const UnitMask* mask = _bodies_near(px + rim.x0, py + rim.y0, px + rim.x1, py + rim.y1);
+        for (const Vec2i& o : rim.offsets) {
+            const int x = px + o.x, y = py + o.y;
+            if (rock.solid(x, y) || (mask && mask->solid(_bodies, x, y))) return true;
         }
         return false;
     }
-    return _solid(px - SAMPLE_OFFSET_X, py) || _solid(px + SAMPLE_OFFSET_X, py) || _solid(px, py - SAMPLE_OFFSET_Y) ||
-           _solid(px, py + SAMPLE_OFFSET_Y);
+    const UnitMask* mask =
+        _bodies_near(px - SAMPLE_OFFSET_X, py - SAMPLE_OFFSET_Y, px + SAMPLE_OFFSET_X, py + SAMPLE_OFFSET_Y);
+    const auto solid = [&](int x, int y) { return rock.solid(x, y) || (mask && mask->solid(_bodies, x, y)); };
+    return solid(px - SAMPLE_OFFSET_X, py) || solid(px + SAMPLE_OFFSET_X, py) || solid(px, py - SAMPLE_OFFSET_Y) ||
+           solid(px, py + SAMPLE_OFFSET_Y);
 }
 
 UnitRef Projectile::_unit_under_footprint(Point2 p, const UnitRef& skip) {

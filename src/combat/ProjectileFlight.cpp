@@ -8,6 +8,7 @@
 #include "combat/Projectile.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
+#include "core/SolidPixels.h"
 #include "core/Water.h"
 #include "core/WaterRules.h"
 #include "units/Creature.h"
@@ -76,10 +77,13 @@ void Projectile::_flight_step() {
 bool Projectile::_centroid(int px, int py, double& cx, double& cy) {
     double sx = 0.0, sy = 0.0;
     int64_t n = 0;
+    const SolidPixels rock(map_ref.get());
     if (has_footprint()) {
-        for (const Point2& o : current_footprint()) {
-            const int x = px + static_cast<int>(std::floor(o.x)), y = py + static_cast<int>(std::floor(o.y));
-            if (_solid(x, y)) {
+        const Silhouette::Cells& cells = _footprint_cells();
+        const UnitMask* mask = _bodies_near(px + cells.x0, py + cells.y0, px + cells.x1, py + cells.y1);
+        for (const Vec2i& o : cells.offsets) {
+            const int x = px + o.x, y = py + o.y;
+            if (rock.solid(x, y) || (mask && mask->solid(_bodies, x, y))) {
                 sx += x + 0.5;
                 sy += y + 0.5;
                 ++n;
@@ -88,11 +92,12 @@ bool Projectile::_centroid(int px, int py, double& cx, double& cy) {
     } else {
         const int x0 = static_cast<int>(std::floor((px - CONTACT_RADIUS) / 2.0)) * 2;
         const int y0 = static_cast<int>(std::floor((py - CONTACT_RADIUS) / 2.0)) * 2;
+        const UnitMask* mask = _bodies_near(x0, y0, px + CONTACT_RADIUS, py + CONTACT_RADIUS);
         for (int y = y0; y <= py + CONTACT_RADIUS; y += CONTACT_STEP) {
             for (int x = x0; x <= px + CONTACT_RADIUS; x += CONTACT_STEP) {
                 const int dx = x - px, dy = y - py;
                 if (dx * dx + dy * dy > CONTACT_RADIUS * CONTACT_RADIUS) continue;
-                if (_solid(x, y)) {
+                if (rock.solid(x, y) || (mask && mask->solid(_bodies, x, y))) {
                     sx += x;
                     sy += y;
                     ++n;

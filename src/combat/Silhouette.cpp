@@ -222,6 +222,29 @@ const Silhouette::Points& Silhouette::turn_of(TurnTable& table, int step) {
     return *slot;
 }
 
+const Silhouette::Cells& Silhouette::cells_of(TurnTable& table, int step) {
+    step = ((step % TURN_STEPS) + TURN_STEPS) % TURN_STEPS;
+    auto& slot = table.cells[static_cast<size_t>(step)];
+    if (slot) return *slot;
+    Cells c;
+    const Points& points = turn_of(table, step);
+    c.offsets.reserve(points.size());
+    for (const Point2& p : points) {
+        const Vec2i o{static_cast<int32_t>(std::floor(p.x)), static_cast<int32_t>(std::floor(p.y))};
+        if (c.offsets.empty()) {
+            c.x0 = c.x1 = o.x;
+            c.y0 = c.y1 = o.y;
+        }
+        c.x0 = std::min(c.x0, o.x);
+        c.x1 = std::max(c.x1, o.x);
+        c.y0 = std::min(c.y0, o.y);
+        c.y1 = std::max(c.y1, o.y);
+        c.offsets.push_back(o);
+    }
+    slot = std::move(c);
+    return *slot;
+}
+
 void Silhouette::clear_caches() { entries().clear(); }
 
 }  // namespace qel

@@ -20,6 +20,7 @@
 
 #include "combat/Point2.h"
 #include "core/Spell.h"
+#include "core/Vec2.h"
 #include "platform/image/Image.h"
 
 namespace qel {
@@ -34,9 +35,18 @@ public:
     static constexpr int MAX_PICTURE_SIDE = 1024;
     static constexpr double MAX_SCALE = 16.0;
 
-    // Entry 0 is the unturned list; the others are filled on first use.
+    // A turned list as whole pixel offsets (each point floored, in the
+    // list's order) and their bounds, for loops that test pixels.
+    struct Cells {
+        std::vector<Vec2i> offsets;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+
+    // Entry 0 is the unturned list; the others, and the cells of each, are
+    // filled on first use.
     struct TurnTable {
         std::array<std::optional<Points>, TURN_STEPS> turns;
+        std::array<std::optional<Cells>, TURN_STEPS> cells;
     };
     using TablePtr = std::shared_ptr<TurnTable>;
 
@@ -52,6 +62,7 @@ public:
     static TablePtr full_turns(const Spell* spell);
     static TablePtr rim_turns(const Spell* spell);
     static const Points& turn_of(TurnTable& table, int step);
+    static const Cells& cells_of(TurnTable& table, int step);
     static Points turned(const Points& points, int step);
 
     // The footprint of a picture at a scale (region already cut); the

@@ -86,6 +86,17 @@ bool UnitMask::solid(const Bodies& bodies, double x, double y) const {
     return false;
 }
 
+bool UnitMask::any_near(const Bodies& bodies, int x0, int y0, int x1, int y1) {
+    for (const Body& b : bodies) {
+        if (b.tower != nullptr) return true;
+        // A disc holds only [c - r, c + r) on each axis; a pixel's margin
+        // keeps the rounding of x - c on the safe side.
+        const double reach = b.r + 1.0;
+        if (x1 >= b.cx - reach && x0 <= b.cx + reach && y1 >= b.cy - reach && y0 <= b.cy + reach) return true;
+    }
+    return false;
+}
+
 bool UnitMask::holds(const UnitSurface& u, double x, double y) const {
     const MoverSurface* m = u.mover();
     if (m != nullptr && m->has_tower_shape()) return m->tower_holds(x, y);

@@ -60,6 +60,10 @@ public:
 
     static Bodies discs(const MatchSurface& game, const UnitSurface* skip = nullptr);
     bool solid(const Bodies& bodies, double x, double y) const;
+    // Whether any body may hold a pixel of the rectangle [x0, x1] x [y0, y1]
+    // (inclusive): false means solid() is false on all of it, so a loop over
+    // those pixels may leave the bodies out. A tower always may.
+    static bool any_near(const Bodies& bodies, int x0, int y0, int x1, int y1);
     bool holds(const UnitSurface& u, double x, double y) const;
     UnitSurface* unit_at(const MatchSurface& game, double x, double y, const UnitSurface* skip = nullptr) const;
 

@@ -67,6 +67,7 @@
 #include "match/SlowTickProbe.h"
 #include "match/Spectating.h"
 #include "match/SpellbookPanel.h"
+#include "match/RestWatch.h"
 #include "match/StateHasher.h"
 #include "match/TickTrace.h"
 #include "match/TurnClock.h"
@@ -648,8 +649,7 @@ private:
     std::vector<std::shared_ptr<ChargeBook>> seat_charges;
     double _last_phys_s = -1.0;
     // Rest detection for the idle freeze.
-    int64_t _rest_hash = 0;
-    int _rest_ticks = 0;
+    RestWatch _rest;
     int64_t _charge_ticks = 0;
     nlohmann::json _input_replay_snapshot = nlohmann::json::object();
     ObjectRef<Node> _held_pick_entity;

@@ -190,18 +190,13 @@ bool Game::_skippable(const nlohmann::json& sample) {
         return false;
     }
     if (!sample_is_still(sample)) return false;
-    if (_rest_ticks < REST_TICKS || rest_hash() != _rest_hash) return false;
+    if (!_rest.rested(*this, REST_TICKS)) return false;
     if (_ports.services->live_projectiles(*this) > 0) return false;
     if (SceneTree* t = tree(); t && t->has_group("resolve_holders")) return false;
     return _ports.services->monkey_throws_pending(*this) == 0;
 }
 
-void Game::_note_rest() {
-    const int64_t h = rest_hash();
-    if (h == _rest_hash) ++_rest_ticks;
-    else _rest_ticks = 0;
-    _rest_hash = h;
-}
+void Game::_note_rest() { _rest.note(*this); }
 
 void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _trace.record(*this);

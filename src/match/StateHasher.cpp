@@ -89,28 +89,41 @@ int64_t StateHasher::full(const Game& g) {
     return h.finish();
 }
 
-int64_t StateHasher::rest(const Game& g) {
-    DetHasher h;
-    h.begin_list().add_int(static_cast<int>(g.turns().phase())).add_int(g.turns().seat());
+void StateHasher::rest_values(const Game& g, std::vector<int64_t>& out) {
+    const auto bits = MoverBits::bits;
+    const auto add_mover = [&](const PixelMover& m) {
+        out.insert(out.end(), {bits(m.pos_x), bits(m.pos_y), bits(m.vel_x), bits(m.vel_y), MoverBits::flags(m)});
+    };
+    out.clear();
+    out.push_back(static_cast<int>(g.turns().phase()));
+    out.push_back(g.turns().seat());
     for (const Player* p : g.state().players) {
         if (!p) continue;
-        if (p->mover) MoverBits::add_mover(h, *p->mover);
-        h.add_int(p->hp);
+        if (p->mover) add_mover(*p->mover);
+        out.push_back(p->hp);
     }
     for (const Creature* c : g.state().creatures) {
         if (!c) continue;
-        if (c->mover) MoverBits::add_mover(h, *c->mover);
-        h.add_int(c->creature_hp);
+        if (c->mover) add_mover(*c->mover);
+        out.push_back(c->creature_hp);
     }
-    h.add_int(static_cast<int64_t>(g.ports().services->live_projectiles(g)));
+    out.push_back(static_cast<int64_t>(g.ports().services->live_projectiles(g)));
     if (const Familiars* familiars = g.familiars()) {
         for (const Familiars::SeatState& st : familiars->states()) {
-            if (st.shown) h.add_int(st.shown->x).add_int(st.shown->y);
-            else h.add_int(-1);
+            if (st.shown) {
+                out.push_back(st.shown->x);
+                out.push_back(st.shown->y);
+            } else {
+                out.push_back(-1);
+            }
         }
     }
-    h.end_list();
-    return h.finish();
+}
+
+int64_t StateHasher::rest(const Game& g) {
+    std::vector<int64_t> values;
+    rest_values(g, values);
+    return DetHasher::hash_ints(values);
 }
 
 int64_t StateHasher::land(const Game& g) {

@@ -23,11 +23,13 @@
 //
 // Rest hash (the idle freeze): each mover's position and velocity bits,
 // health, the phase, the seat, live projectiles and the familiars' shown
-// positions; four equal ticks in a row mean the world is at rest.
+// positions; four equal ticks in a row mean the world is at rest. The hash
+// is that of the flat list rest_values gives.
 //
 // Land hash: the terrain picture's bytes (0 without a picture).
 
 #include <cstdint>
+#include <vector>
 
 namespace qel {
 
@@ -38,6 +40,7 @@ public:
     static int64_t light(const Game& g);
     static int64_t full(const Game& g);
     static int64_t rest(const Game& g);
+    static void rest_values(const Game& g, std::vector<int64_t>& out);
     static int64_t land(const Game& g);
 };
 

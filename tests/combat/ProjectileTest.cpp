@@ -142,6 +142,27 @@ TEST(Silhouette, DefaultDiscAndSmallPictures) {
     EXPECT_EQ(Silhouette::of_picture(empty, 1.0).size(), 172u);
 }
 
+TEST(Silhouette, CellsAreTheTurnedPointsFloored) {
+    Image bar(5, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) bar.set_pixel(x, y, Color8{1, 1, 1, 255});
+    Silhouette::TurnTable table;
+    table.turns[0] = Silhouette::of_picture(bar, 1.5);
+    for (const int step : {0, 17, 64, 100, 255, 256 + 17, -3}) {
+        const Silhouette::Points& points = Silhouette::turn_of(table, step);
+        const Silhouette::Cells& cells = Silhouette::cells_of(table, step);
+        ASSERT_EQ(cells.offsets.size(), points.size()) << step;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vec2i o = cells.offsets[i];
+            EXPECT_EQ(o.x, static_cast<int>(std::floor(points[i].x))) << step;
+            EXPECT_EQ(o.y, static_cast<int>(std::floor(points[i].y))) << step;
+            EXPECT_TRUE(o.x >= cells.x0 && o.x <= cells.x1 && o.y >= cells.y0 && o.y <= cells.y1) << step;
+        }
+        EXPECT_EQ(&Silhouette::cells_of(table, step), &cells);  // made once
+    }
+    EXPECT_EQ(&Silhouette::cells_of(table, 17), &Silhouette::cells_of(table, 256 + 17));
+}
+
 TEST(Silhouette, HeadingsFollowTheVelocity) {
     Spell s;
     s.rotate_to_velocity = true;

@@ -111,6 +111,36 @@ TEST_F(UnitMaskTest, BodyListsLeaveOutTheRightUnits) {
     EXPECT_EQ(mask.unit_at(*match, 700, 700), nullptr);
 }
 
+TEST_F(UnitMaskTest, AnyNearNeverMissesAPixelABodyHolds) {
+    // Discs off whole pixels and of fractional radii, rectangles around and
+    // just past their edges: wherever any_near says no, no pixel of the
+    // rectangle is solid; far away it says no; a tower always says yes.
+    const UnitMask::Bodies discs = {{nullptr, 100.0, 200.0, 16.0, 1}, {nullptr, 40.5, 60.25, 7.5, 2}};
+    int near_rects = 0, far_rects = 0;
+    for (const UnitMask::Body& b : discs) {
+        for (int dx = -30; dx <= 30; dx += 3)
+            for (int dy = -30; dy <= 30; dy += 3)
+                for (const int size : {0, 1, 4}) {
+                    const int x0 = static_cast<int>(b.cx) + dx, y0 = static_cast<int>(b.cy) + dy;
+                    const int x1 = x0 + size, y1 = y0 + size;
+                    if (UnitMask::any_near(discs, x0, y0, x1, y1)) {
+                        ++near_rects;
+                        continue;
+                    }
+                    ++far_rects;
+                    for (int y = y0; y <= y1; ++y)
+                        for (int x = x0; x <= x1; ++x) ASSERT_FALSE(mask.solid(discs, x, y)) << x << ", " << y;
+                }
+    }
+    EXPECT_GT(near_rects, 0);
+    EXPECT_GT(far_rects, 0);
+    EXPECT_FALSE(UnitMask::any_near(discs, 300, 300, 310, 310));
+    EXPECT_FALSE(UnitMask::any_near({}, 0, 0, 1000, 1000));
+    FakeUnit tower{3, Vec2{0, 0}};
+    tower.mov.tower = true;
+    EXPECT_TRUE(UnitMask::any_near({{&tower.mov, 0.0, 0.0, 0.0, 3}}, 900, 900, 901, 901));
+}
+
 TEST_F(UnitMaskTest, DigReachIsRadiusPlusBodyPlusTwo) {
     // Dig radius 22, body 16: reach 40.
     mask.dug(match.get(), Vec2{140.0f, 200.0f}, 22);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "match/MatchRig.h"
+#include "match/RestWatch.h"
 #include "match/SimProfiler.h"
+#include "match/StateHasher.h"
+#include "platform/det/DetHasher.h"
 
 namespace qel {
 
@@ -43,6 +46,32 @@ TEST(GameHold, AFreezeKeepsSceneryRunningAndStopsTheRest) {
     EXPECT_EQ(water_like->ticks, w0 + 10);
     EXPECT_GE(late->ticks, 9);
     EXPECT_TRUE(g.hold().scenery_scanned());
+}
+
+TEST(GameHold, TheRestWatchCountsTicksOfTheSameRestValues) {
+    MatchRig rig(json{{"sim_seed", 4}});
+    ASSERT_TRUE(rig.start());
+    ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
+    const Game& g = *rig.game;
+    std::vector<int64_t> values;
+    StateHasher::rest_values(g, values);
+    EXPECT_EQ(StateHasher::rest(g), DetHasher::hash_ints(values));
+    RestWatch watch;
+    EXPECT_FALSE(watch.rested(g, 0));  // nothing noted yet
+    for (int i = 0; i < 4; ++i) watch.note(g);
+    EXPECT_FALSE(watch.rested(g, 4));  // the first note compares with nothing
+    watch.note(g);
+    EXPECT_TRUE(watch.rested(g, 4));
+    PixelMover& mover = *rig.game->player(0)->mover;
+    mover.vel_x += 0.5;
+    EXPECT_FALSE(watch.rested(g, 4));  // the count stands, the values moved
+    watch.note(g);
+    EXPECT_FALSE(watch.rested(g, 1));  // a change starts the count again
+    mover.vel_x -= 0.5;
+    watch.note(g);
+    watch.note(g);
+    EXPECT_TRUE(watch.rested(g, 1));
+    EXPECT_FALSE(watch.rested(g, 2));
 }
 
 TEST(GameBots, OfflineBotSeatsAreCleanedAndMadeInOrder) {

@@ -7,6 +7,8 @@
 #define XXH_STATIC_LINKING_ONLY  // the state layout, to hold it inline
 #include <xxhash.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace qel {
@@ -14,6 +16,64 @@ namespace qel {
 namespace {
 static_assert(sizeof(XXH64_state_t) <= 96 && alignof(XXH64_state_t) <= 8, "grow DetHasher::_state");
 XXH64_state_t* state_of(unsigned char* p) { return reinterpret_cast<XXH64_state_t*>(p); }
+
+// XXH64's lane round and primes, as the library defines them.
+constexpr uint64_t PRIME64_1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t PRIME64_2 = 0xC2B2AE3D27D4EB4Full;
+
+uint64_t read_le64(const uint8_t* p) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+void lane_round(uint64_t& acc, const uint8_t* p) {
+    acc += read_le64(p) * PRIME64_2;
+    acc = std::rotl(acc, 31);
+    acc *= PRIME64_1;
+}
+
+// XXH64_update for a long run of bytes, leaving the state exactly as the
+// library's would: the library's streaming update keeps its four lanes in
+// the state's memory through the loop, this keeps them in registers, two
+// stripes a pass (the terrain picture every turn's state hash reads is
+// megabytes long). The library fills and empties the partial stripe.
+void update_long(XXH64_state_t* st, const uint8_t* p, size_t n) {
+    if (st->memsize != 0) {
+        const size_t fill = std::min<size_t>(32 - st->memsize, n);
+        XXH64_update(st, p, fill);
+        p += fill;
+        n -= fill;
+    }
+    const size_t stripes = n / 32;
+    uint64_t v1 = st->v[0], v2 = st->v[1], v3 = st->v[2], v4 = st->v[3];
+    const uint8_t* const end = p + stripes * 32;
+    if (stripes % 2 == 1) {
+        lane_round(v1, p);
+        lane_round(v2, p + 8);
+        lane_round(v3, p + 16);
+        lane_round(v4, p + 24);
+        p += 32;
+    }
+    for (; p < end; p += 64) {
+        lane_round(v1, p);
+        lane_round(v2, p + 8);
+        lane_round(v3, p + 16);
+        lane_round(v4, p + 24);
+        lane_round(v1, p + 32);
+        lane_round(v2, p + 40);
+        lane_round(v3, p + 48);
+        lane_round(v4, p + 56);
+    }
+    st->v[0] = v1;
+    st->v[1] = v2;
+    st->v[2] = v3;
+    st->v[3] = v4;
+    st->total_len += stripes * 32;
+    XXH64_update(st, p, n % 32);
+}
+
 }  // namespace
 
 DetHasher::DetHasher() { _reset(); }
@@ -40,13 +100,24 @@ void DetHasher::_put(uint8_t byte) {
 
 void DetHasher::_put_u64(uint64_t value) {
     if (_used + 8 > BUFFER_SIZE) _flush();
-    // Written byte by byte: little-endian whatever the host's order.
-    for (int i = 0; i < 8; ++i) _buffer[_used++] = static_cast<uint8_t>(value >> (8 * i));
+    _write_u64(value);
+}
+
+void DetHasher::_write_u64(uint64_t value) {
+    // Little-endian whatever the host's order.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(_buffer + _used, &value, sizeof value);
+        _used += sizeof value;
+    } else {
+        for (int i = 0; i < 8; ++i) _buffer[_used++] = static_cast<uint8_t>(value >> (8 * i));
+    }
 }
 
 DetHasher& DetHasher::add_int(int64_t value) {
-    _put(TAG_INT);
-    _put_u64(static_cast<uint64_t>(value));
+    // Where the streamed bytes are cut between updates does not change the hash.
+    if (_used + 9 > BUFFER_SIZE) _flush();
+    _buffer[_used++] = TAG_INT;
+    _write_u64(static_cast<uint64_t>(value));
     return *this;
 }
 
@@ -58,7 +129,7 @@ DetHasher& DetHasher::add_bytes(std::span<const uint8_t> bytes) {
         _used += bytes.size();
     } else {
         _flush();
-        XXH64_update(state_of(_state), bytes.data(), bytes.size());
+        update_long(state_of(_state), bytes.data(), bytes.size());
     }
     return *this;
 }

@@ -72,6 +72,8 @@ private:
     void _reset();
     void _put(uint8_t byte);
     void _put_u64(uint64_t value);
+    // Writes 8 bytes where the caller made room.
+    void _write_u64(uint64_t value);
     void _flush();
 
     static constexpr size_t BUFFER_SIZE = 256;

@@ -126,6 +126,31 @@ TEST(DetHasher, StreamingEqualsTreeAcrossBufferBoundaries) {
     }
 }
 
+TEST(DetHasher, LongByteStringsHashAsTheLibraryHashesTheirBytes) {
+    // Long strings take their own stripe loop: every start within a stripe
+    // (the integers before them), odd and even stripe counts, tails of every
+    // kind, and a few calls in a row.
+    std::string bytes(4096 + 45, '\0');
+    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>((k * 131 + 7) & 0xff);
+    for (int ints = 0; ints <= 4; ++ints)
+        for (const size_t len : {257u, 288u, 300u, 320u, 351u, 1000u, 4096u + 45u}) {
+            DetHasher h;
+            Enc e;
+            h.begin_list();
+            e.open();
+            for (int k = 0; k < ints; ++k) {
+                h.add_int(k);
+                e.i(k);
+            }
+            const std::string_view part(bytes.data(), len);
+            h.add_bytes(part).add_bytes(part.substr(3)).add_int(-9);
+            e.b(part).b(part.substr(3)).i(-9);
+            h.end_list();
+            e.close();
+            EXPECT_EQ(h.finish(), e.hash()) << ints << " ints, " << len << " bytes";
+        }
+}
+
 TEST(DetHasher, ShortcutsAndReuse) {
     EXPECT_EQ(DetHasher::hash_ints({5, 6}), DetValue::list({5, 6}).hash());
     const uint8_t px[] = {1, 2, 3, 4};
