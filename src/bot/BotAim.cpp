@@ -390,7 +390,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     int ri = 0;
     Occ local;
     if (!rim.empty()) {
-        reach = Silhouette::reach(rim);
+        reach = turns ? BotFootprint::reach(turns) : Silhouette::reach(rim);
         ri = static_cast<int>(std::ceil(reach)) + 1;
         if (!occ) occ = &local;
         _grid(terrain, *occ);
