@@ -390,7 +390,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     int ri = 0;
     Occ local;
     if (!rim.empty()) {
-        reach = Silhouette::reach(rim);
+        reach = turns ? BotFootprint::reach(turns) : Silhouette::reach(rim);
         ri = static_cast<int>(std::ceil(reach)) + 1;
         if (!occ) occ = &local;
         _grid(terrain, *occ);
@@ -410,6 +410,12 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     auto is_shooter = [&](const UnitMask::Body& b) {
         return b.cx == shooter.x && b.cy == shooter.y && b.r == shooter.r;
     };
+    // The round bodies but the shooter's, in the same order, for the steps
+    // that pass over the shooter.
+    std::vector<const UnitMask::Body*> others;
+    for (const UnitMask::Body* b : rounds)
+        if (!is_shooter(*b)) others.push_back(b);
+    const double left = -SIDE_MARGIN, right = terrain.width + SIDE_MARGIN, bottom = terrain.height;
     int heading = 0;
     if (spell) heading = Silhouette::heading_step(spell, vx, vy, 0);
     for (int step = 1; step <= MAX_TICKS; ++step) {
@@ -442,14 +448,14 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             x += vx;
         }
         // 5. leaving
-        if (x < -SIDE_MARGIN || x > terrain.width + SIDE_MARGIN || y > terrain.height || !std::isfinite(x) ||
-            !std::isfinite(y)) {
+        if (x < left || x > right || y > bottom || !std::isfinite(x) || !std::isfinite(y)) {
             out.land = {x, y};
             out.ticks = step;
             return out;
         }
         const int px = BotFloor::px(x), py = BotFloor::px(y);
         const bool skip_shooter = short_stop || step < HOMING_START;
+        const std::vector<const UnitMask::Body*>& bodies = skip_shooter ? others : rounds;
         if (!rim.empty()) {
             // 6. footprint
             bool rock = false;
@@ -458,8 +464,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             for (const UnitMask::Body* b : towers)
                 if (dist({b->cx, b->cy}, {x, y}) <= SHAPE_REACH + reach) unit = true;
             if (!unit) {
-                for (const UnitMask::Body* b : rounds) {
-                    if (skip_shooter && is_shooter(*b)) continue;
+                for (const UnitMask::Body* b : bodies) {
                     if (_far_apart(b->cx - x, b->cy - y, b->r + reach + NEAR_MARGIN)) continue;
                     if (dist({b->cx, b->cy}, {x, y}) <= b->r + reach + NEAR_MARGIN) {
                         unit = true;
@@ -502,8 +507,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                     if (!hit.empty()) break;
                 }
                 auto in_round = [&](double qx, double qy) {
-                    for (const UnitMask::Body* b : rounds) {
-                        if (skip_shooter && is_shooter(*b)) continue;
+                    for (const UnitMask::Body* b : bodies) {
                         if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) return true;
                     }
                     return false;
@@ -541,8 +545,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                     if (b->tower->tower_holds(q[0], q[1])) hit = "unit";
         }
         if (hit.empty()) {
-            for (const UnitMask::Body* b : rounds) {
-                if (skip_shooter && is_shooter(*b)) continue;
+            for (const UnitMask::Body* b : bodies) {
                 if (_far_apart(b->cx - x, b->cy - y, b->r + BODY_SLACK + probe)) continue;
                 if (dist({b->cx, b->cy}, {x, y}) <= b->r + BODY_SLACK + probe) {
                     hit = "unit";

@@ -95,11 +95,17 @@ private:
         double sx = 0.0, sy = 0.0;
         int n = 0;
         // Every probe lies within r + 1 of p, so a crater farther than its
-        // radius and r + 2 digs none of them.
+        // radius and r + 2 digs none of them. The newest crater comes first:
+        // the boulder mostly probes round the one it has just dug.
+        // A crater that holds every probe with two pixels to spare leaves
+        // them all clear, whatever rounding its test of each would meet.
         _near.clear();
-        for (const Crater& k : craters) {
-            const double reach = k.r + r + 2.0;
-            if ((p.x - k.x) * (p.x - k.x) + (p.y - k.y) * (p.y - k.y) <= reach * reach) _near.push_back(&k);
+        bool all_dug = false;
+        for (auto k = craters.rbegin(); k != craters.rend(); ++k) {
+            const double d2 = (p.x - k->x) * (p.x - k->x) + (p.y - k->y) * (p.y - k->y);
+            const double reach = k->r + r + 2.0, inside = k->r - r - 3.0;
+            if (inside > 0.0 && d2 <= inside * inside) all_dug = true;
+            if (d2 <= reach * reach) _near.push_back(&*k);
         }
         auto solid = [&](double x, double y) {
             for (const Crater* k : _near)
@@ -117,7 +123,9 @@ private:
         // as a probe lies within r of p.
         const bool direct = r >= 0 && _near.empty() && _t.terrain_image && p.x - r - 1.0 >= 0.0 &&
                             p.y - r - 1.0 >= 0.0 && p.x + r + 1.0 < _t.width && p.y + r + 1.0 < _t.height;
-        if (!_rock_round(p, r)) {
+        if (all_dug && r >= 0) {
+            // Not one probe is solid.
+        } else if (!_rock_round(p, r)) {
             // No probe can meet rock: craters only take rock away.
             probe(p.x, p.y);
         } else if (direct) {

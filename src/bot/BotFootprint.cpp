@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "bot/BotFloor.h"
 
@@ -33,6 +34,7 @@ BotFootprint::Pixels pixels_of(const Silhouette::Points& points) {
 struct Turns {
     Silhouette::TablePtr table;  // held, so its address is never reused while cached
     std::array<std::unique_ptr<BotFootprint::Pixels>, Silhouette::TURN_STEPS> turns;
+    std::optional<double> reach;
 };
 
 // Footprint tables are made per picture; a content reload makes new ones.
@@ -51,11 +53,10 @@ const std::vector<ptrdiff_t>& BotFootprint::Pixels::alphas_on(int width) const {
     return _alphas;
 }
 
-const BotFootprint::Pixels& BotFootprint::of(const Silhouette::TablePtr& table, int heading) {
-    if (!table) {
-        static const Pixels disc = pixels_of(Silhouette::default_disc());
-        return disc;
-    }
+namespace {
+
+// The cached entry of a table (made on first use).
+Turns& turns_of(const Silhouette::TablePtr& table) {
     static std::map<const Silhouette::TurnTable*, Turns> cache;
     // A flight asks for its rim's and its whole shape's tables step after
     // step: the last two found are kept, and forgotten whenever tables go.
@@ -79,16 +80,37 @@ const BotFootprint::Pixels& BotFootprint::of(const Silhouette::TablePtr& table, 
                 std::erase_if(cache, [](const auto& e) { return e.second.table.use_count() == 1; });
                 found = {};
             }
-            it = cache.emplace(table.get(), Turns{table, {}}).first;
+            it = cache.emplace(table.get(), Turns{table, {}, std::nullopt}).first;
         }
         turns = &it->second;
         found[1] = found[0];
         found[0] = {table.get(), turns};
     }
+    return *turns;
+}
+
+}  // namespace
+
+const BotFootprint::Pixels& BotFootprint::of(const Silhouette::TablePtr& table, int heading) {
+    if (!table) {
+        static const Pixels disc = pixels_of(Silhouette::default_disc());
+        return disc;
+    }
+    Turns* turns = &turns_of(table);
     const int step = ((heading % Silhouette::TURN_STEPS) + Silhouette::TURN_STEPS) % Silhouette::TURN_STEPS;
     std::unique_ptr<Pixels>& slot = turns->turns[static_cast<size_t>(step)];
     if (!slot) slot = std::make_unique<Pixels>(pixels_of(Silhouette::turn_of(*table, step)));
     return *slot;
+}
+
+double BotFootprint::reach(const Silhouette::TablePtr& table) {
+    if (!table) {
+        static const double disc = Silhouette::reach(Silhouette::default_disc());
+        return disc;
+    }
+    Turns& turns = turns_of(table);
+    if (!turns.reach) turns.reach = Silhouette::reach(Silhouette::turn_of(*table, 0));
+    return *turns.reach;
 }
 
 }  // namespace qel

@@ -34,6 +34,9 @@ public:
 
     // The offsets of the table's turn `heading` (the default disc without a table).
     static const Pixels& of(const Silhouette::TablePtr& table, int heading);
+    // Silhouette::reach of the table's unturned points (of the default disc
+    // without a table), worked out once per table.
+    static double reach(const Silhouette::TablePtr& table);
 
     // Whether the footprint placed at (px, py) lies wholly on the terrain's picture.
     static bool on_picture(const PixelTerrain& t, const Pixels& p, int px, int py) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bot/BotFootprint.h"
+#include "bot/BotFootprintMemo.h"
 #include "combat/Silhouette.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
@@ -403,8 +404,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     BotAim::Occ local;
     if (!occ) occ = &local;
     Silhouette::TablePtr full = BotAim::_full_turns(&spell, occ), rim = BotAim::_rim_turns(&spell, occ);
-    const Silhouette::Points& base_rim = rim ? Silhouette::turn_of(*rim, 0) : Silhouette::default_disc();
-    const int ri = static_cast<int>(std::ceil(Silhouette::reach(base_rim))) + 2;
+    const int ri = static_cast<int>(std::ceil(BotFootprint::reach(rim))) + 2;
     BotAim::_grid(terrain, *occ);
     const double dx = DetMath::cos(angle), dy = DetMath::sin(angle), m = BotAim::muzzle(&spell);
     double x = from.x + dx * m, y = from.y + dy * m, vx = dx * speed, vy = dy * speed;
@@ -449,9 +449,17 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     auto rock_only = [&](const BotFootprint::Pixels& p, int px, int py) {
         return near.empty() && BotFootprint::on_picture(terrain, p, px, py);
     };
+    // The rock under a footprint does not change while the bomb flies: the
+    // answers of the last few pixels asked are kept.
+    BotFootprintMemo<bool> rim_answers;
     auto touches = [&](int px, int py) {
         const BotFootprint::Pixels& p = pixels(false);
-        if (rock_only(p, px, py)) return BotFootprint::any_solid_on_picture(terrain, p, px, py);
+        if (rock_only(p, px, py)) {
+            if (const bool* known = rim_answers.find(&p, px, py)) return *known;
+            const bool solid = BotFootprint::any_solid_on_picture(terrain, p, px, py);
+            rim_answers.keep(&p, px, py, solid);
+            return solid;
+        }
         for (const BotFootprint::Offset& o : p.at)
             if (masked(px + o.x, py + o.y)) return true;
         return false;
@@ -468,6 +476,11 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     auto touches_at = [&](double px, double py) {
         return near_rock_or_body(px, py) && touches(BotFloor::px(px), BotFloor::px(py));
     };
+    struct Centre {
+        int64_t sx, sy;
+        int n;
+    };
+    BotFootprintMemo<Centre> centres;
     for (int t = 0; t <= fuse; ++t) {
         out.ticks = t;
         if (t + 1 >= fuse) {
@@ -521,13 +534,20 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
             int n = 0;
             const BotFootprint::Pixels& whole = pixels(true);
             if (rock_only(whole, px, py)) {
-                const uint8_t* a = BotFootprint::alpha_at(terrain, px, py);
-                const std::vector<ptrdiff_t>& d = whole.alphas_on(terrain.width);
-                for (size_t i = 0; i < d.size(); ++i) {
-                    if (!BotFootprint::solid_alpha(a[d[i]])) continue;
-                    sx += px + whole.at[i].x;
-                    sy += py + whole.at[i].y;
-                    ++n;
+                if (const Centre* known = centres.find(&whole, px, py)) {
+                    sx = known->sx;
+                    sy = known->sy;
+                    n = known->n;
+                } else {
+                    const uint8_t* a = BotFootprint::alpha_at(terrain, px, py);
+                    const std::vector<ptrdiff_t>& d = whole.alphas_on(terrain.width);
+                    for (size_t i = 0; i < d.size(); ++i) {
+                        if (!BotFootprint::solid_alpha(a[d[i]])) continue;
+                        sx += px + whole.at[i].x;
+                        sy += py + whole.at[i].y;
+                        ++n;
+                    }
+                    centres.keep(&whole, px, py, {sx, sy, n});
                 }
             } else {
                 for (const BotFootprint::Offset& o : whole.at) {
