@@ -41,6 +41,16 @@ Game::~Game() {
     _world->unit_mask().set_game(nullptr);
 }
 
+bool Game::configure(MatchSetup setup) {
+    // The start-up has read it by now: the land, the seats and the seed follow from it.
+    if (is_inside_tree()) {
+        Log::error("The match's setup cannot change once it has entered; the old setup is kept");
+        return false;
+    }
+    _setup = std::move(setup);
+    return true;
+}
+
 void Game::_leave_match(const std::string& why) {
     Log::error(why);
     _startup.leave();
@@ -141,10 +151,9 @@ std::vector<std::vector<int64_t>> Game::loadout_ids() const {
 
 void Game::_set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, const std::vector<std::string>* roles) {
     _state.player_loadouts.clear();
-    const bool rules = GameSettings::draft_mode(game_settings_record).empty() &&
-                       !(GameSettings::has(game_settings_record, "arena_books") &&
-                         game_settings_record.at("arena_books").is_object() &&
-                         !game_settings_record.at("arena_books").empty());
+    const bool rules = GameSettings::draft_mode(_setup.settings).empty() &&
+                       !(GameSettings::has(_setup.settings, "arena_books") &&
+                         _setup.settings.at("arena_books").is_object() && !_setup.settings.at("arena_books").empty());
     for (const auto& ids : lists) {
         nlohmann::json raw = nlohmann::json::array();
         for (int64_t id : ids) raw.push_back(id);
@@ -164,8 +173,9 @@ void Game::_set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, 
 
 void Game::_load_player_loadout() {
     _state.starter_spells.clear();
-    if (input_replay_active && _input_replay_data.contains("loadout") && _input_replay_data["loadout"].is_array()) {
-        for (const auto& path : _input_replay_data["loadout"]) {
+    if (_input_replay.active() && _input_replay.record().contains("loadout") &&
+        _input_replay.record()["loadout"].is_array()) {
+        for (const auto& path : _input_replay.record()["loadout"]) {
             if (!path.is_string()) continue;
             const std::string p = path.get<std::string>();
             // Recorded paths load only as spell records of the spell folders.
@@ -175,7 +185,7 @@ void Game::_load_player_loadout() {
     }
     // A lesson's own spells (record paths), when no input replay brings a book.
     MapRegistry* reg = _ports.registry ? _ports.registry : &MapRegistry::instance();
-    if (_state.starter_spells.empty() && !input_replay_active && reg->has_meta(PLAYER_LOADOUT)) {
+    if (_state.starter_spells.empty() && !_input_replay.active() && reg->has_meta(PLAYER_LOADOUT)) {
         const nlohmann::json paths = reg->get_meta(PLAYER_LOADOUT);
         if (paths.is_array())
             for (const auto& path : paths) {
@@ -192,7 +202,7 @@ void Game::_load_player_loadout() {
             Log::warn("The lesson's spell list holds no spell; the default book is used");
     }
     // Offline, the book the player saved (legal spells, filled from the Arcane book).
-    if (_state.starter_spells.empty() && !input_replay_active && !reg->has_meta(PLAYER_LOADOUT) &&
+    if (_state.starter_spells.empty() && !_input_replay.active() && !reg->has_meta(PLAYER_LOADOUT) &&
         !_ports.connection->open()) {
         if (SpellList saved = Loadout::load_saved(true); !saved.empty()) _state.starter_spells = Loadout::filled(saved);
         // Recorded, so an input replay plays the same book.
@@ -244,19 +254,19 @@ bool Game::is_bot(int seat) const {
 }
 
 int Game::_bot_profile(int k, int count) const {
-    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json& s = _setup.settings;
     if (GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array() && k >= 0 &&
         k < static_cast<int>(s.at("bot_profiles").size()))
         return static_cast<int>(
             std::clamp<int64_t>(GameSettings::to_int(s.at("bot_profiles")[static_cast<size_t>(k)], 0), 0, 7));
     const std::vector<int> deal =
-        _ports.bot_profile_deal ? _ports.bot_profile_deal(std::max(1, count), sim_seed) : std::vector<int>{};
+        _ports.bot_profile_deal ? _ports.bot_profile_deal(std::max(1, count), _setup.sim_seed) : std::vector<int>{};
     return k >= 0 && k < static_cast<int>(deal.size()) ? std::clamp(deal[static_cast<size_t>(k)], 0, 7) : 0;
 }
 
 int Game::_bot_difficulty(int k) const {
     if (!Env::dev_get("QEL_BOT_EXACT").empty()) return 3;
-    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json& s = _setup.settings;
     if (GameSettings::has(s, "bot_difficulties") && s.at("bot_difficulties").is_array() && k >= 0 &&
         k < static_cast<int>(s.at("bot_difficulties").size()))
         return static_cast<int>(std::clamp<int64_t>(GameSettings::to_int(s.at("bot_difficulties")[static_cast<size_t>(k)], 1), 0, 3));
@@ -265,14 +275,14 @@ int Game::_bot_difficulty(int k) const {
 
 void Game::_seat_bots() {
     _seating.set_bots({}, {});
-    if (online && !watching && !replaying && !input_replay_active) return _seat_online_bots();
+    if (online() && !watching() && !replaying() && !_input_replay.active()) return _seat_online_bots();
     // Replays and watchers play the recorded samples.
-    if (online || input_replay_active || replaying || watching || game_settings_record.empty()) return;
-    const std::vector<int> bot_seats = GameSettings::bot_seats(game_settings_record, seat_count());
+    if (online() || _input_replay.active() || replaying() || watching() || _setup.settings.empty()) return;
+    const std::vector<int> bot_seats = GameSettings::bot_seats(_setup.settings, seat_count());
     std::vector<int> bot_levels;
     // The seats count as computer seats while their players are made.
     _seating.set_bots(bot_seats, {});
-    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json& s = _setup.settings;
     const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array()
                                       ? s.at("bot_levels")
                                       : nlohmann::json::array();

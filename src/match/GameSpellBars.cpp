@@ -9,7 +9,7 @@ namespace qel {
 SpellbookPanel* Game::_make_spell_bar(int index) {
     while (static_cast<int>(seat_charges.size()) <= index) seat_charges.push_back(std::make_shared<ChargeBook>());
     auto panel = std::make_unique<SpellbookPanel>(index, seat_charges[static_cast<size_t>(index)]);
-    panel->headless = use_classic_hud;
+    panel->headless = _setup.use_classic_hud;
     panel->shown = false;
     SpellbookPanel* bar = _panels ? _panels->add(std::move(panel)) : add(std::move(panel));
     bar->setup(_spells_for_player(index));
@@ -34,7 +34,7 @@ void Game::_queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel) {
 
 void Game::_update_spell_panel_visibility(bool show) {
     if (!_state.spell_panel) return;
-    if (online && _turns.seat() != _local_seat) show = false;
+    if (online() && _turns.seat() != _local_seat) show = false;
     _state.spell_panel->shown = show;
 }
 

@@ -18,14 +18,14 @@ bool staff_role(const nlohmann::json& account) {
 bool Game::is_staff(int seat) const {
     if (seat < 0 || seat >= seat_count()) return false;
     // The sandbox's practice dummy is seat 1.
-    if (seat == 1 && GameSettings::flag_of(game_settings_record, "sandbox", false)) return false;
+    if (seat == 1 && GameSettings::flag_of(_setup.settings, "sandbox", false)) return false;
     // Frozen at the first turn (or from the record), so replays and watchers
     // see the staff seats of the match they follow.
     if (!_state.staff_flags.empty())
         return seat < static_cast<int>(_state.staff_flags.size()) && _state.staff_flags[static_cast<size_t>(seat)];
     const bool switch_on = _ports.staff_switch_on && _ports.staff_switch_on();
     if (Env::DEVELOPER && Env::dev_get("QEL_STAFF") == "1") return switch_on;
-    if (online) return _vouched_staff(seat);
+    if (online()) return _vouched_staff(seat);
     return switch_on && _ports.lobby_staff && _ports.lobby_staff();
 }
 

@@ -27,8 +27,8 @@ namespace qel {
 
 std::vector<int> Game::_online_bot_levels() const {
     std::vector<int> levels;
-    const nlohmann::json& settings = game_settings_record;
-    if (!online || !_ports.connection || settings.empty()) return levels;
+    const nlohmann::json& settings = _setup.settings;
+    if (!online() || !_ports.connection || settings.empty()) return levels;
     if (!GameSettings::has(settings, "online_bots") || !settings.at("online_bots").is_array()) return levels;
     const std::vector<int64_t> peers = TeamSeats::players_of(_ports.connection->roster());
     const size_t room = static_cast<size_t>(std::max<int64_t>(0, 6 - static_cast<int64_t>(peers.size())));
@@ -41,7 +41,7 @@ std::vector<int> Game::_online_bot_levels() const {
 }
 
 nlohmann::json Game::_seat_plan() const {
-    nlohmann::json settings = game_settings_record;
+    nlohmann::json settings = _setup.settings;
     const std::vector<int64_t> peers = TeamSeats::players_of(_ports.connection->roster());
     settings["online_bots"] = _online_bot_levels();
     return TeamSeats::plan(peers, settings);
@@ -54,7 +54,7 @@ void Game::_load_online_loadouts() {
     // A computer seat brings its profile's book, dealt alike on every peer.
     const nlohmann::json roster = _ports.connection->roster();
     const nlohmann::json accounts = _ports.connection->vouched_accounts();
-    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json& s = _setup.settings;
     const nlohmann::json arena_books = GameSettings::has(s, "arena_books") && s.at("arena_books").is_object()
                                            ? s.at("arena_books")
                                            : nlohmann::json::object();
@@ -115,10 +115,10 @@ nlohmann::json Game::_peer_info(int seat) const {
         const nlohmann::json& e = (*players)[static_cast<size_t>(seat)];
         return e.is_object() ? e : nlohmann::json::object();
     };
-    if (replaying) return entry_of(picture_replay_data.value("snapshot", nlohmann::json::object()));
-    if (watching) return entry_of(_ports.connection->pending_snapshot());
-    if (input_replay_active) return entry_of(_input_replay.snapshot());
-    if (!online) return nlohmann::json::object();
+    if (replaying()) return entry_of(_spectating.picture_replay().value("snapshot", nlohmann::json::object()));
+    if (watching()) return entry_of(_ports.connection->pending_snapshot());
+    if (_input_replay.active()) return entry_of(_input_replay.snapshot());
+    if (!online()) return nlohmann::json::object();
     const std::vector<int>& online_bots = _seating.online_bot_seats();
     const auto bot = std::find(online_bots.begin(), online_bots.end(), seat);
     if (bot != online_bots.end()) {
@@ -140,13 +140,13 @@ nlohmann::json Game::_peer_info(int seat) const {
 }
 
 void Game::_spawn_players() {
-    const nlohmann::json& s = game_settings_record;
+    const nlohmann::json& s = _setup.settings;
     int seats = 2;
-    if (!online && !s.empty()) seats = GameSettings::players(s);
-    if (input_replay_active) seats = GameSettings::players(s);
-    if (watching && !_seating.peers().empty()) seats = static_cast<int>(_seating.peers().size());
+    if (!online() && !s.empty()) seats = GameSettings::players(s);
+    if (_input_replay.active()) seats = GameSettings::players(s);
+    if (watching() && !_seating.peers().empty()) seats = static_cast<int>(_seating.peers().size());
     std::vector<int> planned_sides;
-    if (online && !watching) {
+    if (online() && !watching()) {
         Seating::SeatPeers peers;
         std::vector<int> online_bots;
         int seat = 0;
@@ -169,16 +169,16 @@ void Game::_spawn_players() {
     }
     _player_dead.assign(static_cast<size_t>(seats), false);
     _state.resigned.assign(static_cast<size_t>(seats), false);
-    if (!online) _local_seat = 0;
-    if (watching) _local_seat = -1;
+    if (!online()) _local_seat = 0;
+    if (watching()) _local_seat = -1;
 
     _state.team_mode = TeamSeats::teams_on(s) && seats == GameSettings::int_of(s, "players", 2);
     _state.player_teams.clear();
     if (_state.team_mode) {
         std::vector<int> given;
-        if (online && !watching && static_cast<int>(planned_sides.size()) == seats) given = planned_sides;
-        else if (!online && GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
-            static_cast<int>(s.at("seat_sides").size()) == seats) {
+        if (online() && !watching() && static_cast<int>(planned_sides.size()) == seats) given = planned_sides;
+        else if (!online() && GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
+                 static_cast<int>(s.at("seat_sides").size()) == seats) {
             for (const auto& v : s.at("seat_sides")) given.push_back(GameSettings::to_int(v, 0) == 1 ? 1 : 0);
         }
         for (int i = 0; i < seats; ++i)
@@ -190,7 +190,7 @@ void Game::_spawn_players() {
             _state.team_mode = false;
             _state.player_teams.clear();
         } else {
-            game_settings_record["seat_sides"] = _state.player_teams;
+            _setup.settings["seat_sides"] = _state.player_teams;
         }
     }
     _turns.reset_order(_state.team_mode, _state.player_teams);
@@ -203,7 +203,7 @@ void Game::_spawn_players() {
     PixelTerrain* terrain = pixel_terrain();
     std::vector<Vec2i> feet;
     if (terrain)
-        feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, sim_seed, _state.player_teams);
+        feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, _setup.sim_seed, _state.player_teams);
     const int width_px = terrain ? terrain->width : 60 * TILE;
     const Outfit saved_outfit = SeatDressing::saved_outfit();
     for (int i = 0; i < seats; ++i) {
@@ -296,7 +296,7 @@ std::vector<Node*> Game::_get_owned_entities(int seat) const {
 }
 
 void Game::_cycle_entity() {
-    if (replaying || _turns.phase() != TurnPhase::MOVE) return;
+    if (replaying() || _turns.phase() != TurnPhase::MOVE) return;
     const int seat = _turns.seat();
     const std::vector<Node*> owned = _get_owned_entities(seat);
     if (owned.size() <= 1) return;

@@ -16,9 +16,9 @@ namespace qel {
 
 void MatchRecording::start() {
     Game& g = _game;
-    if (g.replaying || g.input_replay_active || _recorder || !g.ports().make_recorder) return;
+    if (g.replaying() || g.log_replay().active() || _recorder || !g.ports().make_recorder) return;
     if (!Env::get("QEL_NO_REPLAY").empty()) return;
-    if (GameSettings::flag_of(g.game_settings_record, "sandbox", false)) return;
+    if (GameSettings::flag_of(g.setup().settings, "sandbox", false)) return;
     _recorder = g.ports().make_recorder(g);
     if (!_recorder) return;
     _recorder->begin(g);
@@ -41,7 +41,7 @@ void MatchRecording::begin_picture_replay() {
     for (Player* p : g.state().players)
         if (p) p->set_process_mode(ProcessMode::DISABLED);
     g.set_local_seat(-1);
-    g.ports().views->picture_replay_begins(g, g.picture_replay_data);
+    g.ports().views->picture_replay_begins(g, g.spectating().picture_replay());
     MapRegistry& reg = g.ports().registry ? *g.ports().registry : MapRegistry::instance();
     if (reg.has_meta(MapRegistry::REPLAY_SEEK_SECONDS)) {
         reg.remove_meta(MapRegistry::REPLAY_SEEK_SECONDS);
@@ -77,7 +77,7 @@ void MatchRecording::note(const std::string& kind, const nlohmann::json& args) {
 
 nlohmann::json MatchRecording::input_record() const {
     const Game& g = _game;
-    nlohmann::json settings = g.game_settings_record;
+    nlohmann::json settings = g.setup().settings;
     settings.erase("password");
     settings["players"] = g.seat_count();
     nlohmann::json loadouts = nlohmann::json::array();
@@ -87,7 +87,7 @@ nlohmann::json MatchRecording::input_record() const {
     nlohmann::json hashes = nlohmann::json::array();
     for (const auto& h : g.play_log().turn_hashes()) hashes.push_back({h[0], h[1], h[2]});
     return {{"v", 1},
-            {"sim_seed", g.sim_seed},
+            {"sim_seed", g.setup().sim_seed},
             {"settings", settings},
             {"loadout", g.own_loadout_paths()},
             {"loadouts", loadouts},

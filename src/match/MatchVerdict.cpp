@@ -15,8 +15,8 @@ void MatchVerdict::check(bool forced) {
     Game& g = _game;
     MatchState& state = g.state();
     if (state.game_over) return;
-    if (GameSettings::flag_of(g.game_settings_record, "sandbox", false) ||
-        GameSettings::has(g.game_settings_record, "tutorial"))
+    if (GameSettings::flag_of(g.setup().settings, "sandbox", false) ||
+        GameSettings::has(g.setup().settings, "tutorial"))
         return;
     for (int s = 0; s < g.seat_count(); ++s) {
         Player* p = g.player(s);
@@ -81,7 +81,7 @@ std::string MatchVerdict::line() const {
 std::vector<AwardRow> MatchVerdict::award_results() const {
     const Game& g = _game;
     if (!g.ports().awards) return {};
-    return g.ports().awards->rows(g.map_event_settings.enabled && g.map_event_settings.zombie_monkeys);
+    return g.ports().awards->rows(g.setup().map_event_settings.enabled && g.setup().map_event_settings.zombie_monkeys);
 }
 
 }  // namespace qel

@@ -33,16 +33,16 @@ int64_t PeerLinks::input_owner_peer() const {
 
 bool PeerLinks::local_input() const {
     const Game& g = _game;
-    if (g.input_replay_active || g.replaying || g.watching) return false;
-    if (!g.online) return true;
+    if (g.log_replay().active() || g.replaying() || g.watching()) return false;
+    if (!g.online()) return true;
     return g.turns().seat() == g.local_seat() && input_owner_peer() == my_peer();
 }
 
 bool PeerLinks::turn_is_private() const {
     const Game& g = _game;
-    if (g.watching || g.replaying || g.input_replay_active) return false;
+    if (g.watching() || g.replaying() || g.log_replay().active()) return false;
     if (g.is_bot(g.turns().seat())) return true;
-    return g.online && g.turns().seat() != g.local_seat();
+    return g.online() && g.turns().seat() != g.local_seat();
 }
 
 void PeerLinks::remember_seats() {
@@ -140,7 +140,7 @@ void PeerLinks::receive(int64_t sender, const std::string& call, const nlohmann:
                 if (peer == i(1)) g.chat().system_line(g.player_name(seat) + OUT_OF_STEP);
         }
     } else if (call == "net_resync") {
-        if (from_host && !g.watching) {
+        if (from_host && !g.watching()) {
             g.play_log().mark_desynced();
             Log::warn("Lockstep: the host found this game out of step at tick ", i(0), " - rebuilding it");
             g.ports().connection->set_rejoin_state(2);
@@ -230,9 +230,9 @@ void PeerLinks::_reclaim(int seat, int64_t from_tick, int64_t peer) {
     Game& g = _game;
     if (seat < 0 || seat >= g.seat_count() || from_tick < 0) return;
     g.seating().hand_back(seat, from_tick, peer);
-    if (peer == my_peer() && g.watching) {
+    if (peer == my_peer() && g.watching()) {
         const bool was_out_of_step = g.spectating().resyncing();
-        g.watching = false;
+        g.spectating().set_watching(false);
         g.spectating().seated_again();
         g.play_log().clear_desync();
         g.set_local_seat(seat);

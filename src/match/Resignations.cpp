@@ -9,14 +9,14 @@ namespace qel {
 bool Resignations::request(int seat, int64_t sender) {
     Game& g = _game;
     if (seat < 0 || seat >= g.seat_count() || g.state().game_over) return false;
-    if (GameSettings::has(g.game_settings_record, "tutorial")) {
+    if (GameSettings::has(g.setup().settings, "tutorial")) {
         Log::info("Resign request for seat ", seat, " dropped: a lesson cannot be resigned");
         return false;
     }
     bool plays = false;
     if (sender == 0) {
         // A call made on this machine: only for the seat it plays (any seat offline).
-        plays = !g.online || seat == g.local_seat();
+        plays = !g.online() || seat == g.local_seat();
     } else {
         for (const auto& [s, peer] : g.seating().peers())
             if (s == seat && peer == sender) plays = true;
@@ -33,10 +33,10 @@ bool Resignations::request(int seat, int64_t sender) {
 
 void Resignations::ask() {
     Game& g = _game;
-    if (g.state().game_over || g.replaying || g.watching || GameSettings::has(g.game_settings_record, "tutorial"))
+    if (g.state().game_over || g.replaying() || g.watching() || GameSettings::has(g.setup().settings, "tutorial"))
         return;
     const MatchPorts& ports = g.ports();
-    if (!g.online) {
+    if (!g.online()) {
         // At one keyboard the seat whose turn it is resigns.
         if (ports.queue_command) ports.queue_command("resign", {static_cast<double>(g.turns().seat())});
         return;

@@ -39,8 +39,8 @@ void TurnHashCheck::note_turn() {
     g.clock_enforcer().turn_opens(frame);
     const int64_t h = g.full_state_hash();
     g.play_log().add_turn_hash({frame, g.turns().number(), h});
-    if (g.input_replay_active) g.log_replay().check_turn(g.play_log().turn_hashes().back());
-    if (!g.lockstep || g.watching) return;
+    if (g.log_replay().active()) g.log_replay().check_turn(g.play_log().turn_hashes().back());
+    if (!g.lockstep() || g.watching()) return;
     GameConnection& link = *g.ports().connection;
     link.send_call(link.is_server() ? 0 : 1, "net_hash", nlohmann::json::array({frame, g.turns().number(), h}));
     if (link.is_server())
