@@ -15,6 +15,7 @@
 #include "core/ContentDir.h"
 #include "core/SpellLoader.h"
 #include "match/Game.h"
+#include "match/ServerMode.h"
 #include "net/MultiplayerManager.h"
 #include "online/BuildInfo.h"
 #include "online/LobbyClient.h"
@@ -103,7 +104,7 @@ void MatchHostClient::frame(double wall_delta) {
     else _tree.run_frame(wall_delta);
     if (_game && _game->game_started() && !_server_mode_done) {
         _server_mode_done = true;
-        _game->_server_mode();
+        ServerMode::switch_off_display(*_game);
     }
     auto done = std::chrono::steady_clock::now();
     _tree_ms = Ms(done - tree_began).count();

@@ -307,7 +307,7 @@ void MatchScreen::_build_hud() {
     // Another machine's or a computer's turn takes no picks here either.
     hud->seams.local_input = [this]() {
         if (const auto* t = dynamic_cast<const Tutorial*>(_game->practice()); t && t->bar_hidden) return false;
-        return _game->_local_input() && !_game->is_bot(_game->current_player_index());
+        return _game->peer_links().local_input() && !_game->is_bot(_game->current_player_index());
     };
     // The HUD rings the minimap it shows (the minimap's own border is off under this HUD).
     hud->seams.minimap_rect = [this]() -> std::optional<Rect2> {
@@ -435,7 +435,7 @@ void MatchScreen::_build_pause_menu() {
     };
     _pause->on_resign = [this]() {
         _set_menu_open(false);
-        _game->request_resign();
+        _game->resignations().ask();
     };
     _pause->on_leave = [this]() { _leave_match(); };
     _pause->volume = [this]() {
@@ -473,7 +473,7 @@ void MatchScreen::_toggle_pause_menu() {
     how.resign = g.game_started() && !g.state().game_over && !g.replaying() && !g.log_replay().active() &&
                  !g.watching() && !GameSettings::has(g.setup().settings, "tutorial") && seat_plays;
     how.touch = _touch != nullptr;
-    how.skip = g._local_input() && !g.state().game_over &&
+    how.skip = g.peer_links().local_input() && !g.state().game_over &&
                (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM);
     how.window = _viewport;
     _pause->open(how);
@@ -619,8 +619,8 @@ void MatchScreen::handle(InputEvent& e) {
         }
     if (SpellbookPanel* panel = _game->state().spell_panel) {
         // The current panel takes its keys while the match shows it and this machine plays its seat.
-        const bool visible = panel->shown && _game->_local_input() && !_game->is_bot(_game->current_player_index()) &&
-                             !_game->state().game_over;
+        const bool visible = panel->shown && _game->peer_links().local_input() &&
+                             !_game->is_bot(_game->current_player_index()) && !_game->state().game_over;
         if (SpellbookPanelView::handle_key(*panel, visible, e)) return;
     }
     if (_camera->handle_input(e)) return;

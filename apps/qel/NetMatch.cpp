@@ -152,7 +152,7 @@ int NetMatch::run_headless(const ClientOptions& o) {
     // The peers' leaving is logged while the link closes; the result is
     // printed after it, so every machine's output ends with the same lines.
     _close_after_match(*mm, o.host);
-    std::printf("%s\nturn_hashes=%016" PRIx64 " (%zu)\ndesynced=%d\n", game->verdict_line().c_str(),
+    std::printf("%s\nturn_hashes=%016" PRIx64 " (%zu)\ndesynced=%d\n", game->verdict().line().c_str(),
                 static_cast<uint64_t>(hash_of_turns(*game)), game->play_log().turn_hashes().size(),
                 game->play_log().desynced() ? 1 : 0);
     std::fflush(stdout);
@@ -209,7 +209,7 @@ int NetMatch::run_replay(const ClientOptions& o) {
                      MAX_TICKS);
     if (game->startup_failed()) return 1;
     std::printf("%s\n%s\n", game->play_log().desynced() ? "DIFFERED from the recording" : "matched the recording",
-                game->verdict_line().c_str());
+                game->verdict().line().c_str());
     return game->play_log().desynced() ? 1 : 0;
 }
 

@@ -108,7 +108,7 @@ int run_headless(const ClientOptions& o) {
     out["verdict"] = !game->state().game_over         ? "none"
                      : game->state().game_winner >= 0 ? std::to_string(game->state().game_winner)
                                                       : "draw";
-    std::printf("%s\n%s\n", out.dump().c_str(), game->verdict_line().c_str());
+    std::printf("%s\n%s\n", out.dump().c_str(), game->verdict().line().c_str());
     return game->log_replay().quit_requested() ? quit_code : 0;
 }
 
@@ -134,7 +134,7 @@ int run_bot_match(const ClientOptions& o) {
         return 1;
     }
     if (!o.record_path.empty()) {
-        const std::string text = game->input_replay_record().dump();
+        const std::string text = game->recording().input_record().dump();
         std::FILE* f = std::fopen(o.record_path.c_str(), "wb");
         if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
             if (f) std::fclose(f);
@@ -147,7 +147,7 @@ int run_bot_match(const ClientOptions& o) {
     out["verdict"] = !game->state().game_over         ? "none"
                      : game->state().game_winner >= 0 ? std::to_string(game->state().game_winner)
                                                       : "draw";
-    std::printf("%s\n%s\n", out.dump().c_str(), game->verdict_line().c_str());
+    std::printf("%s\n%s\n", out.dump().c_str(), game->verdict().line().c_str());
     return 0;
 }
 

@@ -83,7 +83,7 @@ void Server_run_match_spawn_to_settled(benchmark::State& state) {
         state.PauseTiming();
         if (!settled || !b.game()) return state.SkipWithError("the match was not settled");
         record_path() = lobby.data_dir().parent_path() / "bench-match-host-record.json";
-        qel::test::write_text(record_path(), b.game()->input_replay_record().dump());
+        qel::test::write_text(record_path(), b.game()->recording().input_record().dump());
         state.counters["ticks"] = static_cast<double>(b.game()->state().sim_frame);
         state.ResumeTiming();
     }

@@ -56,7 +56,7 @@ void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
     if (g.online() && g.ports().connection->is_server() && !g.lockstep_session().started()) {
         Log::info("Lockstep: the books are drafted - go");
         g.ports().connection->send_call(0, "net_go", nlohmann::json::array());
-        g.net_go();
+        g.lockstep_session().go();
     }
 }
 

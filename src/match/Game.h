@@ -42,6 +42,7 @@
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/CastRules.h"
+#include "match/ClockEnforcer.h"
 #include "match/DraftPhase.h"
 #include "match/HoldPolicy.h"
 #include "match/InputReplay.h"
@@ -53,6 +54,7 @@
 #include "match/MatchEventLog.h"
 #include "match/MatchPorts.h"
 #include "match/MatchPresentation.h"
+#include "match/MatchRecording.h"
 #include "match/MatchLobby.h"
 #include "match/MatchDraft.h"
 #include "match/MatchRecorder.h"
@@ -61,17 +63,23 @@
 #include "match/MatchSinks.h"
 #include "match/MatchStartup.h"
 #include "match/MatchState.h"
+#include "match/MatchVerdict.h"
 #include "match/MatchViews.h"
+#include "match/MountRiding.h"
+#include "match/PeerLinks.h"
 #include "match/PlayLog.h"
 #include "match/PracticeRules.h"
+#include "match/Resignations.h"
 #include "match/RestWatch.h"
 #include "match/Seating.h"
+#include "match/SequentialFire.h"
 #include "match/SlowTickProbe.h"
 #include "match/Spectating.h"
 #include "match/SpellbookPanel.h"
 #include "match/StateHasher.h"
 #include "match/TickTrace.h"
 #include "match/TurnClock.h"
+#include "match/TurnHashCheck.h"
 #include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
 #include "match/TurnPick.h"
@@ -242,9 +250,10 @@ public:
     void _ceiling_bounce(Player* p, Creature* c, Vec2 came_in);
     // The destroyed-terrain circle of the arena (the generator's when it has one).
     void destroy_terrain_circle(Vec2 at, double radius);
-    // Counters: edge flashes, the shots sequential fire repeated.
+    // Counters: edge flashes.
     int edge_flashes() const { return _edge_flashes; }
-    int seq_shots_fired() const { return _seq_shots_fired; }
+    // The shots a spell of several spaced shots fires after its first.
+    const SequentialFire& sequential_fire() const { return _seq_fire; }
     // Controller callbacks run (held or not).
     int64_t ticks_run() const { return _ticks_run; }
     void _phase_step();
@@ -263,7 +272,6 @@ public:
     std::vector<std::vector<int64_t>> loadout_ids() const;
     void _load_player_loadout();
     void _spawn_players();
-    void _check_win_condition(bool forced);
     bool _skippable(const nlohmann::json& sample);
     void _note_rest();
     nlohmann::json _owner_sample(nlohmann::json sample);
@@ -278,9 +286,6 @@ public:
     void set_arrow_target_view(std::optional<Vec2> at) { _arrow_target_view = at; }
     // Developer probes: the slow tick log.
     SlowTickProbe& slow_ticks() { return _slow_ticks; }
-    void _slow_tick_probe();
-    // QEL_TICK_COST_MS: each callback busy-waits that long (developer builds).
-    static void _tick_cost_wait();
     void _set_sim_speed(double k);
     Player* _get_active_entity() const;
     // The minion the seat controls now; null while it controls its wendrel.
@@ -303,15 +308,8 @@ public:
     // The input-log replay: its checks, fallback, seeking and muting.
     InputReplay& log_replay() { return _input_replay; }
     const InputReplay& log_replay() const { return _input_replay; }
-    void _replay_fallback() { _input_replay.fall_back(); }
-    void replay_seek(int64_t tick) { _input_replay.seek(tick); }
-    void _replay_mute(bool on) { _input_replay.mute(on); }
-    bool _has_replay_terrain() const { return _input_replay.has_terrain(); }
-    void _resim_done(const std::string& how, int code) { _input_replay.done(how, code); }
-    void _replay_turn_check(const std::array<int64_t, 3>& mine) { _input_replay.check_turn(mine); }
-    // Loads the match screen anew at the end of the frame.
-    void _reload_screen();
-    double _replay_rate() const { return _input_replay.rate(); }
+    // The start-up's steps, and loading the match screen anew.
+    MatchStartup& startup() { return _startup; }
     // First turn only: the staff flags freeze and the seats due a form take it.
     void _apply_arcane_forms();
     // The seat takes the arcane form on the first turn (or has it already).
@@ -335,36 +333,22 @@ public:
     // else the seeded deal (the same on every peer).
     int _bot_profile(int k, int count) const;
     int _bot_difficulty(int k) const;
-    void _replay_check() { _input_replay.check_light(); }
     int64_t _light_hash() const { return StateHasher::light(*this); }
     int64_t full_state_hash() const { return StateHasher::full(*this); }
     int64_t rest_hash() const { return StateHasher::rest(*this); }
     int64_t land_hash() const { return StateHasher::land(*this); }
-    // The input replay record of this match (what a recorder stores).
-    nlohmann::json input_replay_record() const;
-    // A resignation asked for by this machine (sender 0) or a peer; one for a
-    // seat the sender does not play is dropped with one line.
-    bool net_resign_request(int seat, int64_t sender);
-    // The pause menu's resign: the current seat offline, this machine's seat online.
-    void request_resign();
-    // Whether the seat asked to resign and no sample has carried it yet.
-    bool resign_pending(int seat) const { return _resign_pending.count(seat) > 0; }
-    // The resignations the acting owner's sample carries now (asked once each).
-    std::set<int> take_resign_requests() { return std::exchange(_resign_pending, {}); }
+    // Resignations asked for and not yet carried by a sample.
+    Resignations& resignations() { return _resignations; }
+    const Resignations& resignations() const { return _resignations; }
     // The in-match chat.
     MatchChat& chat() { return _chat; }
     const MatchChat& chat() const { return _chat; }
     // The match result record (winner's roster name, draw, map, rated, ticks, rows).
     nlohmann::json result_report() const { return _lobby_report.result(); }
     const LobbyReport& lobby_report() const { return _lobby_report; }
-    // On a headless match host: the display parts stop and hide; their number.
-    static constexpr const char* PAUSE_MENU_NAME = "PauseMenu";
-    int _server_mode();
-    // One row per end-of-match award with a holder, in award order; the
-    // results roll and the breakdown read it.
-    std::vector<AwardRow> award_results() const;
-    // "verdict=<seat|draw|none> ticks=<n> state=<full hash in hex>".
-    std::string verdict_line() const;
+    // Who has fallen and who won, the verdict line and the award rows.
+    MatchVerdict& verdict() { return _verdict; }
+    const MatchVerdict& verdict() const { return _verdict; }
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
     void _on_aim_cancelled();
     bool _on_spell_selected(const SpellPtr& spell);
@@ -376,17 +360,9 @@ public:
     void _drop_pick();
     void _cast_confirmed();
     void _move_drops_pick();
-    // Riding, once a tick after the pick drop: seats, unseats and keeps the
-    // bodies of every mount and its wanted rider from pushing each other.
-    void _tick_mounts();
-    // A rider whose mover was given an ignore list on the previous tick.
-    struct MountIgnorer {
-        ObjectRef<Node> unit;
-        RidingUnit* face = nullptr;
-    };
-    const std::vector<MountIgnorer>& mount_ignorers() const { return _mount_ignorers; }
-    // The unit (wendrel or minion) behind a riding face; null when none.
-    Node* _node_of(const RidingUnit* face) const;
+    // Mounts and their riders.
+    MountRiding& mounts() { return _mounts; }
+    const MountRiding& mounts() const { return _mounts; }
     void _tick_bar_pick();
     void _tick_held_pick();
     // A pick held back until the bar's seat may take it.
@@ -410,7 +386,7 @@ public:
     void set_grass_horizontal_offset(double v);
     void set_edge_grass_inset(double v);
 
-    // --- lockstep (GameLockstep.cpp, GameWatch.cpp) -------------------------------------------
+    // --- lockstep -------------------------------------------------------------------------------
     // The acting seat's owner plays its samples at once and sends them in
     // batches of at most NET_BATCH_TICKS ticks or NET_BATCH_SECONDS of wall
     // time, as runs of equal samples with the light hash after the batch;
@@ -428,51 +404,25 @@ public:
     const LockstepSession& lockstep_session() const { return _lockstep; }
     const LockstepInbox& inbox() const { return _lockstep.inbox(); }
     const LockstepOutbox& outbox() const { return _lockstep.outbox(); }
-    // The host plays the current turn of a seat whose clock it enforced (skip takeover).
-    int64_t skip_takeover_tick() const { return _skip_takeover_tick; }
-    // Seconds past a remote seat's turn time before the host ends the turn itself.
-    static constexpr double ENFORCE_GRACE = 5.0;
-    void _enforce_clock(int64_t owner);
+    // The other machines: input owners, their calls, lost peers, resyncs and rejoins.
+    PeerLinks& peer_links() { return _peer_links; }
+    const PeerLinks& peer_links() const { return _peer_links; }
+    // The light and turn hashes checked against the peers'.
+    TurnHashCheck& turn_hash_check() { return _turn_hash_check; }
+    // The host's clock of a remote seat's turn, and the turn it then plays (skip takeover).
+    ClockEnforcer& clock_enforcer() { return _clock_enforcer; }
+    const ClockEnforcer& clock_enforcer() const { return _clock_enforcer; }
 
     std::optional<nlohmann::json> _take_net_sample() { return _lockstep.take_sample(); }
-    int64_t _input_owner_peer() const;
-    int64_t _seat_owner_at(int seat, int64_t tick) const;
-    bool _local_input() const;
     void _flush_net_out(bool force) { _lockstep.flush(force); }
-    void _verify_check();
-    void _note_turn_hash();
-    void _check_turn_hashes();
-    void _remember_seats();
-    int64_t _my_peer() const;
-    // Receives one lockstep call from the connection (already schema-checked).
-    void net_receive(int64_t sender, const std::string& call, const nlohmann::json& args);
-    void net_ready(int64_t sender) { _lockstep.ready(sender); }
-    void net_go() { _lockstep.go(); }
-    void net_takeover(int seat, int64_t from_tick);
-    void _on_network_player_disconnected(int64_t peer);
-    void _on_network_server_disconnected();
-    // Host: a peer differs from this game; it rebuilds as a watcher and the host plays its seat meanwhile.
-    void _resync_peer(int64_t peer, int64_t tick);
-    // A rejoining watcher has caught up: it asks for its seat back.
-    void _request_reclaim();
-    void _net_reclaim(int seat, int64_t from_tick, int64_t peer);
-    int _own_seat() const;
-    std::string _vouched_user(int64_t peer) const;
-    // Resyncs this host asked for, and turns it took over from a lapsed clock.
-    int64_t resyncs_sent() const { return _resyncs_sent; }
-    int64_t skip_takeovers() const { return _skip_takeovers; }
     // Watching: the snapshot sent and taken, the catch-up, the banner.
     Spectating& spectating() { return _spectating; }
     const Spectating& spectating() const { return _spectating; }
-    // A minion of the picture replay: none when the owner is not a seat or
-    // there is no record; it gets no mover, the recorded frames place it.
-    Creature* _replay_spawn_creature(const SpellPtr& spell, int owner);
-    // A picture replay starts: units inactive, no seat of this machine, the player added.
-    void _begin_replay();
-    std::optional<nlohmann::json> _read_replay(const std::string& path);
-    const std::shared_ptr<MatchRecorder>& recorder() const { return _recorder; }
-    void _start_recording();
-    void _record(const std::string& kind, const nlohmann::json& args);
+    // The recorder, the noted moments, the input record and the picture replay's start.
+    MatchRecording& recording() { return _recording; }
+    const MatchRecording& recording() const { return _recording; }
+    // The spell record paths this machine's seat brought (its input record keeps them).
+    const std::vector<std::string>& own_loadout_paths() const { return _own_loadout_paths; }
 
     // --- practice (a lesson or the sandbox; offline only) ------------------------------------
     // The rules made at seating when the settings ask for them; a child node of the match.
@@ -526,7 +476,7 @@ public:
     SimWorld& world() const override { return *_world; }
     Water* water() const override { return _water; }
     void on_unit_sunk(Player& wendrel) override;
-    void check_win_condition() override { _check_win_condition(false); }
+    void check_win_condition() override { _verdict.check(false); }
 
     // --- MinionHost -------------------------------------------------------------------------------
     Creature* add_creature(std::unique_ptr<Creature> c) override;
@@ -551,7 +501,7 @@ public:
     // This machine must not show the turn's picks and aim: a computer seat's,
     // or online another machine's. Only looks read it, so it may differ
     // between peers.
-    bool turn_is_private() const override;
+    bool turn_is_private() const override { return _peer_links.turn_is_private(); }
     void attach_creature_behavior(Creature& c, const Spell& spell) override {
         if (_ports.services) _ports.services->attach_creature_behavior(*this, c, spell);
     }
@@ -585,18 +535,16 @@ private:
     int _local_seat = 0;
     // Counters the controller keeps as it ticks.
     int _edge_flashes = 0;
-    int _seq_shots_fired = 0;
     int64_t _ticks_run = 0;
-    int64_t _resyncs_sent = 0;
-    int64_t _skip_takeovers = 0;
     // This machine's pointer and charge (its next sample reads them).
     Vec2 _view_pointer{};
     bool _charging = false;
     std::string _turn_label;
     std::string _phase_label;
-    std::vector<MountIgnorer> _mount_ignorers;
+    MountRiding _mounts{*this};
     SpellPtr _held_pick;
-    std::shared_ptr<MatchRecorder> _recorder;
+    MatchRecording _recording{*this};
+    MatchVerdict _verdict{*this};
     // Made by the start-up; a child node of the match.
     PracticeRules* _practice = nullptr;
     void _reap_dead_creatures();
@@ -628,41 +576,24 @@ private:
     // The opening land, encoded only when a reader asks for it.
     LazyPng initial_terrain_png;
     bool _built_own_map = false;
-    // Sequential fire: the spacing, the shot repeated and the tick its first shot left.
-    int _seq_fire_delay = 0;
-    int _seq_fire_tick_timer = 0;
-    Vec2 _seq_fire_pos, _seq_fire_dir;
-    double _seq_fire_power = 0.0;
-    int _seq_fire_player_idx = -1;
-    int _seq_fire_caster_hp = -1;
-    int64_t _seq_shot_tick = -1;
+    SequentialFire _seq_fire{*this};
     // Remaining charges by seat, kept across every rebuild of a bar.
     std::vector<std::shared_ptr<ChargeBook>> seat_charges;
     double _last_phys_s = -1.0;
     // Rest detection for the idle freeze.
     RestWatch _rest;
     int64_t _charge_ticks = 0;
-    nlohmann::json _input_replay_snapshot = nlohmann::json::object();
     ObjectRef<Node> _held_pick_entity;
     TurnPhase _bar_phase_seen = TurnPhase::FIRE;
-    // Turn hashes of other peers not checked yet: tick -> peer -> hash.
-    std::map<int64_t, std::map<int64_t, int64_t>> _peer_turn_hashes;
-    // The seat of a skip takeover, and the host's clock of a remote seat's turn.
-    int _skip_takeover_seat = -1;
-    bool _enforce_turn = false;
-    double _enforce_left = 0.0;
-    double _enforce_last = 0.0;
-    int _enforce_turn_number = -1;
-    bool _reclaim_asked = false;
+    PeerLinks _peer_links{*this};
+    TurnHashCheck _turn_hash_check{*this};
+    ClockEnforcer _clock_enforcer{*this};
     std::vector<std::string> _own_loadout_paths;
     // Start-up holds the hotfix overlay for the match; leaving lets it go.
     bool _holds_hotfixes = false;
     std::optional<int> _win_screen_due;
     bool _frozen_now = false;
-    // The host plays the current turn of a seat from this tick (skip takeover; -1: none).
-    int64_t _skip_takeover_tick = -1;
-    // Resign requests waiting for the acting owner's next sample.
-    std::set<int> _resign_pending;
+    Resignations _resignations{*this};
     TurnMachine _turns{*this};
     CastRules _cast_rules{*this};
     TickTrace _trace;

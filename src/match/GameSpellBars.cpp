@@ -25,7 +25,7 @@ void Game::_setup_spell_ui() {
 }
 
 void Game::_queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel) {
-    if (!panel || panel != _state.spell_panel || !_local_input()) return;
+    if (!panel || panel != _state.spell_panel || !_peer_links.local_input()) return;
     // A bot's turn is the bot's own, also offline.
     if (is_bot(_turns.seat())) return;
     const int slot = panel->slot_of(spell.get());

@@ -21,8 +21,6 @@ namespace qel {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-
 bool sample_is_still(const nlohmann::json& s) {
     if (!s.is_array() || s.size() < 6) return false;
     for (int i = 0; i < 3; ++i)
@@ -43,14 +41,14 @@ void Game::_physics_tick_work(double delta) {
     _ports.connection->poll();
     if (!game_started() || replaying()) return;
     ++_ticks_run;
-    if (_recorder) _recorder->picture_tick(*this);
+    if (_recording.recorder()) _recording.recorder()->picture_tick(*this);
     const double now = wall_now();
     if (_last_phys_s >= 0.0 && now - _last_phys_s > HITCH_LOG_MS / 1000.0)
         Log::info("HITCH: ", static_cast<int64_t>((now - _last_phys_s) * 1000.0), " ms between frames at tick ",
                   _state.sim_frame, " (turn ", _turns.number(), ", phase ", static_cast<int>(_turns.phase()), ", held ",
                   _hold.on() ? "true" : "false", ")");
     _last_phys_s = now;
-    _tick_cost_wait();
+    SlowTickProbe::busy_wait_tick_cost();
     // The pause menu's hold stops the turn clock with the match: the time
     // behind the menu is nobody's turn.
     if (menu_pause_holds(*this)) _turn_clock.rebase(wall_now());
@@ -80,7 +78,7 @@ void Game::_physics_tick_work(double delta) {
     // Per-tick rules. The pick drop comes before the mounts.
     MatchServices& s = *_ports.services;
     _move_drops_pick();
-    _tick_mounts();
+    _mounts.tick();
     _tick_arena_edges();
     _tick_bar_pick();
     _tick_held_pick();
@@ -98,22 +96,22 @@ std::optional<nlohmann::json> Game::_take_sample() {
     if (_input_replay.active()) {
         if (_state.sim_frame < static_cast<int64_t>(_input_replay.samples().size())) {
             if (_input_replay.fast_forward_target() > _state.sim_frame) {
-                _replay_mute(true);
+                _input_replay.mute(true);
                 _set_sim_speed(32.0);
             } else {
                 if (_input_replay.fast_forward_target() >= 0) {
                     _input_replay.end_fast_forward();
-                    _replay_mute(false);
+                    _input_replay.mute(false);
                 }
                 if (_input_replay.paused()) return std::nullopt;
-                _set_sim_speed(_replay_rate());
+                _set_sim_speed(_input_replay.rate());
             }
             return _input_replay.samples()[static_cast<size_t>(_state.sim_frame)];
         }
         if (!_input_replay.ended()) {
             _input_replay.mark_ended();
             _input_replay.end_fast_forward();
-            _replay_mute(false);
+            _input_replay.mute(false);
             _set_sim_speed(1.0);
             Log::info("Input replay: end of the recording at tick ", _state.sim_frame, " (",
                       _play_log.desynced() ? "DIFFERED from it" : "matched it", ")");
@@ -122,9 +120,10 @@ std::optional<nlohmann::json> Game::_take_sample() {
                 // checks proves nothing.
                 const int64_t checks = _input_replay.checks();
                 if (_play_log.desynced())
-                    _resim_done("first difference at tick " + std::to_string(_input_replay.first_difference()), 1);
-                else if (checks == 0) _resim_done("made no check: the recording holds none for these ticks", 1);
-                else _resim_done("MATCHED the recording at every check (" + std::to_string(checks) + ")", 0);
+                    _input_replay.done("first difference at tick " + std::to_string(_input_replay.first_difference()),
+                                       1);
+                else if (checks == 0) _input_replay.done("made no check: the recording holds none for these ticks", 1);
+                else _input_replay.done("MATCHED the recording at every check (" + std::to_string(checks) + ")", 0);
                 return std::nullopt;
             }
             _phase_label = "END OF REPLAY";
@@ -201,8 +200,8 @@ void Game::_note_rest() { _rest.note(*this); }
 
 void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _trace.record(*this);
-    _replay_check();
-    _slow_tick_probe();
+    _input_replay.check_light();
+    _slow_ticks.probe(*this);
     _reap_dead_creatures();
     for (int s = 0; s < seat_count(); ++s)
         if (is_bot(s)) {
@@ -285,7 +284,7 @@ void Game::_run_command(const SampleCommand& c) {
         Player* p = player(seat);
         p->hp = 0;
         p->hp_changed.emit(0, p->MAX_HP);
-        _check_win_condition(true);
+        _verdict.check(true);
         if (!_state.game_over && seat == _turns.seat()) _turns.end_now();
     } else if (_practice) {
         _practice->command(*this, c);
@@ -388,40 +387,7 @@ void Game::_phase_step() {
         case TurnPhase::AIM:
             break;
         case TurnPhase::FIRE: {
-            if (_state.seq_fire_remaining > 0 && picked_spell() && picked_spell()->sequential_stops_when_caster_hurt &&
-                _seq_fire_caster_hp >= 0 && _seq_fire_player_idx >= 0) {
-                Player* shooter = _get_active_entity();
-                if (!shooter) shooter = player(_seq_fire_player_idx);
-                if (shooter && shooter->hp < _seq_fire_caster_hp) _state.seq_fire_remaining = 0;
-            }
-            // A sequence takes its first 1/60 s in the tick after its first
-            // shot, whether the shot came from a "cast" (inside this tick's
-            // commands) or a click (inside the unit's tick, after this step).
-            if (_state.seq_fire_remaining > 0 && _seq_shot_tick != _ticks_run) {
-                _state.seq_fire_tick_accum += TICK_DELTA;
-                while (_state.seq_fire_tick_accum >= 1.0 / 50.0 && _state.seq_fire_remaining > 0) {
-                    _state.seq_fire_tick_accum -= 1.0 / 50.0;
-                    if (++_seq_fire_tick_timer < _seq_fire_delay) continue;
-                    _seq_fire_tick_timer = 0;
-                    Vec2 dir = _seq_fire_dir;
-                    double power = _seq_fire_power;
-                    SharedSequence& rnd = _world->shared_random();
-                    if (picked_spell() && picked_spell()->spread_angle > 0.0) {
-                        const double a = picked_spell()->spread_angle * PI / 180.0;
-                        const double theta = DetMath::angle(_seq_fire_dir) + DetMath::randf_range(rnd, -a, a);
-                        dir = DetMath::make(DetMath::cos(theta), DetMath::sin(theta));
-                    }
-                    if (picked_spell() && picked_spell()->sequential_speed_jitter > 0.0) {
-                        const double j = picked_spell()->sequential_speed_jitter;
-                        power *= 1.0 + DetMath::randf_range(rnd, -j, j);
-                    }
-                    if (picked_spell())
-                        _ports.services->_spawn_single_projectile(*this, *picked_spell(), _seq_fire_pos, dir, power,
-                                                                  _seq_fire_player_idx);
-                    ++_seq_shots_fired;
-                    --_state.seq_fire_remaining;
-                }
-            }
+            _seq_fire.step();
             _turns.fire_step(_ports.services->live_projectiles(*this) > 0 || _ports.services->rain_falling(*this) ||
                              _state.seq_fire_remaining > 0 || _ports.services->volcano_erupting(*this));
             break;

@@ -117,7 +117,7 @@ nlohmann::json Game::_peer_info(int seat) const {
     };
     if (replaying()) return entry_of(_spectating.picture_replay().value("snapshot", nlohmann::json::object()));
     if (watching()) return entry_of(_ports.connection->pending_snapshot());
-    if (_input_replay.active()) return entry_of(_input_replay_snapshot);
+    if (_input_replay.active()) return entry_of(_input_replay.snapshot());
     if (!online()) return nlohmann::json::object();
     const std::vector<int>& online_bots = _seating.online_bot_seats();
     const auto bot = std::find(online_bots.begin(), online_bots.end(), seat);
@@ -561,19 +561,7 @@ void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
     _turns.set_phase(TurnPhase::FIRE);
     if (_state.spell_panel) _state.spell_panel->deselect();
     const SpellPtr spell = picked_spell();
-    if (spell && spell->projectile_count > 1 && spell->sequential_fire_delay > 0) {
-        _state.seq_fire_remaining = spell->projectile_count - 1;
-        _seq_fire_delay = spell->sequential_fire_delay;
-        _seq_fire_tick_timer = 0;
-        _state.seq_fire_tick_accum = 0.0;
-        _seq_fire_pos = start;
-        _seq_fire_dir = direction;
-        _seq_fire_power = power;
-        _seq_fire_player_idx = seat;
-        const Player* caster = player(seat);
-        _seq_fire_caster_hp = caster ? caster->hp : -1;
-        _seq_shot_tick = _ticks_run;
-    }
+    _seq_fire.begin(spell, start, direction, power, seat);
     _tally(TallyCastApplied{});
     _ports.services->_spawn_projectile(*this, start, direction, power, seat);
 }
@@ -589,64 +577,6 @@ void Game::on_unit_sunk(Player& w) {
     w.hp_changed.emit(w.hp, w.MAX_HP);
     _refresh_spellbook(seat);
     _turns.on_wendrel_sunk(seat);
-}
-
-// --- win test -------------------------------------------------------------------------------
-
-namespace {
-constexpr int WENDREL_DEATH_SOUND = 53;  // of the classic unit bank
-}  // namespace
-
-void Game::_check_win_condition(bool forced) {
-    if (_state.game_over) return;
-    if (GameSettings::flag_of(_setup.settings, "sandbox", false) || GameSettings::has(_setup.settings, "tutorial"))
-        return;
-    for (int s = 0; s < seat_count(); ++s) {
-        Player* p = player(s);
-        if (!p || player_dead(s) || p->hp > 0) continue;
-        if (_familiars && !_state.resigned[static_cast<size_t>(s)] && _familiars->try_resurrect(*p)) continue;
-        _player_dead[static_cast<size_t>(s)] = true;
-        if (OptSound death = unit_sound(WENDREL_DEATH_SOUND)) play_sound(*death, p->position);
-        const bool wet = p->sunk || p->sinking || (_water && p->position.y > _water->water_y_position);
-        _tally(TallyWendrelFell{s, _turns.seat(), _turns.number(), p->position.x, wet});
-        p->is_active = false;
-        p->release_mover();
-        _ports.services->_on_seat_fallen(*this, s);
-    }
-    if (!forced && (_turns.phase() == TurnPhase::FIRE || _turns.phase() == TurnPhase::RESOLVE)) return;
-    if (seat_count() <= 1) return;
-    auto standing = [&](int s) { return !player_dead(s) && !_state.resigned[static_cast<size_t>(s)]; };
-    int winner = -1;
-    bool over = false;
-    if (_state.team_mode && static_cast<int>(_state.player_teams.size()) == seat_count()) {
-        bool side_left[2] = {false, false};
-        for (int s = 0; s < seat_count(); ++s)
-            if (standing(s)) side_left[_state.player_teams[static_cast<size_t>(s)]] = true;
-        if (side_left[0] + side_left[1] <= 1) {
-            over = true;
-            for (int s = 0; s < seat_count() && winner < 0; ++s)
-                if (standing(s)) winner = s;
-        }
-    } else {
-        int left = 0;
-        for (int s = 0; s < seat_count(); ++s)
-            if (standing(s)) {
-                ++left;
-                winner = s;
-            }
-        if (left <= 1) over = true;
-        if (left == 0) winner = -1;
-    }
-    if (!over) return;
-    _state.game_over = true;
-    _state.game_winner = winner;
-    // Nobody's turn is timed after the verdict.
-    _turn_clock.stop();
-    // The achievement report notes the ranked match before the verdict's report forgets it.
-    _tally(TallyMatchEnded{winner, _units_moment()});
-    _lobby_report.report_ranked(winner);
-    _win_screen_due = winner;
-    _record("end", nlohmann::json::array({winner >= 0 ? player_name(winner) : std::string()}));
 }
 
 void Game::_reap_dead_creatures() {

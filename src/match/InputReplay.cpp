@@ -39,7 +39,7 @@ void InputReplay::fall_back() {
     g.ports().registry->set_meta(MapRegistry::REPLAY_PATH, g.log_replay().path());
     g.ports().registry->set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
     g.ports().registry->set_meta(MapRegistry::REPLAY_SEEK_SECONDS, static_cast<double>(g.state().sim_frame) / 60.0);
-    g._reload_screen();
+    g.startup().reload_screen();
 }
 
 void InputReplay::check_turn(const std::array<int64_t, 3>& mine) {
@@ -78,7 +78,7 @@ void InputReplay::seek(int64_t tick) {
     if (!g.log_replay().path().empty()) g.ports().registry->set_meta(MapRegistry::REPLAY_PATH, g.log_replay().path());
     else g.ports().registry->set_meta(MapRegistry::INPUT_REPLAY, g.log_replay().record());
     g.ports().registry->set_meta(MapRegistry::REPLAY_SEEK_FRAME, tick);
-    g._reload_screen();
+    g.startup().reload_screen();
 }
 
 void InputReplay::mute(bool on) {

@@ -73,6 +73,9 @@ public:
 
     // The log's end asked the program to quit.
     bool quit_requested() const { return _quit_requested; }
+    // The recording's snapshot of the seats (names and outfits by seat).
+    const nlohmann::json& snapshot() const { return _snapshot; }
+    void set_snapshot(nlohmann::json snapshot) { _snapshot = std::move(snapshot); }
 
 private:
     Game& _game;
@@ -91,6 +94,7 @@ private:
     int _speed = 1;
     int64_t _ff_to = -1;
     bool _quit_requested = false;
+    nlohmann::json _snapshot = nlohmann::json::object();
 };
 
 }  // namespace qel

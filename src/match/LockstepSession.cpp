@@ -43,16 +43,16 @@ std::optional<nlohmann::json> LockstepSession::take_sample() {
     Game& g = _game;
     // A watcher first re-plays what the match played before it came.
     if (std::optional<nlohmann::json> sample = g.spectating().catch_up_sample()) return sample;
-    g._verify_check();
-    const int64_t owner = g._input_owner_peer();
-    if (owner == g._my_peer() && !g.watching()) return _own_sample();
+    g.turn_hash_check().verify_light();
+    const int64_t owner = g.peer_links().input_owner_peer();
+    if (owner == g.peer_links().my_peer() && !g.watching()) return _own_sample();
     // Another peer drives this tick: what this machine gathered goes out now.
     flush(true);
-    if (g.skip_takeover_tick() < 0) g.turn_clock().drop_timeout();
+    if (g.clock_enforcer().skip_takeover_tick() < 0) g.turn_clock().drop_timeout();
     if (!_inbox.has(g.state().sim_frame, owner)) {
         _dry = true;
         g.hold().note_why("dry");
-        g._enforce_clock(owner);
+        g.clock_enforcer().enforce(owner);
         return std::nullopt;
     }
     if (_dry) {
@@ -74,7 +74,7 @@ nlohmann::json LockstepSession::clean_received(nlohmann::json sample, int seat, 
     const Game& g = _game;
     sample[5] =
         CommandCleaner::sanitize_commands(sample[5], seat, static_cast<int>(std::clamp<int64_t>(peer, -1, 1 << 30)),
-                                          [&g](int s) { return g.resign_pending(s); });
+                                          [&g](int s) { return g.resignations().pending(s); });
     return sample;
 }
 
@@ -104,9 +104,9 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
     if (person) sample = g._local_charge(std::move(sample));
     sample = g._owner_sample(std::move(sample));
     // The sample is played here as every receiver will play it: cleaned alike.
-    sample = clean_received(std::move(sample), seat, g._my_peer());
+    sample = clean_received(std::move(sample), seat, g.peer_links().my_peer());
     if (g.ports().connection->is_server()) _host_away_rules(sample);
-    for (int s : g.take_resign_requests())
+    for (int s : g.resignations().take())
         if (s >= 0 && s < g.seat_count() && !g.state().resigned[static_cast<size_t>(s)])
             add_command(sample, "resign", nlohmann::json::array({s}));
     if (g._skippable(sample)) {
@@ -212,7 +212,7 @@ void LockstepSession::wait_for_go() {
             Log::warn("Lockstep: peer ", peer, " was not ready after ", static_cast<int>(READY_WAIT),
                       " s - the host plays seat ", seat);
             _never_ready.insert(peer);
-            g.net_takeover(seat, 0);
+            g.peer_links().take_over(seat, 0);
         }
         ready(1);
         return;

@@ -58,7 +58,7 @@ void MatchChat::send(const std::string& text) {
 
 std::string MatchChat::_sender_name(int64_t sender) const {
     const Game& g = _game;
-    const int64_t mine = g._my_peer();
+    const int64_t mine = g.peer_links().my_peer();
     if (sender == 0 || (g.online() && sender == mine)) {
         if (!g.watching() && g.local_seat() >= 0 && g.local_seat() < g.seat_count())
             return g.player_name(g.local_seat());
@@ -84,7 +84,7 @@ void MatchChat::receive(int64_t sender, const std::string& message) {
     const std::string line = clean_line(message);
     if (line.empty()) return;
     const std::string name = _sender_name(sender);
-    _game._record("chat", nlohmann::json::array({name, line}));
+    _game.recording().note("chat", nlohmann::json::array({name, line}));
     if (_line_view) _line_view(name, line, colour_of(name));
 }
 

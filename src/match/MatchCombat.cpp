@@ -43,7 +43,7 @@ private:
 
 // --- GameCombat ---------------------------------------------------------------------
 
-void GameCombat::_check_win_condition() { _game._check_win_condition(false); }
+void GameCombat::_check_win_condition() { _game.verdict().check(false); }
 
 void GameCombat::_spawn_smoke_burst(Point2 at) { _game.events().add(BurstShown{at.narrow(), SMOKE_BURST_SHEET, 1.0}); }
 
@@ -185,7 +185,7 @@ void MatchCombat::_resign(Game& g, int seat) {
     if (g.state().resigned[static_cast<size_t>(seat)] || g.player_dead(seat)) return;
     g.state().resigned[static_cast<size_t>(seat)] = true;
     Log::info("Seat ", seat, " resigned");
-    g._check_win_condition(true);
+    g.verdict().check(true);
     // A flight under way runs to its end.
     if (!g.state().game_over && seat == g.turns().seat()) g.turns().skip();
 }
@@ -369,6 +369,11 @@ void MatchCombat::_plain_shot(Game& g, Vec2 start, Vec2 direction, double power,
     }
     _remember_cast(seat, spell.get(), direction, power);
     if (!_combat->active_projectiles.empty()) _combat->active_projectile = _combat->active_projectiles.front();
+}
+
+void GameCombat::_record_boom(Point2 pos, const Spell* spell) {
+    if (_game.recording().recorder() && _game.events().has_views())
+        _game.events().add(BoomRecorded{pos.x, pos.y, ShownSpell::of(spell)});
 }
 
 }  // namespace qel

@@ -93,7 +93,7 @@ public:
     void _bank_sound(int id) override;
     // --- HealOrbs: the orb is shown from where it is sent to where the caster stands now.
     void send_heal_orb(Point2 from, const UnitRef& to) override;
-    // The blast's line in the match's replay recording (GameWatch.cpp).
+    // The blast's line in the match's replay recording.
     void _record_boom(Point2 pos, const Spell* spell) override;
     std::unique_ptr<ProjectileFlightSound> _start_flight_sound(const Projectile& p) override;
     // --- neighbours built on the spells side (GameCombatSeams.cpp) ----------------

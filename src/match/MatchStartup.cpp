@@ -155,7 +155,7 @@ Sequence MatchStartup::run() {
         reg.remove_meta(MapRegistry::REPLAY_PATH);
         reg.remove_meta(MapRegistry::REPLAY_FORCE_STATE);
         std::optional<nlohmann::json> data;
-        if (path.is_string()) data = g._read_replay(path.get<std::string>());
+        if (path.is_string()) data = g.recording().read_replay(path.get<std::string>());
         if (!data || !data->is_object()) {
             Log::error("Replay could not be read: ",
                        path.is_string() ? path.get<std::string>() : std::string("(no path)"));
@@ -243,7 +243,7 @@ Sequence MatchStartup::run() {
     }
     // 20. An input replay's opening picture.
     _step = 20;
-    if (g.log_replay().active() && g._has_replay_terrain()) {
+    if (g.log_replay().active() && g.log_replay().has_terrain()) {
         _load_terrain_png(bytes_of(g.log_replay().record(), "terrain"));
         co_await wait_frames(2);
         co_await wait_ticks(4);
@@ -319,7 +319,7 @@ Sequence MatchStartup::run() {
     _step = 25;
     Log::info("Spawning players...");
     g._spawn_players();
-    if (g.online() && !g.watching()) g._remember_seats();
+    if (g.online() && !g.watching()) g.peer_links().remember_seats();
     if (const auto make = g.rules().practice_make; !g.online() && !g.watching() && !g.replaying() && make)
         g._practice = make(g);
     // 26-28. Reticles, HUD, touch controls and chat are the screen's own.
@@ -330,12 +330,12 @@ Sequence MatchStartup::run() {
     // 30-31. Server mode; a picture replay hands over to its player here.
     _step = 31;
     if (g.replaying()) {
-        g._begin_replay();
+        g.recording().begin_picture_replay();
         co_return;
     }
     // 32. Recording.
     _step = 32;
-    g._start_recording();
+    g.recording().start();
     // 33. Draft or intro.
     _step = 33;
     if (g._draft.wanted()) g._draft.begin();
@@ -368,7 +368,7 @@ void MatchStartup::_take_replay_file_log(MapRegistry& reg) {
     Game& g = _g;
     const nlohmann::json path = reg.get_meta(MapRegistry::REPLAY_PATH);
     if (!path.is_string()) return;
-    std::optional<nlohmann::json> data = g._read_replay(path.get<std::string>());
+    std::optional<nlohmann::json> data = g.recording().read_replay(path.get<std::string>());
     if (!data || !data->is_object()) return;
     const nlohmann::json input = data->value("input", nlohmann::json::object());
     if (!input.is_object()) return;
@@ -377,8 +377,8 @@ void MatchStartup::_take_replay_file_log(MapRegistry& reg) {
     reg.remove_meta(MapRegistry::REPLAY_PATH);
     nlohmann::json record = input;
     const nlohmann::json snap = data->value("snapshot", nlohmann::json::object());
-    g._input_replay_snapshot = snap.is_object() ? snap : nlohmann::json::object();
-    record["terrain"] = g._input_replay_snapshot.value("terrain", nlohmann::json::array());
+    g.log_replay().set_snapshot(snap.is_object() ? snap : nlohmann::json::object());
+    record["terrain"] = g.log_replay().snapshot().value("terrain", nlohmann::json::array());
     nlohmann::json settings = input.value("settings", nlohmann::json::object());
     if (!settings.is_object()) settings = nlohmann::json::object();
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
@@ -412,7 +412,7 @@ Sequence MatchStartup::_verify_land_then_ready() {
               host ? std::to_string(*host) : std::string("never announced"),
               ") - starting again on the host's terrain");
     g.ports().connection->set_force_land_png(true);
-    g._reload_screen();
+    reload_screen();
 }
 
 void MatchStartup::_apply_game_settings() {
@@ -506,6 +506,12 @@ bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
             gen->classic_terrain_type = entry->classic_type;
     }
     return true;
+}
+
+void MatchStartup::reload_screen() {
+    note_reload();
+    if (_g.ports().reload_screen) _g.ports().reload_screen();
+    else if (SceneTree* t = _g.tree()) t->reload_current_scene();
 }
 
 }  // namespace qel

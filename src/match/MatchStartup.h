@@ -40,6 +40,9 @@ public:
     // Times the match screen was loaded anew.
     int screen_reloads() const { return _screen_reloads; }
     void note_reload() { ++_screen_reloads; }
+    // Loads the match screen anew: the site's fresh match when the root bound
+    // one, else the tree's own reload.
+    void reload_screen();
 
 private:
     // Step 3: a replay file whose record holds an input log.

@@ -1,16 +1,23 @@
 #pragma once
-// The developer probe of slow ticks: measures the wall time between two tick
-// starts against a limit (QEL_SLOW_TICKS in developer builds, read once per
-// process unless set) and counts the ticks it reported. Wall time only; it
-// never reaches a rule.
+// Developer probes of the controller's tick: the slow tick log measures the
+// wall time between two tick starts against a limit (QEL_SLOW_TICKS in
+// developer builds, read once per process unless set), logs the slow ones and
+// counts them; the artificial tick cost busy-waits each callback. Wall time
+// only; neither reaches a rule.
 
 #include <cstdint>
 #include <optional>
 
 namespace qel {
 
+class Game;
+
 class SlowTickProbe {
 public:
+    // A tick of the match starts: one "SLOW TICK" line when it came late.
+    void probe(const Game& game);
+    // QEL_TICK_COST_MS: each callback busy-waits that long (developer builds).
+    static void busy_wait_tick_cost();
     // The limit in µs (0: off).
     void set_limit_us(int64_t limit_us) { _limit_us = limit_us; }
     // A tick starts at the wall time (µs): the gap since the previous start

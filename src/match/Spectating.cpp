@@ -260,7 +260,7 @@ std::optional<nlohmann::json> Spectating::catch_up_sample() {
     g._set_sim_speed(1.0);
     hide_receiving();
     Log::info("Lockstep: caught up at tick ", frame);
-    if (_rejoining || _resyncing) g._request_reclaim();
+    if (_rejoining || _resyncing) g.peer_links().request_reclaim();
     return std::nullopt;
 }
 

@@ -35,7 +35,7 @@ void TurnMachine::open() {
         g._tally(TallyMatchEnded{-1, g._units_moment()});
         g.lobby_report().report_ranked(-1);
         g.show_results_after_drain(-1);
-        g._record("end", nlohmann::json::array({""}));
+        g.recording().note("end", nlohmann::json::array({""}));
         return;
     }
     if (!_first_opened) {
@@ -48,7 +48,7 @@ void TurnMachine::open() {
         g.events().add(FirstTurnOpened{_seat});
     }
     const int seat = _seat;
-    g._record("turn", nlohmann::json::array({seat}));
+    g.recording().note("turn", nlohmann::json::array({seat}));
     std::vector<int> healths;
     for (int s = 0; s < g.seat_count(); ++s) healths.push_back(g.player_dead(s) ? 0 : g.player(s)->hp);
     g._tally(TallyTurnOpened{seat, _number, std::move(healths), g._units_moment()});
@@ -93,7 +93,7 @@ bool TurnMachine::_opening_holds(double delta) {
 
 void TurnMachine::give_control() {
     Game& g = _game;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     if (g.state().game_over) return;
     const int seat = _seat;
     if (g.player_dead(seat)) {
@@ -101,7 +101,7 @@ void TurnMachine::give_control() {
         return;
     }
     _phase = TurnPhase::MOVE;
-    g._note_turn_hash();
+    g.turn_hash_check().note_turn();
     _auto_select_gate_later();
     g.select_creature(nullptr);
     Player* p = g.player(seat);
@@ -255,7 +255,7 @@ void TurnMachine::tick_sunk(int seat) {
     const int loss = std::max(WaterRules::SUNK_TURN_DAMAGE_MIN, p->hp / 2);
     p->hp = std::max(0, p->hp - loss);
     p->hp_changed.emit(p->hp, p->MAX_HP);
-    g._check_win_condition(false);
+    g.verdict().check(false);
 }
 
 void TurnMachine::on_wendrel_sunk(int seat) {
@@ -267,7 +267,7 @@ void TurnMachine::on_wendrel_sunk(int seat) {
 void TurnMachine::hand_over() {
     Game& g = _game;
     if (g.state().game_over) return;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     if (g.state().game_over) return;
     bool any_resigned = false;
     for (int s = 0; s < g.seat_count(); ++s) {
@@ -278,7 +278,7 @@ void TurnMachine::hand_over() {
         any_resigned = true;
     }
     if (any_resigned) {
-        g._check_win_condition(false);
+        g.verdict().check(false);
         if (g.state().game_over) return;
     }
     const int s = _seat;

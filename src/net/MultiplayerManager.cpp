@@ -133,7 +133,7 @@ void MultiplayerManager::poll() {
     if (_was_open && !now_open && !is_server()) {
         // Lost the host: everyone learns it, then the connection closes.
         _was_open = false;
-        if (Game* g = _game()) g->_on_network_server_disconnected();
+        if (Game* g = _game()) g->peer_links().server_disconnected();
         if (server_disconnected) server_disconnected();
         disconnect_game();
         return;
@@ -198,7 +198,7 @@ void MultiplayerManager::_on_left(int64_t peer) {
     std::erase(_png_waiting, peer);
     Log::info("Game connection: peer ", peer, " left");
     _calls.call(0, "mm_left", nlohmann::json::array({peer}));
-    if (Game* g = _game()) g->_on_network_player_disconnected(peer);
+    if (Game* g = _game()) g->peer_links().player_disconnected(peer);
     if (player_disconnected) player_disconnected(peer);
     _broadcast_roster();
 }
@@ -297,7 +297,7 @@ void MultiplayerManager::_define_calls() {
         const int64_t p = a[0].get<int64_t>();
         connected_players.erase(p);
         spectators.erase(p);
-        if (Game* g = _game()) g->_on_network_player_disconnected(p);
+        if (Game* g = _game()) g->peer_links().player_disconnected(p);
         if (player_disconnected) player_disconnected(p);
     });
     _calls.define("mm_settings", spec({Arg::RECORD, Arg::RECORD}, Who::HOST_ONLY, size_t{256} << 10),
@@ -357,13 +357,13 @@ void MultiplayerManager::_define_calls() {
     for (const auto& call : draft_calls) {
         const std::string name = call.first;
         _calls.define(name, call.second, [this, name](int64_t sender, const nlohmann::json& a) {
-            if (Game* g = _game()) g->net_receive(sender, name, a);
+            if (Game* g = _game()) g->peer_links().receive(sender, name, a);
         });
     }
     for (LockstepCalls::Def& d : LockstepCalls::lockstep()) {
         const std::string name = d.name;
         _calls.define(name, d.spec, [this, name](int64_t sender, const nlohmann::json& a) {
-            if (Game* g = _game()) g->net_receive(sender, name, a);
+            if (Game* g = _game()) g->peer_links().receive(sender, name, a);
         });
     }
 }
@@ -408,7 +408,7 @@ std::vector<int64_t> MultiplayerManager::spectator_peers() const {
 
 void MultiplayerManager::net_ready() {
     if (is_server()) {
-        if (Game* g = _game()) g->net_ready(1);
+        if (Game* g = _game()) g->lockstep_session().ready(1);
         return;
     }
     _calls.call(1, "net_ready");

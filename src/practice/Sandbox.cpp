@@ -133,7 +133,7 @@ bool Sandbox::restore(Game& g, int seat) {
             registry_of(g).set_meta(RELOADS_KEY, reloads_asked + 1);
             reloads_asked = MAX_RELOADS;
             Log::info(TAG, "no standing spot for seat ", seat, "; the sandbox starts again");
-            g._reload_screen();
+            g.startup().reload_screen();
         } else {
             Log::warn(TAG, "no standing spot for seat ", seat, " on this arena; it stays down");
             left_down.push_back(seat);

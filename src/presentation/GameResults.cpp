@@ -9,7 +9,8 @@ namespace qel {
 
 GameResults::GameResults(const Game& game) : _awards(game.ports().awards) {
     if (!_awards) return;
-    for (const qel::AwardRow& r : game.award_results()) _rows.push_back(AwardRow{r.index, r.title, r.seat, r.value});
+    for (const qel::AwardRow& r : game.verdict().award_results())
+        _rows.push_back(AwardRow{r.index, r.title, r.seat, r.value});
 }
 
 std::vector<int64_t> GameResults::stat(std::string_view key) const {

@@ -33,7 +33,7 @@ public:
     // The seat's turns are a computer's.
     virtual bool bot_turn(int seat) const = 0;
     virtual bool lockstep() const = 0;
-    // This machine gives the input of the seat's turns (_input_owner_peer).
+    // This machine gives the input of the seat's turns (PeerLinks::input_owner_peer).
     virtual bool drives_input(int seat) const = 0;
     virtual bool input_replay() const = 0;
     virtual bool picture_replay() const = 0;

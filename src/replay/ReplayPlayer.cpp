@@ -152,8 +152,8 @@ void ReplayPlayer::_apply_minions(const nlohmann::json& rows) {
         if (!c) {
             if (_minions.size() >= MAX_MINIONS) continue;
             const int64_t owner = row[0].get<int64_t>();
-            c = g->_replay_spawn_creature(_spell_record(row[4].get<int64_t>()),
-                                          owner >= 0 && owner < 64 ? static_cast<int>(owner) : -1);
+            c = g->recording().spawn_replay_creature(_spell_record(row[4].get<int64_t>()),
+                                                     owner >= 0 && owner < 64 ? static_cast<int>(owner) : -1);
             if (!c) {
                 _unshown.insert(id);
                 continue;

@@ -184,7 +184,7 @@ nlohmann::json ReplayRecorder::meta() const {
 }
 
 nlohmann::json ReplayRecorder::data() const {
-    nlohmann::json input = _game ? _game->input_replay_record() : nlohmann::json::object();
+    nlohmann::json input = _game ? _game->recording().input_record() : nlohmann::json::object();
     input["map"] = _snapshot.value("map", std::string());
     return {{"snapshot", _snapshot}, {"frames", _frames}, {"events", _events}, {"tiles", _tiles},
             {"input", input},        {"fps", FPS},        {"spells", _spells}};

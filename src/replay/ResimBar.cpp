@@ -36,14 +36,14 @@ void ResimBar::change_speed(int direction) {
 void ResimBar::step(int direction) {
     Game* g = game.get();
     if (!g || direction == 0) return;
-    g->replay_seek(g->state().sim_frame + (direction > 0 ? STEP_TICKS : -STEP_TICKS));
+    g->log_replay().seek(g->state().sim_frame + (direction > 0 ? STEP_TICKS : -STEP_TICKS));
 }
 
 void ResimBar::seek_fraction(double f) {
     Game* g = game.get();
     if (!g || !(f >= 0.0)) return;
     const int64_t ticks = static_cast<int64_t>(g->log_replay().samples().size());
-    g->replay_seek(static_cast<int64_t>(std::llround(std::min(f, 1.0) * static_cast<double>(ticks))));
+    g->log_replay().seek(static_cast<int64_t>(std::llround(std::min(f, 1.0) * static_cast<double>(ticks))));
 }
 
 double ResimBar::position() const {

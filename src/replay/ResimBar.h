@@ -2,7 +2,7 @@
 // The re-simulation bar of an input-log replay: pause, speed, steps of
 // STEP_TICKS back and forth and a seek bar over the log. It steers the match
 // only through the log replay's controls (paused, speed, fast-forward and
-// `replay_seek`), which never touch the simulation's rules.
+// `InputReplay::seek`), which never touch the simulation's rules.
 
 #include <cstdint>
 

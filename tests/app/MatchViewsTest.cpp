@@ -65,7 +65,7 @@ TEST(MatchViews, ATicksEventsReachTheViewsTheRootGivesItsKind) {
                            test::flat_land(960, 480, 400), {}, [&m] { return std::move(m.game); });
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
-        auto* recorder = dynamic_cast<ReplayRecorder*>(g.recorder().get());
+        auto* recorder = dynamic_cast<ReplayRecorder*>(g.recording().recorder().get());
         EXPECT_EQ(recorder != nullptr, c.recorder);
         EXPECT_EQ(m.events->view_count(),
                   1 + static_cast<std::size_t>(c.screen) + static_cast<std::size_t>(c.recorder));

@@ -97,8 +97,8 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
                            test::assembled());
         ASSERT_TRUE(rig.start());
         ASSERT_TRUE(play_out(rig, 400000));
-        record = rig.game->input_replay_record();
-        verdict = rig.game->verdict_line();
+        record = rig.game->recording().input_record();
+        verdict = rig.game->verdict().line();
         light = rig.game->play_log().light_hashes();
         ASSERT_FALSE(record["loadouts"].empty()) << "the bots' books are recorded";
     }
@@ -109,7 +109,7 @@ TEST(BotMatch, TheInputRecordReplaysWithoutBots) {
     ASSERT_TRUE(replay.start());
     EXPECT_TRUE(replay.game->ports().seat_players.empty()) << "a replay seats no bots";
     ASSERT_TRUE(play_out(replay, 400000));
-    EXPECT_EQ(replay.game->verdict_line(), verdict);
+    EXPECT_EQ(replay.game->verdict().line(), verdict);
     EXPECT_FALSE(replay.game->play_log().desynced());
 }
 

@@ -47,11 +47,11 @@ TEST(GameCastTiming, ASequenceOfFiveAtDelayTenFiresItsLastShotOnThe49thTickAfter
     int64_t last = -1;
     for (int i = 0; i < 120 && last < 0; ++i) {
         rig.tick();
-        if (rig.game->seq_shots_fired() == 4) last = rig.game->sim_frame();
+        if (rig.game->sequential_fire().shots_fired() == 4) last = rig.game->sim_frame();
     }
     EXPECT_EQ(last - first, 49);
     rig.tick(30);
-    EXPECT_EQ(rig.game->seq_shots_fired(), 4) << "no shot beyond the count";
+    EXPECT_EQ(rig.game->sequential_fire().shots_fired(), 4) << "no shot beyond the count";
 }
 
 TEST(GameCastTiming, AHurtCasterStopsItsSequenceOnlyWhenTheRecordSaysSo) {
@@ -60,11 +60,11 @@ TEST(GameCastTiming, AHurtCasterStopsItsSequenceOnlyWhenTheRecordSaysSo) {
         ASSERT_TRUE(rig.start());
         ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
         start_cast(rig, sequence_spell(5, 10, stops));
-        for (int i = 0; i < 60 && rig.game->seq_shots_fired() < 1; ++i) rig.tick();
-        ASSERT_EQ(rig.game->seq_shots_fired(), 1);
+        for (int i = 0; i < 60 && rig.game->sequential_fire().shots_fired() < 1; ++i) rig.tick();
+        ASSERT_EQ(rig.game->sequential_fire().shots_fired(), 1);
         rig.game->player(rig.game->current_player_index())->hp -= 10;
         rig.tick(60);
-        EXPECT_EQ(rig.game->seq_shots_fired(), stops ? 1 : 4) << "stops " << stops;
+        EXPECT_EQ(rig.game->sequential_fire().shots_fired(), stops ? 1 : 4) << "stops " << stops;
     }
 }
 

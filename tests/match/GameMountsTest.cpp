@@ -107,7 +107,7 @@ TEST(GameMounts, AGroundedUnitMountsAStillFlyerOnlyOnceItMoves) {
         d.me->mover->on_ground = true;
         hover(*peg, DetMath::make(d.me->position.x + 10.0, d.me->position.y));
         peg->mover->vel_x = k.speed;
-        d.g->_tick_mounts();
+        d.g->mounts().tick();
         EXPECT_EQ(d.me->is_mounted, k.seated) << "flying " << k.flying << " speed " << k.speed;
         // The mount always passes through its wanted rider; a grounded rider blocks it back.
         ASSERT_EQ(peg->mover->ignored_movers.size(), 1u);
@@ -130,7 +130,7 @@ TEST(GameMounts, TheRiderWhoseFeetAreNearerTheMountIsWantedAndTheOtherSetDown) {
     // The paladin's feet on the pegasus's centre: nearer than the seated wendrel's.
     hover(*pal, DetMath::make(at.x, at.y - MountRules::size_of(pal->riding()) / 2));
     pal->mover->on_ground = true;
-    d.g->_tick_mounts();
+    d.g->mounts().tick();
     EXPECT_FALSE(d.me->is_mounted) << "the wendrel is no longer the wanted rider";
     EXPECT_TRUE(d.me->mover->ignored_movers.empty()) << "a rider no mount wants passes through nobody";
     EXPECT_TRUE(pal->is_mounted);
@@ -159,7 +159,7 @@ TEST(GameMounts, RidersAreSetDownWhenTheyMayNoLongerRideOrTheMountFails) {
             case Why::APART: put(*d.me, DetMath::make(d.me->position.x + 200.0, d.me->position.y)); break;
             case Why::GAME_OVER: d.g->state().game_over = true; break;
         }
-        d.g->_tick_mounts();
+        d.g->mounts().tick();
         EXPECT_EQ(d.me->is_mounted, k.still_mounted) << static_cast<int>(k.why);
         if (k.why == Why::MOUNT_DEAD || k.why == Why::MOUNT_SINKING) {
             EXPECT_TRUE(peg->mover->ignored_movers.empty());
@@ -178,8 +178,8 @@ TEST(GameMounts, ARiderKeepsPassingThroughItsMountWhileSeated) {
     ASSERT_TRUE(d.me->is_mounted);
     ASSERT_EQ(d.me->mover->ignored_movers.size(), 1u);
     EXPECT_EQ(d.me->mover->ignored_movers[0], peg->mover.get());
-    ASSERT_EQ(d.g->mount_ignorers().size(), 1u);
-    EXPECT_EQ(d.g->mount_ignorers()[0].face, &d.me->riding());
+    ASSERT_EQ(d.g->mounts().ignorers().size(), 1u);
+    EXPECT_EQ(d.g->mounts().ignorers()[0].face, &d.me->riding());
 }
 
 TEST(GameMounts, TheHitLogNamesSeatsTowersAndMinionsByTheirSummons) {

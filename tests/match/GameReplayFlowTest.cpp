@@ -37,7 +37,7 @@ json recorded(int ticks) {
     MatchRig live(json{{"sim_seed", 4}});
     EXPECT_TRUE(live.start());
     live.tick(ticks);
-    return live.game->input_replay_record();
+    return live.game->recording().input_record();
 }
 
 struct FileRig {
@@ -138,7 +138,7 @@ TEST(GameResimProbe, RunsPastADifferenceToTheEndThenQuits) {
     f.rig.reg.set_meta(MapRegistry::RESIM_PROBE, true);
     ASSERT_TRUE(f.rig.start());
     EXPECT_TRUE(f.rig.game->log_replay().probe());
-    EXPECT_EQ(f.rig.game->_replay_rate(), 8.0);
+    EXPECT_EQ(f.rig.game->log_replay().rate(), 8.0);
     f.rig.tick(129);
     EXPECT_TRUE(f.rig.game->play_log().desynced());
     EXPECT_EQ(f.quits, 0);
@@ -147,7 +147,7 @@ TEST(GameResimProbe, RunsPastADifferenceToTheEndThenQuits) {
     EXPECT_EQ(f.quits, 1);
     EXPECT_TRUE(f.rig.game->log_replay().quit_requested());
     // The fallback of a probe stops it at the first differing turn state.
-    f.rig.game->_replay_fallback();
+    f.rig.game->log_replay().fall_back();
     EXPECT_EQ(f.quits, 2);
     EXPECT_EQ(f.reloads, 0);
 }
@@ -158,10 +158,10 @@ TEST(GameReplaySeek, BackwardPutsTheRecordBackAndStartUpFastForwards) {
     f.rig.reg.set_meta(MapRegistry::INPUT_REPLAY, rec);
     ASSERT_TRUE(f.rig.start());
     f.rig.tick(50);
-    f.rig.game->replay_seek(70);
+    f.rig.game->log_replay().seek(70);
     EXPECT_EQ(f.rig.game->log_replay().fast_forward_target(), 70);
     EXPECT_EQ(f.reloads, 0);
-    f.rig.game->replay_seek(-5);
+    f.rig.game->log_replay().seek(-5);
     EXPECT_EQ(f.reloads, 1);
     EXPECT_EQ(f.rig.reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), 0);
     ASSERT_TRUE(f.rig.reg.has_meta(MapRegistry::INPUT_REPLAY));

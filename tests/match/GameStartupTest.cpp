@@ -64,7 +64,7 @@ TEST(GameStartup, PasswordNeverReachesTheMatchCopy) {
     MatchRig rig(json{{"password", "secret"}, {"players", 2}});
     ASSERT_TRUE(rig.start());
     EXPECT_FALSE(rig.game->game_settings().contains("password"));
-    EXPECT_FALSE(rig.game->input_replay_record()["settings"].contains("password"));
+    EXPECT_FALSE(rig.game->recording().input_record()["settings"].contains("password"));
 }
 
 TEST(GameStartup, WaterFollowsTheArenaInTiles) {
@@ -286,7 +286,7 @@ TEST(GameInputReplay, ALightHashThatDiffersMarksTheReplay) {
     MatchRig live(json{{"sim_seed", 4}});
     ASSERT_TRUE(live.start());
     live.tick(130);
-    json record = live.game->input_replay_record();
+    json record = live.game->recording().input_record();
     ASSERT_EQ(record["light"].size(), 3u);
     record["light"][2] = record["light"][2].get<int64_t>() + 1;
     // Recorded paths outside the spell folders are never loaded.

@@ -103,11 +103,11 @@ TEST(GameTurns, SixtyAccumulatorTicksGiveFortyNineStepsTheFirstInTheSecond) {
     rig.game->_on_fired(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired(), 0);
+    EXPECT_EQ(rig.game->sequential_fire().shots_fired(), 0);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired(), 1);
+    EXPECT_EQ(rig.game->sequential_fire().shots_fired(), 1);
     rig.tick(58);
-    EXPECT_EQ(rig.game->seq_shots_fired(), 49);
+    EXPECT_EQ(rig.game->sequential_fire().shots_fired(), 49);
 }
 
 TEST(GameTurns, SpreadShotsDrawTheAngleBeforeTheJitter) {
@@ -172,7 +172,7 @@ TEST(GameTurns, FallenSeatsArePassedOverAfterTheWrapTest) {
     to_move(rig);
     Game& g = *rig.game;
     g.player(2)->hp = 0;
-    g._check_win_condition(false);
+    g.verdict().check(false);
     ASSERT_TRUE(g.player_dead(2));
     g.turns().set_seat(1);
     g.turns().set_number(4);
@@ -368,9 +368,9 @@ TEST(GameTurns, ACastStartsItsSequenceInTheNextTickLikeAClick) {
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     EXPECT_EQ(rig.game->state().seq_fire_tick_accum, 0.0);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired(), 0);
+    EXPECT_EQ(rig.game->sequential_fire().shots_fired(), 0);
     rig.tick();
-    EXPECT_EQ(rig.game->seq_shots_fired(), 1);
+    EXPECT_EQ(rig.game->sequential_fire().shots_fired(), 1);
 }
 
 TEST(GameTrace, TheTraceFileIsTriedOnceAndNeverThroughALink) {

@@ -147,7 +147,7 @@ TEST(MapEventsMatch, AVolcanoRisesForTheTurnsSeatAndTheOpeningWaitsForItsEruptio
     EXPECT_FALSE(m.c->volcano_erupting(m.g()));
     // The owner's fall ends its volcano.
     m.g().player(0)->hp = 0;
-    m.g()._check_win_condition(false);
+    m.g().verdict().check(false);
     EXPECT_EQ(m.node()->events.volcano_count(), 0u);
 }
 

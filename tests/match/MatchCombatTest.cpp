@@ -184,8 +184,8 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
         for (int i = 0; i < 5 && !rig.game->state().game_over; ++i) rig.tick();
         ASSERT_TRUE(rig.game->state().game_over);
         EXPECT_EQ(rig.game->state().game_winner, 0);
-        record = rig.game->input_replay_record();
-        verdict = rig.game->verdict_line();
+        record = rig.game->recording().input_record();
+        verdict = rig.game->verdict().line();
         EXPECT_EQ(verdict.rfind("verdict=0 ticks=", 0), 0u) << verdict;
         const json report = rig.game->result_report();
         EXPECT_EQ(report["draw"], false);
@@ -201,7 +201,7 @@ TEST(MatchCombat, AScriptedDuelEndsInAVerdictThatItsRecordReplays) {
     ASSERT_TRUE(again.start());
     for (int i = 0; i < 20000 && !again.game->state().game_over; ++i) again.tick();
     ASSERT_TRUE(again.game->state().game_over);
-    EXPECT_EQ(again.game->verdict_line(), verdict);
+    EXPECT_EQ(again.game->verdict().line(), verdict);
 }
 
 }  // namespace
@@ -261,7 +261,7 @@ TEST(MatchVerdict, TheLastSideStandingWinsWithItsFirstStandingSeat) {
         g.player(1)->hp = 0;
         g.player(3)->hp = 0;
         if (k.zero_resigned) g.state().resigned[0] = true;
-        g._check_win_condition(true);
+        g.verdict().check(true);
         EXPECT_TRUE(g.state().game_over);
         EXPECT_EQ(g.state().game_winner, k.winner);
     }
@@ -274,12 +274,12 @@ TEST(MatchVerdict, TwoLastWendrelsFallingToOneBlastDrawAtTheHandOver) {
     g.turns().set_phase(TurnPhase::RESOLVE);
     g.player(0)->hp = 0;
     g.player(1)->hp = 0;
-    g._check_win_condition(false);
+    g.verdict().check(false);
     EXPECT_FALSE(g.state().game_over) << "no verdict inside the resolve";
     g.turns().hand_over();
     EXPECT_TRUE(g.state().game_over);
     EXPECT_EQ(g.state().game_winner, -1);
-    EXPECT_EQ(g.verdict_line().rfind("verdict=draw ", 0), 0u) << g.verdict_line();
+    EXPECT_EQ(g.verdict().line().rfind("verdict=draw ", 0), 0u) << g.verdict().line();
 }
 
 }  // namespace
@@ -293,13 +293,13 @@ TEST(MatchLeave, AResignFromAPeerThatDoesNotPlayTheSeatIsDropped) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     g.seating().set_peers({{0, 1}, {1, 7}});
-    EXPECT_FALSE(g.net_resign_request(1, 3));
-    EXPECT_FALSE(g.net_resign_request(0, 7));
-    EXPECT_FALSE(g.net_resign_request(5, 0));
-    EXPECT_TRUE(g.net_resign_request(1, 7));
-    EXPECT_TRUE(g.net_resign_request(0, 0)) << "offline, this machine plays every seat";
-    EXPECT_TRUE(g.resign_pending(1));
-    EXPECT_TRUE(g.resign_pending(0));
+    EXPECT_FALSE(g.resignations().request(1, 3));
+    EXPECT_FALSE(g.resignations().request(0, 7));
+    EXPECT_FALSE(g.resignations().request(5, 0));
+    EXPECT_TRUE(g.resignations().request(1, 7));
+    EXPECT_TRUE(g.resignations().request(0, 0)) << "offline, this machine plays every seat";
+    EXPECT_TRUE(g.resignations().pending(1));
+    EXPECT_TRUE(g.resignations().pending(0));
 }
 
 TEST(MatchLeave, ChatLinesAreTrimmedCutAndPlain) {

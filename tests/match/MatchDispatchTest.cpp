@@ -341,7 +341,7 @@ TEST(MatchDispatch, AFallenSeatsMinionsLeaveWithIt) {
     ASSERT_TRUE(mine && theirs && theirs_too);
     ASSERT_EQ(g.state().creatures.size(), 3u);
     foe.hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     ASSERT_TRUE(g.player_dead(1));
     ASSERT_EQ(g.state().creatures.size(), 1u);
     EXPECT_EQ(g.state().creatures[0], mine) << "the standing seat keeps its minion";

@@ -378,7 +378,7 @@ TEST(MatchLasting, AFallenSeatTakesItsAurasAndStormsAlong) {
     c.storms.active_storms.push_back(Storms::Storm{1, storm, {}, 300.0, 3});
     Player* other = d.g().player(1);
     other->hp = 0;
-    d.g()._check_win_condition(false);
+    d.g().verdict().check(false);
     EXPECT_TRUE(d.g().player_dead(1));
     ASSERT_EQ(c.damage_auras.active_damage_auras.size(), 1u);
     EXPECT_EQ(c.damage_auras.active_damage_auras[0].owner_index, 0);

@@ -33,7 +33,7 @@ MatchRun play(const json& settings, int ticks, bool exact, const json* replay = 
     rig.tick(ticks);
     MatchRun r;
     r.trace = rig.game->trace().lines();
-    r.record = rig.game->input_replay_record();
+    r.record = rig.game->recording().input_record();
     r.full_hash = rig.game->full_state_hash();
     r.turns = rig.game->turns().number();
     return r;

@@ -206,7 +206,7 @@ TEST(MatchScreenNet, SeekingBackInAWindowReplayLoadsTheScreenAnew) {
         s.until([&] { return g.game_started() && g.log_replay().active() && g.state().sim_frame > 120; }, 1200));
     // Only the seek counts here (a difference from the recording falls back the same way).
     reloads = 0;
-    g.replay_seek(30);
+    g.log_replay().seek(30);
     s.until([] { return false; }, 2);
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME, nlohmann::json()), 30);

@@ -134,7 +134,7 @@ TEST(SeatBooks, OfflineSeatsCastTheSavedSpellbookFilledFromTheArcaneBook) {
             EXPECT_EQ(starter, ids_of(filled)) << c.why;
             EXPECT_EQ(ids_of(m.game().loadout_of(1)), ids_of(filled)) << c.why;
             // Its record replays the same book.
-            EXPECT_EQ(m.game().input_replay_record()["loadout"].size(), filled.size()) << c.why;
+            EXPECT_EQ(m.game().recording().input_record()["loadout"].size(), filled.size()) << c.why;
         } else {
             EXPECT_EQ(starter, std::vector<int>{0}) << c.why;
         }
@@ -306,7 +306,7 @@ TEST(SeatHotfixes, AMatchCastsWithItsSettingsTableAndHoldsTheLobbysUntilItsEnd) 
         ASSERT_TRUE(m.rig->start());
         EXPECT_TRUE(Tuning::in_game);
         EXPECT_EQ(Loadout::by_id(0)->dig_radius, shipped + 5);
-        EXPECT_EQ(m.game().input_replay_record()["settings"]["tuning"], lobby.tuning);
+        EXPECT_EQ(m.game().recording().input_record()["settings"]["tuning"], lobby.tuning);
         // A table that arrives meanwhile waits for the match's end.
         lobby.handle_text(
             json{{"t", "tuning"}, {"tuning", {{"spells", {{"0", {{"dig_radius", shipped + 9}}}}}}}}.dump());

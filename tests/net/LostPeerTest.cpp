@@ -134,7 +134,7 @@ TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
     // The peer's machine stops once what it played has gone out; the host's wall clock runs on.
     peer._flush_net_out(true);
     for (int i = 0; i < 60 * 10; ++i) net.rigs[0]->tick();
-    EXPECT_EQ(host.skip_takeovers(), 1);
+    EXPECT_EQ(host.clock_enforcer().skip_takeovers(), 1);
     EXPECT_GT(host.turns().number(), turn) << "the host ended the stalled turn";
     EXPECT_FALSE(host.seating().any_taken_over()) << "only the turn, not the seat";
     // The peer comes back, follows the host, and plays its next turn itself.
@@ -143,7 +143,7 @@ TEST(LostPeer, AStalledOwnersTurnIsEndedByTheHostsClock) {
     const size_t n = std::min(host.trace().lines().size(), peer.trace().lines().size());
     for (size_t i = 0; i < n; ++i) ASSERT_EQ(host.trace().lines()[i], peer.trace().lines()[i]) << i;
     EXPECT_FALSE(peer.play_log().desynced());
-    EXPECT_EQ(host.skip_takeover_tick(), -1);
+    EXPECT_EQ(host.clock_enforcer().skip_takeover_tick(), -1);
 }
 
 }  // namespace qel

@@ -68,7 +68,7 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
     ASSERT_TRUE(back) << "the seat came back";
     Game& host = net.game(0);
     Game& peer = net.game(1);
-    EXPECT_EQ(host.resyncs_sent(), 1);
+    EXPECT_EQ(host.peer_links().resyncs_sent(), 1);
     // The host tells its table which machine is being rebuilt, once.
     EXPECT_EQ(std::count(host_lines.begin(), host_lines.end(),
                          host.player_name(1) + "'s game fell out of step - it is catching up."),

@@ -52,7 +52,7 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
     ASSERT_TRUE(g.watching());
     ASSERT_TRUE(caught_up) << g.state().sim_frame << " held: " << g.hold().why() << " in: " << g.inbox().stored_ticks()
                            << " first " << (g.inbox().pending().empty() ? -1 : g.inbox().pending().begin()->first)
-                           << " owner " << g._input_owner_peer() << " host at " << host.state().sim_frame;
+                           << " owner " << g.peer_links().input_owner_peer() << " host at " << host.state().sim_frame;
     EXPECT_GT(max_percent, 50);
     EXPECT_EQ(g.spectating().receiving_percent(), -1);
     EXPECT_EQ(g.spectating().banner(), "SPECTATING   \u00b7   Esc to leave");

@@ -9,6 +9,7 @@
 #include "bot/BotClock.h"
 #include "bot/BotSeating.h"
 #include "match/Game.h"
+#include "match/ServerMode.h"
 #include "net/LockstepRig.h"
 #include "platform/gfx/CanvasItem.h"
 #include "server/LobbyHarness.h"
@@ -170,10 +171,10 @@ TEST(ServerMode, SwitchesOffTheDisplayPartsThatExist) {
     MatchAssembly::bind_controller_only(g);
     auto* hud = g.add(std::make_unique<CanvasItem>("HUD"));
     auto* water = g.add(std::make_unique<CanvasItem>("Water"));
-    auto* menu = g.add(std::make_unique<CanvasItem>(Game::PAUSE_MENU_NAME));
+    auto* menu = g.add(std::make_unique<CanvasItem>(ServerMode::PAUSE_MENU_NAME));
     auto* other = g.add(std::make_unique<CanvasItem>("Terrain"));
     for (Node* n : std::initializer_list<Node*>{hud, water, menu, other}) n->set_process(true);
-    EXPECT_EQ(g._server_mode(), 2);
+    EXPECT_EQ(ServerMode::switch_off_display(g), 2);
     for (CanvasItem* off : {hud, water, menu}) {
         EXPECT_FALSE(off->is_processing()) << off->name();
         EXPECT_FALSE(off->is_visible()) << off->name();

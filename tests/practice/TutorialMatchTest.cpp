@@ -182,7 +182,7 @@ TEST_F(LessonMatch, ALessonCannotBeResigned) {
     ASSERT_TRUE(r.begin());
     Game& g = r.g();
     // Neither from this machine's menu nor as a command of the sample stream.
-    EXPECT_FALSE(g.net_resign_request(0, 0));
+    EXPECT_FALSE(g.resignations().request(0, 0));
     r.play(test::with_command("resign", nlohmann::json::array({0})));
     r.tick(3);
     EXPECT_FALSE(g.state().resigned[0]);
@@ -191,7 +191,7 @@ TEST_F(LessonMatch, ALessonCannotBeResigned) {
     // The sandbox is not a lesson: there the request goes through.
     PracticeRig sandbox(Sandbox::settings_for());
     ASSERT_TRUE(sandbox.begin());
-    EXPECT_TRUE(sandbox.g().net_resign_request(0, 0));
+    EXPECT_TRUE(sandbox.g().resignations().request(0, 0));
 }
 
 TEST_F(LessonMatch, TheLastLessonOffersNoNextAndUnlocksNoFurther) {

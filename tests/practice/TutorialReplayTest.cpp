@@ -62,7 +62,7 @@ TEST_P(LessonReplay, SameTurnHashes) {
         });
         ASSERT_TRUE(r.rig->start());
         r.tick(ticks);
-        record = r.g().input_replay_record();
+        record = r.g().recording().input_record();
         played = r.g().play_log().turn_hashes();
         pages = r.lesson()->pages_turned;
     }

@@ -411,10 +411,10 @@ TEST(MatchFx, AReplaysFastForwardMutesAllSound) {
     MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
     ASSERT_TRUE(rig.start());
     AudioBuses& buses = AudioServer::shared().buses();
-    rig.game->_replay_mute(true);
+    rig.game->log_replay().mute(true);
     rig.tick(1);
     EXPECT_TRUE(buses.is_muted(AudioBuses::MASTER)) << "once the tick that muted is over";
-    rig.game->_replay_mute(false);
+    rig.game->log_replay().mute(false);
     rig.tick(1);
     EXPECT_FALSE(buses.is_muted(AudioBuses::MASTER));
 }

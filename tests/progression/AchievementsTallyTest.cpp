@@ -64,7 +64,7 @@ TEST(AchievementTallyInMatch, TheResultsReadTheAwardsOfTheVerdictsTick) {
     });
     g._tally(TallyDamage{0, 120, 1, false, false, false, false, false, false});
     g.state().players[1]->hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     ASSERT_TRUE(g.state().game_over);
     EXPECT_EQ(shown_damage, -1) << "not before the tick is drained";
     g.drain_events();
@@ -189,7 +189,7 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
     awards.end_turn(0);
     g.ach_jar_destroyed(1, 0);  // the units' feeder
     g.state().players[1]->hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     ASSERT_TRUE(g.state().game_over);
     EXPECT_TRUE(lobby->sent.empty()) << "judged after the tick";
     g.drain_events();
@@ -259,7 +259,7 @@ TEST(AchievementReport, ARankedMatchStaysRankedAfterTheVerdictIsReported) {
     g.lockstep_session().set_online(true);
     g.seating().set_peers({{0, 1}, {1, 2}});
     g.state().players[1]->hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     ASSERT_TRUE(g.state().game_over);
     EXPECT_FALSE(*ranked) << "the verdict was reported";
     g.drain_events();
@@ -279,7 +279,7 @@ TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
         g.lockstep_session().set_online(online);
         g.seating().set_peers({{0, 1}});  // seat 1 has no peer
         g.state().players[1]->hp = 0;
-        g._check_win_condition(true);
+        g.verdict().check(true);
         ASSERT_TRUE(g.state().game_over);
         g.drain_events();
         EXPECT_TRUE(lobby->sent.empty()) << online;
@@ -315,7 +315,7 @@ TEST(AchievementReport, AResultSentWithoutOwnReportCountsTheDecidingTurn) {
     log.cast(0, nature);
     const int start_hp = g.state().players[1]->hp;
     g.state().players[1]->hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     ASSERT_TRUE(g.state().game_over);
     g.drain_events();
     EXPECT_FALSE(log.turn_open());

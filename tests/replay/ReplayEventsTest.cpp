@@ -215,7 +215,7 @@ TEST(ReplayEvents, MinionRowsThatShowNothing) {
         EXPECT_EQ(g.state().creatures.size(), before) << c.why;
         g.remove_child(player);
     }
-    EXPECT_FALSE(g._replay_spawn_creature(nullptr, 0)) << "no record";
+    EXPECT_FALSE(g.recording().spawn_replay_creature(nullptr, 0)) << "no record";
 }
 
 TEST(ReplayEvents, ShotRowsMakeCopiesAndRowsOfOtherShapesShowNothing) {

@@ -95,10 +95,10 @@ TEST(KillCount, GrowsForTheCurrentSeatWhenAnotherSeatFalls) {
     };
     // Falling in one's own turn is no kill.
     g.player(current)->hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     EXPECT_EQ(kills_of(current), 0);
     g.player(other)->hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     EXPECT_EQ(kills_of(current), 1);
     EXPECT_EQ(kills_of(other), 0);
 }
@@ -141,14 +141,14 @@ TEST(Resign, OnlineIsSentToEveryPeerAtOnce) {
     g.set_local_seat(1 - g.turns().seat());
     const int mine = g.local_seat();
     peers->calls.clear();
-    g.request_resign();
+    g.resignations().ask();
     const std::pair<int64_t, std::string> sent{0, "net_resign_request [" + std::to_string(mine) + "]"};
     EXPECT_EQ(std::count(peers->calls.begin(), peers->calls.end(), sent), 1);
-    EXPECT_TRUE(g.resign_pending(mine)) << "this machine hears it too";
+    EXPECT_TRUE(g.resignations().pending(mine)) << "this machine hears it too";
     // Watching, nothing is asked.
     peers->calls.clear();
     g.spectating().set_watching(true);
-    g.request_resign();
+    g.resignations().ask();
     EXPECT_TRUE(peers->calls.empty());
 }
 

@@ -50,7 +50,7 @@ TEST(ServerRunMatch, TheResultCountsTheDecidingTurn) {
     log->cast(0, nature);
     const int start_hp = g.state().players[1]->hp;
     g.state().players[1]->hp = 0;
-    g._check_win_condition(true);
+    g.verdict().check(true);
     ASSERT_TRUE(g.state().game_over);
     g.drain_events();
     EXPECT_FALSE(log->turn_open());

@@ -127,7 +127,7 @@ uint64_t probe_casting(const std::string& content_root) {
     h.begin_list();
     for (const std::string& line : g->trace().lines()) h.add_bytes(line);
     h.add_int(g->full_state_hash()).add_int(g->turns().number()).add_int(ran);
-    h.add_int(g->state().game_over ? 1 : 0).add_int(g->state().game_winner).add_int(g->seq_shots_fired());
+    h.add_int(g->state().game_over ? 1 : 0).add_int(g->state().game_winner).add_int(g->sequential_fire().shots_fired());
     h.end_list();
     const uint64_t out = static_cast<uint64_t>(h.finish());
     tree.root()->remove_child(g);

@@ -1,11 +1,11 @@
-// A headless match host draws nothing: its display parts stop and hide.
+#include "match/ServerMode.h"
 
 #include <array>
 #include <string_view>
 
-#include "match/Game.h"
 #include "platform/gfx/CanvasItem.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Node.h"
 
 namespace qel {
 
@@ -22,15 +22,15 @@ void switch_off(Node& node) {
 
 }  // namespace
 
-int Game::_server_mode() {
+int ServerMode::switch_off_display(Node& match) {
     int off = 0;
     for (std::string_view name : SERVER_MODE_OFF) {
-        if (Node* part = find_descendant(name)) {
+        if (Node* part = match.find_descendant(name)) {
             switch_off(*part);
             ++off;
         }
     }
-    if (Node* menu = find_descendant(PAUSE_MENU_NAME)) switch_off(*menu);
+    if (Node* menu = match.find_descendant(PAUSE_MENU_NAME)) switch_off(*menu);
     Log::info("Server mode: ", off, " display parts switched off");
     return off;
 }

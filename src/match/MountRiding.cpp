@@ -1,7 +1,4 @@
-// Mounts and riders, once a controller tick: which unit each mount wants, who
-// is seated or set down, and the ignore lists that keep a mount and its
-// wanted rider from pushing each other apart. The lists set here hold for
-// every 50 Hz mover step until the next tick.
+#include "match/MountRiding.h"
 
 #include <algorithm>
 
@@ -30,12 +27,13 @@ bool airborne(const PixelMover& m) { return !m.on_ground && !m.frozen; }
 
 }  // namespace
 
-void Game::_tick_mounts() {
-    if (_state.game_over) return;
+void MountRiding::tick() {
+    Game& g = _game;
+    if (g.state().game_over) return;
     std::vector<Wanted> wanted;
-    RidingMatch& view = riding_match();
+    RidingMatch& view = g.riding_match();
     // A copy: unseating never changes the list, but a rider's fall callbacks might.
-    const std::vector<Creature*> list = _state.creatures;
+    const std::vector<Creature*> list = g.state().creatures;
     for (Creature* c : list) {
         if (c == nullptr || !c->is_mountable || !c->mover) continue;
         RidingUnit& mount = c->riding();
@@ -68,26 +66,26 @@ void Game::_tick_mounts() {
         if (seat_now) MountRules::seat(*r, mount);
     }
     // Last tick's riders that no mount wants now pass through nobody again.
-    for (const MountIgnorer& old : _mount_ignorers) {
+    for (const Ignorer& old : _ignorers) {
         if (!old.unit.get() || !old.face->is_valid()) continue;
         const bool still =
             std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) { return w.rider == old.face; });
         if (!still)
             if (PixelMover* m = old.face->mover()) m->ignored_movers.clear();
     }
-    _mount_ignorers.clear();
+    _ignorers.clear();
     for (Wanted& w : wanted) {
         PixelMover& m = *w.rider->mover();
         // A rider standing beside its mount still blocks it from its own side.
         if (w.rider->is_mounted() || !m.on_ground) m.ignored_movers = w.mounts;
         else m.ignored_movers.clear();
-        _mount_ignorers.push_back(MountIgnorer{ObjectRef<Node>(_node_of(w.rider)), w.rider});
+        _ignorers.push_back(Ignorer{ObjectRef<Node>(_node_of(w.rider)), w.rider});
     }
 }
 
-Node* Game::_node_of(const RidingUnit* face) const {
+Node* MountRiding::_node_of(const RidingUnit* face) const {
     if (Creature* c = Creature::of(face)) return c;
-    for (Player* p : _state.players)
+    for (Player* p : _game.state().players)
         if (p && &p->riding() == face) return p;
     return nullptr;
 }
