@@ -10,7 +10,7 @@ nlohmann::json Game::input_replay_record() const {
     settings.erase("password");
     settings["players"] = seat_count();
     nlohmann::json loadouts = nlohmann::json::array();
-    for (const auto& ids : loadout_ids()) loadouts.push_back(ids);
+    for (const auto& ids : _books.loadout_ids()) loadouts.push_back(ids);
     nlohmann::json staff = nlohmann::json::array();
     for (int s = 0; s < seat_count(); ++s) staff.push_back(is_staff(s));
     nlohmann::json hashes = nlohmann::json::array();
@@ -18,7 +18,7 @@ nlohmann::json Game::input_replay_record() const {
     return {{"v", 1},
             {"sim_seed", sim_seed},
             {"settings", settings},
-            {"loadout", _own_loadout_paths},
+            {"loadout", _books.own_paths()},
             {"loadouts", loadouts},
             {"staff", staff},
             {"log", InputLog::_rle(_play_log.input_log())},

@@ -71,7 +71,7 @@ TEST(OnlineBotLevels, FollowTheSettingsAndTheSeatsPeopleLeave) {
         g.online = c.online;
         change_ports(g, [&](MatchPorts& p) { p.connection = std::make_shared<RosterConnection>(c.peers); });
         g.game_settings_record = {{"players", 6}, {"online_bots", c.bots}};
-        EXPECT_EQ(g._online_bot_levels(), c.levels) << c.what;
+        EXPECT_EQ(g.seat_builder().online_bot_levels(), c.levels) << c.what;
     }
 }
 
