@@ -170,7 +170,7 @@ bool MatchHostClient::match_started() { return _game && _game->game_started(); }
 
 int64_t MatchHostClient::players() { return _game ? _game->seat_count() : 0; }
 
-int64_t MatchHostClient::sim_seed() { return _game ? _game->sim_seed : 0; }
+int64_t MatchHostClient::sim_seed() { return _game ? _game->setup().sim_seed : 0; }
 
 int64_t MatchHostClient::connected_players() {
     int64_t n = 0;

@@ -336,7 +336,7 @@ void MatchScreen::_build_hud() {
         return HudPortrait::of(*look);
     };
     double hud_scale = 1.0;
-    const bool touch = TouchControls::wanted() && !_game->replaying;
+    const bool touch = TouchControls::wanted() && !_game->replaying();
     if (touch) hud_scale = std::max(hud_scale, TouchControls::hud_scale_for(_viewport));
     _hud = _hud_layer->add(std::move(hud));
     _hud->setup(*_game, hud_scale);
@@ -447,7 +447,7 @@ void MatchScreen::_build_pause_menu() {
     };
 }
 
-int MatchScreen::_resign_seat() const { return _game->online ? _game->local_seat() : _game->current_player_index(); }
+int MatchScreen::_resign_seat() const { return _game->online() ? _game->local_seat() : _game->current_player_index(); }
 
 // The match reads the menu's hold at once: while it holds, the tree is paused
 // and this screen's own frame step does not run, so it could not let go later.
@@ -470,8 +470,8 @@ void MatchScreen::_toggle_pause_menu() {
         !(seat < static_cast<int>(g.state().resigned.size()) && g.state().resigned[static_cast<size_t>(seat)]) &&
         !g.player_dead(seat) && !g.is_bot(seat);
     PauseMenu::Opening how;
-    how.resign = g.game_started() && !g.state().game_over && !g.replaying && !g.input_replay_active && !g.watching &&
-                 !GameSettings::has(g.game_settings_record, "tutorial") && seat_plays;
+    how.resign = g.game_started() && !g.state().game_over && !g.replaying() && !g.log_replay().active() &&
+                 !g.watching() && !GameSettings::has(g.setup().settings, "tutorial") && seat_plays;
     how.touch = _touch != nullptr;
     how.skip = g._local_input() && !g.state().game_over &&
                (g.turn_phase() == TurnPhase::MOVE || g.turn_phase() == TurnPhase::AIM);
@@ -520,7 +520,7 @@ void MatchScreen::on_process(double delta) {
     }
     if (!_sized) fit(_viewport);
     // A replay's controls own the arrow keys (known once start-up has read the replay).
-    _camera->replay = _game->replaying || _game->input_replay_active;
+    _camera->replay = _game->replaying() || _game->log_replay().active();
     // The pause menu stays over the pieces made as start-up goes on.
     if (_hud_setup.step(*_game, *_hud_layer)) {
         _hud_layer->move_child(_overlay, static_cast<int>(_hud_layer->child_count()) - 1);
@@ -556,7 +556,7 @@ void MatchScreen::_key(const InputEvent& e) {
     const KeyInput* k = e.as_key();
     if (!k || !k->pressed || k->echo || !_game || !_game->game_started()) return;
     const InputMap& map = InputMap::shared();
-    if (map.event_matches(e, Keybinds::MENU_CANCEL) && _game->watching && !_game->spectating().rejoining() &&
+    if (map.event_matches(e, Keybinds::MENU_CANCEL) && _game->watching() && !_game->spectating().rejoining() &&
         !_game->spectating().resyncing()) {
         _return("Home", "", false);
         return;
@@ -661,11 +661,10 @@ nlohmann::json MatchScreen::_sample(Game& g) {
 void MatchScreen::_ensure_chat() {
     if (_chat || !_game || !_game->game_started()) return;
     const bool logged_in = lobby && lobby->is_logged_in();
-    const bool sandbox =
-        _game->game_settings_record.is_object() && _game->game_settings_record.value("sandbox", false) == true;
-    if (!_game->online && !_game->replaying && !(sandbox && logged_in)) return;
+    const bool sandbox = _game->setup().settings.is_object() && _game->setup().settings.value("sandbox", false) == true;
+    if (!_game->online() && !_game->replaying() && !(sandbox && logged_in)) return;
     auto chat = std::make_unique<GameChat>();
-    chat->read_only = _game->replaying;
+    chat->read_only = _game->replaying();
     chat->local_input = &_local;
     chat->screen = _viewport;
     chat->bar_height = [this]() { return _hud ? _hud->bar_height() : GameChat::NO_HUD_BAR; };
@@ -695,7 +694,7 @@ void MatchScreen::_ensure_chat() {
                 at = end + 1;
             }
         });
-        if (sandbox && !_game->online) {
+        if (sandbox && !_game->online()) {
             lobby->chat_received.connect(_chat, [ref, l](const nlohmann::json& entry) {
                 GameChat* c = ref.get();
                 if (!c || !entry.is_object()) return;
@@ -744,7 +743,7 @@ bool MatchScreen::_replay_key(const InputEvent& e) {
 void MatchScreen::_leave_to_menu(const std::string& tab, const std::string& toast) {
     if (toast == HOST_LOST_TEXT) {
         // Still playing and the lobby is coming back: the menu rejoins as soon as it is offered.
-        if (!_game->watching && !_game->state().game_over && lobby && lobby->reconnecting()) {
+        if (!_game->watching() && !_game->state().game_over && lobby && lobby->reconnecting()) {
             _return(tab, RECONNECTING_TOAST, true);
             return;
         }
@@ -756,7 +755,7 @@ void MatchScreen::_leave_to_menu(const std::string& tab, const std::string& toas
 
 void MatchScreen::_leave_match() {
     // A lesson takes its spells and arena size with it, and the menu opens on its lessons.
-    if (GameSettings::has(_game->game_settings_record, "tutorial")) {
+    if (GameSettings::has(_game->setup().settings, "tutorial")) {
         Tutorial::leave(MapRegistry::instance());
         _return(LESSONS_TAB, "", false);
         return;

@@ -205,7 +205,7 @@ int NetMatch::run_replay(const ClientOptions& o) {
     needs.trace_exact = o.trace_exact;
     auto g = MatchAssembly::build(MatchKind::INPUT_REPLAY, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
-    driver.run_until([&]() { return game->startup_failed() || (game->game_started() && game->input_replay_done); },
+    driver.run_until([&]() { return game->startup_failed() || (game->game_started() && game->log_replay().ended()); },
                      MAX_TICKS);
     if (game->startup_failed()) return 1;
     std::printf("%s\n%s\n", game->play_log().desynced() ? "DIFFERED from the recording" : "matched the recording",

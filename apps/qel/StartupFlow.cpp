@@ -244,7 +244,7 @@ int StartupFlow::run(const ClientOptions& o, const std::vector<std::string>& arg
         reload_match = false;
         if (match_over && match) {
             match_over = false;
-            const bool watching = match->game() && match->game()->watching;
+            const bool watching = match->game() && match->game()->watching();
             const bool decided = match->game() && match->game()->state().game_over;
             match->free_now();
             match = nullptr;

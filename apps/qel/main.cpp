@@ -97,7 +97,7 @@ int run_headless(const ClientOptions& o) {
     driver.run_until(
         [&]() {
             return game->startup_failed() || game->log_replay().quit_requested() ||
-                   (game->game_started() && (game->state().game_over || game->input_replay_done));
+                   (game->game_started() && (game->state().game_over || game->log_replay().ended()));
         },
         limit);
     if (game->startup_failed()) {

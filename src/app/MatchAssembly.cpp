@@ -166,7 +166,10 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.empty("quit_program");
     }
 
-    g.record_input = profile.record_input;
+    // The site's setup, given whole; the kind's own keeps the input record or not.
+    MatchSetup setup = needs.setup ? std::move(*needs.setup) : MatchSetup{};
+    if (!needs.setup) setup.record_input = profile.record_input;
+    g.configure(std::move(setup));
     if (profile.recorder) {
         // The frames list the combat side's shots in flight.
         std::weak_ptr<MatchCombat> side = out.combat;

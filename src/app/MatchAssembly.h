@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MatchProfile.h"
+#include "match/MatchSetup.h"
 
 namespace qel {
 
@@ -57,6 +58,9 @@ struct MatchNeeds {
     // puts a fresh match of the same kind in place of this one once the
     // frame is over; the keys it starts from are on the registry by then.
     std::function<void()> reload_screen;
+    // What the match is set up with before it plays (a test's HUD, a host's
+    // input record), given whole; none: the kind's own (its input record).
+    std::optional<MatchSetup> setup;
     // The sound's wall clock in milliseconds on a drawn match (a test's
     // standing clock); none: the steady clock.
     std::function<std::int64_t()> sound_clock_ms;

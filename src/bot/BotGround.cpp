@@ -309,7 +309,7 @@ std::optional<BotWander> BotGround::_wander_spot(const Game& game) {
     const Player* w = _wendrel(game);
     if (!w || !w->mover || !w->mover->on_ground || w->is_in_tower || w->flight_active) return std::nullopt;
     _wander_made = true;
-    Pcg32 rng(static_cast<uint64_t>(DetValue::list({game.sim_seed, game.turns().number(), _bot.index}).hash()));
+    Pcg32 rng(static_cast<uint64_t>(DetValue::list({game.setup().sim_seed, game.turns().number(), _bot.index}).hash()));
     if (rng.next_real() >= WANDER_CHANCE) return _wander;
     const std::vector<Point2> spots = _walkable_spots(game, *w);
     const Point2 feet = spots.front();

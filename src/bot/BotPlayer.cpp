@@ -198,7 +198,7 @@ void BotPlayer::_reset_turn(Game& game) {
     _chosen_jump.reset();
     _minion = ObjectRef<Node>();
     _minions_moved.clear();
-    const int64_t h = DetValue::list({game.sim_seed, game.turns().number(), index, "pace"}).hash();
+    const int64_t h = DetValue::list({game.setup().sim_seed, game.turns().number(), index, "pace"}).hash();
     _pace.seed(static_cast<uint64_t>(h));
     const Pace& p = pace_of(difficulty);
     _ready_tick = static_cast<int>(_pace.range_int(p.think_lo, p.think_hi));

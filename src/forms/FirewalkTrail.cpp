@@ -36,7 +36,7 @@ void FirewalkTrail::on_turn_start(int seat) {
 void FirewalkTrail::on_fixed_process(double delta) {
     (void)delta;
     const auto* g = dynamic_cast<const Game*>(parent());
-    if (!g || !g->game_started() || g->hold().on() || g->replaying) return;
+    if (!g || !g->game_started() || g->hold().on() || g->replaying()) return;
     step(g->current_player_index());
 }
 

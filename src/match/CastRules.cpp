@@ -58,7 +58,7 @@ int CastRules::first_round(const Spell* spell) const {
 }
 
 bool CastRules::round_blocks(const Spell* spell, const Node* unit) const {
-    if (!spell || !_game.spell_round_lock || _game.turns().round() >= first_round(spell)) return false;
+    if (!spell || !_game.cast_rules().round_lock() || _game.turns().round() >= first_round(spell)) return false;
     if (!unit) unit = active_unit();
     if (const auto* c = dynamic_cast<const Creature*>(unit)) {
         for (const SpellPtr& own : c->get_creature_spells())
@@ -91,7 +91,7 @@ bool CastRules::minion_cap_blocks(const Spell* spell, int seat) const {
 }
 
 bool CastRules::zero_shield_active() const {
-    if (GameSettings::flag_of(_game.game_settings_record, "sandbox", false)) return false;
+    if (GameSettings::flag_of(_game.setup().settings, "sandbox", false)) return false;
     if (_game.turns().number() >= _game.seat_count()) return false;
     for (int s = 0; s < std::max(1, _game.seat_count()); ++s)
         if (book_holds(_game.loadout_of(s), Game::ARCANE_ZERO_SHIELD_ID)) return true;
@@ -154,7 +154,7 @@ std::string CastRules::refusal(const Spell* spell, const Node* unit) const {
     if (wendrel && spell->is_tower && (!plain || p->flight_active)) return "not in this form";
     if (wendrel && (spell->is_transform || spell->transforms_to_lich) && !spell->is_tower && !plain)
         return "not in this form";
-    if (c && c->owner_player_index >= 0 && GameSettings::draft_mode(_game.game_settings_record).empty()) {
+    if (c && c->owner_player_index >= 0 && GameSettings::draft_mode(_game.setup().settings).empty()) {
         if (id == 134 && !book_holds(_game.loadout_of(c->owner_player_index), 41))
             return "needs Storm Shield in your book";
         if (id == 153 && !book_holds(_game.loadout_of(c->owner_player_index), 39))

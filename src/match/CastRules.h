@@ -24,6 +24,11 @@ public:
 
     explicit CastRules(Game& game) : _game(game) {}
 
+    // Whether a spell waits for its first round (the settings' "spell_rounds";
+    // a lesson lifts it).
+    bool round_lock() const { return _round_lock; }
+    void set_round_lock(bool on) { _round_lock = on; }
+
     // Why the unit (null: the active unit) may not cast the spell; "" when it may.
     std::string refusal(const Spell* spell, const Node* unit = nullptr) const;
     bool round_blocks(const Spell* spell, const Node* unit = nullptr) const;
@@ -53,6 +58,7 @@ public:
 
 private:
     Game& _game;
+    bool _round_lock = true;
 };
 
 }  // namespace qel

@@ -8,13 +8,13 @@ namespace qel {
 
 bool DraftPhase::holds_ticks() const { return _node && !_node->is_done(); }
 
-std::string DraftPhase::mode() const { return GameSettings::draft_mode(_game.game_settings_record); }
+std::string DraftPhase::mode() const { return GameSettings::draft_mode(_game.setup().settings); }
 
 bool DraftPhase::wanted() const {
     const Game& g = _game;
-    if (mode().empty() || g.watching || g.replaying || g.input_replay_active) return false;
-    if (GameSettings::has(g.game_settings_record, "tutorial")) return false;
-    if (GameSettings::flag_of(g.game_settings_record, "sandbox", false)) return false;
+    if (mode().empty() || g.watching() || g.replaying() || g.log_replay().active()) return false;
+    if (GameSettings::has(g.setup().settings, "tutorial")) return false;
+    if (GameSettings::flag_of(g.setup().settings, "sandbox", false)) return false;
     return g.seat_count() >= 2;
 }
 
@@ -22,7 +22,7 @@ void DraftPhase::begin() {
     Game& g = _game;
     const auto make = g.rules().draft_make;
     if (_node || !make) return;
-    const bool host = !g.online || g.ports().connection->is_server();
+    const bool host = !g.online() || g.ports().connection->is_server();
     std::unique_ptr<Node> node = make(g, mode(), g.seat_count(), host);
     auto* draft = dynamic_cast<MatchDraft*>(node.get());
     if (!draft) {
@@ -32,7 +32,7 @@ void DraftPhase::begin() {
     g.add_child(std::move(node));
     _node = draft;
     if (_screen) _screen(g, *draft);
-    if (!g.online) {
+    if (!g.online()) {
         _started = true;
         draft->start();
     }
@@ -53,7 +53,7 @@ void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
     g.books().set_player_loadouts(lists);
     g.spell_bars().refresh_spellbook(g.turns().seat());
     g.ports().views->match_opens(g);
-    if (g.online && g.ports().connection->is_server() && !g.lockstep_session().started()) {
+    if (g.online() && g.ports().connection->is_server() && !g.lockstep_session().started()) {
         Log::info("Lockstep: the books are drafted - go");
         g.ports().connection->send_call(0, "net_go", nlohmann::json::array());
         g.net_go();

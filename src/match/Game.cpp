@@ -41,6 +41,16 @@ Game::~Game() {
     _world->unit_mask().set_game(nullptr);
 }
 
+bool Game::configure(MatchSetup setup) {
+    // The start-up has read it by now: the land, the seats and the seed follow from it.
+    if (is_inside_tree()) {
+        Log::error("The match's setup cannot change once it has entered; the old setup is kept");
+        return false;
+    }
+    _setup = std::move(setup);
+    return true;
+}
+
 void Game::_leave_match(const std::string& why) {
     Log::error(why);
     _startup.leave();

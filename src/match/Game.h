@@ -48,6 +48,7 @@
 #include "match/LobbyReport.h"
 #include "match/LocalCharge.h"
 #include "match/MapEventSettings.h"
+#include "match/MatchSetup.h"
 #include "match/LockstepSession.h"
 #include "match/MatchChat.h"
 #include "match/MatchEventLog.h"
@@ -163,22 +164,18 @@ public:
     // them (a test's scripted seat, the window's clock) between ticks.
     void bind(MatchPorts ports) { _ports = std::move(ports); }
 
-    // --- start-up fields ---------------------------------------------------------------
-    nlohmann::json game_settings_record = nlohmann::json::object();
-    int64_t sim_seed = 0;
-    bool online = false;
-    bool lockstep = false;
-    bool watching = false;
-    bool replaying = false;
-    bool input_replay_active = false;
-    bool input_replay_done = false;
-    bool record_input = true;
-    std::vector<nlohmann::json> input_replay;
-    nlohmann::json _input_replay_data = nlohmann::json::object();
-    bool spell_round_lock = true;
-    // The sea does not rise between rounds in this version of the rules.
-    int water_rise_per_round = 0;
-    int round_limit = 60;
+    // --- the start-up ---------------------------------------------------------------------
+    // What the match is set up with (see MatchSetup).
+    const MatchSetup& setup() const { return _setup; }
+    // Takes the setup whole before the match enters a tree; once it has, a
+    // changed setup is refused (logged) and the old one kept. False when refused.
+    bool configure(MatchSetup setup);
+    // How this machine takes part: online with peers, in lockstep, watching,
+    // or re-playing a picture recording.
+    bool online() const { return _lockstep.online(); }
+    bool lockstep() const { return _lockstep.lockstep(); }
+    bool watching() const { return _spectating.watching(); }
+    bool replaying() const { return _spectating.replaying(); }
     // Seconds a joiner waits for the host's picture, and for its late hash.
     static constexpr double LAND_PNG_WAIT = 45.0;
     static constexpr double LAND_HASH_WAIT = 60.0;
@@ -213,9 +210,6 @@ public:
     // This machine's seat (-1: none, a watcher or the match host).
     int local_seat() const { return _local_seat; }
     void set_local_seat(int seat) { _local_seat = seat; }
-    // Whether the classic HUD is built; it draws the bars itself, so the
-    // bars are then headless.
-    bool use_classic_hud = true;
     // Seats, their peers and owners, takeovers, absences and computer players.
     Seating& seating() { return _seating; }
     const Seating& seating() const { return _seating; }
@@ -303,13 +297,6 @@ public:
     void hold_for_intro() { _intro_hold = true; }
     void end_intro_hold() { _intro_hold = false; }
     bool intro_holds() const { return _intro_hold; }
-    // The re-simulation probe: plays its log at speed 8 past differences,
-    // prints its "RESIM DONE" line and quits.
-    bool resim_probe = false;
-    std::string _input_replay_path;
-    // A picture replay's file record (its player is a later subsystem's).
-    nlohmann::json picture_replay_data;
-    MapEventSettings map_event_settings;
     // The input-log replay: its checks, fallback, seeking and muting.
     InputReplay& log_replay() { return _input_replay; }
     const InputReplay& log_replay() const { return _input_replay; }
@@ -505,7 +492,7 @@ public:
     void play_sound(const SoundRef& sound, Vec2 at) override;
     void spawn_arcane_effect(Vec2 at) override;
     void spawn_tower_smoke(Vec2 at) override;
-    nlohmann::json game_settings() const override { return game_settings_record; }
+    nlohmann::json game_settings() const override { return _setup.settings; }
     TowerShapePtr tower_shape_for(const Spell& spell) const override { return packaged_tower_shape(spell); }
     SimWorld& world() const override { return *_world; }
     Water* water() const override { return _water; }
@@ -559,10 +546,16 @@ protected:
     void on_fixed_process(double delta) override;
 
 private:
+    // The start-up settles the setup from the settings as the match enters,
+    // and a watcher's start from the host's.
     friend class MatchStartup;
+    friend class Spectating;
+    // The seating writes the seats, the units' node and the sides into the setup;
+    // the bars go into the panels' node.
     friend class SeatBuilder;
     friend class SpellBars;
     MatchRules _rules;
+    MatchSetup _setup;
     MatchState _state;
     PlayLog _play_log;
     SlowTickProbe _slow_ticks;

@@ -7,7 +7,7 @@ namespace qel {
 
 std::vector<AwardRow> Game::award_results() const {
     if (!_ports.awards) return {};
-    return _ports.awards->rows(map_event_settings.enabled && map_event_settings.zombie_monkeys);
+    return _ports.awards->rows(_setup.map_event_settings.enabled && _setup.map_event_settings.zombie_monkeys);
 }
 
 }  // namespace qel

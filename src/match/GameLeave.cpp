@@ -9,14 +9,14 @@ namespace qel {
 
 bool Game::net_resign_request(int seat, int64_t sender) {
     if (seat < 0 || seat >= seat_count() || _state.game_over) return false;
-    if (GameSettings::has(game_settings_record, "tutorial")) {
+    if (GameSettings::has(_setup.settings, "tutorial")) {
         Log::info("Resign request for seat ", seat, " dropped: a lesson cannot be resigned");
         return false;
     }
     bool plays = false;
     if (sender == 0) {
         // A call made on this machine: only for the seat it plays (any seat offline).
-        plays = !online || seat == _local_seat;
+        plays = !online() || seat == _local_seat;
     } else {
         for (const auto& [s, peer] : _seating.peers())
             if (s == seat && peer == sender) plays = true;
@@ -32,8 +32,8 @@ bool Game::net_resign_request(int seat, int64_t sender) {
 }
 
 void Game::request_resign() {
-    if (_state.game_over || replaying || watching || GameSettings::has(game_settings_record, "tutorial")) return;
-    if (!online) {
+    if (_state.game_over || replaying() || watching() || GameSettings::has(_setup.settings, "tutorial")) return;
+    if (!online()) {
         // At one keyboard the seat whose turn it is resigns.
         if (_ports.queue_command) _ports.queue_command("resign", {static_cast<double>(_turns.seat())});
         return;

@@ -42,15 +42,15 @@ int64_t Game::_input_owner_peer() const {
 }
 
 bool Game::_local_input() const {
-    if (input_replay_active || replaying || watching) return false;
-    if (!online) return true;
+    if (_input_replay.active() || replaying() || watching()) return false;
+    if (!online()) return true;
     return _turns.seat() == _local_seat && _input_owner_peer() == _my_peer();
 }
 
 bool Game::turn_is_private() const {
-    if (watching || replaying || input_replay_active) return false;
+    if (watching() || replaying() || _input_replay.active()) return false;
     if (is_bot(_turns.seat())) return true;
-    return online && _turns.seat() != _local_seat;
+    return online() && _turns.seat() != _local_seat;
 }
 
 void Game::_remember_seats() {
@@ -95,8 +95,8 @@ void Game::_note_turn_hash() {
     }
     const int64_t h = full_state_hash();
     _play_log.add_turn_hash({_state.sim_frame, _turns.number(), h});
-    if (input_replay_active) _replay_turn_check(_play_log.turn_hashes().back());
-    if (!lockstep || watching) return;
+    if (_input_replay.active()) _replay_turn_check(_play_log.turn_hashes().back());
+    if (!lockstep() || watching()) return;
     _ports.connection->send_call(_ports.connection->is_server() ? 0 : 1, "net_hash",
                                  nlohmann::json::array({_state.sim_frame, _turns.number(), h}));
     if (_ports.connection->is_server())
@@ -222,7 +222,7 @@ void Game::net_receive(int64_t sender, const std::string& call, const nlohmann::
                 if (peer == i(1)) _chat.system_line(player_name(seat) + OUT_OF_STEP);
         }
     } else if (call == "net_resync") {
-        if (from_host && !watching) {
+        if (from_host && !watching()) {
             _play_log.mark_desynced();
             Log::warn("Lockstep: the host found this game out of step at tick ", i(0), " - rebuilding it");
             _ports.connection->set_rejoin_state(2);
@@ -342,9 +342,9 @@ void Game::_request_reclaim() {
 void Game::_net_reclaim(int seat, int64_t from_tick, int64_t peer) {
     if (seat < 0 || seat >= seat_count() || from_tick < 0) return;
     _seating.hand_back(seat, from_tick, peer);
-    if (peer == _my_peer() && watching) {
+    if (peer == _my_peer() && watching()) {
         const bool was_out_of_step = _spectating.resyncing();
-        watching = false;
+        _spectating.set_watching(false);
         _spectating.seated_again();
         _play_log.clear_desync();
         _local_seat = seat;

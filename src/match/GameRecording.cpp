@@ -20,9 +20,9 @@
 namespace qel {
 
 void Game::_start_recording() {
-    if (replaying || input_replay_active || _recorder || !_ports.make_recorder) return;
+    if (replaying() || _input_replay.active() || _recorder || !_ports.make_recorder) return;
     if (!Env::get("QEL_NO_REPLAY").empty()) return;
-    if (GameSettings::flag_of(game_settings_record, "sandbox", false)) return;
+    if (GameSettings::flag_of(_setup.settings, "sandbox", false)) return;
     _recorder = _ports.make_recorder(*this);
     if (!_recorder) return;
     _recorder->begin(*this);
@@ -43,7 +43,7 @@ void Game::_begin_replay() {
     for (Player* p : _state.players)
         if (p) p->set_process_mode(ProcessMode::DISABLED);
     _local_seat = -1;
-    _ports.views->picture_replay_begins(*this, picture_replay_data);
+    _ports.views->picture_replay_begins(*this, _spectating.picture_replay());
     MapRegistry& reg = _ports.registry ? *_ports.registry : MapRegistry::instance();
     if (reg.has_meta(MapRegistry::REPLAY_SEEK_SECONDS)) {
         reg.remove_meta(MapRegistry::REPLAY_SEEK_SECONDS);

@@ -6,7 +6,7 @@
 namespace qel {
 
 nlohmann::json Game::input_replay_record() const {
-    nlohmann::json settings = game_settings_record;
+    nlohmann::json settings = _setup.settings;
     settings.erase("password");
     settings["players"] = seat_count();
     nlohmann::json loadouts = nlohmann::json::array();
@@ -16,7 +16,7 @@ nlohmann::json Game::input_replay_record() const {
     nlohmann::json hashes = nlohmann::json::array();
     for (const auto& h : _play_log.turn_hashes()) hashes.push_back({h[0], h[1], h[2]});
     return {{"v", 1},
-            {"sim_seed", sim_seed},
+            {"sim_seed", _setup.sim_seed},
             {"settings", settings},
             {"loadout", _books.own_paths()},
             {"loadouts", loadouts},

@@ -33,7 +33,7 @@ bool sample_is_still(const nlohmann::json& s) {
 // The pause menu holds a match played on this machine alone; online the
 // match runs on behind it.
 bool menu_pause_holds(const Game& g) {
-    return g.hold().menu_paused() && !g.online && !g.lockstep && !g.input_replay_active;
+    return g.hold().menu_paused() && !g.online() && !g.lockstep() && !g.log_replay().active();
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool menu_pause_holds(const Game& g) {
 void Game::_physics_tick_work(double delta) {
     (void)delta;
     _ports.connection->poll();
-    if (!game_started() || replaying) return;
+    if (!game_started() || replaying()) return;
     ++_ticks_run;
     if (_recorder) _recorder->picture_tick(*this);
     const double now = wall_now();
@@ -58,7 +58,7 @@ void Game::_physics_tick_work(double delta) {
     _frozen_now = false;
     std::optional<nlohmann::json> sample = _take_sample();
     const bool hold = !sample.has_value();
-    _hold.set(hold, online || _frozen_now);
+    _hold.set(hold, online() || _frozen_now);
     if (!hold || _hold.scenery_runs()) _hold.wake_new_scenery();
     if (hold) {
         _hold.count_held_tick();
@@ -72,7 +72,7 @@ void Game::_physics_tick_work(double delta) {
         return;
     }
     // Every draw of this tick comes from [sim_seed, tick], the tick before it advances.
-    _world->shared_random().reseed(static_cast<uint64_t>(DetHasher::hash_ints({sim_seed, _state.sim_frame})));
+    _world->shared_random().reseed(static_cast<uint64_t>(DetHasher::hash_ints({_setup.sim_seed, _state.sim_frame})));
     _note_rest();
     _sim_begin_tick(*sample);
     ++_state.sim_frame;
@@ -95,8 +95,8 @@ void Game::_physics_tick_work(double delta) {
 }
 
 std::optional<nlohmann::json> Game::_take_sample() {
-    if (input_replay_active) {
-        if (_state.sim_frame < static_cast<int64_t>(input_replay.size())) {
+    if (_input_replay.active()) {
+        if (_state.sim_frame < static_cast<int64_t>(_input_replay.samples().size())) {
             if (_input_replay.fast_forward_target() > _state.sim_frame) {
                 _replay_mute(true);
                 _set_sim_speed(32.0);
@@ -108,16 +108,16 @@ std::optional<nlohmann::json> Game::_take_sample() {
                 if (_input_replay.paused()) return std::nullopt;
                 _set_sim_speed(_replay_rate());
             }
-            return input_replay[static_cast<size_t>(_state.sim_frame)];
+            return _input_replay.samples()[static_cast<size_t>(_state.sim_frame)];
         }
-        if (!input_replay_done) {
-            input_replay_done = true;
+        if (!_input_replay.ended()) {
+            _input_replay.mark_ended();
             _input_replay.end_fast_forward();
             _replay_mute(false);
             _set_sim_speed(1.0);
             Log::info("Input replay: end of the recording at tick ", _state.sim_frame, " (",
                       _play_log.desynced() ? "DIFFERED from it" : "matched it", ")");
-            if (resim_probe) {
+            if (_input_replay.probe()) {
                 // Nothing compared is no match: a recording without its
                 // checks proves nothing.
                 const int64_t checks = _input_replay.checks();
@@ -140,11 +140,11 @@ std::optional<nlohmann::json> Game::_take_sample() {
         _hold.note_why("intro");
         return std::nullopt;
     }
-    if (lockstep && !_lockstep.started()) {
+    if (lockstep() && !_lockstep.started()) {
         _lockstep.wait_for_go();
         return std::nullopt;
     }
-    if (lockstep) return _take_net_sample();
+    if (lockstep()) return _take_net_sample();
     if (menu_pause_holds(*this)) {
         _hold.note_why("paused");
         return std::nullopt;
@@ -181,7 +181,8 @@ nlohmann::json Game::_owner_sample(nlohmann::json sample) {
 }
 
 bool Game::_skippable(const nlohmann::json& sample) {
-    if (!_hold.freeze_enabled() || !game_started() || _state.game_over || input_replay_active || replaying || watching)
+    if (!_hold.freeze_enabled() || !game_started() || _state.game_over || _input_replay.active() || replaying() ||
+        watching())
         return false;
     if (_turns.opening() || is_bot(_turns.seat())) return false;
     if (_turns.phase() == TurnPhase::MOVE) {
@@ -216,7 +217,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _world->unit_mask().restamp_moved();
     for (size_t s = 0; s < _state.players.size(); ++s)
         if (_state.players[s]) _tally(TallyHeight{static_cast<int>(s), _state.players[s]->position.y});
-    if (record_input) _play_log.add_sample(sample);
+    if (_setup.record_input) _play_log.add_sample(sample);
     SampleJson::apply(_world->input(), sample);
     // The map click sounds only where a person drives this tick (the sound decides).
     if ((_turns.phase() == TurnPhase::MOVE || _turns.phase() == TurnPhase::AIM) &&
@@ -281,7 +282,7 @@ void Game::_run_command(const SampleCommand& c) {
         const int seat = seat_arg();
         if (seat < 0 || seat >= seat_count()) return;
         // A lesson is left from its panel or menu, never resigned.
-        if (GameSettings::has(game_settings_record, "tutorial")) return;
+        if (GameSettings::has(_setup.settings, "tutorial")) return;
         _ports.services->_resign(*this, seat);
     } else if (c.name == "forfeit") {
         const int seat = seat_arg();

@@ -42,7 +42,7 @@ std::vector<Node*> Game::_get_owned_entities(int seat) const {
 }
 
 void Game::_cycle_entity() {
-    if (replaying || _turns.phase() != TurnPhase::MOVE) return;
+    if (replaying() || _turns.phase() != TurnPhase::MOVE) return;
     const int seat = _turns.seat();
     const std::vector<Node*> owned = _get_owned_entities(seat);
     if (owned.size() <= 1) return;
@@ -142,7 +142,7 @@ constexpr int WENDREL_DEATH_SOUND = 53;  // of the classic unit bank
 
 void Game::_check_win_condition(bool forced) {
     if (_state.game_over) return;
-    if (GameSettings::flag_of(game_settings_record, "sandbox", false) || GameSettings::has(game_settings_record, "tutorial"))
+    if (GameSettings::flag_of(_setup.settings, "sandbox", false) || GameSettings::has(_setup.settings, "tutorial"))
         return;
     for (int s = 0; s < seat_count(); ++s) {
         Player* p = player(s);

@@ -101,7 +101,7 @@ void HoldPolicy::set(bool on, bool scenery_runs) {
         _scenery_through_hold(scenery_runs);
     } else {
         const int64_t waited = now_ms - _started_ms;
-        if (g.online && g.state().sim_frame > 0 && waited >= WAIT_LOG_MS && _why != "idle")
+        if (g.online() && g.state().sim_frame > 0 && waited >= WAIT_LOG_MS && _why != "idle")
             Log::info("WAITED ", waited, " ms at tick ", g.state().sim_frame, " (turn ", g.turns().number(),
                       ", player ", g.turns().seat(), ", phase ", static_cast<int>(g.turns().phase()), "): ", _why);
     }

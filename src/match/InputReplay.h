@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace qel {
 
@@ -17,6 +21,27 @@ class Game;
 class InputReplay {
 public:
     explicit InputReplay(Game& game) : _game(game) {}
+
+    // The recording the match plays: its record (settings, seed, books, the
+    // recorded hashes), its samples by tick and the file it came from (""
+    // when it was handed over directly).
+    void load(nlohmann::json record, std::vector<nlohmann::json> samples, std::string path = "") {
+        _record = std::move(record);
+        _samples = std::move(samples);
+        _path = std::move(path);
+        _active = true;
+    }
+    bool active() const { return _active; }
+    const nlohmann::json& record() const { return _record; }
+    const std::vector<nlohmann::json>& samples() const { return _samples; }
+    const std::string& path() const { return _path; }
+    // The samples have all been played.
+    bool ended() const { return _ended; }
+    void mark_ended() { _ended = true; }
+    // The re-simulation probe: plays its log at speed 8 past differences,
+    // prints its "RESIM DONE" line and quits.
+    bool probe() const { return _probe; }
+    void start_probe() { _probe = true; }
 
     // Every LIGHT_HASH_EVERY ticks: keeps this match's light hash, or checks
     // a replay's against the recorded one.
@@ -51,6 +76,12 @@ public:
 
 private:
     Game& _game;
+    nlohmann::json _record = nlohmann::json::object();
+    std::vector<nlohmann::json> _samples;
+    std::string _path;
+    bool _active = false;
+    bool _ended = false;
+    bool _probe = false;
     size_t _hash_next = 0;
     int64_t _checks = 0;
     int64_t _first_diff = -1;

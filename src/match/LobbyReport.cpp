@@ -18,7 +18,7 @@ nlohmann::json LobbyReport::result() const {
                         : "";
     out["draw"] = draw;
     out["map"] = (g.ports().registry ? *g.ports().registry : MapRegistry::instance()).current_map_name;
-    out["rated"] = GameSettings::flag_of(g.game_settings_record, "rated", false);
+    out["rated"] = GameSettings::flag_of(g.setup().settings, "rated", false);
     out["ticks"] = g.state().sim_frame;
     nlohmann::json rows = nlohmann::json::array();
     for (int s = 0; s < g.seat_count(); ++s) {
@@ -53,7 +53,7 @@ void LobbyReport::report_ranked(int winner) const {
     const Game& g = _game;
     // Every seated player reports, not the host alone: the lobby settles when
     // the reports agree, or on one report when the other player has gone.
-    if (!g.online || g.watching || g.replaying || g.input_replay_active || !g.ports().match_lobby ||
+    if (!g.online() || g.watching() || g.replaying() || g.log_replay().active() || !g.ports().match_lobby ||
         !g.ports().match_lobby->is_ranked())
         return;
     if (g.local_seat() < 0 || g.local_seat() >= g.seat_count()) return;

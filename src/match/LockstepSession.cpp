@@ -18,7 +18,7 @@ const nlohmann::json& idle_sample_json() {
 // Every seat a person plays has lost its peer: the host makes no new ticks,
 // so only what the players sent before they went is played out.
 bool everyone_left(const Game& g) {
-    if (!g.online || g.watching || g.state().game_over) return false;
+    if (!g.online() || g.watching() || g.state().game_over) return false;
     bool people = false;
     for (const auto& [seat, peer] : g.seating().peers()) {
         if (g.is_bot(seat)) continue;
@@ -45,7 +45,7 @@ std::optional<nlohmann::json> LockstepSession::take_sample() {
     if (std::optional<nlohmann::json> sample = g.spectating().catch_up_sample()) return sample;
     g._verify_check();
     const int64_t owner = g._input_owner_peer();
-    if (owner == g._my_peer() && !g.watching) return _own_sample();
+    if (owner == g._my_peer() && !g.watching()) return _own_sample();
     // Another peer drives this tick: what this machine gathered goes out now.
     flush(true);
     if (g.skip_takeover_tick() < 0) g.turn_clock().drop_timeout();
@@ -194,7 +194,7 @@ void LockstepSession::go() {
 
 void LockstepSession::wait_for_go() {
     Game& g = _game;
-    if (_go || !g.game_started() || g.watching || _gave_up) return;
+    if (_go || !g.game_started() || g.watching() || _gave_up) return;
     const double now = g.wall_now();
     if (_barrier_since < 0.0) {
         _barrier_since = now;

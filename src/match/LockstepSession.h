@@ -55,6 +55,13 @@ public:
     // peer may give them (see CommandCleaner); the sample itself otherwise unchanged.
     nlohmann::json clean_received(nlohmann::json sample, int seat, int64_t peer) const;
 
+    // Whether the match plays with peers, and in lockstep with them (the
+    // start-up's finding from the connection; a picture replay plays alone).
+    bool online() const { return _online; }
+    bool lockstep() const { return _lockstep; }
+    void set_online(bool on) { _online = on; }
+    void set_lockstep(bool on) { _lockstep = on; }
+
     // The barrier: a peer reports ready (host), the start is given.
     void ready(int64_t sender);
     void go();
@@ -93,6 +100,8 @@ private:
     double _barrier_since = -1.0;
     bool _gave_up = false;
     bool _go = false;
+    bool _online = false;
+    bool _lockstep = false;
     double _rejoin_grace = REJOIN_GRACE;
 };
 

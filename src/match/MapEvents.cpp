@@ -101,7 +101,7 @@ int MapEvents::rounds_left(const Game& g) const {
     return MapEventRules::rounds_left(start_turn(g), g.turns().number(), g.seat_count());
 }
 double MapEvents::progress(const Game& g) const { return MapEventRules::progress(start_turn(g), g.turns().number()); }
-bool MapEvents::active(const Game& g) const { return enabled && _entry.has_value() && !g.replaying; }
+bool MapEvents::active(const Game& g) const { return enabled && _entry.has_value() && !g.replaying(); }
 
 double MapEvents::_floor_y(const Game& g) const {
     if (const Water* w = g.water()) return WaterRules::floor_y(*w);
@@ -120,7 +120,7 @@ std::vector<StrikeForecast> MapEvents::next_strikes(const Game& g) const {
     o.last_of_side[0] = g.turn_order().last_of_side(0);
     o.last_of_side[1] = g.turn_order().last_of_side(1);
     const PixelTerrain* t = g.pixel_terrain();
-    return MapEventRules::next_strikes(o, *_entry, g.sim_seed, start_turn(g), t ? t->width : 0);
+    return MapEventRules::next_strikes(o, *_entry, g.setup().sim_seed, start_turn(g), t ? t->width : 0);
 }
 
 bool MapEvents::fire(Game& g, Combat& c, int seat) {
@@ -129,7 +129,7 @@ bool MapEvents::fire(Game& g, Combat& c, int seat) {
     if (!wendrel) return false;
     const PixelTerrain* terrain = g.pixel_terrain();
     const int width = terrain ? terrain->width : 0;
-    Pcg32 gen = MapEventRules::turn_generator(g.sim_seed, g.turns().number());
+    Pcg32 gen = MapEventRules::turn_generator(g.setup().sim_seed, g.turns().number());
     const double x = MapEventRules::strike_x(gen, width, g.turns().number(), start_turn(g), g.seat_count());
     if (g.turns().number() % std::max(1, _entry->every) != 0) return false;
     const double floor_y = _floor_y(g);
@@ -270,7 +270,7 @@ void MapEvents::_smoke_rain(Game& g, Combat& c, int seat, Pcg32& gen, double x, 
 }
 
 void MapEvents::monkeys_throw(Game& g, Combat& c, int seat) {
-    if (g.replaying || seat < 0 || seat >= g.seat_count() || !g.player(seat) || g.player_dead(seat)) return;
+    if (g.replaying() || seat < 0 || seat >= g.seat_count() || !g.player(seat) || g.player_dead(seat)) return;
     _throws.monkeys_throw(c, seat, zombie_monkeys);
 }
 

@@ -14,7 +14,7 @@ MapEventsNode::MapEventsNode(Game& game, Combat& combat) : Node(NAME), _game(gam
 void MapEventsNode::on_fixed_process(double delta) {
     (void)delta;
     // Only ticks the controller ran: a held callback moves nothing.
-    if (!_game.game_started() || _game.hold().on() || _game.replaying) return;
+    if (!_game.game_started() || _game.hold().on() || _game.replaying()) return;
     ++ticks_stepped;
     events.tick(_game, _combat);
 }

@@ -47,11 +47,11 @@ void MatchChat::send(const std::string& text) {
         if (_lobby_send) _lobby_send(line);
         return;
     }
-    if (!_game.online && GameSettings::flag_of(_game.game_settings_record, "sandbox", false)) {
+    if (!_game.online() && GameSettings::flag_of(_game.setup().settings, "sandbox", false)) {
         if (_lobby_send) _lobby_send(line);
         return;
     }
-    if (_game.online && _game.ports().connection && _game.ports().connection->open())
+    if (_game.online() && _game.ports().connection && _game.ports().connection->open())
         _game.ports().connection->send_call(0, "net_game_chat", nlohmann::json::array({line}));
     receive(0, line);
 }
@@ -59,8 +59,9 @@ void MatchChat::send(const std::string& text) {
 std::string MatchChat::_sender_name(int64_t sender) const {
     const Game& g = _game;
     const int64_t mine = g._my_peer();
-    if (sender == 0 || (g.online && sender == mine)) {
-        if (!g.watching && g.local_seat() >= 0 && g.local_seat() < g.seat_count()) return g.player_name(g.local_seat());
+    if (sender == 0 || (g.online() && sender == mine)) {
+        if (!g.watching() && g.local_seat() >= 0 && g.local_seat() < g.seat_count())
+            return g.player_name(g.local_seat());
         const std::string name = g.ports().connection ? g.ports().connection->local_name() : std::string();
         return name.empty() ? g.player_name(std::max(0, g.local_seat())) : name;
     }

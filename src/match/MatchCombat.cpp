@@ -27,7 +27,7 @@ public:
 protected:
     void on_fixed_process(double delta) override {
         (void)delta;
-        if (!_game.game_started() || _game.hold().on() || _game.replaying) return;
+        if (!_game.game_started() || _game.hold().on() || _game.replaying()) return;
         _combat.frame_step();
         // What holds the resolve inside the container holds it through this node.
         if (ContainerHooks::holds_resolve(_combat.container_node())) add_to_group(RESOLVE_HOLDERS);

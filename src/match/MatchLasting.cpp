@@ -44,7 +44,7 @@ public:
 protected:
     void on_fixed_process(double delta) override {
         (void)delta;
-        if (!_game.game_started() || _game.hold().on() || _game.replaying) return;
+        if (!_game.game_started() || _game.hold().on() || _game.replaying()) return;
         _combat.persistent.step(Game::TICK_DELTA);
         _combat.end_of_tick();
     }

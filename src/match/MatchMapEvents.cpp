@@ -26,7 +26,7 @@ void MatchCombat::create_map_events(Game& g, const MapEventSettings& settings) {
     }
     MapRegistry& reg = g.ports().registry ? *g.ports().registry : MapRegistry::instance();
     std::string name;
-    if (const auto it = g.game_settings_record.find("map"); it != g.game_settings_record.end() && it->is_string())
+    if (const auto it = g.setup().settings.find("map"); it != g.setup().settings.end() && it->is_string())
         name = MapRegistry::canonical(it->get<std::string>());
     if (name.empty()) name = reg.current_map_name;
     auto node = std::make_unique<MapEventsNode>(g, *_combat);

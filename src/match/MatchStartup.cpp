@@ -54,14 +54,13 @@ Sequence MatchStartup::run() {
     MapRegistry& reg = reg_of(g.ports().registry);
     // 1. Bindings: the unit mask answers from this match.
     _step = 1;
-    if (reg.has_meta(MapRegistry::RESIM_PROBE)) g.resim_probe = true;
+    if (reg.has_meta(MapRegistry::RESIM_PROBE)) g.log_replay().start_probe();
     g._world->unit_mask().set_game(&g.match_surface());
     // 2. The shots' and the lasting pieces' steppers.
     _step = 2;
     g.ports().services->add_shot_steppers(g);
     // The settings, as the match's own copy (no password).
-    g.game_settings_record =
-        GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
+    g._setup.settings = GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
     // 3. Replay detection: an input replay record handed over directly.
     _step = 3;
     if (reg.has_meta(MapRegistry::INPUT_REPLAY)) {
@@ -70,35 +69,33 @@ Sequence MatchStartup::run() {
         if (!rec.is_object()) {
             Log::error("Input replay is not a record; ignored");
         } else {
-            g._input_replay_data = rec;
-            g.input_replay = InputLog::read_log(rec.value("log", nlohmann::json::array()));
-            g.input_replay_active = true;
-            g.record_input = false;
-            if (rec.contains("settings")) g.game_settings_record = GameSettings::sanitized(rec["settings"]);
+            g._input_replay.load(rec, InputLog::read_log(rec.value("log", nlohmann::json::array())));
+            g._setup.record_input = false;
+            if (rec.contains("settings")) g._setup.settings = GameSettings::sanitized(rec["settings"]);
         }
     } else if (reg.has_meta(MapRegistry::REPLAY_PATH) && !reg.has_meta(MapRegistry::REPLAY_FORCE_STATE)) {
         _take_replay_file_log(reg);
     }
     // 4. Seeking inside a replayed log.
     _step = 4;
-    if (g.input_replay_active && reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME)) {
+    if (g.log_replay().active() && reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME)) {
         g._input_replay.fast_forward_to(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1));
         reg.remove_meta(MapRegistry::REPLAY_SEEK_FRAME);
     }
     // 5. Spellbooks.
     _step = 5;
     g.books().load_player_loadout();
-    if (g.input_replay_active) {
+    if (g.log_replay().active()) {
         g.state().staff_flags.clear();
-        if (g._input_replay_data.contains("staff") && g._input_replay_data["staff"].is_array())
-            for (const auto& f : g._input_replay_data["staff"])
+        if (g.log_replay().record().contains("staff") && g.log_replay().record()["staff"].is_array())
+            for (const auto& f : g.log_replay().record()["staff"])
                 g.state().staff_flags.push_back(GameSettings::to_flag(f, false));
         if (g.state().staff_flags.empty()) g.state().staff_flags.push_back(false);
         // The seats' recorded books (computer players bring their own).
-        if (g._input_replay_data.contains("loadouts") && g._input_replay_data["loadouts"].is_array()) {
+        if (g.log_replay().record().contains("loadouts") && g.log_replay().record()["loadouts"].is_array()) {
             std::vector<std::vector<int64_t>> lists;
             bool any = false;
-            for (const auto& row : g._input_replay_data["loadouts"]) {
+            for (const auto& row : g.log_replay().record()["loadouts"]) {
                 std::vector<int64_t> ids;
                 if (row.is_array())
                     for (const auto& id : row)
@@ -120,36 +117,36 @@ Sequence MatchStartup::run() {
     {
         int64_t map_seed = 0;
         if (reg.current_map_data.is_object()) map_seed = GameSettings::int_of(reg.current_map_data, "seed", 0);
-        g.sim_seed = GameSettings::sim_seed(g.game_settings_record, map_seed);
-        if (g.input_replay_active && g._input_replay_data.contains("sim_seed"))
-            g.sim_seed = GameSettings::to_int(g._input_replay_data["sim_seed"], g.sim_seed);
+        g._setup.sim_seed = GameSettings::sim_seed(g.setup().settings, map_seed);
+        if (g.log_replay().active() && g.log_replay().record().contains("sim_seed"))
+            g._setup.sim_seed = GameSettings::to_int(g.log_replay().record()["sim_seed"], g.setup().sim_seed);
     }
     // 8. The controller ticks first.
     _step = 8;
     g.set_process_priority(g.PRIORITY);
     // 9. Map events and the settings that steer them.
     _step = 9;
-    g.spell_round_lock = GameSettings::flag_of(g.game_settings_record, "spell_rounds", true);
-    g.round_limit = GameSettings::round_limit(g.game_settings_record);
-    g.map_event_settings = MapEventSettings{};
+    g.cast_rules().set_round_lock(GameSettings::flag_of(g.setup().settings, "spell_rounds", true));
+    g._setup.round_limit = GameSettings::round_limit(g.setup().settings);
+    g._setup.map_event_settings = MapEventSettings{};
     if (reg.has_meta(MapRegistry::GAME_SETTINGS)) {
-        g.map_event_settings.enabled = GameSettings::flag_of(g.game_settings_record, "map_events", true);
-        g.map_event_settings.zombie_monkeys = GameSettings::flag_of(g.game_settings_record, "zombie_monkeys", false);
-        g.map_event_settings.start_from = GameSettings::int_of(g.game_settings_record, "arma_from", -1);
+        g._setup.map_event_settings.enabled = GameSettings::flag_of(g.setup().settings, "map_events", true);
+        g._setup.map_event_settings.zombie_monkeys = GameSettings::flag_of(g.setup().settings, "zombie_monkeys", false);
+        g._setup.map_event_settings.start_from = GameSettings::int_of(g.setup().settings, "arma_from", -1);
     }
-    g.ports().services->create_map_events(g, g.map_event_settings);
+    g.ports().services->create_map_events(g, g.setup().map_event_settings);
     // 10. The first two spell bars: each seat's picks and charges (the screen draws them).
     _step = 10;
     g._panels = g.make_child<Node>("SpellPanels");
     g.spell_bars().setup_spell_ui();
     // 11. Online flags.
     _step = 11;
-    g.online = g.ports().connection->open() && !g.input_replay_active;
-    g.lockstep = g.online;
-    g.watching = g.online && g.ports().connection->spectating();
-    g._spectating.set_rejoin_state(g.watching ? g.ports().connection->rejoin_state() : 0);
-    if (g.online) g.ports().connection->attach_game(&g);
-    if (g.online && !g.watching) g.books().load_online_loadouts();
+    g.lockstep_session().set_online(g.ports().connection->open() && !g.log_replay().active());
+    g.lockstep_session().set_lockstep(g.online());
+    g.spectating().set_watching(g.online() && g.ports().connection->spectating());
+    g._spectating.set_rejoin_state(g.watching() ? g.ports().connection->rejoin_state() : 0);
+    if (g.online()) g.ports().connection->attach_game(&g);
+    if (g.online() && !g.watching()) g.books().load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
     _step = 12;
     g.set_process_mode(ProcessMode::ALWAYS);
@@ -166,14 +163,13 @@ Sequence MatchStartup::run() {
             leave();
             co_return;
         }
-        g.picture_replay_data = std::move(*data);
-        g.replaying = true;
-        g.online = false;
-        g.lockstep = false;
+        g._spectating.play_picture_replay(std::move(*data));
+        g.lockstep_session().set_online(false);
+        g.lockstep_session().set_lockstep(false);
     }
     // 13. A watcher's start comes with the snapshots.
     _step = 13;
-    if (g.watching) {
+    if (g.watching()) {
         g._spectating.show_receiving();
         g.ports().connection->request_snapshot();
         const double asked = g.wall_now();
@@ -195,8 +191,8 @@ Sequence MatchStartup::run() {
     // 15. The arena.
     _step = 15;
     if (const auto arena_size = g.rules().practice_arena_size;
-        arena_size && GameSettings::has(g.game_settings_record, "tutorial")) {
-        const auto [w, h] = arena_size(g.game_settings_record);
+        arena_size && GameSettings::has(g.setup().settings, "tutorial")) {
+        const auto [w, h] = arena_size(g.setup().settings);
         ClassicTerrainGen::set_size_override(w, h);
     }
     _load_map_from_registry();
@@ -212,13 +208,13 @@ Sequence MatchStartup::run() {
     g._update_water_and_border_dimensions();
     // 18. The host announces its land.
     _step = 18;
-    if (g.online && g.ports().connection->is_server() && g.pixel_terrain()) {
+    if (g.online() && g.ports().connection->is_server() && g.pixel_terrain()) {
         std::vector<uint8_t> png = PngCodec::encode(*g.pixel_terrain()->terrain_image);
         g.ports().connection->announce_terrain(png, g.land_hash());
     }
     // 19. A watcher's start (snapshots).
     _step = 19;
-    if (g.watching) {
+    if (g.watching()) {
         const nlohmann::json snap = g.ports().connection->pending_snapshot();
         g._spectating.apply_start(snap);
         std::vector<uint8_t> png = bytes_of(snap, "terrain");
@@ -247,15 +243,15 @@ Sequence MatchStartup::run() {
     }
     // 20. An input replay's opening picture.
     _step = 20;
-    if (g.input_replay_active && g._has_replay_terrain()) {
-        _load_terrain_png(bytes_of(g._input_replay_data, "terrain"));
+    if (g.log_replay().active() && g._has_replay_terrain()) {
+        _load_terrain_png(bytes_of(g.log_replay().record(), "terrain"));
         co_await wait_frames(2);
         co_await wait_ticks(4);
     }
     // 21. A picture replay's opening land and clock.
     _step = 21;
-    if (g.replaying) {
-        const nlohmann::json snap = g.picture_replay_data.value("snapshot", nlohmann::json::object());
+    if (g.replaying()) {
+        const nlohmann::json snap = g.spectating().picture_replay().value("snapshot", nlohmann::json::object());
         if (snap.is_object()) {
             if (GameSettings::has(snap, "turn_time"))
                 g._turn_clock.set_limit(GameSettings::real_of(snap, "turn_time", g._turn_clock.limit()));
@@ -267,7 +263,7 @@ Sequence MatchStartup::run() {
     }
     // 22. A joining peer checks its land.
     _step = 22;
-    if (g.online && !g.ports().connection->is_server() && !g.watching) {
+    if (g.online() && !g.ports().connection->is_server() && !g.watching()) {
         bool need_png = !g._built_own_map || g.ports().connection->force_land_png();
         if (!need_png) {
             if (std::optional<int64_t> host = g.ports().connection->host_land_hash()) {
@@ -315,7 +311,7 @@ Sequence MatchStartup::run() {
     _initial_land_hash = g.land_hash();
     // 24. The host gone meanwhile.
     _step = 24;
-    if (g.online && !g.ports().connection->open()) {
+    if (g.online() && !g.ports().connection->open()) {
         g._leave_match("The host went before the game began");
         co_return;
     }
@@ -323,8 +319,8 @@ Sequence MatchStartup::run() {
     _step = 25;
     Log::info("Spawning players...");
     g.seat_builder().spawn_players();
-    if (g.online && !g.watching) g._remember_seats();
-    if (const auto make = g.rules().practice_make; !g.online && !g.watching && !g.replaying && make)
+    if (g.online() && !g.watching()) g._remember_seats();
+    if (const auto make = g.rules().practice_make; !g.online() && !g.watching() && !g.replaying() && make)
         g._practice = make(g);
     // 26-28. Reticles, HUD, touch controls and chat are the screen's own.
     _step = 28;
@@ -333,7 +329,7 @@ Sequence MatchStartup::run() {
     _started = true;
     // 30-31. Server mode; a picture replay hands over to its player here.
     _step = 31;
-    if (g.replaying) {
+    if (g.replaying()) {
         g._begin_replay();
         co_return;
     }
@@ -346,17 +342,17 @@ Sequence MatchStartup::run() {
     if (!g._draft.node()) g.ports().views->match_opens(g);
     // 34. Snapshots for watchers.
     _step = 34;
-    if (g.online && g.ports().connection->is_server()) g.ports().rule_hooks->send_snapshots(g);
+    if (g.online() && g.ports().connection->is_server()) g.ports().rule_hooks->send_snapshots(g);
     // 35. The first turn.
     _step = 35;
     g._turns.open();
     // 36. An input-log replay's controls.
     _step = 36;
-    if (g.input_replay_active) g.ports().views->log_replay_begins(g);
+    if (g.log_replay().active()) g.ports().views->log_replay_begins(g);
     // 37. The barrier.
     _step = 37;
-    if (!g.lockstep) co_return;
-    if (g.watching) {
+    if (!g.lockstep()) co_return;
+    if (g.watching()) {
         g._lockstep.skip_barrier();
         g._spectating.show_banner();
     } else if (g.ports().connection->is_server()) {
@@ -378,25 +374,23 @@ void MatchStartup::_take_replay_file_log(MapRegistry& reg) {
     if (!input.is_object()) return;
     const nlohmann::json log = input.value("log", nlohmann::json::array());
     if (!log.is_array() || log.empty()) return;  // a picture replay: step 12
-    g._input_replay_path = path.get<std::string>();
     reg.remove_meta(MapRegistry::REPLAY_PATH);
-    g._input_replay_data = input;
+    nlohmann::json record = input;
     const nlohmann::json snap = data->value("snapshot", nlohmann::json::object());
     g._input_replay_snapshot = snap.is_object() ? snap : nlohmann::json::object();
-    g._input_replay_data["terrain"] = g._input_replay_snapshot.value("terrain", nlohmann::json::array());
+    record["terrain"] = g._input_replay_snapshot.value("terrain", nlohmann::json::array());
     nlohmann::json settings = input.value("settings", nlohmann::json::object());
     if (!settings.is_object()) settings = nlohmann::json::object();
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
-    g.game_settings_record = GameSettings::sanitized(settings);
+    g._setup.settings = GameSettings::sanitized(settings);
     std::string map = string_of(input, "map");
     if (map.empty()) map = string_of(settings, "map");
     if (!map.empty()) reg.select_map(map);
     // The recorded type: type 6 has no entry of its own, its name gives the sky castles'.
     if (const int64_t type = GameSettings::int_of(settings, "map_type", -1); type >= 0)
         ArenaSelection::select_type(reg, static_cast<int>(type));
-    g.input_replay = InputLog::read_log(log);
-    g.input_replay_active = true;
-    g.record_input = false;
+    g._input_replay.load(std::move(record), InputLog::read_log(log), path.get<std::string>());
+    g._setup.record_input = false;
 }
 
 Sequence MatchStartup::_verify_land_then_ready() {
@@ -424,21 +418,21 @@ Sequence MatchStartup::_verify_land_then_ready() {
 void MatchStartup::_apply_game_settings() {
     Game& g = _g;
     // The match casts with its settings' hotfixes; the lobby's wait for its end.
-    const bool local = !g.online && !g.watching && !g.replaying && !g.input_replay_active;
-    Tuning::enter_match(g.game_settings_record, local,
+    const bool local = !g.online() && !g.watching() && !g.replaying() && !g.log_replay().active();
+    Tuning::enter_match(g._setup.settings, local,
                         g.ports().lobby_tuning ? g.ports().lobby_tuning() : nlohmann::json::object());
     g._holds_hotfixes = true;
-    if (GameSettings::has(g.game_settings_record, "turn_time"))
-        g._turn_clock.set_limit(GameSettings::real_of(g.game_settings_record, "turn_time", g._turn_clock.limit()));
+    if (GameSettings::has(g.setup().settings, "turn_time"))
+        g._turn_clock.set_limit(GameSettings::real_of(g.setup().settings, "turn_time", g._turn_clock.limit()));
 }
 
 void MatchStartup::_load_map_from_registry() {
     Game& g = _g;
     MapRegistry& reg = reg_of(g.ports().registry);
-    if (g.online && !g.ports().connection->is_server())
-        HostArena::take(reg, g.game_settings_record, g.ports().connection->host_map_data());
+    if (g.online() && !g.ports().connection->is_server())
+        HostArena::take(reg, g.setup().settings, g.ports().connection->host_map_data());
     // A joining peer that has the host's seed builds the land itself.
-    if (g.online && !g.ports().connection->is_server() && GameSettings::has(g.game_settings_record, "sim_seed"))
+    if (g.online() && !g.ports().connection->is_server() && GameSettings::has(g.setup().settings, "sim_seed"))
         g._built_own_map = true;
     if (g.ports().arena_picture) {
         auto terrain = std::make_unique<PixelTerrain>();
@@ -450,7 +444,7 @@ void MatchStartup::_load_map_from_registry() {
         auto* gen = g.make_child<MapGenerator>("Map");
         g._map = gen;
         g.move_child(gen, 0);
-        const int64_t user_seed = GameSettings::int_of(g.game_settings_record, "seed", -1);
+        const int64_t user_seed = GameSettings::int_of(g.setup().settings, "seed", -1);
         nlohmann::json rec = reg.current_map_data;
         // The map's prepared arena, a record of generator fields, lays over its record.
         const nlohmann::json assets = reg.get_map_assets(reg.current_map_name);
@@ -506,7 +500,7 @@ bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
     if (auto* gen = dynamic_cast<MapGenerator*>(g._map)) {
         MapRegistry& reg = reg_of(g.ports().registry);
         const std::string name = reg.has_meta(MapRegistry::GAME_SETTINGS)
-                                     ? MapRegistry::canonical(string_of(g.game_settings_record, "map"))
+                                     ? MapRegistry::canonical(string_of(g.setup().settings, "map"))
                                      : reg.current_map_name;
         if (const MapRegistry::MapEntry* entry = reg.find(name); entry && entry->classic_type >= 0)
             gen->classic_terrain_type = entry->classic_type;

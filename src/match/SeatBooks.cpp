@@ -35,7 +35,7 @@ void SeatBooks::set_player_loadouts(const std::vector<std::vector<int64_t>>& lis
                                     const std::vector<std::string>* roles) {
     MatchState& st = _game.state();
     st.player_loadouts.clear();
-    const nlohmann::json& settings = _game.game_settings_record;
+    const nlohmann::json& settings = _game.setup().settings;
     const bool rules = GameSettings::draft_mode(settings).empty() &&
                        !(GameSettings::has(settings, "arena_books") && settings.at("arena_books").is_object() &&
                          !settings.at("arena_books").empty());
@@ -59,8 +59,8 @@ void SeatBooks::set_player_loadouts(const std::vector<std::vector<int64_t>>& lis
 void SeatBooks::load_player_loadout() {
     SpellList& starter = _game.state().starter_spells;
     starter.clear();
-    const bool replay = _game.input_replay_active;
-    const nlohmann::json& record = _game._input_replay_data;
+    const bool replay = _game.log_replay().active();
+    const nlohmann::json& record = _game.log_replay().record();
     if (replay && record.contains("loadout") && record["loadout"].is_array()) {
         for (const auto& path : record["loadout"]) {
             if (!path.is_string()) continue;
@@ -110,7 +110,7 @@ void SeatBooks::load_online_loadouts() {
     const MatchPorts& ports = _game.ports();
     const nlohmann::json roster = ports.connection->roster();
     const nlohmann::json accounts = ports.connection->vouched_accounts();
-    const nlohmann::json& s = _game.game_settings_record;
+    const nlohmann::json& s = _game.setup().settings;
     const nlohmann::json arena_books = GameSettings::has(s, "arena_books") && s.at("arena_books").is_object()
                                            ? s.at("arena_books")
                                            : nlohmann::json::object();

@@ -17,9 +17,9 @@ namespace qel {
 
 std::vector<int> SeatBuilder::online_bot_levels() const {
     std::vector<int> levels;
-    const nlohmann::json& settings = _game.game_settings_record;
+    const nlohmann::json& settings = _game.setup().settings;
     const MatchPorts& ports = _game.ports();
-    if (!_game.online || !ports.connection || settings.empty()) return levels;
+    if (!_game.online() || !ports.connection || settings.empty()) return levels;
     if (!GameSettings::has(settings, "online_bots") || !settings.at("online_bots").is_array()) return levels;
     const std::vector<int64_t> peers = TeamSeats::players_of(ports.connection->roster());
     const size_t room = static_cast<size_t>(std::max<int64_t>(0, 6 - static_cast<int64_t>(peers.size())));
@@ -32,7 +32,7 @@ std::vector<int> SeatBuilder::online_bot_levels() const {
 }
 
 nlohmann::json SeatBuilder::seat_plan() const {
-    nlohmann::json settings = _game.game_settings_record;
+    nlohmann::json settings = _game.setup().settings;
     const std::vector<int64_t> peers = TeamSeats::players_of(_game.ports().connection->roster());
     settings["online_bots"] = online_bot_levels();
     return TeamSeats::plan(peers, settings);
@@ -48,10 +48,11 @@ nlohmann::json SeatBuilder::peer_info(int seat) const {
         return e.is_object() ? e : nlohmann::json::object();
     };
     const MatchPorts& ports = _game.ports();
-    if (_game.replaying) return entry_of(_game.picture_replay_data.value("snapshot", nlohmann::json::object()));
-    if (_game.watching) return entry_of(ports.connection->pending_snapshot());
-    if (_game.input_replay_active) return entry_of(_game._input_replay_snapshot);
-    if (!_game.online) return nlohmann::json::object();
+    if (_game.replaying())
+        return entry_of(_game.spectating().picture_replay().value("snapshot", nlohmann::json::object()));
+    if (_game.watching()) return entry_of(ports.connection->pending_snapshot());
+    if (_game.log_replay().active()) return entry_of(_game._input_replay_snapshot);
+    if (!_game.online()) return nlohmann::json::object();
     const std::vector<int>& online_bots = _game.seating().online_bot_seats();
     const auto bot = std::find(online_bots.begin(), online_bots.end(), seat);
     if (bot != online_bots.end()) {
@@ -77,13 +78,13 @@ void SeatBuilder::spawn_players() {
     MatchState& st = g.state();
     Seating& seating = g.seating();
     const MatchPorts& ports = g.ports();
-    const nlohmann::json& s = g.game_settings_record;
+    const nlohmann::json& s = g.setup().settings;
     int seats = 2;
-    if (!g.online && !s.empty()) seats = GameSettings::players(s);
-    if (g.input_replay_active) seats = GameSettings::players(s);
-    if (g.watching && !seating.peers().empty()) seats = static_cast<int>(seating.peers().size());
+    if (!g.online() && !s.empty()) seats = GameSettings::players(s);
+    if (g.log_replay().active()) seats = GameSettings::players(s);
+    if (g.watching() && !seating.peers().empty()) seats = static_cast<int>(seating.peers().size());
     std::vector<int> planned_sides;
-    if (g.online && !g.watching) {
+    if (g.online() && !g.watching()) {
         Seating::SeatPeers peers;
         std::vector<int> online_bots;
         int seat = 0;
@@ -106,15 +107,15 @@ void SeatBuilder::spawn_players() {
     }
     g._player_dead.assign(static_cast<size_t>(seats), false);
     st.resigned.assign(static_cast<size_t>(seats), false);
-    if (!g.online) g._local_seat = 0;
-    if (g.watching) g._local_seat = -1;
+    if (!g.online()) g._local_seat = 0;
+    if (g.watching()) g._local_seat = -1;
 
     st.team_mode = TeamSeats::teams_on(s) && seats == GameSettings::int_of(s, "players", 2);
     st.player_teams.clear();
     if (st.team_mode) {
         std::vector<int> given;
-        if (g.online && !g.watching && static_cast<int>(planned_sides.size()) == seats) given = planned_sides;
-        else if (!g.online && GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
+        if (g.online() && !g.watching() && static_cast<int>(planned_sides.size()) == seats) given = planned_sides;
+        else if (!g.online() && GameSettings::has(s, "seat_sides") && s.at("seat_sides").is_array() &&
                  static_cast<int>(s.at("seat_sides").size()) == seats) {
             for (const auto& v : s.at("seat_sides")) given.push_back(GameSettings::to_int(v, 0) == 1 ? 1 : 0);
         }
@@ -126,7 +127,7 @@ void SeatBuilder::spawn_players() {
             st.team_mode = false;
             st.player_teams.clear();
         } else {
-            g.game_settings_record["seat_sides"] = st.player_teams;
+            g._setup.settings["seat_sides"] = st.player_teams;
         }
     }
     g.turns().reset_order(st.team_mode, st.player_teams);
@@ -138,7 +139,8 @@ void SeatBuilder::spawn_players() {
     }
     PixelTerrain* terrain = g.pixel_terrain();
     std::vector<Vec2i> feet;
-    if (terrain) feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, g.sim_seed, st.player_teams);
+    if (terrain)
+        feet = SpawnRules::feet(terrain, terrain->width, terrain->height, seats, g.setup().sim_seed, st.player_teams);
     const int width_px = terrain ? terrain->width : 60 * Game::TILE;
     const Outfit saved_outfit = SeatDressing::saved_outfit();
     for (int i = 0; i < seats; ++i) {
@@ -166,20 +168,21 @@ void SeatBuilder::spawn_players() {
 }
 
 int SeatBuilder::bot_profile(int k, int count) const {
-    const nlohmann::json& s = _game.game_settings_record;
+    const nlohmann::json& s = _game.setup().settings;
     if (GameSettings::has(s, "bot_profiles") && s.at("bot_profiles").is_array() && k >= 0 &&
         k < static_cast<int>(s.at("bot_profiles").size()))
         return static_cast<int>(
             std::clamp<int64_t>(GameSettings::to_int(s.at("bot_profiles")[static_cast<size_t>(k)], 0), 0, 7));
     const MatchPorts& ports = _game.ports();
-    const std::vector<int> deal =
-        ports.bot_profile_deal ? ports.bot_profile_deal(std::max(1, count), _game.sim_seed) : std::vector<int>{};
+    const std::vector<int> deal = ports.bot_profile_deal
+                                      ? ports.bot_profile_deal(std::max(1, count), _game.setup().sim_seed)
+                                      : std::vector<int>{};
     return k >= 0 && k < static_cast<int>(deal.size()) ? std::clamp(deal[static_cast<size_t>(k)], 0, 7) : 0;
 }
 
 int SeatBuilder::bot_difficulty(int k) const {
     if (!Env::dev_get("QEL_BOT_EXACT").empty()) return 3;
-    const nlohmann::json& s = _game.game_settings_record;
+    const nlohmann::json& s = _game.setup().settings;
     if (GameSettings::has(s, "bot_difficulties") && s.at("bot_difficulties").is_array() && k >= 0 &&
         k < static_cast<int>(s.at("bot_difficulties").size()))
         return static_cast<int>(
@@ -191,14 +194,14 @@ void SeatBuilder::seat_bots() {
     Game& g = _game;
     Seating& seating = g.seating();
     seating.set_bots({}, {});
-    if (g.online && !g.watching && !g.replaying && !g.input_replay_active) return _seat_online_bots();
+    if (g.online() && !g.watching() && !g.replaying() && !g.log_replay().active()) return _seat_online_bots();
     // Replays and watchers play the recorded samples.
-    if (g.online || g.input_replay_active || g.replaying || g.watching || g.game_settings_record.empty()) return;
-    const std::vector<int> bot_seats = GameSettings::bot_seats(g.game_settings_record, g.seat_count());
+    if (g.online() || g.log_replay().active() || g.replaying() || g.watching() || g.setup().settings.empty()) return;
+    const std::vector<int> bot_seats = GameSettings::bot_seats(g.setup().settings, g.seat_count());
     std::vector<int> bot_levels;
     // The seats count as computer seats while their players are made.
     seating.set_bots(bot_seats, {});
-    const nlohmann::json& s = g.game_settings_record;
+    const nlohmann::json& s = g.setup().settings;
     const nlohmann::json levels = GameSettings::has(s, "bot_levels") && s.at("bot_levels").is_array()
                                       ? s.at("bot_levels")
                                       : nlohmann::json::array();

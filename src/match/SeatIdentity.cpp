@@ -32,7 +32,7 @@ bool SeatIdentity::is_bot(int seat) const {
 bool SeatIdentity::is_staff(int seat) const {
     if (seat < 0 || seat >= _game.seat_count()) return false;
     // The sandbox's practice dummy is seat 1.
-    if (seat == 1 && GameSettings::flag_of(_game.game_settings_record, "sandbox", false)) return false;
+    if (seat == 1 && GameSettings::flag_of(_game.setup().settings, "sandbox", false)) return false;
     // Frozen at the first turn (or from the record), so replays and watchers
     // see the staff seats of the match they follow.
     const std::vector<bool>& flags = _game.state().staff_flags;
@@ -40,7 +40,7 @@ bool SeatIdentity::is_staff(int seat) const {
     const MatchPorts& ports = _game.ports();
     const bool switch_on = ports.staff_switch_on && ports.staff_switch_on();
     if (Env::DEVELOPER && Env::dev_get("QEL_STAFF") == "1") return switch_on;
-    if (_game.online) return vouched_staff(seat);
+    if (_game.online()) return vouched_staff(seat);
     return switch_on && ports.lobby_staff && ports.lobby_staff();
 }
 

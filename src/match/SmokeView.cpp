@@ -106,8 +106,8 @@ void SmokeView::step() {
     const SmokeScene scene = smoke.scene();
     ViewerQuery q;
     q.match_serial = _game.ports().services ? static_cast<MatchCombat&>(*_game.ports().services).match_serial : 0;
-    q.watching = _game.watching || _game.replaying || _game.input_replay_active;
-    q.online = _game.online;
+    q.watching = _game.watching() || _game.replaying() || _game.log_replay().active();
+    q.online = _game.online();
     q.local_seat = _game.local_seat();
     q.current_seat = _game.current_player_index();
     for (int s = 0; s < _game.seat_count(); ++s) q.bots.push_back(_game.is_bot(s));

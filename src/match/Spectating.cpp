@@ -56,13 +56,12 @@ nlohmann::json Spectating::outfit_record(const Player* p) {
 nlohmann::json Spectating::snapshot(bool with_terrain) const {
     const Game& g = _game;
     nlohmann::json snap = nlohmann::json::object();
-    snap["map"] = GameSettings::has(g.game_settings_record, "map") && g.game_settings_record["map"].is_string()
-                      ? g.game_settings_record["map"].get<std::string>()
+    snap["map"] = GameSettings::has(g.setup().settings, "map") && g.setup().settings["map"].is_string()
+                      ? g.setup().settings["map"].get<std::string>()
                       : std::string();
-    snap["title"] =
-        GameSettings::has(g.game_settings_record, "game_name") && g.game_settings_record["game_name"].is_string()
-            ? g.game_settings_record["game_name"].get<std::string>()
-            : std::string();
+    snap["title"] = GameSettings::has(g.setup().settings, "game_name") && g.setup().settings["game_name"].is_string()
+                        ? g.setup().settings["game_name"].get<std::string>()
+                        : std::string();
     std::vector<uint8_t> png;
     if (with_terrain && g.pixel_terrain() && g.pixel_terrain()->terrain_image &&
         !g.pixel_terrain()->terrain_image->empty())
@@ -77,7 +76,7 @@ nlohmann::json Spectating::snapshot(bool with_terrain) const {
     const nlohmann::json roster = g.ports().connection->roster();
     for (int s = 0; s < g.seat_count(); ++s) {
         const Player* p = g.player(s);
-        const int64_t peer = g.online ? g.seating().peer_of(s, 0) : 0;
+        const int64_t peer = g.online() ? g.seating().peer_of(s, 0) : 0;
         nlohmann::json entry = {
             {"peer", peer},
             {"pos", p ? nlohmann::json::array({p->position.x, p->position.y}) : nlohmann::json::array({0.0, 0.0})},
@@ -86,7 +85,7 @@ nlohmann::json Spectating::snapshot(bool with_terrain) const {
             {"facing_right", p ? p->facing_right : true}};
         std::string name = p ? p->display_name : std::string();
         nlohmann::json outfit = outfit_record(p);
-        if (g.online && !g.is_bot(s) && roster.is_array()) {
+        if (g.online() && !g.is_bot(s) && roster.is_array()) {
             for (const auto& r : roster) {
                 if (!r.is_object() || GameSettings::int_of(r, "peer", 0) != peer) continue;
                 if (name.empty() && r.contains("name") && r["name"].is_string())
@@ -95,7 +94,7 @@ nlohmann::json Spectating::snapshot(bool with_terrain) const {
             }
         }
         // A seat whose person left keeps the name it started with.
-        if (name.empty() && g.online && !g.is_bot(s)) name = g.seating().roster_name(s).substr(0, 16);
+        if (name.empty() && g.online() && !g.is_bot(s)) name = g.seating().roster_name(s).substr(0, 16);
         entry["name"] = name;
         entry["outfit"] = outfit;
         players_out.push_back(std::move(entry));
@@ -130,11 +129,14 @@ void Spectating::send_snapshot(int64_t peer) {
     for (const auto& ids : g.books().loadout_ids()) loadouts.push_back(ids);
     nlohmann::json staff = nlohmann::json::array();
     for (int s = 0; s < g.seat_count(); ++s) staff.push_back(g.is_staff(s));
-    nlohmann::json settings = g.game_settings_record.is_object() ? g.game_settings_record : nlohmann::json::object();
+    nlohmann::json settings = g.setup().settings.is_object() ? g.setup().settings : nlohmann::json::object();
     settings.erase("password");
-    nlohmann::json lockstep = {{"sim_seed", g.sim_seed}, {"log_runs", InputLog::_rle(g.play_log().input_log())},
-                               {"pending", pending},     {"loadouts", loadouts},
-                               {"staff", staff},         {"settings", settings}};
+    nlohmann::json lockstep = {{"sim_seed", g.setup().sim_seed},
+                               {"log_runs", InputLog::_rle(g.play_log().input_log())},
+                               {"pending", pending},
+                               {"loadouts", loadouts},
+                               {"staff", staff},
+                               {"settings", settings}};
     g.seating().write_owners(lockstep);
     snap["lockstep"] = std::move(lockstep);
     g.ports().connection->send_snapshot(peer, snap);
@@ -154,8 +156,9 @@ bool Spectating::take_settings(const nlohmann::json& snapshot) {
         settings["sim_seed"] = ls["sim_seed"];
     settings.erase("password");
     if (g.ports().registry) g.ports().registry->set_meta(MapRegistry::GAME_SETTINGS, settings);
-    g.game_settings_record = GameSettings::sanitized(settings);
-    if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer()) g.sim_seed = ls["sim_seed"].get<int64_t>();
+    g._setup.settings = GameSettings::sanitized(settings);
+    if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer())
+        g._setup.sim_seed = ls["sim_seed"].get<int64_t>();
     return true;
 }
 
@@ -192,17 +195,18 @@ void Spectating::apply_start(const nlohmann::json& snapshot) {
         }
     if (!lists.empty()) g.books().set_player_loadouts(lists);
     // The rules start-up read before the host's settings were known.
-    const nlohmann::json& st = g.game_settings_record;
+    const nlohmann::json& st = g.setup().settings;
     if (GameSettings::has(st, "turn_time"))
         g.turn_clock().set_limit(GameSettings::real_of(st, "turn_time", g.turn_clock().limit()));
-    if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer()) g.sim_seed = ls["sim_seed"].get<int64_t>();
-    g.spell_round_lock = GameSettings::flag_of(st, "spell_rounds", true);
-    g.round_limit = GameSettings::round_limit(st);
-    g.map_event_settings.enabled = GameSettings::flag_of(st, "map_events", true);
-    g.map_event_settings.zombie_monkeys = GameSettings::flag_of(st, "zombie_monkeys", false);
-    g.map_event_settings.start_from = GameSettings::int_of(st, "arma_from", -1);
+    if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer())
+        g._setup.sim_seed = ls["sim_seed"].get<int64_t>();
+    g.cast_rules().set_round_lock(GameSettings::flag_of(st, "spell_rounds", true));
+    g._setup.round_limit = GameSettings::round_limit(st);
+    g._setup.map_event_settings.enabled = GameSettings::flag_of(st, "map_events", true);
+    g._setup.map_event_settings.zombie_monkeys = GameSettings::flag_of(st, "zombie_monkeys", false);
+    g._setup.map_event_settings.start_from = GameSettings::int_of(st, "arma_from", -1);
     // The events were made before the host's settings came: they follow the game's arena and switches now.
-    g.ports().services->create_map_events(g, g.map_event_settings);
+    g.ports().services->create_map_events(g, g.setup().map_event_settings);
     // The samples to re-play, then what the host had received but not played.
     if (ls.contains("log_runs")) _history = InputLog::_unrle(ls["log_runs"]);
     else if (ls.contains("log")) _history = InputLog::read_log(ls["log"]);

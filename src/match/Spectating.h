@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,9 @@ public:
     void send_snapshot(int64_t peer);
 
     // --- the watcher's side ------------------------------------------------------------
+    // This machine watches the match (online, not seated), until it is seated again.
+    bool watching() const { return _watching; }
+    void set_watching(bool on) { _watching = on; }
     // 1 = rejoining after a lost connection, 2 = rebuilt after falling out of step.
     void set_rejoin_state(int state);
     bool rejoining() const { return _rejoining; }
@@ -62,6 +66,16 @@ public:
     // Back in its own seat: a player again.
     void seated_again();
 
+    // --- a picture replay ----------------------------------------------------------------
+    // The match re-plays a picture recording: its file record (its player is the screen's).
+    bool replaying() const { return _replaying; }
+    void set_replaying(bool on) { _replaying = on; }
+    const nlohmann::json& picture_replay() const { return _picture_replay; }
+    void play_picture_replay(nlohmann::json record) {
+        _picture_replay = std::move(record);
+        _replaying = true;
+    }
+
 private:
     Game& _game;
     std::vector<nlohmann::json> _history;
@@ -70,6 +84,9 @@ private:
     int _receiving_percent = -1;
     bool _rejoining = false;
     bool _resyncing = false;
+    bool _watching = false;
+    bool _replaying = false;
+    nlohmann::json _picture_replay;
     std::string _banner;
 };
 

@@ -10,7 +10,7 @@ namespace qel {
 SpellbookPanel* SpellBars::_make_spell_bar(int index) {
     reserve_charges(index + 1);
     auto panel = std::make_unique<SpellbookPanel>(index, _seat_charges[static_cast<size_t>(index)]);
-    panel->headless = _game.use_classic_hud;
+    panel->headless = _game.setup().use_classic_hud;
     panel->shown = false;
     SpellbookPanel* bar = _game._panels ? _game._panels->add(std::move(panel)) : _game.add(std::move(panel));
     bar->setup(spells_for_player(index));
@@ -42,7 +42,7 @@ void SpellBars::queue_spell_selected(const SpellPtr& spell, SpellbookPanel* pane
 void SpellBars::update_spell_panel_visibility(bool show) {
     SpellbookPanel* bar = _game.state().spell_panel;
     if (!bar) return;
-    if (_game.online && _game.turns().seat() != _game.local_seat()) show = false;
+    if (_game.online() && _game.turns().seat() != _game.local_seat()) show = false;
     bar->shown = show;
 }
 

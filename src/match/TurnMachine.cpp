@@ -25,13 +25,13 @@ void TurnMachine::_auto_select_gate_later() {
 void TurnMachine::open() {
     Game& g = _game;
     if (g.state().game_over) return;
-    const bool practice = GameSettings::flag_of(g.game_settings_record, "sandbox", false) ||
-                          GameSettings::has(g.game_settings_record, "tutorial");
-    if (g.round_limit > 0 && !practice && round() >= g.round_limit) {
+    const bool practice = GameSettings::flag_of(g.setup().settings, "sandbox", false) ||
+                          GameSettings::has(g.setup().settings, "tutorial");
+    if (g.setup().round_limit > 0 && !practice && round() >= g.setup().round_limit) {
         g.state().game_over = true;
         g.state().game_winner = -1;
         g.turn_clock().stop();
-        Log::info("Round ", g.round_limit, " is over and nobody has won: a draw");
+        Log::info("Round ", g.setup().round_limit, " is over and nobody has won: a draw");
         g._tally(TallyMatchEnded{-1, g._units_moment()});
         g.lobby_report().report_ranked(-1);
         g.show_results_after_drain(-1);
@@ -205,7 +205,7 @@ void TurnMachine::start_resolve() {
     // Developer switch: one joining peer settles this turn nine ticks late,
     // to exercise the out-of-step detection.
     static bool late_done = false;
-    if (!late_done && g.lockstep && !g.watching && !g.ports().connection->is_server()) {
+    if (!late_done && g.lockstep() && !g.watching() && !g.ports().connection->is_server()) {
         const std::string late = Env::dev_get("LOCKSTEP_LATE_TURN");
         if (!late.empty() && late == std::to_string(_number)) {
             late_done = true;
@@ -225,7 +225,7 @@ void TurnMachine::start_resolve_keeping_turn() {
 
 void TurnMachine::skip() {
     const Game& g = _game;
-    if (!g.game_started() || g.state().game_over || g.replaying) return;
+    if (!g.game_started() || g.state().game_over || g.replaying()) return;
     if (_phase != TurnPhase::MOVE && _phase != TurnPhase::AIM) return;
     end_now();
 }

@@ -14,8 +14,8 @@ namespace qel {
 namespace {
 
 PracticeRules* make_rules(Game& g) {
-    const nlohmann::json& s = g.game_settings_record;
-    if (g.online) return nullptr;
+    const nlohmann::json& s = g.setup().settings;
+    if (g.online()) return nullptr;
     if (GameSettings::has(s, "tutorial")) {
         auto t = std::make_unique<Tutorial>();
         t->setup(g, static_cast<int>(GameSettings::int_of(s, "tutorial", 0)));

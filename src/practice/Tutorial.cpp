@@ -207,7 +207,7 @@ void Tutorial::_set_up(Game& g) {
     begun = true;
     if (!g.pixel_terrain() || g.seat_count() < 2) return;
     const LessonRow& row = TutorialLessons::row(level);
-    g.spell_round_lock = false;
+    g.cast_rules().set_round_lock(false);
     if (Combat* combat = combat_of(g)) combat->combat_on = row.combat;
     // The second seat only owns the fielded units.
     if (Player* p = g.player(1)) {

@@ -135,22 +135,22 @@ std::int64_t MatchFx::fixed_frame() const { return _game.ticks_run(); }
 
 bool MatchFx::bot_turn(int seat) const { return _game.is_bot(seat); }
 
-bool MatchFx::lockstep() const { return _game.lockstep; }
+bool MatchFx::lockstep() const { return _game.lockstep(); }
 
 bool MatchFx::drives_input(int seat) const {
-    if (!_game.lockstep) return true;
+    if (!_game.lockstep()) return true;
     for (const auto& [s, peer] : _game.seating().peers())
         if (s == seat) return _game.ports().connection && peer == _game.ports().connection->my_peer();
     return false;
 }
 
-bool MatchFx::input_replay() const { return _game.input_replay_active; }
+bool MatchFx::input_replay() const { return _game.log_replay().active(); }
 
 bool MatchFx::picture_replay() const {
-    return _game.picture_replay_data.is_object() && !_game.picture_replay_data.empty();
+    return _game.spectating().picture_replay().is_object() && !_game.spectating().picture_replay().empty();
 }
 
-bool MatchFx::watching() const { return _game.watching; }
+bool MatchFx::watching() const { return _game.watching(); }
 
 std::string MatchFx::arena_music() const {
     const MapRegistry& reg = _game.ports().registry ? *_game.ports().registry : MapRegistry::instance();

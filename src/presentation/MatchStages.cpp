@@ -49,10 +49,10 @@ private:
 
 bool MatchStages::intro_allowed(const Game& g, bool headless, const std::function<std::string(const char*)>& env) {
     const auto set = [&](const char* name) { return env && !env(name).empty(); };
-    if (g.watching || g.replaying || g.input_replay_active || g.seat_count() < 2) return false;
+    if (g.watching() || g.replaying() || g.log_replay().active() || g.seat_count() < 2) return false;
     // The tutorial and the sandbox begin at once.
-    if (GameSettings::flag_of(g.game_settings_record, "sandbox", false) ||
-        GameSettings::has(g.game_settings_record, "tutorial"))
+    if (GameSettings::flag_of(g.setup().settings, "sandbox", false) ||
+        GameSettings::has(g.setup().settings, "tutorial"))
         return false;
     if (set("QEL_FORCE_INTRO")) return true;
     return !headless && !set("QEL_NO_REPLAY") && !set("QEL_NO_INTRO");
@@ -159,7 +159,7 @@ void MatchStages::step(Game& game, Vector2 viewport, double delta) {
     if (MatchStage* s = _results.get()) s->screen = viewport;
 
     // A lesson has no minimap; everything else a match shows does.
-    if (!_minimap && game.map_node() && !GameSettings::has(game.game_settings_record, "tutorial")) {
+    if (!_minimap && game.map_node() && !GameSettings::has(game.setup().settings, "tutorial")) {
         auto m = std::make_unique<Minimap>();
         m->camera = camera;
         m->world_click = world_click;

@@ -87,11 +87,11 @@ StageSource StageSource::of(Game& g) {
         }
         return out;
     };
-    s.online = g.online;
+    s.online = g.online();
     s.local_player_id = g.local_seat();
     s.team_mode = g.state().team_mode;
     s.player_teams = g.state().player_teams;
-    s.sim_seed = g.sim_seed;
+    s.sim_seed = g.setup().sim_seed;
     s.sim_frame = [&g] { return g.state().sim_frame; };
     s.turn_number = [&g] { return g.turns().number(); };
     s.release_hold = [&g] { g.end_intro_hold(); };

@@ -65,8 +65,8 @@ std::map<int, std::string> Achievements::seats(const Game& game) {
 }
 
 bool Achievements::counts(const Game& game, const AchievementReportSink& lobby) {
-    if (!game.online || game.replaying || game.watching || game.input_replay_active) return false;
-    if (game.game_settings_record.is_object() && game.game_settings_record.contains("tutorial")) return false;
+    if (!game.online() || game.replaying() || game.watching() || game.log_replay().active()) return false;
+    if (game.setup().settings.is_object() && game.setup().settings.contains("tutorial")) return false;
     if (!game.ports().connection || !game.ports().connection->is_server() || game.ports().connection->spectating())
         return false;
     if (!lobby.logged_in()) return false;
@@ -109,7 +109,7 @@ MatchFacts Achievements::facts_of(const Game& game) {
     f.turn_number = game.turns().number();
     if (const PixelTerrain* t = game.terrain(); t && t->width > 0) f.terrain_width = t->width;
     f.map = (game.ports().registry ? *game.ports().registry : MapRegistry::instance()).current_map_name;
-    f.zombie_monkeys = game.map_event_settings.enabled && game.map_event_settings.zombie_monkeys;
+    f.zombie_monkeys = game.setup().map_event_settings.enabled && game.setup().map_event_settings.zombie_monkeys;
     f.summon_ids = CastRules::summon_cast_ids();
     return f;
 }

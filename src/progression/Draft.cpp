@@ -60,7 +60,7 @@ void Draft::setup(Game* game, const std::string& draft_mode, int seat_count, boo
 
 // --- the match side ----------------------------------------------------------------
 
-bool Draft::online() const { return _game && _game->online; }
+bool Draft::online() const { return _game && _game->online(); }
 
 int Draft::local_player_id() const { return _game ? _game->local_seat() : 0; }
 
@@ -90,7 +90,7 @@ double Draft::_now() const {
 }
 
 bool Draft::_session_open() const {
-    return _game && _game->online && _game->ports().connection && _game->ports().connection->open();
+    return _game && _game->online() && _game->ports().connection && _game->ports().connection->open();
 }
 
 double Draft::pick_seconds() const {
@@ -254,7 +254,7 @@ bool Draft::_all_finished() const {
 
 void Draft::start() {
     if (!host || done || seats <= 0) return;
-    if (_game) _rng.seed(static_cast<uint64_t>(_game->sim_seed) ^ SEED_SALT);
+    if (_game) _rng.seed(static_cast<uint64_t>(_game->setup().sim_seed) ^ SEED_SALT);
     else _rng.seed(SEED_SALT);
     for (Seat& seat : _seats) {
         seat.schedule = DraftTables::plain_schedule();

@@ -158,8 +158,8 @@ nlohmann::json ReplayRecorder::meta() const {
         for (int s = 0; s < _game->seat_count(); ++s) names.push_back(_game->player_name(s));
         if (_game->state().game_over && _game->state().game_winner >= 0)
             winner = _game->player_name(_game->state().game_winner);
-        ranked = GameSettings::flag_of(_game->game_settings_record, "ranked", false);
-        online = _game->online;
+        ranked = GameSettings::flag_of(_game->setup().settings, "ranked", false);
+        online = _game->online();
     }
     char date[32] = "";
     const std::time_t now = std::time(nullptr);
@@ -177,8 +177,8 @@ nlohmann::json ReplayRecorder::meta() const {
                           {"online", online}};
     // The arena's type, where the settings name one: a name alone does not tell every type apart.
     if (_game) {
-        const auto type = _game->game_settings_record.find("map_type");
-        if (type != _game->game_settings_record.end() && type->is_number_integer()) out["map_type"] = *type;
+        const auto type = _game->setup().settings.find("map_type");
+        if (type != _game->setup().settings.end() && type->is_number_integer()) out["map_type"] = *type;
     }
     return out;
 }

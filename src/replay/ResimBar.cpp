@@ -42,22 +42,22 @@ void ResimBar::step(int direction) {
 void ResimBar::seek_fraction(double f) {
     Game* g = game.get();
     if (!g || !(f >= 0.0)) return;
-    const int64_t ticks = static_cast<int64_t>(g->input_replay.size());
+    const int64_t ticks = static_cast<int64_t>(g->log_replay().samples().size());
     g->replay_seek(static_cast<int64_t>(std::llround(std::min(f, 1.0) * static_cast<double>(ticks))));
 }
 
 double ResimBar::position() const {
     const Game* g = game.get();
-    if (!g || g->input_replay.empty()) return 0.0;
-    return std::clamp(static_cast<double>(g->state().sim_frame) / static_cast<double>(g->input_replay.size()), 0.0,
-                      1.0);
+    if (!g || g->log_replay().samples().empty()) return 0.0;
+    return std::clamp(static_cast<double>(g->state().sim_frame) / static_cast<double>(g->log_replay().samples().size()),
+                      0.0, 1.0);
 }
 
 std::string ResimBar::label() const {
     const Game* g = game.get();
     if (!g) return std::string();
-    std::string s = std::to_string(g->state().sim_frame) + " / " + std::to_string(g->input_replay.size()) + "  x" +
-                    std::to_string(g->log_replay().speed());
+    std::string s = std::to_string(g->state().sim_frame) + " / " + std::to_string(g->log_replay().samples().size()) +
+                    "  x" + std::to_string(g->log_replay().speed());
     if (g->log_replay().paused()) s += "  paused";
     return s;
 }

@@ -33,7 +33,7 @@ bool StandardRuleHooks::zombie_monkeys(const Game& g) const {
 }
 
 void StandardRuleHooks::auto_select_gate(Game& g) {
-    if (g.state().game_over || g.replaying || g.turn_phase() != TurnPhase::MOVE || g.selected_creature()) return;
+    if (g.state().game_over || g.replaying() || g.turn_phase() != TurnPhase::MOVE || g.selected_creature()) return;
     const int seat = g.current_player_index();
     if (!g.player(seat) || !g.cast_rules().below_floor(seat)) return;
     for (const SpellPtr& spell : g.spell_bars().spells_for_player(seat)) {

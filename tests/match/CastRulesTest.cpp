@@ -54,7 +54,7 @@ TEST_F(CastRules, TheFirstRoundLockHoldsARoundThreeSpellUntilRoundThree) {
                                      {4, false, ""}};
     for (const Case& k : cases) {
         g.turns().set_number(k.turn);
-        g.spell_round_lock = k.lock;
+        g.cast_rules().set_round_lock(k.lock);
         EXPECT_EQ(g.cast_rules().refusal(late.get(), g.player(0)), k.refusal) << "turn " << k.turn;
     }
     EXPECT_EQ(g.cast_rules().first_round(record(202).get()), 4);

@@ -69,13 +69,13 @@ TEST(GameReplayFile, AFileWithAnInputLogIsResimulated) {
     f.svc->file = json{{"input", recorded(70)}, {"snapshot", json::object()}};
     f.rig.reg.set_meta(MapRegistry::REPLAY_PATH, "replays/a.qrep");
     ASSERT_TRUE(f.rig.start());
-    EXPECT_TRUE(f.rig.game->input_replay_active);
-    EXPECT_FALSE(f.rig.game->replaying);
-    EXPECT_EQ(f.rig.game->_input_replay_path, "replays/a.qrep");
+    EXPECT_TRUE(f.rig.game->log_replay().active());
+    EXPECT_FALSE(f.rig.game->replaying());
+    EXPECT_EQ(f.rig.game->log_replay().path(), "replays/a.qrep");
     EXPECT_FALSE(f.rig.reg.has_meta(MapRegistry::REPLAY_PATH));
     EXPECT_EQ(f.svc->resim_bars, 1);
     f.rig.tick(80);
-    EXPECT_TRUE(f.rig.game->input_replay_done);
+    EXPECT_TRUE(f.rig.game->log_replay().ended());
     EXPECT_FALSE(f.rig.game->play_log().desynced());
     EXPECT_EQ(f.rig.game->phase_label(), "END OF REPLAY");
 }
@@ -86,8 +86,8 @@ TEST(GameReplayFile, ForcedStateShowsTheSameFileAsAPictureReplay) {
     f.rig.reg.set_meta(MapRegistry::REPLAY_PATH, "replays/a.qrep");
     f.rig.reg.set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
     ASSERT_TRUE(f.rig.start());
-    EXPECT_TRUE(f.rig.game->replaying);
-    EXPECT_FALSE(f.rig.game->input_replay_active);
+    EXPECT_TRUE(f.rig.game->replaying());
+    EXPECT_FALSE(f.rig.game->log_replay().active());
     EXPECT_FALSE(f.rig.reg.has_meta(MapRegistry::REPLAY_PATH));
     EXPECT_FALSE(f.rig.reg.has_meta(MapRegistry::REPLAY_FORCE_STATE));
     EXPECT_EQ(f.rig.game->turn_time_limit(), 45.0);
@@ -137,7 +137,7 @@ TEST(GameResimProbe, RunsPastADifferenceToTheEndThenQuits) {
     f.rig.reg.set_meta(MapRegistry::REPLAY_PATH, "replays/a.qrep");
     f.rig.reg.set_meta(MapRegistry::RESIM_PROBE, true);
     ASSERT_TRUE(f.rig.start());
-    EXPECT_TRUE(f.rig.game->resim_probe);
+    EXPECT_TRUE(f.rig.game->log_replay().probe());
     EXPECT_EQ(f.rig.game->_replay_rate(), 8.0);
     f.rig.tick(129);
     EXPECT_TRUE(f.rig.game->play_log().desynced());

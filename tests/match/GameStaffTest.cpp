@@ -50,7 +50,7 @@ TEST(GameStaff, OfflineTheLocalAccountAndSwitchDecide) {
         auto g = two_seats();
         if (c.lobby_staff) change_ports(*g, [&](MatchPorts& p) { p.lobby_staff = [v = *c.lobby_staff] { return v; }; });
         if (c.switch_on) change_ports(*g, [&](MatchPorts& p) { p.staff_switch_on = [v = *c.switch_on] { return v; }; });
-        if (c.sandbox) g->game_settings_record = json{{"sandbox", true}};
+        if (c.sandbox) change_setup(*g, [&](MatchSetup& s) { s.settings = json{{"sandbox", true}}; });
         EXPECT_EQ(g->is_staff(0), c.seat0);
         EXPECT_EQ(g->is_staff(1), c.seat1);
         EXPECT_FALSE(g->is_staff(2));
@@ -92,7 +92,7 @@ TEST(GameStaff, OnlineTheLobbyVouchesAndThePeerWishes) {
         if (!c.arcane.is_null()) entry["arcane"] = c.arcane;
         conn->roster_v.push_back(entry);
         change_ports(*g, [&](MatchPorts& p) { p.connection = conn; });
-        g->online = true;
+        g->lockstep_session().set_online(true);
         g->seating().set_peers({{0, 1}, {1, 7}});
         // Online the local account and switch do not speak for other seats.
         change_ports(*g, [&](MatchPorts& p) {

@@ -29,7 +29,7 @@ TEST(GameStartup, SeatsAndSeedFromTheSettings) {
         MatchRig rig(c.settings);
         ASSERT_TRUE(rig.start()) << c.settings;
         EXPECT_EQ(rig.game->seat_count(), c.seats) << c.settings;
-        EXPECT_EQ(rig.game->sim_seed, c.seed) << c.settings;
+        EXPECT_EQ(rig.game->setup().sim_seed, c.seed) << c.settings;
         EXPECT_EQ(rig.game->startup_step(), 37);
         EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     }
@@ -40,7 +40,7 @@ TEST(GameStartup, WithoutSettingsTwoSeatsAThirtySecondClockAndRoundLimitSixty) {
     ASSERT_TRUE(rig.start());
     EXPECT_EQ(rig.game->seat_count(), 2);
     EXPECT_EQ(rig.game->turn_time_limit(), 30.0);
-    EXPECT_EQ(rig.game->round_limit, 60);
+    EXPECT_EQ(rig.game->setup().round_limit, 60);
 }
 
 TEST(GameStartup, OneSidedTeamsPlayFreeForAllAndKeepTheirSides) {
@@ -77,7 +77,7 @@ TEST(GameStartup, WaterFollowsTheArenaInTiles) {
         ASSERT_TRUE(rig.start());
         EXPECT_EQ(rig.game->water()->floor_y_position, c.floor);
         EXPECT_EQ(rig.game->water()->water_y_position, c.surface);
-        EXPECT_EQ(rig.game->water_rise_per_round, 0);
+        EXPECT_EQ(rig.game->setup().water_rise_per_round, 0);
     }
 }
 
@@ -235,8 +235,8 @@ TEST(GameOnline, TheSeatPlanSeatsPeersThenBotsAndTheHostAnnouncesItsLand) {
                  [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    EXPECT_TRUE(g.online);
-    EXPECT_TRUE(g.lockstep);
+    EXPECT_TRUE(g.online());
+    EXPECT_TRUE(g.lockstep());
     // Two people, then the bots that fit in six seats (four of five).
     EXPECT_EQ(g.seat_count(), 6);
     ASSERT_EQ(g.seating().peers().size(), 6u);
@@ -278,7 +278,7 @@ TEST(GameInputReplay, ARecordThatIsNoObjectCountsAsNone) {
     MatchRig rig(json{{"sim_seed", 4}});
     rig.reg.set_meta(MapRegistry::INPUT_REPLAY, json::array({1, 2, 3}));
     ASSERT_TRUE(rig.start());
-    EXPECT_FALSE(rig.game->input_replay_active);
+    EXPECT_FALSE(rig.game->log_replay().active());
     EXPECT_FALSE(rig.reg.has_meta(MapRegistry::INPUT_REPLAY));
 }
 
@@ -302,7 +302,7 @@ TEST(GameInputReplay, ALightHashThatDiffersMarksTheReplay) {
     // Past the end of the log the replay holds.
     again.tick(20);
     EXPECT_EQ(again.game->sim_frame(), 130);
-    EXPECT_TRUE(again.game->input_replay_done);
+    EXPECT_TRUE(again.game->log_replay().ended());
 }
 
 }  // namespace qel

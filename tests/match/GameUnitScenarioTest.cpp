@@ -40,7 +40,7 @@ struct SideBySide {
         if (books) g.give_books(books);
         for (int s = 0; s < g.game().seat_count(); ++s) g.place(s, feet(s));
         g.settle();
-        m = std::make_unique<Driver>(arena(), g.game().sim_seed);
+        m = std::make_unique<Driver>(arena(), g.game().setup().sim_seed);
         g.mirror(*m, feet, books);
         start_g = g.acting().position;
         start_m = m->player(acting)->position;

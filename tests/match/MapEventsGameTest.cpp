@@ -45,10 +45,10 @@ TEST(MapEventsGame, CountdownAndForecastFollowTheMatch) {
     EXPECT_EQ(list[0].player, (g.turns().seat() + 1) % 2);
     const int w = g.pixel_terrain()->width;
     EXPECT_TRUE(list[0].x == 128.0 || list[0].x == w - 128.0);
-    g.replaying = true;
+    g.spectating().set_replaying(true);
     EXPECT_TRUE(e.next_strikes(g).empty());
     EXPECT_FALSE(e.active(g));
-    g.replaying = false;
+    g.spectating().set_replaying(false);
     MapEvents none;
     none.configure(json::object(), "Grassy Hills");
     EXPECT_TRUE(none.next_strikes(g).empty());

@@ -166,7 +166,7 @@ TEST(MatchScreenNet, APictureReplayPlaysInTheWindowWithItsKeys) {
     if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     ASSERT_TRUE(s.until([&] { return s.screen->replay_player() != nullptr; }, 600));
     ReplayPlayer& player = *s.screen->replay_player();
-    EXPECT_TRUE(s.screen->game()->replaying);
+    EXPECT_TRUE(s.screen->game()->replaying());
     s.key(SDL_SCANCODE_SPACE);
     ASSERT_TRUE(player.paused);
     const double at = player.time;
@@ -202,7 +202,8 @@ TEST(MatchScreenNet, SeekingBackInAWindowReplayLoadsTheScreenAnew) {
     int reloads = 0;
     s.screen->on_reload = [&reloads] { ++reloads; };
     Game& g = *s.screen->game();
-    ASSERT_TRUE(s.until([&] { return g.game_started() && g.input_replay_active && g.state().sim_frame > 120; }, 1200));
+    ASSERT_TRUE(
+        s.until([&] { return g.game_started() && g.log_replay().active() && g.state().sim_frame > 120; }, 1200));
     // Only the seek counts here (a difference from the recording falls back the same way).
     reloads = 0;
     g.replay_seek(30);

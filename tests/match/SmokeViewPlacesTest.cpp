@@ -93,7 +93,7 @@ TEST(SmokeViewPlaces, TheNightIsToldTheViewingSideAndLightsItsUnits) {
     EXPECT_EQ(n->_view_side, 0);
     EXPECT_EQ(n->light_count(), 1);
     EXPECT_FLOAT_EQ(n->lights()[0], static_cast<float>(m.g().player(0)->position.x));
-    m.g().watching = true;
+    m.g().spectating().set_watching(true);
     m.rig.tick(2);
     n->frame(1.0 / 60.0);
     EXPECT_EQ(n->_view_side, SmokeRules::SEEN_ALL);
@@ -111,7 +111,7 @@ TEST(SmokeViewPlaces, APortalEndInTheFoesSmokeHidesFromOtherSides) {
     EXPECT_FALSE(p->hidden_a);
     EXPECT_TRUE(p->hidden_b);
     // A spectator sees both ends.
-    m.g().watching = true;
+    m.g().spectating().set_watching(true);
     m.rig.tick();
     EXPECT_FALSE(p->hidden_b);
 }

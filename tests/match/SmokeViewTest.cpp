@@ -52,7 +52,7 @@ TEST(SmokeView, FadesEachUnitByWhatTheViewingSideMaySee) {
          103, 1.0, SmokeRules::SEEN_HIDDEN},
         {"a spectator sees everything, the hidden faint",
          [](ViewMatch& m) {
-             m.g().watching = true;
+             m.g().spectating().set_watching(true);
              m.combat().smoke.set_vanish(m.unit(1), 2);
          },
          SmokeRules::SEEN_ALL, 1.0, SmokeRules::SEEN_HIDDEN},

@@ -118,7 +118,7 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
     // Still playing while the lobby comes back: the window goes to the menu
     // with the toast and the wish to rejoin once offered.
     ASSERT_TRUE(bob.lobby->reconnecting());
-    ASSERT_FALSE(guest->game().watching);
+    ASSERT_FALSE(guest->game().watching());
     ASSERT_FALSE(guest->game().state().game_over);
     guest.reset();
     bob.flow->online_match_left(false);
@@ -143,7 +143,7 @@ TEST_F(OnlineGamesTest, ADroppedPlayerRejoinsFromTheMenuAndTakesItsSeatBack) {
         host.frame();
         again.frame();
     };
-    ASSERT_TRUE(run([&] { return again.game().game_started() && !again.game().watching; }, 60s))
+    ASSERT_TRUE(run([&] { return again.game().game_started() && !again.game().watching(); }, 60s))
         << "the seat came back";
     EXPECT_EQ(again.game().local_seat(), 1);
     EXPECT_FALSE(host.game().seating().anyone_away());

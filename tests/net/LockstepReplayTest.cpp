@@ -45,7 +45,7 @@ TEST(LockstepReplay, EveryPeerRecordsAFileThatReplaysToTheSameState) {
         again.reg.set_meta(MapRegistry::INPUT_REPLAY, input);
         ASSERT_TRUE(again.start());
         again.tick(static_cast<int>(ticks) + 10);
-        EXPECT_TRUE(again.game->input_replay_done);
+        EXPECT_TRUE(again.game->log_replay().ended());
         EXPECT_FALSE(again.game->play_log().desynced()) << k;
         EXPECT_EQ(again.game->state().sim_frame, ticks);
         EXPECT_EQ(again.game->full_state_hash(), state) << "peer " << k;

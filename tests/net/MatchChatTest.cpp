@@ -110,7 +110,7 @@ TEST(MatchChat, TheSandboxOfflineSendsEveryLineToTheLobby) {
     Game g{MatchRules{}};
     // No match is played, on purpose: the chat's routing of a bare controller.
     MatchAssembly::bind_controller_only(g);
-    g.game_settings_record = {{"sandbox", true}};
+    change_setup(g, [&](MatchSetup& s) { s.settings = {{"sandbox", true}}; });
     std::vector<std::string> lobby;
     int shown = 0;
     g.chat().set_lobby_send([&](const std::string& l) { lobby.push_back(l); });

@@ -62,7 +62,7 @@ TEST(Resync, APeerThatDriftsIsCaughtRebuiltAndPlaysItsSeatAgain) {
         }
         Game& g = net.game(1);
         for (int k = 1; k < (g.spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) net.rigs[1]->tick();
-        back = rebuilt && !g.watching && g.game_started();
+        back = rebuilt && !g.watching() && g.game_started();
     }
     ASSERT_TRUE(rebuilt) << "the host found the drift";
     ASSERT_TRUE(back) << "the seat came back";
@@ -125,7 +125,7 @@ TEST(Rejoin, AKilledPeerComesBackOnANewConnectionWithinTheGrace) {
     for (int i = 0; i < 4000 && !back; ++i) {
         net.frame();
         for (int k = 0; k < (r->game->spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) r->tick();
-        back = r->game->game_started() && !r->game->watching;
+        back = r->game->game_started() && !r->game->watching();
     }
     ASSERT_TRUE(back);
     EXPECT_EQ(r->game->local_seat(), 1);
@@ -161,7 +161,7 @@ TEST(Rejoin, SomeoneElseCannotClaimTheSeat) {
         net.frame();
         for (int k = 0; k < (r.game->spectating().catching_up() ? Game::CATCH_UP_SPEED : 1); ++k) r.tick();
     }
-    EXPECT_TRUE(r.game->watching);
+    EXPECT_TRUE(r.game->watching());
     EXPECT_EQ(r.game->spectating().banner(), "SPECTATING   \u00b7   Esc to leave");
     EXPECT_TRUE(net.game(0).seating().taken_over(1));
 }

@@ -61,13 +61,13 @@ TEST(WatchStart, TheLandIsCheckedByTheHostsHashAndAZeroHashAlwaysAsks) {
                            [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
         ASSERT_TRUE(rig.start()) << c.name;
         Game& g = *rig.game;
-        EXPECT_TRUE(g.watching) << c.name;
+        EXPECT_TRUE(g.watching()) << c.name;
         EXPECT_EQ(conn->png_requests, c.asks ? 1 : 0) << c.name;
         EXPECT_EQ(g.land_hash(), c.asks ? DetHasher::hash_bytes(host_land->bytes()) : own) << c.name;
-        EXPECT_EQ(g.sim_seed, 44) << c.name;
+        EXPECT_EQ(g.setup().sim_seed, 44) << c.name;
         EXPECT_EQ(g.turn_time_limit(), 7.0) << c.name;
         EXPECT_EQ(g.seat_count(), 2) << c.name;
-        EXPECT_FALSE(g.game_settings_record.contains("password")) << c.name;
+        EXPECT_FALSE(g.setup().settings.contains("password")) << c.name;
         EXPECT_TRUE(g.spectating().catching_up()) << "a plain \"log\" re-plays too";
     }
 }

@@ -64,7 +64,7 @@ TEST(WatcherSettings, AnEarlyWatcherPlaysTheGamesArenaEvents) {
     Game& host = net.game(0);
     Game& g = w.game();
     ASSERT_TRUE(g.game_started()) << "the watcher got its snapshot";
-    ASSERT_TRUE(g.watching);
+    ASSERT_TRUE(g.watching());
     const MapEvents* mine = events_of(g);
     const MapEvents* theirs = events_of(host);
     ASSERT_TRUE(mine && theirs);

@@ -49,7 +49,7 @@ TEST(Watcher, JoinsMidMatchThroughALongRunAndKeepsTheHostsHashes) {
             caught_up = true;
     }
     Game& g = w.game();
-    ASSERT_TRUE(g.watching);
+    ASSERT_TRUE(g.watching());
     ASSERT_TRUE(caught_up) << g.state().sim_frame << " held: " << g.hold().why() << " in: " << g.inbox().stored_ticks()
                            << " first " << (g.inbox().pending().empty() ? -1 : g.inbox().pending().begin()->first)
                            << " owner " << g._input_owner_peer() << " host at " << host.state().sim_frame;

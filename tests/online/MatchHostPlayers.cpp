@@ -100,7 +100,7 @@ void MatchHostPlayer::_start_match() {
     change_ports(*g, [&](MatchPorts& p) { p.registry = &_registry; });
     // The stand-in keeps its input log only where the test reads it, and
     // leaves no replay file beside the test's own.
-    g->record_input = record;
+    change_setup(*g, [&](MatchSetup& s) { s.record_input = record; });
     change_ports(*g, [&](MatchPorts& p) { p.make_recorder = nullptr; });
     _game = _tree.root()->add(std::move(g));
 }

@@ -68,9 +68,9 @@ TEST(OnlineBotLevels, FollowTheSettingsAndTheSeatsPeopleLeave) {
         Game g{MatchRules{}};
         // No match is played, on purpose: the online rules of a bare controller.
         MatchAssembly::bind_controller_only(g);
-        g.online = c.online;
+        g.lockstep_session().set_online(c.online);
         change_ports(g, [&](MatchPorts& p) { p.connection = std::make_shared<RosterConnection>(c.peers); });
-        g.game_settings_record = {{"players", 6}, {"online_bots", c.bots}};
+        change_setup(g, [&](MatchSetup& s) { s.settings = {{"players", 6}, {"online_bots", c.bots}}; });
         EXPECT_EQ(g.seat_builder().online_bot_levels(), c.levels) << c.what;
     }
 }
@@ -117,7 +117,7 @@ struct RankedGame {
     explicit RankedGame(int local_seat, int64_t me) {
         // No match is played, on purpose: the online rules of a bare controller.
         MatchAssembly::bind_controller_only(g);
-        g.online = true;
+        g.lockstep_session().set_online(true);
         change_ports(g, [&](MatchPorts& p) {
             p.connection = std::make_shared<RosterConnection>(2, me);
             p.match_lobby = lobby;
@@ -144,7 +144,7 @@ TEST(RankedReports, EverySeatedPlayerReportsTheVerdict) {
     };
     for (const Case& c : cases) {
         RankedGame r(c.local_seat, c.me);
-        r.g.watching = c.watching;
+        r.g.spectating().set_watching(c.watching);
         r.g.lobby_report().report_ranked(c.winner);
         EXPECT_EQ(r.lobby->results, c.sent) << c.what;
     }

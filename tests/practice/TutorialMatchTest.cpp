@@ -62,7 +62,7 @@ TEST_F(LessonMatch, SetUpFieldsTheTargetsAndHidesTheSecondSeat) {
     }
     // The wendrel stands at the lesson's x on the land.
     EXPECT_NEAR(t.start_at.x, 167.0f, 0.5f);
-    EXPECT_FALSE(g.spell_round_lock);
+    EXPECT_FALSE(g.cast_rules().round_lock());
     // The spell bar holds only the lesson's spell.
     r.tick(30);
     ASSERT_NE(g.state().spell_panel, nullptr);

@@ -30,8 +30,10 @@ TEST(GameResults, TheStageReadsTheMatchsAwardsAndStatistics) {
     MatchAssembly::bind_controller_only(g);
     auto awards = std::make_shared<FakeAwards>();
     change_ports(g, [&](MatchPorts& p) { p.awards = awards; });
-    g.map_event_settings.enabled = true;
-    g.map_event_settings.zombie_monkeys = true;
+    change_setup(g, [](MatchSetup& s) {
+        s.map_event_settings.enabled = true;
+        s.map_event_settings.zombie_monkeys = true;
+    });
     GameResults results(g);
     EXPECT_TRUE(awards->asked_monkeys);
     const auto rows = results.award_results();

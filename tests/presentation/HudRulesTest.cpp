@@ -114,10 +114,10 @@ TEST_F(HudRulesTest, TurnsOfOtherMachinesAndComputersArePrivate) {
                           Case{"replaying", true, false, false, false, true, false}}) {
         SCOPED_TRACE(c.what);
         g.seating().set_bots(c.bot ? std::vector<int>{mover} : std::vector<int>{}, {});
-        g.online = c.online;
+        g.lockstep_session().set_online(c.online);
         g.set_local_seat(c.mine ? mover : 1 - mover);
-        g.watching = c.watching;
-        g.replaying = c.replaying;
+        g.spectating().set_watching(c.watching);
+        g.spectating().set_replaying(c.replaying);
         EXPECT_EQ(g.turn_is_private(), c.want);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(HudRulesTest, APrivateTurnHidesTheBarAndItsPickAndARemoteOneTakesNoClicks
     // The turn turns private as the match's rule says: another machine plays it.
     const int mover = g.current_player_index();
     const auto private_turn = [&](bool secret) {
-        g.online = secret;
+        g.lockstep_session().set_online(secret);
         g.set_local_seat(secret ? 1 - mover : mover);
         ASSERT_EQ(g.turn_is_private(), secret);
     };

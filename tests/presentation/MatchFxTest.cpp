@@ -362,7 +362,8 @@ TEST(MatchFx, EffectsKeepAnimatingThroughAHoldThatLetsSceneryRun) {
     const int64_t frame = g.sim_frame();
     // An online match waiting for its peers' samples, then a local pause.
     for (bool online : {true, false}) {
-        g.online = g.lockstep = online;
+        g.lockstep_session().set_online(online);
+        g.lockstep_session().set_lockstep(online);
         if (online) g.lockstep_session().hold_start();
         else g.lockstep_session().go();
         g.hold().set_menu_paused(!online);
@@ -393,8 +394,8 @@ TEST(MatchFx, TheMapClickIsHeardOnlyWhereTheRulesSay) {
         MatchRig rig(StandardRules::build(), duel_settings(), nullptr, nullptr, on_screen());
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
-        g.watching = c.watching;
-        g.lockstep = c.lockstep;
+        g.spectating().set_watching(c.watching);
+        g.lockstep_session().set_lockstep(c.lockstep);
         g.seating().set_peers({{g.current_player_index(), c.owner_peer}});
         int clicks = 0;
         SfxPlayer::set_observer([&](const SfxStart&) { ++clicks; });
@@ -677,7 +678,8 @@ TEST(MatchFx, ChainBoltsFadeOnFrameTimeAndAreNotShownAgain) {
     rig.tick();
     EXPECT_EQ(looks->bolts_shown(), 1u);
     // Held or not, 0.3 s of frames fade it; it stays gone while its record is kept.
-    rig.game->online = rig.game->lockstep = true;
+    rig.game->lockstep_session().set_online(true);
+    rig.game->lockstep_session().set_lockstep(true);
     rig.game->lockstep_session().hold_start();
     rig.tick(20);
     EXPECT_EQ(looks->bolts_shown(), 0u);
@@ -727,13 +729,15 @@ TEST(MatchFx, AuraSheetsFollowTheCombatRecords) {
     // The frames run on the presentation's clock, a tenth of a second each,
     // round the eight, also while the match is held.
     EXPECT_EQ(looks->frame_of(1), 0);
-    rig.game->online = rig.game->lockstep = true;
+    rig.game->lockstep_session().set_online(true);
+    rig.game->lockstep_session().set_lockstep(true);
     rig.game->lockstep_session().hold_start();
     rig.tick(15);
     EXPECT_EQ(looks->frame_of(1), 2);
     rig.tick(42);
     EXPECT_EQ(looks->frame_of(1), 1) << "nine tenths of a second and more: round to the second frame";
-    rig.game->online = rig.game->lockstep = false;
+    rig.game->lockstep_session().set_online(false);
+    rig.game->lockstep_session().set_lockstep(false);
     combat->combat().damage_auras.active_damage_auras.clear();
     looks->queue_redraw();
     looks->update_drawing();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,7 +40,7 @@ struct BarsRig {
     explicit BarsRig(int seats, bool classic = true)
         : rig(nlohmann::json{{"players", seats}, {"seed", 7}, {"turn_time", 0}}, test::flat_land(960, 480, 400),
               [this, classic](Game& g) {
-                  g.use_classic_hud = classic;
+                  change_setup(g, [&](MatchSetup& s) { s.use_classic_hud = classic; });
                   change_ports(g, [&](MatchPorts& p) {
                       p.queue_command = [this](const std::string& name, std::vector<double> args) {
                           queued.emplace_back(name, std::move(args));
@@ -182,7 +183,7 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
 
     // Online, the bar of another machine's seat stays hidden.
     ASSERT_TRUE(r.to_move((first + 3) % 4));
-    g.online = true;
+    g.lockstep_session().set_online(true);
     g.set_local_seat(first);
     g.spell_bars().update_spell_panel_visibility(true);
     r.frame();
@@ -191,7 +192,7 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
     g.spell_bars().update_spell_panel_visibility(true);
     r.frame();
     EXPECT_TRUE(r.widgets()[static_cast<size_t>(g.current_player_index())]->is_visible());
-    g.online = false;
+    g.lockstep_session().set_online(false);
 }
 
 TEST_F(SpellBarsTest, AClickOnTheCurrentDrawnBarQueuesTheSameSpellCommandAsItsNumberKey) {
@@ -255,16 +256,20 @@ TEST_F(SpellBarsTest, AClickOnTheCurrentDrawnBarQueuesTheSameSpellCommandAsItsNu
     EXPECT_EQ(r.queued[0].second, std::vector<double>{1.0});
 
     // No command where this machine does not drive the seat.
+    // The watched match is let go again; the input replay, staged last, stays.
     struct Refusal {
         const char* what;
-        bool Game::*flag;
+        std::function<void(Game&, bool)> stage;
     };
-    const Refusal refusals[] = {{"an input replay", &Game::input_replay_active}, {"a watched match", &Game::watching}};
+    const Refusal refusals[] = {{"a watched match", [](Game& m, bool on) { m.spectating().set_watching(on); }},
+                                {"an input replay", [](Game& m, bool on) {
+                                     if (on) m.log_replay().load(nlohmann::json::object(), {});
+                                 }}};
     for (const Refusal& f : refusals) {
         r.queued.clear();
-        g.*(f.flag) = true;
+        f.stage(g, true);
         mine->handle_pointer(InputEvent::mouse_button(MouseButton::LEFT, true, slot1), &world);
-        g.*(f.flag) = false;
+        f.stage(g, false);
         EXPECT_TRUE(r.queued.empty()) << f.what;
     }
     // An exhausted slot takes the press and raises nothing.

@@ -127,7 +127,7 @@ TEST_F(StagesMatchTest, TheIntroIsShownOnlyWhereAllowed) {
     EXPECT_FALSE(MatchStages::intro_allowed(g, false, env({{"QEL_NO_INTRO", "1"}})));
     EXPECT_FALSE(MatchStages::intro_allowed(g, false, env({{"QEL_NO_REPLAY", "1"}})));
     EXPECT_TRUE(MatchStages::intro_allowed(g, true, env({{"QEL_NO_INTRO", "1"}, {"QEL_FORCE_INTRO", "1"}})));
-    g.watching = true;
+    g.spectating().set_watching(true);
     EXPECT_FALSE(MatchStages::intro_allowed(g, false, env({{"QEL_FORCE_INTRO", "1"}}))) << "never when watching";
 }
 

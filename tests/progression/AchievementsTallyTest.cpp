@@ -175,7 +175,7 @@ TEST(AchievementReport, TheHostOfAnOnlineMatchSendsTheJudgedRows) {
                        }};
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.online = true;
+    g.lockstep_session().set_online(true);
     g.seating().set_peers({{0, 1}, {1, 2}});
     Achievements::set_catalogue(
         {{{"id", 1}, {"name", "Win"}, {"points", 5}, {"by", "game"}, {"rule", "panoramic"}},
@@ -256,7 +256,7 @@ TEST(AchievementReport, ARankedMatchStaysRankedAfterTheVerdictIsReported) {
                        }};
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.online = true;
+    g.lockstep_session().set_online(true);
     g.seating().set_peers({{0, 1}, {1, 2}});
     g.state().players[1]->hp = 0;
     g._check_win_condition(true);
@@ -276,7 +276,7 @@ TEST(AchievementReport, NothingIsSentOfflineOrWithOneNamedSeat) {
                            }};
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
-        g.online = online;
+        g.lockstep_session().set_online(online);
         g.seating().set_peers({{0, 1}});  // seat 1 has no peer
         g.state().players[1]->hp = 0;
         g._check_win_condition(true);
@@ -302,7 +302,7 @@ TEST(AchievementReport, AResultSentWithoutOwnReportCountsTheDecidingTurn) {
                        }};
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.online = true;
+    g.lockstep_session().set_online(true);
     g.seating().set_peers({{0, 1}, {1, 2}});
     Achievements::set_catalogue(
         {{{"id", 7}, {"name", "Green"}, {"points", 5}, {"by", "game"}, {"rule", "nature_damage"}, {"goal", 50}}});

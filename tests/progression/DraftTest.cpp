@@ -45,7 +45,7 @@ struct Bench {
     Bench(const std::string& mode, int seats, std::vector<int> ids = {}, int64_t seed = 7) {
         // No match is played, on purpose: the draft's steps of a bare controller.
         MatchAssembly::bind_controller_only(game);
-        game.sim_seed = seed;
+        change_setup(game, [&](MatchSetup& s) { s.sim_seed = seed; });
         draft.clock_ms = [this]() { return now; };
         if (!ids.empty()) draft.catalog_ids = [ids]() { return ids; };
         draft.charges_of = [](int) { return -1; };
@@ -369,7 +369,7 @@ TEST(DraftMatch, NoDraftInTheSandboxOrWithOneSeat) {
         Game g{StandardRules::build()};
         // No match is played, on purpose: the draft rule of a bare controller's settings.
         MatchAssembly::bind_controller_only(g);
-        g.game_settings_record = c.settings;
+        change_setup(g, [&](MatchSetup& s) { s.settings = c.settings; });
         // Seats as start-up would have spawned them.
         g.state().players.assign(2, nullptr);
         EXPECT_EQ(g.draft().wanted(), c.wanted) << c.settings.dump();

@@ -57,7 +57,7 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
     // The picture, not the input log.
     rig.reg.set_meta(MapRegistry::REPLAY_FORCE_STATE, true);
     ASSERT_TRUE(rig.start());
-    ASSERT_TRUE(rig.game->replaying);
+    ASSERT_TRUE(rig.game->replaying());
     ASSERT_TRUE(player);
     EXPECT_EQ(rig.game->local_seat(), -1);
     EXPECT_EQ(rig.game->land_hash(), start_land) << "the opening land";

@@ -239,7 +239,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     if (!s.open()) GTEST_SKIP() << "no display or no OpenGL 3.3";
     ASSERT_TRUE(s.until([&] { return s.screen->resim_bar() && s.screen->game()->game_started(); }, 600));
     Game& g = *s.screen->game();
-    ASSERT_TRUE(g.input_replay_active);
+    ASSERT_TRUE(g.log_replay().active());
     ResimBar& bar = *s.screen->resim_bar();
     ResimBarView* view = find_in<ResimBarView>(s.screen);
     ASSERT_NE(view, nullptr) << "the bar is on screen";
@@ -263,7 +263,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
     // On again, sought past the middle: the fill follows and the line is plain.
     s.key(SDL_SCANCODE_SPACE);
     ASSERT_FALSE(g.log_replay().paused());
-    const int64_t to = static_cast<int64_t>(g.input_replay.size() * 6 / 10);
+    const int64_t to = static_cast<int64_t>(g.log_replay().samples().size() * 6 / 10);
     bar.seek_fraction(0.6);
     ASSERT_TRUE(s.until([&] { return g.state().sim_frame >= to; }, 600));
     const Image later = s.shot("resim_bar_later.png");
@@ -273,7 +273,7 @@ TEST_F(ReplayWindow, TheResimBarShowsWhereTheReplayStandsAndWhenItIsPaused) {
 
     // A press on the seek bar seeks to that share of the log.
     s.click({track.position.x + track.size.x * 0.9f, track.position.y + track.size.y / 2});
-    const double ticks = static_cast<double>(g.input_replay.size());
+    const double ticks = static_cast<double>(g.log_replay().samples().size());
     EXPECT_NEAR(static_cast<double>(std::max(g.log_replay().fast_forward_target(), g.state().sim_frame)), 0.9 * ticks,
                 0.03 * ticks);
 }

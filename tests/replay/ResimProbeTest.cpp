@@ -146,7 +146,7 @@ TEST(ResimProbe, TheRecordedTurnHashesAreCompared) {
     });
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, path.string());
     ASSERT_TRUE(rig.start());
-    ASSERT_TRUE(rig.game->input_replay_active);
+    ASSERT_TRUE(rig.game->log_replay().active());
     for (int i = 0; i < 4000 && rig.game->screen_reloads() == 0; ++i) rig.tick();
     EXPECT_EQ(rig.game->screen_reloads(), 1);
     EXPECT_TRUE(rig.game->play_log().desynced());
@@ -254,11 +254,11 @@ TEST(InputReplayFile, ReplaysOnTheOpeningLandTheFileKeeps) {
     });
     rig.reg.set_meta(MapRegistry::REPLAY_PATH, file.string());
     ASSERT_TRUE(rig.start());
-    ASSERT_TRUE(rig.game->input_replay_active);
+    ASSERT_TRUE(rig.game->log_replay().active());
     ASSERT_NE(rig.game->pixel_terrain(), nullptr);
     EXPECT_EQ(rig.game->pixel_terrain()->width, 1280) << "the recorded arena's size";
-    for (int i = 0; i < 4000 && !rig.game->input_replay_done && rig.game->screen_reloads() == 0; ++i) rig.tick();
-    EXPECT_TRUE(rig.game->input_replay_done);
+    for (int i = 0; i < 4000 && !rig.game->log_replay().ended() && rig.game->screen_reloads() == 0; ++i) rig.tick();
+    EXPECT_TRUE(rig.game->log_replay().ended());
     EXPECT_FALSE(rig.game->play_log().desynced());
     EXPECT_EQ(rig.game->screen_reloads(), 0);
     fs::remove_all(dir);
@@ -299,7 +299,8 @@ TEST(ResimBar, StepsSeeksPausesAndSpeeds) {
     bar->step(1);
     EXPECT_EQ(rig.game->log_replay().fast_forward_target(), rig.game->state().sim_frame + ResimBar::STEP_TICKS);
     bar->seek_fraction(1.0);
-    EXPECT_EQ(rig.game->log_replay().fast_forward_target(), static_cast<int64_t>(rig.game->input_replay.size()));
+    EXPECT_EQ(rig.game->log_replay().fast_forward_target(),
+              static_cast<int64_t>(rig.game->log_replay().samples().size()));
     EXPECT_GT(bar->position(), 0.0);
     fs::remove_all(dir);
 }

@@ -41,7 +41,7 @@ TEST(SelfCasts, AreConfirmedByAClickNotAimed) {
     ASSERT_TRUE(a.rig->start());
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Game& g = a.game();
-    g.spell_round_lock = false;
+    g.cast_rules().set_round_lock(false);
     // The shipped records these ids name carry no other mark of a self-cast.
     for (int id : {3, 8, 69, 72, 82, 133, 171, 196, 202}) {
         const SpellPtr spell = Loadout::by_id(id);
@@ -137,7 +137,7 @@ TEST(Resign, OnlineIsSentToEveryPeerAtOnce) {
     ASSERT_TRUE(a.rig->start());
     ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
     Game& g = a.game();
-    g.online = true;
+    g.lockstep_session().set_online(true);
     g.set_local_seat(1 - g.turns().seat());
     const int mine = g.local_seat();
     peers->calls.clear();
@@ -147,7 +147,7 @@ TEST(Resign, OnlineIsSentToEveryPeerAtOnce) {
     EXPECT_TRUE(g.resign_pending(mine)) << "this machine hears it too";
     // Watching, nothing is asked.
     peers->calls.clear();
-    g.watching = true;
+    g.spectating().set_watching(true);
     g.request_resign();
     EXPECT_TRUE(peers->calls.empty());
 }

@@ -303,7 +303,7 @@ TEST(MatchRules, WatchersKnownAtTheStartGetTheirSnapshot) {
     a.rig->enter();
     a.rig->driver.run_until([&g] { return g.startup_failed() || g.startup_step() > 34; }, 400);
     ASSERT_FALSE(g.startup_failed());
-    ASSERT_TRUE(g.online);
+    ASSERT_TRUE(g.online());
     EXPECT_EQ(host->sent, (std::vector<int64_t>{7, 9}));
 }
 

@@ -35,7 +35,7 @@ TEST(ServerRunMatch, TheResultCountsTheDecidingTurn) {
                        [&made] { return std::move(made.game); });
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
-    g.online = true;
+    g.lockstep_session().set_online(true);
     g.seating().set_peers({{0, 1}, {1, 2}});
     Achievements::set_catalogue(
         {{{"id", 7}, {"name", "Green"}, {"points", 5}, {"by", "game"}, {"rule", "nature_damage"}, {"goal", 50}}});

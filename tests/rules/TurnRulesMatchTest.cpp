@@ -151,7 +151,7 @@ TEST(ArrowTarget, GoesWhenThePickClosesWithoutACast) {
         ASSERT_TRUE(a.rig->start());
         ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
         Game& g = a.game();
-        g.spell_round_lock = false;
+        g.cast_rules().set_round_lock(false);
         const SpellPtr arrow = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_arrow");
         ASSERT_TRUE(arrow);
         ASSERT_TRUE(g.picks().on_spell_selected(arrow));
@@ -191,7 +191,7 @@ TEST(ArrowTarget, AFiveArgumentCastMarksTheArrowsTarget) {
         ASSERT_TRUE(a.rig->start());
         ASSERT_GT(a.rig->until(TurnPhase::MOVE), 0);
         Game& g = a.game();
-        g.spell_round_lock = false;
+        g.cast_rules().set_round_lock(false);
         const SpellPtr spell = SpellLoader::fetch(c.spell);
         ASSERT_TRUE(spell);
         ASSERT_TRUE(g.picks().on_spell_selected(spell));
@@ -237,10 +237,10 @@ TEST(PrivateTurns, AreABotsSeatOrAnotherMachinesSeatOnlineNeverWhileWatching) {
         Game& g = a.game();
         const int seat = g.current_player_index();
         if (c.bot_moves) g.seating().set_bots({seat}, {});
-        g.online = c.online;
+        g.lockstep_session().set_online(c.online);
         g.set_local_seat(c.mine ? seat : 1 - seat);
-        g.watching = c.watching;
-        g.input_replay_active = c.replaying;
+        g.spectating().set_watching(c.watching);
+        if (c.replaying) g.log_replay().load(nlohmann::json::object(), {});
         EXPECT_EQ(g.turn_is_private(), c.is_private);
         // The wendrel's aim meter asks the match, not a rule of its own.
         EXPECT_EQ(g.player(seat)->match()->turn_is_private(), c.is_private);

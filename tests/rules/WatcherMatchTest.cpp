@@ -98,7 +98,7 @@ TEST(WatcherMatch, DressesEachSeatAsTheHostWithItsEntrance) {
     m.watch(snap);
     ASSERT_TRUE(m.watcher->rig->start());
     Game& w = m.watcher->game();
-    ASSERT_TRUE(w.watching);
+    ASSERT_TRUE(w.watching());
     for (int seat : {0, 1}) {
         SCOPED_TRACE(seat);
         ASSERT_TRUE(w.player(seat)->outfit);
@@ -125,7 +125,7 @@ TEST(WatcherMatch, TheCatchUpPlaysMutedAndTheSoundComesBackAfterIt) {
         m.watcher->match.events->attach(mutes);
         Game& w = m.watcher->game();
         ASSERT_TRUE(m.watcher->rig->start());
-        ASSERT_TRUE(w.watching);
+        ASSERT_TRUE(w.watching());
         w.drain_events();
         EXPECT_EQ(w.spectating().catching_up(), replayed > 0);
         for (int i = 0; i < 600 && w.spectating().catching_up(); ++i) m.watcher->rig->tick();

@@ -31,7 +31,7 @@ uint64_t probe_resim_log(const std::string& record_path) {
     driver.run_until([&]() { return g->game_started() || g->startup_failed(); }, 400);
     DetHasher h;
     h.begin_list();
-    for (int i = 0; i < 20000 && g->game_started() && !g->input_replay_done; ++i) {
+    for (int i = 0; i < 20000 && g->game_started() && !g->log_replay().ended(); ++i) {
         const int64_t before = g->state().sim_frame;
         driver.run_ticks(1);
         if (g->state().sim_frame != before && g->state().sim_frame % Game::LIGHT_HASH_EVERY == 0)
