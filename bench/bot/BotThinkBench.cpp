@@ -107,7 +107,7 @@ struct Rig {
         driver->run_until([this]() { return game->game_started(); }, 400);
         std::vector<int64_t> book;
         for (int id : qel::BotProfiles::book(2)) book.push_back(id);
-        game->_set_player_loadouts({book, book, book});
+        game->books().set_player_loadouts({book, book, book});
         driver->run_until(
             [this]() { return game->turns().number() >= 3 && game->turn_phase() == qel::TurnPhase::MOVE; }, 20000);
         driver->run_ticks(60);

@@ -50,8 +50,8 @@ bool DraftPhase::holds_go() {
 
 void DraftPhase::finished(const std::vector<std::vector<int64_t>>& lists) {
     Game& g = _game;
-    g._set_player_loadouts(lists);
-    g._refresh_spellbook(g.turns().seat());
+    g.books().set_player_loadouts(lists);
+    g.spell_bars().refresh_spellbook(g.turns().seat());
     g.ports().views->match_opens(g);
     if (g.online() && g.ports().connection->is_server() && !g.lockstep_session().started()) {
         Log::info("Lockstep: the books are drafted - go");

@@ -47,11 +47,13 @@
 #include "match/HoldPolicy.h"
 #include "match/InputReplay.h"
 #include "match/LobbyReport.h"
+#include "match/LocalCharge.h"
 #include "match/MapEventSettings.h"
 #include "match/MatchSetup.h"
 #include "match/LockstepSession.h"
 #include "match/MatchChat.h"
 #include "match/MatchEventLog.h"
+#include "match/MatchForms.h"
 #include "match/MatchPorts.h"
 #include "match/MatchPresentation.h"
 #include "match/MatchRecording.h"
@@ -67,14 +69,19 @@
 #include "match/MatchViews.h"
 #include "match/MountRiding.h"
 #include "match/PeerLinks.h"
+#include "match/PickFlow.h"
 #include "match/PlayLog.h"
 #include "match/PracticeRules.h"
 #include "match/Resignations.h"
 #include "match/RestWatch.h"
+#include "match/SeatBooks.h"
+#include "match/SeatBuilder.h"
+#include "match/SeatIdentity.h"
 #include "match/Seating.h"
 #include "match/SequentialFire.h"
 #include "match/SlowTickProbe.h"
 #include "match/Spectating.h"
+#include "match/SpellBars.h"
 #include "match/SpellbookPanel.h"
 #include "match/StateHasher.h"
 #include "match/TickTrace.h"
@@ -257,29 +264,20 @@ public:
     // Controller callbacks run (held or not).
     int64_t ticks_run() const { return _ticks_run; }
     void _phase_step();
-    void _activate_spellbook_for_player(int seat);
-    void _refresh_spellbook(int seat);
-    // The first two bars, made early in start-up (the rest come with the seats).
-    void _setup_spell_ui();
-    // A pick on a bar: a "spell" command of this machine's next sample, only
-    // from the current bar and while this machine drives the seat to move.
-    void _queue_spell_selected(const SpellPtr& spell, SpellbookPanel* panel);
-    // Shows or hides the current bar; online it stays hidden while the seat to
-    // move is another machine's. Presentation state only.
-    void _update_spell_panel_visibility(bool show);
-    SpellList _spells_for_player(int seat) const;
-    void _set_player_loadouts(const std::vector<std::vector<int64_t>>& lists, const std::vector<std::string>* roles = nullptr);
-    std::vector<std::vector<int64_t>> loadout_ids() const;
-    void _load_player_loadout();
-    void _spawn_players();
+    // The seats' spell bars and their charges.
+    SpellBars& spell_bars() { return _bars; }
+    const SpellBars& spell_bars() const { return _bars; }
+    // The flow of a turn's pick: picked, held, switched, confirmed, dropped.
+    PickFlow& picks() { return _picks; }
+    const PickFlow& picks() const { return _picks; }
     bool _skippable(const nlohmann::json& sample);
     void _note_rest();
     nlohmann::json _owner_sample(nlohmann::json sample);
-    nlohmann::json _local_charge(nlohmann::json sample);
-    // Local charging: the pointer last seen, and a charge being held.
+    // Local charging: the pointer last seen, and the charge being held.
     Vec2 view_pointer() const { return _view_pointer; }
     void set_view_pointer(Vec2 at) { _view_pointer = at; }
-    bool charging() const { return _charging; }
+    LocalCharge& local_charge() { return _charge; }
+    const LocalCharge& local_charge() const { return _charge; }
     // A homing target the touch controls hold but no cast has carried yet;
     // the homing mark shows it over the committed one. Looks only.
     const std::optional<Vec2>& arrow_target_view() const { return _arrow_target_view; }
@@ -310,29 +308,20 @@ public:
     const InputReplay& log_replay() const { return _input_replay; }
     // The start-up's steps, and loading the match screen anew.
     MatchStartup& startup() { return _startup; }
-    // First turn only: the staff flags freeze and the seats due a form take it.
-    void _apply_arcane_forms();
-    // The seat takes the arcane form on the first turn (or has it already).
-    bool arcane_form_due(int seat) const;
-    // The first standing seat due a first-turn form, which opens the match; -1 for none.
-    int first_turn_seat() const;
-    void _tint_backdrop_arcane();
-    std::string player_name(int seat) const;
-    bool is_bot(int seat) const;
-    void _seat_bots();
-    // The online seat plan and the books its seats bring (start-up step 11).
-    nlohmann::json _seat_plan() const;
-    // "online_bots" as levels 0..2, at most as many as the seats people leave free.
-    std::vector<int> _online_bot_levels() const;
-    void _seat_online_bots();
-    void _load_online_loadouts();
-    // The seat's name and outfit source: a snapshot's player entry, an
-    // online bot's persona or the roster entry of its peer; empty: none.
-    nlohmann::json _peer_info(int seat) const;
-    // The profile row of the k-th of `count` bot seats: the settings' entry,
-    // else the seeded deal (the same on every peer).
-    int _bot_profile(int k, int count) const;
-    int _bot_difficulty(int k) const;
+    // The first turn's arcane and flame forms.
+    MatchForms& forms() { return _forms; }
+    const MatchForms& forms() const { return _forms; }
+    // --- seats and books --------------------------------------------------------------------
+    // The start-up's seating: the seat plan, the wendrels, the computer players.
+    SeatBuilder& seat_builder() { return _seat_builder; }
+    const SeatBuilder& seat_builder() const { return _seat_builder; }
+    // The seats' spellbooks.
+    SeatBooks& books() { return _books; }
+    const SeatBooks& books() const { return _books; }
+    // Who each seat is: its name, a computer player, a staff seat, its peer.
+    const SeatIdentity& seat_identity() const { return _seat_identity; }
+    std::string player_name(int seat) const { return _seat_identity.player_name(seat); }
+    bool is_bot(int seat) const { return _seat_identity.is_bot(seat); }
     int64_t _light_hash() const { return StateHasher::light(*this); }
     int64_t full_state_hash() const { return StateHasher::full(*this); }
     int64_t rest_hash() const { return StateHasher::rest(*this); }
@@ -351,22 +340,10 @@ public:
     const MatchVerdict& verdict() const { return _verdict; }
     void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
     void _on_aim_cancelled();
-    bool _on_spell_selected(const SpellPtr& spell);
-    // The unit's charging loop for a pick of `spell` (sound only).
-    void _set_charge_sound(Player& unit, const Spell& spell);
     static constexpr int FAMILIAR_CHARGE_ID = 159;
-    bool pick_is_open() const;
-    void _resync_bar_pick();
-    void _drop_pick();
-    void _cast_confirmed();
-    void _move_drops_pick();
     // Mounts and their riders.
     MountRiding& mounts() { return _mounts; }
     const MountRiding& mounts() const { return _mounts; }
-    void _tick_bar_pick();
-    void _tick_held_pick();
-    // A pick held back until the bar's seat may take it.
-    const SpellPtr& held_pick() const { return _held_pick; }
 
     // The casting rules (refusals, locks, the Gate from below, click casts).
     CastRules& cast_rules() { return _cast_rules; }
@@ -442,12 +419,7 @@ public:
     TurnPhase turn_phase() const override { return _turns.phase(); }
     const Spell* current_spell() const override { return _pick.spell().get(); }
     int64_t sim_frame() const override { return _state.sim_frame; }
-    bool is_staff(int seat) const override;
-    // The peer that plays the seat (-1: none), and its name in the roster ("": none).
-    int64_t seat_peer(int seat) const;
-    std::string seat_roster_name(int seat) const;
-    // Online: the seat's peer has a staff account the lobby vouched for, and wants the staff form.
-    bool _vouched_staff(int seat) const;
+    bool is_staff(int seat) const override { return _seat_identity.is_staff(seat); }
     // The units' feeders of the awards and the achievement log.
     void award_jumped(int seat) override { _tally(TallyJumped{seat}); }
     void award_stepped(int seat, int steps) override { _tally(TallyStepped{seat, steps}); }
@@ -458,7 +430,7 @@ public:
         const int kinds = _ports.ach_log ? _ports.ach_log->protection_kinds(wendrel) : -1;
         return kinds >= 0 ? kinds : UnitMatch::own_shield_kinds(wendrel);
     }
-    SpellList loadout_of(int seat) const override;
+    SpellList loadout_of(int seat) const override { return _books.loadout_of(seat); }
     double turn_time_limit() const override { return _turn_clock.limit(); }
     void add_turn_time(double seconds) override { _turn_clock.add(seconds); }
     Familiars* familiars() const override { return _familiars; }
@@ -486,9 +458,11 @@ public:
     void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
     OptSound jump_sound(bool high) const override;
     // The flame form's dragon link, outfit and summons (see MatchRules).
-    int flame_split(int seat, int amount) override;
-    std::optional<nlohmann::json> flame_form_look() const override;
-    void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override;
+    int flame_split(int seat, int amount) override { return _forms.flame_split(seat, amount); }
+    std::optional<nlohmann::json> flame_form_look() const override { return _forms.flame_form_look(); }
+    void flame_form_on_summoned(Creature& c, const Spell& spell, int seat) override {
+        _forms.flame_form_on_summoned(c, spell, seat);
+    }
     // A summon's behaviour comes from the combat side.
     void on_creature_fired(Creature& c, Vec2 start, Vec2 direction, double power) override {
         _ports.rule_hooks->minion_fired(*this, c, start, direction, power);
@@ -527,6 +501,10 @@ private:
     // and a watcher's start from the host's.
     friend class MatchStartup;
     friend class Spectating;
+    // The seating writes the seats, the units' node and the sides into the setup;
+    // the bars go into the panels' node.
+    friend class SeatBuilder;
+    friend class SpellBars;
     MatchRules _rules;
     MatchSetup _setup;
     MatchState _state;
@@ -536,19 +514,16 @@ private:
     // Counters the controller keeps as it ticks.
     int _edge_flashes = 0;
     int64_t _ticks_run = 0;
-    // This machine's pointer and charge (its next sample reads them).
+    // This machine's pointer (its next sample reads it).
     Vec2 _view_pointer{};
-    bool _charging = false;
     std::string _turn_label;
     std::string _phase_label;
     MountRiding _mounts{*this};
-    SpellPtr _held_pick;
     MatchRecording _recording{*this};
     MatchVerdict _verdict{*this};
     // Made by the start-up; a child node of the match.
     PracticeRules* _practice = nullptr;
     void _reap_dead_creatures();
-    SpellbookPanel* _make_spell_bar(int index);
 
     std::shared_ptr<MatchEventLog> _events;
     MatchPorts _ports;
@@ -577,18 +552,12 @@ private:
     LazyPng initial_terrain_png;
     bool _built_own_map = false;
     SequentialFire _seq_fire{*this};
-    // Remaining charges by seat, kept across every rebuild of a bar.
-    std::vector<std::shared_ptr<ChargeBook>> seat_charges;
     double _last_phys_s = -1.0;
     // Rest detection for the idle freeze.
     RestWatch _rest;
-    int64_t _charge_ticks = 0;
-    ObjectRef<Node> _held_pick_entity;
-    TurnPhase _bar_phase_seen = TurnPhase::FIRE;
     PeerLinks _peer_links{*this};
     TurnHashCheck _turn_hash_check{*this};
     ClockEnforcer _clock_enforcer{*this};
-    std::vector<std::string> _own_loadout_paths;
     // Start-up holds the hotfix overlay for the match; leaving lets it go.
     bool _holds_hotfixes = false;
     std::optional<int> _win_screen_due;
@@ -600,6 +569,13 @@ private:
     MatchChat _chat{*this};
     DraftPhase _draft{*this};
     LobbyReport _lobby_report{*this};
+    SeatIdentity _seat_identity{*this};
+    SeatBooks _books{*this};
+    SeatBuilder _seat_builder{*this};
+    MatchForms _forms{*this};
+    SpellBars _bars{*this};
+    PickFlow _picks{*this};
+    LocalCharge _charge{*this};
 };
 
 }  // namespace qel

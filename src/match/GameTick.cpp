@@ -77,11 +77,11 @@ void Game::_physics_tick_work(double delta) {
     _snap_units_to_sim();
     // Per-tick rules. The pick drop comes before the mounts.
     MatchServices& s = *_ports.services;
-    _move_drops_pick();
+    _picks.move_drops_pick();
     _mounts.tick();
     _tick_arena_edges();
-    _tick_bar_pick();
-    _tick_held_pick();
+    _bars.tick_bar_pick();
+    _picks.tick_held_pick();
     s._tick_damage_piles(*this);
     s._check_aura_contacts(*this);
     s._apply_sanctuary_cleanses(*this);
@@ -160,7 +160,7 @@ std::optional<nlohmann::json> Game::_take_sample() {
     } else {
         sample = SampleJson::write(_world->input().idle_sample());
     }
-    if (!bot) sample = _local_charge(std::move(sample));
+    if (!bot) sample = _charge.apply(std::move(sample));
     sample = _owner_sample(std::move(sample));
     if (_skippable(sample)) {
         _frozen_now = true;
@@ -236,7 +236,7 @@ void Game::_run_command(const SampleCommand& c) {
             return;
         }
         _state.spell_panel->selected_index = static_cast<int>(slot);
-        if (!_on_spell_selected(_state.spell_panel->spells[static_cast<size_t>(slot)]))
+        if (!_picks.on_spell_selected(_state.spell_panel->spells[static_cast<size_t>(slot)]))
             _state.spell_panel->selected_index = _state.spell_panel->slot_of(picked_spell().get());
     } else if (c.name == "cycle") {
         _cycle_entity();
@@ -377,7 +377,7 @@ void Game::_phase_step() {
             set_picked_spell(nullptr);
             if (_state.spell_panel) _state.spell_panel->deselect();
             _turns.set_phase(TurnPhase::MOVE);
-            _update_spell_panel_visibility(true);
+            _bars.update_spell_panel_visibility(true);
         }
         return;
     }

@@ -13,7 +13,9 @@ nlohmann::json LobbyReport::result() const {
     const Game& g = _game;
     nlohmann::json out = nlohmann::json::object();
     const bool draw = g.state().game_over && g.state().game_winner == -1;
-    out["winner"] = g.state().game_over && g.state().game_winner >= 0 ? g.seat_roster_name(g.state().game_winner) : "";
+    out["winner"] = g.state().game_over && g.state().game_winner >= 0
+                        ? g.seat_identity().seat_roster_name(g.state().game_winner)
+                        : "";
     out["draw"] = draw;
     out["map"] = (g.ports().registry ? *g.ports().registry : MapRegistry::instance()).current_map_name;
     out["rated"] = GameSettings::flag_of(g.setup().settings, "rated", false);
@@ -21,7 +23,7 @@ nlohmann::json LobbyReport::result() const {
     nlohmann::json rows = nlohmann::json::array();
     for (int s = 0; s < g.seat_count(); ++s) {
         if (g.is_bot(s)) continue;
-        const std::string name = g.seat_roster_name(s);
+        const std::string name = g.seat_identity().seat_roster_name(s);
         if (name.empty()) continue;
         const bool won = g.state().game_over && g.state().game_winner >= 0 &&
                          (s == g.state().game_winner || g._is_friendly(s, g.state().game_winner));
@@ -55,7 +57,8 @@ void LobbyReport::report_ranked(int winner) const {
         !g.ports().match_lobby->is_ranked())
         return;
     if (g.local_seat() < 0 || g.local_seat() >= g.seat_count()) return;
-    const std::string name = winner >= 0 && winner < g.seat_count() ? g.seat_roster_name(winner) : std::string();
+    const std::string name =
+        winner >= 0 && winner < g.seat_count() ? g.seat_identity().seat_roster_name(winner) : std::string();
     Log::info("Ranked result reported: ", name.empty() ? std::string("a draw") : name);
     g.ports().match_lobby->report_result(name);
 }

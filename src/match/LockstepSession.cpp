@@ -101,7 +101,7 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
     } else {
         sample = idle_sample_json();
     }
-    if (person) sample = g._local_charge(std::move(sample));
+    if (person) sample = g.local_charge().apply(std::move(sample));
     sample = g._owner_sample(std::move(sample));
     // The sample is played here as every receiver will play it: cleaned alike.
     sample = clean_received(std::move(sample), seat, g.peer_links().my_peer());

@@ -206,7 +206,7 @@ bool MatchCombat::zero_shield_allows(const Game& g, int seat, const Spell& spell
 bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
     const int seat = g.current_player_index();
     switch (mode) {
-        case Game::CONFIRM: g._cast_confirmed(); return true;
+        case Game::CONFIRM: g.picks().cast_confirmed(); return true;
         case Game::ARROW: {
             // The click sets the homing target; then the unit aims by itself.
             _combat->_arrow_target_pos = Point2::of(at);

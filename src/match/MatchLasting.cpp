@@ -106,7 +106,7 @@ int GameCombat::_buff_count(int seat, const std::string& type) const {
     return n;
 }
 
-void GameCombat::_refresh_spell_bar(int seat) { _game._refresh_spellbook(seat); }
+void GameCombat::_refresh_spell_bar(int seat) { _game.spell_bars().refresh_spellbook(seat); }
 void GameCombat::_update_hud() { _game._update_hud(); }
 
 // --- the night ------------------------------------------------------------------------------

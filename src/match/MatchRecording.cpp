@@ -81,7 +81,7 @@ nlohmann::json MatchRecording::input_record() const {
     settings.erase("password");
     settings["players"] = g.seat_count();
     nlohmann::json loadouts = nlohmann::json::array();
-    for (const auto& ids : g.loadout_ids()) loadouts.push_back(ids);
+    for (const auto& ids : g.books().loadout_ids()) loadouts.push_back(ids);
     nlohmann::json staff = nlohmann::json::array();
     for (int s = 0; s < g.seat_count(); ++s) staff.push_back(g.is_staff(s));
     nlohmann::json hashes = nlohmann::json::array();
@@ -89,7 +89,7 @@ nlohmann::json MatchRecording::input_record() const {
     return {{"v", 1},
             {"sim_seed", g.setup().sim_seed},
             {"settings", settings},
-            {"loadout", g.own_loadout_paths()},
+            {"loadout", g.books().own_paths()},
             {"loadouts", loadouts},
             {"staff", staff},
             {"log", InputLog::_rle(g.play_log().input_log())},

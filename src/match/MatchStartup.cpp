@@ -84,7 +84,7 @@ Sequence MatchStartup::run() {
     }
     // 5. Spellbooks.
     _step = 5;
-    g._load_player_loadout();
+    g.books().load_player_loadout();
     if (g.log_replay().active()) {
         g.state().staff_flags.clear();
         if (g.log_replay().record().contains("staff") && g.log_replay().record()["staff"].is_array())
@@ -105,7 +105,7 @@ Sequence MatchStartup::run() {
                 lists.push_back(std::move(ids));
                 if (lists.size() >= 6) break;
             }
-            if (any) g._set_player_loadouts(lists);
+            if (any) g.books().set_player_loadouts(lists);
         }
     }
     // 6. Familiars.
@@ -138,7 +138,7 @@ Sequence MatchStartup::run() {
     // 10. The first two spell bars: each seat's picks and charges (the screen draws them).
     _step = 10;
     g._panels = g.make_child<Node>("SpellPanels");
-    g._setup_spell_ui();
+    g.spell_bars().setup_spell_ui();
     // 11. Online flags.
     _step = 11;
     g.lockstep_session().set_online(g.ports().connection->open() && !g.log_replay().active());
@@ -146,7 +146,7 @@ Sequence MatchStartup::run() {
     g.spectating().set_watching(g.online() && g.ports().connection->spectating());
     g._spectating.set_rejoin_state(g.watching() ? g.ports().connection->rejoin_state() : 0);
     if (g.online()) g.ports().connection->attach_game(&g);
-    if (g.online() && !g.watching()) g._load_online_loadouts();
+    if (g.online() && !g.watching()) g.books().load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
     _step = 12;
     g.set_process_mode(ProcessMode::ALWAYS);
@@ -318,7 +318,7 @@ Sequence MatchStartup::run() {
     // 25. Seats.
     _step = 25;
     Log::info("Spawning players...");
-    g._spawn_players();
+    g.seat_builder().spawn_players();
     if (g.online() && !g.watching()) g.peer_links().remember_seats();
     if (const auto make = g.rules().practice_make; !g.online() && !g.watching() && !g.replaying() && make)
         g._practice = make(g);

@@ -126,7 +126,7 @@ void Spectating::send_snapshot(int64_t peer) {
         pending[std::to_string(tick)] = row;
     }
     nlohmann::json loadouts = nlohmann::json::array();
-    for (const auto& ids : g.loadout_ids()) loadouts.push_back(ids);
+    for (const auto& ids : g.books().loadout_ids()) loadouts.push_back(ids);
     nlohmann::json staff = nlohmann::json::array();
     for (int s = 0; s < g.seat_count(); ++s) staff.push_back(g.is_staff(s));
     nlohmann::json settings = g.setup().settings.is_object() ? g.setup().settings : nlohmann::json::object();
@@ -193,7 +193,7 @@ void Spectating::apply_start(const nlohmann::json& snapshot) {
                     if (id.is_number_integer() && ids.size() < 64) ids.push_back(id.get<int64_t>());
             lists.push_back(std::move(ids));
         }
-    if (!lists.empty()) g._set_player_loadouts(lists);
+    if (!lists.empty()) g.books().set_player_loadouts(lists);
     // The rules start-up read before the host's settings were known.
     const nlohmann::json& st = g.setup().settings;
     if (GameSettings::has(st, "turn_time"))

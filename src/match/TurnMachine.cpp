@@ -41,9 +41,9 @@ void TurnMachine::open() {
     if (!_first_opened) {
         _first_opened = true;
         if (Familiars* f = g.familiars()) f->refield();
-        g._apply_arcane_forms();
+        g.forms().apply_arcane_forms();
         // A seat due a form opens the match.
-        const int first = g.first_turn_seat();
+        const int first = g.forms().first_turn_seat();
         if (first >= 0 && first != _seat && !g.player_dead(first)) _seat = first;
         g.events().add(FirstTurnOpened{_seat});
     }
@@ -70,7 +70,7 @@ void TurnMachine::open() {
         t->call_group<TurnStartListener>("turn_start_listeners",
                                          [seat](TurnStartListener& l) { l.on_turn_start(seat); });
     c._lasting_turn_start(g, seat);
-    g._refresh_spellbook(seat);
+    g.spell_bars().refresh_spellbook(seat);
     c._reactivate_storms(g, seat);
     c.map_events_turn(g, seat);
     _phase = TurnPhase::FIRE;
@@ -108,12 +108,12 @@ void TurnMachine::give_control() {
     if (p) p->set_stunned(false);
     for (Creature* c : g.state().creatures)
         if (c && c->owner_player_index == seat) c->set_stunned(false);
-    g._activate_spellbook_for_player(seat);
+    g.spell_bars().activate_spellbook_for_player(seat);
     if (p) p->start_turn();
     g.turn_clock().start();
     if (Familiars* f = g.familiars()) f->on_turn_start(seat);
     g._update_hud();
-    g._update_spell_panel_visibility(true);
+    g.spell_bars().update_spell_panel_visibility(true);
 }
 
 // --- busy units ---------------------------------------------------------------------------
@@ -189,8 +189,8 @@ void TurnMachine::resolve_step() {
     if (_keeps_turn) {
         _keeps_turn = false;
         _phase = TurnPhase::MOVE;
-        g._activate_spellbook_for_player(_seat);
-        g._update_spell_panel_visibility(true);
+        g.spell_bars().activate_spellbook_for_player(_seat);
+        g.spell_bars().update_spell_panel_visibility(true);
         if (Player* p = g.player(_seat)) p->start_turn();
         _auto_select_gate_later();
     } else {

@@ -175,8 +175,8 @@ bool ClassicHud::bar_open_for_picks() const {
     const bool local_turn = seams.local_input ? seams.local_input() : !game->is_bot(game->current_player_index());
     // The match shows the current panel while the seat may pick.
     const bool visible = _panel() == game->state().spell_panel && _may_act();
-    const bool charging = seams.local_charge ? seams.local_charge() : game->charging();
-    return (visible || game->pick_is_open()) && !charging && local_turn && _bar_shown();
+    const bool charging = seams.local_charge ? seams.local_charge() : game->local_charge().charging();
+    return (visible || game->picks().pick_is_open()) && !charging && local_turn && _bar_shown();
 }
 
 int ClassicHud::_hit(Vector2 p) const {

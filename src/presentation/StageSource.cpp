@@ -46,7 +46,7 @@ StageSource StageSource::of(Game& g) {
     s.name = [&g](int seat) { return g.player_name(seat); };
     s.form = [&g](int seat) {
         const Player* p = g.player(seat);
-        if ((p && p->arcane_form) || g.arcane_form_due(seat)) return 1;
+        if ((p && p->arcane_form) || g.forms().arcane_form_due(seat)) return 1;
         if ((p && p->flame_form) || (g.ports().services && g.ports().services->flame_form_due(g, seat))) return 2;
         return 0;
     };
@@ -77,7 +77,7 @@ StageSource StageSource::of(Game& g) {
                            : ClassicRecolour::Palette{};
         return figure_of(original, palette);
     };
-    s.first_turn_seat = [&g] { return g.first_turn_seat(); };
+    s.first_turn_seat = [&g] { return g.forms().first_turn_seat(); };
     s.book = [&g](int seat) {
         std::vector<std::pair<int, TextureHandle>> out;
         for (const SpellPtr& sp : g.loadout_of(seat)) {

@@ -58,7 +58,7 @@ std::map<int, std::string> Achievements::seats(const Game& game) {
     std::map<int, std::string> out;
     for (int s = 0; s < game.seat_count(); ++s) {
         if (game.is_bot(s)) continue;
-        const std::string name = game.seat_roster_name(s);
+        const std::string name = game.seat_identity().seat_roster_name(s);
         if (!name.empty()) out[s] = name;
     }
     return out;

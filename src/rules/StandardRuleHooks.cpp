@@ -36,11 +36,11 @@ void StandardRuleHooks::auto_select_gate(Game& g) {
     if (g.state().game_over || g.replaying() || g.turn_phase() != TurnPhase::MOVE || g.selected_creature()) return;
     const int seat = g.current_player_index();
     if (!g.player(seat) || !g.cast_rules().below_floor(seat)) return;
-    for (const SpellPtr& spell : g._spells_for_player(seat)) {
+    for (const SpellPtr& spell : g.spell_bars().spells_for_player(seat)) {
         if (!spell || spell->spell_id != WaterRules::GATE_SPELL_ID) continue;
         if (g.state().spell_panel && g.state().spell_panel->slot_of(spell.get()) >= 0)
             g.state().spell_panel->selected_index = g.state().spell_panel->slot_of(spell.get());
-        g._on_spell_selected(spell);
+        g.picks().on_spell_selected(spell);
         return;
     }
 }

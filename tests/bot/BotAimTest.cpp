@@ -499,7 +499,7 @@ TEST(BotAim, ForecastAndShotAgree) {
                            test::flat_land(1200, 600, 500), nullptr, test::assembled(&c));
         ASSERT_TRUE(rig.start());
         Game& g = *rig.game;
-        g._set_player_loadouts({{id}, {12}});
+        g.books().set_player_loadouts({{id}, {12}});
         // The first round keeps to the Zero Shield's short list: both seats skip it.
         auto to_seat = [&](int seat) {
             for (int i = 0; i < 600 && !(g.current_player_index() == seat && g.turn_phase() == TurnPhase::MOVE); ++i)

@@ -30,7 +30,7 @@ struct Defences : ::testing::Test {
                                                     {"arena_books", {{"nobody", {12}}}}},
                                                test::flat_land(960, 480, 400), nullptr, test::assembled());
         ASSERT_TRUE(rig->start());
-        rig->game->_set_player_loadouts({book, book});
+        rig->game->books().set_player_loadouts({book, book});
         rig->tick(30);
         ASSERT_EQ(rig->game->current_player_index(), 0);
         me = rig->game->player(0);

@@ -126,7 +126,7 @@ TEST(BotMatch, AThinkingPassLeavesTheMatchAsItFoundIt) {
     ASSERT_TRUE(rig.start());
     Game& g = *rig.game;
     const std::vector<int64_t> book(BotPlayer::LOADOUT().begin(), BotPlayer::LOADOUT().end());
-    g._set_player_loadouts({book, book});
+    g.books().set_player_loadouts({book, book});
     while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();
     rig.tick(20);
     const int64_t full = g.full_state_hash(), land = g.land_hash();
@@ -180,7 +180,7 @@ struct PassRig {
         Game& g = *rig.game;
         std::vector<int64_t> book;
         for (int id : BotProfiles::book(book_index)) book.push_back(id);
-        g._set_player_loadouts({book, book, book});
+        g.books().set_player_loadouts({book, book, book});
         while (!(g.current_player_index() == 0 && g.turn_phase() == TurnPhase::MOVE)) rig.tick();
         rig.tick(20);
     }

@@ -63,7 +63,7 @@ struct MinionMoves : ::testing::Test {
             },
             test::assembled());
         ASSERT_TRUE(rig->start());
-        rig->game->_set_player_loadouts({{24}, {24}});
+        rig->game->books().set_player_loadouts({{24}, {24}});
         change_ports(*rig->game,
                      [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::with_command("skip"); }; });
     }
@@ -229,7 +229,7 @@ TEST_F(MinionMoves, UnitsThatVanishMidThoughtOrMidWalk) {
         test::assembled(&combat));
     ASSERT_TRUE(rig->start());
     Game& g = *rig->game;
-    g._set_player_loadouts({{24}, {24}});
+    g.books().set_player_loadouts({{24}, {24}});
     change_ports(g, [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::with_command("skip"); }; });
     struct Case {
         const char* when;

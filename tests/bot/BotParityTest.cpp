@@ -44,7 +44,7 @@ struct CastRig {
                                                test::flat_land(1200, 600, 500), nullptr, test::assembled(&combat));
         if (!rig->start()) return false;
         Game& g = *rig->game;
-        g._set_player_loadouts({{id}, {12}});
+        g.books().set_player_loadouts({{id}, {12}});
         auto to_seat = [&](int seat) {
             for (int i = 0; i < 600 && !(g.current_player_index() == seat && g.turn_phase() == TurnPhase::MOVE); ++i)
                 rig->tick();

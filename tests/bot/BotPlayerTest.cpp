@@ -66,7 +66,7 @@ struct BotTurn : ::testing::Test {
             },
             test::assembled());
         ASSERT_TRUE(rig->start());
-        if (!books.empty()) rig->game->_set_player_loadouts(books);
+        if (!books.empty()) rig->game->books().set_player_loadouts(books);
         // The other seat skips every turn.
         change_ports(*rig->game,
                      [&](MatchPorts& p) { p.local_sample = [](Game&) { return test::with_command("skip"); }; });

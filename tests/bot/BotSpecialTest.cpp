@@ -193,7 +193,7 @@ TEST_F(SpecialMatch, TwoFoesAndABombGive128Jobs) {
                                                 {"arena_books", {{"nobody", {12}}}}},
                                            test::flat_land(1400, 600, 500), nullptr, test::assembled());
     ASSERT_TRUE(rig->start());
-    g()._set_player_loadouts({{14}, {14}, {14}});
+    g().books().set_player_loadouts({{14}, {14}, {14}});
     while (!(g().current_player_index() == 0 && g().turn_phase() == TurnPhase::MOVE)) rig->tick();
     BotPlayer bot(0, 1);
     bot.thinker()._begin_thinking(g());

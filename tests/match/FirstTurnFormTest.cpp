@@ -58,11 +58,12 @@ TEST(FirstTurnForm, TheFirstSeatDueAFormOpensTheMatch) {
         EXPECT_EQ(g.turns().number(), 0) << k.what;
         for (int s = 0; s < 3; ++s) {
             EXPECT_EQ(g.player(s)->arcane_form, k.arcane[static_cast<size_t>(s)]) << k.what << " seat " << s;
-            EXPECT_EQ(g.arcane_form_due(s), k.arcane[static_cast<size_t>(s)]) << k.what << " seat " << s;
+            EXPECT_EQ(g.forms().arcane_form_due(s), k.arcane[static_cast<size_t>(s)]) << k.what << " seat " << s;
         }
-        EXPECT_EQ(g.first_turn_seat(), k.opener == 0 && k.flame.empty() && !k.arcane[0] ? -1 : k.opener) << k.what;
+        EXPECT_EQ(g.forms().first_turn_seat(), k.opener == 0 && k.flame.empty() && !k.arcane[0] ? -1 : k.opener)
+            << k.what;
     }
-    EXPECT_FALSE(test::MatchRig(json::object()).game->arcane_form_due(-1));
+    EXPECT_FALSE(test::MatchRig(json::object()).game->forms().arcane_form_due(-1));
 }
 
 }  // namespace

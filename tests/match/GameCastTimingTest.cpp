@@ -32,7 +32,7 @@ SpellPtr sequence_spell(int count, int delay, bool stops_when_hurt) {
 
 // Starts a cast of the spell at the current seat's MOVE; the tick of the cast.
 int64_t start_cast(MatchRig& rig, const SpellPtr& spell) {
-    EXPECT_TRUE(rig.game->_on_spell_selected(spell));
+    EXPECT_TRUE(rig.game->picks().on_spell_selected(spell));
     rig.script.push_back(test::with_command("cast", json{300, 200, 10}));
     rig.tick();
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
@@ -97,7 +97,7 @@ TEST(GameCastTiming, ChargeIncrementsOfACastGiveTheBarsLaunchSpeeds) {
         auto ball = std::make_shared<Spell>();
         ball->spell_name = "Ball";
         ball->damage_max = 10;
-        ASSERT_TRUE(rig.game->_on_spell_selected(ball));
+        ASSERT_TRUE(rig.game->picks().on_spell_selected(ball));
         rig.script.push_back(test::with_command("cast", json{500, 200, k.increments}));
         rig.tick();
         ASSERT_EQ(notes->powers.size(), 1u) << k.increments;
@@ -129,7 +129,7 @@ TEST(GameCastTiming, APickInMidJumpLandsWithTheUnit) {
     rig.script.push_back(test::with_command("spell", json::array({1})));
     rig.tick();
     EXPECT_EQ(g.turn_phase(), TurnPhase::MOVE) << "held while in the air";
-    EXPECT_TRUE(g.held_pick());
+    EXPECT_TRUE(g.picks().held_pick());
     int airborne = 0;
     while (!p.mover->on_ground && airborne < 300) {
         ++airborne;
@@ -137,7 +137,7 @@ TEST(GameCastTiming, APickInMidJumpLandsWithTheUnit) {
     }
     ASSERT_LT(airborne, 300);
     rig.tick();
-    EXPECT_FALSE(g.held_pick());
+    EXPECT_FALSE(g.picks().held_pick());
     EXPECT_EQ(g.turn_phase(), TurnPhase::AIM) << "picked again on landing";
     EXPECT_EQ(g.current_spell(), g.state().spell_panel->spells[1].get());
 }
@@ -152,7 +152,7 @@ TEST(GameCastTiming, TheFamiliarChargeSpendsNoTurn) {
     auto charge = std::make_shared<Spell>();
     charge->spell_id = Game::FAMILIAR_CHARGE_ID;
     charge->spell_name = "Charge";
-    EXPECT_FALSE(g._on_spell_selected(charge));
+    EXPECT_FALSE(g.picks().on_spell_selected(charge));
     rig.tick(5);
     EXPECT_EQ(g.turn_phase(), TurnPhase::MOVE);
     EXPECT_EQ(g.current_player_index(), seat);

@@ -41,7 +41,7 @@ struct AimingRig {
         ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
         change_ports(*rig.game, [&](MatchPorts& p) { p.services = rec; });
         rig.game->events().attach(sounds);
-        ASSERT_TRUE(rig.game->_on_spell_selected(std::make_shared<Spell>()));
+        ASSERT_TRUE(rig.game->picks().on_spell_selected(std::make_shared<Spell>()));
         ASSERT_EQ(rig.game->turn_phase(), TurnPhase::AIM);
     }
     const json& last_logged() const { return rig.game->play_log().input_log().back(); }
@@ -70,7 +70,7 @@ TEST(GameLocalCharge, PressHoldReleaseBecomesOneCastOnTheReleaseTick) {
     EXPECT_EQ(a.last_logged()[2].get<int64_t>() & F, 0);
     EXPECT_EQ(a.rec->spawns, 1);
     EXPECT_EQ(a.rig.game->turn_phase(), TurnPhase::FIRE);
-    EXPECT_FALSE(a.rig.game->charging());
+    EXPECT_FALSE(a.rig.game->local_charge().charging());
     EXPECT_FALSE(a.rig.game->player(0)->ui_charging);
     // Plain aiming only: the map click plays outside it, never here.
     EXPECT_TRUE(a.sounds->ids.empty());
@@ -81,12 +81,12 @@ TEST(GameLocalCharge, ASpellCommandCancelsTheCharge) {
     a.to_aim();
     a.rig.script.push_back(fire(F, F, 0));
     a.rig.tick();
-    ASSERT_TRUE(a.rig.game->charging());
+    ASSERT_TRUE(a.rig.game->local_charge().charging());
     json pick = fire(F, 0, 0);
     pick[5].push_back(json::array({"spell", json::array({0})}));
     a.rig.script.push_back(pick);
     a.rig.tick();
-    EXPECT_FALSE(a.rig.game->charging());
+    EXPECT_FALSE(a.rig.game->local_charge().charging());
     a.rig.script.push_back(fire(0, 0, F));
     a.rig.tick();
     EXPECT_EQ(a.rec->spawns, 0);

@@ -208,10 +208,10 @@ TEST(GameForms, TheFirstTurnFreezesStaffFlagsAndCallsTheFlameFormsOnce) {
 TEST(GameForms, TheBackdropTintIsAddedOnce) {
     FileRig f;
     ASSERT_TRUE(f.rig.start());
-    f.rig.game->_tint_backdrop_arcane();  // no layer: nothing
+    f.rig.game->forms().tint_backdrop_arcane();  // no layer: nothing
     Node* layer = f.rig.game->make_child<Node>("BackgroundLayer");
-    f.rig.game->_tint_backdrop_arcane();
-    f.rig.game->_tint_backdrop_arcane();
+    f.rig.game->forms().tint_backdrop_arcane();
+    f.rig.game->forms().tint_backdrop_arcane();
     EXPECT_EQ(layer->children().size(), 1u);
     EXPECT_NE(layer->find_child("ArcaneTint"), nullptr);
 }
@@ -223,11 +223,11 @@ TEST(GameSpellBar, BelowTheFloorOnlyTheGateAndNothingWhileEntangled) {
     Player* p = g.player(0);
     ASSERT_TRUE(p && p->mover && g.water());
     p->position.y = static_cast<float>(g.water()->floor_y_position + 10.0);
-    const SpellList gate_only = g._spells_for_player(0);
+    const SpellList gate_only = g.spell_bars().spells_for_player(0);
     EXPECT_LE(gate_only.size(), 1u);
     for (const SpellPtr& s : gate_only) EXPECT_EQ(s->spell_id, WaterRules::GATE_SPELL_ID);
     p->set_tag("entangled", true);
-    EXPECT_TRUE(g._spells_for_player(0).empty());
+    EXPECT_TRUE(g.spell_bars().spells_for_player(0).empty());
 }
 
 }  // namespace qel

@@ -266,7 +266,7 @@ TEST(GameOnline, BooksFromTheRosterPassTheVouchedRole) {
     MatchRig rig(json{{"players", 2}, {"sim_seed", 8}}, test::flat_land(640, 320, 250),
                  [&](Game& g) { change_ports(g, [&](MatchPorts& p) { p.connection = conn; }); });
     ASSERT_TRUE(rig.start());
-    const auto ids = rig.game->loadout_ids();
+    const auto ids = rig.game->books().loadout_ids();
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_NE(std::find(ids[0].begin(), ids[0].end(), 168), ids[0].end());
     EXPECT_EQ(std::find(ids[1].begin(), ids[1].end(), 168), ids[1].end());

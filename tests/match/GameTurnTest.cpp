@@ -217,7 +217,7 @@ TEST(GameCommands, CastInAClickModeAndTimeoutInFireDoNothing) {
     auto counting = std::make_shared<CountingServices>();
     change_ports(*rig.game, [&](MatchPorts& p) { p.services = counting; });
     auto spell = std::make_shared<Spell>();
-    ASSERT_TRUE(rig.game->_on_spell_selected(spell));
+    ASSERT_TRUE(rig.game->picks().on_spell_selected(spell));
     rig.game->set_click_mode(Game::CONFIRM);
     rig.script.push_back(test::with_command("cast", json{300, 200, 10}));
     rig.tick();
@@ -362,7 +362,7 @@ TEST(GameTurns, ACastStartsItsSequenceInTheNextTickLikeAClick) {
     auto spell = std::make_shared<Spell>();
     spell->projectile_count = 100;
     spell->sequential_fire_delay = 1;
-    ASSERT_TRUE(rig.game->_on_spell_selected(spell));
+    ASSERT_TRUE(rig.game->picks().on_spell_selected(spell));
     rig.script.push_back(test::with_command("cast", nlohmann::json{300, 200, 10}));
     rig.tick();
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
@@ -505,14 +505,14 @@ TEST(GameUnits, ASelectedMinionTakesThePickAndItsDrop) {
     bolt->spell_name = "Spit";
     bolt->spell_id = 9001;
     bolt->spell_category = SpellCategory::BOLT;
-    ASSERT_TRUE(g._on_spell_selected(bolt));
+    ASSERT_TRUE(g.picks().on_spell_selected(bolt));
     EXPECT_EQ(g.turns().phase(), TurnPhase::AIM);
     EXPECT_EQ(imp->phase, Creature::Phase::AIM);
     EXPECT_TRUE(imp->fixed_strength);
     Player* wendrel = g.player(0);
     EXPECT_EQ(wendrel->phase, Player::Phase::MOVE);
     EXPECT_FALSE(wendrel->fixed_strength);
-    g._drop_pick();
+    g.picks().drop_pick();
     EXPECT_EQ(g.turns().phase(), TurnPhase::MOVE);
     EXPECT_EQ(imp->phase, Creature::Phase::MOVE);
     EXPECT_FALSE(imp->fixed_strength);

@@ -84,7 +84,7 @@ void run_side_by_side(const std::vector<test::UnitScenario>& table) {
         }
         if (sc.pick) {
             // The bar's pick on the controller, the driver's own on the driver.
-            ASSERT_TRUE(both.g.game()._on_spell_selected(sc.pick));
+            ASSERT_TRUE(both.g.game().picks().on_spell_selected(sc.pick));
             ASSERT_TRUE(both.m->pick_spell(sc.pick));
         }
         both.run(sc.samples);
@@ -145,14 +145,14 @@ TEST(GameUnitScenarios, PickRulesOnlyTheControllerHas) {
         both.g.tick(test::Sample().press("high_jump"));
         both.m->tick(test::Sample().press("high_jump"));
         const SpellPtr ball = test::scenario_ball();
-        EXPECT_FALSE(both.g.game()._on_spell_selected(ball));
+        EXPECT_FALSE(both.g.game().picks().on_spell_selected(ball));
         EXPECT_FALSE(both.m->pick_spell(ball));
-        EXPECT_EQ(both.g.game().held_pick(), ball);
+        EXPECT_EQ(both.g.game().picks().held_pick(), ball);
         for (int i = 0; i < 120; ++i) {
             both.g.tick(test::idle());
             both.m->tick(test::idle());
         }
-        EXPECT_EQ(both.g.game().held_pick(), nullptr);
+        EXPECT_EQ(both.g.game().picks().held_pick(), nullptr);
         EXPECT_EQ(both.g.game().turn_phase(), TurnPhase::MOVE);
         EXPECT_EQ(both.m->turn_phase(), TurnPhase::MOVE);
         EXPECT_EQ(test::unit_trace_line(both.g.game()), test::unit_trace_line(*both.m));
@@ -162,7 +162,7 @@ TEST(GameUnitScenarios, PickRulesOnlyTheControllerHas) {
     {
         SideBySide<> both;
         ASSERT_TRUE(both.begin());
-        ASSERT_TRUE(both.g.game()._on_spell_selected(test::scenario_ball()));
+        ASSERT_TRUE(both.g.game().picks().on_spell_selected(test::scenario_ball()));
         ASSERT_TRUE(both.m->pick_spell(test::scenario_ball()));
         for (int i = 0; i < 30; ++i) {
             both.g.tick(test::Sample().hold("move_right"));
@@ -204,7 +204,7 @@ TEST(GameUnitScenarios, ACastFiresTheSameShot) {
         std::vector<Shot> on_g, on_m;
         both.pg().fired_projectile.connect([&on_g](Vec2 s, Vec2 d, double p) { on_g.push_back({s, d, p}); });
         both.pm().fired_projectile.connect([&on_m](Vec2 s, Vec2 d, double p) { on_m.push_back({s, d, p}); });
-        ASSERT_TRUE(both.g.game()._on_spell_selected(test::scenario_ball()));
+        ASSERT_TRUE(both.g.game().picks().on_spell_selected(test::scenario_ball()));
         ASSERT_TRUE(both.m->pick_spell(test::scenario_ball()));
         std::vector<nlohmann::json> samples(5, test::Sample().at(c.x, c.y));
         samples.push_back(test::Sample().at(c.x, c.y).command("cast", {c.x, c.y, c.ticks}));

@@ -143,7 +143,7 @@ TEST(MatchLasting, ACooldownRefusesThePickUntilTheSeatsTurnsHaveRunItDown) {
     // Each end of seat 0's turn counts it down; seat 1's do not.
     ASSERT_TRUE(d.openings_of(0, 1));
     EXPECT_EQ(d.combat().seat_tables.cooldown_left(0, shield->resource_path), 4);
-    EXPECT_FALSE(d.g()._on_spell_selected(shield)) << "a pick on cooldown is refused";
+    EXPECT_FALSE(d.g().picks().on_spell_selected(shield)) << "a pick on cooldown is refused";
     ASSERT_TRUE(d.openings_of(0, 4));
     EXPECT_EQ(d.combat().seat_tables.cooldown_left(0, shield->resource_path), 0);
     EXPECT_FALSE(d.c->is_cooling_down(d.g(), 0, *shield));
@@ -268,14 +268,14 @@ TEST(MatchLasting, FlightLetsTheTurnGoOnAndCancelFlightCoolsItForTheTurn) {
     g.set_picked_spell(flight);
     g.set_click_mode(Game::CONFIRM);
     g.turns().set_phase(TurnPhase::AIM);
-    g._cast_confirmed();
+    g.picks().cast_confirmed();
     Player* me = g.player(0);
     EXPECT_TRUE(me->flight_active);
     EXPECT_EQ(g.turn_phase(), TurnPhase::RESOLVE);
     EXPECT_EQ(d.combat().seat_tables.cooldown_left(0, flight->resource_path), 3);
     ASSERT_GT(d.rig.until(TurnPhase::MOVE, 200), 0);
     EXPECT_EQ(g.current_player_index(), 0) << "the seat moves again";
-    EXPECT_TRUE(g._on_spell_selected(cancel));
+    EXPECT_TRUE(g.picks().on_spell_selected(cancel));
     EXPECT_FALSE(me->flight_active);
     EXPECT_EQ(g.picked_spell(), cancel);
     EXPECT_EQ(d.combat().seat_tables.cooldown_left(0, flight->resource_path), 1) << "written directly";
@@ -291,7 +291,7 @@ TEST(MatchLasting, APlantedSeedIsATreeThatDecaysAtItsOwnersOpenings) {
     Duel d;
     ASSERT_TRUE(d.ready());
     Game& g = d.g();
-    ASSERT_TRUE(g._on_spell_selected(seed));
+    ASSERT_TRUE(g.picks().on_spell_selected(seed));
     ASSERT_EQ(g.click_mode(), Game::SEED);
     g.set_view_pointer(Vec2{480.0f, 399.0f});
     d.rig.tick(1);

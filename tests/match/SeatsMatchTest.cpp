@@ -236,11 +236,11 @@ TEST(SeatBooks, OnlineSeatsBringTheirRostersBooksOutfitsAndNames) {
         EXPECT_EQ(g.player(1)->outfit->primary_color, Color::from_hex("00aa00"));
         EXPECT_EQ(g.player(0)->outfit->entrance, "thunder");
         // The computer seat: its profile's book, name and look on both machines.
-        const json persona = g.ports().bot_persona(g._bot_profile(0, 1), 2);
+        const json persona = g.ports().bot_persona(g.seat_builder().bot_profile(0, 1), 2);
         EXPECT_EQ(ids_of(g.loadout_of(2)), ids_of(Loadout::from_ids(persona["book"])));
         EXPECT_EQ(g.player_name(2), persona["name"].get<std::string>());
     }
-    EXPECT_EQ(host.game().loadout_ids(), joiner.game().loadout_ids());
+    EXPECT_EQ(host.game().books().loadout_ids(), joiner.game().books().loadout_ids());
 }
 
 TEST(SeatBooks, AnArenaMatchSeatsTheDraftedBookOfEachVouchedAccount) {

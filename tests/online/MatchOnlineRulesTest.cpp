@@ -72,7 +72,7 @@ TEST(OnlineBotLevels, FollowTheSettingsAndTheSeatsPeopleLeave) {
         g.lockstep_session().set_online(c.online);
         change_ports(g, [&](MatchPorts& p) { p.connection = std::make_shared<RosterConnection>(c.peers); });
         change_setup(g, [&](MatchSetup& s) { s.settings = {{"players", 6}, {"online_bots", c.bots}}; });
-        EXPECT_EQ(g._online_bot_levels(), c.levels) << c.what;
+        EXPECT_EQ(g.seat_builder().online_bot_levels(), c.levels) << c.what;
     }
 }
 

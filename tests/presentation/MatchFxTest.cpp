@@ -261,7 +261,7 @@ DuelRun play(bool fx, const DuelScript& script = STORM_LIGHT_SHIELD) {
         // Both seats bring the three spells (the book rules are not what is tested).
         const SpellList book = {Loadout::by_id(SHOCK_BOMB), Loadout::by_id(STORM_SHIELD), Loadout::by_id(LIGHT_BOLT)};
         g.state().player_loadouts = {book, book};
-        for (int s = 0; s < g.seat_count(); ++s) g._refresh_spellbook(s);
+        for (int s = 0; s < g.seat_count(); ++s) g.spell_bars().refresh_spellbook(s);
         d.rig.script.push_back(with_command("skip"));
         EXPECT_TRUE(d.turn_of(1, 600));
         d.rig.script.push_back(with_command("skip"));

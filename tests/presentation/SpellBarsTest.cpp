@@ -176,7 +176,7 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
         }
         ASSERT_EQ(g.click_mode(), Game::TARGETED);
         EXPECT_FALSE(r.widgets()[seat]->is_visible()) << "a targeting pick";
-        g._drop_pick();
+        g.picks().drop_pick();
         r.frame();
         EXPECT_TRUE(r.widgets()[seat]->is_visible()) << "the pick dropped";
     }
@@ -185,11 +185,11 @@ TEST_F(SpellBarsTest, EverySeatHasANamedHiddenBarAndOnlyTheCurrentOneShowsWhileI
     ASSERT_TRUE(r.to_move((first + 3) % 4));
     g.lockstep_session().set_online(true);
     g.set_local_seat(first);
-    g._update_spell_panel_visibility(true);
+    g.spell_bars().update_spell_panel_visibility(true);
     r.frame();
     EXPECT_EQ(r.shown(), std::vector<bool>(4, false));
     g.set_local_seat(g.current_player_index());
-    g._update_spell_panel_visibility(true);
+    g.spell_bars().update_spell_panel_visibility(true);
     r.frame();
     EXPECT_TRUE(r.widgets()[static_cast<size_t>(g.current_player_index())]->is_visible());
     g.lockstep_session().set_online(false);

@@ -153,7 +153,7 @@ TEST_F(UnitSoundsTest, APickChargesWithTheElementsLoopWhenTheBankHasNone) {
         spell.spell_type = k.type;
         Player p("Player", NullLookPorts::player_look());
         p.charge_sound = SoundRef{"Audio/Units/own_death.wav", 1.0};
-        g._set_charge_sound(p, spell);
+        g.picks().set_charge_sound(p, spell);
         EXPECT_EQ(name_of(p.charge_sound), k.loop);
     }
 }

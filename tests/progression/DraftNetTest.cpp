@@ -51,8 +51,8 @@ TEST(DraftNet, TwoPeersDraftAClashAndStartWithTheSameBooks) {
     EXPECT_FALSE(draft_of(1)->host);
     EXPECT_TRUE(joiner_saw_backs);
     EXPECT_GE(joiner_picks, 7);
-    EXPECT_EQ(net.game(0).loadout_ids(), net.game(1).loadout_ids());
-    for (const auto& ids : net.game(0).loadout_ids()) EXPECT_GE(ids.size(), 16u);
+    EXPECT_EQ(net.game(0).books().loadout_ids(), net.game(1).books().loadout_ids());
+    for (const auto& ids : net.game(0).books().loadout_ids()) EXPECT_GE(ids.size(), 16u);
     net.frame(120);
     EXPECT_TRUE(net.game(0).lockstep_session().started());
     EXPECT_TRUE(net.game(1).lockstep_session().started());

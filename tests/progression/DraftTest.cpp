@@ -345,7 +345,7 @@ TEST(DraftMatch, AClashOfTwoBotSeatsDraftsBothBooksAndThenPlays) {
     ASSERT_EQ(choosers.size(), 14u);
     for (size_t i = 0; i < choosers.size(); ++i) EXPECT_EQ(choosers[i], static_cast<int>((i + 1) % 2)) << i;
     for (int s = 0; s < 2; ++s) {
-        const auto ids = g.loadout_ids()[static_cast<size_t>(s)];
+        const auto ids = g.books().loadout_ids()[static_cast<size_t>(s)];
         EXPECT_GE(ids.size(), 16u);
         EXPECT_LE(ids.size(), 21u);
         EXPECT_NE(std::find(ids.begin(), ids.end(), 4), ids.end());

@@ -191,7 +191,7 @@ fs::path record_cast(const fs::path& dir, const SpellPtr& spell) {
     EXPECT_GT(rig.until(TurnPhase::MOVE), 0);
     EXPECT_EQ(rig.game->current_player_index(), 0);
     const Vec2 at = rig.game->player(0)->position;
-    EXPECT_TRUE(rig.game->_on_spell_selected(spell));
+    EXPECT_TRUE(rig.game->picks().on_spell_selected(spell));
     // Up and towards the middle of the field, so the ball arcs over the land.
     const double toward = at.x < 1280 ? 1.0 : -1.0;
     rig.script.push_back(test::with_command("cast", json{at.x + toward * 300, at.y - 300, 14}));

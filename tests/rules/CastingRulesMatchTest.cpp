@@ -46,12 +46,12 @@ TEST(SelfCasts, AreConfirmedByAClickNotAimed) {
     for (int id : {3, 8, 69, 72, 82, 133, 171, 196, 202}) {
         const SpellPtr spell = Loadout::by_id(id);
         ASSERT_TRUE(spell) << id;
-        ASSERT_TRUE(g._on_spell_selected(spell)) << id;
+        ASSERT_TRUE(g.picks().on_spell_selected(spell)) << id;
         EXPECT_EQ(g.click_mode(), Game::CONFIRM) << id;
-        g._drop_pick();
+        g.picks().drop_pick();
     }
     // An aimed shot still aims.
-    ASSERT_TRUE(g._on_spell_selected(Loadout::by_id(1)));
+    ASSERT_TRUE(g.picks().on_spell_selected(Loadout::by_id(1)));
     EXPECT_NE(g.click_mode(), Game::CONFIRM);
 }
 

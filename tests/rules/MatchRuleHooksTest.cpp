@@ -123,7 +123,7 @@ TEST(MinionCasts, APickedMinionCastsEverySpellItsRecordGives) {
                 fired = g.turn_phase() == TurnPhase::FIRE || g.turn_phase() == TurnPhase::RESOLVE;
             }
             EXPECT_TRUE(fired) << "the cast left the match in phase " << static_cast<int>(g.turn_phase());
-            EXPECT_FALSE(g.pick_is_open());
+            EXPECT_FALSE(g.picks().pick_is_open());
             cast += fired;
         }
     }

@@ -138,7 +138,7 @@ TEST(ArrowTarget, GoesWhenThePickClosesWithoutACast) {
     test::install_content();
     const std::vector<std::pair<std::string, std::function<void(AssembledRig&)>>> closes = {
         {"aim cancelled", [](AssembledRig& a) { a.game()._on_aim_cancelled(); }},
-        {"pick dropped", [](AssembledRig& a) { a.game()._drop_pick(); }},
+        {"pick dropped", [](AssembledRig& a) { a.game().picks().drop_pick(); }},
         {"turn skipped",
          [](AssembledRig& a) {
              a.rig->script.push_back(test::with_command("skip"));
@@ -154,7 +154,7 @@ TEST(ArrowTarget, GoesWhenThePickClosesWithoutACast) {
         g.cast_rules().set_round_lock(false);
         const SpellPtr arrow = SpellLoader::fetch("Spells/Book of Arcane/Spells/arcane_arrow");
         ASSERT_TRUE(arrow);
-        ASSERT_TRUE(g._on_spell_selected(arrow));
+        ASSERT_TRUE(g.picks().on_spell_selected(arrow));
         ASSERT_EQ(g.click_mode(), Game::ARROW);
         const Vec2 mark{300.0, 200.0};
         ASSERT_TRUE(a.combat().execute_click_mode(g, Game::ARROW, mark));
@@ -194,7 +194,7 @@ TEST(ArrowTarget, AFiveArgumentCastMarksTheArrowsTarget) {
         g.cast_rules().set_round_lock(false);
         const SpellPtr spell = SpellLoader::fetch(c.spell);
         ASSERT_TRUE(spell);
-        ASSERT_TRUE(g._on_spell_selected(spell));
+        ASSERT_TRUE(g.picks().on_spell_selected(spell));
         if (g.click_mode() == Game::ARROW) {
             ASSERT_TRUE(a.combat().execute_click_mode(g, Game::ARROW, clicked));
         }

@@ -47,7 +47,7 @@ void probe_one(const nlohmann::json& settings, DetHasher& h) {
     }
     h.begin_list();
     h.add_int(g->draft().node() && g->draft().node()->is_done() ? 1 : 0).add_int(g->state().sim_frame);
-    for (const auto& ids : g->loadout_ids()) {
+    for (const auto& ids : g->books().loadout_ids()) {
         h.begin_list();
         for (int64_t id : ids) h.add_int(id);
         h.end_list();

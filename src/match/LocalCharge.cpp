@@ -1,8 +1,4 @@
-// Local charging on the machine that drives the acting seat. In plain aiming
-// the fire key never reaches the match: its press, the ticks it is held and
-// its release become one "cast" command on the release tick, so every peer
-// runs the same cast with the same charge. Only the charge meter on the unit
-// shows the charge meanwhile (presentation).
+#include "match/LocalCharge.h"
 
 #include <cmath>
 
@@ -25,17 +21,19 @@ int64_t mask_of(const nlohmann::json& v) { return v.is_number_integer() ? v.get<
 
 }  // namespace
 
-nlohmann::json Game::_local_charge(nlohmann::json sample) {
+nlohmann::json LocalCharge::apply(nlohmann::json sample) {
     if (!sample.is_array() || sample.size() < 5) return sample;
     if (sample[3].is_number() && sample[4].is_number()) {
         const double x = sample[3].get<double>(), y = sample[4].get<double>();
-        if (std::isfinite(x) && std::isfinite(y)) _view_pointer = DetMath::make(x, y);
+        if (std::isfinite(x) && std::isfinite(y)) _game.set_view_pointer(DetMath::make(x, y));
     }
-    Creature* minion = _selected_creature.get();
-    Player* wendrel = minion ? nullptr : _get_active_entity();
-    const bool unit_aims = minion ? minion->phase == Creature::Phase::AIM : wendrel && wendrel->phase == Player::Phase::AIM;
+    Creature* minion = _game.selected_creature();
+    Player* wendrel = minion ? nullptr : _game._get_active_entity();
+    const bool unit_aims =
+        minion ? minion->phase == Creature::Phase::AIM : wendrel && wendrel->phase == Player::Phase::AIM;
     const bool fixed = minion ? minion->fixed_strength : wendrel && wendrel->fixed_strength;
-    const bool plain = _turns.phase() == TurnPhase::AIM && picked_spell() && click_mode() == NO_MODE && unit_aims;
+    const bool plain = _game.turns().phase() == TurnPhase::AIM && _game.picked_spell() &&
+                       _game.click_mode() == Game::NO_MODE && unit_aims;
     const auto show = [&](bool on, double power) {
         if (minion) minion->ui_charge(on, power);
         else if (wendrel) wendrel->ui_charge(on, power);
@@ -53,7 +51,7 @@ nlohmann::json Game::_local_charge(nlohmann::json sample) {
         cancel();
         return sample;
     }
-    if (wendrel) wendrel->ui_aim(_view_pointer);
+    if (wendrel) wendrel->ui_aim(_game.view_pointer());
     if (has_spell_command(sample)) {
         cancel();
         return sample;
@@ -77,8 +75,9 @@ nlohmann::json Game::_local_charge(nlohmann::json sample) {
         if (!sample[5].is_array()) sample[5] = nlohmann::json::array();
         // The sample's own pointer numbers, as every peer applies them.
         const bool raw = sample[3].is_number() && sample[4].is_number();
-        nlohmann::json x = raw ? sample[3] : nlohmann::json(_view_pointer.x);
-        nlohmann::json y = raw ? sample[4] : nlohmann::json(_view_pointer.y);
+        const Vec2 pointer = _game.view_pointer();
+        nlohmann::json x = raw ? sample[3] : nlohmann::json(pointer.x);
+        nlohmann::json y = raw ? sample[4] : nlohmann::json(pointer.y);
         sample[5].push_back(nlohmann::json::array({"cast", nlohmann::json::array({x, y, _charge_ticks})}));
         cancel();
         return sample;
