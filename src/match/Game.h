@@ -398,8 +398,6 @@ public:
     // The recorder, the noted moments, the input record and the picture replay's start.
     MatchRecording& recording() { return _recording; }
     const MatchRecording& recording() const { return _recording; }
-    // The spell record paths this machine's seat brought (its input record keeps them).
-    const std::vector<std::string>& own_loadout_paths() const { return _own_loadout_paths; }
 
     // --- practice (a lesson or the sandbox; offline only) ------------------------------------
     // The rules made at seating when the settings ask for them; a child node of the match.

@@ -51,7 +51,7 @@ nlohmann::json SeatBuilder::peer_info(int seat) const {
     if (_game.replaying())
         return entry_of(_game.spectating().picture_replay().value("snapshot", nlohmann::json::object()));
     if (_game.watching()) return entry_of(ports.connection->pending_snapshot());
-    if (_game.log_replay().active()) return entry_of(_game._input_replay_snapshot);
+    if (_game.log_replay().active()) return entry_of(_game.log_replay().snapshot());
     if (!_game.online()) return nlohmann::json::object();
     const std::vector<int>& online_bots = _game.seating().online_bot_seats();
     const auto bot = std::find(online_bots.begin(), online_bots.end(), seat);
