@@ -7,27 +7,19 @@
 #include <memory>
 #include <optional>
 
-#include "bot/BotFloor.h"
-
 namespace qel {
 
 namespace {
 
-BotFootprint::Pixels pixels_of(const Silhouette::Points& points) {
+// The shots' own whole-pixel cells of the turn, kept in the bots' form.
+BotFootprint::Pixels pixels_of(const Silhouette::Cells& cells) {
     BotFootprint::Pixels out;
-    out.at.reserve(points.size());
-    for (const Point2& o : points) {
-        const BotFootprint::Offset q{BotFloor::px(o.x), BotFloor::px(o.y)};
-        if (out.at.empty()) {
-            out.x0 = out.x1 = q.x;
-            out.y0 = out.y1 = q.y;
-        }
-        out.x0 = std::min(out.x0, q.x);
-        out.x1 = std::max(out.x1, q.x);
-        out.y0 = std::min(out.y0, q.y);
-        out.y1 = std::max(out.y1, q.y);
-        out.at.push_back(q);
-    }
+    out.at.reserve(cells.offsets.size());
+    for (const Vec2i& o : cells.offsets) out.at.push_back({o.x, o.y});
+    out.x0 = cells.x0;
+    out.x1 = cells.x1;
+    out.y0 = cells.y0;
+    out.y1 = cells.y1;
     return out;
 }
 
@@ -93,13 +85,17 @@ Turns& turns_of(const Silhouette::TablePtr& table) {
 
 const BotFootprint::Pixels& BotFootprint::of(const Silhouette::TablePtr& table, int heading) {
     if (!table) {
-        static const Pixels disc = pixels_of(Silhouette::default_disc());
+        static const Pixels disc = [] {
+            Silhouette::TurnTable unturned;
+            unturned.turns[0] = Silhouette::default_disc();
+            return pixels_of(Silhouette::cells_of(unturned, 0));
+        }();
         return disc;
     }
     Turns* turns = &turns_of(table);
     const int step = ((heading % Silhouette::TURN_STEPS) + Silhouette::TURN_STEPS) % Silhouette::TURN_STEPS;
     std::unique_ptr<Pixels>& slot = turns->turns[static_cast<size_t>(step)];
-    if (!slot) slot = std::make_unique<Pixels>(pixels_of(Silhouette::turn_of(*table, step)));
+    if (!slot) slot = std::make_unique<Pixels>(pixels_of(Silhouette::cells_of(*table, step)));
     return *slot;
 }
 
