@@ -87,18 +87,8 @@ void Game::_update_hud() {
 
 // --- picks and casts --------------------------------------------------------------------
 
-void Game::_on_aim_cancelled() {
-    set_picked_spell(nullptr);
-    _ports.services->clear_arrow_target(*this);
-    set_click_mode(NO_MODE);
-    _turns.set_phase(TurnPhase::MOVE);
-    if (_state.spell_panel) _state.spell_panel->deselect();
-    // The unit that aimed, wendrel or minion, loses its pick's previews too.
-    if (Creature* m = _selected_creature.get()) PickFlow::clear_pick(*m);
-    else if (Player* p = _get_active_entity()) PickFlow::clear_pick(*p);
-    _update_hud();
-    _bars.update_spell_panel_visibility(true);
-}
+// A cancelled aim drops the pick as a move does.
+void Game::_on_aim_cancelled() { _picks.drop_pick(); }
 
 void Game::_on_fired(Vec2 start, Vec2 direction, double power, int seat) {
     _turns.set_phase(TurnPhase::FIRE);
