@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "core/Loadout.h"
-#include "core/PixelTerrain.h"
 #include "core/SpellLoader.h"
 #include "core/Tuning.h"
 #include "match/GameSettings.h"
@@ -49,22 +48,6 @@ bool Game::configure(MatchSetup setup) {
     }
     _setup = std::move(setup);
     return true;
-}
-
-void Game::_leave_match(const std::string& why) {
-    Log::error(why);
-    _startup.leave();
-    // A window goes back to the menu with the reason; a headless run sees the flags.
-    _ports.services->leave_to_menu(*this, "Home", why);
-}
-
-void Game::_update_water_and_border_dimensions() {
-    if (_water) {
-        if (PixelTerrain* t = pixel_terrain()) _water->update_dimensions(t->width / TILE, t->height / TILE);
-        else _water->update_dimensions();
-    }
-    // The border and the camera refit with the presentation; then the debris.
-    _ports.services->_place_dodozazoz_debris(*this);
 }
 
 double Game::wall_now() const {
@@ -156,15 +139,5 @@ void Game::on_creature_sunk(Creature& c) {
 }
 
 Player* Game::_get_active_entity() const { return player(_turns.seat()); }
-
-void Game::_set_sim_speed(double k) {
-    SceneTree* t = tree();
-    if (!t || !(k > 0.0)) return;
-    // The rate stays 60 and every tick stays 1/60 s; faster play scales the
-    // clock and lets more ticks run per frame.
-    t->set_fixed_rate(TICK_RATE);
-    t->set_time_scale(k);
-    t->set_max_steps_per_frame(std::max(SceneTree::DEFAULT_MAX_STEPS, static_cast<int>(SceneTree::DEFAULT_MAX_STEPS * k + 0.5)));
-}
 
 }  // namespace qel

@@ -39,12 +39,15 @@
 
 #include "combat/MatchRules.h"
 #include "match/ArenaDressing.h"
+#include "match/ArenaEdges.h"
 #include "core/SimWorld.h"
 #include "core/Water.h"
 #include "match/CastRules.h"
 #include "match/ClockEnforcer.h"
+#include "match/CommandRunner.h"
 #include "match/DraftPhase.h"
 #include "match/HoldPolicy.h"
+#include "match/IdleFreeze.h"
 #include "match/InputReplay.h"
 #include "match/LobbyReport.h"
 #include "match/LocalCharge.h"
@@ -73,12 +76,13 @@
 #include "match/PlayLog.h"
 #include "match/PracticeRules.h"
 #include "match/Resignations.h"
-#include "match/RestWatch.h"
+#include "match/SampleSource.h"
 #include "match/SeatBooks.h"
 #include "match/SeatBuilder.h"
 #include "match/SeatIdentity.h"
 #include "match/Seating.h"
 #include "match/SequentialFire.h"
+#include "match/SimSpeed.h"
 #include "match/SlowTickProbe.h"
 #include "match/Spectating.h"
 #include "match/SpellBars.h"
@@ -90,6 +94,7 @@
 #include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
 #include "match/TurnPick.h"
+#include "match/UnitPoses.h"
 #include "platform/image/Image.h"
 #include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
@@ -114,9 +119,6 @@ public:
     static constexpr int TICK_RATE = 60;
     static constexpr int PRIORITY = -1000;
     static constexpr int LIGHT_HASH_EVERY = 60;
-    static constexpr int CEILING_DAMAGE = 15;
-    static constexpr int REST_TICKS = 4;
-    static constexpr int HITCH_LOG_MS = 300;
     static constexpr int ARCANE_ZERO_SHIELD_ID = 11;
     static constexpr int FLIGHT_ID = 45;
     static constexpr int CANCEL_FLIGHT_ID = 152;
@@ -234,9 +236,6 @@ public:
     PlayLog& play_log() { return _play_log; }
     const PlayLog& play_log() const { return _play_log; }
     // Hold.
-    // This tick is an idle freeze: nothing moves and no sample is played.
-    bool frozen_now() const { return _frozen_now; }
-    void freeze_this_tick() { _frozen_now = true; }
     HoldPolicy& hold() { return _hold; }
     const HoldPolicy& hold() const { return _hold; }
     // Tick trace.
@@ -244,21 +243,22 @@ public:
     const TickTrace& trace() const { return _trace; }
 
     // --- operations ---------------------------------------------------------------------------
+    // The tick, in its order.
     void _physics_tick_work(double delta);
-    std::optional<nlohmann::json> _take_sample();
     void _sim_begin_tick(const nlohmann::json& sample);
-    void _run_command(const SampleCommand& c);
-    void _snap_units_to_sim();
-    // The units' drawing-only steps on a held tick of an idle freeze.
-    void _hold_unit_visuals(double delta);
     static constexpr const char* ANIMATED_GROUP = HoldPolicy::ANIMATED_GROUP;
-    void _tick_arena_edges();
-    void flash_arena_edges();
-    void _ceiling_bounce(Player* p, Creature* c, Vec2 came_in);
-    // The destroyed-terrain circle of the arena (the generator's when it has one).
-    void destroy_terrain_circle(Vec2 at, double radius);
-    // Counters: edge flashes.
-    int edge_flashes() const { return _edge_flashes; }
+    // Where each tick's sample comes from.
+    SampleSource& sample_source() { return _samples; }
+    // The idle freeze: a still sample of a resting world held instead of played.
+    IdleFreeze& idle_freeze() { return _idle_freeze; }
+    const IdleFreeze& idle_freeze() const { return _idle_freeze; }
+    // The played sample's commands.
+    CommandRunner& command_runner() { return _commands; }
+    // The units' places after a tick and their looks through an idle freeze.
+    UnitPoses& unit_poses() { return _unit_poses; }
+    // The side walls, the ceiling, the land's digs and the water's fit.
+    ArenaEdges& arena_edges() { return _arena_edges; }
+    const ArenaEdges& arena_edges() const { return _arena_edges; }
     // The shots a spell of several spaced shots fires after its first.
     const SequentialFire& sequential_fire() const { return _seq_fire; }
     // Controller callbacks run (held or not).
@@ -270,9 +270,6 @@ public:
     // The flow of a turn's pick: picked, held, switched, confirmed, dropped.
     PickFlow& picks() { return _picks; }
     const PickFlow& picks() const { return _picks; }
-    bool _skippable(const nlohmann::json& sample);
-    void _note_rest();
-    nlohmann::json _owner_sample(nlohmann::json sample);
     // Local charging: the pointer last seen, and the charge being held.
     Vec2 view_pointer() const { return _view_pointer; }
     void set_view_pointer(Vec2 at) { _view_pointer = at; }
@@ -284,7 +281,8 @@ public:
     void set_arrow_target_view(std::optional<Vec2> at) { _arrow_target_view = at; }
     // Developer probes: the slow tick log.
     SlowTickProbe& slow_ticks() { return _slow_ticks; }
-    void _set_sim_speed(double k);
+    // The tree's speed (an input log's fast forward, a watcher's catch-up).
+    SimSpeed& sim_speed() { return _sim_speed; }
     Player* _get_active_entity() const;
     // The minion the seat controls now; null while it controls its wendrel.
     Creature* selected_creature() const { return _selected_creature.get(); }
@@ -348,10 +346,8 @@ public:
     // The casting rules (refusals, locks, the Gate from below, click casts).
     CastRules& cast_rules() { return _cast_rules; }
     const CastRules& cast_rules() const { return _cast_rules; }
-    void _leave_match(const std::string& why);
     PixelTerrain* pixel_terrain() const { return _world->terrain(); }
     Node* map_node() const { return _map; }
-    void _update_water_and_border_dimensions();
     // --- the arena's dressing (GameTheme.cpp) ----------------------------------------------
     // The backdrop and the texture adjustments (presentation: none of it reaches a rule).
     const ArenaDressing& dressing() const { return _dressing; }
@@ -390,7 +386,6 @@ public:
     ClockEnforcer& clock_enforcer() { return _clock_enforcer; }
     const ClockEnforcer& clock_enforcer() const { return _clock_enforcer; }
 
-    std::optional<nlohmann::json> _take_net_sample() { return _lockstep.take_sample(); }
     void _flush_net_out(bool force) { _lockstep.flush(force); }
     // Watching: the snapshot sent and taken, the catch-up, the banner.
     Spectating& spectating() { return _spectating; }
@@ -510,7 +505,6 @@ private:
     SlowTickProbe _slow_ticks;
     int _local_seat = 0;
     // Counters the controller keeps as it ticks.
-    int _edge_flashes = 0;
     int64_t _ticks_run = 0;
     // This machine's pointer (its next sample reads it).
     Vec2 _view_pointer{};
@@ -550,16 +544,18 @@ private:
     LazyPng initial_terrain_png;
     bool _built_own_map = false;
     SequentialFire _seq_fire{*this};
-    double _last_phys_s = -1.0;
-    // Rest detection for the idle freeze.
-    RestWatch _rest;
+    SampleSource _samples{*this};
+    IdleFreeze _idle_freeze{*this};
+    CommandRunner _commands{*this};
+    UnitPoses _unit_poses{*this};
+    ArenaEdges _arena_edges{*this};
+    SimSpeed _sim_speed{*this};
     PeerLinks _peer_links{*this};
     TurnHashCheck _turn_hash_check{*this};
     ClockEnforcer _clock_enforcer{*this};
     // Start-up holds the hotfix overlay for the match; leaving lets it go.
     bool _holds_hotfixes = false;
     std::optional<int> _win_screen_due;
-    bool _frozen_now = false;
     Resignations _resignations{*this};
     TurnMachine _turns{*this};
     CastRules _cast_rules{*this};

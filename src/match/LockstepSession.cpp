@@ -102,16 +102,16 @@ std::optional<nlohmann::json> LockstepSession::_own_sample() {
         sample = idle_sample_json();
     }
     if (person) sample = g.local_charge().apply(std::move(sample));
-    sample = g._owner_sample(std::move(sample));
+    sample = g.sample_source().with_timeout(std::move(sample));
     // The sample is played here as every receiver will play it: cleaned alike.
     sample = clean_received(std::move(sample), seat, g.peer_links().my_peer());
     if (g.ports().connection->is_server()) _host_away_rules(sample);
     for (int s : g.resignations().take())
         if (s >= 0 && s < g.seat_count() && !g.state().resigned[static_cast<size_t>(s)])
             add_command(sample, "resign", nlohmann::json::array({s}));
-    if (g._skippable(sample)) {
+    if (g.idle_freeze().skippable(sample)) {
         flush(true);
-        g.freeze_this_tick();
+        g.idle_freeze().freeze_this_tick();
         g.hold().note_why("idle");
         return std::nullopt;
     }
@@ -219,7 +219,7 @@ void LockstepSession::wait_for_go() {
     }
     if (waited <= GO_WAIT) return;
     _gave_up = true;
-    g._leave_match(NEVER_STARTED);
+    g.startup().leave_to_menu(NEVER_STARTED);
 }
 
 }  // namespace qel

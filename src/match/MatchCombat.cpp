@@ -62,7 +62,9 @@ int GameCombat::_side_of(int seat) const {
 
 int GameCombat::_turn_number() const { return _game.turns().number(); }
 
-void GameCombat::_dig_circle(Point2 at, double radius) { _game.destroy_terrain_circle(at.narrow(), radius); }
+void GameCombat::_dig_circle(Point2 at, double radius) {
+    _game.arena_edges().destroy_terrain_circle(at.narrow(), radius);
+}
 
 int GameCombat::_mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) {
     if (damage <= 0) return damage;

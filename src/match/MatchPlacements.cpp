@@ -88,13 +88,14 @@ void MatchCombat::_execute_tower_placement(Game& g, int seat, Player& p, const S
     const TowerShapePtr shape = g.tower_shape_for(*spell);
     if (t && t->terrain_image && shape) {
         const double s = shape->size;
-        g.destroy_terrain_circle(Vec2{feet.x, static_cast<float>(feet.y - s / 2.0 - 10.0)}, s / 2.0 + 10.0);
+        g.arena_edges().destroy_terrain_circle(Vec2{feet.x, static_cast<float>(feet.y - s / 2.0 - 10.0)},
+                                               s / 2.0 + 10.0);
         const Vec2 o = shape->origin(feet);
         t->erase_mask(&shape->bitmap,
                       Vec2i{static_cast<int>(DetMath::floor(o.x)), static_cast<int>(DetMath::floor(o.y))});
     } else if (t && t->terrain_image && spell->dig_radius > 0) {
         const double d = spell->dig_radius;
-        g.destroy_terrain_circle(Vec2{p.position.x, static_cast<float>(feet.y - d)}, d);
+        g.arena_edges().destroy_terrain_circle(Vec2{p.position.x, static_cast<float>(feet.y - d)}, d);
     }
     // 4.
     if (t && t->terrain_image && spell->creates_terrain) {

@@ -205,7 +205,7 @@ Sequence MatchStartup::run() {
     co_await wait_frames(2);
     co_await wait_ticks(4);
     Log::info("Map ready...");
-    g._update_water_and_border_dimensions();
+    g.arena_edges().refit_to_land();
     // 18. The host announces its land.
     _step = 18;
     if (g.online() && g.ports().connection->is_server() && g.pixel_terrain()) {
@@ -300,7 +300,7 @@ Sequence MatchStartup::run() {
         if (need_png && !loaded) {
             // Neither a land proven equal nor the host's picture: playing on
             // would only diverge, so this peer does not declare itself ready.
-            g._leave_match("Timed out waiting for terrain PNG from host!");
+            leave_to_menu("Timed out waiting for terrain PNG from host!");
             co_return;
         }
     }
@@ -312,7 +312,7 @@ Sequence MatchStartup::run() {
     // 24. The host gone meanwhile.
     _step = 24;
     if (g.online() && !g.ports().connection->open()) {
-        g._leave_match("The host went before the game began");
+        leave_to_menu("The host went before the game began");
         co_return;
     }
     // 25. Seats.
@@ -495,7 +495,7 @@ bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
         g._world->set_terrain(std::move(terrain));
     }
     if (PixelTerrain* t = g.pixel_terrain()) g._world->input().set_arena_size(t->width, t->height);
-    g._update_water_and_border_dimensions();
+    g.arena_edges().refit_to_land();
     // The classic type comes after the refit: the debris saw the arena's own.
     if (auto* gen = dynamic_cast<MapGenerator*>(g._map)) {
         MapRegistry& reg = reg_of(g.ports().registry);
@@ -506,6 +506,12 @@ bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
             gen->classic_terrain_type = entry->classic_type;
     }
     return true;
+}
+
+void MatchStartup::leave_to_menu(const std::string& why) {
+    Log::error(why);
+    leave();
+    _g.svc().leave_to_menu(_g, "Home", why);
 }
 
 void MatchStartup::reload_screen() {

@@ -5,6 +5,7 @@
 // from the screen, told the moment through the match's views port.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/scene/Sequence.h"
@@ -31,6 +32,9 @@ public:
     bool left() const { return _left; }
     void refuse() { _failed = true; }
     void leave() { _left = _failed = true; }
+    // Leaves for a reason (logged): a window goes back to the menu with it, a
+    // headless run sees the flags.
+    void leave_to_menu(const std::string& why);
     // The land hash the start-up built, and whether a joiner still has to
     // check it against the host's (the late land check).
     int64_t initial_land_hash() const { return _initial_land_hash; }

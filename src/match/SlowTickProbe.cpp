@@ -30,6 +30,14 @@ std::optional<int64_t> SlowTickProbe::slow_gap_us(int64_t now_us) {
     return now_us - last_us;
 }
 
+void SlowTickProbe::log_hitch(const Game& g, double now_s) {
+    if (_last_callback_s >= 0.0 && now_s - _last_callback_s > HITCH_LOG_MS / 1000.0)
+        Log::info("HITCH: ", static_cast<int64_t>((now_s - _last_callback_s) * 1000.0), " ms between frames at tick ",
+                  g.state().sim_frame, " (turn ", g.turns().number(), ", phase ", static_cast<int>(g.turns().phase()),
+                  ", held ", g.hold().on() ? "true" : "false", ")");
+    _last_callback_s = now_s;
+}
+
 void SlowTickProbe::busy_wait_tick_cost() {
     static const int64_t cost_ms = Env::dev_integer("QEL_TICK_COST_MS", 0);
     if (cost_ms <= 0) return;

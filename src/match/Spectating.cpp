@@ -249,7 +249,7 @@ std::optional<nlohmann::json> Spectating::catch_up_sample() {
     Game& g = _game;
     const int64_t frame = g.sim_frame();
     if (frame < static_cast<int64_t>(_history.size())) {
-        g._set_sim_speed(Game::CATCH_UP_SPEED);
+        g.sim_speed().set(Game::CATCH_UP_SPEED);
         _receiving_percent = static_cast<int>(frame * 100 / static_cast<int64_t>(_history.size()));
         return _history[static_cast<size_t>(frame)];
     }
@@ -257,7 +257,7 @@ std::optional<nlohmann::json> Spectating::catch_up_sample() {
     _receiving_percent = -1;
     _history.clear();
     _history.shrink_to_fit();
-    g._set_sim_speed(1.0);
+    g.sim_speed().set(1.0);
     hide_receiving();
     Log::info("Lockstep: caught up at tick ", frame);
     if (_rejoining || _resyncing) g.peer_links().request_reclaim();

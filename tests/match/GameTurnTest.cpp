@@ -277,16 +277,16 @@ TEST(GameEdges, CeilingBounceOnePixelAboveTheTop) {
     m.ceiling_contact = true;
     m.contact_vel = Vec2{0.1, -2.0};
     const int hp = p->hp;
-    rig.game->_tick_arena_edges();
-    EXPECT_EQ(p->hp, hp - Game::CEILING_DAMAGE);
+    rig.game->arena_edges().tick();
+    EXPECT_EQ(p->hp, hp - ArenaEdges::CEILING_DAMAGE);
     EXPECT_EQ(m.vel_x, 5.0 / 16.0);
     EXPECT_EQ(m.vel_y, -(5.0 / 16.0 + 2.0));
-    EXPECT_EQ(rig.game->edge_flashes(), 1);
+    EXPECT_EQ(rig.game->arena_edges().flashes(), 1);
     // With its top inside the arena nothing happens.
     m.pos_y = size / 2.0;
     m.ceiling_contact = true;
-    rig.game->_tick_arena_edges();
-    EXPECT_EQ(p->hp, hp - Game::CEILING_DAMAGE);
+    rig.game->arena_edges().tick();
+    EXPECT_EQ(p->hp, hp - ArenaEdges::CEILING_DAMAGE);
 }
 
 TEST(GameHashes, OneLightHashInA59TickMatch) {

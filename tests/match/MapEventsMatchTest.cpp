@@ -302,7 +302,7 @@ TEST(MapEventsMatch, AHeadlessHostPlacesNoScenery) {
         ASSERT_TRUE(m.rig.start());
         m.rig.reg.current_map_data = json{{"classic_type", DebrisNode::ASHEN_SHRINES_TYPE}, {"seed", 99}};
         m.c->server_mode = server;
-        m.g()._update_water_and_border_dimensions();
+        m.g().arena_edges().refit_to_land();
         EXPECT_EQ(m.g().find_child(DebrisNode::NAME) != nullptr, !server) << server;
         m.c->create_map_events(m.g(), MapEventSettings{});
         EXPECT_EQ(m.g().find_child(EventMarkerNode::NAME) != nullptr, !server) << server;

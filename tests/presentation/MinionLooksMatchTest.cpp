@@ -306,7 +306,7 @@ HeldLooks held(bool with_looks) {
         run.hashes.push_back(g.full_state_hash());
         if (!looks) continue;
         looks->sync();
-        if (g.sim_frame() != frame || !g.frozen_now()) continue;
+        if (g.sim_frame() != frame || !g.idle_freeze().frozen_now()) continue;
         ++run.frozen_ticks;
         if (MinionLook* l = looks->minion_look(puffer)) run.puffs += l->puffs_emitted() - puffs;
         if (MinionLook* l = looks->minion_look(tree)) run.sparkle_tries += l->sparkle_tries() - tries;

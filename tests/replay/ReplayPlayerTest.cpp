@@ -29,10 +29,10 @@ TEST(ReplayPlayer, ShowsTheRecordedPictureAndSeeksBothWays) {
         ASSERT_TRUE(rig.start());
         start_land = rig.game->land_hash();
         rig.tick(300);
-        rig.game->destroy_terrain_circle({400.0, 340.0}, 30.0);
+        rig.game->arena_edges().destroy_terrain_circle({400.0, 340.0}, 30.0);
         rig.tick(300);
         seat0_at_10s = rig.game->player(0)->position;
-        rig.game->destroy_terrain_circle({900.0, 340.0}, 25.0);
+        rig.game->arena_edges().destroy_terrain_circle({900.0, 340.0}, 25.0);
         rig.tick(60);
         end_land = rig.game->land_hash();
         ASSERT_NE(start_land, end_land);
