@@ -126,7 +126,7 @@ std::optional<nlohmann::json> Game::_take_sample() {
                 else _input_replay.done("MATCHED the recording at every check (" + std::to_string(checks) + ")", 0);
                 return std::nullopt;
             }
-            _phase_label = "END OF REPLAY";
+            _hud.set_phase_label("END OF REPLAY");
         }
         if (_state.game_over) return SampleJson::write(_world->input().idle_sample());
         return std::nullopt;
@@ -202,7 +202,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _trace.record(*this);
     _input_replay.check_light();
     _slow_ticks.probe(*this);
-    _reap_dead_creatures();
+    _unit_control.reap_dead();
     for (int s = 0; s < seat_count(); ++s)
         if (is_bot(s)) {
             _ports.services->_remember_view(*this);
@@ -239,7 +239,7 @@ void Game::_run_command(const SampleCommand& c) {
         if (!_picks.on_spell_selected(_state.spell_panel->spells[static_cast<size_t>(slot)]))
             _state.spell_panel->selected_index = _state.spell_panel->slot_of(picked_spell().get());
     } else if (c.name == "cycle") {
-        _cycle_entity();
+        _unit_control.cycle();
     } else if (c.name == "skip") {
         _turns.skip();
     } else if (c.name == "cast") {
@@ -249,7 +249,7 @@ void Game::_run_command(const SampleCommand& c) {
             if (!(std::abs(c.args[3]) <= 1e9 && std::abs(c.args[4]) <= 1e9)) return;
             _ports.services->set_arrow_target(*this, DetMath::make(c.args[3], c.args[4]));
         };
-        if (Creature* m = _selected_creature.get()) {
+        if (Creature* m = _unit_control.selected()) {
             // A picked minion takes the seat's cast.
             if (c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !picked_spell() || click_mode() != NO_MODE ||
                 m->phase != Creature::Phase::AIM)
@@ -260,7 +260,7 @@ void Game::_run_command(const SampleCommand& c) {
             m->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
             return;
         }
-        Player* p = _get_active_entity();
+        Player* p = _unit_control.active_wendrel();
         if (!p || c.args.size() < 3 || _turns.phase() != TurnPhase::AIM || !picked_spell() || click_mode() != NO_MODE ||
             p->phase != Player::Phase::AIM)
             return;
