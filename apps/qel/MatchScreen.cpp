@@ -349,7 +349,7 @@ void MatchScreen::_build_hud() {
         tc->menu_open = [this]() { return _menu_open; };
         tc->familiar_circle = [this]() { return _hud->familiar_circle(); };
         tc->charge_preview = [this](bool on, double power) {
-            if (Player* p = _game->_get_active_entity()) p->ui_charge(on, power);
+            if (Player* p = _game->unit_control().active_wendrel()) p->ui_charge(on, power);
         };
         _touch = _hud_layer->add(std::move(tc));
         _touch->attach(_local, _router, Device::is_mobile());
@@ -369,18 +369,18 @@ void MatchScreen::_build_hud() {
     _practice->jump_camera = [this](Node* unit) { _camera->jump_to(unit); };
 }
 
-void MatchScreen::set_background_blur(double amount) { _game->set_background_blur(amount); }
+void MatchScreen::set_background_blur(double amount) { _game->dressing().set_background_blur(amount); }
 
 void MatchScreen::set_background_texture(const std::string& content_path) {
-    _game->set_background_texture(content_path);
+    _game->dressing().set_background_texture(content_path);
 }
 
 void MatchScreen::set_texture_adjustments(double dirt_edge_expansion, double grass_vertical_offset,
                                           double grass_horizontal_offset, double edge_grass_inset) {
-    _game->set_dirt_edge_expansion(dirt_edge_expansion);
-    _game->set_grass_vertical_offset(grass_vertical_offset);
-    _game->set_grass_horizontal_offset(grass_horizontal_offset);
-    _game->set_edge_grass_inset(edge_grass_inset);
+    _game->dressing().set_dirt_edge_expansion(dirt_edge_expansion);
+    _game->dressing().set_grass_vertical_offset(grass_vertical_offset);
+    _game->dressing().set_grass_horizontal_offset(grass_horizontal_offset);
+    _game->dressing().set_edge_grass_inset(edge_grass_inset);
 }
 
 const MapEvents* MatchScreen::_map_events() const {
@@ -483,7 +483,7 @@ void MatchScreen::_hard_camera_choices() {
     if (!_game->game_started()) return;
     // The turn's own choices: the wendrel at its turn start or a switch of
     // unit, and every new shot.
-    Node* unit = _game->selected_creature();
+    Node* unit = _game->unit_control().selected();
     if (!unit) unit = _game->player(_game->current_player_index());
     if (_game->turns().number() != _seen_turn || _game->current_player_index() != _seen_seat ||
         _seen_unit.get() != unit) {

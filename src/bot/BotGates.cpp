@@ -175,7 +175,7 @@ std::optional<Point2> BotThinking::_safe_gate_spot(Game& game) {
 }
 
 std::optional<BotOption> BotThinking::_gate_to_fight(Game& game) {
-    if (game.turns().phase() != TurnPhase::MOVE || game.selected_creature()) return std::nullopt;
+    if (game.turns().phase() != TurnPhase::MOVE || game.unit_control().selected()) return std::nullopt;
     const auto gate = _ready_spell(game, BotPlayer::GATE_ID);
     PixelTerrain* t = game.pixel_terrain();
     const Player* w = _wendrel(game);

@@ -113,7 +113,7 @@ bool BotPlayer::_minion_walk_start(Game& game) {
         return false;
     if (game.turn_time_limit() > 0.0 && time_left(game) < MINION_CLOCK) return false;
     if (_think->_foe_centres(game).empty()) return false;
-    const std::vector<Node*> owned = game._get_owned_entities(index);
+    const std::vector<Node*> owned = game.unit_control().owned_units(index);
     for (size_t i = 1; i < owned.size(); ++i) {
         const Creature* c = live_creature(owned[i]);
         if (!c) continue;
@@ -160,7 +160,7 @@ nlohmann::json BotPlayer::_key_sample(int64_t bit) const {
 nlohmann::json BotPlayer::_minion_switch_tick(Game& game) {
     const Creature* c = live_creature(_minion.get());
     if (!c || game.turns().phase() != TurnPhase::MOVE) return _switch_back(game);
-    if (game.selected_creature() != c) {
+    if (game.unit_control().selected() != c) {
         if (--_counter <= 0) return _switch_back(game);
         return (_counter % 2 == 0) ? _command("cycle", nlohmann::json::array()) : _idle();
     }
@@ -176,7 +176,7 @@ nlohmann::json BotPlayer::_minion_switch_tick(Game& game) {
 
 nlohmann::json BotPlayer::_minion_move_tick(Game& game) {
     const Creature* c = live_creature(_minion.get());
-    if (game.turns().phase() != TurnPhase::MOVE || !c || !c->mover || game.selected_creature() != c)
+    if (game.turns().phase() != TurnPhase::MOVE || !c || !c->mover || game.unit_control().selected() != c)
         return _switch_back(game);
     if (c->is_flying) return _minion_flight_tick(game, *c);
     --_counter;
@@ -255,7 +255,7 @@ nlohmann::json BotPlayer::_switch_back(Game& game) {
 nlohmann::json BotPlayer::_switch_back_tick(Game& game) {
     if (game.turns().phase() != TurnPhase::MOVE) return _idle();
     if (_minion_walk_start(game)) return _idle();
-    if (game.selected_creature()) {
+    if (game.unit_control().selected()) {
         if (--_counter <= 0) {
             _state = State::DONE;
             return _command("skip", nlohmann::json::array());

@@ -201,7 +201,7 @@ std::optional<BotOption> BotThinking::_minion_option(Game& game, const BotUnit& 
 }
 
 void BotThinking::_minion_options(Game& game, const std::vector<int>& foes) {
-    for (Node* n : game._get_owned_entities(_bot.index)) {
+    for (Node* n : game.unit_control().owned_units(_bot.index)) {
         auto* m = dynamic_cast<Creature*>(n);
         if (!m || m->is_being_freed() || m->stunned() || m->get_creature_spells().empty()) continue;
         const auto me =

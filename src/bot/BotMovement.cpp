@@ -76,7 +76,7 @@ bool BotPlayer::_wants_to_move(Game& game) {
     if (level < 2 || moved >= MOVES || game.turns().phase() != TurnPhase::MOVE) return false;
     const Player* w = game.player(index);
     if (!w || !w->mover || !w->mover->on_ground || w->is_in_tower || w->stunned() || w->flight_active ||
-        game.selected_creature())
+        game.unit_control().selected())
         return false;
     if (game.turn_time_limit() > 0.0 && time_left(game) < std::min(CLOCK_MARGIN, 0.55 * game.turn_time_limit()))
         return false;

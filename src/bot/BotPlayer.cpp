@@ -346,7 +346,7 @@ nlohmann::json BotPlayer::_switch_sample(Game& game) {
         _state = State::DONE;
         return in_move ? _command("skip", nlohmann::json::array()) : _idle();
     }
-    if (game.selected_creature() != unit) {
+    if (game.unit_control().selected() != unit) {
         if (--_counter <= 0) {
             _state = State::DONE;
             return _command("skip", nlohmann::json::array());

@@ -211,7 +211,7 @@ void BotThinking::_begin_thinking(Game& game) {
     _bot.why = "no wendrel to play";
     Player* w = _wendrel(game);
     if (!w || game.player_dead(_bot.index)) return;
-    if (w->sunk || w->sinking || game.selected_creature()) {
+    if (w->sunk || w->sinking || game.unit_control().selected()) {
         _bot.why = (w->sunk || w->sinking) ? "in the water" : "another unit is selected";
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/Game.h"
 #include "world/MapGenerator.h"
 
 namespace qel {
@@ -17,17 +18,19 @@ double tenths(double v, double lo, double hi, double old) {
 
 }  // namespace
 
-bool ArenaDressing::set_background_blur(double amount) {
+void ArenaDressing::_backdrop_changed() { _game.ports().views->backdrop_changed(_game); }
+
+void ArenaDressing::set_background_blur(double amount) {
     const double v = tenths(amount, 0.0, 5.0, _background_blur);
-    if (v == _background_blur) return false;
+    if (v == _background_blur) return;
     _background_blur = v;
-    return true;
+    _backdrop_changed();
 }
 
-bool ArenaDressing::set_background_texture(const std::string& content_path) {
-    if (content_path == _background_texture) return false;
+void ArenaDressing::set_background_texture(const std::string& content_path) {
+    if (content_path == _background_texture) return;
     _background_texture = content_path;
-    return true;
+    _backdrop_changed();
 }
 
 void ArenaDressing::set_dirt_edge_expansion(double v) {

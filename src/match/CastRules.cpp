@@ -43,7 +43,7 @@ bool book_holds(const SpellList& book, int id) {
 }  // namespace
 
 const Node* CastRules::active_unit() const {
-    if (Creature* c = _game.selected_creature()) return c;
+    if (Creature* c = _game.unit_control().selected()) return c;
     return _game.player(_game.current_player_index());
 }
 

@@ -17,7 +17,7 @@ void CommandRunner::run(const SampleCommand& c) {
     if (c.name == "spell") {
         _pick_slot(c);
     } else if (c.name == "cycle") {
-        g._cycle_entity();
+        g.unit_control().cycle();
     } else if (c.name == "skip") {
         g.turns().skip();
     } else if (c.name == "cast") {
@@ -65,7 +65,7 @@ void CommandRunner::_cast(const SampleCommand& c) {
         g.svc().set_arrow_target(g, DetMath::make(c.args[3], c.args[4]));
     };
     const bool aiming = g.turn_phase() == TurnPhase::AIM && g.picked_spell() && g.click_mode() == Game::NO_MODE;
-    if (Creature* m = g.selected_creature()) {
+    if (Creature* m = g.unit_control().selected()) {
         // A picked minion takes the seat's cast.
         if (c.args.size() < 3 || !aiming || m->phase != Creature::Phase::AIM) return;
         const double n = c.args[2];
@@ -74,7 +74,7 @@ void CommandRunner::_cast(const SampleCommand& c) {
         m->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
         return;
     }
-    Player* p = g._get_active_entity();
+    Player* p = g.unit_control().active_wendrel();
     if (!p || c.args.size() < 3 || !aiming || p->phase != Player::Phase::AIM) return;
     const double n = c.args[2];
     if (!(n >= -1e15 && n <= 1e15)) return;

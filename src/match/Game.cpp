@@ -138,6 +138,17 @@ void Game::on_creature_sunk(Creature& c) {
     }
 }
 
-Player* Game::_get_active_entity() const { return player(_turns.seat()); }
+void Game::on_unit_sunk(Player& w) {
+    const int seat = w.player_index();
+    if (player(seat) != &w) return;
+    w.shield_stack.clear();
+    w.shield_hp = 0;
+    w.shield_absorbs_all = false;
+    w.shield_turns_left = 0;
+    _ports.services->_on_wendrel_sunk(*this, seat);
+    w.hp_changed.emit(w.hp, w.MAX_HP);
+    _bars.refresh_spellbook(seat);
+    _turns.on_wendrel_sunk(seat);
+}
 
 }  // namespace qel

@@ -44,9 +44,11 @@
 #include "core/Water.h"
 #include "match/CastRules.h"
 #include "match/ClockEnforcer.h"
+#include "match/CombatMoments.h"
 #include "match/CommandRunner.h"
 #include "match/DraftPhase.h"
 #include "match/HoldPolicy.h"
+#include "match/HudLabels.h"
 #include "match/IdleFreeze.h"
 #include "match/InputReplay.h"
 #include "match/LobbyReport.h"
@@ -94,9 +96,10 @@
 #include "match/TurnMachine.h"
 #include "match/TurnOrder.h"
 #include "match/TurnPick.h"
+#include "match/UnitControl.h"
 #include "match/UnitPoses.h"
+#include "match/UnitSounds.h"
 #include "platform/image/Image.h"
-#include "platform/image/LazyPng.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sequence.h"
 #include "units/Creature.h"
@@ -164,9 +167,8 @@ public:
     void _tally(Kind kind) {
         if (_events->has_views()) _events->add(TallyNoted{std::move(kind)});
     }
-    UnitsMoment _units_moment() const;
-    // The active unit, the minions, the familiars and every seat as a paid cast finds them.
-    CastMoment _cast_moment() const;
+    // The moments the tally judges turns, casts and the match's end by.
+    const CombatMoments& moments() const { return _moments; }
 
     // --- what the opening screen leaves (bound before the match plays) ----------
     // The neighbours and callbacks the root binds (see MatchPorts).
@@ -181,6 +183,11 @@ public:
     // Takes the setup whole before the match enters a tree; once it has, a
     // changed setup is refused (logged) and the old one kept. False when refused.
     bool configure(MatchSetup setup);
+    // The setup as the start-up settles it from the settings (a watcher's
+    // from the host's, the seating's sides): the match's own writers only.
+    MatchSetup& settled_setup() { return _setup; }
+    // The start-up holds the hotfix overlay for the match; leaving lets it go.
+    void hold_hotfixes() { _holds_hotfixes = true; }
     // How this machine takes part: online with peers, in lockstep, watching,
     // or re-playing a picture recording.
     bool online() const { return _lockstep.online(); }
@@ -218,6 +225,8 @@ public:
     void set_player_dead(int seat, bool dead) {
         if (seat >= 0 && seat < static_cast<int>(_player_dead.size())) _player_dead[static_cast<size_t>(seat)] = dead;
     }
+    // Every one of `seats` seats standing (the seating, before the wendrels come).
+    void clear_dead_flags(int seats) { _player_dead.assign(static_cast<size_t>(seats), false); }
     // This machine's seat (-1: none, a watcher or the match host).
     int local_seat() const { return _local_seat; }
     void set_local_seat(int seat) { _local_seat = seat; }
@@ -260,6 +269,7 @@ public:
     ArenaEdges& arena_edges() { return _arena_edges; }
     const ArenaEdges& arena_edges() const { return _arena_edges; }
     // The shots a spell of several spaced shots fires after its first.
+    SequentialFire& sequential_fire() { return _seq_fire; }
     const SequentialFire& sequential_fire() const { return _seq_fire; }
     // Controller callbacks run (held or not).
     int64_t ticks_run() const { return _ticks_run; }
@@ -283,19 +293,12 @@ public:
     SlowTickProbe& slow_ticks() { return _slow_ticks; }
     // The tree's speed (an input log's fast forward, a watcher's catch-up).
     SimSpeed& sim_speed() { return _sim_speed; }
-    Player* _get_active_entity() const;
-    // The minion the seat controls now; null while it controls its wendrel.
-    Creature* selected_creature() const { return _selected_creature.get(); }
-    // The units a seat may control: its wendrel, then its (or, in team
-    // play, its side's) minions in creation order, planted trees left out.
-    std::vector<Node*> _get_owned_entities(int seat) const;
-    void _cycle_entity();
-    bool _is_friendly(int a, int b) const;
-    void _update_hud();
+    // The unit the seat to move controls: its wendrel or one of its minions.
+    UnitControl& unit_control() { return _unit_control; }
+    const UnitControl& unit_control() const { return _unit_control; }
     // The HUD's lines: whose turn it is and what the phase asks for.
-    const std::string& turn_label() const { return _turn_label; }
-    const std::string& phase_label() const { return _phase_label; }
-    void set_phase_label(std::string label) { _phase_label = std::move(label); }
+    HudLabels& hud() { return _hud; }
+    const HudLabels& hud() const { return _hud; }
     // The get-ready stage and the entrances hold this machine's match: no
     // sample is taken while they play. Only time is held, never a rule.
     void hold_for_intro() { _intro_hold = true; }
@@ -336,8 +339,6 @@ public:
     // Who has fallen and who won, the verdict line and the award rows.
     MatchVerdict& verdict() { return _verdict; }
     const MatchVerdict& verdict() const { return _verdict; }
-    void _on_fired(Vec2 start, Vec2 direction, double power, int seat);
-    void _on_aim_cancelled();
     static constexpr int FAMILIAR_CHARGE_ID = 159;
     // Mounts and their riders.
     MountRiding& mounts() { return _mounts; }
@@ -348,16 +349,10 @@ public:
     const CastRules& cast_rules() const { return _cast_rules; }
     PixelTerrain* pixel_terrain() const { return _world->terrain(); }
     Node* map_node() const { return _map; }
-    // --- the arena's dressing (GameTheme.cpp) ----------------------------------------------
+    // --- the arena's dressing ------------------------------------------------------------------
     // The backdrop and the texture adjustments (presentation: none of it reaches a rule).
+    ArenaDressing& dressing() { return _dressing; }
     const ArenaDressing& dressing() const { return _dressing; }
-    // Each brought into its range and to steps of 0.1 (a value that is no number keeps the old one).
-    void set_background_blur(double amount);
-    void set_background_texture(const std::string& content_path);
-    void set_dirt_edge_expansion(double v);
-    void set_grass_vertical_offset(double v);
-    void set_grass_horizontal_offset(double v);
-    void set_edge_grass_inset(double v);
 
     // --- lockstep -------------------------------------------------------------------------------
     // The acting seat's owner plays its samples at once and sends them in
@@ -397,10 +392,9 @@ public:
     // --- practice (a lesson or the sandbox; offline only) ------------------------------------
     // The rules made at seating when the settings ask for them; a child node of the match.
     PracticeRules* practice() const { return _practice; }
+    void set_practice(PracticeRules* rules) { _practice = rules; }
     // Registry key of a lesson's spells: a list of spell record paths.
     static constexpr const char* PLAYER_LOADOUT = "player_loadout";
-    // Gives the seat's control to one of its minions (null: its wendrel).
-    void select_creature(Creature* c) { _selected_creature = c; }
 
     // --- UnitMatch -----------------------------------------------------------------------------
     int seat_count() const override { return static_cast<int>(_state.players.size()); }
@@ -428,14 +422,15 @@ public:
     void add_turn_time(double seconds) override { _turn_clock.add(seconds); }
     Familiars* familiars() const override { return _familiars; }
     // Unit sounds come from the presentation's bank and play through it.
-    OptSound unit_sound(int id) const override;
-    OptSound familiar_charge_sound(int familiar) const override;
-    OptSound fist_sound(int state) const override;
-    // The loop a pick of the spell charges with (none without a presentation).
-    OptSound _charge_sound_for(const Spell& spell) const;
-    void play_sound(const SoundRef& sound, Vec2 at) override;
-    void spawn_arcane_effect(Vec2 at) override;
-    void spawn_tower_smoke(Vec2 at) override;
+    OptSound unit_sound(int id) const override { return _sounds.unit_sound(id); }
+    OptSound familiar_charge_sound(int familiar) const override { return _sounds.familiar_charge_sound(familiar); }
+    OptSound fist_sound(int state) const override { return _sounds.fist_sound(state); }
+    void play_sound(const SoundRef& sound, Vec2 at) override { _sounds.play_sound(sound, at); }
+    void spawn_arcane_effect(Vec2 at) override { _sounds.spawn_arcane_effect(at); }
+    void spawn_tower_smoke(Vec2 at) override { _sounds.spawn_tower_smoke(at); }
+    // The units' sounds and looks (the bank's entries, and the events they play as).
+    UnitSounds& unit_sounds() { return _sounds; }
+    const UnitSounds& unit_sounds() const { return _sounds; }
     nlohmann::json game_settings() const override { return _setup.settings; }
     TowerShapePtr tower_shape_for(const Spell& spell) const override { return packaged_tower_shape(spell); }
     SimWorld& world() const override { return *_world; }
@@ -447,9 +442,13 @@ public:
     Creature* add_creature(std::unique_ptr<Creature> c) override;
     std::unique_ptr<CreatureLook> creature_look() override { return _ports.unit_looks->creature_look(); }
     void on_creature_sunk(Creature& c) override;
-    OptSound original_unit_sound(int state, int kind) const override;
-    void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override;
-    OptSound jump_sound(bool high) const override;
+    OptSound original_unit_sound(int state, int kind) const override {
+        return _sounds.original_unit_sound(state, kind);
+    }
+    void play_creature_sound(const SoundRef& sound, Vec2 at, double pitch) override {
+        _sounds.play_sound(sound, at, pitch);
+    }
+    OptSound jump_sound(bool high) const override { return _sounds.jump_sound(high); }
     // The flame form's dragon link, outfit and summons (see MatchRules).
     int flame_split(int seat, int amount) override { return _forms.flame_split(seat, amount); }
     std::optional<nlohmann::json> flame_form_look() const override { return _forms.flame_form_look(); }
@@ -476,9 +475,29 @@ public:
     SpellPtr zombie_breath() const override;
     const ContentDir* content() const override;
 
+    // The match's child nodes the start-up and the seating make: the units,
+    // the spell bars, the arena, its water and the familiars.
     Node* units_node() const { return _units; }
+    void set_units_node(Node* node) { _units = node; }
+    Node* panels_node() const { return _panels; }
+    void set_panels_node(Node* node) { _panels = node; }
+    void set_map_node(Node* node) { _map = node; }
+    void set_water(Water* water) { _water = water; }
+    void set_familiars(Familiars* familiars) { _familiars = familiars; }
+    // A seat's player (a computer player the seating makes) joins the ports' list.
+    void add_seat_player(int seat, std::shared_ptr<SeatPlayer> player) {
+        _ports.seat_players.emplace_back(seat, std::move(player));
+    }
     MatchServices& svc() const { return *_ports.services; }
     double wall_now() const;
+
+    // --- the combat side's ways in: each only hands on to the owner ----------------------------
+    Creature* selected_creature() const { return _unit_control.selected(); }
+    void select_creature(Creature* c) { _unit_control.select(c); }
+    Player* _get_active_entity() const { return _unit_control.active_wendrel(); }
+    void _update_hud() { _hud.update(); }
+    void set_phase_label(std::string label) { _hud.set_phase_label(std::move(label)); }
+    void _on_fired(Vec2 start, Vec2 direction, double power, int seat) { _picks.fire(start, direction, power, seat); }
 
     // --- in-match spell draft ------------------------------------------------------------------
     DraftPhase& draft() { return _draft; }
@@ -490,14 +509,6 @@ protected:
     void on_fixed_process(double delta) override;
 
 private:
-    // The start-up settles the setup from the settings as the match enters,
-    // and a watcher's start from the host's.
-    friend class MatchStartup;
-    friend class Spectating;
-    // The seating writes the seats, the units' node and the sides into the setup;
-    // the bars go into the panels' node.
-    friend class SeatBuilder;
-    friend class SpellBars;
     MatchRules _rules;
     MatchSetup _setup;
     MatchState _state;
@@ -508,25 +519,25 @@ private:
     int64_t _ticks_run = 0;
     // This machine's pointer (its next sample reads it).
     Vec2 _view_pointer{};
-    std::string _turn_label;
-    std::string _phase_label;
     MountRiding _mounts{*this};
     MatchRecording _recording{*this};
     MatchVerdict _verdict{*this};
     // Made by the start-up; a child node of the match.
     PracticeRules* _practice = nullptr;
-    void _reap_dead_creatures();
 
     std::shared_ptr<MatchEventLog> _events;
     MatchPorts _ports;
-    ArenaDressing _dressing;
+    ArenaDressing _dressing{*this};
     std::unique_ptr<SimWorld> _world = std::make_unique<SimWorld>();
     Water* _water = nullptr;
     Familiars* _familiars = nullptr;
     Node* _units = nullptr;
     Node* _panels = nullptr;
     Node* _map = nullptr;
-    ObjectRef<Creature> _selected_creature;
+    UnitControl _unit_control{*this};
+    HudLabels _hud{*this};
+    UnitSounds _sounds{*this};
+    CombatMoments _moments{*this};
     HoldPolicy _hold{*this};
     LockstepSession _lockstep{*this};
     InputReplay _input_replay{*this};
@@ -540,9 +551,6 @@ private:
     std::optional<Vec2> _arrow_target_view;
 
     // --- the controller's own state (its files alone read it) ------------------------------
-    // The opening land, encoded only when a reader asks for it.
-    LazyPng initial_terrain_png;
-    bool _built_own_map = false;
     SequentialFire _seq_fire{*this};
     SampleSource _samples{*this};
     IdleFreeze _idle_freeze{*this};

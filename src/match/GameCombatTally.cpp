@@ -1,52 +1,13 @@
-// Combat's statistics and achievement hooks, and the moments the tally
-// judges, as tally events. They only record: nothing here changes the match.
+// Combat's statistics and achievement hooks as tally events. They only
+// record: nothing here changes the match.
 
 #include "combat/HitDetails.h"
 #include "match/Game.h"
 #include "match/MatchCombat.h"
 #include "units/Creature.h"
-#include "units/Familiars.h"
 #include "units/Player.h"
 
 namespace qel {
-
-UnitsMoment Game::_units_moment() const {
-    UnitsMoment now;
-    if (!_events->has_views()) return now;
-    for (int s = 0; s < seat_count(); ++s) {
-        Player* p = player(s);
-        now.in_tower.push_back(p && p->is_in_tower);
-        if (p && !player_dead(s)) now.units.push_back({ObjectRef<Node>(p), p->hp, s, s});
-    }
-    for (Creature* c : _state.creatures)
-        if (c) now.units.push_back({ObjectRef<Node>(c), c->hp(), c->owner_player_index, -1});
-    return now;
-}
-
-CastMoment Game::_cast_moment() const {
-    CastMoment at;
-    if (!_events->has_views()) return at;
-    if (const Player* unit = _get_active_entity()) {
-        at.has_caster = true;
-        at.caster_off_ground = unit->flight_active || unit->is_in_tower;
-        at.caster_at = unit->position;
-    }
-    for (const Creature* c : _state.creatures)
-        if (c && c->hp() > 0) at.living_minion_kinds.push_back(c->creature_type_id);
-    if (_familiars)
-        for (const Familiars::SeatState& st : _familiars->states())
-            at.familiars.push_back({st.key, st.book, st.charge});
-    for (int s = 0; s < seat_count(); ++s) {
-        const Player* p = player(s);
-        SeatStanding seat{s, p && !player_dead(s), {}, 0};
-        if (p) {
-            seat.at = p->position;
-            seat.protection = _ports.ach_log ? _ports.ach_log->protection_total(*p) : 0;
-        }
-        at.seats.push_back(seat);
-    }
-    return at;
-}
 
 void GameCombat::_award_blast_caught(int seat, int damage) {
     _game._tally(TallyBlastCaught{seat, damage, awards_auto_fired});
@@ -83,7 +44,7 @@ void GameCombat::_ach_hurt_minion(int owner_seat, int damage) {
 }
 
 void GameCombat::_ach_cast(int seat, const Spell& spell) {
-    _game._tally(TallySpellCast{seat, ShownSpell::of(&spell), _game._cast_moment()});
+    _game._tally(TallySpellCast{seat, ShownSpell::of(&spell), _game.moments().cast()});
 }
 
 void GameCombat::_ach_raised(int seat, Creature& c) {

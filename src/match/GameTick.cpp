@@ -65,7 +65,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
     _trace.record(*this);
     _input_replay.check_light();
     _slow_ticks.probe(*this);
-    _reap_dead_creatures();
+    _unit_control.reap_dead();
     for (int s = 0; s < seat_count(); ++s)
         if (is_bot(s)) {
             _ports.services->_remember_view(*this);

@@ -26,7 +26,7 @@ nlohmann::json LobbyReport::result() const {
         const std::string name = g.seat_identity().seat_roster_name(s);
         if (name.empty()) continue;
         const bool won = g.state().game_over && g.state().game_winner >= 0 &&
-                         (s == g.state().game_winner || g._is_friendly(s, g.state().game_winner));
+                         (s == g.state().game_winner || g.unit_control().friendly(s, g.state().game_winner));
         nlohmann::json book = nlohmann::json::array();
         std::vector<int> ids;
         for (const SpellPtr& sp : g.loadout_of(s))

@@ -27,8 +27,8 @@ nlohmann::json LocalCharge::apply(nlohmann::json sample) {
         const double x = sample[3].get<double>(), y = sample[4].get<double>();
         if (std::isfinite(x) && std::isfinite(y)) _game.set_view_pointer(DetMath::make(x, y));
     }
-    Creature* minion = _game.selected_creature();
-    Player* wendrel = minion ? nullptr : _game._get_active_entity();
+    Creature* minion = _game.unit_control().selected();
+    Player* wendrel = minion ? nullptr : _game.unit_control().active_wendrel();
     const bool unit_aims =
         minion ? minion->phase == Creature::Phase::AIM : wendrel && wendrel->phase == Player::Phase::AIM;
     const bool fixed = minion ? minion->fixed_strength : wendrel && wendrel->fixed_strength;

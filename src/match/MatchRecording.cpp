@@ -45,7 +45,7 @@ void MatchRecording::begin_picture_replay() {
     MapRegistry& reg = g.ports().registry ? *g.ports().registry : MapRegistry::instance();
     if (reg.has_meta(MapRegistry::REPLAY_SEEK_SECONDS)) {
         reg.remove_meta(MapRegistry::REPLAY_SEEK_SECONDS);
-        g.set_phase_label("RECORDED PICTURE (made by another version)");
+        g.hud().set_phase_label("RECORDED PICTURE (made by another version)");
     }
 }
 

@@ -55,12 +55,13 @@ Sequence MatchStartup::run() {
     // 1. Bindings: the unit mask answers from this match.
     _step = 1;
     if (reg.has_meta(MapRegistry::RESIM_PROBE)) g.log_replay().start_probe();
-    g._world->unit_mask().set_game(&g.match_surface());
+    g.world().unit_mask().set_game(&g.match_surface());
     // 2. The shots' and the lasting pieces' steppers.
     _step = 2;
     g.ports().services->add_shot_steppers(g);
     // The settings, as the match's own copy (no password).
-    g._setup.settings = GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
+    g.settled_setup().settings =
+        GameSettings::sanitized(reg.get_meta(MapRegistry::GAME_SETTINGS, nlohmann::json::object()));
     // 3. Replay detection: an input replay record handed over directly.
     _step = 3;
     if (reg.has_meta(MapRegistry::INPUT_REPLAY)) {
@@ -69,9 +70,9 @@ Sequence MatchStartup::run() {
         if (!rec.is_object()) {
             Log::error("Input replay is not a record; ignored");
         } else {
-            g._input_replay.load(rec, InputLog::read_log(rec.value("log", nlohmann::json::array())));
-            g._setup.record_input = false;
-            if (rec.contains("settings")) g._setup.settings = GameSettings::sanitized(rec["settings"]);
+            g.log_replay().load(rec, InputLog::read_log(rec.value("log", nlohmann::json::array())));
+            g.settled_setup().record_input = false;
+            if (rec.contains("settings")) g.settled_setup().settings = GameSettings::sanitized(rec["settings"]);
         }
     } else if (reg.has_meta(MapRegistry::REPLAY_PATH) && !reg.has_meta(MapRegistry::REPLAY_FORCE_STATE)) {
         _take_replay_file_log(reg);
@@ -79,7 +80,7 @@ Sequence MatchStartup::run() {
     // 4. Seeking inside a replayed log.
     _step = 4;
     if (g.log_replay().active() && reg.has_meta(MapRegistry::REPLAY_SEEK_FRAME)) {
-        g._input_replay.fast_forward_to(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1));
+        g.log_replay().fast_forward_to(GameSettings::to_int(reg.get_meta(MapRegistry::REPLAY_SEEK_FRAME), -1));
         reg.remove_meta(MapRegistry::REPLAY_SEEK_FRAME);
     }
     // 5. Spellbooks.
@@ -110,16 +111,16 @@ Sequence MatchStartup::run() {
     }
     // 6. Familiars.
     _step = 6;
-    g._familiars = g.make_child<Familiars>();
-    g._familiars->set_process_mode(ProcessMode::PAUSABLE);
+    g.set_familiars(g.make_child<Familiars>());
+    g.familiars()->set_process_mode(ProcessMode::PAUSABLE);
     // 7. The simulation seed.
     _step = 7;
     {
         int64_t map_seed = 0;
         if (reg.current_map_data.is_object()) map_seed = GameSettings::int_of(reg.current_map_data, "seed", 0);
-        g._setup.sim_seed = GameSettings::sim_seed(g.setup().settings, map_seed);
+        g.settled_setup().sim_seed = GameSettings::sim_seed(g.setup().settings, map_seed);
         if (g.log_replay().active() && g.log_replay().record().contains("sim_seed"))
-            g._setup.sim_seed = GameSettings::to_int(g.log_replay().record()["sim_seed"], g.setup().sim_seed);
+            g.settled_setup().sim_seed = GameSettings::to_int(g.log_replay().record()["sim_seed"], g.setup().sim_seed);
     }
     // 8. The controller ticks first.
     _step = 8;
@@ -127,24 +128,25 @@ Sequence MatchStartup::run() {
     // 9. Map events and the settings that steer them.
     _step = 9;
     g.cast_rules().set_round_lock(GameSettings::flag_of(g.setup().settings, "spell_rounds", true));
-    g._setup.round_limit = GameSettings::round_limit(g.setup().settings);
-    g._setup.map_event_settings = MapEventSettings{};
+    g.settled_setup().round_limit = GameSettings::round_limit(g.setup().settings);
+    g.settled_setup().map_event_settings = MapEventSettings{};
     if (reg.has_meta(MapRegistry::GAME_SETTINGS)) {
-        g._setup.map_event_settings.enabled = GameSettings::flag_of(g.setup().settings, "map_events", true);
-        g._setup.map_event_settings.zombie_monkeys = GameSettings::flag_of(g.setup().settings, "zombie_monkeys", false);
-        g._setup.map_event_settings.start_from = GameSettings::int_of(g.setup().settings, "arma_from", -1);
+        g.settled_setup().map_event_settings.enabled = GameSettings::flag_of(g.setup().settings, "map_events", true);
+        g.settled_setup().map_event_settings.zombie_monkeys =
+            GameSettings::flag_of(g.setup().settings, "zombie_monkeys", false);
+        g.settled_setup().map_event_settings.start_from = GameSettings::int_of(g.setup().settings, "arma_from", -1);
     }
     g.ports().services->create_map_events(g, g.setup().map_event_settings);
     // 10. The first two spell bars: each seat's picks and charges (the screen draws them).
     _step = 10;
-    g._panels = g.make_child<Node>("SpellPanels");
+    g.set_panels_node(g.make_child<Node>("SpellPanels"));
     g.spell_bars().setup_spell_ui();
     // 11. Online flags.
     _step = 11;
     g.lockstep_session().set_online(g.ports().connection->open() && !g.log_replay().active());
     g.lockstep_session().set_lockstep(g.online());
     g.spectating().set_watching(g.online() && g.ports().connection->spectating());
-    g._spectating.set_rejoin_state(g.watching() ? g.ports().connection->rejoin_state() : 0);
+    g.spectating().set_rejoin_state(g.watching() ? g.ports().connection->rejoin_state() : 0);
     if (g.online()) g.ports().connection->attach_game(&g);
     if (g.online() && !g.watching()) g.books().load_online_loadouts();
     // 12. The controller runs through holds; the units do not.
@@ -163,25 +165,25 @@ Sequence MatchStartup::run() {
             leave();
             co_return;
         }
-        g._spectating.play_picture_replay(std::move(*data));
+        g.spectating().play_picture_replay(std::move(*data));
         g.lockstep_session().set_online(false);
         g.lockstep_session().set_lockstep(false);
     }
     // 13. A watcher's start comes with the snapshots.
     _step = 13;
     if (g.watching()) {
-        g._spectating.show_receiving();
+        g.spectating().show_receiving();
         g.ports().connection->request_snapshot();
         const double asked = g.wall_now();
         while (g.ports().connection->pending_snapshot().empty()) {
             if (g.wall_now() - asked > Spectating::SNAPSHOT_WAIT || !g.ports().connection->open()) {
-                g._spectating.failed("The game didn't answer. It may have just ended.");
+                g.spectating().failed("The game didn't answer. It may have just ended.");
                 co_return;
             }
             co_await wait_seconds(0.2);
         }
-        if (!g._spectating.take_settings(g.ports().connection->pending_snapshot())) {
-            g._spectating.failed("That game cannot be watched from this version.");
+        if (!g.spectating().take_settings(g.ports().connection->pending_snapshot())) {
+            g.spectating().failed("That game cannot be watched from this version.");
             co_return;
         }
     }
@@ -216,11 +218,11 @@ Sequence MatchStartup::run() {
     _step = 19;
     if (g.watching()) {
         const nlohmann::json snap = g.ports().connection->pending_snapshot();
-        g._spectating.apply_start(snap);
+        g.spectating().apply_start(snap);
         std::vector<uint8_t> png = bytes_of(snap, "terrain");
         if (png.empty()) {
             const int64_t host = GameSettings::int_of(snap, "terrain_hash", 0);
-            if (g._built_own_map && host != 0 && host == g.land_hash()) {
+            if (_built_own_map && host != 0 && host == g.land_hash()) {
                 Log::info("Watcher: built the game's land from its seed (land hash ", host, " matches)");
             } else {
                 Log::info("Watcher: our land (", g.land_hash(), ") is not the game's (", host,
@@ -229,7 +231,7 @@ Sequence MatchStartup::run() {
                 const double asked = g.wall_now();
                 while (!g.ports().connection->pending_terrain_png()) {
                     if (g.wall_now() - asked > g.LAND_PNG_WAIT || !g.ports().connection->open()) {
-                        g._spectating.failed("The game's land never arrived.");
+                        g.spectating().failed("The game's land never arrived.");
                         co_return;
                     }
                     co_await wait_seconds(0.25);
@@ -254,7 +256,7 @@ Sequence MatchStartup::run() {
         const nlohmann::json snap = g.spectating().picture_replay().value("snapshot", nlohmann::json::object());
         if (snap.is_object()) {
             if (GameSettings::has(snap, "turn_time"))
-                g._turn_clock.set_limit(GameSettings::real_of(snap, "turn_time", g._turn_clock.limit()));
+                g.turn_clock().set_limit(GameSettings::real_of(snap, "turn_time", g.turn_clock().limit()));
             const std::vector<uint8_t> png = bytes_of(snap, "terrain");
             if (!png.empty()) _load_terrain_png(png);
         }
@@ -264,7 +266,7 @@ Sequence MatchStartup::run() {
     // 22. A joining peer checks its land.
     _step = 22;
     if (g.online() && !g.ports().connection->is_server() && !g.watching()) {
-        bool need_png = !g._built_own_map || g.ports().connection->force_land_png();
+        bool need_png = !_built_own_map || g.ports().connection->force_land_png();
         if (!need_png) {
             if (std::optional<int64_t> host = g.ports().connection->host_land_hash()) {
                 if (*host == g.land_hash()) {
@@ -307,7 +309,7 @@ Sequence MatchStartup::run() {
     // 23. The opening picture and its hash.
     _step = 23;
     if (g.pixel_terrain() && g.pixel_terrain()->terrain_image)
-        g.initial_terrain_png.keep(*g.pixel_terrain()->terrain_image);
+        _initial_terrain_png.keep(*g.pixel_terrain()->terrain_image);
     _initial_land_hash = g.land_hash();
     // 24. The host gone meanwhile.
     _step = 24;
@@ -321,7 +323,7 @@ Sequence MatchStartup::run() {
     g.seat_builder().spawn_players();
     if (g.online() && !g.watching()) g.peer_links().remember_seats();
     if (const auto make = g.rules().practice_make; !g.online() && !g.watching() && !g.replaying() && make)
-        g._practice = make(g);
+        g.set_practice(make(g));
     // 26-28. Reticles, HUD, touch controls and chat are the screen's own.
     _step = 28;
     // 29. The tick loop may run.
@@ -338,14 +340,14 @@ Sequence MatchStartup::run() {
     g.recording().start();
     // 33. Draft or intro.
     _step = 33;
-    if (g._draft.wanted()) g._draft.begin();
-    if (!g._draft.node()) g.ports().views->match_opens(g);
+    if (g.draft().wanted()) g.draft().begin();
+    if (!g.draft().node()) g.ports().views->match_opens(g);
     // 34. Snapshots for watchers.
     _step = 34;
     if (g.online() && g.ports().connection->is_server()) g.ports().rule_hooks->send_snapshots(g);
     // 35. The first turn.
     _step = 35;
-    g._turns.open();
+    g.turns().open();
     // 36. An input-log replay's controls.
     _step = 36;
     if (g.log_replay().active()) g.ports().views->log_replay_begins(g);
@@ -353,8 +355,8 @@ Sequence MatchStartup::run() {
     _step = 37;
     if (!g.lockstep()) co_return;
     if (g.watching()) {
-        g._lockstep.skip_barrier();
-        g._spectating.show_banner();
+        g.lockstep_session().skip_barrier();
+        g.spectating().show_banner();
     } else if (g.ports().connection->is_server()) {
         g.ports().connection->net_ready();
     } else if (_land_unverified) {
@@ -382,15 +384,15 @@ void MatchStartup::_take_replay_file_log(MapRegistry& reg) {
     nlohmann::json settings = input.value("settings", nlohmann::json::object());
     if (!settings.is_object()) settings = nlohmann::json::object();
     reg.set_meta(MapRegistry::GAME_SETTINGS, settings);
-    g._setup.settings = GameSettings::sanitized(settings);
+    g.settled_setup().settings = GameSettings::sanitized(settings);
     std::string map = string_of(input, "map");
     if (map.empty()) map = string_of(settings, "map");
     if (!map.empty()) reg.select_map(map);
     // The recorded type: type 6 has no entry of its own, its name gives the sky castles'.
     if (const int64_t type = GameSettings::int_of(settings, "map_type", -1); type >= 0)
         ArenaSelection::select_type(reg, static_cast<int>(type));
-    g._input_replay.load(std::move(record), InputLog::read_log(log), path.get<std::string>());
-    g._setup.record_input = false;
+    g.log_replay().load(std::move(record), InputLog::read_log(log), path.get<std::string>());
+    g.settled_setup().record_input = false;
 }
 
 Sequence MatchStartup::_verify_land_then_ready() {
@@ -419,11 +421,11 @@ void MatchStartup::_apply_game_settings() {
     Game& g = _g;
     // The match casts with its settings' hotfixes; the lobby's wait for its end.
     const bool local = !g.online() && !g.watching() && !g.replaying() && !g.log_replay().active();
-    Tuning::enter_match(g._setup.settings, local,
+    Tuning::enter_match(g.settled_setup().settings, local,
                         g.ports().lobby_tuning ? g.ports().lobby_tuning() : nlohmann::json::object());
-    g._holds_hotfixes = true;
+    g.hold_hotfixes();
     if (GameSettings::has(g.setup().settings, "turn_time"))
-        g._turn_clock.set_limit(GameSettings::real_of(g.setup().settings, "turn_time", g._turn_clock.limit()));
+        g.turn_clock().set_limit(GameSettings::real_of(g.setup().settings, "turn_time", g.turn_clock().limit()));
 }
 
 void MatchStartup::_load_map_from_registry() {
@@ -433,16 +435,16 @@ void MatchStartup::_load_map_from_registry() {
         HostArena::take(reg, g.setup().settings, g.ports().connection->host_map_data());
     // A joining peer that has the host's seed builds the land itself.
     if (g.online() && !g.ports().connection->is_server() && GameSettings::has(g.setup().settings, "sim_seed"))
-        g._built_own_map = true;
+        _built_own_map = true;
     if (g.ports().arena_picture) {
         auto terrain = std::make_unique<PixelTerrain>();
         terrain->init_from_image(std::make_shared<Image>(*g.ports().arena_picture));
-        g._world->set_terrain(std::move(terrain));
+        g.world().set_terrain(std::move(terrain));
     } else {
         // No prepared arenas ship: the general generator builds the land,
         // from the registry's record when there is one.
         auto* gen = g.make_child<MapGenerator>("Map");
-        g._map = gen;
+        g.set_map_node(gen);
         g.move_child(gen, 0);
         const int64_t user_seed = GameSettings::int_of(g.setup().settings, "seed", -1);
         nlohmann::json rec = reg.current_map_data;
@@ -463,11 +465,11 @@ void MatchStartup::_load_map_from_registry() {
             gen->force_seed = true;
             gen->generate_map();
         }
-        if (gen->pixel_terrain) g._world->bind_terrain(gen->pixel_terrain);
+        if (gen->pixel_terrain) g.world().bind_terrain(gen->pixel_terrain);
     }
-    if (PixelTerrain* t = g.pixel_terrain()) g._world->input().set_arena_size(t->width, t->height);
-    g._water = g.make_child<Water>();
-    g._water->set_process_mode(ProcessMode::ALWAYS);
+    if (PixelTerrain* t = g.pixel_terrain()) g.world().input().set_arena_size(t->width, t->height);
+    g.set_water(g.make_child<Water>());
+    g.water()->set_process_mode(ProcessMode::ALWAYS);
 }
 
 bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
@@ -483,21 +485,21 @@ bool MatchStartup::_load_terrain_png(const std::vector<uint8_t>& png) {
         Log::error("Terrain picture refused; keeping the land");
         return false;
     }
-    if (auto* gen = dynamic_cast<MapGenerator*>(g._map)) {
+    if (auto* gen = dynamic_cast<MapGenerator*>(g.map_node())) {
         if (!gen->load_terrain_from_png_bytes(png)) {
             Log::error("Terrain picture refused; keeping the land");
             return false;
         }
-        if (gen->pixel_terrain) g._world->bind_terrain(gen->pixel_terrain);
+        if (gen->pixel_terrain) g.world().bind_terrain(gen->pixel_terrain);
     } else {
         auto terrain = std::make_unique<PixelTerrain>();
         terrain->init_from_image(std::make_shared<Image>(std::move(picture)));
-        g._world->set_terrain(std::move(terrain));
+        g.world().set_terrain(std::move(terrain));
     }
-    if (PixelTerrain* t = g.pixel_terrain()) g._world->input().set_arena_size(t->width, t->height);
+    if (PixelTerrain* t = g.pixel_terrain()) g.world().input().set_arena_size(t->width, t->height);
     g.arena_edges().refit_to_land();
     // The classic type comes after the refit: the debris saw the arena's own.
-    if (auto* gen = dynamic_cast<MapGenerator*>(g._map)) {
+    if (auto* gen = dynamic_cast<MapGenerator*>(g.map_node())) {
         MapRegistry& reg = reg_of(g.ports().registry);
         const std::string name = reg.has_meta(MapRegistry::GAME_SETTINGS)
                                      ? MapRegistry::canonical(string_of(g.setup().settings, "map"))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/LazyPng.h"
 #include "platform/scene/Sequence.h"
 
 namespace qel {
@@ -69,6 +70,10 @@ private:
     bool _land_unverified = false;
     bool _using_per_map_scene = false;
     int _screen_reloads = 0;
+    // The land was built here from the seed (a watcher may then skip the host's picture).
+    bool _built_own_map = false;
+    // The opening land, encoded only when a reader asks for it.
+    LazyPng _initial_terrain_png;
 };
 
 }  // namespace qel

@@ -61,7 +61,7 @@ void MatchVerdict::check(bool forced) {
     // Nobody's turn is timed after the verdict.
     g.turn_clock().stop();
     // The achievement report notes the ranked match before the verdict's report forgets it.
-    g._tally(TallyMatchEnded{winner, g._units_moment()});
+    g._tally(TallyMatchEnded{winner, g.moments().units()});
     g.lobby_report().report_ranked(winner);
     g.show_results_after_drain(winner);
     g.recording().note("end", nlohmann::json::array({winner >= 0 ? g.player_name(winner) : std::string()}));

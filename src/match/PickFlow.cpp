@@ -37,7 +37,7 @@ void PickFlow::clear_pick(Player& unit) { clear_unit_pick(unit); }
 void PickFlow::clear_pick(Creature& unit) { clear_unit_pick(unit); }
 
 bool PickFlow::pick_is_open() const {
-    const Player* p = _game._get_active_entity();
+    const Player* p = _game.unit_control().active_wendrel();
     // Only simulation state: a local charge is this machine's preview (ui_charging).
     return _game.turns().phase() == TurnPhase::AIM && _game.picked_spell() && p;
 }
@@ -50,24 +50,24 @@ void PickFlow::drop_pick() {
     _game.ports().services->clear_arrow_target(_game);
     _game.set_click_mode(Game::NO_MODE);
     _game.set_picked_spell(nullptr);
-    if (Creature* m = _game.selected_creature()) clear_pick(*m);
-    else if (Player* p = _game._get_active_entity()) clear_pick(*p);
+    if (Creature* m = _game.unit_control().selected()) clear_pick(*m);
+    else if (Player* p = _game.unit_control().active_wendrel()) clear_pick(*p);
     _game.turns().set_phase(TurnPhase::MOVE);
     if (SpellbookPanel* bar = _game.state().spell_panel) bar->deselect();
-    _game._update_hud();
+    _game.hud().update();
     _game.spell_bars().update_spell_panel_visibility(true);
 }
 
 void PickFlow::set_charge_sound(Player& unit, const Spell& spell) {
-    unit.charge_sound = _game._charge_sound_for(spell);
+    unit.charge_sound = _game.unit_sounds().charge_sound_for(spell);
 }
 
 bool PickFlow::on_spell_selected(const SpellPtr& spell) {
     Game& g = _game;
     TurnMachine& turns = g.turns();
     // The pick goes to the active unit: the selected minion, else the wendrel.
-    Creature* minion = g.selected_creature();
-    Player* p = minion ? nullptr : g._get_active_entity();
+    Creature* minion = g.unit_control().selected();
+    Player* p = minion ? nullptr : g.unit_control().active_wendrel();
     if (!spell) return false;
     const bool switching = pick_is_open();
     if (turns.phase() != TurnPhase::MOVE && !switching) return false;
@@ -97,7 +97,7 @@ bool PickFlow::on_spell_selected(const SpellPtr& spell) {
     }
     if (spell->spell_id == Game::FAMILIAR_CHARGE_ID) {
         // The familiars' charge takes no turn.
-        if (p && !g.selected_creature() && g.familiars()) g.familiars()->do_charge(*p);
+        if (p && !g.unit_control().selected() && g.familiars()) g.familiars()->do_charge(*p);
         resync_bar_pick();
         return false;
     }
@@ -132,8 +132,8 @@ bool PickFlow::on_spell_selected(const SpellPtr& spell) {
             if (minion) minion->summon_radius = 128.0;
             else p->summon_radius = 128.0;
         }
-        g._update_hud();
-        g.set_phase_label(mode->help);
+        g.hud().update();
+        g.hud().set_phase_label(mode->help);
         g.spell_bars().update_spell_panel_visibility(false);
         return true;
     }
@@ -146,7 +146,7 @@ bool PickFlow::on_spell_selected(const SpellPtr& spell) {
     bool aiming = false;
     if (minion) {
         minion->fixed_strength = fixed;
-        minion->charge_sound = g._charge_sound_for(*spell);
+        minion->charge_sound = g.unit_sounds().charge_sound_for(*spell);
         aiming = minion->enter_aim_mode();
     } else {
         p->fixed_strength = fixed;
@@ -160,7 +160,7 @@ bool PickFlow::on_spell_selected(const SpellPtr& spell) {
         return true;
     }
     turns.set_phase(TurnPhase::AIM);
-    g._update_hud();
+    g.hud().update();
     return true;
 }
 
@@ -168,16 +168,26 @@ void PickFlow::cast_confirmed() {
     Game& g = _game;
     g.set_click_mode(Game::NO_MODE);
     g.turns().set_phase(TurnPhase::MOVE);
-    g._update_hud();
+    g.hud().update();
     g.spell_bars().update_spell_panel_visibility(true);
-    Player* p = g._get_active_entity();
+    Player* p = g.unit_control().active_wendrel();
     if (!g.picked_spell() || !p) {
         g.set_picked_spell(nullptr);
         return;
     }
     if (g.picked_spell()->grants_flight && g.ports().services->_cast_flight(g, g.turns().seat())) return;
-    const Vec2 at = g.selected_creature() ? g.selected_creature()->position : p->position;
-    g._on_fired(at, Vec2{}, 0.0, g.turns().seat());
+    const Vec2 at = g.unit_control().selected() ? g.unit_control().selected()->position : p->position;
+    fire(at, Vec2{}, 0.0, g.turns().seat());
+}
+
+void PickFlow::fire(Vec2 start, Vec2 direction, double power, int seat) {
+    Game& g = _game;
+    g.turns().set_phase(TurnPhase::FIRE);
+    if (SpellbookPanel* bar = g.state().spell_panel) bar->deselect();
+    const SpellPtr spell = g.picked_spell();
+    g.sequential_fire().begin(spell, start, direction, power, seat);
+    g._tally(TallyCastApplied{});
+    g.ports().services->_spawn_projectile(g, start, direction, power, seat);
 }
 
 void PickFlow::move_drops_pick() {

@@ -2,10 +2,12 @@
 // A pick's way through the turn: a spell picked from the bar (refused, held
 // for a landing, switched, or taken into its click mode or aim), a click
 // cast confirmed, a pick dropped by moving, and a pick held back mid-jump
-// that is taken once the unit stands. The spell and its click mode live in
+// that is taken once the unit stands, and the pick's end: its cast fired.
+// The spell and its click mode live in
 // the match's TurnPick; this is the flow between them.
 
 #include "core/Spell.h"
+#include "core/Vec2.h"
 #include "platform/scene/Node.h"
 
 namespace qel {
@@ -27,6 +29,9 @@ public:
     void set_charge_sound(Player& unit, const Spell& spell);
     bool on_spell_selected(const SpellPtr& spell);
     void cast_confirmed();
+    // The pick's cast goes off: the phase turns to FIRE, the bar lets go, and
+    // the spell's first shot leaves (a spell of spaced shots sends the rest after it).
+    void fire(Vec2 start, Vec2 direction, double power, int seat);
     // Walking or jumping drops an open pick.
     void move_drops_pick();
     // A pick held back mid-jump is taken once the unit stands.

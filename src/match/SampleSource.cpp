@@ -72,7 +72,7 @@ std::optional<nlohmann::json> SampleSource::_replayed() {
             else replay.done("MATCHED the recording at every check (" + std::to_string(checks) + ")", 0);
             return std::nullopt;
         }
-        g.set_phase_label("END OF REPLAY");
+        g.hud().set_phase_label("END OF REPLAY");
     }
     if (g.state().game_over) return SampleJson::write(g.world().input().idle_sample());
     return std::nullopt;

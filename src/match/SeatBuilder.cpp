@@ -88,27 +88,27 @@ void SeatBuilder::spawn_players() {
         Seating::SeatPeers peers;
         std::vector<int> online_bots;
         int seat = 0;
-        g._local_seat = -1;
+        g.set_local_seat(-1);
         for (const auto& entry : seat_plan()) {
             if (!entry.is_object() || (!entry.contains("peer") && !entry.contains("bot"))) continue;
             if (entry.contains("side")) planned_sides.push_back(GameSettings::to_int(entry["side"], 0) == 1 ? 1 : 0);
             const int64_t peer = entry.contains("peer") ? GameSettings::to_int(entry["peer"], 0) : 1;
             if (!entry.contains("peer")) online_bots.push_back(seat);
             peers.emplace_back(seat, peer);
-            if (entry.contains("peer") && peer == ports.connection->my_peer()) g._local_seat = seat;
+            if (entry.contains("peer") && peer == ports.connection->my_peer()) g.set_local_seat(seat);
             ++seat;
         }
         seating.set_peers(std::move(peers));
         seating.set_online_bot_seats(std::move(online_bots));
         seats = std::clamp(seat, GameSettings::MIN_SEATS, GameSettings::MAX_SEATS);
-        if (g._local_seat < 0) g._local_seat = ports.connection->is_server() ? -1 : 0;
-        Log::info("Multiplayer: ", seats, " players, I am player ", g._local_seat, " (peer ",
+        if (g.local_seat() < 0) g.set_local_seat(ports.connection->is_server() ? -1 : 0);
+        Log::info("Multiplayer: ", seats, " players, I am player ", g.local_seat(), " (peer ",
                   ports.connection->my_peer(), ")");
     }
-    g._player_dead.assign(static_cast<size_t>(seats), false);
+    g.clear_dead_flags(seats);
     st.resigned.assign(static_cast<size_t>(seats), false);
-    if (!g.online()) g._local_seat = 0;
-    if (g.watching()) g._local_seat = -1;
+    if (!g.online()) g.set_local_seat(0);
+    if (g.watching()) g.set_local_seat(-1);
 
     st.team_mode = TeamSeats::teams_on(s) && seats == GameSettings::int_of(s, "players", 2);
     st.player_teams.clear();
@@ -127,15 +127,15 @@ void SeatBuilder::spawn_players() {
             st.team_mode = false;
             st.player_teams.clear();
         } else {
-            g._setup.settings["seat_sides"] = st.player_teams;
+            g.settled_setup().settings["seat_sides"] = st.player_teams;
         }
     }
     g.turns().reset_order(st.team_mode, st.player_teams);
 
-    if (!g._units) {
+    if (!g.units_node()) {
         auto ticker = std::make_unique<UnitTicker>(g);
-        g._units = g.add(std::move(ticker));
-        g._units->set_process_mode(ProcessMode::PAUSABLE);
+        g.set_units_node(g.add(std::move(ticker)));
+        g.units_node()->set_process_mode(ProcessMode::PAUSABLE);
     }
     PixelTerrain* terrain = g.pixel_terrain();
     std::vector<Vec2i> feet;
@@ -145,7 +145,7 @@ void SeatBuilder::spawn_players() {
     const Outfit saved_outfit = SeatDressing::saved_outfit();
     for (int i = 0; i < seats; ++i) {
         auto owned = std::make_unique<Player>("Player" + std::to_string(i), ports.unit_looks->player_look());
-        Player* p = g._units->add(std::move(owned));
+        Player* p = g.units_node()->add(std::move(owned));
         p->attach(&g);
         p->set_player_index(i);
         if (st.team_mode) p->player_color = TeamSeats::colour_of(i, st.player_teams);
@@ -155,8 +155,8 @@ void SeatBuilder::spawn_players() {
         p->position = DetMath::make(x, surface - 20);
         if (i < static_cast<int>(feet.size()))
             p->position = DetMath::make(feet[static_cast<size_t>(i)].x, feet[static_cast<size_t>(i)].y - 16);
-        p->fired_projectile.connect([&g, i](Vec2 st, Vec2 d, double pw) { g._on_fired(st, d, pw, i); });
-        p->aim_cancelled.connect([&g]() { g._on_aim_cancelled(); });
+        p->fired_projectile.connect([&g, i](Vec2 st, Vec2 d, double pw) { g.picks().fire(st, d, pw, i); });
+        p->aim_cancelled.connect([&g]() { g.picks().drop_pick(); });
         if (terrain) p->init_mover();
         st.players.push_back(p);
     }
@@ -207,7 +207,7 @@ void SeatBuilder::seat_bots() {
                                       : nlohmann::json::array();
     std::vector<std::vector<int64_t>> books = g.books().loadout_ids();
     bool own_books = false;
-    MatchPorts& ports = g._ports;
+    const MatchPorts& ports = g.ports();
     for (size_t k = 0; k < bot_seats.size(); ++k) {
         const int level = k < levels.size()
                               ? static_cast<int>(GameSettings::to_int(levels[k], GameSettings::BOT_LEVEL_DEFAULT))
@@ -231,7 +231,7 @@ void SeatBuilder::seat_bots() {
                 }
                 if (Player* p = g.player(bot_seats[k]); p && !bot->display_name().empty())
                     p->display_name = bot->display_name();
-                ports.seat_players.emplace_back(bot_seats[k], std::move(bot));
+                g.add_seat_player(bot_seats[k], std::move(bot));
             }
         }
     }
@@ -251,7 +251,7 @@ void SeatBuilder::_seat_online_bots() {
     const std::vector<int> levels = online_bot_levels();
     const std::vector<int> online_bots = g.seating().online_bot_seats();
     const size_t count = online_bots.size();
-    MatchPorts& ports = g._ports;
+    const MatchPorts& ports = g.ports();
     for (size_t k = 0; k < count; ++k) {
         const int seat = online_bots[k];
         if (seat < 0 || seat >= g.seat_count()) continue;
@@ -263,7 +263,7 @@ void SeatBuilder::_seat_online_bots() {
                 ports.bot_factory(seat, level, profile, bot_difficulty(static_cast<int>(k)))) {
             if (Player* p = g.player(seat); p && !bot->display_name().empty())
                 p->display_name = bot->display_name().substr(0, 24);
-            ports.seat_players.emplace_back(seat, std::move(bot));
+            g.add_seat_player(seat, std::move(bot));
         }
     }
 }

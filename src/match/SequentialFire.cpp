@@ -33,7 +33,7 @@ void SequentialFire::step() {
     const SpellPtr& spell = g.picked_spell();
     if (state.seq_fire_remaining > 0 && spell && spell->sequential_stops_when_caster_hurt && _caster_hp >= 0 &&
         _seat >= 0) {
-        Player* shooter = g._get_active_entity();
+        Player* shooter = g.unit_control().active_wendrel();
         if (!shooter) shooter = g.player(_seat);
         if (shooter && shooter->hp < _caster_hp) state.seq_fire_remaining = 0;
     }

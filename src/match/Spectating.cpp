@@ -156,9 +156,9 @@ bool Spectating::take_settings(const nlohmann::json& snapshot) {
         settings["sim_seed"] = ls["sim_seed"];
     settings.erase("password");
     if (g.ports().registry) g.ports().registry->set_meta(MapRegistry::GAME_SETTINGS, settings);
-    g._setup.settings = GameSettings::sanitized(settings);
+    g.settled_setup().settings = GameSettings::sanitized(settings);
     if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer())
-        g._setup.sim_seed = ls["sim_seed"].get<int64_t>();
+        g.settled_setup().sim_seed = ls["sim_seed"].get<int64_t>();
     return true;
 }
 
@@ -199,12 +199,12 @@ void Spectating::apply_start(const nlohmann::json& snapshot) {
     if (GameSettings::has(st, "turn_time"))
         g.turn_clock().set_limit(GameSettings::real_of(st, "turn_time", g.turn_clock().limit()));
     if (ls.contains("sim_seed") && ls["sim_seed"].is_number_integer())
-        g._setup.sim_seed = ls["sim_seed"].get<int64_t>();
+        g.settled_setup().sim_seed = ls["sim_seed"].get<int64_t>();
     g.cast_rules().set_round_lock(GameSettings::flag_of(st, "spell_rounds", true));
-    g._setup.round_limit = GameSettings::round_limit(st);
-    g._setup.map_event_settings.enabled = GameSettings::flag_of(st, "map_events", true);
-    g._setup.map_event_settings.zombie_monkeys = GameSettings::flag_of(st, "zombie_monkeys", false);
-    g._setup.map_event_settings.start_from = GameSettings::int_of(st, "arma_from", -1);
+    g.settled_setup().round_limit = GameSettings::round_limit(st);
+    g.settled_setup().map_event_settings.enabled = GameSettings::flag_of(st, "map_events", true);
+    g.settled_setup().map_event_settings.zombie_monkeys = GameSettings::flag_of(st, "zombie_monkeys", false);
+    g.settled_setup().map_event_settings.start_from = GameSettings::int_of(st, "arma_from", -1);
     // The events were made before the host's settings came: they follow the game's arena and switches now.
     g.ports().services->create_map_events(g, g.setup().map_event_settings);
     // The samples to re-play, then what the host had received but not played.

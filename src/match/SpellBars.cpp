@@ -12,7 +12,8 @@ SpellbookPanel* SpellBars::_make_spell_bar(int index) {
     auto panel = std::make_unique<SpellbookPanel>(index, _seat_charges[static_cast<size_t>(index)]);
     panel->headless = _game.setup().use_classic_hud;
     panel->shown = false;
-    SpellbookPanel* bar = _game._panels ? _game._panels->add(std::move(panel)) : _game.add(std::move(panel));
+    SpellbookPanel* bar =
+        _game.panels_node() ? _game.panels_node()->add(std::move(panel)) : _game.add(std::move(panel));
     bar->setup(spells_for_player(index));
     bar->spell_selected.connect(bar, [this, bar](const SpellPtr& spell) { queue_spell_selected(spell, bar); });
     _game.state().spellbook_panels.push_back(bar);

@@ -32,7 +32,7 @@ void TurnMachine::open() {
         g.state().game_winner = -1;
         g.turn_clock().stop();
         Log::info("Round ", g.setup().round_limit, " is over and nobody has won: a draw");
-        g._tally(TallyMatchEnded{-1, g._units_moment()});
+        g._tally(TallyMatchEnded{-1, g.moments().units()});
         g.lobby_report().report_ranked(-1);
         g.show_results_after_drain(-1);
         g.recording().note("end", nlohmann::json::array({""}));
@@ -51,7 +51,7 @@ void TurnMachine::open() {
     g.recording().note("turn", nlohmann::json::array({seat}));
     std::vector<int> healths;
     for (int s = 0; s < g.seat_count(); ++s) healths.push_back(g.player_dead(s) ? 0 : g.player(s)->hp);
-    g._tally(TallyTurnOpened{seat, _number, std::move(healths), g._units_moment()});
+    g._tally(TallyTurnOpened{seat, _number, std::move(healths), g.moments().units()});
     if (g.player_dead(seat)) {
         if (g.practice() && g.practice()->fallen_turn(g, seat)) return;
         hand_over();
@@ -77,7 +77,7 @@ void TurnMachine::open() {
     _opening = true;
     _opening_ticks = 0;
     _opening_held = 0.0;
-    g._update_hud();
+    g.hud().update();
 }
 
 bool TurnMachine::_opening_holds(double delta) {
@@ -103,7 +103,7 @@ void TurnMachine::give_control() {
     _phase = TurnPhase::MOVE;
     g.turn_hash_check().note_turn();
     _auto_select_gate_later();
-    g.select_creature(nullptr);
+    g.unit_control().select(nullptr);
     Player* p = g.player(seat);
     if (p) p->set_stunned(false);
     for (Creature* c : g.state().creatures)
@@ -112,7 +112,7 @@ void TurnMachine::give_control() {
     if (p) p->start_turn();
     g.turn_clock().start();
     if (Familiars* f = g.familiars()) f->on_turn_start(seat);
-    g._update_hud();
+    g.hud().update();
     g.spell_bars().update_spell_panel_visibility(true);
 }
 
@@ -215,7 +215,7 @@ void TurnMachine::start_resolve() {
     }
     _resolve_held = 0.0;
     _resolve_ticks = 0;
-    g._update_hud();
+    g.hud().update();
 }
 
 void TurnMachine::start_resolve_keeping_turn() {
@@ -236,7 +236,7 @@ void TurnMachine::end_now() {
     g.ports().services->clear_arrow_target(g);
     g.set_picked_spell(nullptr);
     if (g.state().spell_panel) g.state().spell_panel->deselect();
-    if (Player* p = g._get_active_entity()) {
+    if (Player* p = g.unit_control().active_wendrel()) {
         p->summon_radius = 0.0;
         p->tower_preview_width = p->tower_preview_height = 0;
         p->tower_preview_texture.clear();
@@ -282,11 +282,11 @@ void TurnMachine::hand_over() {
         if (g.state().game_over) return;
     }
     const int s = _seat;
-    if (Creature* c = g.selected_creature()) c->end_turn();
-    else if (Player* p = g._get_active_entity()) p->end_turn();
-    g.select_creature(nullptr);
+    if (Creature* c = g.unit_control().selected()) c->end_turn();
+    else if (Player* p = g.unit_control().active_wendrel()) p->end_turn();
+    g.unit_control().select(nullptr);
     g.turn_clock().stop();
-    g._tally(TallyTurnClosed{s, g._units_moment()});
+    g._tally(TallyTurnClosed{s, g.moments().units()});
     g.ports().services->_tick_buffs(g, s);
     tick_sunk(s);
     g.ports().services->_tick_cooldowns(g, s);

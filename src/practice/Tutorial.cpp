@@ -163,7 +163,7 @@ bool Tutorial::marked(const Game& g) const {
 }
 
 bool Tutorial::imp_in_hand(const Game& g) const {
-    const Creature* c = g.selected_creature();
+    const Creature* c = g.unit_control().selected();
     return living(c) && c->creature_type_id == IMP_STATE;
 }
 
@@ -394,7 +394,7 @@ void Tutorial::enemy_turn(Game& g) {
         holding = false;
         return;
     }
-    g.select_creature(actor);
+    g.unit_control().select(actor);
     cyclops_turn.begin(actor, w->mover ? w->mover->pos_x : static_cast<double>(w->position.x));
 }
 
@@ -422,12 +422,12 @@ void Tutorial::_lesson6(Game& g) {
     const double power =
         CyclopsTurn::power_of(cyclops_turn.far() ? CyclopsTurn::FAR_FRACTION : CyclopsTurn::NEAR_FRACTION);
     g.set_picked_spell(spell);
-    g.select_creature(c);
+    g.unit_control().select(c);
     c->facing_right = aim.x >= 0.0f;
     const double reach = c->creature_size() / 2.0 + 6.0;
     const Vec2 from = DetMath::make(c->position.x + aim.x * reach, c->position.y + aim.y * reach);
     last_cast_power = power;
-    g._on_fired(from, aim, power, 1);
+    g.picks().fire(from, aim, power, 1);
 }
 
 }  // namespace qel

@@ -38,7 +38,7 @@ std::optional<Vector2> unit_pos(const Node* n) {
 
 Node* ClassicHud::_unit() const {
     if (!game) return nullptr;
-    if (Creature* m = game->selected_creature()) return m;
+    if (Creature* m = game->unit_control().selected()) return m;
     return game->player(game->current_player_index());
 }
 

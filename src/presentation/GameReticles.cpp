@@ -10,8 +10,8 @@ namespace qel {
 namespace {
 
 UnitRef acting(const Game& g) {
-    if (Creature* c = g.selected_creature()) return UnitRef(c);
-    return UnitRef(g._get_active_entity());
+    if (Creature* c = g.unit_control().selected()) return UnitRef(c);
+    return UnitRef(g.unit_control().active_wendrel());
 }
 
 Point2 pt(Vector2 v) { return Point2{static_cast<double>(v.x), static_cast<double>(v.y)}; }

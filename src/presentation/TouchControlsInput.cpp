@@ -188,14 +188,14 @@ bool TouchControls::pick_open() const {
 namespace {
 
 bool plain_aim(const Game& g) {
-    const Player* p = g._get_active_entity();
-    if (Creature* m = g.selected_creature()) return m->phase == Creature::Phase::AIM && g.current_spell();
+    const Player* p = g.unit_control().active_wendrel();
+    if (Creature* m = g.unit_control().selected()) return m->phase == Creature::Phase::AIM && g.current_spell();
     return p && p->phase == Player::Phase::AIM && g.current_spell() && g.click_mode() == Game::NO_MODE;
 }
 
 bool fixed_strength(const Game& g) {
-    if (const Creature* m = g.selected_creature()) return m->fixed_strength;
-    const Player* p = g._get_active_entity();
+    if (const Creature* m = g.unit_control().selected()) return m->fixed_strength;
+    const Player* p = g.unit_control().active_wendrel();
     return p && p->fixed_strength;
 }
 
@@ -477,10 +477,10 @@ void TouchControls::frame() {
     const Node* unit = nullptr;
     std::function<double(int64_t)> power;
     if (slider) {
-        if (Creature* m = game->selected_creature()) {
+        if (Creature* m = game->unit_control().selected()) {
             unit = m;
             power = [m](int64_t n) { return m->charge_power(n); };
-        } else if (Player* p = game->_get_active_entity()) {
+        } else if (Player* p = game->unit_control().active_wendrel()) {
             unit = p;
             power = [p](int64_t n) { return p->charge_power(n); };
         }

@@ -13,12 +13,12 @@ namespace qel {
 void StandardRuleHooks::minion_fired(Game& g, Creature& c, Vec2 start, Vec2 direction, double power) {
     (void)c;
     // The cast is the turn's: the seat whose turn it is casts the picked spell.
-    g._on_fired(start, direction, power, g.current_player_index());
+    g.picks().fire(start, direction, power, g.current_player_index());
 }
 
 void StandardRuleHooks::minion_aim_cancelled(Game& g, Creature& c) {
     (void)c;
-    g._on_aim_cancelled();
+    g.picks().drop_pick();
 }
 
 void StandardRuleHooks::minion_exploded(Game& g, Vec2 at, int hp, Creature& c) {
@@ -33,7 +33,8 @@ bool StandardRuleHooks::zombie_monkeys(const Game& g) const {
 }
 
 void StandardRuleHooks::auto_select_gate(Game& g) {
-    if (g.state().game_over || g.replaying() || g.turn_phase() != TurnPhase::MOVE || g.selected_creature()) return;
+    if (g.state().game_over || g.replaying() || g.turn_phase() != TurnPhase::MOVE || g.unit_control().selected())
+        return;
     const int seat = g.current_player_index();
     if (!g.player(seat) || !g.cast_rules().below_floor(seat)) return;
     for (const SpellPtr& spell : g.spell_bars().spells_for_player(seat)) {

@@ -175,7 +175,7 @@ TEST_F(MinionMoves, AWalkCyclesToTheMinionWalksItAndComesBack) {
         for (const json& c : s[5])
             if (c[0] == "cycle") ++cycles;
     EXPECT_GE(cycles, 2) << "to the minion and back";
-    EXPECT_EQ(g.selected_creature(), nullptr);
+    EXPECT_EQ(g.unit_control().selected(), nullptr);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(GameReplayFile, AFileWithAnInputLogIsResimulated) {
     f.rig.tick(80);
     EXPECT_TRUE(f.rig.game->log_replay().ended());
     EXPECT_FALSE(f.rig.game->play_log().desynced());
-    EXPECT_EQ(f.rig.game->phase_label(), "END OF REPLAY");
+    EXPECT_EQ(f.rig.game->hud().phase_label(), "END OF REPLAY");
 }
 
 TEST(GameReplayFile, ForcedStateShowsTheSameFileAsAPictureReplay) {

@@ -24,7 +24,7 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
-    using Setter = void (Game::*)(double);
+    using Setter = void (ArenaDressing::*)(double);
     struct Case {
         const char* name;
         Setter set;
@@ -32,25 +32,25 @@ TEST(GameTheme, EachSettingIsKeptInItsRangeInTenths) {
         double given, want;
     };
     const Case cases[] = {
-        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, 2.34, 2.3},
-        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, -1, 0},
-        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, 9, 5},
-        {"blur", &Game::set_background_blur, &ArenaDressing::background_blur, NAN, 1.0},
-        {"dirt", &Game::set_dirt_edge_expansion, &ArenaDressing::dirt_edge_expansion, -7, -4},
-        {"dirt", &Game::set_dirt_edge_expansion, &ArenaDressing::dirt_edge_expansion, 8.04, 8},
-        {"grass v", &Game::set_grass_vertical_offset, &ArenaDressing::grass_vertical_offset, 1.25, 1.3},
-        {"grass v", &Game::set_grass_vertical_offset, &ArenaDressing::grass_vertical_offset, -3, -2},
-        {"grass h", &Game::set_grass_horizontal_offset, &ArenaDressing::grass_horizontal_offset, -8.5, -8},
-        {"grass h", &Game::set_grass_horizontal_offset, &ArenaDressing::grass_horizontal_offset, INFINITY, 0},
-        {"inset", &Game::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, -0.5, 0},
-        {"inset", &Game::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, 16.7, 16},
-        {"inset", &Game::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, 3.06, 3.1},
+        {"blur", &ArenaDressing::set_background_blur, &ArenaDressing::background_blur, 2.34, 2.3},
+        {"blur", &ArenaDressing::set_background_blur, &ArenaDressing::background_blur, -1, 0},
+        {"blur", &ArenaDressing::set_background_blur, &ArenaDressing::background_blur, 9, 5},
+        {"blur", &ArenaDressing::set_background_blur, &ArenaDressing::background_blur, NAN, 1.0},
+        {"dirt", &ArenaDressing::set_dirt_edge_expansion, &ArenaDressing::dirt_edge_expansion, -7, -4},
+        {"dirt", &ArenaDressing::set_dirt_edge_expansion, &ArenaDressing::dirt_edge_expansion, 8.04, 8},
+        {"grass v", &ArenaDressing::set_grass_vertical_offset, &ArenaDressing::grass_vertical_offset, 1.25, 1.3},
+        {"grass v", &ArenaDressing::set_grass_vertical_offset, &ArenaDressing::grass_vertical_offset, -3, -2},
+        {"grass h", &ArenaDressing::set_grass_horizontal_offset, &ArenaDressing::grass_horizontal_offset, -8.5, -8},
+        {"grass h", &ArenaDressing::set_grass_horizontal_offset, &ArenaDressing::grass_horizontal_offset, INFINITY, 0},
+        {"inset", &ArenaDressing::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, -0.5, 0},
+        {"inset", &ArenaDressing::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, 16.7, 16},
+        {"inset", &ArenaDressing::set_edge_grass_inset, &ArenaDressing::edge_grass_inset, 3.06, 3.1},
     };
     for (const Case& c : cases) {
         Game g{MatchRules{}};
         // No match is played, on purpose: the theme's setters of a bare controller.
         MatchAssembly::bind_controller_only(g);
-        (g.*c.set)(c.given);
+        (g.dressing().*c.set)(c.given);
         EXPECT_DOUBLE_EQ((g.dressing().*c.field)(), c.want) << c.name << " " << c.given;
     }
     Game fresh{MatchRules{}};
@@ -73,12 +73,12 @@ TEST(GameTheme, TheBackgroundIsToldOnlyOfARealChange) {
         told.emplace_back(game.dressing().background_blur(), game.dressing().background_texture());
     };
     change_ports(g, [&](MatchPorts& p) { p.views = views; });
-    g.set_background_blur(1.04);  // still 1.0
-    g.set_background_blur(2.5);
-    g.set_background_blur(2.5);
-    g.set_background_texture("Backdrops/a.png");
-    g.set_background_texture("Backdrops/a.png");
-    g.set_background_texture("");
+    g.dressing().set_background_blur(1.04);  // still 1.0
+    g.dressing().set_background_blur(2.5);
+    g.dressing().set_background_blur(2.5);
+    g.dressing().set_background_texture("Backdrops/a.png");
+    g.dressing().set_background_texture("Backdrops/a.png");
+    g.dressing().set_background_texture("");
     const std::vector<std::pair<double, std::string>> want = {{2.5, ""}, {2.5, "Backdrops/a.png"}, {2.5, ""}};
     EXPECT_EQ(told, want);
 }
@@ -99,10 +99,10 @@ Built grassy_hills(bool scene, const std::string& name) {
             << R"({"width": 40, "terrain_width": 40, "height": 20, "seed": 77})";
     SpellLoader::set_content(std::make_shared<FolderContentDir>(root));
     test::MatchRig rig(json{{"players", 2}, {"turn_time", 0}}, nullptr, [](Game& g) {
-        g.set_grass_vertical_offset(1.5);
-        g.set_grass_horizontal_offset(-6);
-        g.set_edge_grass_inset(4);
-        g.set_dirt_edge_expansion(2);
+        g.dressing().set_grass_vertical_offset(1.5);
+        g.dressing().set_grass_horizontal_offset(-6);
+        g.dressing().set_edge_grass_inset(4);
+        g.dressing().set_dirt_edge_expansion(2);
     });
     rig.reg.current_map_name = "Grassy Hills";
     if (const MapRegistry::MapEntry* entry = rig.reg.find("Grassy Hills")) rig.reg.current_map_data = entry->data;

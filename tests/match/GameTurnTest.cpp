@@ -100,7 +100,7 @@ TEST(GameTurns, SixtyAccumulatorTicksGiveFortyNineStepsTheFirstInTheSecond) {
     spell->projectile_count = 1000;
     spell->sequential_fire_delay = 1;
     rig.game->set_picked_spell(spell);
-    rig.game->_on_fired(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
+    rig.game->picks().fire(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
     EXPECT_EQ(rig.game->turn_phase(), TurnPhase::FIRE);
     rig.tick();
     EXPECT_EQ(rig.game->sequential_fire().shots_fired(), 0);
@@ -125,7 +125,7 @@ TEST(GameTurns, SpreadShotsDrawTheAngleBeforeTheJitter) {
     auto shots = std::make_shared<Shots>();
     change_ports(*rig.game, [&](MatchPorts& p) { p.services = shots; });
     rig.game->set_picked_spell(spell);
-    rig.game->_on_fired(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
+    rig.game->picks().fire(Vec2{100, 100}, Vec2{1, 0}, 500.0, 0);
     rig.tick(2);
     ASSERT_EQ(shots->shots.size(), 1u);
     // The reseeded sequence of the tick that fired: angle first, then the jitter.
@@ -432,22 +432,22 @@ TEST(GameUnits, CycleWalksTheWendrelThenItsMinionsAndSkipsTrees) {
     // Only the wendrel: nothing to walk.
     rig.script.push_back(test::with_command("cycle"));
     rig.tick();
-    EXPECT_EQ(g.selected_creature(), nullptr);
+    EXPECT_EQ(g.unit_control().selected(), nullptr);
     Creature* a = MinionMaker::summon(g, g, minion_spell(1), 0, Vec2{200, 380});
     Creature* tree = MinionMaker::summon(g, g, minion_spell(12), 0, Vec2{260, 380});
     Creature* b = MinionMaker::summon(g, g, minion_spell(1), 0, Vec2{320, 380});
     Creature* theirs = MinionMaker::summon(g, g, minion_spell(1), 1, Vec2{380, 380});
     ASSERT_TRUE(a && tree && b && theirs);
-    EXPECT_EQ(g._get_owned_entities(0), (std::vector<Node*>{g.player(0), a, b}));
+    EXPECT_EQ(g.unit_control().owned_units(0), (std::vector<Node*>{g.player(0), a, b}));
     std::vector<const Creature*> walk;
     for (int i = 0; i < 3; ++i) {
         rig.script.push_back(test::with_command("cycle"));
         rig.tick();
-        walk.push_back(g.selected_creature());
+        walk.push_back(g.unit_control().selected());
     }
     EXPECT_EQ(walk, (std::vector<const Creature*>{a, b, nullptr}));
-    EXPECT_EQ(g.phase_label(), "MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell | N=switch entity)");
-    EXPECT_EQ(g.turn_label(), "Player 1's Turn");
+    EXPECT_EQ(g.hud().phase_label(), "MOVE (Z/X walk, Shift=high, Enter=long, 1-0=spell | N=switch entity)");
+    EXPECT_EQ(g.hud().turn_label(), "Player 1's Turn");
 }
 
 }  // namespace qel
@@ -459,7 +459,7 @@ TEST(GameUnits, AWendrelSunkInItsOwnCastGetsTheTurnBack) {
     ASSERT_TRUE(rig.start());
     ASSERT_GT(rig.until(TurnPhase::MOVE), 0);
     Game& g = *rig.game;
-    g._on_fired(Vec2{100, 100}, Vec2{1, 0}, 300.0, 0);
+    g.picks().fire(Vec2{100, 100}, Vec2{1, 0}, 300.0, 0);
     ASSERT_EQ(g.turn_phase(), TurnPhase::FIRE);
     g.on_unit_sunk(*g.player(0));
     EXPECT_TRUE(g.turns().keeps_turn());
@@ -499,7 +499,7 @@ TEST(GameUnits, ASelectedMinionTakesThePickAndItsDrop) {
     for (int i = 0; i < 120 && !(imp->mover && imp->mover->on_ground); ++i) rig.tick();
     rig.script.push_back(test::with_command("cycle"));
     rig.tick();
-    ASSERT_EQ(g.selected_creature(), imp);
+    ASSERT_EQ(g.unit_control().selected(), imp);
     ASSERT_EQ(g.turns().phase(), TurnPhase::MOVE);
     auto bolt = std::make_shared<Spell>();
     bolt->spell_name = "Spit";

@@ -37,7 +37,7 @@ json duel_settings() { return json{{"players", 2}, {"seed", 7}, {"turn_time", 0}
 void cast_at_other(MatchRig& rig, int increments) {
     Game& g = *rig.game;
     rig.script.push_back(with_command("spell", json::array({0})));
-    ASSERT_GT(rig.until(TurnPhase::AIM, 30), 0) << g.phase_label();
+    ASSERT_GT(rig.until(TurnPhase::AIM, 30), 0) << g.hud().phase_label();
     const Player* other = g.player(1 - g.current_player_index());
     if (g.click_mode() == Game::ARROW) {
         // An arrow first takes its homing target from a click.

@@ -101,7 +101,7 @@ TEST(MatchPlacements, TheDispatchRowsReachTheirExecutors) {
     EXPECT_EQ(g.click_mode(), Game::TARGETED);
     EXPECT_TRUE(r.c->combat().targeting._teleport_active);
     EXPECT_FALSE(r.c->combat().targeting._teleport_unpaid);
-    EXPECT_EQ(g.phase_label(), "TELEPORT (Click to teleport, Right-click to cancel)");
+    EXPECT_EQ(g.hud().phase_label(), "TELEPORT (Click to teleport, Right-click to cancel)");
 }
 
 TEST(MatchPlacements, AWallClickOutsideTheRingPlacesNothingAndInsideStandsOnTheGround) {

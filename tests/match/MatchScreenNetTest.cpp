@@ -249,7 +249,7 @@ TEST(MatchScreenNet, AnOnlineMatchHasItsChatBetweenTheWindowAndAPeer) {
     };
     ASSERT_TRUE(
         both([&] { return g.game_started() && peer.game->game_started() && g.lockstep_session().started(); }, 60 * 30))
-        << g.phase_label() << " / " << peer.game->phase_label();
+        << g.hud().phase_label() << " / " << peer.game->hud().phase_label();
     ASSERT_TRUE(both([&] { return s.screen->chat() != nullptr; }, 10));
     GameChat& chat = *s.screen->chat();
     EXPECT_FALSE(chat.read_only);

@@ -115,7 +115,7 @@ TEST(MatchWindow, APickAClickAndASkipPlayTwoTurnsOnScreen) {
     // A pick, then a held click at the other wendrel.
     m.key(SDL_SCANCODE_1);
     m.frames(2);
-    ASSERT_EQ(g.turn_phase(), TurnPhase::AIM) << g.phase_label();
+    ASSERT_EQ(g.turn_phase(), TurnPhase::AIM) << g.hud().phase_label();
     const Vector2 target = m.on_screen(*g.player(1));
     m.mouse_to(target);
     if (g.click_mode() == Game::ARROW) {

@@ -159,12 +159,12 @@ TEST_F(BackdropTest, TheMatchsBlurAndPictureTakeThePlaceOfTheArenasOwn) {
     b.follow(game);
     EXPECT_FLOAT_EQ(b.background_blur(), 1.0f) << "the match's default";
     EXPECT_EQ(textures.width(b.picture()), 40);
-    game.set_background_blur(3.2);
-    game.set_background_texture("chosen.png");
+    game.dressing().set_background_blur(3.2);
+    game.dressing().set_background_texture("chosen.png");
     b.follow(game);
     EXPECT_NEAR(std::get<float>(*b.blur_material().param("blur_amount")), 3.2f, 1e-6);
     EXPECT_EQ(textures.width(b.picture()), 60);
-    game.set_background_texture("");
+    game.dressing().set_background_texture("");
     b.follow(game);
     EXPECT_EQ(textures.width(b.picture()), 40) << "none named: the arena's own again";
 }

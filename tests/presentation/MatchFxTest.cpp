@@ -269,7 +269,7 @@ DuelRun play(bool fx, const DuelScript& script = STORM_LIGHT_SHIELD) {
         int seat = 0;
         for (int id : script.casts) {
             if (g.state().game_over) break;
-            EXPECT_TRUE(d.cast(id)) << "spell " << id << ": " << g.phase_label();
+            EXPECT_TRUE(d.cast(id)) << "spell " << id << ": " << g.hud().phase_label();
             if (script.close_in && id == STORM_SHIELD && seat == 0) {
                 const Vec2 at = g.player(0)->position;
                 Player* other = g.player(1);

@@ -113,13 +113,13 @@ TEST(AchievementTallyInMatch, AWendrelThatDiedLosesItsWholeStartHealth) {
     Spell nature;
     nature.spell_id = 86;  // a Nature spell: its turn best is the loss of every unit
     g.state().players[1]->hp = 180;
-    log.turn_start(0, 10, g._units_moment());
+    log.turn_start(0, 10, g.moments().units());
     log.cast(0, nature);
     // Hurt for 30, then declared dead with its body still standing.
     g.state().players[1]->hp = 150;
     g.set_player_dead(1, true);
     g.state().players[0]->hp -= 5;
-    log.turn_end(g._units_moment());
+    log.turn_end(g.moments().units());
     EXPECT_EQ(log.best_of(0, "nature_damage"), 180 + 5);
 }
 
@@ -130,11 +130,11 @@ TEST(AchievementTallyInMatch, LeavingTheTowerBreaksTheRecordForGood) {
     Achievements::Log& log = m.log();
     const auto turn = [&](bool in_tower) {
         g.state().players[0]->is_in_tower = in_tower;
-        log.turn_start(0, log.turn + 1, g._units_moment());
-        log.turn_end(g._units_moment());
+        log.turn_start(0, log.turn + 1, g.moments().units());
+        log.turn_end(g.moments().units());
     };
     g.state().players[0]->is_in_tower = false;
-    log.turn_end(g._units_moment());  // the match's own first turn
+    log.turn_end(g.moments().units());  // the match's own first turn
     turn(true);
     EXPECT_EQ(log.tower[0].turns, 1);
     EXPECT_FALSE(log.tower[0].broken);

@@ -58,7 +58,7 @@ Creature* picked_minion(AssembledRig& a, const std::string& summon) {
     for (int i = 0; i < 200 && !(m->mover && m->mover->on_ground); ++i) rig.tick();
     rig.script.push_back(test::with_command("cycle"));
     rig.tick();
-    EXPECT_EQ(g.selected_creature(), m);
+    EXPECT_EQ(g.unit_control().selected(), m);
     return m;
 }
 

@@ -137,7 +137,7 @@ TEST(AutoFired, IsTheTurnOpeningsMarkWhileTheMapEventsRun) {
 TEST(ArrowTarget, GoesWhenThePickClosesWithoutACast) {
     test::install_content();
     const std::vector<std::pair<std::string, std::function<void(AssembledRig&)>>> closes = {
-        {"aim cancelled", [](AssembledRig& a) { a.game()._on_aim_cancelled(); }},
+        {"aim cancelled", [](AssembledRig& a) { a.game().picks().drop_pick(); }},
         {"pick dropped", [](AssembledRig& a) { a.game().picks().drop_pick(); }},
         {"turn skipped",
          [](AssembledRig& a) {

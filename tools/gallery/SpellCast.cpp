@@ -296,7 +296,7 @@ CastRun SpellCast::_play(const GallerySpell& spell, bool casts, const std::vecto
                 stage = Stage::SELECTING;
                 break;
             case Stage::SELECTING:
-                if (g.selected_creature() != minion) {
+                if (g.unit_control().selected() != minion) {
                     if (frame - staged < PICK_FRAMES) break;
                     run.detail = "its minion could not be picked";
                     stage = Stage::DONE;
