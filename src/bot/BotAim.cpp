@@ -208,13 +208,14 @@ void read_cells(const PixelTerrain& terrain, int cols, int rows, int c0, int c1,
     }
 }
 
-// The rings and running sums of the cells as they now stand.
-void settle(BotAim::Cells& out, int cols, int rows) {
+// The rings and running sums of the cells as they now stand; the sums of
+// the rows above `from`, whose cells are as they were, are kept.
+void settle(BotAim::Cells& out, int cols, int rows, int from = 0) {
     out.clear = clear_rings(out.cell, cols, rows);
     const size_t stride = static_cast<size_t>(cols) + 1;
-    out.sums.assign(stride * (static_cast<size_t>(rows) + 1), 0);
+    out.sums.resize(stride * (static_cast<size_t>(rows) + 1), 0);
     // Each entry is the one above plus the row's rock so far.
-    for (size_t r = 0; r < static_cast<size_t>(rows); ++r) {
+    for (size_t r = static_cast<size_t>(std::max(from, 0)); r < static_cast<size_t>(rows); ++r) {
         const uint8_t* rock = out.cell.data() + r * static_cast<size_t>(cols);
         const int32_t* above = out.sums.data() + r * stride + 1;
         int32_t* here = out.sums.data() + (r + 1) * stride + 1;
@@ -248,7 +249,8 @@ std::shared_ptr<const BotAim::Cells> cells_patched(const PixelTerrain& terrain, 
         out->clear = had.clear;
         out->sums = had.sums;
     } else {
-        settle(*out, cols, rows);
+        out->sums = had.sums;
+        settle(*out, cols, rows, r0);
     }
     return out;
 }

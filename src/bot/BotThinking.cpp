@@ -44,12 +44,12 @@ double BotThinking::tower_pool(int id) {
 
 bool BotThinking::reusable_tower(int id) { return one_of(id, {2, 55, 91, 114}); }
 
-bool BotThinking::tower_fits(const Game& game, const Player& unit, const Spell& spell) {
+bool BotThinking::tower_fits(const Game& game, const Player& unit, const Spell& spell) const {
     auto* mc = dynamic_cast<MatchCombat*>(game.ports().services.get());
     if (!mc) return false;
-    Towers mine(mc->combat());
-    mine._tower_check_shapes = mc->combat().towers._tower_check_shapes;
-    return mine._is_tower_placement_valid(UnitRef(const_cast<Player*>(&unit)), &spell);
+    Combat& combat = mc->combat();
+    return combat.towers._is_tower_placement_valid(UnitRef(const_cast<Player*>(&unit)),
+                                                   _tower_shapes.of(combat, spell));
 }
 
 void BotThinking::clear() {

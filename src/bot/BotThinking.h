@@ -18,6 +18,7 @@
 #include "bot/BotEval.h"
 #include "bot/BotOption.h"
 #include "bot/BotSpecial.h"
+#include "bot/BotTowerShapes.h"
 
 namespace qel {
 
@@ -58,8 +59,9 @@ public:
     // Hit points a tower of the spell soaks, 0 for a spell that builds none.
     static double tower_pool(int id);
     static bool reusable_tower(int id);
-    // The match's tower placement test, on a private copy so no cache of the match is written.
-    static bool tower_fits(const Game& game, const Player& unit, const Spell& spell);
+    // The match's tower placement test on silhouettes the bot keeps, so no
+    // cache of the match is written.
+    bool tower_fits(const Game& game, const Player& unit, const Spell& spell) const;
     bool _boxed(Game& game);
     // Whether another unit stands round a body of the probe's size at the feet.
     bool _unit_round(const Game& game, Point2 feet) const;
@@ -174,6 +176,8 @@ private:
     bool _refused(const Game& game, const Spell& spell, std::string* reason) const;
 
     BotPlayer& _bot;
+    // A cache only: the answers are those of a fresh read.
+    mutable BotTowerShapes _tower_shapes;
 };
 
 }  // namespace qel

@@ -12,15 +12,11 @@
 
 namespace qel {
 
-namespace {
-
-std::string cache_key(const Spell& spell) {
+std::string Towers::key_of(const Spell& spell) {
     if (!spell.resource_path.empty()) return spell.resource_path;
     // Records made in code have no path: they are told apart by id and name.
     return "#" + std::to_string(spell.spell_id) + ":" + spell.spell_name + ":" + spell.tower_sprite.path;
 }
-
-}  // namespace
 
 bool Towers::_row_has_pixels(const TowerShape& shape, int y) {
     if (y < 0 || y >= shape.size) return false;
@@ -30,7 +26,7 @@ bool Towers::_row_has_pixels(const TowerShape& shape, int y) {
 }
 
 const Towers::ShapeEntry& Towers::shape_of(const Spell& spell) {
-    const std::string key = cache_key(spell);
+    const std::string key = key_of(spell);
     auto it = _tower_check_shapes.find(key);
     if (it != _tower_check_shapes.end()) return it->second;
     return _tower_check_shapes.emplace(key, entry_for(_combat.match().tower_shape_for(spell))).first->second;
@@ -50,7 +46,7 @@ Towers::ShapeEntry Towers::entry_for(TowerShapePtr shape) {
 }
 
 void Towers::remember(const Spell& spell, TowerShapePtr shape) {
-    _tower_check_shapes[cache_key(spell)] = entry_for(std::move(shape));
+    _tower_check_shapes[key_of(spell)] = entry_for(std::move(shape));
 }
 
 bool Towers::_is_tower_placement_valid(const UnitRef& caster, const Spell* spell) {
@@ -58,7 +54,10 @@ bool Towers::_is_tower_placement_valid(const UnitRef& caster, const Spell* spell
     if (!spell) spell = _combat.match().current_spell();
     if (!spell) return true;
     // 2.
-    const ShapeEntry& entry = shape_of(*spell);
+    return _is_tower_placement_valid(caster, shape_of(*spell));
+}
+
+bool Towers::_is_tower_placement_valid(const UnitRef& caster, const ShapeEntry& entry) {
     if (!entry.shape) return true;
     const TowerShape& shape = *entry.shape;
     const UnitSurface* cs = caster.surface();

@@ -29,6 +29,11 @@ public:
 
     // `spell` null: the current spell.
     bool _is_tower_placement_valid(const UnitRef& caster, const Spell* spell = nullptr);
+    // The same test on a silhouette the caller already holds for the spell:
+    // a forecast asks it often and must not read the picture each time.
+    bool _is_tower_placement_valid(const UnitRef& caster, const ShapeEntry& entry);
+    // The name silhouettes are kept under for a record.
+    static std::string key_of(const Spell& spell);
     static bool _row_has_pixels(const TowerShape& shape, int y);
     void _tick_tower_effects(int player_index);
     const ShapeEntry& shape_of(const Spell& spell);
