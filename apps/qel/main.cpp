@@ -125,7 +125,9 @@ int run_bot_match(const ClientOptions& o) {
     MatchNeeds needs;
     needs.trace_path = o.trace_path;
     needs.trace_exact = o.trace_exact;
-    auto g = MatchAssembly::build(MatchKind::HEADLESS_BOTS, std::move(needs)).game;
+    // Without --record the run is read for its verdict alone.
+    const MatchKind kind = o.record_path.empty() ? MatchKind::HEADLESS_BOTS_UNRECORDED : MatchKind::HEADLESS_BOTS;
+    auto g = MatchAssembly::build(kind, std::move(needs)).game;
     Game* game = tree.root()->add(std::move(g));
     driver.run_until([&]() { return game->startup_failed() || (game->game_started() && game->state().game_over); },
                      HEADLESS_BOT_TICKS);

@@ -205,8 +205,8 @@ void Bot_match_two_bots_map(benchmark::State& state) {
                      nlohmann::json{{"players", 2}, {"bots", {0, 1}}, {"seed", 5}, {"map", map}});
         auto tree = std::make_unique<qel::SceneTree>();
         qel::HeadlessDriver driver(*tree);
-        qel::Game* game =
-            tree->root()->add(qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS, qel::MatchNeeds{}).game);
+        qel::Game* game = tree->root()->add(
+            qel::MatchAssembly::build(qel::MatchKind::HEADLESS_BOTS_UNRECORDED, qel::MatchNeeds{}).game);
         driver.run_until([&]() { return game->startup_failed() || game->game_started(); }, 2000);
         if (game->startup_failed()) {
             state.SkipWithError("the match did not start");

@@ -166,9 +166,12 @@ AssembledMatch MatchAssembly::build(MatchKind kind, MatchNeeds needs) {
         sheet.empty("quit_program");
     }
 
-    // The site's setup, given whole; the kind's own keeps the input record or not.
+    // The site's setup, given whole; the kind's own keeps the input record and the turn hashes or not.
     MatchSetup setup = needs.setup ? std::move(*needs.setup) : MatchSetup{};
-    if (!needs.setup) setup.record_input = profile.record_input;
+    if (!needs.setup) {
+        setup.record_input = profile.record_input;
+        setup.keep_turn_hashes = profile.turn_hashes;
+    }
     g.configure(std::move(setup));
     if (profile.recorder) {
         // The frames list the combat side's shots in flight.

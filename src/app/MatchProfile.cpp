@@ -25,18 +25,20 @@ std::vector<MatchProfile> make_table() {
     using C = BotClockKind;
     // clang-format off
     std::vector<MatchProfile> table = {
-        // kind             name                   draws  sound  replay log    server bot clock   dedic. nulls
-        {K::WINDOW,         "window",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
-        {K::ONLINE,         "online",              true,  true,  true,  true,  false, C::WALL,    false, {}},
-        {K::LESSON,         "lesson",              true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RELOAD}},
-        {K::SANDBOX,        "sandbox",             true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
+        // kind             name                   draws  sound  replay log    hashes server bot clock   dedic. nulls
+        {K::WINDOW,         "window",              true,  true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
+        {K::ONLINE,         "online",              true,  true,  true,  true,  true,  false, C::WALL,    false, {}},
+        {K::LESSON,         "lesson",              true,  true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RELOAD}},
+        {K::SANDBOX,        "sandbox",             true,  true,  true,  true,  true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY}},
         // A replay's bot seats keep the names their profiles give them.
-        {K::PICTURE_REPLAY, "picture replay",      true,  true,  false, false, false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER}},
-        {K::HEADLESS_BOTS,  "headless bots",       false, false, false, true,  true,  C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
-        {K::INPUT_REPLAY,   "input replay",        false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
-        {K::LOCKSTEP_PEER,  "lockstep peer",       false, false, true,  true,  true,  C::COUNTED, false, {NO_LOBBY, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
-        {K::MATCH_HOST,     "match host",          false, false, false, false, true,  C::WALL,    true,  {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
-        {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
+        {K::PICTURE_REPLAY, "picture replay",      true,  true,  false, false, true,  false, C::WALL,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER}},
+        {K::HEADLESS_BOTS,  "headless bots",       false, false, false, true,  true,  true,  C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
+        // Read for its verdict line alone: no input log, no turn hash.
+        {K::HEADLESS_BOTS_UNRECORDED, "headless bots, unrecorded", false, false, false, false, false, true, C::COUNTED, false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
+        {K::INPUT_REPLAY,   "input replay",        false, false, false, false, true,  true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
+        {K::LOCKSTEP_PEER,  "lockstep peer",       false, false, true,  true,  true,  true,  C::COUNTED, false, {NO_LOBBY, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN}},
+        {K::MATCH_HOST,     "match host",          false, false, false, false, true,  true,  C::WALL,    true,  {NO_RECORDER, NO_LOCAL_SEAT, NO_QUIT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
+        {K::RESIM_PROBE,    "re-simulation probe", false, false, false, false, true,  true,  C::NONE,    false, {NO_PEERS, NO_LOBBY, NO_RECORDER, NO_BOTS, NO_LOCAL_SEAT, NO_SCREEN, NO_DRAFT_SCREEN, NO_RELOAD}},
     };
     // clang-format on
     // Every kind starts its units undrawn; a kind that draws nothing keeps them so.

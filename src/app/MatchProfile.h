@@ -12,16 +12,17 @@
 namespace qel {
 
 enum class MatchKind {
-    WINDOW,          // a local match on screen (command line or menu)
-    ONLINE,          // a match on screen with peers (menu, lobby)
-    LESSON,          // a tutorial lesson on screen
-    SANDBOX,         // the practice sandbox on screen
-    PICTURE_REPLAY,  // a replay file played on screen
-    HEADLESS_BOTS,   // computer players without a window
-    INPUT_REPLAY,    // an input record re-played without a window
-    LOCKSTEP_PEER,   // one machine of a --host/--join match without a window
-    MATCH_HOST,      // the lobby's match process
-    RESIM_PROBE,     // a replay re-simulated against its recorded hashes
+    WINDOW,                    // a local match on screen (command line or menu)
+    ONLINE,                    // a match on screen with peers (menu, lobby)
+    LESSON,                    // a tutorial lesson on screen
+    SANDBOX,                   // the practice sandbox on screen
+    PICTURE_REPLAY,            // a replay file played on screen
+    HEADLESS_BOTS,             // computer players without a window, their record kept to be written
+    HEADLESS_BOTS_UNRECORDED,  // the same match whose record nobody writes (a run read for its verdict)
+    INPUT_REPLAY,              // an input record re-played without a window
+    LOCKSTEP_PEER,             // one machine of a --host/--join match without a window
+    MATCH_HOST,                // the lobby's match process
+    RESIM_PROBE,               // a replay re-simulated against its recorded hashes
 };
 
 // How the computer players of the match read their thinking clock.
@@ -47,6 +48,10 @@ struct MatchProfile {
     bool recorder;
     // Keeps the input log (a record to write or a replay to leave).
     bool record_input;
+    // Takes the full state hash at each turn start: records, replays and
+    // peers compare them. A kind whose record nobody writes and that has
+    // neither peers nor a recording to check against never reads one.
+    bool turn_hashes;
     // Makes no drawing-only scenery (nothing is drawn).
     bool server_mode;
     BotClockKind bot_clock;

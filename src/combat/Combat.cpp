@@ -102,8 +102,8 @@ std::vector<Projectile*> Combat::shots() const {
 
 size_t Combat::live_shots() const {
     size_t n = 0;
-    for (Projectile* p : shots())
-        if (!p->due_free()) ++n;
+    for (size_t i = 0; i < _container->child_count(); ++i)
+        if (auto* p = dynamic_cast<Projectile*>(_container->child(i)); p && !p->due_free()) ++n;
     return n;
 }
 
@@ -130,7 +130,8 @@ void Combat::frame_step() {
     // Shots and lasting entities step in the container's order; those made
     // during the step run from the next one. Whatever else a behaviour put
     // there takes its step in the same order: nothing else would call it.
-    std::vector<ObjectRef<Node>> order;
+    std::vector<ObjectRef<Node>> order = std::move(_step_order);
+    order.clear();
     for (size_t i = 0; i < _container->child_count(); ++i) order.emplace_back(_container->child(i));
     for (const auto& ref : order) {
         Node* n = ref.get();
@@ -142,6 +143,8 @@ void Combat::frame_step() {
             step_member(*n);
         }
     }
+    order.clear();
+    _step_order = std::move(order);
     // Minion behaviours with a rule of their own each tick.
     behaviors.step(Projectile::FRAME_DELTA);
     // Deflectors bend what the shots' step left, then volcanoes erupt.
@@ -166,16 +169,25 @@ void Combat::run_deferred() {
 }
 
 void Combat::flush_frees() {
-    for (Projectile* p : shots()) {
-        if (p->due_free()) {
-            std::unique_ptr<Node> gone = _container->remove_child(p);
-        }
+    // Most steps free nothing: the lists are taken only when something is due.
+    bool shot_due = false, lasting_gone = false;
+    for (size_t i = 0; i < _container->child_count(); ++i) {
+        Node* n = _container->child(i);
+        if (auto* p = dynamic_cast<Projectile*>(n)) shot_due = shot_due || p->due_free();
+        else if (auto* e = dynamic_cast<LastingEntity*>(n)) lasting_gone = lasting_gone || e->field_gone();
     }
-    for (LastingEntity* e : lasting_entities()) {
-        if (e->field_gone()) {
-            std::unique_ptr<Node> gone = _container->remove_child(e);
+    if (shot_due)
+        for (Projectile* p : shots()) {
+            if (p->due_free()) {
+                std::unique_ptr<Node> gone = _container->remove_child(p);
+            }
         }
-    }
+    if (shot_due || lasting_gone)
+        for (LastingEntity* e : lasting_entities()) {
+            if (e->field_gone()) {
+                std::unique_ptr<Node> gone = _container->remove_child(e);
+            }
+        }
     std::erase_if(active_projectiles, [](const ObjectRef<Projectile>& r) { return !r.get(); });
 }
 

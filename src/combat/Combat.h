@@ -435,6 +435,8 @@ private:
     CombatHost& _host;
     CombatPorts _ports;
     std::vector<std::function<void()>> _deferred;
+    // The container's members in step order, its buffer kept between steps.
+    std::vector<ObjectRef<Node>> _step_order;
     // The last Harpy-widened copy a blast is reading.
     SpellPtr _harpy_copy;
     std::unique_ptr<ShotContainer> _owned_container;

@@ -145,7 +145,8 @@ void DamageAuras::_check_aura_contacts() {
     _drop_auras_of_fallen_towers();
     // A pass may add or drop records (a death drops what the minion
     // carries); it walks the records that stood when it began, by index.
-    std::vector<uint64_t> serials;
+    std::vector<uint64_t> serials = std::move(_pass_serials);
+    serials.clear();
     for (const Aura& a : active_damage_auras) serials.push_back(a.serial);
     for (const uint64_t serial : serials) {
         Aura* found = _find(serial);
@@ -161,6 +162,8 @@ void DamageAuras::_check_aura_contacts() {
         if (a.spell->aura_is_decay) _check_decay_aura_contacts(a);
         else _storm_shield_frame(a);
     }
+    serials.clear();
+    _pass_serials = std::move(serials);
 }
 
 bool DamageAuras::_in_sanctuary(const UnitRef& u) const {
@@ -180,7 +183,8 @@ void DamageAuras::_check_decay_aura_contacts(Aura& a) {
     UnitRef bearer;
     if (a.carried) bearer = a.carrier;
     else if (a.tower_aura && owner) bearer = UnitRef(owner);
-    std::vector<UnitRef> candidates;
+    std::vector<UnitRef> candidates = std::move(_decay_candidates);
+    candidates.clear();
     for (int s = 0; s < m.seat_count(); ++s)
         if (Player* p = m.player(s); p && !m.player_dead(s)) candidates.emplace_back(p);
     for (Creature* c : _combat.creatures())
@@ -204,6 +208,8 @@ void DamageAuras::_check_decay_aura_contacts(Aura& a) {
         if (spell.explosion_sprite_sheet) _combat._spawn_explosion_at(mc, spell, false);
     }
     if (struck) a.spent = true;
+    candidates.clear();
+    _decay_candidates = std::move(candidates);
 }
 
 void DamageAuras::_storm_shield_frame(Aura& a) {

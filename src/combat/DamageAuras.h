@@ -109,6 +109,9 @@ private:
 
     Combat& _combat;
     std::vector<std::pair<SpellPtr, SpellPtr>> _storm_zap_spells;
+    // A pass's records and a decay aura's candidates, their buffers kept.
+    std::vector<uint64_t> _pass_serials;
+    std::vector<UnitRef> _decay_candidates;
     uint64_t _serial = 0;
 };
 

@@ -258,8 +258,13 @@ private:
     bool _has_unit_discs = false;
     UnitMask::Bodies _bodies;
     std::vector<Overlap> _overlap_queue;
-    std::set<uint64_t> _overlapping_bodies;
-    std::set<uint64_t> _overlapping_areas;
+    // The unit ids met last tick, sorted; the next tick's are built in the
+    // spare lists, whose buffers are kept.
+    std::vector<uint64_t> _overlapping_bodies;
+    std::vector<uint64_t> _overlapping_areas;
+    std::vector<uint64_t> _next_bodies;
+    std::vector<uint64_t> _next_areas;
+    std::vector<UnitRef> _overlap_units;
 };
 
 }  // namespace qel

@@ -37,8 +37,8 @@ double unit_reach(const UnitRef& u) {
 
 // Every unit of the match in contact order: wendrels by seat (fallen ones
 // left out), then minions in list order.
-std::vector<UnitRef> units_in_order(Combat& g, bool living_wendrels) {
-    std::vector<UnitRef> out;
+void units_in_order(Combat& g, bool living_wendrels, std::vector<UnitRef>& out) {
+    out.clear();
     UnitMatch& m = g.match();
     for (int seat = 0; seat < m.seat_count(); ++seat) {
         Player* p = m.player(seat);
@@ -49,6 +49,11 @@ std::vector<UnitRef> units_in_order(Combat& g, bool living_wendrels) {
     for (Creature* c : g.creatures()) {
         if (c && !c->is_being_freed()) out.emplace_back(c);
     }
+}
+
+std::vector<UnitRef> units_in_order(Combat& g, bool living_wendrels) {
+    std::vector<UnitRef> out;
+    units_in_order(g, living_wendrels, out);
     return out;
 }
 
@@ -493,21 +498,32 @@ void Projectile::_test_overlaps() {
     Combat* g = _find_game_node();
     if (!g) return;
     _place_area();
-    std::set<uint64_t> bodies, areas;
+    std::vector<uint64_t>& bodies = _next_bodies;
+    std::vector<uint64_t>& areas = _next_areas;
+    bodies.clear();
+    areas.clear();
+    const auto met = [](const std::vector<uint64_t>& ids, uint64_t id) {
+        return std::binary_search(ids.begin(), ids.end(), id);
+    };
     std::vector<Overlap> begun_bodies, begun_areas;
-    for (const UnitRef& u : units_in_order(*g, false)) {
+    // The overlap tests call nothing: the kept list serves every tick.
+    units_in_order(*g, false, _overlap_units);
+    for (const UnitRef& u : _overlap_units) {
         const uint64_t id = u.id();
         if (_overlaps_body(u)) {
-            bodies.insert(id);
-            if (!_overlapping_bodies.count(id)) begun_bodies.push_back(Overlap{false, u});
+            bodies.push_back(id);
+            if (!met(_overlapping_bodies, id)) begun_bodies.push_back(Overlap{false, u});
         }
         if (_overlaps_hitbox(u)) {
-            areas.insert(id);
-            if (!_overlapping_areas.count(id)) begun_areas.push_back(Overlap{true, u});
+            areas.push_back(id);
+            if (!met(_overlapping_areas, id)) begun_areas.push_back(Overlap{true, u});
         }
     }
-    _overlapping_bodies = std::move(bodies);
-    _overlapping_areas = std::move(areas);
+    std::sort(bodies.begin(), bodies.end());
+    std::sort(areas.begin(), areas.end());
+    _overlapping_bodies.swap(bodies);
+    _overlapping_areas.swap(areas);
+    _overlap_units.clear();
     for (Overlap& o : begun_bodies) _overlap_queue.push_back(std::move(o));
     for (Overlap& o : begun_areas) _overlap_queue.push_back(std::move(o));
 }

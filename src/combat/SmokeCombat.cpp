@@ -1,5 +1,7 @@
 #include "combat/SmokeCombat.h"
 
+#include <algorithm>
+
 #include "combat/Combat.h"
 #include "units/Creature.h"
 #include "units/Player.h"
@@ -32,13 +34,45 @@ bool read_mark(const UnitRef& u, int& seat, int& turns) {
 
 SmokeScene SmokeCombat::scene() const {
     SmokeScene s;
+    _fill(s, true);
+    s.night = night ? night() : false;
+    if (clouds) s.clouds = clouds();
+    return s;
+}
+
+void SmokeCombat::book_scene(SmokeScene& s) const {
+    s.night = night ? night() : false;
+    if (clouds) s.clouds = clouds();
+    else s.clouds.clear();
+    bool can_hide = s.night || !s.clouds.empty();
+    _fill(s, false);
+    for (const SmokeUnit& u : s.units) can_hide = can_hide || SmokeRules::vanished(u) || SmokeRules::wisp_hidden(u);
+    if (!can_hide) return;
+    size_t i = 0;
+    const int seats = _combat.match().seat_count();
+    for (int seat = 0; seat < seats; ++seat)
+        if (Player* p = _combat.match().player(seat)) {
+            SmokeUnit& su = s.units[i++];
+            su.marked = read_mark(UnitRef(p), su.mark_seat, su.mark_turns);
+        }
+    for (Creature* c : _combat.creatures())
+        if (c) {
+            SmokeUnit& su = s.units[i++];
+            su.marked = read_mark(UnitRef(c), su.mark_seat, su.mark_turns);
+        }
+}
+
+void SmokeCombat::_fill(SmokeScene& s, bool marks) const {
     s.team_mode = team_mode;
     s.teams = teams;
-    const std::vector<Player*> seats = _combat.players();
-    for (int seat = 0; seat < static_cast<int>(seats.size()); ++seat)
-        s.dead.push_back(_combat.match().player_dead(seat));
+    s.dead.clear();
+    s.units.clear();
+    const int seats = _combat.match().seat_count();
+    s.dead.reserve(static_cast<size_t>(std::max(seats, 0)));
+    s.units.reserve(static_cast<size_t>(std::max(seats, 0)) + _combat.creatures().size());
+    for (int seat = 0; seat < seats; ++seat) s.dead.push_back(_combat.match().player_dead(seat));
     if (s.teams.size() < s.dead.size()) s.teams.resize(s.dead.size(), -1);
-    auto add = [this, &s](const UnitRef& u, bool wendrel, int type) {
+    auto add = [this, &s, marks](const UnitRef& u, bool wendrel, int type) {
         SmokeUnit su;
         su.id = static_cast<int64_t>(u.id());
         su.is_wendrel = wendrel;
@@ -50,16 +84,13 @@ SmokeScene SmokeCombat::scene() const {
             su.vanish_turns = t->second.vanish_turns;
             su.revealed = t->second.revealed;
         }
-        su.marked = read_mark(u, su.mark_seat, su.mark_turns);
+        if (marks) su.marked = read_mark(u, su.mark_seat, su.mark_turns);
         s.units.push_back(su);
     };
-    for (Player* p : seats)
-        if (p) add(UnitRef(p), true, -1);
+    for (int seat = 0; seat < seats; ++seat)
+        if (Player* p = _combat.match().player(seat)) add(UnitRef(p), true, -1);
     for (Creature* c : _combat.creatures())
         if (c) add(UnitRef(c), false, c->creature_type_id);
-    s.night = night ? night() : false;
-    if (clouds) s.clouds = clouds();
-    return s;
 }
 
 int SmokeCombat::index_of(const SmokeScene& s, const UnitRef& u) const {

@@ -27,6 +27,11 @@ public:
     std::function<std::vector<SmokeCloud>()> clouds;  // the live clouds
 
     SmokeScene scene() const;
+    // The scene as the bots' books read it, built into `into` with its
+    // buffers kept: while nothing can hide a unit (no night, cloud, vanish
+    // or unrevealed wisp) every side sees every unit, so the marks, which
+    // only ever uncover, are left unread.
+    void book_scene(SmokeScene& into) const;
     // The unit's place in scene().units, -1 when it is not in the match.
     int index_of(const SmokeScene& s, const UnitRef& u) const;
 
@@ -43,6 +48,10 @@ public:
     void turn_start(int seat);
 
 private:
+    // The sides, seats and units of the scene into `s` (its buffers kept),
+    // with the units' marks when `marks`; the sky is the caller's.
+    void _fill(SmokeScene& s, bool marks) const;
+
     // Marks live on the units themselves (the tag "smoke_mark"), where the
     // mark spell, its drawn sign and the state hash read them.
     struct Tags {

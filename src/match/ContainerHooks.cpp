@@ -54,8 +54,17 @@ void ContainerHooks::hold_tick(Node& container, double delta) {
 }
 
 bool ContainerHooks::holds_resolve(Node& container) {
-    for (const ObjectRef<Node>& ref : members(container))
-        if (Node* n = ref.get(); n && !n->is_being_freed() && n->is_in_group("resolve_holders")) return true;
+    // Asked every step and calling nothing: the members are walked in place.
+    auto holds = [](auto& self, Node& n) -> bool {
+        if (n.is_inside_tree()) return false;
+        if (!n.is_being_freed() && n.is_in_group("resolve_holders")) return true;
+        if (dynamic_cast<LastingEntity*>(&n)) return false;
+        for (size_t i = 0; i < n.child_count(); ++i)
+            if (Node* c = n.child(i); c && self(self, *c)) return true;
+        return false;
+    };
+    for (size_t i = 0; i < container.child_count(); ++i)
+        if (Node* c = container.child(i); c && holds(holds, *c)) return true;
     return false;
 }
 

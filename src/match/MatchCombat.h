@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "combat/Combat.h"
 #include "combat/CombatHost.h"
@@ -338,6 +339,10 @@ private:
 
     Game& _game;
     std::unique_ptr<GameCombat> _combat;
+    // The scene and the computer seats the bots' books are told each tick,
+    // their buffers kept from tick to tick.
+    SmokeScene _book_scene;
+    std::vector<int> _book_bots;
 };
 
 }  // namespace qel

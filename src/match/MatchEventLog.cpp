@@ -32,11 +32,19 @@ void MatchEventLog::drain() {
         _dropped = 0;
     }
     if (_events.empty()) return;
-    std::vector<MatchEvent> batch;
+    // The spare buffers keep their room from drain to drain; a drain inside a
+    // view's finds them taken and starts from empty ones.
+    std::vector<MatchEvent> batch = std::move(_spare_events);
+    batch.clear();
     batch.swap(_events);
     // A copy: a view's drain may attach or detach views.
-    const std::vector<std::shared_ptr<MatchEventView>> views = _views;
+    std::vector<std::shared_ptr<MatchEventView>> views = std::move(_spare_views);
+    views.assign(_views.begin(), _views.end());
     for (const std::shared_ptr<MatchEventView>& v : views) v->drain(std::span<const MatchEvent>(batch));
+    batch.clear();
+    views.clear();
+    _spare_events = std::move(batch);
+    _spare_views = std::move(views);
 }
 
 }  // namespace qel

@@ -57,6 +57,9 @@ private:
     std::vector<std::shared_ptr<MatchEventView>> _views;
     std::vector<MatchEvent> _events;
     std::size_t _dropped = 0;
+    // Buffers a drain hands back for the next one.
+    std::vector<MatchEvent> _spare_events;
+    std::vector<std::shared_ptr<MatchEventView>> _spare_views;
 };
 
 }  // namespace qel

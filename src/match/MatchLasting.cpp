@@ -206,12 +206,13 @@ int64_t MatchCombat::next_match_serial() {
 }
 
 void MatchCombat::_remember_view(Game& g) {
-    std::vector<int> bots;
+    _book_bots.clear();
     for (int s = 0; s < g.seat_count(); ++s)
-        if (g.is_bot(s)) bots.push_back(s);
+        if (g.is_bot(s)) _book_bots.push_back(s);
     _combat->smoke.team_mode = g.state().team_mode;
     _combat->smoke.teams = g.state().player_teams;
-    SmokeBooks::remember(match_serial, _combat->smoke.scene(), bots);
+    _combat->smoke.book_scene(_book_scene);
+    SmokeBooks::remember(match_serial, _book_scene, _book_bots);
 }
 
 // --- per-tick rules ------------------------------------------------------------------------------

@@ -37,6 +37,8 @@ void TurnHashCheck::note_turn() {
     Game& g = _game;
     const int64_t frame = g.state().sim_frame;
     g.clock_enforcer().turn_opens(frame);
+    // The hash reads the whole match, terrain included: taken only where something compares it.
+    if (!g.setup().keep_turn_hashes && !g.log_replay().active() && !g.lockstep()) return;
     const int64_t h = g.full_state_hash();
     g.play_log().add_turn_hash({frame, g.turns().number(), h});
     if (g.log_replay().active()) g.log_replay().check_turn(g.play_log().turn_hashes().back());

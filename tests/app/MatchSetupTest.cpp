@@ -1,8 +1,10 @@
 // A match's setup is one value: given whole at build (or before the match
 // enters), settled by the start-up from the settings, and refused once the
-// match is in a tree.
+// match is in a tree. What it keeps (the input log, the turn hashes) never
+// changes the match it plays.
 
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,8 @@ TEST(MatchSetup, TheSiteGivesItWholeAtBuildAndTheKindDecidesTheInputRecordOtherw
     };
     for (const Case& c : {Case{MatchKind::HEADLESS_BOTS, std::nullopt}, Case{MatchKind::WINDOW, std::nullopt},
                           Case{MatchKind::MATCH_HOST, std::nullopt}, Case{MatchKind::HEADLESS_BOTS, false},
-                          Case{MatchKind::WINDOW, true}}) {
+                          Case{MatchKind::WINDOW, true}, Case{MatchKind::HEADLESS_BOTS_UNRECORDED, std::nullopt},
+                          Case{MatchKind::HEADLESS_BOTS_UNRECORDED, true}}) {
         MatchNeeds needs;
         if (c.site_records) {
             MatchSetup setup;
@@ -33,6 +36,8 @@ TEST(MatchSetup, TheSiteGivesItWholeAtBuildAndTheKindDecidesTheInputRecordOtherw
         AssembledMatch m = MatchAssembly::build(c.kind, std::move(needs));
         const MatchSetup& got = m.game->setup();
         EXPECT_EQ(got.record_input, c.site_records.value_or(MatchProfile::of(c.kind).record_input));
+        EXPECT_EQ(got.keep_turn_hashes, c.site_records || MatchProfile::of(c.kind).turn_hashes)
+            << "a site's setup keeps them unless it says otherwise";
         EXPECT_EQ(got.use_classic_hud, !c.site_records) << "the site's value, else the plain one";
     }
 }
@@ -69,6 +74,34 @@ TEST(MatchSetup, OnceTheMatchHasEnteredAChangedSetupIsRefusedWithOneLineAndTheOl
     const int64_t frame = g.sim_frame();
     rig.tick(5);
     EXPECT_GT(g.sim_frame(), frame);
+}
+
+// A run read for its verdict alone (the client's headless match without a
+// record to write) plays the same match as the kind that keeps its record,
+// without the input log and the turn hashes.
+TEST(MatchSetup, AnUnrecordedBotMatchPlaysTheSameMatchKeepingNeitherLogNorTurnHashes) {
+    test::install_content();
+    const nlohmann::json settings{{"players", 2}, {"bots", {0, 1}}, {"seed", 11}, {"turn_time", 0}, {"round_limit", 6}};
+    struct Run {
+        std::string verdict;
+        size_t turn_hashes = 0;
+        size_t samples = 0;
+    };
+    const auto play = [&settings](MatchKind kind) {
+        test::AssembledRig a(kind, settings);
+        EXPECT_TRUE(a.rig->start());
+        for (int i = 0; i < 400000 && !a.game().state().game_over; ++i) a.rig->tick();
+        EXPECT_TRUE(a.game().state().game_over);
+        return Run{a.game().verdict().line(), a.game().play_log().turn_hashes().size(),
+                   a.game().play_log().input_log().size()};
+    };
+    const Run kept = play(MatchKind::HEADLESS_BOTS);
+    const Run unkept = play(MatchKind::HEADLESS_BOTS_UNRECORDED);
+    EXPECT_EQ(unkept.verdict, kept.verdict) << "the same match to the last tick and bit";
+    EXPECT_GT(kept.turn_hashes, 1u);
+    EXPECT_GT(kept.samples, 0u);
+    EXPECT_EQ(unkept.turn_hashes, 0u);
+    EXPECT_EQ(unkept.samples, 0u);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ TEST(PortTable, SheetMatchesTheAssembledMatch) {
         EXPECT_TRUE(g.ports().presentation);
         EXPECT_EQ(m.combat->server_mode, profile.server_mode);
         EXPECT_EQ(g.setup().record_input, profile.record_input);
+        EXPECT_EQ(g.setup().keep_turn_hashes, profile.turn_hashes);
         const auto empty = [&](const char* port) { return m.binding(port)->null && profile.null_at(port); };
         EXPECT_EQ(static_cast<bool>(g.ports().make_recorder), !empty("recorder"));
         EXPECT_EQ(static_cast<bool>(g.ports().bot_factory), !empty("bot_factory"));
