@@ -491,14 +491,6 @@ public:
     MatchServices& svc() const { return *_ports.services; }
     double wall_now() const;
 
-    // --- the combat side's ways in: each only hands on to the owner ----------------------------
-    Creature* selected_creature() const { return _unit_control.selected(); }
-    void select_creature(Creature* c) { _unit_control.select(c); }
-    Player* _get_active_entity() const { return _unit_control.active_wendrel(); }
-    void _update_hud() { _hud.update(); }
-    void set_phase_label(std::string label) { _hud.set_phase_label(std::move(label)); }
-    void _on_fired(Vec2 start, Vec2 direction, double power, int seat) { _picks.fire(start, direction, power, seat); }
-
     // --- in-match spell draft ------------------------------------------------------------------
     DraftPhase& draft() { return _draft; }
     const DraftPhase& draft() const { return _draft; }

@@ -87,22 +87,7 @@ void Game::_sim_begin_tick(const nlohmann::json& sample) {
 }
 
 void Game::_phase_step() {
-    if (click_mode() != NO_MODE) {
-        // One mode a tick; its executor decides; the phase waits.
-        SimInput& in = _world->input();
-        if (in.world_click()) {
-            in.take_click();
-            if (_ports.services->execute_click_mode(*this, click_mode(), in.mouse())) set_click_mode(NO_MODE);
-        } else if (in.is_action_just_pressed("cancel_aim")) {
-            set_click_mode(NO_MODE);
-            _ports.services->clear_arrow_target(*this);
-            set_picked_spell(nullptr);
-            if (_state.spell_panel) _state.spell_panel->deselect();
-            _turns.set_phase(TurnPhase::MOVE);
-            _bars.update_spell_panel_visibility(true);
-        }
-        return;
-    }
+    if (_picks.click_mode_step()) return;
     if (_ports.services->rain_falling(*this)) _ports.services->_process_rain(*this, TICK_DELTA);
     switch (_turns.phase()) {
         case TurnPhase::MOVE:

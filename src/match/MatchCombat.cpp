@@ -41,60 +41,6 @@ private:
 
 }  // namespace
 
-// --- GameCombat ---------------------------------------------------------------------
-
-void GameCombat::_check_win_condition() { _game.verdict().check(false); }
-
-void GameCombat::_spawn_smoke_burst(Point2 at) { _game.events().add(BurstShown{at.narrow(), SMOKE_BURST_SHEET, 1.0}); }
-
-void GameCombat::_show_volcano_puffs() {
-    volcanoes.puffed.connect([this](Point2 at, Point2 velocity, bool fire, int start_age) {
-        _game.events().add(
-            PuffShown{fire ? PuffShown::FIRE : PuffShown::SMOKE, at.narrow(), velocity.narrow(), start_age, fire});
-    });
-}
-
-int GameCombat::_side_of(int seat) const {
-    if (_game.state().team_mode && seat >= 0 && seat < static_cast<int>(_game.state().player_teams.size()))
-        return _game.state().player_teams[static_cast<size_t>(seat)];
-    return seat;
-}
-
-int GameCombat::_turn_number() const { return _game.turns().number(); }
-
-void GameCombat::_dig_circle(Point2 at, double radius) {
-    _game.arena_edges().destroy_terrain_circle(at.narrow(), radius);
-}
-
-int GameCombat::_mount_soak(const UnitRef& unit, int damage, Point2 at, double radius, const Spell& spell) {
-    if (damage <= 0) return damage;
-    RidingUnit* face = nullptr;
-    bool rider_undead = false;
-    if (Player* p = unit.player()) {
-        if (!p->is_mounted) return damage;
-        face = p->mount();
-        rider_undead = p->is_undead || p->is_lich;
-    } else if (Creature* c = unit.creature()) {
-        if (!c->is_mounted) return damage;
-        face = c->mount();
-        rider_undead = c->is_undead;
-    }
-    Creature* mount = Creature::of(face);
-    if (!mount || mount->creature_hp <= 0) return damage;
-    // A living mount does not shield an undead rider, nor the other way round.
-    if (mount->is_undead != rider_undead) return damage;
-    const bool moving = mount->mover && (mount->mover->vel_x != 0.0 || mount->mover->vel_y != 0.0);
-    if (!moving) {
-        const double reach = radius + MountRules::size_of(mount->riding()) / 2.0;
-        const double d = DetMath::dist(Point2::of(mount->position).narrow(), at.narrow());
-        if (spell.knockback_force <= 0.0 || d >= reach) return damage;
-    }
-    const int share = std::min(damage, mount->creature_hp);
-    if (share <= 0) return damage;
-    mount->take_damage(share, true);
-    return damage - share;
-}
-
 // --- MatchCombat ----------------------------------------------------------------------
 
 const MatchRules& MatchCombat::rules() const { return _game.rules(); }
@@ -128,10 +74,10 @@ void MatchCombat::remove_creature(Creature& c) {
 
 void MatchCombat::start_resolve() { _game.turns().start_resolve(); }
 void MatchCombat::start_resolve_non_terminal() { _game.turns().start_resolve_keeping_turn(); }
-Creature* MatchCombat::selected_creature() const { return _game.selected_creature(); }
+Creature* MatchCombat::selected_creature() const { return _game.unit_control().selected(); }
 
 // A selected minion that is destroyed hands its seat back to the wendrel.
-void MatchCombat::select_creature(Creature* c) { _game.select_creature(c); }
+void MatchCombat::select_creature(Creature* c) { _game.unit_control().select(c); }
 
 size_t MatchCombat::live_projectiles(const Game& g) const {
     (void)g;
@@ -213,13 +159,13 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
             // The click sets the homing target; then the unit aims by itself.
             _combat->_arrow_target_pos = Point2::of(at);
             g.set_click_mode(Game::NO_MODE);
-            Player* p = g._get_active_entity();
+            Player* p = g.unit_control().active_wendrel();
             if (p && p->enter_aim_mode()) {
                 g.turns().set_phase(TurnPhase::AIM);
             } else {
                 g.turns().set_phase(TurnPhase::MOVE);
             }
-            g._update_hud();
+            g.hud().update();
             return true;
         }
         case Game::SUMMON: {
@@ -240,7 +186,7 @@ bool MatchCombat::execute_click_mode(Game& g, int mode, Vec2 at) {
             Log::info("Click mode ", mode, " has no executor in this build; the pick closes");
             g.set_picked_spell(nullptr);
             g.turns().set_phase(TurnPhase::MOVE);
-            g._update_hud();
+            g.hud().update();
             return true;
     }
 }
@@ -275,7 +221,7 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     _cast_start = start;
     _cast_direction = direction;
     _cast_power = power;
-    g._update_hud();
+    g.hud().update();
     last_fan.clear();
     if (!spell) {
         last_route = 27;
@@ -303,7 +249,7 @@ void MatchCombat::_spawn_projectile(Game& g, Vec2 start, Vec2 direction, double 
     }
     if (s.shield_absorb_hp > 0 || s.shield_absorbs_all) {
         last_route = 9;
-        Creature* minion = g.selected_creature();
+        Creature* minion = g.unit_control().selected();
         if (minion && !s.shield_absorbs_all) {
             minion->add_shield(s.shield_absorb_hp);
         } else if (wendrel) {
@@ -371,11 +317,6 @@ void MatchCombat::_plain_shot(Game& g, Vec2 start, Vec2 direction, double power,
     }
     _remember_cast(seat, spell.get(), direction, power);
     if (!_combat->active_projectiles.empty()) _combat->active_projectile = _combat->active_projectiles.front();
-}
-
-void GameCombat::_record_boom(Point2 pos, const Spell* spell) {
-    if (_game.recording().recorder() && _game.events().has_views())
-        _game.events().add(BoomRecorded{pos.x, pos.y, ShownSpell::of(spell)});
 }
 
 }  // namespace qel

@@ -209,7 +209,7 @@ void MatchCombat::_handle_redo_spell(Game& g, int seat, Vec2 pos) {
     const LastCast cast = it->second;
     g.set_picked_spell(again);
     // The whole dispatch again, with the remembered spell's own bookkeeping.
-    g._on_fired(pos, cast.direction, cast.power, seat);
+    g.picks().fire(pos, cast.direction, cast.power, seat);
     g.set_picked_spell(redo);
 }
 

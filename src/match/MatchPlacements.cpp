@@ -121,7 +121,7 @@ void MatchCombat::_execute_tower_placement(Game& g, int seat, Player& p, const S
     }
     // 8.
     g.turns().set_phase(TurnPhase::FIRE);
-    g._update_hud();
+    g.hud().update();
     g.turns().start_resolve();
 }
 
@@ -140,8 +140,8 @@ bool MatchCombat::_route_placement(Game& g, int row, int seat) {
             _combat->targeting._gate_recharge_cost = spell && _combat->_gate_costs_health(seat, *spell);
             g.set_click_mode(Game::TARGETED);
             g.turns().set_phase(TurnPhase::FIRE);
-            g._update_hud();
-            g.set_phase_label(TELEPORT_LABEL);
+            g.hud().update();
+            g.hud().set_phase_label(TELEPORT_LABEL);
             return true;
         case 17: _combat->placements._handle_imp_destruction(seat); return true;
         case 18: _combat->placements._handle_portal_placement(seat, unit); return true;

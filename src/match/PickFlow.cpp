@@ -58,6 +58,25 @@ void PickFlow::drop_pick() {
     _game.spell_bars().update_spell_panel_visibility(true);
 }
 
+bool PickFlow::click_mode_step() {
+    Game& g = _game;
+    if (g.click_mode() == Game::NO_MODE) return false;
+    // One mode a tick; its executor decides.
+    SimInput& in = g.world().input();
+    if (in.world_click()) {
+        in.take_click();
+        if (g.ports().services->execute_click_mode(g, g.click_mode(), in.mouse())) g.set_click_mode(Game::NO_MODE);
+    } else if (in.is_action_just_pressed("cancel_aim")) {
+        g.set_click_mode(Game::NO_MODE);
+        g.ports().services->clear_arrow_target(g);
+        g.set_picked_spell(nullptr);
+        if (SpellbookPanel* bar = g.state().spell_panel) bar->deselect();
+        g.turns().set_phase(TurnPhase::MOVE);
+        g.spell_bars().update_spell_panel_visibility(true);
+    }
+    return true;
+}
+
 void PickFlow::set_charge_sound(Player& unit, const Spell& spell) {
     unit.charge_sound = _game.unit_sounds().charge_sound_for(spell);
 }

@@ -32,6 +32,10 @@ public:
     // The pick's cast goes off: the phase turns to FIRE, the bar lets go, and
     // the spell's first shot leaves (a spell of spaced shots sends the rest after it).
     void fire(Vec2 start, Vec2 direction, double power, int seat);
+    // A pick waiting in a click mode takes this tick's world click (its
+    // executor decides whether the mode ends) or its cancel; true while a
+    // mode is open, when the phase waits.
+    bool click_mode_step();
     // Walking or jumping drops an open pick.
     void move_drops_pick();
     // A pick held back mid-jump is taken once the unit stands.
