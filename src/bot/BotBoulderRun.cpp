@@ -107,31 +107,26 @@ private:
             if (inside > 0.0 && d2 <= inside * inside) all_dug = true;
             if (d2 <= reach * reach) _near.push_back(&*k);
         }
-        auto solid = [&](double x, double y) {
+        auto dug = [&](double x, double y) {
             for (const Crater* k : _near)
-                if ((x - k->x) * (x - k->x) + (y - k->y) * (y - k->y) <= k->r * k->r) return false;
-            return _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y)));
+                if ((x - k->x) * (x - k->x) + (y - k->y) * (y - k->y) <= k->r * k->r) return true;
+            return false;
         };
-        auto probe = [&](double x, double y) {
-            if (!solid(x, y)) return;
-            sx += x;
-            sy += y;
-            ++n;
-        };
-        // With no crater near and every probe's pixel on the picture, a
-        // probe reads its alpha straight from the picture: the same pixel,
-        // as a probe lies within r of p.
-        const bool direct = r >= 0 && _near.empty() && _t.terrain_image && p.x - r - 1.0 >= 0.0 &&
-                            p.y - r - 1.0 >= 0.0 && p.x + r + 1.0 < _t.width && p.y + r + 1.0 < _t.height;
+        // With every probe's pixel on the picture, a probe reads its alpha
+        // straight from the picture: the same pixel, as a probe lies within
+        // r of p.
+        const bool direct = r >= 0 && _t.terrain_image && p.x - r - 1.0 >= 0.0 && p.y - r - 1.0 >= 0.0 &&
+                            p.x + r + 1.0 < _t.width && p.y + r + 1.0 < _t.height;
         if (all_dug && r >= 0) {
             // Not one probe is solid.
         } else if (!_rock_round(p, r)) {
-            // No probe can meet rock: craters only take rock away.
-            probe(p.x, p.y);
+            // Not one probe is solid either: the grid has no rock under any
+            // of them, and craters only take rock away.
         } else if (direct) {
             const uint8_t* alpha = _t.terrain_image->data() + 3;
             const size_t row = static_cast<size_t>(_t.width);
             _probes(p, r, [&](double x, double y) {
+                if (dug(x, y)) return;
                 const uint8_t a = alpha[(static_cast<size_t>(y) * row + static_cast<size_t>(x)) * 4];
                 if (a == 0 || a == PixelTerrain::HOLLOW_ALPHA) return;
                 sx += x;
@@ -139,7 +134,12 @@ private:
                 ++n;
             });
         } else {
-            _probes(p, r, probe);
+            _probes(p, r, [&](double x, double y) {
+                if (dug(x, y) || !_t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y)))) return;
+                sx += x;
+                sy += y;
+                ++n;
+            });
         }
         if (n > 0) {
             c.hit = true;
@@ -166,7 +166,13 @@ private:
             for (int rr : {r, r / 2})
                 for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
         } else {
-            for (const Point2& o : ring(r)) probe(p.x + o.x, p.y + o.y);
+            // A flight keeps one radius for many steps: its ring is looked up
+            // again only when the radius changes.
+            if (r != _ring_r) {
+                _ring = &ring(r);
+                _ring_r = r;
+            }
+            for (const Point2& o : *_ring) probe(p.x + o.x, p.y + o.y);
         }
         probe(p.x, p.y);
     }
@@ -182,6 +188,8 @@ private:
     mutable BotAim::Occ _occ;
     mutable std::vector<const Crater*> _near;
     mutable Asked _last;
+    mutable int _ring_r = -1;
+    mutable const std::vector<Point2>* _ring = nullptr;
     const PixelTerrain& _t;
     const std::vector<BotUnit>& _units;
     const Node* _me;
