@@ -11,30 +11,24 @@
 namespace qel {
 
 void ArenaEdges::tick() {
+    // A mover notes what it met in its own step; the match answers it here.
+    const auto answer = [this](PixelMover& m, Player* p, Creature* c) {
+        if (m.edge_hit) {
+            m.edge_hit = false;
+            _flash();
+        }
+        if (m.ceiling_contact) {
+            m.ceiling_contact = false;
+            _ceiling_bounce(p, c, m.contact_vel);
+        }
+    };
     MatchState& state = _game.state();
     for (size_t s = 0; s < state.players.size(); ++s) {
         Player* p = state.players[s];
-        if (!p || !p->mover || _game.player_dead(static_cast<int>(s))) continue;
-        if (p->mover->edge_hit) {
-            p->mover->edge_hit = false;
-            _flash();
-        }
-        if (p->mover->ceiling_contact) {
-            p->mover->ceiling_contact = false;
-            _ceiling_bounce(p, nullptr, p->mover->contact_vel);
-        }
+        if (p && p->mover && !_game.player_dead(static_cast<int>(s))) answer(*p->mover, p, nullptr);
     }
-    for (Creature* c : state.creatures) {
-        if (!c || !c->mover) continue;
-        if (c->mover->edge_hit) {
-            c->mover->edge_hit = false;
-            _flash();
-        }
-        if (c->mover->ceiling_contact) {
-            c->mover->ceiling_contact = false;
-            _ceiling_bounce(nullptr, c, c->mover->contact_vel);
-        }
-    }
+    for (Creature* c : state.creatures)
+        if (c && c->mover) answer(*c->mover, nullptr, c);
 }
 
 void ArenaEdges::_flash() {
