@@ -1,14 +1,14 @@
 #pragma once
-// The match controller: the root object of a match. It reads the game
-// settings record, builds the arena, seats the wendrels and runs the match's
-// fixed-rate tick (60 a second, each exactly 1/60 s of game time) before
-// every other object of the match: one input sample per tick (a replayed
-// log, a computer player, this machine's seat), the shared random sequence
-// reseeded from [sim_seed, sim_frame], the sample's commands, the per-tick
-// rules, the click modes and the turn phases (MOVE, AIM, FIRE, RESOLVE), and
-// the hand-over to the next seat once the world has settled. When no sample
-// is ready the whole match is held (the scene tree paused) and sim_frame
-// stays.
+// The match controller: the root object of a match. It owns the order of the
+// match's fixed-rate tick (60 a second, each exactly 1/60 s of game time),
+// run before every other object of the match: one input sample per tick (a
+// replayed log, a computer player, this machine's seat), the shared random
+// sequence reseeded from [sim_seed, sim_frame], the sample's commands, the
+// per-tick rules, the click modes and the turn phases (MOVE, AIM, FIRE,
+// RESOLVE). What each step does is a collaborator's own (the start-up reads
+// the settings, builds the arena and seats the wendrels; the turn machine
+// hands over to the next seat once the world has settled). When no sample is
+// ready the whole match is held (the scene tree paused) and sim_frame stays.
 //
 // The controller owns its SimWorld (terrain, movers, unit holes, shared
 // sequence, sample); nothing of a match lives in process-wide state, so
