@@ -107,6 +107,11 @@ private:
             if (inside > 0.0 && d2 <= inside * inside) all_dug = true;
             if (d2 <= reach * reach) _near.push_back(&*k);
         }
+        const auto rock_at = [&](double x, double y) {
+            sx += x;
+            sy += y;
+            ++n;
+        };
         auto dug = [&](double x, double y) {
             for (const Crater* k : _near)
                 if ((x - k->x) * (x - k->x) + (y - k->y) * (y - k->y) <= k->r * k->r) return true;
@@ -128,17 +133,12 @@ private:
             _probes(p, r, [&](double x, double y) {
                 if (dug(x, y)) return;
                 const uint8_t a = alpha[(static_cast<size_t>(y) * row + static_cast<size_t>(x)) * 4];
-                if (a == 0 || a == PixelTerrain::HOLLOW_ALPHA) return;
-                sx += x;
-                sy += y;
-                ++n;
+                if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) rock_at(x, y);
             });
         } else {
             _probes(p, r, [&](double x, double y) {
-                if (dug(x, y) || !_t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y)))) return;
-                sx += x;
-                sy += y;
-                ++n;
+                if (!dug(x, y) && _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y))))
+                    rock_at(x, y);
             });
         }
         if (n > 0) {

@@ -11,19 +11,32 @@ namespace qel {
 
 namespace {
 
+// Walks the members in call order until `visit` answers true; true when it
+// did. A member already in the tree is left out (the groups reach it), and a
+// lasting entity's children are its own hooks' business.
+template <class Visit>
+bool walk_members(Node& container, Visit&& visit) {
+    auto walk = [&visit](auto& self, Node& n) -> bool {
+        if (n.is_inside_tree()) return false;
+        if (visit(n)) return true;
+        if (dynamic_cast<LastingEntity*>(&n)) return false;
+        for (size_t i = 0; i < n.child_count(); ++i)
+            if (Node* c = n.child(i); c && self(self, *c)) return true;
+        return false;
+    };
+    for (size_t i = 0; i < container.child_count(); ++i)
+        if (Node* c = container.child(i); c && walk(walk, *c)) return true;
+    return false;
+}
+
 // Every member in call order, taken before the first call so that what a call
 // adds waits for the next one.
 std::vector<ObjectRef<Node>> members(Node& container) {
     std::vector<ObjectRef<Node>> out;
-    auto walk = [&out](auto& self, Node& n) -> void {
-        if (n.is_inside_tree()) return;  // the groups reach it already
+    walk_members(container, [&out](Node& n) {
         out.emplace_back(&n);
-        if (dynamic_cast<LastingEntity*>(&n)) return;  // its own hooks cover it
-        for (size_t i = 0; i < n.child_count(); ++i)
-            if (Node* c = n.child(i)) self(self, *c);
-    };
-    for (size_t i = 0; i < container.child_count(); ++i)
-        if (Node* c = container.child(i)) walk(walk, *c);
+        return false;
+    });
     return out;
 }
 
@@ -55,17 +68,7 @@ void ContainerHooks::hold_tick(Node& container, double delta) {
 
 bool ContainerHooks::holds_resolve(Node& container) {
     // Asked every step and calling nothing: the members are walked in place.
-    auto holds = [](auto& self, Node& n) -> bool {
-        if (n.is_inside_tree()) return false;
-        if (!n.is_being_freed() && n.is_in_group("resolve_holders")) return true;
-        if (dynamic_cast<LastingEntity*>(&n)) return false;
-        for (size_t i = 0; i < n.child_count(); ++i)
-            if (Node* c = n.child(i); c && self(self, *c)) return true;
-        return false;
-    };
-    for (size_t i = 0; i < container.child_count(); ++i)
-        if (Node* c = container.child(i); c && holds(holds, *c)) return true;
-    return false;
+    return walk_members(container, [](Node& n) { return !n.is_being_freed() && n.is_in_group("resolve_holders"); });
 }
 
 }  // namespace qel
