@@ -420,6 +420,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     const double left = -SIDE_MARGIN, right = terrain.width + SIDE_MARGIN, bottom = terrain.height;
     int heading = 0;
     if (spell) heading = Silhouette::heading_step(spell, vx, vy, 0);
+    std::vector<const UnitMask::Body*> over_box;
     for (int step = 1; step <= MAX_TICKS; ++step) {
         const double prev_x = x, prev_y = y;
         // 4. move
@@ -508,15 +509,26 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                         if (b->tower->tower_holds(qx, qy)) hit = "unit";
                     if (!hit.empty()) break;
                 }
+                // A disc that holds no pixel of the footprint's box holds none
+                // of its pixels: only the discs over the box are asked.
+                const std::vector<const UnitMask::Body*>* asked = &bodies;
+                if (offsets) {
+                    over_box.clear();
+                    for (const UnitMask::Body* b : bodies)
+                        if (px + offsets->x1 - b->cx >= -b->r && px + offsets->x0 - b->cx < b->r &&
+                            py + offsets->y1 - b->cy >= -b->r && py + offsets->y0 - b->cy < b->r)
+                            over_box.push_back(b);
+                    asked = &over_box;
+                }
                 auto in_round = [&](double qx, double qy) {
-                    for (const UnitMask::Body* b : bodies) {
+                    for (const UnitMask::Body* b : *asked) {
                         if (UnitMask::in_disc(qx - b->cx, qy - b->cy, b->r)) return true;
                     }
                     return false;
                 };
                 if (hit.empty() && offsets) {
-                    for (const BotFootprint::Offset& o : offsets->at)
-                        if (in_round(px + o.x, py + o.y)) {
+                    for (size_t i = 0; i < offsets->at.size() && !over_box.empty(); ++i)
+                        if (in_round(px + offsets->at[i].x, py + offsets->at[i].y)) {
                             hit = "unit";
                             break;
                         }

@@ -40,7 +40,6 @@ bool is_inf(double x) { return x == std::numeric_limits<double>::infinity() ||
 
 const std::array<int32_t, 256> DetMath::SQRT_TABLE = make_sqrt_table();
 
-double DetMath::sqrt(double x) { return std::sqrt(x); }
 double DetMath::floor(double x) { return std::floor(x); }
 double DetMath::fmod(double x, double y) { return std::fmod(x, y); }
 

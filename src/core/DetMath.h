@@ -148,7 +148,9 @@ public:
     static int64_t hypot16(int64_t a, int64_t b);
 
     // Exact IEEE helpers, exposed so callers need no <cmath>.
-    static double sqrt(double x);
+    // Inline, as square roots are asked in every inner loop; correctly
+    // rounded by IEEE 754 on every compiler and level.
+    static double sqrt(double x) { return __builtin_sqrt(x); }
     static double floor(double x);
     static double fmod(double x, double y);
 

@@ -38,17 +38,6 @@ double UnitMask::radius_of(const UnitSurface& u) {
     return DEFAULT_RADIUS;
 }
 
-namespace {
-
-// The disc test, kept in this file so the body loop below inlines it.
-inline bool disc_holds(double ox, double oy, double r) {
-    return ox >= -r && ox < r && oy >= -r && oy < r && ox * ox + oy * oy <= r * r;
-}
-
-}  // namespace
-
-bool UnitMask::in_disc(double ox, double oy, double r) { return disc_holds(ox, oy, r); }
-
 UnitMask::Bodies UnitMask::discs(const MatchSurface& game, const UnitSurface* skip) {
     Bodies out;
     auto add = [&out](const UnitSurface& u) {
@@ -79,7 +68,7 @@ bool UnitMask::solid(const Bodies& bodies, double x, double y) const {
             if (b.tower->tower_holds(x, y)) return true;
             continue;
         }
-        if (!disc_holds(x - b.cx, y - b.cy, b.r)) continue;
+        if (!in_disc(x - b.cx, y - b.cy, b.r)) continue;
         const Vec2i at{static_cast<int32_t>(std::trunc(b.cx)), static_cast<int32_t>(std::trunc(b.cy))};
         if (!_in_holes(at, x, y)) return true;
     }

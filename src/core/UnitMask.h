@@ -56,7 +56,11 @@ public:
     static bool faded(const UnitSurface* u);
     static Vec2 centre(const UnitSurface& u);
     static double radius_of(const UnitSurface& u);
-    static bool in_disc(double ox, double oy, double r);
+    // Whether an offset lies in the disc of radius r, within its half-open
+    // square. Inline: the bots ask it for every pixel of a footprint.
+    static bool in_disc(double ox, double oy, double r) {
+        return ox >= -r && ox < r && oy >= -r && oy < r && ox * ox + oy * oy <= r * r;
+    }
 
     static Bodies discs(const MatchSurface& game, const UnitSurface* skip = nullptr);
     bool solid(const Bodies& bodies, double x, double y) const;
