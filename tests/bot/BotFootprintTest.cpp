@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "bot/BotFloor.h"
 #include "bot/BotFootprint.h"
 #include "bot/BotFootprintMemo.h"
 #include "combat/Silhouette.h"
@@ -52,6 +54,22 @@ TEST(BotFootprint, MemoKeepsTheLastFourAnswersByFootprintAndPixel) {
     ASSERT_NE(memo.find(&b, 5, 5), nullptr);
     EXPECT_EQ(*memo.find(&b, 5, 5), 50);
     ASSERT_NE(memo.find(&b, 1, 2), nullptr);
+}
+
+// The whole pixel under a coordinate is the floor's, on both sides of zero,
+// at whole numbers, halves and the edges of the quick path.
+TEST(BotFootprint, PixelOfACoordinateIsItsFloor) {
+    // Whole numbers and halves, each with its neighbours a step either way.
+    const double bases[] = {0.0, 0.5, 1.0, 1.5, 2.5, 960.0, 1073741823.5, 1073741824.0, 2147483600.0};
+    for (const double base : bases) {
+        for (const double v : {base, -base, std::nextafter(base, -1e300), std::nextafter(base, 1e300),
+                               std::nextafter(-base, -1e300), std::nextafter(-base, 1e300)})
+            EXPECT_EQ(BotFloor::px(v), static_cast<int>(std::floor(v))) << v;
+    }
+    for (int i = -3000; i <= 3000; ++i) {
+        const double v = i / 8.0 + 1.0 / 3.0;
+        EXPECT_EQ(BotFloor::px(v), static_cast<int>(std::floor(v))) << v;
+    }
 }
 
 }  // namespace
