@@ -370,6 +370,14 @@ bool BotAim::_rock_near_on_grid(const PixelTerrain& terrain, Occ& occ, int x0, i
     return false;
 }
 
+double BotAim::_wrapped_turn(double d) {
+    // Inside [-pi, pi - 1/1024] the wrap's quotient is below one and its
+    // floor 0, and the angle is far from the upper end: it comes back as it
+    // went in, so the division and the floor are not needed.
+    if (d >= -DetMath::PI_D && d <= DetMath::PI_D - 1.0 / 1024.0) return d;
+    return DetMath::wrapf(d, -DetMath::PI_D, DetMath::PI_D);
+}
+
 BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
                       const UnitMask::Bodies& discs, BotShooter shooter, double probe, double g, const Spell* spell,
                       Occ* occ, std::optional<Point2> homing) {
@@ -432,7 +440,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
         if (homes && step - 1 >= HOMING_START) {
             const double current = DetMath::atan2(vy, vx);
             const double wanted = DetMath::atan2(homing->y - y, homing->x - x);
-            const double diff = DetMath::wrapf(wanted - current, -DetMath::PI_D, DetMath::PI_D);
+            const double diff = _wrapped_turn(wanted - current);
             double v = DetMath::sqrt(vx * vx + vy * vy);
             if (spell->homing_target_speed > 0.0 && std::isfinite(spell->homing_target_speed)) {
                 const double goal = spell->homing_target_speed / 50.0;

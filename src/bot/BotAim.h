@@ -135,6 +135,8 @@ public:
         return _rock_near_on_grid(terrain, occ, x0, y0, x1, y1);
     }
     static bool _rock_near_on_grid(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1);
+    // A homing turn wrapped into [-pi, pi) as DetMath::wrapf wraps it.
+    static double _wrapped_turn(double d);
 
     struct Candidate {
         double miss = 0.0;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "BotRig.h"
 #include "bot/BotAim.h"
@@ -202,6 +204,29 @@ TEST(BotAim, HomingFlightStopsAtTheEndOfItsWindow) {
     const BotFlight f = BotAim::fly(t, {2000, 1000}, 0.0, 1.0, {}, {}, 8.0, 0.0, &arrow, nullptr, Point2{2000, -5000});
     EXPECT_EQ(f.hit, "");
     EXPECT_EQ(f.ticks, BotAim::HOMING_END + 1);
+}
+
+// A homing turn is the match's wrap of it, bit for bit, inside and past
+// both ends of the half turn either way.
+TEST(BotAim, HomingTurnWrapsAsTheMatchWraps) {
+    const double pi = DetMath::PI_D;
+    std::vector<double> turns = {0.0,       -0.0, 1e-300, -1e-300,           pi,        -pi,       2.0 * pi,
+                                 -2.0 * pi, 7.5,  -7.5,   pi - 1.0 / 1024.0, pi - 1e-6, pi - 1e-5, -pi + 1e-5};
+    // The four doubles either side of each end.
+    for (const double end : {pi, -pi, pi - 1.0 / 1024.0}) {
+        double below = end, above = end;
+        for (int k = 0; k < 4; ++k) {
+            below = std::nextafter(below, -10.0);
+            above = std::nextafter(above, 10.0);
+            turns.push_back(below);
+            turns.push_back(above);
+        }
+    }
+    for (int i = -4000; i <= 4000; ++i) turns.push_back(i / 500.0);
+    for (const double t : turns) {
+        const double want = DetMath::wrapf(t, -pi, pi);
+        EXPECT_EQ(std::bit_cast<uint64_t>(BotAim::_wrapped_turn(t)), std::bit_cast<uint64_t>(want)) << t;
+    }
 }
 
 TEST(BotAim, SolverMissesAndAvoidance) {
