@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/BotFloor.h"
 #include "bot/BotPlayer.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
@@ -114,7 +115,7 @@ bool BotEval::flies_into_sea(const Game& game, const PixelTerrain& terrain, Poin
         x += vx;
         y += vy;
         if (y > surface || x < -40.0 || x > terrain.width + 40.0) return true;
-        const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        const int ix = BotFloor::px(x), iy = BotFloor::px(y);
         if (vy >= 0.0 && (terrain.is_solid(ix, iy + r) || terrain.is_solid(ix - r / 2, iy + r - 2) ||
                           terrain.is_solid(ix + r / 2, iy + r - 2)))
             return false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "bot/BotFootprint.h"
@@ -365,7 +366,7 @@ BotPlan BotSpecial::shock_plan(const Game& game, int me, Point2 caster, const Bo
             }
         }
         if (met) break;
-        const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        const int ix = BotFloor::px(x), iy = BotFloor::px(y);
         if (t->is_solid(ix - 2, iy) || t->is_solid(ix + 2, iy) || t->is_solid(ix, iy - 2) || t->is_solid(ix, iy + 2)) {
             ++rock_steps;
             if (first_rock < 0.0) first_rock = d;
@@ -616,21 +617,28 @@ void BombFlights::_follow(const PixelTerrain& terrain) {
     _entries.clear();
 }
 
+size_t BombFlights::KeyHash::operator()(const Key& k) const {
+    auto bits = [](double v) { return v == 0.0 ? uint64_t{0} : std::bit_cast<uint64_t>(v); };
+    uint64_t h = reinterpret_cast<uintptr_t>(k.spell);
+    for (const uint64_t v : {bits(k.from.x), bits(k.from.y), bits(k.angle), bits(k.speed),
+                             static_cast<uint64_t>(reinterpret_cast<uintptr_t>(k.discs)),
+                             static_cast<uint64_t>(reinterpret_cast<uintptr_t>(k.discs_no_owner))})
+        h = (h ^ v) * 0x100000001b3ull + (h >> 29);
+    return static_cast<size_t>(h);
+}
+
 const BotFlight* BombFlights::find(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle,
                                    double speed, const UnitMask::Bodies* discs,
                                    const UnitMask::Bodies* discs_no_owner) {
     _follow(terrain);
-    for (const Entry& e : _entries)
-        if (e.spell == spell && e.from.x == from.x && e.from.y == from.y && e.angle == angle && e.speed == speed &&
-            e.discs == discs && e.discs_no_owner == discs_no_owner)
-            return &e.flight;
-    return nullptr;
+    const auto it = _entries.find({spell, from, angle, speed, discs, discs_no_owner});
+    return it == _entries.end() ? nullptr : &it->second;
 }
 
 void BombFlights::keep(const PixelTerrain& terrain, const Spell* spell, Point2 from, double angle, double speed,
                        const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner, const BotFlight& flight) {
     _follow(terrain);
-    _entries.push_back({spell, from, angle, speed, discs, discs_no_owner, flight});
+    _entries.emplace(Key{spell, from, angle, speed, discs, discs_no_owner}, flight);
 }
 
 BotPlan BotSpecial::bomb_search(const Game& game, int me, const Spell& spell, Point2 from, const BotUnit& foe,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bot/BotAim.h"
@@ -60,19 +61,26 @@ public:
               const UnitMask::Bodies* discs, const UnitMask::Bodies* discs_no_owner, const BotFlight& flight);
 
 private:
-    struct Entry {
+    struct Key {
         const Spell* spell;
         Point2 from;
         double angle;
         double speed;
         const UnitMask::Bodies* discs;
         const UnitMask::Bodies* discs_no_owner;
-        BotFlight flight;
+        bool operator==(const Key& o) const {
+            return spell == o.spell && from.x == o.from.x && from.y == o.from.y && angle == o.angle &&
+                   speed == o.speed && discs == o.discs && discs_no_owner == o.discs_no_owner;
+        }
+    };
+    // Hashes what == compares, with both zeros alike as == takes them.
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
     };
     void _follow(const PixelTerrain& terrain);
     const PixelTerrain* _terrain = nullptr;
     uint64_t _revision = 0;
-    std::vector<Entry> _entries;
+    std::unordered_map<Key, BotFlight, KeyHash> _entries;
 };
 
 class BotSpecial {
