@@ -283,7 +283,21 @@ bool BotThinking::_summon_step(Game& game, const Spell& spell, Point2 toward, in
     const UnitRef caster(w);
     // Nothing moves while the bot thinks: the bodies are made once for all the spots asked.
     const UnitMask::Bodies bodies = combat.summon_bodies();
-    auto ok = [&](double x, double y) { return combat._summon_spot_ok(caster, &spell, Point2{x, y}, &bodies); };
+    // Where the rock grid shows no rock under the spot's square (and no tower
+    // stands anywhere), its disc reads no solid pixel: the pixels go unread.
+    const PixelTerrain* terrain = game.pixel_terrain();
+    const bool towers = std::any_of(bodies.begin(), bodies.end(), [](const UnitMask::Body& b) { return b.tower; });
+    BotAim::Occ occ;
+    const int ri = static_cast<int>(Combat::_summon_spot_size(&spell) / 2.0);
+    auto ok = [&](double x, double y) {
+        const Point2 click{x, y};
+        if (!combat._summon_spot_open(caster, &spell, click, bodies)) return false;
+        if (terrain && !towers) {
+            const int cx = static_cast<int>(x), cy = static_cast<int>(y - Combat::_summon_spot_size(&spell) / 2.0);
+            if (!BotAim::_rock_near(*terrain, occ, cx - ri, cy - ri, cx + ri, cy + ri)) return true;
+        }
+        return combat._summon_spot_rock_free(&spell, click, bodies);
+    };
     const Point2 c = BotPlayer::centre(game, *w);
     const double r = w->mover ? w->mover->radius : 16.0;
     const Point2 feet{c.x, c.y + r};

@@ -383,6 +383,13 @@ UnitMask::Bodies Combat::summon_bodies() const { return UnitMask::discs(match().
 
 bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click,
                              const UnitMask::Bodies* bodies) const {
+    const UnitMask::Bodies own_bodies = bodies ? UnitMask::Bodies{} : summon_bodies();
+    const UnitMask::Bodies& all = bodies ? *bodies : own_bodies;
+    return _summon_spot_open(entity, spell, click, all) && _summon_spot_rock_free(spell, click, all);
+}
+
+bool Combat::_summon_spot_open(const UnitRef& entity, const Spell* spell, Point2 click,
+                               const UnitMask::Bodies& all) const {
     // 1.
     PixelTerrain* t = terrain();
     if (!entity.alive() || !spell || !t || !t->terrain_image) return false;
@@ -402,13 +409,19 @@ bool Combat::_summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 c
     // 5.
     const Point2 c{click.x, click.y - r};
     // 6.
-    const UnitMask::Bodies own_bodies = bodies ? UnitMask::Bodies{} : summon_bodies();
-    const UnitMask::Bodies& all = bodies ? *bodies : own_bodies;
     for (const UnitMask::Body& b : all) {
         if (b.tower) continue;
         const double bx = b.cx - c.x, by = b.cy - c.y;
         if (bx * bx + by * by < (r + b.r) * (r + b.r)) return false;
     }
+    return true;
+}
+
+bool Combat::_summon_spot_rock_free(const Spell* spell, Point2 click, const UnitMask::Bodies& all) const {
+    PixelTerrain* t = terrain();
+    if (!spell || !t || !t->terrain_image) return false;
+    const double size = _summon_spot_size(spell), r = size / 2.0;
+    const Point2 c{click.x, click.y - r};
     // 7. (the towers picked out once: every sample asks each of them)
     std::vector<const MoverSurface*> towers;
     for (const UnitMask::Body& b : all)

@@ -136,6 +136,12 @@ public:
     // them now: a search asking many spots makes them once.
     bool _summon_spot_ok(const UnitRef& entity, const Spell* spell, Point2 click,
                          const UnitMask::Bodies* bodies = nullptr) const;
+    // The two halves of that test: the spot in range, on the arena and clear
+    // of round bodies; then its disc clear of rock and towers. A search that
+    // knows a spot's square holds no rock asks the first alone.
+    bool _summon_spot_open(const UnitRef& entity, const Spell* spell, Point2 click,
+                           const UnitMask::Bodies& bodies) const;
+    bool _summon_spot_rock_free(const Spell* spell, Point2 click, const UnitMask::Bodies& bodies) const;
     UnitMask::Bodies summon_bodies() const;
     Point2 _summon_clear_spot(Point2 centre, double r) const;
     bool _summon_disc_clear(Point2 c, double r) const;
