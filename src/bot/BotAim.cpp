@@ -380,7 +380,7 @@ double BotAim::_wrapped_turn(double d) {
 
 BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
                       const UnitMask::Bodies& discs, BotShooter shooter, double probe, double g, const Spell* spell,
-                      Occ* occ, std::optional<Point2> homing) {
+                      Occ* occ, std::optional<Point2> homing, int last_step) {
     BotFlight out;
     out.land = from;
     if (!std::isfinite(angle) || !std::isfinite(speed) || !std::isfinite(g) || !from.is_finite()) return out;
@@ -430,6 +430,11 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     if (spell) heading = Silhouette::heading_step(spell, vx, vy, 0);
     std::vector<const UnitMask::Body*> over_box;
     for (int step = 1; step <= MAX_TICKS; ++step) {
+        if (step > last_step) {
+            out.land = {x, y};
+            out.ticks = step;
+            return out;
+        }
         const double prev_x = x, prev_y = y;
         // 4. move
         if (homes && step - 1 >= HOMING_END) {

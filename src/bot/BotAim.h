@@ -109,10 +109,13 @@ public:
     static const std::vector<std::pair<int, double>>& speeds();
     static std::vector<double> angles_through(Point2 from, Point2 target, double speed, double g);
 
+    // A caller that has no use for a flight longer than `last_step` steps
+    // may stop it there: a flight still going then comes back with no hit
+    // and a step count past that.
     static BotFlight fly(const PixelTerrain& terrain, Point2 from, double angle, double speed,
                          const UnitMask::Bodies& discs = {}, BotShooter shooter = {}, double probe = PROBE,
                          double g = GRAVITY, const Spell* spell = nullptr, Occ* occ = nullptr,
-                         std::optional<Point2> homing = std::nullopt);
+                         std::optional<Point2> homing = std::nullopt, int last_step = MAX_TICKS);
 
     // Whether an offset is beyond `reach` by more than a pixel along either
     // axis: then the distance is beyond it too, however its root rounds, and

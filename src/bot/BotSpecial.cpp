@@ -64,8 +64,11 @@ void BotSpecial::arrow_step(const Game& game, int me, const Spell& spell, Point2
     const double speed = BotAim::speed_for_bar(ARROW_BARS[static_cast<size_t>(std::clamp(part, 0, 3))]);
     const int reach = arrow_reach(spell);
     const double a = -DetMath::PI_D + DetMath::TAU * i / ARROW_ANGLES;
+    // A flight longer than the reach, or than the best so far, is not taken:
+    // it need not be flown past that.
+    const int last_step = best.ok ? std::min(reach, best.ticks) : reach;
     const BotFlight f = BotAim::fly(*terrain, from, a, speed, discs, shooter, BotAim::contact_radius(&spell),
-                                    BotAim::GRAVITY, &spell, &occ, foe.pos);
+                                    BotAim::GRAVITY, &spell, &occ, foe.pos, last_step);
     if (f.hit != "unit" || dist(f.land, foe.pos) > BotAim::DIRECT_HIT + foe.size / 2.0 || f.ticks > reach) return;
     const double v = BotEval::value(game, me, spell, f.land, f.hit, units);
     if (v <= 0.0) return;

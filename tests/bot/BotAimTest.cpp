@@ -179,6 +179,29 @@ TEST(BotAim, ForecastFollowsTheShotsStepRule) {
     EXPECT_LT(gone.land.x, -BotAim::SIDE_MARGIN);
 }
 
+// A flight stopped after a number of steps is the whole flight when it ends
+// by then, and no hit past them when it would go on.
+TEST(BotAim, FlightStoppedAfterItsLastStep) {
+    const auto tp = flat_terrain(960, 480, 400);
+    const PixelTerrain& t = *tp;
+    const BotFlight whole = BotAim::fly(t, {100, 300}, 0.0, 10.0);
+    ASSERT_EQ(whole.hit, "rock");
+    for (const int last : {whole.ticks, whole.ticks + 1, BotAim::MAX_TICKS}) {
+        const BotFlight f = BotAim::fly(t, {100, 300}, 0.0, 10.0, {}, {}, BotAim::PROBE, BotAim::GRAVITY, nullptr,
+                                        nullptr, std::nullopt, last);
+        EXPECT_EQ(f.hit, whole.hit);
+        EXPECT_EQ(f.ticks, whole.ticks);
+        EXPECT_EQ(f.land.x, whole.land.x);
+        EXPECT_EQ(f.land.y, whole.land.y);
+    }
+    for (const int last : {0, 1, whole.ticks - 1}) {
+        const BotFlight f = BotAim::fly(t, {100, 300}, 0.0, 10.0, {}, {}, BotAim::PROBE, BotAim::GRAVITY, nullptr,
+                                        nullptr, std::nullopt, last);
+        EXPECT_EQ(f.hit, "");
+        EXPECT_EQ(f.ticks, last + 1);
+    }
+}
+
 TEST(BotAim, ShooterGraceAndShortStop) {
     const auto tp = flat_terrain(960, 480, 470);
     const PixelTerrain& t = *tp;
