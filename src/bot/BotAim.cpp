@@ -406,7 +406,8 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
         _grid(terrain, *occ);
     }
     // 2. start
-    const double dx = DetMath::cos(angle), dy = DetMath::sin(angle);
+    double dx, dy;
+    DetMath::sincos(angle, dy, dx);
     const double m = muzzle(spell);
     double x = from.x + dx * m, y = from.y + dy * m;
     double vx = dx * speed, vy = dy * speed;
@@ -454,8 +455,10 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                 v = v < goal ? std::min(goal, v + accel) : std::max(goal, v - accel);
             }
             const double h = current + std::clamp(diff, -turn_rate, turn_rate);
-            vx = DetMath::cos(h) * v;
-            vy = DetMath::sin(h) * v;
+            double sh, ch;
+            DetMath::sincos(h, sh, ch);
+            vx = ch * v;
+            vy = sh * v;
             x += vx;
             y += vy;
         } else {

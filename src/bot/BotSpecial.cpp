@@ -410,7 +410,9 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     Silhouette::TablePtr full = BotAim::_full_turns(&spell, occ), rim = BotAim::_rim_turns(&spell, occ);
     const int ri = static_cast<int>(std::ceil(BotFootprint::reach(rim))) + 2;
     BotAim::_grid(terrain, *occ);
-    const double dx = DetMath::cos(angle), dy = DetMath::sin(angle), m = BotAim::muzzle(&spell);
+    double dx, dy;
+    DetMath::sincos(angle, dy, dx);
+    const double m = BotAim::muzzle(&spell);
     double x = from.x + dx * m, y = from.y + dy * m, vx = dx * speed, vy = dy * speed;
     const double g = BotAim::gravity_of(&spell);
     const int fuse = bomb_fuse(spell);

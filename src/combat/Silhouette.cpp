@@ -192,17 +192,16 @@ double Silhouette::reach(const Points& footprint) {
     return best;
 }
 
-bool Silhouette::heading_follows(const Spell* spell, double vx, double vy, bool spins) {
-    if (!spell || !spell->rotate_to_velocity || spins) return true;
-    if (spell->sprite_points_up) return vx != 0.0 && vy != 0.0;
-    return vx != 0.0 || vy != 0.0;
-}
-
 int Silhouette::heading_step(const Spell* spell, double vx, double vy, int last, bool spins) {
     if (!spell || !spell->rotate_to_velocity || spins) return 0;
     if (!heading_follows(spell, vx, vy, spins)) return last;
     const double a = spell->sprite_points_up ? DetMath::atan2(vy, vx) + DetMath::PIO2 : DetMath::atan2(vy, vx);
-    const int64_t s = static_cast<int64_t>(std::round(a / (DetMath::TAU / TURN_STEPS)));
+    // Rounded half away from zero, as std::round does, without its call: the
+    // quotient is a few hundred at most, so its whole part and the rest are exact.
+    const double q = a / (DetMath::TAU / TURN_STEPS);
+    const int64_t whole = static_cast<int64_t>(q);
+    const double rest = q - static_cast<double>(whole);
+    const int64_t s = rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
     return static_cast<int>(((s % TURN_STEPS) + TURN_STEPS) % TURN_STEPS);
 }
 

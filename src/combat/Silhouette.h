@@ -58,7 +58,11 @@ public:
     static int heading_step(const Spell* spell, double vx, double vy, int last, bool spins = false);
     // Whether that velocity sets the heading (otherwise the last one stays),
     // so a caller may turn its footprint only when it reads it.
-    static bool heading_follows(const Spell* spell, double vx, double vy, bool spins = false);
+    static bool heading_follows(const Spell* spell, double vx, double vy, bool spins = false) {
+        if (!spell || !spell->rotate_to_velocity || spins) return true;
+        if (spell->sprite_points_up) return vx != 0.0 && vy != 0.0;
+        return vx != 0.0 || vy != 0.0;
+    }
     static TablePtr full_turns(const Spell* spell);
     static TablePtr rim_turns(const Spell* spell);
     static const Points& turn_of(TurnTable& table, int step);

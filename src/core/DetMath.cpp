@@ -100,6 +100,26 @@ double DetMath::cos(double x) {
     }
 }
 
+void DetMath::sincos(double x, double& s, double& c) {
+    if (is_nan(x) || is_inf(x)) {
+        s = c = NaN;
+        return;
+    }
+    if (std::fabs(x) < KERNEL_LIMIT) {
+        s = _ksin(x, 0.0);
+        c = _kcos(x, 0.0);
+        return;
+    }
+    const Reduced r = _reduce(x);
+    const double ks = _ksin(r.hi, r.lo), kc = _kcos(r.hi, r.lo);
+    switch (r.n) {
+        case 0: s = ks, c = kc; break;
+        case 1: s = kc, c = -ks; break;
+        case 2: s = -ks, c = -kc; break;
+        default: s = -kc, c = ks; break;
+    }
+}
+
 double DetMath::atan(double x) {
     if (is_nan(x)) return NaN;
     const bool neg = x < 0.0;

@@ -91,6 +91,8 @@ public:
     // Trigonometry.
     static double sin(double x);
     static double cos(double x);
+    // Both of one angle, reduced once: the very bits of sin(x) and cos(x).
+    static void sincos(double x, double& s, double& c);
     static double atan(double x);
     static double atan2(double y, double x);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/log/Log.h"
 
@@ -133,6 +134,40 @@ TEST(DetMath, HugeArgumentsAreFoldedIntoOneTurnFirst) {
         EXPECT_EQ(bits_of(DetMath::cos(x)), bits_of(DetMath::cos(folded)));
     }
     EXPECT_NE(bits_of(DetMath::sin(1000000.0)), bits_of(DetMath::sin(std::fmod(1000000.0, DetMath::TAU))));
+}
+
+// Both at once are the very bits of each alone: in every quadrant, at the
+// kernel's edge, for folded huge arguments and for non-finite ones.
+TEST(DetMath, SinCosTogetherAreEachAlone) {
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              1e-300,
+                              -1e-300,
+                              DetMath::PIO2,
+                              -DetMath::PIO2,
+                              DetMath::PI_D,
+                              -DetMath::PI_D,
+                              1000000.0,
+                              1000000.5,
+                              -9.75e8,
+                              1e300,
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (int i = -20000; i <= 20000; ++i) xs.push_back(i * 0.0031377);
+    // The doubles either side of where the kernel alone stops serving.
+    double below = from_bits(0x3FE921FB52713C02ULL), above = below;
+    for (int i = 0; i < 64; ++i) {
+        xs.push_back(below = std::nextafter(below, 0.0));
+        xs.push_back(above = std::nextafter(above, 10.0));
+        xs.push_back(-below);
+        xs.push_back(-above);
+    }
+    for (const double x : xs) {
+        double s = 0.0, c = 0.0;
+        DetMath::sincos(x, s, c);
+        EXPECT_EQ(bits_of(s), bits_of(DetMath::sin(x))) << x;
+        EXPECT_EQ(bits_of(c), bits_of(DetMath::cos(x))) << x;
+    }
 }
 
 struct Atan2Case {
