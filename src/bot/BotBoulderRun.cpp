@@ -1,5 +1,6 @@
 #include "bot/BotBoulderRun.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -34,22 +35,23 @@ struct Contact {
 
 // The cheap ring of probes round a boulder of radius r, in probing order:
 // 16 points on the rim, with one halfway in after every other. The same
-// products as working them out at each contact, made once per radius.
-std::vector<Point2> ring_of(int r) {
+// products as working them out at each contact, made once per radius. With
+// `rim_only` it is the rim's points alone, in the same order.
+std::vector<Point2> ring_of(int r, bool rim_only) {
     std::vector<Point2> out;
     for (int k = 0; k < 16; ++k) {
         const double a = DetMath::TAU * k / 16.0;
         out.push_back({DetMath::cos(a) * r, DetMath::sin(a) * r});
-        if (k % 2 == 0) out.push_back({DetMath::cos(a) * (r / 2), DetMath::sin(a) * (r / 2)});
+        if (k % 2 == 0 && !rim_only) out.push_back({DetMath::cos(a) * (r / 2), DetMath::sin(a) * (r / 2)});
     }
     return out;
 }
 
 // Main thread only, as the bot.
-const std::vector<Point2>& ring(int r) {
-    static std::map<int, std::vector<Point2>> rings;
-    auto it = rings.find(r);
-    if (it == rings.end()) it = rings.emplace(r, ring_of(r)).first;
+const std::vector<Point2>& ring(int r, bool rim_only) {
+    static std::map<std::pair<int, bool>, std::vector<Point2>> rings;
+    auto it = rings.find({r, rim_only});
+    if (it == rings.end()) it = rings.emplace(std::pair{r, rim_only}, ring_of(r, rim_only)).first;
     return it->second;
 }
 
@@ -69,14 +71,31 @@ public:
         if (_last.valid && same_bits(_last.p, p) && _last.r == r && _last.skip_me == skip_me &&
             _last.craters == craters.size())
             return _last.answer;
+        if (_open.holds(p, r)) return Contact{};
         const Contact c = _contact(p, r, skip_me);
         _last = {true, p, r, skip_me, craters.size(), c};
         return c;
     }
 
+    // What was found clear holds only while the terrain and the units stay
+    // as they are: a slice of steps must not trust the one before.
+    void forget_open() { _open.valid = false; }
+
     std::vector<Crater> craters;
 
 private:
+    // A square round a point where a boulder of radius r meets nothing: no
+    // rock cell under its probes and every unit beyond reach along an axis.
+    // Craters only take rock away, so they leave it clear.
+    struct Open {
+        bool valid = false;
+        Point2 at;
+        int r = 0;
+        double slack = 0.0;
+        bool holds(Point2 p, int radius) const {
+            return valid && radius == r && std::fabs(p.x - at.x) <= slack && std::fabs(p.y - at.y) <= slack;
+        }
+    };
     struct Asked {
         bool valid = false;
         Point2 p;
@@ -92,59 +111,49 @@ private:
 
     Contact _contact(Point2 p, int r, bool skip_me) const {
         Contact c;
-        double sx = 0.0, sy = 0.0;
-        int n = 0;
-        // Every probe lies within r + 1 of p, so a crater farther than its
-        // radius and r + 2 digs none of them. The newest crater comes first:
-        // the boulder mostly probes round the one it has just dug.
-        // A crater that holds every probe with two pixels to spare leaves
-        // them all clear, whatever rounding its test of each would meet.
-        _near.clear();
-        bool all_dug = false;
-        for (auto k = craters.rbegin(); k != craters.rend(); ++k) {
-            const double d2 = (p.x - k->x) * (p.x - k->x) + (p.y - k->y) * (p.y - k->y);
-            const double reach = k->r + r + 2.0, inside = k->r - r - 3.0;
-            if (inside > 0.0 && d2 <= inside * inside) all_dug = true;
-            if (d2 <= reach * reach) _near.push_back(&*k);
-        }
-        const auto rock_at = [&](double x, double y) {
-            sx += x;
-            sy += y;
-            ++n;
-        };
-        auto dug = [&](double x, double y) {
-            for (const Crater* k : _near)
-                if ((x - k->x) * (x - k->x) + (y - k->y) * (y - k->y) <= k->r * k->r) return true;
-            return false;
-        };
-        // With every probe's pixel on the picture, a probe reads its alpha
-        // straight from the picture: the same pixel, as a probe lies within
-        // r of p.
-        const bool direct = r >= 0 && _t.terrain_image && p.x - r - 1.0 >= 0.0 && p.y - r - 1.0 >= 0.0 &&
-                            p.x + r + 1.0 < _t.width && p.y + r + 1.0 < _t.height;
-        if (all_dug && r >= 0) {
-            // Not one probe is solid.
-        } else if (!_rock_round(p, r)) {
-            // Not one probe is solid either: the grid has no rock under any
-            // of them, and craters only take rock away.
-        } else if (direct) {
-            const uint8_t* alpha = _t.terrain_image->data() + 3;
-            const size_t row = static_cast<size_t>(_t.width);
-            _probes(p, r, [&](double x, double y) {
-                if (dug(x, y)) return;
-                const uint8_t a = alpha[(static_cast<size_t>(y) * row + static_cast<size_t>(x)) * 4];
-                if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) rock_at(x, y);
-            });
-        } else {
-            _probes(p, r, [&](double x, double y) {
-                if (!dug(x, y) && _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y))))
-                    rock_at(x, y);
-            });
-        }
-        if (n > 0) {
-            c.hit = true;
-            c.at = {sx / n, sy / n};
-            return c;
+        const Rock rock = _rock_under(p, r);
+        if (rock == Rock::SOME) {
+            double sx = 0.0, sy = 0.0;
+            int n = 0;
+            const auto rock_at = [&](double x, double y) {
+                sx += x;
+                sy += y;
+                ++n;
+            };
+            auto dug = [&](double x, double y) {
+                for (const Near& k : _near)
+                    if ((x - k.x) * (x - k.x) + (y - k.y) * (y - k.y) <= k.r2) return true;
+                return false;
+            };
+            // With every probe's pixel on the picture, a probe reads its
+            // alpha straight from the picture: the same pixel, as a probe
+            // lies within r of p.
+            const bool direct = r >= 0 && _t.terrain_image && p.x - r - 1.0 >= 0.0 && p.y - r - 1.0 >= 0.0 &&
+                                p.x + r + 1.0 < _t.width && p.y + r + 1.0 < _t.height;
+            if (direct) {
+                const uint8_t* alpha = _t.terrain_image->data() + 3;
+                const size_t row = static_cast<size_t>(_t.width);
+                // A probe a crater dug needs no read of the picture. Every
+                // probe's coordinates lie on the picture, so the narrow
+                // conversion truncates them alike.
+                _probes(p, r, [&](double x, double y) {
+                    if (dug(x, y)) return;
+                    const size_t at =
+                        static_cast<size_t>(static_cast<int>(y)) * row + static_cast<size_t>(static_cast<int>(x));
+                    const uint8_t a = alpha[at * 4];
+                    if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) rock_at(x, y);
+                });
+            } else {
+                _probes(p, r, [&](double x, double y) {
+                    if (!dug(x, y) && _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y))))
+                        rock_at(x, y);
+                });
+            }
+            if (n > 0) {
+                c.hit = true;
+                c.at = {sx / n, sy / n};
+                return c;
+            }
         }
         for (const BotUnit& u : _units) {
             if (!u.node || (skip_me && u.node.get() == _me)) continue;
@@ -156,40 +165,112 @@ private:
             c.at = u.pos;
             return c;
         }
+        if (rock == Rock::NONE) _open_round(p, r);
         return c;
     }
 
-    // The probes round p in their order, the centre last.
+    // After a contact that met nothing and found no rock cell round p: how
+    // far p may move along each axis and still meet nothing. The probes'
+    // square stays in the rock-free square of cells while its pixel moves
+    // less than the room left (a move under s - 1 shifts the pixel by at
+    // most s); a unit stays beyond reach along an axis while p moves less
+    // than its margin there. Every unit counts, also those a contact skips,
+    // and a pixel and a half is kept back against rounding.
+    void _open_round(Point2 p, int r) const {
+        _open.valid = false;
+        if (_occ.terrain != &_t || _occ.revision != _t.revision() || !_occ.cells) return;
+        if (!(std::fabs(p.x) < 1e8) || !(std::fabs(p.y) < 1e8)) return;
+        const int fx = BotFloor::px(p.x), fy = BotFloor::px(p.y);
+        const int room = std::min({fx - r - 1 - _occ.clear_x0, _occ.clear_x1 - (fx + r + 1), fy - r - 1 - _occ.clear_y0,
+                                   _occ.clear_y1 - (fy + r + 1)});
+        double slack = static_cast<double>(room) - 1.5;
+        for (const BotUnit& u : _units) {
+            const double reach = r + u.size / 2.0;
+            const double past = reach + 1.0 + std::fabs(reach) * 1e-12;
+            const double margin = std::max(std::fabs(u.pos.x - p.x), std::fabs(u.pos.y - p.y)) - past - 1.5;
+            if (!(margin >= slack)) slack = margin;
+        }
+        if (!(slack > 0.0) || slack > 1e6) return;
+        _open = {true, p, r, slack};
+    }
+
+    // Gathers the craters that may dig a probe round p, the newest first:
+    // the boulder mostly probes round the one it has just dug. False when
+    // one crater holds every probe with two pixels to spare: that leaves
+    // them all clear, whatever rounding its test of each would meet.
+    bool _craters_leave_rock(Point2 p, int r) const {
+        _near.clear();
+        _inner_dug = false;
+        for (auto k = craters.rbegin(); k != craters.rend(); ++k) {
+            // Every probe lies within r + 1 of p, so a crater farther than
+            // its radius and r + 2 digs none of them.
+            const double d2 = (p.x - k->x) * (p.x - k->x) + (p.y - k->y) * (p.y - k->y);
+            const double reach = k->r + r + 2.0, inside = k->r - r - 3.0;
+            if (r >= 0 && inside > 0.0 && d2 <= inside * inside) return false;
+            const double inner = k->r - r / 2 - 3.0;
+            if (r >= 0 && inner > 0.0 && d2 <= inner * inner) _inner_dug = true;
+            if (d2 <= reach * reach) _near.push_back({k->x, k->y, k->r * k->r});
+        }
+        return true;
+    }
+
+    // The probes round p in their order, the centre last. Where one crater
+    // holds the inner probes and the centre with room to spare (as it does
+    // for a boulder bouncing about the crater it has just dug), those probes
+    // are all clear and only the rim's are asked.
     template <class Probe>
     void _probes(Point2 p, int r, Probe&& probe) const {
         if (_exact) {
             for (int rr : {r, r / 2})
                 for (const Vec2i& o : _t.get_circle_outline(rr)) probe(p.x + o.x, p.y + o.y);
         } else {
-            // A flight keeps one radius for many steps: its ring is looked up
-            // again only when the radius changes.
+            // A flight keeps one radius for many steps: its rings are looked
+            // up again only when the radius changes.
             if (r != _ring_r) {
-                _ring = &ring(r);
+                _ring = &ring(r, false);
+                _rim = &ring(r, true);
                 _ring_r = r;
+            }
+            if (_inner_dug) {
+                for (const Point2& o : *_rim) probe(p.x + o.x, p.y + o.y);
+                return;
             }
             for (const Point2& o : *_ring) probe(p.x + o.x, p.y + o.y);
         }
         probe(p.x, p.y);
     }
 
-    // Whether the grid shows rock in the square of pixels any probe of radius
-    // r round p can read (a probe's pixel is its coordinates truncated).
-    bool _rock_round(Point2 p, int r) const {
-        if (!(std::fabs(p.x) < 1e9) || !(std::fabs(p.y) < 1e9)) return true;
+    // What the probes round p may find: no rock cell under any of them, rock
+    // only where one crater has dug it all away, or rock to probe for. Rock
+    // comes first where the square of pixels the probes can read (a probe's
+    // pixel is its coordinates truncated) lies in the rock-free square of
+    // cells found a step before: most squares of a flight lie in the open,
+    // and there the craters need no look.
+    enum class Rock { NONE, ALL_DUG, SOME };
+    Rock _rock_under(Point2 p, int r) const {
+        if (!(std::fabs(p.x) < 1e9) || !(std::fabs(p.y) < 1e9))
+            return _craters_leave_rock(p, r) ? Rock::SOME : Rock::ALL_DUG;
         const int fx = BotFloor::px(p.x), fy = BotFloor::px(p.y);
-        return BotAim::_rock_near(_t, _occ, fx - r - 1, fy - r - 1, fx + r + 1, fy + r + 1);
+        const int x0 = fx - r - 1, y0 = fy - r - 1, x1 = fx + r + 1, y1 = fy + r + 1;
+        if (_occ.terrain == &_t && _occ.revision == _t.revision() && _occ.cells && x0 >= _occ.clear_x0 &&
+            x1 <= _occ.clear_x1 && y0 >= _occ.clear_y0 && y1 <= _occ.clear_y1)
+            return Rock::NONE;
+        if (!_craters_leave_rock(p, r)) return Rock::ALL_DUG;
+        return BotAim::_rock_near_on_grid(_t, _occ, x0, y0, x1, y1) ? Rock::SOME : Rock::NONE;
     }
 
     mutable BotAim::Occ _occ;
-    mutable std::vector<const Crater*> _near;
+    struct Near {
+        double x, y, r2;
+    };
+    mutable std::vector<Near> _near;
     mutable Asked _last;
+    mutable Open _open;
     mutable int _ring_r = -1;
     mutable const std::vector<Point2>* _ring = nullptr;
+    mutable const std::vector<Point2>* _rim = nullptr;
+    // Whether one crater holds every probe but the rim's (see _probes).
+    mutable bool _inner_dug = false;
     const PixelTerrain& _t;
     const std::vector<BotUnit>& _units;
     const Node* _me;
@@ -242,6 +323,7 @@ BotBoulderRun::BotBoulderRun(const PixelTerrain& terrain, Point2 from, double an
 BotBoulderRun::~BotBoulderRun() = default;
 
 bool BotBoulderRun::advance(int steps) {
+    if (_world) _world->forget_open();
     for (int i = 0; i < steps && !_done; ++i) {
         ++_step;
         _fly_step();
