@@ -543,11 +543,13 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                     return false;
                 };
                 if (hit.empty() && offsets) {
-                    for (size_t i = 0; i < offsets->at.size() && !over_box.empty(); ++i)
-                        if (in_round(px + offsets->at[i].x, py + offsets->at[i].y)) {
-                            hit = "unit";
-                            break;
-                        }
+                    if (!over_box.empty()) {
+                        for (const BotFootprint::Offset& o : offsets->at)
+                            if (in_round(px + o.x, py + o.y)) {
+                                hit = "unit";
+                                break;
+                            }
+                    }
                 } else if (hit.empty()) {
                     for (const Point2& o : pts)
                         if (in_round(at_x(o), at_y(o))) {

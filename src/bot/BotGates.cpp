@@ -288,12 +288,11 @@ bool BotThinking::_summon_step(Game& game, const Spell& spell, Point2 toward, in
     const PixelTerrain* terrain = game.pixel_terrain();
     const bool towers = std::any_of(bodies.begin(), bodies.end(), [](const UnitMask::Body& b) { return b.tower; });
     BotAim::Occ occ;
-    const int ri = static_cast<int>(Combat::_summon_spot_size(&spell) / 2.0);
     auto ok = [&](double x, double y) {
         const Point2 click{x, y};
         if (!combat._summon_spot_open(caster, &spell, click, bodies)) return false;
         if (terrain && !towers) {
-            const int cx = static_cast<int>(x), cy = static_cast<int>(y - Combat::_summon_spot_size(&spell) / 2.0);
+            const auto [cx, cy, ri] = Combat::_summon_disc_of(&spell, click);
             if (!BotAim::_rock_near(*terrain, occ, cx - ri, cy - ri, cx + ri, cy + ri)) return true;
         }
         return combat._summon_spot_rock_free(&spell, click, bodies);

@@ -417,17 +417,19 @@ bool Combat::_summon_spot_open(const UnitRef& entity, const Spell* spell, Point2
     return true;
 }
 
+Combat::SummonDisc Combat::_summon_disc_of(const Spell* spell, Point2 click) {
+    const double r = _summon_spot_size(spell) / 2.0;
+    return {static_cast<int>(click.x), static_cast<int>(click.y - r), static_cast<int>(r)};
+}
+
 bool Combat::_summon_spot_rock_free(const Spell* spell, Point2 click, const UnitMask::Bodies& all) const {
     PixelTerrain* t = terrain();
     if (!spell || !t || !t->terrain_image) return false;
-    const double size = _summon_spot_size(spell), r = size / 2.0;
-    const Point2 c{click.x, click.y - r};
     // 7. (the towers picked out once: every sample asks each of them)
     std::vector<const MoverSurface*> towers;
     for (const UnitMask::Body& b : all)
         if (b.tower) towers.push_back(b.tower);
-    const int ri = static_cast<int>(r);
-    const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    const auto [cx, cy, ri] = _summon_disc_of(spell, click);
     // A disc wholly on the picture with no tower about reads its alphas
     // straight: the same pixels as asking each.
     const bool direct =

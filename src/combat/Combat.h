@@ -142,6 +142,12 @@ public:
     bool _summon_spot_open(const UnitRef& entity, const Spell* spell, Point2 click,
                            const UnitMask::Bodies& bodies) const;
     bool _summon_spot_rock_free(const Spell* spell, Point2 click, const UnitMask::Bodies& bodies) const;
+    // The whole-pixel disc that rock test reads round a spot: every pixel
+    // within `ri` of (cx, cy) along each axis.
+    struct SummonDisc {
+        int cx, cy, ri;
+    };
+    static SummonDisc _summon_disc_of(const Spell* spell, Point2 click);
     UnitMask::Bodies summon_bodies() const;
     Point2 _summon_clear_spot(Point2 centre, double r) const;
     bool _summon_disc_clear(Point2 c, double r) const;

@@ -65,21 +65,21 @@ void CommandRunner::_cast(const SampleCommand& c) {
         g.svc().set_arrow_target(g, DetMath::make(c.args[3], c.args[4]));
     };
     const bool aiming = g.turn_phase() == TurnPhase::AIM && g.picked_spell() && g.click_mode() == Game::NO_MODE;
+    if (c.args.size() < 3 || !aiming) return;
+    const double n = c.args[2];
+    if (!(n >= -1e15 && n <= 1e15)) return;
+    const Vec2 at = DetMath::make(c.args[0], c.args[1]);
     if (Creature* m = g.unit_control().selected()) {
         // A picked minion takes the seat's cast.
-        if (c.args.size() < 3 || !aiming || m->phase != Creature::Phase::AIM) return;
-        const double n = c.args[2];
-        if (!(n >= -1e15 && n <= 1e15)) return;
+        if (m->phase != Creature::Phase::AIM) return;
         mark_arrow_target();
-        m->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
+        m->cast_command(at, static_cast<int64_t>(n));
         return;
     }
     Player* p = g.unit_control().active_wendrel();
-    if (!p || c.args.size() < 3 || !aiming || p->phase != Player::Phase::AIM) return;
-    const double n = c.args[2];
-    if (!(n >= -1e15 && n <= 1e15)) return;
+    if (!p || p->phase != Player::Phase::AIM) return;
     mark_arrow_target();
-    p->cast_command(DetMath::make(c.args[0], c.args[1]), static_cast<int64_t>(n));
+    p->cast_command(at, static_cast<int64_t>(n));
 }
 
 void CommandRunner::_forfeit(int seat) {
