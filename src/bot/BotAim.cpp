@@ -9,6 +9,7 @@
 
 #include "bot/BotFootprint.h"
 #include "bot/BotFloor.h"
+#include "bot/BotHeading.h"
 #include "combat/Silhouette.h"
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
@@ -427,8 +428,8 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     for (const UnitMask::Body* b : rounds)
         if (!is_shooter(*b)) others.push_back(b);
     const double left = -SIDE_MARGIN, right = terrain.width + SIDE_MARGIN, bottom = terrain.height;
-    int heading = 0;
-    if (spell) heading = Silhouette::heading_step(spell, vx, vy, 0);
+    const BotHeading headings(spell);
+    int heading = headings.step(vx, vy, 0);
     std::vector<const UnitMask::Body*> over_box;
     for (int step = 1; step <= MAX_TICKS; ++step) {
         if (step > last_step) {
@@ -492,7 +493,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
                 }
             }
             if (!rock && !unit) continue;
-            if (turns) heading = Silhouette::heading_step(spell, vx, vy, heading);
+            if (turns) heading = headings.step(vx, vy, heading);
             const Silhouette::Points& pts = turns ? Silhouette::turn_of(*turns, heading) : rim;
             // The shot tests its footprint from its whole pixel; the rod rounds
             // each point of its disc from its exact position.

@@ -1,13 +1,14 @@
 #include "bot/BotSpecial.h"
-#include "bot/BotFloor.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 
+#include "bot/BotFloor.h"
 #include "bot/BotFootprint.h"
 #include "bot/BotFootprintMemo.h"
+#include "bot/BotHeading.h"
 #include "combat/Silhouette.h"
 #include "core/DetMath.h"
 #include "core/PixelTerrain.h"
@@ -416,7 +417,8 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     double x = from.x + dx * m, y = from.y + dy * m, vx = dx * speed, vy = dy * speed;
     const double g = BotAim::gravity_of(&spell);
     const int fuse = bomb_fuse(spell);
-    int heading = Silhouette::heading_step(&spell, vx, vy, 0);
+    const BotHeading headings(&spell);
+    int heading = headings.step(vx, vy, 0);
     // The heading is turned only when a footprint is read: the velocity that
     // last set it is kept until then.
     double heading_vx = vx, heading_vy = vy;
@@ -439,7 +441,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     int fetched_heading = heading;
     auto pixels = [&](bool whole) -> const BotFootprint::Pixels& {
         if (heading_due) {
-            heading = Silhouette::heading_step(&spell, heading_vx, heading_vy, heading);
+            heading = headings.step(heading_vx, heading_vy, heading);
             heading_due = false;
         }
         if (heading != fetched_heading) {
@@ -603,8 +605,11 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         last[seen % last.size()] = {x, y};
         ++seen;
         const Point2 first = last[seen % last.size()];
-        if (seen >= last.size() &&
-            DetMath::sqrt((first.x - x) * (first.x - x) + (first.y - y) * (first.y - y)) < BOMB_REST_PX) {
+        // The root of a square below one is below one, and of one or more is
+        // one or more (a correctly rounded root keeps order and meets 1 at 1),
+        // so the square is compared without its root.
+        static_assert(BOMB_REST_PX == 1.0);
+        if (seen >= last.size() && (first.x - x) * (first.x - x) + (first.y - y) * (first.y - y) < 1.0) {
             out.land = {x, y};
             out.hit = "rest";
             return out;

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 
 #include "bot/BotFloor.h"
 #include "bot/BotFootprint.h"
 #include "bot/BotFootprintMemo.h"
+#include "bot/BotHeading.h"
 #include "combat/Silhouette.h"
+#include "core/DetMath.h"
+#include "core/Spell.h"
 
 namespace qel {
 namespace {
@@ -69,6 +74,56 @@ TEST(BotFootprint, PixelOfACoordinateIsItsFloor) {
     for (int i = -3000; i <= 3000; ++i) {
         const double v = i / 8.0 + 1.0 / 3.0;
         EXPECT_EQ(BotFloor::px(v), static_cast<int>(std::floor(v))) << v;
+    }
+}
+
+// The heading found from a step's edges is the arctangent's, bit for bit:
+// across every angle, on each edge and a few doubles either side of it, at
+// every scale of speed, for pictures drawn pointing right and up, and for
+// velocities the quick path leaves to the arctangent.
+TEST(BotFootprint, HeadingIsTheSilhouettesHeading) {
+    Spell right, up, still;
+    right.rotate_to_velocity = true;
+    up.rotate_to_velocity = true;
+    up.sprite_points_up = true;
+    still.rotate_to_velocity = false;
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> any_last(0, Silhouette::TURN_STEPS - 1);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Spell* spell : std::initializer_list<const Spell*>{&right, &up, &still, nullptr}) {
+        const BotHeading headings(spell);
+        auto same = [&](double vx, double vy) {
+            const int last = any_last(rng);
+            EXPECT_EQ(headings.step(vx, vy, last), Silhouette::heading_step(spell, vx, vy, last))
+                << vx << ", " << vy << " from " << last;
+        };
+        const double width = DetMath::TAU / Silhouette::TURN_STEPS;
+        for (int k = -Silhouette::TURN_STEPS; k <= Silhouette::TURN_STEPS; ++k) {
+            // The edge itself, as the step's quotient places it.
+            for (const double a : {(k + 0.5) * width, (k + 0.5) * width - DetMath::PIO2, k * width + 0.3 * width}) {
+                for (const double speed : {1e-300, 1e-5, 1.0, 7.5, 1e6, 1e200}) {
+                    double s, c;
+                    DetMath::sincos(a, s, c);
+                    double vx = c * speed, vy = s * speed;
+                    for (int i = 0; i < 3; ++i) {
+                        same(vx, vy);
+                        vx = std::nextafter(vx, inf);
+                        vy = std::nextafter(vy, -inf);
+                    }
+                    vx = c * speed;
+                    vy = s * speed;
+                    for (int i = 0; i < 3; ++i) {
+                        vx = std::nextafter(vx, -inf);
+                        vy = std::nextafter(vy, inf);
+                        same(vx, vy);
+                    }
+                }
+            }
+        }
+        std::uniform_real_distribution<double> v(-20.0, 20.0);
+        for (int i = 0; i < 100000; ++i) same(v(rng), v(rng));
+        for (const double a : {0.0, -0.0, 1.0, -1.0, 5e-324, inf, -inf, nan, 1e300})
+            for (const double b : {0.0, -0.0, 2.0, -3.0, 5e-324, inf, nan, -1e300}) same(a, b);
     }
 }
 
