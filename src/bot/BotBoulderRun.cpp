@@ -133,19 +133,18 @@ private:
             if (direct) {
                 const uint8_t* alpha = _t.terrain_image->data() + 3;
                 const size_t row = static_cast<size_t>(_t.width);
-                // A probe a crater dug needs no read of the picture. Every
-                // probe's coordinates lie on the picture, so the narrow
-                // conversion truncates them alike.
+                // The picture is read first: a probe over air needs no look
+                // at the craters. Every probe's coordinates lie on the
+                // picture, so the narrow conversion truncates them alike.
                 _probes(p, r, [&](double x, double y) {
-                    if (dug(x, y)) return;
                     const size_t at =
                         static_cast<size_t>(static_cast<int>(y)) * row + static_cast<size_t>(static_cast<int>(x));
                     const uint8_t a = alpha[at * 4];
-                    if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA) rock_at(x, y);
+                    if (a != 0 && a != PixelTerrain::HOLLOW_ALPHA && !dug(x, y)) rock_at(x, y);
                 });
             } else {
                 _probes(p, r, [&](double x, double y) {
-                    if (!dug(x, y) && _t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y))))
+                    if (_t.is_solid(static_cast<int>(trunc64(x)), static_cast<int>(trunc64(y))) && !dug(x, y))
                         rock_at(x, y);
                 });
             }
