@@ -51,16 +51,6 @@ int BotHeading::step(double vx, double vy, int last) const {
     const double ax = std::fabs(vx), ay = std::fabs(vy);
     const double most = std::max(ax, ay);
     if (!(most > 0.0 && most < LARGEST)) return Silhouette::heading_step(_spell, vx, vy, last);
-    // A guess of the step (the rational arctangent below is off by at most
-    // 0.0015 radian, a sixteenth of a step), then proven by the edges.
-    const double r = std::min(ax, ay) / most;
-    double a = r * (DetMath::PI_D / 4.0 + (1.0 - r) * (0.2447 + 0.0663 * r));
-    if (ay > ax) a = DetMath::PIO2 - a;
-    if (vx < 0.0) a = DetMath::PI_D - a;
-    if (vy < 0.0) a = -a;
-    if (_spell->sprite_points_up) a += DetMath::PIO2;
-    int k = BotFloor::px(a / (DetMath::TAU / N) + 0.5);
-    k = ((k % N) + N) % N;
     const Edges& e = *_edge;
     // The cross product with an edge is |v| times the sine of the angle from
     // the edge to v: clearly positive past it, clearly negative short of it.
@@ -69,6 +59,20 @@ int BotHeading::step(double vx, double vy, int last) const {
         const size_t i = 2 * static_cast<size_t>(edge);
         return e[i] * vy - e[i + 1] * vx;
     };
+    auto inside = [&](int k) { return past((k + N - 1) % N) > margin && past(k) < -margin; };
+    // A flight turns little between the steps that ask: mostly the last step holds.
+    const int held = ((last % N) + N) % N;
+    if (inside(held)) return held;
+    // Otherwise a guess of the step (the rational arctangent below is off by
+    // at most 0.0015 radian, a sixteenth of a step), then proven by the edges.
+    const double r = std::min(ax, ay) / most;
+    double a = r * (DetMath::PI_D / 4.0 + (1.0 - r) * (0.2447 + 0.0663 * r));
+    if (ay > ax) a = DetMath::PIO2 - a;
+    if (vx < 0.0) a = DetMath::PI_D - a;
+    if (vy < 0.0) a = -a;
+    if (_spell->sprite_points_up) a += DetMath::PIO2;
+    int k = BotFloor::px(a * (N / DetMath::TAU) + 0.5);
+    k = ((k % N) + N) % N;
     double above = past((k + N - 1) % N), below = past(k);
     for (int walk = 0; walk <= WALK; ++walk) {
         if (above > margin && below < -margin) return k;
