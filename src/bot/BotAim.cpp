@@ -400,11 +400,13 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     double reach = 0.0;
     int ri = 0;
     Occ local;
+    const BotSolidRows* solid_rows = nullptr;
     if (!rim.empty()) {
         reach = turns ? BotFootprint::reach(turns) : Silhouette::reach(rim);
         ri = static_cast<int>(std::ceil(reach)) + 1;
         if (!occ) occ = &local;
         _grid(terrain, *occ);
+        solid_rows = BotSolidRows::of(terrain);
     }
     // 2. start
     double dx, dy;
@@ -504,7 +506,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             std::string hit;
             if (rock && offsets) {
                 if (BotFootprint::on_picture(terrain, *offsets, px, py)) {
-                    if (BotFootprint::any_solid_on_picture(terrain, *offsets, px, py)) hit = "rock";
+                    if (BotFootprint::any_solid(solid_rows, terrain, *offsets, px, py)) hit = "rock";
                 } else {
                     for (const BotFootprint::Offset& o : offsets->at)
                         if (terrain.is_solid(px + o.x, py + o.y)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -43,6 +45,53 @@ const std::vector<ptrdiff_t>& BotFootprint::Pixels::alphas_on(int width) const {
         _width = width;
     }
     return _alphas;
+}
+
+const std::vector<std::vector<uint64_t>>& BotFootprint::Pixels::layers() const {
+    if (_layers_made) return _layers;
+    _layers_made = true;
+    if (at.empty() || x1 - x0 >= 64) return _layers;
+    const size_t rows = static_cast<size_t>(y1 - y0 + 1);
+    for (const Offset& o : at) {
+        const size_t r = static_cast<size_t>(o.y - y0);
+        const uint64_t bit = uint64_t{1} << (o.x - x0);
+        // The first layer without this pixel takes it.
+        size_t k = 0;
+        while (k < _layers.size() && (_layers[k][r] & bit)) ++k;
+        if (k == _layers.size()) _layers.emplace_back(rows, uint64_t{0});
+        _layers[k][r] |= bit;
+    }
+    return _layers;
+}
+
+BotFootprint::Sums BotFootprint::solid_sums(const BotSolidRows* rows, const PixelTerrain& t, const Pixels& p, int px,
+                                            int py) {
+    Sums s;
+    if (!rows || p.layers().empty()) {
+        const uint8_t* a = alpha_at(t, px, py);
+        const std::vector<ptrdiff_t>& d = p.alphas_on(t.width);
+        for (size_t i = 0; i < d.size(); ++i) {
+            if (!solid_alpha(a[d[i]])) continue;
+            s.x += px + p.at[i].x;
+            s.y += py + p.at[i].y;
+            ++s.n;
+        }
+        return s;
+    }
+    const int x = px + p.x0, y = py + p.y0;
+    for (const std::vector<uint64_t>& layer : p.layers()) {
+        const uint64_t* row = rows->row(y);
+        for (size_t r = 0; r < layer.size(); ++r, row += rows->stride()) {
+            uint64_t m = BotSolidRows::window(row, x) & layer[r];
+            while (m) {
+                s.x += x + std::countr_zero(m);
+                s.y += y + static_cast<int>(r);
+                ++s.n;
+                m &= m - 1;
+            }
+        }
+    }
+    return s;
 }
 
 namespace {

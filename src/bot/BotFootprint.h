@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bot/BotSolidRows.h"
 #include "combat/Silhouette.h"
 #include "core/PixelTerrain.h"
 
@@ -26,10 +27,16 @@ public:
         // The offsets of `at` as byte distances between alphas on a picture
         // `width` pixels wide, made on first use for that width.
         const std::vector<ptrdiff_t>& alphas_on(int width) const;
+        // The offsets as rows of bits, one mask per row from y0 with bit i
+        // at x0 + i; layer k holds the pixels `at` names more than k times.
+        // No layers for a footprint wider than 64 pixels.
+        const std::vector<std::vector<uint64_t>>& layers() const;
 
     private:
         mutable int _width = -1;
         mutable std::vector<ptrdiff_t> _alphas;
+        mutable bool _layers_made = false;
+        mutable std::vector<std::vector<uint64_t>> _layers;
     };
 
     // The offsets of the table's turn `heading` (the default disc without a table).
@@ -57,6 +64,26 @@ public:
             if (solid_alpha(a[d])) return true;
         return false;
     }
+    // The same, read a row of bits at a time where the terrain has rows
+    // (`rows` not null) and the footprint layers.
+    static bool any_solid(const BotSolidRows* rows, const PixelTerrain& t, const Pixels& p, int px, int py) {
+        if (!rows || p.layers().empty()) return any_solid_on_picture(t, p, px, py);
+        const std::vector<uint64_t>& once = p.layers().front();
+        const int x = px + p.x0;
+        // From the bottom row up: a shot mostly meets the ground from above.
+        const uint64_t* row = rows->row(py + p.y1);
+        for (size_t r = once.size(); r-- > 0; row -= rows->stride())
+            if (BotSolidRows::window(row, x) & once[r]) return true;
+        return false;
+    }
+    // The sums of the coordinates of the footprint's solid pixels placed at
+    // (px, py), known to lie on the picture, and their count, each pixel as
+    // many times as the footprint names it: exact integers in any order.
+    struct Sums {
+        int64_t x = 0, y = 0;
+        int n = 0;
+    };
+    static Sums solid_sums(const BotSolidRows* rows, const PixelTerrain& t, const Pixels& p, int px, int py);
 };
 
 }  // namespace qel

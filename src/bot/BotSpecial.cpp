@@ -411,6 +411,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
     Silhouette::TablePtr full = BotAim::_full_turns(&spell, occ), rim = BotAim::_rim_turns(&spell, occ);
     const int ri = static_cast<int>(std::ceil(BotFootprint::reach(rim))) + 2;
     BotAim::_grid(terrain, *occ);
+    const BotSolidRows* solid_rows = BotSolidRows::of(terrain);
     double dx, dy;
     DetMath::sincos(angle, dy, dx);
     const double m = BotAim::muzzle(&spell);
@@ -464,7 +465,7 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
         const BotFootprint::Pixels& p = pixels(false);
         if (rock_only(p, px, py)) {
             if (const bool* known = rim_answers.find(&p, px, py)) return *known;
-            const bool solid = BotFootprint::any_solid_on_picture(terrain, p, px, py);
+            const bool solid = BotFootprint::any_solid(solid_rows, terrain, p, px, py);
             rim_answers.keep(&p, px, py, solid);
             return solid;
         }
@@ -547,14 +548,10 @@ BotFlight BotSpecial::bomb_fly(const PixelTerrain& terrain, Point2 from, double 
                     sy = known->sy;
                     n = known->n;
                 } else {
-                    const uint8_t* a = BotFootprint::alpha_at(terrain, px, py);
-                    const std::vector<ptrdiff_t>& d = whole.alphas_on(terrain.width);
-                    for (size_t i = 0; i < d.size(); ++i) {
-                        if (!BotFootprint::solid_alpha(a[d[i]])) continue;
-                        sx += px + whole.at[i].x;
-                        sy += py + whole.at[i].y;
-                        ++n;
-                    }
+                    const BotFootprint::Sums sums = BotFootprint::solid_sums(solid_rows, terrain, whole, px, py);
+                    sx = sums.x;
+                    sy = sums.y;
+                    n = sums.n;
                     centres.keep(&whole, px, py, {sx, sy, n});
                 }
             } else {

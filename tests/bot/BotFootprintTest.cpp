@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -12,8 +13,10 @@
 #include "bot/BotFootprint.h"
 #include "bot/BotFootprintMemo.h"
 #include "bot/BotHeading.h"
+#include "bot/BotSolidRows.h"
 #include "combat/Silhouette.h"
 #include "core/DetMath.h"
+#include "core/PixelTerrain.h"
 #include "core/Spell.h"
 
 namespace qel {
@@ -124,6 +127,103 @@ TEST(BotFootprint, HeadingIsTheSilhouettesHeading) {
         for (int i = 0; i < 100000; ++i) same(v(rng), v(rng));
         for (const double a : {0.0, -0.0, 1.0, -1.0, 5e-324, inf, -inf, nan, 1e300})
             for (const double b : {0.0, -0.0, 2.0, -3.0, 5e-324, inf, nan, -1e300}) same(a, b);
+    }
+}
+
+// Every pixel's bit is the terrain's solid rule, at every start of a window
+// on a picture whose rows end inside a word; after each edit the rows follow
+// the rock (only the edited box read again), and a new picture of another
+// size is read whole. A picture never set up through a terrain has no rows.
+TEST(BotFootprint, SolidRowsAreTheTerrainsRockAndFollowItsEdits) {
+    auto picture = std::make_shared<Image>(131, 47);
+    const uint8_t alphas[] = {0, 1, 127, 253, PixelTerrain::HOLLOW_ALPHA, 255};
+    for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 131; ++x)
+            picture->set_pixel(x, y, Color8{7, 7, 7, y > 30 ? uint8_t{255} : alphas[(x * 7 + y * 3) % 6]});
+    PixelTerrain::InitOptions o;
+    o.hollowed = true;
+    PixelTerrain t;
+    t.init_from_image(picture, o);
+    auto agrees = [&](const char* when) {
+        const BotSolidRows* rows = BotSolidRows::of(t);
+        ASSERT_NE(rows, nullptr) << when;
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                const uint64_t w = BotSolidRows::window(rows->row(y), x);
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_EQ((w >> i) & 1, x + i < t.width && t.is_solid(x + i, y) ? 1u : 0u)
+                        << when << ": " << x << "+" << i << "," << y;
+            }
+    };
+    agrees("made");
+    const std::function<void(PixelTerrain&)> edits[] = {
+        [](PixelTerrain& p) {
+            p.destroy_circle(Vec2{64.0f, 33.0f}, 12.0);
+        },
+        [](PixelTerrain& p) {
+            p.create_circle(Vec2{127.0f, 5.0f}, 6, ColorF{0.5f, 0.5f, 0.5f, 1.0f});
+        },
+        [](PixelTerrain& p) {
+            p.terrain_image->set_pixel(0, 0, Color8{1, 1, 1, 255});
+            p._flush_dirty_chunks();
+        },
+    };
+    for (const auto& edit : edits) {
+        edit(t);
+        agrees("edited");
+    }
+    t.init_from_image(std::make_shared<Image>(70, 9), o);
+    agrees("a new picture");
+    PixelTerrain bare;
+    bare.terrain_image = picture;
+    bare.width = picture->width();
+    bare.height = picture->height();
+    EXPECT_EQ(BotSolidRows::of(bare), nullptr);
+}
+
+// Read from the rows, a footprint that names some pixels more than once (as
+// a turned footprint does) meets rock and sums its solid pixels as the walk
+// over its alpha bytes does, at every place on the picture; a footprint
+// wider than a word has no rows and is walked.
+TEST(BotFootprint, RowsGiveTheFootprintsRockAndSumsOfItsPixels) {
+    auto picture = std::make_shared<Image>(150, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 150; ++x)
+            if ((x * x + 3 * y) % 7 < 2 || y > 50) picture->set_pixel(x, y, Color8{5, 5, 5, 255});
+    PixelTerrain::InitOptions o;
+    o.hollowed = true;
+    PixelTerrain t;
+    t.init_from_image(picture, o);
+    const BotSolidRows* rows = BotSolidRows::of(t);
+    ASSERT_NE(rows, nullptr);
+    BotFootprint::Pixels twice, wide;
+    for (const BotFootprint::Offset o2 :
+         {BotFootprint::Offset{-3, -2}, {0, 0}, {2, 1}, {0, 0}, {5, 3}, {-3, -2}, {0, 0}, {1, -2}, {5, 0}})
+        twice.at.push_back(o2);
+    twice.x0 = -3;
+    twice.x1 = 5;
+    twice.y0 = -2;
+    twice.y1 = 3;
+    ASSERT_EQ(twice.layers().size(), 3u);
+    wide.at = {{-40, 0}, {30, 1}};
+    wide.x0 = -40;
+    wide.x1 = 30;
+    wide.y0 = 0;
+    wide.y1 = 1;
+    EXPECT_TRUE(wide.layers().empty());
+    for (const BotFootprint::Pixels* p : {&twice, &wide}) {
+        for (int py = -p->y0; py + p->y1 < t.height; ++py)
+            for (int px = -p->x0; px + p->x1 < t.width; ++px) {
+                ASSERT_TRUE(BotFootprint::on_picture(t, *p, px, py));
+                EXPECT_EQ(BotFootprint::any_solid(rows, t, *p, px, py),
+                          BotFootprint::any_solid_on_picture(t, *p, px, py))
+                    << px << "," << py;
+                const BotFootprint::Sums a = BotFootprint::solid_sums(rows, t, *p, px, py),
+                                         b = BotFootprint::solid_sums(nullptr, t, *p, px, py);
+                ASSERT_EQ(a.n, b.n) << px << "," << py;
+                ASSERT_EQ(a.x, b.x) << px << "," << py;
+                ASSERT_EQ(a.y, b.y) << px << "," << py;
+            }
     }
 }
 

@@ -149,6 +149,8 @@ TEST_F(SpecialMatch, BombFuseAndBottomEdge) {
     // Thrown down a hole through the bottom edge: no landing.
     for (int x = 580; x < 620; ++x)
         for (int y = 0; y < 600; ++y) g().pixel_terrain()->terrain_image->set_pixel(x, y, Color8{0, 0, 0, 0});
+    // Flushed, as every edit of the rock is: the forecast reads the rock of the terrain's revision.
+    g().pixel_terrain()->_flush_dirty_chunks();
     bomb.fuse_frames = 500;
     const BotFlight gone = BotSpecial::bomb_fly(*g().pixel_terrain(), {600, 300}, DetMath::PIO2, 2.0, bomb, {}, {});
     EXPECT_EQ(gone.hit, "");
