@@ -1,6 +1,9 @@
 #include "bot/BotSolidRows.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "core/SolidPairs.h"
 
 namespace qel {
 
@@ -40,13 +43,26 @@ void BotSolidRows::_read(int y0, int y1, int w0, int w1) {
     const uint8_t* picture = _terrain->terrain_image->data();
     for (int y = y0; y < y1; ++y) {
         uint64_t* row = _bits.data() + static_cast<size_t>(y) * _words;
-        const uint8_t* a = picture + static_cast<size_t>(y) * static_cast<size_t>(_width) * 4 + 3;
+        const uint8_t* line = picture + static_cast<size_t>(y) * static_cast<size_t>(_width) * 4;
         for (int w = w0; w <= w1; ++w) {
             uint64_t bits = 0;
-            const int end = std::min(64, _width - w * 64);
-            const uint8_t* p = a + static_cast<size_t>(w) * 64 * 4;
-            for (int i = 0; i < end; ++i) {
-                const uint8_t v = p[static_cast<size_t>(i) * 4];
+            const int first = w * 64, end = std::min(64, _width - first);
+            const uint8_t* p = line + static_cast<size_t>(first) * 4;
+            int i = 0;
+            // Eight pixels at a time, as four words of two: most of a picture
+            // is open sky, whose bytes are all zero.
+            for (; i + 8 <= end; i += 8) {
+                uint64_t pair[4];
+                std::memcpy(pair, p + static_cast<size_t>(i) * 4, sizeof pair);
+                if ((pair[0] | pair[1] | pair[2] | pair[3]) == 0) continue;
+                for (int k = 0; k < 4; ++k) {
+                    const uint64_t lanes = SolidPairs::lanes(pair[k]);
+                    bits |= ((lanes >> 31) & 1) << (i + 2 * k);
+                    bits |= (lanes >> 63) << (i + 2 * k + 1);
+                }
+            }
+            for (; i < end; ++i) {
+                const uint8_t v = p[static_cast<size_t>(i) * 4 + 3];
                 bits |= static_cast<uint64_t>(v != 0 && v != PixelTerrain::HOLLOW_ALPHA) << i;
             }
             row[w] = bits;
