@@ -12,6 +12,7 @@ namespace qel {
 namespace {
 
 constexpr int N = Silhouette::TURN_STEPS;
+static_assert((N & (N - 1)) == 0, "steps are taken modulo N with a mask");
 
 // Far beyond the rounding of the arctangent, the quarter turn added for a
 // picture drawn pointing up and the division into steps (all below 1e-14 of
@@ -25,7 +26,10 @@ constexpr double LARGEST = 1e150;
 
 BotHeading::BotHeading(const Spell* spell)
     : _spell(spell), _turns(spell && spell->rotate_to_velocity) {
-    if (_turns) _edge = &_edges(spell->sprite_points_up);
+    if (_turns) {
+        _edge = &_edges(spell->sprite_points_up);
+        _turn = spell->sprite_points_up ? DetMath::PIO2 : 0.0;
+    }
 }
 
 const BotHeading::Edges& BotHeading::_edges(bool points_up) {
@@ -51,6 +55,16 @@ int BotHeading::step(double vx, double vy, int last) const {
     const double ax = std::fabs(vx), ay = std::fabs(vy);
     const double most = std::max(ax, ay);
     if (!(most > 0.0 && most < LARGEST)) return Silhouette::heading_step(_spell, vx, vy, last);
+    // A guess of the step (the rational arctangent below is off by at most
+    // 0.0015 radian, a sixteenth of a step), then proven by the edges. The
+    // octant is chosen by selects, not branches: a flight's turns are not
+    // foretold.
+    const double r = std::min(ax, ay) / most;
+    double a = r * (DetMath::PI_D / 4.0 + (1.0 - r) * (0.2447 + 0.0663 * r));
+    a = ay > ax ? DetMath::PIO2 - a : a;
+    a = vx < 0.0 ? DetMath::PI_D - a : a;
+    a = vy < 0.0 ? -a : a;
+    int k = BotFloor::px((a + _turn) * (N / DetMath::TAU) + 0.5) & (N - 1);
     const Edges& e = *_edge;
     // The cross product with an edge is |v| times the sine of the angle from
     // the edge to v: clearly positive past it, clearly negative short of it.
@@ -59,31 +73,17 @@ int BotHeading::step(double vx, double vy, int last) const {
         const size_t i = 2 * static_cast<size_t>(edge);
         return e[i] * vy - e[i + 1] * vx;
     };
-    auto inside = [&](int k) { return past((k + N - 1) % N) > margin && past(k) < -margin; };
-    // A flight turns little between the steps that ask: mostly the last step holds.
-    const int held = ((last % N) + N) % N;
-    if (inside(held)) return held;
-    // Otherwise a guess of the step (the rational arctangent below is off by
-    // at most 0.0015 radian, a sixteenth of a step), then proven by the edges.
-    const double r = std::min(ax, ay) / most;
-    double a = r * (DetMath::PI_D / 4.0 + (1.0 - r) * (0.2447 + 0.0663 * r));
-    if (ay > ax) a = DetMath::PIO2 - a;
-    if (vx < 0.0) a = DetMath::PI_D - a;
-    if (vy < 0.0) a = -a;
-    if (_spell->sprite_points_up) a += DetMath::PIO2;
-    int k = BotFloor::px(a * (N / DetMath::TAU) + 0.5);
-    k = ((k % N) + N) % N;
-    double above = past((k + N - 1) % N), below = past(k);
+    double above = past((k - 1) & (N - 1)), below = past(k);
     for (int walk = 0; walk <= WALK; ++walk) {
         if (above > margin && below < -margin) return k;
         if (below > margin) {
-            k = (k + 1) % N;
+            k = (k + 1) & (N - 1);
             above = below;
             below = past(k);
         } else if (above < -margin) {
-            k = (k + N - 1) % N;
+            k = (k - 1) & (N - 1);
             below = above;
-            above = past((k + N - 1) % N);
+            above = past((k - 1) & (N - 1));
         } else {
             break;
         }

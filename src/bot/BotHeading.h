@@ -1,8 +1,8 @@
 #pragma once
 // The footprint's heading step of a velocity, the very answer of
-// Silhouette::heading_step, without its arctangent: the step it had last, or
-// else one a quick guess of the angle names, is proven by the cross products
-// with that step's two edges to hold the velocity. A velocity within a hair of an edge (or one
+// Silhouette::heading_step, without its arctangent: a quick guess of the
+// angle names a step, and the cross products with that step's two edges prove
+// the velocity lies inside it. A velocity within a hair of an edge (or one
 // that is zero, huge or not finite) is answered by the arctangent itself.
 
 #include <array>
@@ -25,6 +25,8 @@ private:
     const Spell* _spell;
     bool _turns;
     const Edges* _edge = nullptr;
+    // The quarter turn a picture drawn pointing up adds to the angle.
+    double _turn = 0.0;
 };
 
 }  // namespace qel
