@@ -10,6 +10,7 @@
 #include "bot/BotFootprint.h"
 #include "bot/BotFloor.h"
 #include "bot/BotHeading.h"
+#include "bot/BotNearSteps.h"
 #include "combat/Silhouette.h"
 #include "core/ContentDir.h"
 #include "core/DetMath.h"
@@ -432,6 +433,20 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
     const double left = -SIDE_MARGIN, right = terrain.width + SIDE_MARGIN, bottom = terrain.height;
     const BotHeading headings(spell);
     int heading = headings.step(vx, vy, 0);
+    // The steps at which a round body may be within reach: x moves by vx a
+    // step until homing turns the shot. The shooter is asked only once the
+    // shot has left it.
+    BotNearSteps near_steps;
+    if (!rim.empty()) {
+        const int straight = homes ? HOMING_START : MAX_TICKS;
+        if (homes) near_steps.always(HOMING_START + 1, MAX_TICKS);
+        for (const UnitMask::Body* b : rounds) {
+            const bool own = is_shooter(*b);
+            if (own && short_stop) continue;
+            const double far = b->r + reach + NEAR_MARGIN;
+            near_steps.add(b->cx, far + 1.0 + std::fabs(far) * 1e-12, x, vx, own ? HOMING_START : 1, straight);
+        }
+    }
     std::vector<const UnitMask::Body*> over_box;
     for (int step = 1; step <= MAX_TICKS; ++step) {
         if (step > last_step) {
@@ -485,7 +500,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
             bool unit = false;
             for (const UnitMask::Body* b : towers)
                 if (dist({b->cx, b->cy}, {x, y}) <= SHAPE_REACH + reach) unit = true;
-            if (!unit) {
+            if (!unit && near_steps.may_be_near(step)) {
                 for (const UnitMask::Body* b : bodies) {
                     if (_far_apart(b->cx - x, b->cy - y, b->r + reach + NEAR_MARGIN)) continue;
                     if (dist({b->cx, b->cy}, {x, y}) <= b->r + reach + NEAR_MARGIN) {

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
 #include "BotRig.h"
 #include "bot/BotAim.h"
+#include "bot/BotNearSteps.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotThinking.h"
 #include "combat/Projectile.h"
@@ -250,6 +252,48 @@ TEST(BotAim, HomingTurnWrapsAsTheMatchWraps) {
         const double want = DetMath::wrapf(t, -pi, pi);
         EXPECT_EQ(std::bit_cast<uint64_t>(BotAim::_wrapped_turn(t)), std::bit_cast<uint64_t>(want)) << t;
     }
+}
+
+// Every step at which a shot moving vx a step comes within a body's reach
+// along x is a step the flight asks about its bodies, whichever way and at
+// whatever pace it flies and wherever it starts; a flight with more bodies
+// than runs asks at every step, and values not finite leave every step asked.
+TEST(BotAim, NearStepsHoldEveryStepABodyIsWithinReachAlongX) {
+    struct Body {
+        double cx, reach;
+    };
+    const std::vector<Body> bodies = {{300.0, 20.0}, {300.5, 3.0}, {-50.0, 40.0}, {1210.25, 16.0}, {900.0, 0.0}};
+    int near = 0, skipped = 0;
+    for (const double x0 : {0.0, 299.9, 1000.0 / 3.0, -700.0, 2500.0})
+        for (const double vx : {7.3, -7.3, 0.1, -0.001, 1e-9, 0.0, 22.5, -19.875, 1.0 / 3.0}) {
+            BotNearSteps steps;
+            for (size_t i = 0; i < bodies.size(); ++i)
+                steps.add(bodies[i].cx, bodies[i].reach, x0, vx, i == 1 ? 25 : 1, i == 3 ? 400 : 600);
+            double x = x0;
+            for (int k = 1; k <= 600; ++k) {
+                x += vx;
+                bool within = false;
+                for (size_t i = 0; i < bodies.size(); ++i) {
+                    const int first = i == 1 ? 25 : 1, last = i == 3 ? 400 : 600;
+                    if (k >= first && k <= last && !(std::fabs(bodies[i].cx - x) > bodies[i].reach)) within = true;
+                }
+                const bool asked = steps.may_be_near(k);
+                if (within) {
+                    ++near;
+                    ASSERT_TRUE(asked) << x0 << " " << vx << " step " << k;
+                }
+                if (!asked) ++skipped;
+            }
+        }
+    EXPECT_GT(near, 0);
+    EXPECT_GT(skipped, 0);
+    BotNearSteps crowd;
+    for (int i = 0; i < 40; ++i) crowd.add(i * 15.0, 1.0, 0.0, 1.0, 1, 600);
+    for (int k = 1; k <= 600; ++k) ASSERT_TRUE(crowd.may_be_near(k)) << k;
+    BotNearSteps odd;
+    odd.add(std::numeric_limits<double>::quiet_NaN(), 1.0, 0.0, 1.0, 1, 600);
+    odd.add(10.0, 1.0, 0.0, std::numeric_limits<double>::infinity(), 1, 600);
+    for (int k = 1; k <= 600; ++k) ASSERT_TRUE(odd.may_be_near(k)) << k;
 }
 
 TEST(BotAim, SolverMissesAndAvoidance) {
