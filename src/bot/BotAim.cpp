@@ -705,11 +705,15 @@ bool BotAim::Solver::unit() {
                 return false;
             }
             const double a = c.angle + (_dir == 0 ? -STEPS[_si] : STEPS[_si]);
-            const BotFlight f = _fly(a, c.speed);
-            if (_keepable(f) && miss_of(f, _target) < c.miss) {
+            // No flight lands nearer than a miss of nothing: such a candidate's
+            // tries are counted, each still a unit of work, but not flown.
+            std::optional<BotFlight> f;
+            if (c.miss > 0.0) f = _fly(a, c.speed);
+            else ++result.tried;
+            if (f && _keepable(*f) && miss_of(*f, _target) < c.miss) {
                 c.angle = a;
-                c.miss = miss_of(f, _target);
-                c.flight = f;
+                c.miss = miss_of(*f, _target);
+                c.flight = *f;
                 _dir = 0;  // the same step again, from the decrease
             } else if (_dir == 0) {
                 _dir = 1;
