@@ -1,8 +1,10 @@
 #include "bot/BotAim.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <span>
 #include <string>
@@ -624,9 +626,43 @@ BotAim::Solver::Solver(const PixelTerrain& terrain, Point2 from, Point2 target, 
         for (double a : angles_through(from, target, speed, _o.gravity)) _queue.push_back({a, bar, speed});
 }
 
-BotFlight BotAim::Solver::_fly(double angle, double speed) {
+BotFlight BotAim::Solver::_fly(double angle, double speed, int last_step) {
     ++result.tried;
-    return fly(_terrain, _from, angle, speed, _o.discs, _o.shooter, _o.probe, _o.gravity, _o.spell.get(), &_occ);
+    return fly(_terrain, _from, angle, speed, _o.discs, _o.shooter, _o.probe, _o.gravity, _o.spell.get(), &_occ,
+               std::nullopt, last_step);
+}
+
+int BotAim::Solver::_useful_steps(int bar) const {
+    // The choice keeps the first three candidates by miss and the three
+    // quickest of the rest that miss by at most NEAR (one of each shot). Once
+    // three miss by nothing, a later candidate cannot be among the first
+    // three, and it is among the quickest only if it is quicker than the
+    // third quickest of the rest (on a tie the earlier stays): a flight
+    // longer than that can be cut short.
+    int none = 0;
+    std::array<double, 3> quickest;
+    quickest.fill(std::numeric_limits<double>::infinity());
+    const auto same = [](const Candidate& a, const Candidate& b) {
+        return a.angle == b.angle && a.bar == b.bar && a.speed == b.speed;
+    };
+    for (size_t i = 0; i < _cands.size(); ++i) {
+        const Candidate& c = _cands[i];
+        if (c.miss == 0.0 && none < 3) {
+            ++none;
+            continue;
+        }
+        if (!(c.miss <= NEAR)) continue;
+        if (std::any_of(_cands.begin(), _cands.begin() + static_cast<ptrdiff_t>(i),
+                        [&](const Candidate& e) { return same(e, c); }))
+            continue;
+        double t = _time(c);
+        for (double& q : quickest)
+            if (t < q) std::swap(t, q);
+    }
+    if (none < 3 || !std::isfinite(quickest[2])) return MAX_TICKS;
+    // A flight ending a whole step later than this is slower than the third.
+    const double last = std::ceil(quickest[2] - 0.1 * bar) + 1.0;
+    return last >= MAX_TICKS ? MAX_TICKS : static_cast<int>(std::max(last, 0.0));
 }
 
 bool BotAim::Solver::_keepable(const BotFlight& f) const {
@@ -653,7 +689,7 @@ bool BotAim::Solver::unit() {
         case ANALYTIC:
             if (_next < _queue.size()) {
                 const Shot s = _queue[_next++];
-                const BotFlight f = _fly(s.angle, s.speed);
+                const BotFlight f = _fly(s.angle, s.speed, _useful_steps(s.bar));
                 if (_keepable(f)) _cands.push_back({miss_of(f, _target), s.angle, s.bar, s.speed, f});
                 return false;
             }

@@ -195,8 +195,11 @@ public:
             int bar;
             double speed;
         };
-        BotFlight _fly(double angle, double speed);
+        BotFlight _fly(double angle, double speed, int last_step = MAX_TICKS);
         bool _keepable(const BotFlight& f) const;
+        // The last step at which a flight of this bar may end and still
+        // change the choice (see the definition).
+        int _useful_steps(int bar) const;
         void _choose();
         void _finish();
 
