@@ -24,8 +24,7 @@ constexpr double LARGEST = 1e150;
 
 }  // namespace
 
-BotHeading::BotHeading(const Spell* spell)
-    : _spell(spell), _turns(spell && spell->rotate_to_velocity) {
+BotHeading::BotHeading(const Spell* spell) : _spell(spell), _turns(spell && spell->rotate_to_velocity) {
     if (_turns) {
         _edge = &_edges(spell->sprite_points_up);
         _turn = spell->sprite_points_up ? DetMath::PIO2 : 0.0;

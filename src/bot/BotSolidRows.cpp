@@ -9,8 +9,8 @@ namespace qel {
 
 const BotSolidRows* BotSolidRows::of(const PixelTerrain& terrain) {
     const Image* img = terrain.terrain_image.get();
-    if (!img || terrain.revision() == 0 || terrain.width <= 0 || terrain.height <= 0 ||
-        img->width() != terrain.width || img->height() != terrain.height)
+    if (!img || terrain.revision() == 0 || terrain.width <= 0 || terrain.height <= 0 || img->width() != terrain.width ||
+        img->height() != terrain.height)
         return nullptr;
     thread_local BotSolidRows latest;
     latest._follow(terrain);
