@@ -445,8 +445,7 @@ BotFlight BotAim::fly(const PixelTerrain& terrain, Point2 from, double angle, do
         for (const UnitMask::Body* b : rounds) {
             const bool own = is_shooter(*b);
             if (own && short_stop) continue;
-            const double far = b->r + reach + NEAR_MARGIN;
-            near_steps.add(b->cx, far + 1.0 + std::fabs(far) * 1e-12, x, vx, own ? HOMING_START : 1, straight);
+            near_steps.add(b->cx, _far_past(b->r + reach + NEAR_MARGIN), x, vx, own ? HOMING_START : 1, straight);
         }
     }
     std::vector<const UnitMask::Body*> over_box;
@@ -642,9 +641,6 @@ int BotAim::Solver::_useful_steps(int bar) const {
     int none = 0;
     std::array<double, 3> quickest;
     quickest.fill(std::numeric_limits<double>::infinity());
-    const auto same = [](const Candidate& a, const Candidate& b) {
-        return a.angle == b.angle && a.bar == b.bar && a.speed == b.speed;
-    };
     for (size_t i = 0; i < _cands.size(); ++i) {
         const Candidate& c = _cands[i];
         if (c.miss == 0.0 && none < 3) {
@@ -653,7 +649,7 @@ int BotAim::Solver::_useful_steps(int bar) const {
         }
         if (!(c.miss <= NEAR)) continue;
         if (std::any_of(_cands.begin(), _cands.begin() + static_cast<ptrdiff_t>(i),
-                        [&](const Candidate& e) { return same(e, c); }))
+                        [&](const Candidate& e) { return _same_shot(e, c); }))
             continue;
         double t = _time(c);
         for (double& q : quickest)
@@ -774,13 +770,10 @@ void BotAim::Solver::_choose() {
                      [](const Candidate& a, const Candidate& b) { return _time(a) < _time(b); });
     _kept.clear();
     for (size_t i = 0; i < _cands.size() && i < 3; ++i) _kept.push_back(_cands[i]);
-    auto same = [](const Candidate& a, const Candidate& b) {
-        return a.angle == b.angle && a.bar == b.bar && a.speed == b.speed;
-    };
     int added = 0;
     for (const Candidate& q : quick) {
         if (added >= 3) break;
-        if (std::any_of(_kept.begin(), _kept.end(), [&](const Candidate& k) { return same(k, q); })) continue;
+        if (std::any_of(_kept.begin(), _kept.end(), [&](const Candidate& k) { return _same_shot(k, q); })) continue;
         _kept.push_back(q);
         ++added;
     }

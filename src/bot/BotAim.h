@@ -121,9 +121,11 @@ public:
     // axis: then the distance is beyond it too, however its root rounds, and
     // a test against the distance can be skipped.
     static bool _far_apart(double dx, double dy, double reach) {
-        const double past = reach + 1.0 + std::fabs(reach) * 1e-12;
+        const double past = _far_past(reach);
         return std::fabs(dx) > past || std::fabs(dy) > past;
     }
+    // How far along an axis an offset must lie for _far_apart to hold.
+    static double _far_past(double reach) { return reach + 1.0 + std::fabs(reach) * 1e-12; }
     static void _grid(const PixelTerrain& terrain, Occ& occ);
     // The spell's rim and full turn tables, through the search's record when there is one.
     static Silhouette::TablePtr _rim_turns(const Spell* spell, Occ* occ);
@@ -132,10 +134,14 @@ public:
     // Is any cell of the pixel square rock. Most squares a flight asks about
     // lie in the open, inside the rock-free square found a step before.
     static bool _rock_near(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1) {
-        if (occ.terrain == &terrain && occ.revision == terrain.revision() && occ.cells && x0 >= occ.clear_x0 &&
-            x1 <= occ.clear_x1 && y0 >= occ.clear_y0 && y1 <= occ.clear_y1)
-            return false;
+        if (_in_clear_square(terrain, occ, x0, y0, x1, y1)) return false;
         return _rock_near_on_grid(terrain, occ, x0, y0, x1, y1);
+    }
+    // Whether the pixel square lies in the rock-free square of cells found
+    // last on the grid of this terrain as it now stands.
+    static bool _in_clear_square(const PixelTerrain& terrain, const Occ& occ, int x0, int y0, int x1, int y1) {
+        return occ.terrain == &terrain && occ.revision == terrain.revision() && occ.cells && x0 >= occ.clear_x0 &&
+               x1 <= occ.clear_x1 && y0 >= occ.clear_y0 && y1 <= occ.clear_y1;
     }
     static bool _rock_near_on_grid(const PixelTerrain& terrain, Occ& occ, int x0, int y0, int x1, int y1);
     // A homing turn wrapped into [-pi, pi) as DetMath::wrapf wraps it.
@@ -200,6 +206,10 @@ public:
         // The last step at which a flight of this bar may end and still
         // change the choice (see the definition).
         int _useful_steps(int bar) const;
+        // The choice keeps one candidate of each shot.
+        static bool _same_shot(const Candidate& a, const Candidate& b) {
+            return a.angle == b.angle && a.bar == b.bar && a.speed == b.speed;
+        }
         void _choose();
         void _finish();
 

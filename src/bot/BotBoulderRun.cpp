@@ -184,8 +184,7 @@ private:
                                    _occ.clear_y1 - (fy + r + 1)});
         double slack = static_cast<double>(room) - 1.5;
         for (const BotUnit& u : _units) {
-            const double reach = r + u.size / 2.0;
-            const double past = reach + 1.0 + std::fabs(reach) * 1e-12;
+            const double past = BotAim::_far_past(r + u.size / 2.0);
             const double margin = std::max(std::fabs(u.pos.x - p.x), std::fabs(u.pos.y - p.y)) - past - 1.5;
             if (!(margin >= slack)) slack = margin;
         }
@@ -251,9 +250,7 @@ private:
             return _craters_leave_rock(p, r) ? Rock::SOME : Rock::ALL_DUG;
         const int fx = BotFloor::px(p.x), fy = BotFloor::px(p.y);
         const int x0 = fx - r - 1, y0 = fy - r - 1, x1 = fx + r + 1, y1 = fy + r + 1;
-        if (_occ.terrain == &_t && _occ.revision == _t.revision() && _occ.cells && x0 >= _occ.clear_x0 &&
-            x1 <= _occ.clear_x1 && y0 >= _occ.clear_y0 && y1 <= _occ.clear_y1)
-            return Rock::NONE;
+        if (BotAim::_in_clear_square(_t, _occ, x0, y0, x1, y1)) return Rock::NONE;
         if (!_craters_leave_rock(p, r)) return Rock::ALL_DUG;
         return BotAim::_rock_near_on_grid(_t, _occ, x0, y0, x1, y1) ? Rock::SOME : Rock::NONE;
     }

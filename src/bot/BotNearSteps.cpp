@@ -7,9 +7,10 @@ namespace qel {
 
 namespace {
 
-// Over a flight of at most a few thousand steps far from the origin, the
-// shot's x drifts from x0 + k * vx by less than 1e-9 of a pixel; a pixel's
-// thousandth covers that and the rounding of the bounds worked out here.
+// Over a flight of at most a few thousand steps within a few thousand pixels
+// of the origin, the shot's x drifts from x0 + k * vx by less than 1e-9 of a
+// pixel; a pixel's thousandth covers that and the rounding of the bounds
+// worked out here.
 constexpr double SLACK = 1e-3;
 
 }  // namespace
